@@ -1,0 +1,44 @@
+# The two commands of the README are `make run` and `make test`; the rest are helpers for developers.
+JOBS        ?= $(shell nproc)
+CMAKE_GEN   := -G Ninja
+BUILD_RUN   := build/release
+BUILD_TEST  := build/test
+BUILD_TSAN  := build/tsan
+BUILD_FUZZ  := build/fuzz
+FUZZ_SECONDS ?= 5
+
+.PHONY: run test deps build-run build-test tsan fuzz bench
+
+deps:
+	@scripts/install-deps.sh
+
+build-run: deps
+	cmake -S . -B $(BUILD_RUN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_RUN) -j $(JOBS)
+
+run: build-run
+	cd content && ../$(BUILD_RUN)/main/frostmarrowbay
+
+build-test: deps
+	cmake -S . -B $(BUILD_TEST) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFM_SANITIZE=address,undefined
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+
+# The fuzzers run first so that CTest's summary closes the output.
+test: build-test
+	$(MAKE) --no-print-directory fuzz
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) -LE tsan
+
+# Thread tests under ThreadSanitizer (not part of `make test`).
+tsan: deps
+	cmake -S . -B $(BUILD_TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFM_SANITIZE=thread
+	cmake --build $(BUILD_TSAN) -j $(JOBS)
+	cd $(BUILD_TSAN) && ctest --output-on-failure -j $(JOBS) -L tsan
+
+# libFuzzer targets, each run for a few seconds on its seed corpus.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFM_FUZZ=ON
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
+	scripts/run-fuzzers.sh $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
+
+bench: build-run
+	scripts/run-benchmarks.sh $(BUILD_RUN)/bench

@@ -1,0 +1,44 @@
+# One static library per folder: every .cpp of the folder calling fm_library belongs to it.
+#   fm_library(<name> [DEPS <targets...>])
+function(fm_library name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+endfunction()
+
+# One GoogleTest program per test folder: every .cpp of the folder (or SOURCES when given).
+#   fm_test_suite(<name> LIBS <targets...> [SOURCES <files...>] [LABELS <labels...>])
+# Tests find their fixtures through FM_SOURCE_DIR.
+function(fm_test_suite name)
+  cmake_parse_arguments(A "" "" "LIBS;SOURCES;LABELS" ${ARGN})
+  if(A_SOURCES)
+    set(srcs ${A_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} fm_test_support GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE FM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             FM_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(labels unit ${A_LABELS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
+endfunction()
+
+# A benchmark program: bench_<name> from the given sources.
+function(fm_benchmark name)
+  cmake_parse_arguments(A "" "" "LIBS;SOURCES" ${ARGN})
+  add_executable(bench_${name} ${A_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# A libFuzzer target: fuzz_<name> from one source defining LLVMFuzzerTestOneInput.
+function(fm_fuzz_target name)
+  cmake_parse_arguments(A "" "" "LIBS;SOURCES" ${ARGN})
+  add_executable(fuzz_${name} ${A_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzz_all fuzz_${name})
+endfunction()

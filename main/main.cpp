@@ -1,0 +1,7 @@
+#include "engine/core/SingletoneBase.h"
+
+int main()
+{
+    SingletoneBase::DestroyAll();
+    return 0;
+}

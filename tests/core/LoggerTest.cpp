@@ -1,0 +1,37 @@
+#include "engine/core/cLogger.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct LineCase
+{
+    int level;
+    const char* fileLine;
+    const char* debugLine;
+};
+
+TEST(LoggerFormat, LinesByLevel)
+{
+    const LineCase cases[] = {
+        {cLogger::LEVEL_INFO, "abc\n", "abc\n"},
+        {cLogger::LEVEL_WARNING, "Warning: abc!\n", "Warning: abc\n"},
+        {cLogger::LEVEL_ERROR, "src/a.cpp(12): Error: abc!\n", "src/a.cpp(12): Error: abc\n"},
+        {cLogger::LEVEL_FATAL, "src/a.cpp(12): PROGRAM ABORTING! abc\n", "src/a.cpp(12): PROGRAM ABORTING! abc\n"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(cLogger::FormatFileLine(c.level, "src/a.cpp", 12, "abc"), c.fileLine) << c.level;
+        EXPECT_EQ(cLogger::FormatDebugLine(c.level, "src/a.cpp", 12, "abc"), c.debugLine) << c.level;
+    }
+}
+
+TEST(LoggerFatal, EndsProcessWithNonZeroCode)
+{
+    EXPECT_EXIT(LOG_FATAL("device %s", "gone"), ::testing::ExitedWithCode(cLogger::kFatalExitCode),
+                "PROGRAM ABORTING! device gone");
+}
+
+} // namespace
