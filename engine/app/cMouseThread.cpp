@@ -1,0 +1,54 @@
+#include "engine/app/cMouseThread.h"
+
+#include "engine/app/DeviceRead.h"
+
+cMouseThread::cMouseThread(std::atomic<bool>& handled, cMouseDevice& mouse) : m_Handled(handled), m_Mouse(mouse)
+{
+}
+
+cMouseThread::~cMouseThread() = default;
+
+void cMouseThread::HandleNotification()
+{
+    if (m_Paused)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
+    if (IsCursorInWindow())
+        ReadState();
+    else
+        m_Outside = true;
+    m_Handled = true;
+}
+
+bool cMouseThread::IsCursorInWindow() const
+{
+    if (m_Paused)
+        return false;
+    if (!m_Clip)
+        return true;
+    return m_Mouse.IsCursorInClientArea();
+}
+
+void cMouseThread::ReadState()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
+    m_Outside = false;
+    sMouseDeviceState state;
+    if (!ReadDeviceState(m_Mouse, state))
+        return;
+    m_AccumX += static_cast<float>(state.lX);
+    m_AccumY += static_cast<float>(state.lY);
+    m_AccumWheel += static_cast<float>(state.lZ);
+    // A latch is only ever set here; the input manager clears it once it has taken it into a frame.
+    for (int i = 0; i < cMouseDevice::kButtonCount; ++i)
+        if (state.rgbButtons[i] != 0)
+            m_Latched[i] = state.rgbButtons[i];
+}
+
+void cMouseThread::ClearGathered()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
+    for (auto& latch : m_Latched)
+        latch = 0;
+    m_AccumX = m_AccumY = m_AccumWheel = 0.0f;
+}

@@ -1,0 +1,19 @@
+#include "platform/window/cInputSystem.h"
+
+cInputSystem& cInputSystem::Get()
+{
+    static cInputSystem system;
+    return system;
+}
+
+void cInputSystem::HandleEvent(const SDL_Event& event)
+{
+    m_keyboard.HandleEvent(event);
+    m_mouse.HandleEvent(event);
+}
+
+void cInputSystem::Reset()
+{
+    m_keyboard.Reset();
+    m_mouse.Reset();
+}
