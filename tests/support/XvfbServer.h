@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A private X server for tests that need a real window: started on a free display number (Xvfb picks it and
+// reports it through -displayfd) and stopped when the object dies. Start sets DISPLAY for this process.
+class XvfbServer
+{
+public:
+    XvfbServer() = default;
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // False (with the reason in Error) when the server could not be started within a few seconds.
+    bool Start();
+    const std::string& Display() const { return m_display; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+    std::string m_error;
+};
+
+// Runs a program (no shell) with the given arguments, waits for it and returns its exit code (-1 when it could not
+// run or was killed).
+int RunProgram(const std::vector<std::string>& args);
