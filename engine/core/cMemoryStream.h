@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/cStream.h"
+
+#include <memory>
+
+// A growable stream in memory. Growth is by half the capacity at a time, so many small writes cost amortized
+// constant time per byte.
+class cMemoryStream : public cStream
+{
+public:
+    cMemoryStream() = default;
+    // A copy of the whole source, positioned at 0.
+    explicit cMemoryStream(cStream& source);
+    cMemoryStream(const cMemoryStream& other);
+    cMemoryStream& operator=(const cMemoryStream& other);
+    ~cMemoryStream() override = default;
+
+    bool IsEof() const override { return m_position == m_size; }
+    uint32_t GetSize() const override { return m_size; }
+    bool SetSize(uint32_t size) override;
+    uint32_t Read(void* buffer, uint32_t count) override;
+    uint32_t Write(const void* buffer, uint32_t count) override;
+    uint32_t Seek(int32_t offset, int origin) override;
+    // Grows and advances by the bytes the source actually delivered, never by the count asked.
+    void WriteFromStream(cStream& source, uint32_t count) override;
+    // Reallocates to exactly `capacity` bytes, cutting size and position when they no longer fit.
+    virtual bool SetCapacity(uint32_t capacity);
+
+    uint32_t GetCapacity() const { return m_capacity; }
+    const uint8_t* GetData() const { return m_buffer.get(); }
+
+private:
+    bool Reallocate(uint32_t capacity);
+
+    uint32_t m_position = 0;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    uint32_t m_capacity = 0;
+    uint32_t m_size = 0;
+};

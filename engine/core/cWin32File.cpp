@@ -1,0 +1,16 @@
+#include "engine/core/cWin32File.h"
+
+#include "engine/core/cFileStream.h"
+#include "engine/core/cLogger.h"
+
+// Sharing bits have no counterpart here: POSIX files are never locked against other openers.
+cWin32File::cWin32File(const std::string& path, int mode, int access, int /*sharing*/)
+{
+    const bool read = (access & cFileStream::ACCESS_READ) != 0;
+    const bool write = (access & cFileStream::ACCESS_WRITE) != 0;
+    const int disposition = mode >= cOsFile::CREATE_ALWAYS && mode <= cOsFile::OPEN_EXISTING
+                                ? mode
+                                : static_cast<int>(cOsFile::OPEN_EXISTING);
+    if (!m_file.Open(path, disposition, read, write))
+        LOG_ERROR("Could not open file: %s error: %x", path.c_str(), static_cast<unsigned>(m_file.LastError()));
+}
