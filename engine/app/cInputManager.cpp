@@ -4,6 +4,7 @@
 #include "engine/app/cMouseThread.h"
 #include "engine/core/cLogger.h"
 #include "platform/window/KeyCodes.h"
+#include "platform/window/cControllerDevice.h"
 #include "platform/window/cInputSystem.h"
 
 #include <SDL2/SDL_stdinc.h>
@@ -91,7 +92,11 @@ bool cInputManager::Init(bool controllers)
         return false;
     }
     if (controllers)
-        LOG_WARNING("Game controllers are not read; only the keyboard and the mouse");
+    {
+        auto devices = cControllerDevice::OpenAttached(kMaxControllers);
+        for (size_t slot = 0; slot < devices.size(); ++slot)
+            m_pControllers[slot] = std::move(devices[slot]);
+    }
     SetMouseThread(new cMouseThread(m_MouseHandled, *m_pMouse));
 
     int x = 0;
@@ -115,7 +120,7 @@ bool cInputManager::Update(float /*frameTime*/)
     PollKeyboard();
     UpdateModifierKeys();
     PollMouse();
-    // Controller buffers 3 to 6 stay zero: no controller is opened.
+    PollControllers();
     UpdateCursorPosition();
     m_AnyChange = 0;
     for (const auto& buffer : m_KeyStates)
@@ -208,6 +213,31 @@ void cInputManager::PollMouse()
     m_Axes[DEVICE_MOUSE][2] = wheel;
     if (wheel + thread.m_AccumWheel != wheel)
         mouse.m_Changed = 1;
+}
+
+void cInputManager::PollControllers()
+{
+    for (int slot = 0; slot < kMaxControllers && m_pControllers[slot]; ++slot)
+    {
+        cControllerDevice& device = *m_pControllers[slot];
+        if (!device.Poll())
+        {
+            device.Acquire();
+            continue;
+        }
+        sControllerDeviceState state;
+        if (!device.GetDeviceState(state))
+            device.Acquire();
+        const int index = DEVICE_CONTROLLER_0 + slot;
+        m_Axes[index][0] = static_cast<float>(state.lX);
+        m_Axes[index][1] = static_cast<float>(state.lY);
+        cKeyStateBuffer& buffer = m_KeyStates[index];
+        buffer.Swap();
+        for (int i = 0; i < cControllerDevice::kButtonCount; ++i)
+            buffer.m_pCurrent[i] = state.rgbButtons[i] & 0x80;
+        buffer.m_pCurrent[255] = std::any_of(buffer.m_pCurrent, buffer.m_pCurrent + 16,
+                                             [](uint8_t button) { return button != 0; }) ? 1 : 0;
+    }
 }
 
 void cInputManager::UpdateCursorPosition()

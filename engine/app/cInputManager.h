@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class cControllerDevice;
 class cKeyboardDevice;
 class cMouseDevice;
 class cMouseThread;
@@ -49,7 +50,10 @@ public:
     // Double-click handlers are numbered by the window: 0 left, 1 middle, 2 right.
     static constexpr int kDoubleClickBase = 512;
 
-    // Opens the keyboard and the mouse and starts gathering the mouse. Game controllers are not read.
+    static constexpr int kMaxControllers = 4;
+
+    // Opens the keyboard and the mouse and starts gathering the mouse; with controllers, also up to four
+    // attached game controllers (the others are ignored).
     bool Init(bool controllers);
     // Refreshes every buffer; always true. Before a successful Init it reports no input.
     bool Update(float frameTime);
@@ -75,6 +79,7 @@ private:
     void PollKeyboard();
     void UpdateModifierKeys();
     void PollMouse();
+    void PollControllers();
     void UpdateCursorPosition();
     void ReportNoMouse();
 
@@ -83,6 +88,7 @@ private:
     std::atomic<bool> m_MouseHandled{false};
     cKeyboardDevice* m_pKeyboard = nullptr;
     cMouseDevice* m_pMouse = nullptr;
+    std::unique_ptr<cControllerDevice> m_pControllers[kMaxControllers];
     // What each key held in this frame types, taken with the key states.
     std::array<std::string, cKeyStateBuffer::kEntryCount> m_KeyTexts;
 };
