@@ -1,0 +1,1 @@
+fm_benchmark(geometry SOURCES ${CMAKE_CURRENT_LIST_DIR}/GeometryBench.cpp LIBS engine_core)
