@@ -1,0 +1,203 @@
+#pragma once
+
+#include "engine/core/PropertyText.h"
+#include "engine/core/cPropertyBinder.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+// Text forms of the value kinds, each a Type with a Read (text into a value) and a Write (value into text).
+// kTyped is false for texts: their binders ignore SetValue and GetValue.
+struct cIntText
+{
+    using Type = int32_t;
+    static constexpr bool kTyped = true;
+    static void Read(const std::string& text, Type& value) { value = TextToInt(text); }
+    static void Write(const Type& value, std::string& text) { text = IntToString(value); }
+};
+
+struct cBoolText
+{
+    using Type = bool;
+    static constexpr bool kTyped = true;
+    static void Read(const std::string& text, Type& value) { value = StringToBool(text); }
+    static void Write(const Type& value, std::string& text) { text = BoolToString(value); }
+};
+
+struct cFloatText
+{
+    using Type = float;
+    static constexpr bool kTyped = true;
+    static void Read(const std::string& text, Type& value) { value = TextToFloat(text); }
+    static void Write(const Type& value, std::string& text) { text = FloatToString(value); }
+};
+
+// Colours and other bit patterns; a text without hexadecimal digits keeps the value.
+struct cHexText
+{
+    using Type = uint32_t;
+    static constexpr bool kTyped = true;
+    static void Read(const std::string& text, Type& value) { TextToHex(text, value); }
+    static void Write(const Type& value, std::string& text) { text = HexToString(value); }
+};
+
+struct cStringText
+{
+    using Type = std::string;
+    static constexpr bool kTyped = false;
+    static void Read(const std::string& text, Type& value) { value = text; }
+    static void Write(const Type& value, std::string& text) { text = value; }
+};
+
+// A binder over a variable that belongs to the owner and must outlive the binding.
+template <class Form>
+class cVariableBinder final : public cPropertyBinder
+{
+public:
+    using Type = typename Form::Type;
+
+    explicit cVariableBinder(Type* variable)
+        : m_pVariable(variable)
+    {
+    }
+
+    void SetValue(const void* value) override
+    {
+        if constexpr (Form::kTyped)
+            *m_pVariable = *static_cast<const Type*>(value);
+    }
+    void SetText(const std::string& text) override { Form::Read(text, *m_pVariable); }
+    void GetValue(void* value) override
+    {
+        if constexpr (Form::kTyped)
+            *static_cast<Type*>(value) = *m_pVariable;
+    }
+    void GetText(std::string& text) override { Form::Write(*m_pVariable, text); }
+
+private:
+    Type* m_pVariable;
+};
+
+using cIntBinder = cVariableBinder<cIntText>;
+using cBoolBinder = cVariableBinder<cBoolText>;
+using cFloatBinder = cVariableBinder<cFloatText>;
+using cHexBinder = cVariableBinder<cHexText>;
+using cStringBinder = cVariableBinder<cStringText>;
+
+// The binder made for a property set by text while nothing is bound to it: it owns the text.
+class cTextValue final : public cPropertyBinder
+{
+public:
+    cTextValue() = default;
+    explicit cTextValue(std::string text)
+        : m_text(std::move(text))
+    {
+    }
+
+    void SetValue(const void*) override {}
+    void SetText(const std::string& text) override { m_text = text; }
+    void GetValue(void*) override {}
+    void GetText(std::string& text) override { text = m_text; }
+
+private:
+    std::string m_text;
+};
+
+// A binder over a getter and a setter of an owner object; either may be absent, and then that direction does
+// nothing (a read leaves the caller's text untouched).
+template <class Form>
+class cAccessorBinder final : public cPropertyBinder
+{
+public:
+    using Type = typename Form::Type;
+    using Getter = std::function<void(Type&)>;
+    using Setter = std::function<void(const Type&)>;
+
+    cAccessorBinder(Getter getter, Setter setter)
+        : m_getter(std::move(getter))
+        , m_setter(std::move(setter))
+    {
+    }
+
+    void SetValue(const void* value) override
+    {
+        if constexpr (Form::kTyped)
+            if (m_setter)
+                m_setter(*static_cast<const Type*>(value));
+    }
+    void SetText(const std::string& text) override
+    {
+        if (!m_setter)
+            return;
+        Type value{};
+        Form::Read(text, value);
+        m_setter(value);
+    }
+    void GetValue(void* value) override
+    {
+        if constexpr (Form::kTyped)
+            if (m_getter)
+                m_getter(*static_cast<Type*>(value));
+    }
+    void GetText(std::string& text) override
+    {
+        if (!m_getter)
+            return;
+        Type value{};
+        m_getter(value);
+        Form::Write(value, text);
+    }
+
+private:
+    Getter m_getter;
+    Setter m_setter;
+};
+
+using cIntAccessorBinder = cAccessorBinder<cIntText>;
+using cBoolAccessorBinder = cAccessorBinder<cBoolText>;
+using cFloatAccessorBinder = cAccessorBinder<cFloatText>;
+using cTextAccessorBinder = cAccessorBinder<cStringText>;
+
+namespace PropertyBinding {
+
+template <class F>
+bool IsSet(const F& function)
+{
+    if constexpr (std::is_null_pointer_v<F>)
+        return false;
+    else if constexpr (std::is_pointer_v<F> || std::is_member_function_pointer_v<F>)
+        return function != nullptr;
+    else
+        return true;
+}
+
+} // namespace PropertyBinding
+
+// Makes an accessor binder from member functions of `target`. A getter may fill a value (`void Get(T&)`) or
+// return it (`T Get()`); a setter takes the value. Pass nullptr for an absent one.
+template <class Form, class Owner, class GetterFn, class SetterFn>
+cAccessorBinder<Form>* MakeAccessorBinder(Owner* target, GetterFn getter, SetterFn setter)
+{
+    using Type = typename Form::Type;
+    typename cAccessorBinder<Form>::Getter get;
+    typename cAccessorBinder<Form>::Setter set;
+    if constexpr (!std::is_null_pointer_v<GetterFn>)
+    {
+        if (PropertyBinding::IsSet(getter))
+            get = [target, getter](Type& value) {
+                if constexpr (std::is_invocable_v<GetterFn, Owner*, Type&>)
+                    std::invoke(getter, target, value);
+                else
+                    value = std::invoke(getter, target);
+            };
+    }
+    if constexpr (!std::is_null_pointer_v<SetterFn>)
+    {
+        if (PropertyBinding::IsSet(setter))
+            set = [target, setter](const Type& value) { std::invoke(setter, target, value); };
+    }
+    return new cAccessorBinder<Form>(std::move(get), std::move(set));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Text forms of property and XML values. Numbers are read and written in the "C" conventions whatever the
+// process locale is ("." as the decimal point), so files read the same everywhere.
+
+// True exactly for "1" and "true" (lower case, nothing around them).
+bool StringToBool(const std::string& text);
+bool StringToBool(const std::string& text, bool& out);
+// "true" or "false".
+std::string BoolToString(bool value);
+
+// Leading white space, one sign, then decimal digits up to the first other byte; 0 when there are none.
+// Values beyond the 32-bit range are clamped to it.
+int32_t TextToInt(const std::string& text);
+// "%i".
+std::string IntToString(int32_t value);
+
+// The standard text-to-float conversion; 0 when the text does not start with a number.
+float TextToFloat(const std::string& text);
+// "%f" (six decimals).
+std::string FloatToString(float value);
+
+// "%x" scan: optional "0x", hexadecimal digits. Returns false and keeps `out` when no digit leads.
+bool TextToHex(const std::string& text, uint32_t& out);
+// "%x" (lower case, no prefix).
+std::string HexToString(uint32_t value);
+
+// "%f %f %f": numbers the text does not provide become 0.
+void TextToFloat3(const std::string& text, float out[3]);
+std::string Float3ToString(const float value[3]);
+
+// A 4x4 row-major matrix as twelve floats: the first three elements of rows 1 to 4. Elements the text does not
+// provide keep their value; the fourth column becomes 0, 0, 0, 1.
+void TextToMatrix(const std::string& text, float matrix[16]);
+std::string MatrixToString(const float matrix[16]);

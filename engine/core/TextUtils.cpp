@@ -1,0 +1,47 @@
+#include "engine/core/TextUtils.h"
+
+namespace {
+
+bool IsTrimmed(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+} // namespace
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return;
+    size_t at = text.find(from);
+    if (at == std::string::npos)
+        return;
+    // Build the result in one pass so long texts with many matches stay linear.
+    std::string result;
+    result.reserve(text.size());
+    size_t copied = 0;
+    while (at != std::string::npos)
+    {
+        result.append(text, copied, at - copied);
+        result.append(to);
+        copied = at + from.size();
+        at = text.find(from, copied);
+    }
+    result.append(text, copied, std::string::npos);
+    text.swap(result);
+}
+
+bool TrimString(std::string& text)
+{
+    if (text.empty())
+        return false;
+    size_t end = text.size();
+    while (end > 0 && IsTrimmed(text[end - 1]))
+        --end;
+    size_t begin = 0;
+    while (begin < end && IsTrimmed(text[begin]))
+        ++begin;
+    text.erase(end);
+    text.erase(0, begin);
+    return true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces every occurrence of `from` in `text` by `to`, scanning left to right and resuming right after the
+// inserted text, so an inserted `to` is never searched again. An empty `from` changes nothing.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
+// Removes every leading and trailing byte whose value is 0x00..0x20. Bytes 0x80 and above are text (UTF-8)
+// and stay. Returns false when the text was empty on entry, else true.
+bool TrimString(std::string& text);

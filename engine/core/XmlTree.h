@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class cXmlNode;
+
+// The binary form of an XML element that packed archives carry instead of the text: u32 name length and
+// bytes, u32 value length and bytes, u32 attribute count with (name, value) pairs in the same form, u32 child
+// count with each child's record, depth first. Little-endian, no terminators, no header; texts as held.
+
+// Appends the record of `element` and its subtree.
+void WriteXmlTree(std::string& out, const cXmlNode& element);
+
+// Reads one record starting at `offset` into `element` (expected empty): replaces its name and value and
+// appends the attributes and children. Every length and count is checked against the bytes left and nesting
+// is limited to cXmlParser::kMaxDepth levels; on damage logs the reason, leaves `element` unchanged and
+// returns false. On success `offset` is moved past the record.
+bool ReadXmlTree(std::string_view bytes, size_t& offset, cXmlNode& element);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/cXmlNode.h"
+
+#include <string>
+#include <string_view>
+
+// One XML document: a root element, the reader of the engine's XML dialect and its writer.
+// The dialect's own entity rules: "&rt;" stands for ">", and "&gt;" is not recognised.
+class cXmlDocument
+{
+public:
+    // The root is named "default".
+    cXmlDocument();
+    explicit cXmlDocument(std::string_view rootName);
+    virtual ~cXmlDocument() = default;
+    cXmlDocument(const cXmlDocument&) = delete;
+    cXmlDocument& operator=(const cXmlDocument&) = delete;
+
+    // Replaces the root's content by the document in `text`. On failure (logged) the root keeps its name
+    // and value and has no children or attributes.
+    bool ParseText(std::string_view text);
+
+    // The declaration line and the root element, with no line feed after the root's closing tag.
+    std::string SaveToString() const;
+
+    // Appends one element and its subtree: tabs for indentation, "/>" for an element with neither children
+    // nor text, escaped attribute values and text.
+    static void WriteElement(std::string& out, const cXmlNode& element, const std::string& indent);
+
+    static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+    cXmlNode root;
+};
+
+// The writer's escaping of attribute values and element text ("&amp;", "&#xD;&#xA;" for a line feed, no
+// carriage returns, "&quot;", "&lt;", "&rt;").
+std::string XmlEscape(std::string_view text);

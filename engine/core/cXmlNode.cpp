@@ -1,0 +1,218 @@
+#include "engine/core/cXmlNode.h"
+
+#include "engine/core/PropertyText.h"
+#include "engine/core/cLogger.h"
+
+#include <utility>
+
+namespace {
+
+constexpr char kPathSeparator = '\\';
+
+// Splits "head\rest" at the first separator; `rest` is empty when there is none.
+void SplitPath(std::string_view path, std::string_view& head, std::string_view& rest)
+{
+    const size_t at = path.find(kPathSeparator);
+    head = path.substr(0, at);
+    rest = at == std::string_view::npos ? std::string_view() : path.substr(at + 1);
+}
+
+void DeleteList(cXmlNode*& first, cXmlNode*& last)
+{
+    while (first)
+    {
+        cXmlNode* node = first;
+        first = node->next;
+        delete node;
+    }
+    last = nullptr;
+}
+
+void Reparent(cXmlNode* first, cXmlNode* newParent)
+{
+    for (cXmlNode* node = first; node; node = node->next)
+        node->parent = newParent;
+}
+
+} // namespace
+
+cXmlNode::cXmlNode(std::string_view nodeName)
+    : name(nodeName)
+{
+}
+
+cXmlNode::~cXmlNode()
+{
+    DeleteChildren();
+}
+
+cXmlNode* cXmlNode::FindAttribute(std::string_view attributeName) const
+{
+    for (cXmlNode* attribute = firstAttribute; attribute; attribute = attribute->next)
+        if (attribute->name == attributeName)
+            return attribute;
+    return nullptr;
+}
+
+cXmlNode* cXmlNode::FindDirectChild(std::string_view childName) const
+{
+    for (cXmlNode* child = firstChild; child; child = child->next)
+        if (child->name == childName)
+            return child;
+    return nullptr;
+}
+
+cXmlNode* cXmlNode::FindChild(std::string_view path) const
+{
+    if (path.empty())
+        return firstChild;
+    const cXmlNode* node = this;
+    std::string_view head;
+    std::string_view rest = path;
+    do
+    {
+        SplitPath(rest, head, rest);
+        node = node->FindDirectChild(head);
+    } while (node && !rest.empty());
+    return const_cast<cXmlNode*>(node);
+}
+
+cXmlNode* cXmlNode::CreateChild(std::string_view path)
+{
+    cXmlNode* node = this;
+    for (size_t at = path.find(kPathSeparator); at != std::string_view::npos; at = path.find(kPathSeparator))
+    {
+        const std::string_view head = path.substr(0, at);
+        path.remove_prefix(at + 1);
+        cXmlNode* step = node->FindDirectChild(head);
+        if (!step)
+        {
+            step = new cXmlNode(head);
+            node->AppendChildNode(step);
+        }
+        node = step;
+    }
+    cXmlNode* created = new cXmlNode(path);
+    node->AppendChildNode(created);
+    return created;
+}
+
+cXmlNode* cXmlNode::AddAttribute(std::string_view attributeName)
+{
+    cXmlNode* attribute = new cXmlNode(attributeName);
+    attribute->parent = this;
+    attribute->prev = m_lastAttribute;
+    if (m_lastAttribute)
+        m_lastAttribute->next = attribute;
+    else
+        firstAttribute = attribute;
+    m_lastAttribute = attribute;
+    return attribute;
+}
+
+void cXmlNode::AppendChildNode(cXmlNode* node)
+{
+    node->parent = this;
+    node->next = nullptr;
+    node->prev = m_lastChild;
+    if (m_lastChild)
+        m_lastChild->next = node;
+    else
+        firstChild = node;
+    m_lastChild = node;
+}
+
+void cXmlNode::DetachChild(cXmlNode* node)
+{
+    if (node->prev)
+        node->prev->next = node->next;
+    else
+        firstChild = node->next;
+    if (node->next)
+        node->next->prev = node->prev;
+    else
+        m_lastChild = node->prev;
+    node->parent = nullptr;
+    node->next = nullptr;
+    node->prev = nullptr;
+}
+
+bool cXmlNode::IsSelfOrAncestor(const cXmlNode* node) const
+{
+    for (const cXmlNode* up = this; up; up = up->parent)
+        if (up == node)
+            return true;
+    return false;
+}
+
+void cXmlNode::AddChild(cXmlNode* node)
+{
+    if (!node)
+        return;
+    if (IsSelfOrAncestor(node))
+    {
+        LOG_ERROR("XML element \"%s\" cannot become a child of itself or of its own subtree", node->name.c_str());
+        return;
+    }
+    if (node->parent)
+        node->parent->DetachChild(node);
+    AppendChildNode(node);
+}
+
+void cXmlNode::DeleteChildren()
+{
+    DeleteList(firstChild, m_lastChild);
+    DeleteAttributes();
+}
+
+void cXmlNode::DeleteAttributes()
+{
+    DeleteList(firstAttribute, m_lastAttribute);
+}
+
+int cXmlNode::CountAttributes() const
+{
+    int count = 0;
+    for (const cXmlNode* attribute = firstAttribute; attribute; attribute = attribute->next)
+        ++count;
+    return count;
+}
+
+int cXmlNode::CountChildren() const
+{
+    int count = 0;
+    for (const cXmlNode* child = firstChild; child; child = child->next)
+        ++count;
+    return count;
+}
+
+void cXmlNode::SwapContent(cXmlNode& other)
+{
+    name.swap(other.name);
+    value.swap(other.value);
+    std::swap(firstChild, other.firstChild);
+    std::swap(m_lastChild, other.m_lastChild);
+    std::swap(firstAttribute, other.firstAttribute);
+    std::swap(m_lastAttribute, other.m_lastAttribute);
+    Reparent(firstChild, this);
+    Reparent(firstAttribute, this);
+    Reparent(other.firstChild, &other);
+    Reparent(other.firstAttribute, &other);
+}
+
+int cXmlNode::ValueToInt(const cXmlNode* node)
+{
+    return node ? TextToInt(node->value) : 0;
+}
+
+float cXmlNode::ValueToFloat(const cXmlNode* node)
+{
+    return node ? TextToFloat(node->value) : 0.0f;
+}
+
+std::string cXmlNode::GetAttributeString(const cXmlNode* node, std::string_view attributeName,
+                                         const std::string& defaultValue)
+{
+    const cXmlNode* attribute = node ? node->FindAttribute(attributeName) : nullptr;
+    return attribute ? attribute->value : defaultValue;
+}

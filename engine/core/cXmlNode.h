@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One element or one attribute of an XML tree. An element owns its child elements and its attribute nodes;
+// both lists keep document order and grow only at their end. Name lookups are exact and case-sensitive and
+// take the first match.
+// The link fields are public for reading; change the tree only through the operations below, which keep the
+// lists (and their cached tails) consistent.
+class cXmlNode
+{
+public:
+    cXmlNode() = default;
+    explicit cXmlNode(std::string_view nodeName);
+    virtual ~cXmlNode();
+    cXmlNode(const cXmlNode&) = delete;
+    cXmlNode& operator=(const cXmlNode&) = delete;
+
+    // First attribute with exactly this name, or null.
+    cXmlNode* FindAttribute(std::string_view attributeName) const;
+    // Follows a backslash path ("a\b") down the first matching children; an empty path gives the first child,
+    // "a\" gives "a". Null when a step has no match.
+    cXmlNode* FindChild(std::string_view path) const;
+    // Finds or creates every step of the path but the last; the last step always appends a new element.
+    cXmlNode* CreateChild(std::string_view path);
+    // Appends a new attribute with an empty value.
+    cXmlNode* AddAttribute(std::string_view attributeName);
+    // Moves an element (detached or from another parent) to the end of this element's children. Refuses
+    // (and logs) this element itself or one of its ancestors, which would make a cycle.
+    void AddChild(cXmlNode* node);
+    void DeleteChildren();
+    void DeleteAttributes();
+    int CountAttributes() const;
+    int CountChildren() const;
+    // Exchanges name, value, children and attributes with another node; the nodes' own places stay.
+    void SwapContent(cXmlNode& other);
+
+    // Readers over a node that may be null.
+    static int ValueToInt(const cXmlNode* node);
+    static float ValueToFloat(const cXmlNode* node);
+    static std::string GetAttributeString(const cXmlNode* node, std::string_view attributeName,
+                                          const std::string& defaultValue);
+
+    std::string name;
+    std::string value;
+    cXmlNode* parent = nullptr;
+    cXmlNode* next = nullptr;
+    cXmlNode* prev = nullptr;
+    cXmlNode* firstChild = nullptr;
+    cXmlNode* firstAttribute = nullptr;
+
+private:
+    void AppendChildNode(cXmlNode* node);
+    void DetachChild(cXmlNode* node);
+    cXmlNode* FindDirectChild(std::string_view childName) const;
+    bool IsSelfOrAncestor(const cXmlNode* node) const;
+
+    // Tails of the two lists, so appending stays constant-time on wide elements.
+    cXmlNode* m_lastChild = nullptr;
+    cXmlNode* m_lastAttribute = nullptr;
+};

@@ -1,0 +1,246 @@
+#include "engine/core/cXmlParser.h"
+
+#include "engine/core/TextUtils.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cXmlNode.h"
+#include "engine/core/cXmlTokenizer.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum eState
+{
+    STATE_BETWEEN = 0,
+    STATE_AFTER_OPEN = 1,
+    STATE_CLOSING_TAG = 2,
+    STATE_START_TAG = 3,
+};
+
+bool HasEntity(const std::string& text)
+{
+    return std::memchr(text.data(), '&', text.size()) != nullptr;
+}
+
+void UnescapeText(std::string& text)
+{
+    if (!HasEntity(text))
+        return;
+    ReplaceAll(text, "&quot;", "\"");
+    ReplaceAll(text, "&lt;", "<");
+    ReplaceAll(text, "&rt;", ">");
+    ReplaceAll(text, "&amp;", "&");
+}
+
+void UnescapeAttribute(std::string& text)
+{
+    if (!HasEntity(text))
+        return;
+    ReplaceAll(text, "&quot;", "\"");
+    ReplaceAll(text, "&lt;", "<");
+    ReplaceAll(text, "&rt;", ">");
+    ReplaceAll(text, "&#xD;&#xA;", "&#xA;");
+    ReplaceAll(text, "&#xA;", "\n");
+    ReplaceAll(text, "&amp;", "&");
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool ClosesItself(const std::string& commentToken)
+{
+    return commentToken.size() >= 5 && commentToken.compare(commentToken.size() - 2, 2, "--") == 0;
+}
+
+class cParseRun
+{
+public:
+    cParseRun(const char* data, size_t size, cXmlNode& root)
+        : m_tokens(data, size)
+        , m_root(root)
+    {
+    }
+
+    bool Run()
+    {
+        while (m_tokens.ReadToken())
+        {
+            bool ok = true;
+            switch (m_state)
+            {
+            case STATE_BETWEEN:
+                ok = Between();
+                break;
+            case STATE_AFTER_OPEN:
+                ok = AfterOpen();
+                break;
+            case STATE_CLOSING_TAG:
+                ok = ClosingTag();
+                break;
+            case STATE_START_TAG:
+                ok = StartTag();
+                break;
+            }
+            if (!ok)
+                return false;
+            if (m_ended)
+                return true;
+        }
+        return true;
+    }
+
+private:
+    const std::string& Token() const { return m_tokens.Token(); }
+
+    bool Between()
+    {
+        if (Token() == "<")
+        {
+            m_state = STATE_AFTER_OPEN;
+            return true;
+        }
+        if (StartsWith(Token(), "\xEF\xBB\xBF"))
+            return true;
+        LOG_WARNING("XmlError::Open tag waiting, but found :%s", Token().c_str());
+        return false;
+    }
+
+    bool AfterOpen()
+    {
+        if (StartsWith(Token(), "!--"))
+        {
+            // A comment whose opening token ends in its own closing hyphens ("<!---->", "<!--x-->") ends
+            // there rather than swallowing the document up to the next pair of hyphens.
+            if (!ClosesItself(Token()))
+                m_tokens.SkipToCommentEnd();
+            return SkipToTagEnd();
+        }
+        if (Token() == "/")
+        {
+            m_state = STATE_CLOSING_TAG;
+            return true;
+        }
+        if (Token() == "?xml")
+            return SkipToTagEnd();
+        return OpenElement();
+    }
+
+    bool OpenElement()
+    {
+        if (m_depth >= cXmlParser::kMaxDepth)
+        {
+            LOG_WARNING("Xml::Elements nested deeper than %i levels at %s", cXmlParser::kMaxDepth,
+                        Token().c_str());
+            return false;
+        }
+        if (m_current)
+        {
+            m_current = m_current->CreateChild({});
+            m_current->name = Token();
+        }
+        else
+        {
+            m_root.name = Token();
+            m_current = &m_root;
+        }
+        ++m_depth;
+        m_state = STATE_START_TAG;
+        return true;
+    }
+
+    bool ClosingTag()
+    {
+        if (!m_current)
+        {
+            LOG_WARNING("Xml::Closing tag %s without an open element", Token().c_str());
+            return false;
+        }
+        if (Token() != m_current->name)
+        {
+            LOG_WARNING("Xml::Looking for name %s but found", m_current->name.c_str());
+            return false;
+        }
+        CloseElement();
+        return SkipToTagEnd();
+    }
+
+    bool StartTag()
+    {
+        if (Token() == "/")
+        {
+            if (!m_tokens.ReadToken())
+                return EndOfInput();
+            if (Token() != ">")
+            {
+                LOG_WARNING("Xml::Missed close branch in node %s", m_current->name.c_str());
+                return false;
+            }
+            CloseElement();
+            m_state = STATE_BETWEEN;
+            return true;
+        }
+        if (Token() == ">")
+        {
+            m_tokens.ReadElementText();
+            m_current->value = Token();
+            UnescapeText(m_current->value);
+            m_state = STATE_BETWEEN;
+            return true;
+        }
+        return Attribute();
+    }
+
+    bool Attribute()
+    {
+        cXmlNode* attribute = m_current->AddAttribute(Token());
+        if (!m_tokens.ReadToken())
+            return EndOfInput();
+        if (Token() != "=")
+        {
+            LOG_WARNING("Xml::Expected '=' but found %s", Token().c_str());
+            return false;
+        }
+        m_tokens.ReadQuotedValue();
+        attribute->value = Token();
+        UnescapeAttribute(attribute->value);
+        return true;
+    }
+
+    void CloseElement()
+    {
+        m_current = m_current == &m_root ? nullptr : m_current->parent;
+        --m_depth;
+    }
+
+    bool SkipToTagEnd()
+    {
+        if (!m_tokens.SkipPastTagEnd())
+            return EndOfInput();
+        m_state = STATE_BETWEEN;
+        return true;
+    }
+
+    // The input ended inside a construct: the tree read so far is the result.
+    bool EndOfInput()
+    {
+        m_ended = true;
+        return true;
+    }
+
+    cXmlTokenizer m_tokens;
+    cXmlNode& m_root;
+    cXmlNode* m_current = nullptr;
+    eState m_state = STATE_BETWEEN;
+    int m_depth = 0;
+    bool m_ended = false;
+};
+
+} // namespace
+
+bool cXmlParser::Parse(const char* data, size_t size, cXmlNode& root)
+{
+    return cParseRun(data, size, root).Run();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Token reader of the engine's XML dialect over bytes in memory, with one byte of lookahead.
+// A read stores the next byte as the current character; the input counts as ended as soon as its last byte
+// has been read, so that byte stands in the current character but is never part of a token or a text.
+class cXmlTokenizer
+{
+public:
+    cXmlTokenizer(const char* data, size_t size);
+
+    // Skips white space, then reads one delimiter ("<", "\"", ">", blank, "=", "/", tab) or a run of other
+    // bytes into the token. Returns false once the input has ended.
+    bool ReadToken();
+    // After "=": skips to the opening double quote and reads up to the closing one (not included). The
+    // current character becomes 0, so the next token starts with a fresh read.
+    void ReadQuotedValue();
+    // After the ">" of a start tag: the text up to the next "<" (which stays as lookahead), trimmed.
+    void ReadElementText();
+    // After "<!--...": reads until two consecutive "-" have been seen, counting from the current character.
+    void SkipToCommentEnd();
+    // Reads tokens up to and including a ">" token. Returns false when the input ends first.
+    bool SkipPastTagEnd();
+
+    const std::string& Token() const { return m_token; }
+    char Current() const { return m_current; }
+
+private:
+    void ReadChar();
+    void SkipWhitespace();
+    // Appends bytes to the token until `stop` accepts the current character or the input ends.
+    template <class Stop>
+    void AppendUntil(Stop stop);
+
+    const char* m_data;
+    size_t m_size;
+    size_t m_position = 0;
+    bool m_ended = false;
+    char m_current = 0;
+    std::string m_token;
+};
