@@ -85,16 +85,16 @@ cXmlNode* cXmlNode::CreateChild(std::string_view path)
         const std::string_view head = path.substr(0, at);
         path.remove_prefix(at + 1);
         cXmlNode* step = node->FindDirectChild(head);
-        if (!step)
-        {
-            step = new cXmlNode(head);
-            node->AppendChildNode(step);
-        }
-        node = step;
+        node = step ? step : node->AppendChild(head);
     }
-    cXmlNode* created = new cXmlNode(path);
-    node->AppendChildNode(created);
-    return created;
+    return node->AppendChild(path);
+}
+
+cXmlNode* cXmlNode::AppendChild(std::string_view childName)
+{
+    cXmlNode* child = new cXmlNode(childName);
+    AppendChildNode(child);
+    return child;
 }
 
 cXmlNode* cXmlNode::AddAttribute(std::string_view attributeName)

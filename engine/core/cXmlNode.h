@@ -24,6 +24,8 @@ public:
     cXmlNode* FindChild(std::string_view path) const;
     // Finds or creates every step of the path but the last; the last step always appends a new element.
     cXmlNode* CreateChild(std::string_view path);
+    // Appends a new child element with exactly this name (backslashes are part of the name here).
+    cXmlNode* AppendChild(std::string_view childName);
     // Appends a new attribute with an empty value.
     cXmlNode* AddAttribute(std::string_view attributeName);
     // Moves an element (detached or from another parent) to the end of this element's children. Refuses

@@ -45,9 +45,16 @@ void UnescapeAttribute(std::string& text)
     ReplaceAll(text, "&amp;", "&");
 }
 
-bool StartsWith(const std::string& text, const char* prefix)
+template <size_t N>
+bool StartsWith(const std::string& text, const char (&prefix)[N])
 {
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
+    constexpr size_t length = N - 1;
+    if (text.size() < length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] != prefix[i])
+            return false;
+    return true;
 }
 
 bool ClosesItself(const std::string& commentToken)
@@ -97,7 +104,7 @@ private:
 
     bool Between()
     {
-        if (Token() == "<")
+        if (m_tokens.Is('<'))
         {
             m_state = STATE_AFTER_OPEN;
             return true;
@@ -118,12 +125,12 @@ private:
                 m_tokens.SkipToCommentEnd();
             return SkipToTagEnd();
         }
-        if (Token() == "/")
+        if (m_tokens.Is('/'))
         {
             m_state = STATE_CLOSING_TAG;
             return true;
         }
-        if (Token() == "?xml")
+        if (Token() == std::string_view("?xml"))
             return SkipToTagEnd();
         return OpenElement();
     }
@@ -137,10 +144,7 @@ private:
             return false;
         }
         if (m_current)
-        {
-            m_current = m_current->CreateChild({});
-            m_current->name = Token();
-        }
+            m_current = m_current->AppendChild(Token());
         else
         {
             m_root.name = Token();
@@ -169,11 +173,11 @@ private:
 
     bool StartTag()
     {
-        if (Token() == "/")
+        if (m_tokens.Is('/'))
         {
             if (!m_tokens.ReadToken())
                 return EndOfInput();
-            if (Token() != ">")
+            if (!m_tokens.Is('>'))
             {
                 LOG_WARNING("Xml::Missed close branch in node %s", m_current->name.c_str());
                 return false;
@@ -182,10 +186,9 @@ private:
             m_state = STATE_BETWEEN;
             return true;
         }
-        if (Token() == ">")
+        if (m_tokens.Is('>'))
         {
-            m_tokens.ReadElementText();
-            m_current->value = Token();
+            m_tokens.ReadElementText(m_current->value);
             UnescapeText(m_current->value);
             m_state = STATE_BETWEEN;
             return true;
@@ -198,13 +201,12 @@ private:
         cXmlNode* attribute = m_current->AddAttribute(Token());
         if (!m_tokens.ReadToken())
             return EndOfInput();
-        if (Token() != "=")
+        if (!m_tokens.Is('='))
         {
             LOG_WARNING("Xml::Expected '=' but found %s", Token().c_str());
             return false;
         }
-        m_tokens.ReadQuotedValue();
-        attribute->value = Token();
+        m_tokens.ReadQuotedValue(attribute->value);
         UnescapeAttribute(attribute->value);
         return true;
     }

@@ -57,7 +57,7 @@ void cXmlTokenizer::SkipWhitespace()
 }
 
 template <class Stop>
-void cXmlTokenizer::AppendUntil(Stop stop)
+void cXmlTokenizer::AppendUntil(std::string& out, Stop stop)
 {
     // Same result as appending the current character and reading the next one in a loop, but one append per
     // run. It relies on the current character being the byte last read, which holds at every call site.
@@ -68,7 +68,7 @@ void cXmlTokenizer::AppendUntil(Stop stop)
     size_t at = start;
     while (at < last && !stop(m_data[at]))
         ++at;
-    m_token.append(m_data + start, at - start);
+    out.append(m_data + start, at - start);
     m_current = m_data[at];
     m_position = at + 1;
     m_ended = m_position >= m_size;
@@ -81,27 +81,27 @@ bool cXmlTokenizer::ReadToken()
     const bool delimiter = IsDelimiter(m_current);
     ReadChar();
     if (!delimiter)
-        AppendUntil(IsDelimiter);
+        AppendUntil(m_token, IsDelimiter);
     return !m_ended;
 }
 
-void cXmlTokenizer::ReadQuotedValue()
+void cXmlTokenizer::ReadQuotedValue(std::string& out)
 {
     SkipWhitespace();
     while (!m_ended && m_current != '"')
         ReadChar();
-    m_token.clear();
+    out.clear();
     ReadChar();
-    AppendUntil([](char c) { return c == '"'; });
+    AppendUntil(out, [](char c) { return c == '"'; });
     m_current = 0;
 }
 
-void cXmlTokenizer::ReadElementText()
+void cXmlTokenizer::ReadElementText(std::string& out)
 {
     SkipWhitespace();
-    m_token.clear();
-    AppendUntil([](char c) { return c == '<'; });
-    TrimString(m_token);
+    out.clear();
+    AppendUntil(out, [](char c) { return c == '<'; });
+    TrimString(out);
 }
 
 void cXmlTokenizer::SkipToCommentEnd()

@@ -14,25 +14,27 @@ public:
     // Skips white space, then reads one delimiter ("<", "\"", ">", blank, "=", "/", tab) or a run of other
     // bytes into the token. Returns false once the input has ended.
     bool ReadToken();
-    // After "=": skips to the opening double quote and reads up to the closing one (not included). The
-    // current character becomes 0, so the next token starts with a fresh read.
-    void ReadQuotedValue();
-    // After the ">" of a start tag: the text up to the next "<" (which stays as lookahead), trimmed.
-    void ReadElementText();
+    // After "=": skips to the opening double quote and reads up to the closing one (not included) into
+    // `out`. The current character becomes 0, so the next token starts with a fresh read.
+    void ReadQuotedValue(std::string& out);
+    // After the ">" of a start tag: the text up to the next "<" (which stays as lookahead), trimmed, into `out`.
+    void ReadElementText(std::string& out);
     // After "<!--...": reads until two consecutive "-" have been seen, counting from the current character.
     void SkipToCommentEnd();
     // Reads tokens up to and including a ">" token. Returns false when the input ends first.
     bool SkipPastTagEnd();
 
     const std::string& Token() const { return m_token; }
+    // Whether the token is exactly the one byte `c`.
+    bool Is(char c) const { return m_token.size() == 1 && m_token[0] == c; }
     char Current() const { return m_current; }
 
 private:
     void ReadChar();
     void SkipWhitespace();
-    // Appends bytes to the token until `stop` accepts the current character or the input ends.
+    // Appends bytes to `out` until `stop` accepts the current character or the input ends.
     template <class Stop>
-    void AppendUntil(Stop stop);
+    void AppendUntil(std::string& out, Stop stop);
 
     const char* m_data;
     size_t m_size;

@@ -1,0 +1,111 @@
+#include "engine/core/PropertyText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+TEST(PropertyText, BoolForms)
+{
+    EXPECT_TRUE(StringToBool("1"));
+    EXPECT_TRUE(StringToBool("true"));
+    for (const char* text : {"TRUE", "True", "0", "false", "", " true", "1 ", "yes", "2"})
+        EXPECT_FALSE(StringToBool(text)) << text;
+    bool filled = false;
+    EXPECT_TRUE(StringToBool("true", filled));
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(BoolToString(true), "true");
+    EXPECT_EQ(BoolToString(false), "false");
+}
+
+TEST(PropertyText, IntForms)
+{
+    struct Case
+    {
+        const char* text;
+        int32_t value;
+    };
+    const Case cases[] = {{"42", 42},   {"  -7x", -7},         {"+3", 3},
+                          {"0.7", 0},   {"abc", 0},            {"", 0},
+                          {"- 5", 0},   {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
+    EXPECT_EQ(IntToString(-12), "-12");
+    EXPECT_EQ(IntToString(INT32_MIN), "-2147483648");
+}
+
+TEST(PropertyText, FloatForms)
+{
+    EXPECT_FLOAT_EQ(TextToFloat("0.7"), 0.7f);
+    EXPECT_FLOAT_EQ(TextToFloat("  -1.5e2abc"), -150.0f);
+    EXPECT_FLOAT_EQ(TextToFloat("x"), 0.0f);
+    EXPECT_EQ(FloatToString(0.7f), "0.700000");
+    EXPECT_EQ(FloatToString(-2.0f), "-2.000000");
+    EXPECT_EQ(FloatToString(1234567.0f), "1234567.000000");
+    EXPECT_EQ(FloatToString(0.0000004f), "0.000000");
+}
+
+TEST(PropertyText, NumbersIgnoreTheProcessLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    // Any locale with a decimal comma that the system has; without one the check is the "C" one again.
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name))
+            break;
+    EXPECT_EQ(FloatToString(2.5f), "2.500000");
+    EXPECT_FLOAT_EQ(TextToFloat("2.5"), 2.5f);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+TEST(PropertyText, HexForms)
+{
+    uint32_t value = 0x1234;
+    EXPECT_TRUE(TextToHex("ff00ff", value));
+    EXPECT_EQ(value, 0xFF00FFu);
+    EXPECT_TRUE(TextToHex("0x2000FF00", value));
+    EXPECT_EQ(value, 0x2000FF00u);
+    EXPECT_TRUE(TextToHex("FFFFFFFF", value));
+    EXPECT_EQ(value, 0xFFFFFFFFu);
+    EXPECT_FALSE(TextToHex("zz", value));
+    EXPECT_EQ(value, 0xFFFFFFFFu) << "a text without digits keeps the value";
+    EXPECT_FALSE(TextToHex("", value));
+    EXPECT_EQ(HexToString(0x2000FF00u), "2000ff00");
+    EXPECT_EQ(HexToString(0), "0");
+}
+
+TEST(PropertyText, ThreeFloats)
+{
+    float v[3] = {9, 9, 9};
+    TextToFloat3("1 2.5 -3", v);
+    EXPECT_FLOAT_EQ(v[0], 1.0f);
+    EXPECT_FLOAT_EQ(v[1], 2.5f);
+    EXPECT_FLOAT_EQ(v[2], -3.0f);
+    TextToFloat3("4", v);
+    EXPECT_FLOAT_EQ(v[0], 4.0f);
+    EXPECT_FLOAT_EQ(v[1], 0.0f) << "missing numbers are 0";
+    EXPECT_FLOAT_EQ(v[2], 0.0f);
+    const float w[3] = {1.0f, -0.5f, 100.0f};
+    EXPECT_EQ(Float3ToString(w), "1.000000 -0.500000 100.000000");
+}
+
+TEST(PropertyText, Matrix)
+{
+    float m[16];
+    for (int i = 0; i < 16; ++i)
+        m[i] = 50.0f + i;
+    TextToMatrix("1 2 3 4 5 6 7 8 9 10", m);
+    const float expected[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 63, 64, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(m[i], expected[i]) << i << ": missing elements keep their value, column 4 is 0 0 0 1";
+    EXPECT_EQ(MatrixToString(m), "1.000000 2.000000 3.000000 4.000000 5.000000 6.000000 7.000000 8.000000 "
+                                 "9.000000 10.000000 63.000000 64.000000");
+    float back[16] = {};
+    TextToMatrix(MatrixToString(m), back);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(back[i], m[i]) << i;
+}
+
+} // namespace

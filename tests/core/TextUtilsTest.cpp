@@ -1,0 +1,56 @@
+#include "engine/core/TextUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(TextUtils, ReplaceAllTable)
+{
+    struct Case
+    {
+        std::string text, from, to, expected;
+    };
+    const Case cases[] = {
+        {"a&b&c", "&", "&amp;", "a&amp;b&amp;c"},  // the inserted text is not searched again
+        {"aaaa", "aa", "a", "aa"},                 // resumes after the insertion, no overlap
+        {"xyz", "q", "w", "xyz"},
+        {"", "a", "b", ""},
+        {"abab", "ab", "", ""},
+        {"abc", "", "x", "abc"},                   // an empty pattern changes nothing
+        {"\n\n", "\n", "&#xD;&#xA;", "&#xD;&#xA;&#xD;&#xA;"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string text = c.text;
+        ReplaceAll(text, c.from, c.to);
+        EXPECT_EQ(text, c.expected) << c.text << " / " << c.from;
+    }
+}
+
+TEST(TextUtils, TrimStringTable)
+{
+    struct Case
+    {
+        std::string text, expected;
+        bool result;
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"   ", "", true},
+        {" \t\r\n a b \x01", "a b", true},
+        {std::string("\0x\0", 3), "x", true},
+        {"\xC3\xA9 ", "\xC3\xA9", true},  // bytes above 0x7F are text
+        {"\x80", "\x80", true},
+        {"plain", "plain", true},
+    };
+    for (const auto& c : cases)
+    {
+        std::string text = c.text;
+        EXPECT_EQ(TrimString(text), c.result) << c.text;
+        EXPECT_EQ(text, c.expected) << c.text;
+    }
+}
+
+} // namespace
