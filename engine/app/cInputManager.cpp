@@ -2,12 +2,11 @@
 
 #include "engine/app/DeviceRead.h"
 #include "engine/app/cMouseThread.h"
+#include "engine/core/StringEncoding.h"
 #include "engine/core/cLogger.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/cControllerDevice.h"
 #include "platform/window/cInputSystem.h"
-
-#include <SDL2/SDL_stdinc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,24 +33,6 @@ constexpr ModifierKeys kModifiers[] = {
 // Double-click handler number (0 left, 1 middle, 2 right) to the mouse buffer's entry.
 constexpr int kDoubleClickEntry[] = {cInputManager::MOUSE_LEFT, cInputManager::MOUSE_MIDDLE,
                                      cInputManager::MOUSE_RIGHT};
-
-std::u16string Utf16FromUtf8(const std::string& text)
-{
-    std::u16string result;
-    char* converted = SDL_iconv_string("UTF-16LE", "UTF-8", text.c_str(), text.size() + 1);
-    if (!converted)
-        return result;
-    for (const char* p = converted;; p += 2)
-    {
-        const char16_t unit =
-            static_cast<char16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8));
-        if (unit == 0)
-            break;
-        result.push_back(unit);
-    }
-    SDL_free(converted);
-    return result;
-}
 
 void ZeroCurrent(cKeyStateBuffer& buffer)
 {
@@ -257,7 +238,7 @@ bool cInputManager::GetTypedText(std::u16string& out) const
     const uint8_t* keys = m_KeyStates[DEVICE_KEYBOARD].m_pCurrent;
     for (int code = 0; code < cKeyStateBuffer::kEntryCount; ++code)
         if (keys[code] != 0 && !m_KeyTexts[code].empty())
-            out += Utf16FromUtf8(m_KeyTexts[code]);
+            out += ToWide(m_KeyTexts[code]);
     return !out.empty();
 }
 

@@ -1,13 +1,20 @@
 #include "engine/core/cLogger.h"
 
+#include "engine/core/FileSystem.h"
+#include "engine/core/cFileFinder.h"
+#include "engine/core/cFileStream.h"
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr size_t kMessageBufferSize = 1000;
+const char* const kBanner = "========";
 
 std::string Position(const char* file, int line)
 {
@@ -21,7 +28,30 @@ void WriteDebugSink(const std::string& text)
         [[maybe_unused]] auto written = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
+std::string TimeText()
+{
+    std::string text = CurrentTimeString();
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
+        return folder + name;
+    return folder + "/" + name;
+}
+
 } // namespace
+
+cLogger::cLogger() = default;
+
+cLogger::~cLogger()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    WriteFooter();
+}
 
 std::string cLogger::FormatFileLine(int level, const char* file, int line, const std::string& message)
 {
@@ -51,6 +81,16 @@ std::string cLogger::FormatDebugLine(int level, const char* file, int line, cons
     }
 }
 
+std::string cLogger::FormatHeader(const std::string& shortName, const std::string& timeText)
+{
+    return std::string(kBanner) + " " + shortName + " Log: " + timeText + " " + kBanner + "\n\n";
+}
+
+std::string cLogger::FormatFooter(const std::string& shortName, const std::string& timeText)
+{
+    return std::string("\n") + kBanner + " " + shortName + " Log end: " + timeText + " " + kBanner + "\n";
+}
+
 void cLogger::Log(int level, const char* file, int line, const char* format, ...)
 {
     char buffer[kMessageBufferSize];
@@ -66,12 +106,86 @@ void cLogger::Write(int level, const char* file, int line, const std::string& me
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         WriteLocked(level, file, line, message);
+        if (level >= LEVEL_FATAL)
+            WriteFooter();
     }
     if (level >= LEVEL_FATAL)
-        std::exit(kFatalExitCode); // static destructors still run: the registry's last pass writes the footer
+        std::exit(kFatalExitCode);
 }
 
 void cLogger::WriteLocked(int level, const char* file, int line, const std::string& message)
 {
+    const std::string fileLine = FormatFileLine(level, file, line, message);
+    if (m_bOpened && m_bFileLogging && !fileLine.empty())
+        WriteToFile(fileLine);
     WriteDebugSink(FormatDebugLine(level, file, line, message));
+}
+
+void cLogger::WriteToFile(const std::string& text)
+{
+    if (!m_pFile || m_bWritingFile)
+        return;
+    m_bWritingFile = true;
+    // One write per line, no flush: the stream is kept open for the life of the logger.
+    m_pFile->Write(text.data(), static_cast<uint32_t>(text.size()));
+    m_bWritingFile = false;
+}
+
+void cLogger::WriteFooter()
+{
+    if (!m_bOpened || m_bFooterWritten)
+        return;
+    m_bFooterWritten = true;
+    if (m_bFileLogging)
+        WriteToFile(FormatFooter(m_shortName, TimeText()));
+}
+
+std::string cLogger::RotateLogFiles(const std::string& folder, const std::string& shortName)
+{
+    const cFileFinder finder(JoinPath(folder, shortName + "_*.txt"));
+    std::vector<std::string> names;
+    for (const auto& file : finder.GetFiles())
+        names.push_back(file.GetFullPath());
+    std::sort(names.begin(), names.end());
+
+    size_t count = names.size();
+    if (count >= kMaxLogFiles)
+    {
+        RemoveFile(JoinPath(folder, names[0]));
+        for (size_t i = 1; i < count; ++i)
+            MoveFileByCopy(JoinPath(folder, names[i]), JoinPath(folder, names[i - 1]));
+        count = kMaxLogFiles - 1;
+    }
+    return shortName + "_" + std::to_string(count) + ".txt";
+}
+
+void cLogger::OpenIn(const std::string& folder, const std::string& shortName, bool fileLogging)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_bFileLogging = fileLogging;
+    if (fileLogging)
+    {
+        m_shortName = shortName;
+        if (folder.empty())
+        {
+            // Never fall back to the root or the current folder: without a log folder there is no log file.
+            WriteDebugSink("Warning: No log folder; the log goes to the debug output only\n");
+            m_bFileLogging = false;
+        }
+        else
+        {
+            m_logPath = JoinPath(folder, RotateLogFiles(folder, shortName));
+            m_pFile = std::make_unique<cFileStream>(m_logPath, cFileStream::MODE_CREATE,
+                                                    cFileStream::ACCESS_READ | cFileStream::ACCESS_WRITE,
+                                                    cFileStream::SHARE_READ);
+            if (!m_pFile->IsOpen())
+            {
+                m_pFile.reset();
+                m_logPath.clear();
+            }
+        }
+    }
+    m_bOpened = true;
+    if (m_bFileLogging)
+        WriteToFile(FormatHeader(m_shortName, TimeText()));
 }

@@ -2,11 +2,16 @@
 
 #include "engine/core/cSingleton.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 
+class cFileStream;
+
 // The one log of the process. Levels: 0 information, 1 warning, 2 error, 3 fatal (ends the process).
-// Call sites use the LOG_* macros, which pass the source position with the message.
+// Call sites use the LOG_* macros, which pass the source position with the message. Every line goes to the
+// debug sink (stderr); once Open has run with file logging on, it also goes to "<short_name>_N.txt" in the log
+// folder, of which at most five are kept.
 class cLogger : public cSingleton<cLogger>
 {
     friend class cSingleton<cLogger>;
@@ -26,19 +31,43 @@ public:
     // Writes a message with the given level and position (the script function "log" uses it directly).
     void Write(int level, const char* file, int line, const std::string& message);
 
+    // Opens the log file "<shortName>_N.txt" in the folder and writes the header. Without file logging, or
+    // without a folder, lines keep going to the debug sink only.
+    void OpenIn(const std::string& folder, const std::string& shortName, bool fileLogging);
+    bool IsOpened() const { return m_bOpened; }
+    // Full path of the open log file; empty when there is none.
+    const std::string& GetLogPath() const { return m_logPath; }
+
+    // Keeps at most four older logs "<shortName>_N.txt" in the folder (dropping the oldest and moving the others
+    // down by one) and returns the name of the new one.
+    static std::string RotateLogFiles(const std::string& folder, const std::string& shortName);
+
     // Text of the file line and of the debug-sink line for one message.
     static std::string FormatFileLine(int level, const char* file, int line, const std::string& message);
     static std::string FormatDebugLine(int level, const char* file, int line, const std::string& message);
+    static std::string FormatHeader(const std::string& shortName, const std::string& timeText);
+    static std::string FormatFooter(const std::string& shortName, const std::string& timeText);
 
     static constexpr int kFatalExitCode = 3;
+    static constexpr int kMaxLogFiles = 5;
 
 private:
-    cLogger() = default;
-    ~cLogger() override = default;
+    cLogger();
+    ~cLogger() override;
 
     void WriteLocked(int level, const char* file, int line, const std::string& message);
+    void WriteToFile(const std::string& text);
+    void WriteFooter();
 
     std::recursive_mutex m_lock;
+    std::string m_shortName;
+    std::string m_logPath;
+    bool m_bOpened = false;
+    bool m_bFileLogging = false;
+    std::unique_ptr<cFileStream> m_pFile;
+    // Set while a line goes to the file: a failing file write may log, and that line must not come back here.
+    bool m_bWritingFile = false;
+    bool m_bFooterWritten = false;
 };
 
 #define FM_LOG(level, ...) cLogger::GetInstance()->Log((level), __FILE__, __LINE__, __VA_ARGS__)
