@@ -32,9 +32,12 @@ function(fm_test_suite name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} fm_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE FM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              FM_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set(labels unit ${A_LABELS})
+  # Extra labels go on the folder: gtest_discover_tests spreads a list-valued property over separate arguments.
+  if(A_LABELS)
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${A_LABELS})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
+    PROPERTIES LABELS unit TIMEOUT 120 ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
 endfunction()
 
 # A benchmark program: bench_<name> from the given sources.
