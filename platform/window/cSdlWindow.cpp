@@ -1,0 +1,236 @@
+#include "platform/window/cSdlWindow.h"
+
+#include <SDL.h>
+
+namespace {
+
+constexpr int kDefaultWidth = 1024; // the real size comes with the video mode
+constexpr int kDefaultHeight = 768;
+
+int ButtonIndex(uint8_t sdlButton)
+{
+    switch (sdlButton)
+    {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_MIDDLE:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+cSdlWindow::~cSdlWindow()
+{
+    if (m_pArrow)
+        SDL_FreeCursor(m_pArrow);
+    Destroy();
+    if (m_bVideoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool cSdlWindow::Create(const std::string& titleUtf8, std::string& error)
+{
+    // The game decides what a close request means (it may ask first), so closing the last window must not
+    // turn into a quit on its own. The screen saver stays off while the game runs (SDL's default).
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (!m_bVideoStarted)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            error = SDL_GetError();
+            return false;
+        }
+        m_bVideoStarted = true;
+    }
+    m_pWindow = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kDefaultWidth,
+                                 kDefaultHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!m_pWindow)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    m_raiseEvent = SDL_RegisterEvents(1);
+    SDL_ShowWindow(m_pWindow);
+    return true;
+}
+
+bool cSdlWindow::PollEvent(sWindowEvent& event)
+{
+    SDL_Event raw;
+    if (!SDL_PollEvent(&raw))
+        return false;
+    for (const auto& observer : m_observers)
+        observer(raw);
+    event = Translate(raw);
+    return true;
+}
+
+void cSdlWindow::WaitEvent()
+{
+    SDL_WaitEvent(nullptr);
+}
+
+void cSdlWindow::PostQuit()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void cSdlWindow::PostRaise()
+{
+    const uint32_t type = m_raiseEvent;
+    if (type == 0 || type == static_cast<uint32_t>(-1))
+        return; // no window yet: nothing to raise
+    SDL_Event raise{};
+    raise.type = type;
+    SDL_PushEvent(&raise);
+}
+
+sWindowEvent cSdlWindow::Translate(const SDL_Event& raw)
+{
+    sWindowEvent event;
+    switch (raw.type)
+    {
+    case SDL_QUIT:
+        event.kind = sWindowEvent::EVENT_QUIT;
+        break;
+    case SDL_WINDOWEVENT:
+        event = TranslateWindowEvent(raw);
+        break;
+    case SDL_MOUSEMOTION:
+        event.kind = sWindowEvent::EVENT_MOUSE_MOVE;
+        event.x = raw.motion.x;
+        event.y = raw.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // Every second click of a series counts as a double click, as on the system it was designed for.
+        event.button = ButtonIndex(raw.button.button);
+        if (event.button >= 0 && raw.button.clicks >= 2 && raw.button.clicks % 2 == 0)
+            event.kind = sWindowEvent::EVENT_DOUBLE_CLICK;
+        break;
+    default:
+        if (raw.type == m_raiseEvent)
+            event.kind = sWindowEvent::EVENT_RAISE;
+        break;
+    }
+    return event;
+}
+
+sWindowEvent cSdlWindow::TranslateWindowEvent(const SDL_Event& raw)
+{
+    sWindowEvent event;
+    switch (raw.window.event)
+    {
+    case SDL_WINDOWEVENT_CLOSE:
+        event.kind = sWindowEvent::EVENT_CLOSE_REQUEST;
+        return event;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_bFocused = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_bFocused = false;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_bMinimized = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_bMinimized = false;
+        break;
+    default:
+        return event;
+    }
+    event.kind = sWindowEvent::EVENT_ACTIVE_CHANGED;
+    event.active = m_bFocused && !m_bMinimized;
+    return event;
+}
+
+void cSdlWindow::SetTitle(const std::string& titleUtf8)
+{
+    if (m_pWindow)
+        SDL_SetWindowTitle(m_pWindow, titleUtf8.c_str());
+}
+
+void cSdlWindow::SetMode(int x, int y, int width, int height, bool fullScreen)
+{
+    if (!m_pWindow)
+        return;
+    if (fullScreen)
+    {
+        SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    else
+    {
+        SDL_SetWindowFullscreen(m_pWindow, 0);
+        SDL_SetWindowSize(m_pWindow, width, height);
+        SDL_SetWindowPosition(m_pWindow, x, y);
+    }
+    SDL_ShowWindow(m_pWindow);
+}
+
+void cSdlWindow::Hide()
+{
+    if (m_pWindow)
+        SDL_HideWindow(m_pWindow);
+}
+
+void cSdlWindow::Raise()
+{
+    if (!m_pWindow)
+        return;
+    SDL_RestoreWindow(m_pWindow);
+    SDL_ShowWindow(m_pWindow);
+    SDL_RaiseWindow(m_pWindow);
+}
+
+void cSdlWindow::Destroy()
+{
+    if (!m_pWindow)
+        return;
+    SDL_DestroyWindow(m_pWindow);
+    m_pWindow = nullptr;
+}
+
+bool cSdlWindow::HasFocus() const
+{
+    return m_pWindow && (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+std::string cSdlWindow::GetClipboardText()
+{
+    if (!m_bVideoStarted || !SDL_HasClipboardText())
+        return {};
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void cSdlWindow::SetCursor(SDL_Cursor* cursor)
+{
+    if (!cursor)
+    {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_SetCursor(cursor);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+SDL_Cursor* cSdlWindow::GetArrowCursor()
+{
+    if (!m_pArrow && m_bVideoStarted)
+        m_pArrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    return m_pArrow;
+}
+
+void cSdlWindow::AddRawObserver(RawObserver observer)
+{
+    m_observers.push_back(std::move(observer));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/window/cWindowBackend.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+// The game window on SDL2 (video subsystem, an OpenGL-capable window). The window is created hidden and shown once
+// it exists; closing it does not quit SDL by itself, so a close request can be refused by the game.
+class cSdlWindow : public cWindowBackend
+{
+public:
+    cSdlWindow() = default;
+    ~cSdlWindow() override;
+    cSdlWindow(const cSdlWindow&) = delete;
+    cSdlWindow& operator=(const cSdlWindow&) = delete;
+
+    bool Create(const std::string& titleUtf8, std::string& error) override;
+    bool PollEvent(sWindowEvent& event) override;
+    void WaitEvent() override;
+    void PostQuit() override;
+    void PostRaise() override;
+    void SetTitle(const std::string& titleUtf8) override;
+    void SetMode(int x, int y, int width, int height, bool fullScreen) override;
+    void Hide() override;
+    void Raise() override;
+    void Destroy() override;
+    bool HasFocus() const override;
+    std::string GetClipboardText() override;
+    void SetCursor(SDL_Cursor* cursor) override;
+    SDL_Cursor* GetArrowCursor() override;
+    SDL_Window* GetSdlWindow() const override { return m_pWindow; }
+    void AddRawObserver(RawObserver observer) override;
+
+private:
+    sWindowEvent Translate(const SDL_Event& raw);
+    sWindowEvent TranslateWindowEvent(const SDL_Event& raw);
+
+    SDL_Window* m_pWindow = nullptr;
+    SDL_Cursor* m_pArrow = nullptr;
+    std::atomic<uint32_t> m_raiseEvent{0}; // read by PostRaise on other threads
+    bool m_bVideoStarted = false;
+    bool m_bFocused = false;
+    bool m_bMinimized = false;
+    std::vector<RawObserver> m_observers;
+};
