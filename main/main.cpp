@@ -1,7 +1,13 @@
+#include "engine/app/cStartParams.h"
 #include "engine/core/SingletoneBase.h"
+#include "game/flow/GameMain.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    cStartParams params;
+    for (int i = 1; i < argc; ++i)
+        params.commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    const int result = GameMain(params);
     SingletoneBase::DestroyAll();
-    return 0;
+    return result;
 }

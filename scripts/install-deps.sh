@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev liblua5.1-0-dev zlib1g-dev libogg-dev libvorbis-dev libtheora-dev libopenal-dev
   libjpeg-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev xvfb xauth xdotool
+  libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev libx11-dev xvfb xauth xdotool
 )
 
 missing=()

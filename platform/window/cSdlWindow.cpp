@@ -7,6 +7,18 @@ namespace {
 constexpr int kDefaultWidth = 1024; // the real size comes with the video mode
 constexpr int kDefaultHeight = 768;
 
+// SDL falls back to drivers that draw nowhere when it finds no display. A player who starts the game without a
+// display must hear about it instead of getting an invisible window; tests that want those drivers ask for them
+// by name through SDL_VIDEODRIVER.
+bool IsInvisibleFallback()
+{
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (requested && *requested)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 int ButtonIndex(uint8_t sdlButton)
 {
     switch (sdlButton)
@@ -46,6 +58,12 @@ bool cSdlWindow::Create(const std::string& titleUtf8, std::string& error)
             return false;
         }
         m_bVideoStarted = true;
+    }
+    if (IsInvisibleFallback())
+    {
+        error = std::string("no display found (only the invisible video driver \"") + SDL_GetCurrentVideoDriver() +
+                "\" is available)";
+        return false;
     }
     m_pWindow = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kDefaultWidth,
                                  kDefaultHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);

@@ -1,0 +1,100 @@
+#include "engine/app/cWin32Application.h"
+#include "engine/core/SingletoneBase.h"
+#include "tests/app/RecordingGame.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/XWindowCommands.h"
+#include "tests/support/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+struct Handler
+{
+    int OnCall(int argument)
+    {
+        calls.push_back(argument);
+        if (onCall)
+            onCall();
+        return 0;
+    }
+    std::vector<int> calls;
+    std::function<void()> onCall;
+};
+
+// The real SDL window in a private X server.
+class SdlWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Start()) << display.Error();
+        unsetenv("SDL_VIDEODRIVER");
+        SingletoneBase::DestroyAll();
+        app = cWin32Application::GetInstance();
+        cStartParams params;
+        params.singleInstance = false;
+        ASSERT_TRUE(app->CreateMainWindow(params, "fmb", "Window test"));
+        window = FindWindowByTitle(display.Display(), "Window test", 20.0);
+        ASSERT_NE(window, 0u);
+    }
+    void TearDown() override { SingletoneBase::DestroyAll(); }
+
+    // Runs the loop; the action runs once on the first frame; the loop ends when done() says so or after a
+    // generous limit.
+    void RunUntil(const std::function<void()>& action, const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        game.onUpdate = [&](size_t frame) {
+            if (frame == 1)
+                action();
+            if (done() || std::chrono::steady_clock::now() > deadline)
+                app->Quit();
+        };
+        app->RunGame(&game);
+    }
+
+    XvfbServer display;
+    cWin32Application* app = nullptr;
+    unsigned long window = 0;
+    RecordingGame game;
+};
+
+TEST_F(SdlWindowTest, CloseCommandReachesTheCloseHandler)
+{
+    Handler close;
+    app->SetCloseHandler(MakeFunctor(&close, &Handler::OnCall));
+    RunUntil([&] { ASSERT_TRUE(SendCloseRequest(display.Display(), window)); }, [&] { return !close.calls.empty(); });
+    EXPECT_EQ(close.calls, std::vector<int>{0});
+    EXPECT_NE(app->GetWindowHandle(), nullptr) << "a close handler keeps the window";
+}
+
+TEST_F(SdlWindowTest, DoubleClickReachesTheButtonHandler)
+{
+    Handler left;
+    app->SetDoubleClickHandler(0, MakeFunctor(&left, &Handler::OnCall));
+    const std::string id = std::to_string(window);
+    RunUntil(
+        [&] {
+            int exitCode = -1;
+            ChildProcess::Options options;
+            options.environment = {"DISPLAY=" + display.Display()};
+            options.args = {"xdotool", "mousemove", "--window", id, "50", "50", "click", "--repeat", "2",
+                            "--delay", "40", "1"};
+            ChildProcess::Capture(options, 10.0, exitCode);
+            EXPECT_EQ(exitCode, 0);
+        },
+        [&] { return !left.calls.empty(); });
+    EXPECT_EQ(left.calls, std::vector<int>{0});
+    int32_t x = 0;
+    int32_t y = 0;
+    app->GetMousePoint(x, y);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 50);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/XWindowCommands.h"
+#include "tests/support/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr double kStartSeconds = 30.0; // a sanitizer build under load starts slowly
+constexpr const char* kTitle = "Loading...";
+
+// One game process in a private display, with its own data and working folders.
+class GameWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Start()) << display.Error();
+        std::filesystem::create_directories(root.Path() / "game" / "data");
+        std::filesystem::create_directories(root.Path() / "appdata");
+    }
+
+    ChildProcess::Options GameOptions(const std::string& logName) const
+    {
+        ChildProcess::Options options;
+        options.args = {FM_GAME_BINARY};
+        options.environment = {"DISPLAY=" + display.Display(), "XDG_DATA_HOME=" + (root.Path() / "appdata").string(),
+                               "HOME=" + root.Str()};
+        options.workingFolder = (root.Path() / "game").string();
+        options.stderrFile = (root.Path() / logName).string();
+        return options;
+    }
+    std::string LogPath(const std::string& logName) const { return (root.Path() / logName).string(); }
+
+    XvfbServer display;
+    TempDir root;
+};
+
+TEST_F(GameWindowTest, WindowOpensWithTitleAndItsCloseCommandEndsTheGame)
+{
+    ChildProcess game(GameOptions("first.log"));
+    ASSERT_TRUE(game.Started());
+    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds);
+    ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
+
+    ASSERT_TRUE(SendCloseRequest(display.Display(), window));
+    int exitCode = -1;
+    ASSERT_TRUE(game.Wait(kStartSeconds, exitCode)) << "the close command did not end the game";
+    EXPECT_EQ(exitCode, 0) << ReadWholeFile(LogPath("first.log"));
+}
+
+TEST_F(GameWindowTest, SecondStartExitsAndRaisesTheFirst)
+{
+    ChildProcess first(GameOptions("first.log"));
+    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds);
+    ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
+
+    ChildProcess second(GameOptions("second.log"));
+    int secondExit = -1;
+    ASSERT_TRUE(second.Wait(kStartSeconds, secondExit)) << "the second start kept running";
+    EXPECT_EQ(secondExit, 0);
+    EXPECT_NE(ReadWholeFile(LogPath("second.log")).find("Another instance is running"), std::string::npos);
+    EXPECT_TRUE(WaitForFileText(LogPath("first.log"), "Another start asked this window to come to the front",
+                                kStartSeconds));
+
+    ASSERT_TRUE(SendCloseRequest(display.Display(), window));
+    int firstExit = -1;
+    ASSERT_TRUE(first.Wait(kStartSeconds, firstExit));
+    EXPECT_EQ(firstExit, 0);
+}
+
+TEST_F(GameWindowTest, OtherDataFolderIsAnotherInstance)
+{
+    ChildProcess first(GameOptions("first.log"));
+    ASSERT_NE(FindWindowByTitle(display.Display(), kTitle, kStartSeconds), 0u);
+
+    TempDir otherData;
+    auto options = GameOptions("other.log");
+    options.environment[1] = "XDG_DATA_HOME=" + otherData.Str();
+    ChildProcess other(options);
+    int exitCode = -1;
+    EXPECT_FALSE(other.Wait(3.0, exitCode)) << "a run with its own data folder must not be sent away: "
+                                            << ReadWholeFile(LogPath("other.log"));
+}
+
+TEST(GameWithoutDisplay, FailsWithALogLine)
+{
+    TempDir root;
+    std::filesystem::create_directories(root.Path() / "game" / "data");
+    ChildProcess::Options options;
+    options.args = {FM_GAME_BINARY};
+    options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_DATA_HOME=" + root.Str(),
+                           "HOME=" + root.Str()};
+    options.workingFolder = (root.Path() / "game").string();
+    options.stderrFile = (root.Path() / "log").string();
+    ChildProcess game(options);
+    int exitCode = -1;
+    ASSERT_TRUE(game.Wait(kStartSeconds, exitCode));
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(ReadWholeFile((root.Path() / "log").string()).find("Creation window failed"), std::string::npos);
+}
+
+} // namespace

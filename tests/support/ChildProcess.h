@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A program started by a test, with its own arguments, extra environment, working folder and output files.
+// Killed (and reaped) when the object dies, so a failing test leaves no process behind.
+class ChildProcess
+{
+public:
+    struct Options
+    {
+        std::vector<std::string> args;        // args[0] is the program (searched in PATH)
+        std::vector<std::string> environment; // "NAME=value" entries added to (or replacing) the test's own
+        std::string workingFolder;            // empty: the test's current folder
+        std::string stdoutFile;               // empty: /dev/null
+        std::string stderrFile;               // empty: /dev/null
+    };
+
+    explicit ChildProcess(const Options& options);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
+    // Waits up to the given seconds; true with the exit code (128 + signal when killed) when it ended.
+    bool Wait(double seconds, int& exitCode);
+    void Kill();
+
+    // Runs a program to its end (at most the given seconds) and returns its standard output; exitCode is -1 on
+    // a time-out.
+    static std::string Capture(const Options& options, double seconds, int& exitCode);
+
+private:
+    pid_t m_pid = -1;
+    bool m_bReaped = false;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+// Polls a file until it contains the text (at most the given seconds).
+bool WaitForFileText(const std::string& path, const std::string& text, double seconds);
