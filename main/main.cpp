@@ -6,7 +6,11 @@ int main(int argc, char** argv)
 {
     cStartParams params;
     for (int i = 1; i < argc; ++i)
-        params.commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    {
+        if (i > 1)
+            params.commandLine += ' ';
+        params.commandLine += argv[i];
+    }
     const int result = GameMain(params);
     SingletoneBase::DestroyAll();
     return result;
