@@ -1,5 +1,7 @@
 #include "platform/window/cSdlWindow.h"
 
+#include "platform/window/cInputSystem.h"
+
 #include <SDL.h>
 
 namespace {
@@ -82,8 +84,7 @@ bool cSdlWindow::PollEvent(sWindowEvent& event)
     SDL_Event raw;
     if (!SDL_PollEvent(&raw))
         return false;
-    for (const auto& observer : m_observers)
-        observer(raw);
+    cInputSystem::Get().HandleEvent(raw);
     event = Translate(raw);
     return true;
 }
@@ -248,7 +249,3 @@ SDL_Cursor* cSdlWindow::GetArrowCursor()
     return m_pArrow;
 }
 
-void cSdlWindow::AddRawObserver(RawObserver observer)
-{
-    m_observers.push_back(std::move(observer));
-}

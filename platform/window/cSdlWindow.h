@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
-// The game window on SDL2 (video subsystem, an OpenGL-capable window). The window is created hidden and shown once
-// it exists; closing it does not quit SDL by itself, so a close request can be refused by the game.
+union SDL_Event;
+
+// The game window on SDL2 (video subsystem, an OpenGL-capable window). Its event pump hands every SDL event to the
+// input devices (cInputSystem) first. Closing the window does not quit SDL by itself, so a close request can be
+// refused by the game.
 class cSdlWindow : public cWindowBackend
 {
 public:
@@ -31,7 +33,6 @@ public:
     void SetCursor(SDL_Cursor* cursor) override;
     SDL_Cursor* GetArrowCursor() override;
     SDL_Window* GetSdlWindow() const override { return m_pWindow; }
-    void AddRawObserver(RawObserver observer) override;
 
 private:
     sWindowEvent Translate(const SDL_Event& raw);
@@ -43,5 +44,4 @@ private:
     bool m_bVideoStarted = false;
     bool m_bFocused = false;
     bool m_bMinimized = false;
-    std::vector<RawObserver> m_observers;
 };

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 struct SDL_Cursor;
 struct SDL_Window;
-union SDL_Event;
 
 // What the frame loop hears from the window system, already reduced to the cases the loop handles.
 struct sWindowEvent
@@ -33,8 +31,6 @@ struct sWindowEvent
 class cWindowBackend
 {
 public:
-    using RawObserver = std::function<void(const SDL_Event&)>;
-
     virtual ~cWindowBackend() = default;
 
     // Creates and shows the window; on failure returns false and fills error.
@@ -63,7 +59,4 @@ public:
     virtual SDL_Cursor* GetArrowCursor() = 0;
     // The native window for the graphics device and the input layer; null before Create and in tests.
     virtual SDL_Window* GetSdlWindow() const = 0;
-    // Every raw event the queue takes is shown to the observers first (the input manager reads keys and buttons
-    // this way).
-    virtual void AddRawObserver(RawObserver observer) = 0;
 };

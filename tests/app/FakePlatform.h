@@ -93,7 +93,6 @@ public:
     void SetCursor(SDL_Cursor* cursor) override { m_pRecord->cursor = cursor; }
     SDL_Cursor* GetArrowCursor() override { return nullptr; }
     SDL_Window* GetSdlWindow() const override { return nullptr; }
-    void AddRawObserver(RawObserver) override {}
 
     static sWindowEvent Event(sWindowEvent::eKind kind)
     {
