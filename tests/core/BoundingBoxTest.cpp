@@ -124,6 +124,9 @@ TEST(BoundingBox, IntersectsSegment)
     const RayCase cases[] = {
         {"through", {{-1.0f, 0.5f, 0.5f}, {3.0f, 0.0f, 0.0f}}, true, 0.0f},
         {"ends on the face", {{-1.0f, 0.5f, 0.5f}, {1.0f, 0.0f, 0.0f}}, true, 0.0f},
+        // Equality in a test is touching, which meets.
+        {"runs along the top face", {{-1.0f, 0.5f, 1.0f}, {3.0f, 0.0f, 0.0f}}, true, 0.0f},
+        {"runs just above the top face", {{-1.0f, 0.5f, 1.001f}, {3.0f, 0.0f, 0.0f}}, false, 0.0f},
         {"inside", {{0.2f, 0.2f, 0.2f}, {0.1f, 0.1f, 0.1f}}, true, 0.0f},
         {"a point inside", {{0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}}, true, 0.0f},
         {"a point outside", {{1.5f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}}, false, 0.0f},
