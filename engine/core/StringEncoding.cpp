@@ -5,6 +5,8 @@
 namespace {
 
 constexpr uint32_t kAdlerModulus = 65521;
+// Largest run of bytes after which the running sums of Adler-32 still fit 32 bits.
+constexpr size_t kAdlerBlock = 5552;
 constexpr char16_t kReplacementChar = 0xFFFD;
 
 int LeadingOnes(unsigned char byte)
@@ -49,10 +51,19 @@ uint32_t Adler32(const void* bytes, size_t length)
     const auto* p = static_cast<const unsigned char*>(bytes);
     uint32_t a = 1;
     uint32_t b = 0;
-    for (size_t i = 0; i < length; ++i)
+    while (length > 0)
     {
-        a = (a + p[i]) % kAdlerModulus;
-        b = (b + a) % kAdlerModulus;
+        // The sums cannot overflow 32 bits within one block, so the modulus is taken once per block.
+        const size_t block = length < kAdlerBlock ? length : kAdlerBlock;
+        for (size_t i = 0; i < block; ++i)
+        {
+            a += p[i];
+            b += a;
+        }
+        a %= kAdlerModulus;
+        b %= kAdlerModulus;
+        p += block;
+        length -= block;
     }
     return (b << 16) + a;
 }
