@@ -1,6 +1,8 @@
 #include "engine/core/XmlTree.h"
 
+#include "engine/core/StreamBytes.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/cStream.h"
 #include "engine/core/cXmlNode.h"
 #include "engine/core/cXmlParser.h"
 
@@ -149,5 +151,28 @@ bool ReadXmlTree(std::string_view bytes, size_t& offset, cXmlNode& element)
         return false;
     MoveContent(read, element);
     offset = reader.Offset();
+    return true;
+}
+
+bool WriteXmlTree(cStream& stream, const cXmlNode& element)
+{
+    std::string bytes;
+    WriteXmlTree(bytes, element);
+    const uint32_t written = stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (written == bytes.size())
+        return true;
+    LOG_ERROR("Binary XML tree \"%s\" cut short: the stream took %u of %zu bytes", element.name.c_str(), written,
+              bytes.size());
+    return false;
+}
+
+bool ReadXmlTree(cStream& stream, cXmlNode& element)
+{
+    std::string storage;
+    const std::string_view bytes = RemainingBytes(stream, storage);
+    size_t offset = 0;
+    if (!ReadXmlTree(bytes, offset, element))
+        return false;
+    stream.Seek(static_cast<int32_t>(offset), cStream::ORIGIN_CURRENT);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+class cStream;
 class cXmlNode;
 
 // The binary form of an XML element that packed archives carry instead of the text: u32 name length and
@@ -18,3 +19,8 @@ void WriteXmlTree(std::string& out, const cXmlNode& element);
 // is limited to cXmlParser::kMaxDepth levels; on damage logs the reason, leaves `element` unchanged and
 // returns false. On success `offset` is moved past the record.
 bool ReadXmlTree(std::string_view bytes, size_t& offset, cXmlNode& element);
+
+// The same on a stream: writes at the stream's position (false, and logged, when it takes fewer bytes), reads
+// from it and leaves it right after the record (unmoved on failure).
+bool WriteXmlTree(cStream& stream, const cXmlNode& element);
+bool ReadXmlTree(cStream& stream, cXmlNode& element);

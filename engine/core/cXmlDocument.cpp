@@ -1,6 +1,9 @@
 #include "engine/core/cXmlDocument.h"
 
+#include "engine/core/StreamBytes.h"
 #include "engine/core/TextUtils.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlParser.h"
 
 cXmlDocument::cXmlDocument()
@@ -11,6 +14,33 @@ cXmlDocument::cXmlDocument()
 cXmlDocument::cXmlDocument(std::string_view rootName)
     : root(rootName)
 {
+}
+
+cXmlDocument::cXmlDocument(cStream& stream)
+{
+    cMemoryStream copy(stream);
+    Parse(copy);
+}
+
+bool cXmlDocument::Parse(cStream& stream)
+{
+    std::string storage;
+    const bool parsed = ParseText(RemainingBytes(stream, storage));
+    stream.Seek(0, cStream::ORIGIN_END);
+    return parsed;
+}
+
+bool cXmlDocument::Save(cStream& stream) const
+{
+    const std::string text = SaveToString();
+    stream.SetSize(0);
+    stream.Seek(0, cStream::ORIGIN_BEGIN);
+    const uint32_t written = stream.Write(text.data(), static_cast<uint32_t>(text.size()));
+    if (written == text.size())
+        return true;
+    LOG_ERROR("XML document \"%s\" not saved: the stream took %u of %zu bytes", root.name.c_str(), written,
+              text.size());
+    return false;
 }
 
 bool cXmlDocument::ParseText(std::string_view text)

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class cStream;
+
 // One XML document: a root element, the reader of the engine's XML dialect and its writer.
 // The dialect's own entity rules: "&rt;" stands for ">", and "&gt;" is not recognised.
 class cXmlDocument
@@ -13,6 +15,9 @@ public:
     // The root is named "default".
     cXmlDocument();
     explicit cXmlDocument(std::string_view rootName);
+    // Copies the whole stream (from its beginning) into memory and parses the copy. The root starts without a
+    // name; a failed parse (logged) leaves it empty and unnamed.
+    explicit cXmlDocument(cStream& stream);
     virtual ~cXmlDocument() = default;
     cXmlDocument(const cXmlDocument&) = delete;
     cXmlDocument& operator=(const cXmlDocument&) = delete;
@@ -20,6 +25,12 @@ public:
     // Replaces the root's content by the document in `text`. On failure (logged) the root keeps its name
     // and value and has no children or attributes.
     bool ParseText(std::string_view text);
+    // The same over the bytes from the stream's position to its end; the stream is left at its end.
+    bool Parse(cStream& stream);
+
+    // Truncates the stream and writes the document into it. False (and logged) when the stream took fewer
+    // bytes than written.
+    bool Save(cStream& stream) const;
 
     // The declaration line and the root element, with no line feed after the root's closing tag.
     std::string SaveToString() const;
