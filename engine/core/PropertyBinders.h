@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/GeometryTypes.h"
 #include "engine/core/PropertyText.h"
+#include "engine/core/StringEncoding.h"
 #include "engine/core/cPropertyBinder.h"
 
 #include <cstdint>
@@ -52,6 +54,62 @@ struct cStringText
     static void Write(const Type& value, std::string& text) { text = value; }
 };
 
+// UTF-8 text on the property side, UTF-16 in the value.
+struct cWideText
+{
+    using Type = std::u16string;
+    static constexpr bool kTyped = true;
+    static void Read(const std::string& text, Type& value) { value = ToWide(text); }
+    static void Write(const Type& value, std::string& text) { text = ToUtf8(value); }
+};
+
+// "%f %f %f"; numbers the text does not provide become 0.
+struct cVector3Text
+{
+    using Type = cVector3;
+    static constexpr bool kTyped = true;
+    static void Read(const std::string& text, Type& value)
+    {
+        float v[3];
+        TextToFloat3(text, v);
+        value = cVector3(v[0], v[1], v[2]);
+    }
+    static void Write(const Type& value, std::string& text)
+    {
+        const float v[3] = {value.x, value.y, value.z};
+        text = Float3ToString(v);
+    }
+};
+
+// Twelve floats: the first three columns of the four rows. Elements the text does not provide keep their
+// value; the fourth column becomes 0, 0, 0, 1.
+struct cMatrixText
+{
+    using Type = cMatrix;
+    static constexpr bool kTyped = true;
+    static void Read(const std::string& text, Type& value)
+    {
+        float flat[16];
+        Flatten(value, flat);
+        TextToMatrix(text, flat);
+        for (int i = 0; i < 16; ++i)
+            value.m[i / 4][i % 4] = flat[i];
+    }
+    static void Write(const Type& value, std::string& text)
+    {
+        float flat[16];
+        Flatten(value, flat);
+        text = MatrixToString(flat);
+    }
+
+private:
+    static void Flatten(const Type& value, float flat[16])
+    {
+        for (int i = 0; i < 16; ++i)
+            flat[i] = value.m[i / 4][i % 4];
+    }
+};
+
 // A binder over a variable that belongs to the owner and must outlive the binding.
 template <class Form>
 class cVariableBinder final : public cPropertyBinder
@@ -86,6 +144,8 @@ using cBoolBinder = cVariableBinder<cBoolText>;
 using cFloatBinder = cVariableBinder<cFloatText>;
 using cHexBinder = cVariableBinder<cHexText>;
 using cStringBinder = cVariableBinder<cStringText>;
+using cVector3Binder = cVariableBinder<cVector3Text>;
+using cMatrixBinder = cVariableBinder<cMatrixText>;
 
 // The binder made for a property set by text while nothing is bound to it: it owns the text.
 class cTextValue final : public cPropertyBinder
@@ -160,6 +220,8 @@ using cIntAccessorBinder = cAccessorBinder<cIntText>;
 using cBoolAccessorBinder = cAccessorBinder<cBoolText>;
 using cFloatAccessorBinder = cAccessorBinder<cFloatText>;
 using cTextAccessorBinder = cAccessorBinder<cStringText>;
+using cWideTextAccessorBinder = cAccessorBinder<cWideText>;
+using cVector3AccessorBinder = cAccessorBinder<cVector3Text>;
 
 namespace PropertyBinding {
 

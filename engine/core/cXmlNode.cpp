@@ -1,6 +1,7 @@
 #include "engine/core/cXmlNode.h"
 
 #include "engine/core/PropertyText.h"
+#include "engine/core/StringEncoding.h"
 #include "engine/core/cLogger.h"
 
 #include <utility>
@@ -215,4 +216,11 @@ std::string cXmlNode::GetAttributeString(const cXmlNode* node, std::string_view 
 {
     const cXmlNode* attribute = node ? node->FindAttribute(attributeName) : nullptr;
     return attribute ? attribute->value : defaultValue;
+}
+
+std::u16string cXmlNode::GetAttributeWide(const cXmlNode* node, std::string_view attributeName,
+                                          const std::u16string& defaultValue)
+{
+    const cXmlNode* attribute = node ? node->FindAttribute(attributeName) : nullptr;
+    return attribute ? ToWide(attribute->value) : defaultValue;
 }

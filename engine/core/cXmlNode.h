@@ -43,6 +43,9 @@ public:
     static float ValueToFloat(const cXmlNode* node);
     static std::string GetAttributeString(const cXmlNode* node, std::string_view attributeName,
                                           const std::string& defaultValue);
+    // The attribute's UTF-8 value as UTF-16, or the default.
+    static std::u16string GetAttributeWide(const cXmlNode* node, std::string_view attributeName,
+                                           const std::u16string& defaultValue);
 
     std::string name;
     std::string value;

@@ -75,6 +75,35 @@ TEST(PropertyBinders, TypedValues)
     EXPECT_EQ(read, "held");
 }
 
+TEST(PropertyBinders, VectorAndMatrixVariables)
+{
+    cVector3 v(9, 9, 9);
+    cVector3Binder vb(&v);
+    vb.SetText("1 -2.5");
+    EXPECT_EQ(v.x, 1.0f);
+    EXPECT_EQ(v.y, -2.5f);
+    EXPECT_EQ(v.z, 0.0f) << "missing numbers are 0";
+    std::string text;
+    vb.GetText(text);
+    EXPECT_EQ(text, "1.000000 -2.500000 0.000000");
+
+    cMatrix m;
+    m.m[0][3] = 5.0f;
+    m.m[3][2] = 7.0f;
+    cMatrixBinder mb(&m);
+    mb.SetText("1 2 3 4 5 6 7 8 9 10 11");
+    const float expected[4][4] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {10, 11, 7, 1}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(m.m[r][c], expected[r][c]) << r << "," << c;
+    mb.GetText(text);
+    EXPECT_EQ(text, "1.000000 2.000000 3.000000 4.000000 5.000000 6.000000 7.000000 8.000000 9.000000 "
+                    "10.000000 11.000000 7.000000");
+    cMatrix copy;
+    mb.GetValue(&copy);
+    EXPECT_EQ(copy, m);
+}
+
 class cOwner
 {
 public:
@@ -85,6 +114,13 @@ public:
     void GetName(std::string& out) const { out = m_name; }
     void SetName(const std::string& value) { m_name = value; }
 
+    void GetTitle(std::u16string& out) const { out = m_title; }
+    void SetTitle(const std::u16string& value) { m_title = value; }
+    cVector3 GetPosition() const { return m_position; }
+    void SetPosition(const cVector3& value) { m_position = value; }
+
+    std::u16string m_title;
+    cVector3 m_position;
     bool m_flag = false;
     int m_count = 0;
     int m_sets = 0;
@@ -120,6 +156,27 @@ TEST(PropertyBinders, AccessorBindersCallTheOwner)
     flag->GetValue(&read);
     EXPECT_FALSE(read);
     EXPECT_EQ(owner.m_sets, 2);
+}
+
+TEST(PropertyBinders, WideAndVectorAccessors)
+{
+    cOwner owner;
+    std::unique_ptr<cPropertyBinder> title(
+        MakeAccessorBinder<cWideText>(&owner, &cOwner::GetTitle, &cOwner::SetTitle));
+    std::unique_ptr<cPropertyBinder> position(
+        MakeAccessorBinder<cVector3Text>(&owner, &cOwner::GetPosition, &cOwner::SetPosition));
+    title->SetText("Caf\xC3\xA9");
+    EXPECT_EQ(owner.m_title, u"Caf\u00E9");
+    std::string text;
+    title->GetText(text);
+    EXPECT_EQ(text, "Caf\xC3\xA9");
+
+    position->SetText("1 2 3");
+    EXPECT_EQ(owner.m_position.z, 3.0f);
+    const cVector3 moved(4, 5, 6);
+    position->SetValue(&moved);
+    position->GetText(text);
+    EXPECT_EQ(text, "4.000000 5.000000 6.000000");
 }
 
 TEST(PropertyBinders, AbsentAccessorsDoNothing)

@@ -126,6 +126,10 @@ TEST(XmlNode, ValueAndAttributeReaders)
     EXPECT_EQ(cXmlNode::GetAttributeString(&node, "a", "d"), "v");
     EXPECT_EQ(cXmlNode::GetAttributeString(&node, "b", "d"), "d");
     EXPECT_EQ(cXmlNode::GetAttributeString(nullptr, "a", "d"), "d");
+    node.AddAttribute("w")->value = "\xC3\xA9t\xC3\xA9";
+    EXPECT_EQ(cXmlNode::GetAttributeWide(&node, "w", u"d"), u"\u00E9t\u00E9");
+    EXPECT_EQ(cXmlNode::GetAttributeWide(&node, "none", u"d"), u"d");
+    EXPECT_EQ(cXmlNode::GetAttributeWide(nullptr, "w", u"d"), u"d");
 }
 
 } // namespace
