@@ -1,0 +1,104 @@
+#include "engine/core/cArchiver.h"
+
+#include "engine/core/cArchiverMethod.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cZlibArchiver.h"
+
+cArchiver::cArchiver()
+{
+    RegisterMethod(new cZlibArchiver());
+}
+
+void cArchiver::RegisterMethod(cArchiverMethod* method)
+{
+    if (!method)
+        return;
+    const std::string name = method->GetName();
+    if (m_methods.empty())
+        m_defaultMethod = name;
+    m_methods[name].Reset(method);
+}
+
+void cArchiver::GetMethodNames(std::vector<std::string>& names) const
+{
+    names.emplace_back();
+    for (const auto& [name, method] : m_methods)
+        names.push_back(name);
+}
+
+cArchiverMethod* cArchiver::FindMethod(const std::string& name) const
+{
+    const auto it = m_methods.find(name);
+    return it == m_methods.end() ? nullptr : it->second.Get();
+}
+
+bool cArchiver::Decompress(cStream& source, cStream& target, const std::string& method)
+{
+    if (method.empty())
+    {
+        target.WriteFromStream(source, cStream::kWholeStream);
+        return true;
+    }
+    cArchiverMethod* archiverMethod = FindMethod(method);
+    if (!archiverMethod)
+    {
+        LOG_ERROR("archiver method not found %s", method.c_str());
+        return false;
+    }
+    cMemoryStream unpacked;
+    if (!archiverMethod->Decompress(source, unpacked))
+        return false;
+    target.WriteFromStream(unpacked, cStream::kWholeStream);
+    return true;
+}
+
+bool cArchiver::DecompressInto(cStream& source, cMemoryStream& target, const std::string& method)
+{
+    if (method.empty())
+    {
+        target.WriteFromStream(source, cStream::kWholeStream);
+        return true;
+    }
+    cArchiverMethod* archiverMethod = FindMethod(method);
+    if (!archiverMethod)
+    {
+        LOG_ERROR("archiver method not found %s", method.c_str());
+        return false;
+    }
+    return archiverMethod->Decompress(source, target);
+}
+
+bool cArchiver::Pack(cStream& source, cStream& target, int mode, std::string& method)
+{
+    if (mode == 0)
+    {
+        cMemoryStream packed;
+        cArchiverMethod* defaultMethod = FindMethod(m_defaultMethod);
+        if (defaultMethod && defaultMethod->Compress(source, packed))
+        {
+            target.WriteFromStream(packed, cStream::kWholeStream);
+            method = m_defaultMethod;
+            return true;
+        }
+    }
+    else if (mode == 1)
+    {
+        cMemoryStream best(source);
+        method.clear();
+        for (const auto& [name, candidate] : m_methods)
+        {
+            cMemoryStream packed;
+            if (candidate->Compress(source, packed) && packed.GetSize() < best.GetSize())
+            {
+                best = packed;
+                method = name;
+            }
+        }
+        target.WriteFromStream(best, cStream::kWholeStream);
+        return true;
+    }
+    target.WriteFromStream(source, cStream::kWholeStream);
+    method.clear();
+    return true;
+}

@@ -1,0 +1,33 @@
+#include "engine/core/cResourceRegistry.h"
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::mutex& RegistryListLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<cResourceRegistryBase*>& RegistryList()
+{
+    static auto* list = new std::vector<cResourceRegistryBase*>();
+    return *list;
+}
+
+} // namespace
+
+cResourceRegistryBase::cResourceRegistryBase()
+{
+    std::lock_guard<std::mutex> guard(RegistryListLock());
+    RegistryList().push_back(this);
+}
+
+void cResourceRegistryBase::ClearAll()
+{
+    std::lock_guard<std::mutex> guard(RegistryListLock());
+    for (auto* registry : RegistryList())
+        registry->Clear();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cResource.h"
+#include "engine/core/cResourceManager.h"
+#include "engine/core/cResourceRegistry.h"
+#include "engine/core/cXmlNode.h"
+
+#include <atomic>
+#include <string>
+
+// A resource kind for tests: keeps the loaded bytes as text and counts loads and unloads. Kind "probe"
+// compresses; kind "solid" (like sounds) does not.
+class cProbeResource : public cResource
+{
+public:
+    cProbeResource(const std::string& resourceName, const cResourceInfo& resourceInfo, const char* kind)
+        : cResource(resourceName, resourceInfo), m_kind(kind)
+    {
+    }
+
+    bool Load() override
+    {
+        ++loads;
+        cMemoryStream bytes;
+        if (!info.ReadData(bytes))
+            return false;
+        text.assign(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+        return true;
+    }
+    bool Unload() override
+    {
+        ++unloads;
+        text.clear();
+        return true;
+    }
+    void LoadFromXml(cXmlNode* element) override
+    {
+        ++loads;
+        const cXmlNode* value = element->FindAttribute("value");
+        text = value ? value->value : "";
+    }
+    // Declared resources store what their element gave them.
+    void ReadRawData(cStream& target) override
+    {
+        if (!info.declaredInList)
+            return cResource::ReadRawData(target);
+        target.Write(text.data(), static_cast<uint32_t>(text.size()));
+    }
+    bool CanCompress() const override { return m_kind == std::string("probe"); }
+    const char* GetTypeName() const override { return m_kind; }
+
+    std::string text;
+    std::atomic<int> loads{0};
+    std::atomic<int> unloads{0};
+
+private:
+    const char* m_kind;
+};
+
+inline cResource* CreateProbeResource(const std::string& name, const cResourceInfo& info)
+{
+    return new cProbeResource(name, info, "probe");
+}
+
+inline cResource* CreateSolidResource(const std::string& name, const cResourceInfo& info)
+{
+    return new cProbeResource(name, info, "solid");
+}
+
+// Registers "probe" (extension "probe" and "dds") and "solid" (extension "wav") on the manager.
+inline cResourceManager* ManagerWithTestKinds()
+{
+    cResourceManager* manager = cResourceManager::GetInstance();
+    manager->RegisterType("probe", CreateProbeResource);
+    manager->RegisterType("solid", CreateSolidResource);
+    manager->RegisterExtension("probe", "probe");
+    manager->RegisterExtension("dds", "probe");
+    manager->RegisterExtension("wav", "solid");
+    return manager;
+}
+
+inline cProbeResource* FindProbe(const std::string& name)
+{
+    return static_cast<cProbeResource*>(cResourceRegistry<cResource>::Get().Find(name));
+}
