@@ -8,6 +8,7 @@
 #include "engine/core/cArchiver.h"
 #include "engine/core/cFileFinder.h"
 #include "engine/core/cFilePath.h"
+#include "engine/core/cLogger.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cResource.h"
@@ -261,8 +262,9 @@ bool cResourceFile::Save(cStream& target, int mode)
     StreamWriteU32(target, packedHeader.GetSize());
     target.WriteFromStream(packedHeader, cStream::kWholeStream);
 
-    const uint32_t tablePos = target.Tell();
     std::vector<cArchiveEntry> entries(m_resources.size());
+    StreamWriteU32(target, static_cast<uint32_t>(entries.size()));
+    const uint32_t tablePos = target.Tell();
     WriteTable(target, entries);
     uint64_t position = static_cast<uint64_t>(tablePos) + entries.size() * kArchiveEntryBytes;
 

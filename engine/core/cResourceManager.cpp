@@ -4,6 +4,7 @@
 #include "engine/core/cFileStream.h"
 #include "engine/core/cFilePath.h"
 #include "engine/core/cFunctor.h"
+#include "engine/core/cLogger.h"
 #include "engine/core/cResourceFile.h"
 #include "engine/core/cResourceRegistry.h"
 #include "engine/core/cXmlDocument.h"
@@ -126,7 +127,8 @@ void cResourceManager::LoadResourceList(const cFilePath& list, std::vector<std::
     m_listPath = GetCurrentDirectoryPath() + "/" + list.GetFullPath();
     cFileStream file(list.GetFullPath(), cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ,
                      cFileStream::SHARE_READ);
-    cXmlDocument document(file);
+    cXmlDocument document;
+    ParseXmlStream(file, document);
     m_listHandlers->DispatchChildren(document);
     m_listTarget = nullptr;
 }

@@ -206,7 +206,7 @@ TEST_F(ResourceArchiveTest, RoundTripInEveryModeGivesEqualObjects)
     ManagerWithTestKinds()->AddResourceFile(m_dir.Str() + "/data");
     const auto fromFolder = Snapshot(cResourceManager::GetInstance()->FindResourceFile(m_dir.Str() + "/data"));
     ASSERT_EQ(fromFolder.size(), 6u);
-    ASSERT_EQ(fromFolder.at("declared"), "probe:from list");
+    ASSERT_EQ(fromFolder.at("Declared"), "probe:from list");
 
     for (int mode : {0, 1, 2})
     {
@@ -235,9 +235,13 @@ TEST_F(ResourceArchiveTest, StoredModeKeepsEveryBlockAsItsStoredForm)
         EXPECT_EQ(parsed.entries[i].methodIndex, 0u);
         const std::string& name = parsed.lists.names[parsed.entries[i].nameIndex];
         if (name == "words")
+        {
             EXPECT_EQ(parsed.blocks[i], std::string(3000, 'w') + "end");
+        }
         if (name == "noise")
+        {
             EXPECT_EQ(parsed.blocks[i], Noise(4096, 7));
+        }
     }
 }
 
@@ -248,14 +252,23 @@ TEST_F(ResourceArchiveTest, DefaultModeCompressesEverythingThatMay)
     Pack(0);
     const ParsedArchive parsed = ParseArchive(m_dir.Read("packed0"));
     EXPECT_EQ(parsed.headerMethod, "Zlib");
+    // Blocks begin with the size of the stored form they unpack to.
+    const std::map<std::string, uint32_t> unpackedSizes = {{"words", 3003}, {"noise", 4096}, {"Declared", 9}};
+    size_t checked = 0;
     for (size_t i = 0; i < parsed.entries.size(); ++i)
     {
         const std::string& kind = parsed.lists.kinds[parsed.entries[i].kindIndex];
         const std::string& method = parsed.lists.methods[parsed.entries[i].methodIndex];
         EXPECT_EQ(method, kind == "solid" ? "" : "Zlib") << parsed.lists.names[parsed.entries[i].nameIndex];
-        if (method == "Zlib")
-            EXPECT_GE(parsed.blocks[i].size(), 4u);
+        const auto expected = unpackedSizes.find(parsed.lists.names[parsed.entries[i].nameIndex]);
+        if (method == "Zlib" && expected != unpackedSizes.end())
+        {
+            ASSERT_GE(parsed.blocks[i].size(), 4u);
+            EXPECT_EQ(ReadU32LE(reinterpret_cast<const uint8_t*>(parsed.blocks[i].data())), expected->second);
+            ++checked;
+        }
     }
+    EXPECT_EQ(checked, unpackedSizes.size());
 }
 
 TEST_F(ResourceArchiveTest, SmallestModeStoresBlocksThatDoNotShrink)
