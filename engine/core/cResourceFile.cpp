@@ -54,8 +54,6 @@ void WriteTable(cStream& target, const std::vector<cArchiveEntry>& entries)
         target.Write(table.data(), static_cast<uint32_t>(table.size()));
 }
 
-int g_scanDepth = 0;
-
 } // namespace
 
 cResourceFile::cResourceFile(const std::string& path)
@@ -97,7 +95,7 @@ void cResourceFile::ScanFolder(const std::string& folder)
     {
         const std::string parent = GetCurrentDirectoryPath();
         PushCurrentDirectory(folder);
-        if (GetCurrentDirectoryPath() == parent || g_scanDepth >= kMaxFolderDepth)
+        if (GetCurrentDirectoryPath() == parent || m_scanDepth >= kMaxFolderDepth)
         {
             // A folder we cannot enter, or a link loop: scanning on would list the same folder again.
             LOG_WARNING("Resource folder skipped: %s/%s", parent.c_str(), folder.c_str());
@@ -106,7 +104,7 @@ void cResourceFile::ScanFolder(const std::string& folder)
         }
         m_currentFolder = savedFolder.empty() ? folder : savedFolder + "/" + folder;
     }
-    ++g_scanDepth;
+    ++m_scanDepth;
 
     cFileFinder finder("*.*");
     // The file system's listing order is arbitrary here; sorting keeps which duplicate wins reproducible.
@@ -120,7 +118,7 @@ void cResourceFile::ScanFolder(const std::string& folder)
     for (const auto& file : files)
         MakeFileResources(file);
 
-    --g_scanDepth;
+    --m_scanDepth;
     if (!folder.empty())
         PopCurrentDirectory();
     m_currentFolder = savedFolder;

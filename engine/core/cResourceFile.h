@@ -38,5 +38,6 @@ private:
 
     std::vector<std::unique_ptr<cResource>> m_resources;
     std::string m_currentFolder;
+    int m_scanDepth = 0;
     std::unique_ptr<cStream> m_archiveStream;
 };

@@ -147,6 +147,19 @@ TEST_F(ResourceFileTest, LaterSourceOverridesEarlierByName)
     EXPECT_EQ(held->GetRoot().name, "first") << "a handle assigned before keeps its resource";
 }
 
+TEST_F(ResourceFileTest, FolderLinksBackUpDoNotScanForever)
+{
+    m_dir.Write("data/a.probe", "a");
+    std::filesystem::create_directory_symlink(".", m_dir.Path() / "data/self");
+    std::filesystem::create_directory_symlink("..", m_dir.Path() / "data/up");
+    ::testing::internal::CaptureStderr();
+    cResourceFile* source = Open("data");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Resource folder skipped"), std::string::npos);
+    EXPECT_FALSE(source->GetResources().empty());
+    EXPECT_NE(FindProbe("a"), nullptr);
+}
+
 TEST_F(ResourceFileTest, NeitherFileNorFolderGivesAnEmptySource)
 {
     cResourceFile* source = Open("missing");
