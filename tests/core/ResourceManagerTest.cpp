@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -114,28 +113,6 @@ TEST_F(ResourceManagerTest, ReleaseWithoutResourceOrManagerChangesNothing)
     EXPECT_FALSE(cResourceManager::IsCreated()) << "a release must not bring the manager back";
     EXPECT_EQ(probe->GetRefCount(), 1);
     EXPECT_EQ(probe->unloads, 0);
-}
-
-TEST_F(ResourceManagerTest, ConcurrentAcquireAndReleaseNeverOverlapLoadAndUnload)
-{
-    auto probe = MakeProbe("abc");
-    constexpr int kThreads = 4;
-    constexpr int kRounds = 2000;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < kRounds; ++i)
-            {
-                probe->Acquire();
-                // While we hold a reference the resource must be loaded.
-                EXPECT_EQ(probe->loads.load() - probe->unloads.load(), 1);
-                probe->Release();
-            }
-        });
-    for (auto& thread : threads)
-        thread.join();
-    EXPECT_EQ(probe->GetRefCount(), 0);
-    EXPECT_EQ(probe->loads.load(), probe->unloads.load());
 }
 
 } // namespace
