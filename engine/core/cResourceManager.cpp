@@ -109,10 +109,10 @@ void cResourceManager::AddResourceFile(const std::string& path)
     slot = std::make_unique<cResourceFile>(path);
 }
 
-void cResourceManager::SaveResourceFile(const std::string& path, cStream& target, int mode)
+bool cResourceManager::SaveResourceFile(const std::string& path, cStream& target, int mode)
 {
-    if (cResourceFile* source = FindResourceFile(path))
-        source->Save(target, mode);
+    cResourceFile* source = FindResourceFile(path);
+    return source && source->Save(target, mode);
 }
 
 cResourceFile* cResourceManager::FindResourceFile(const std::string& path) const

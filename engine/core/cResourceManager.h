@@ -48,8 +48,9 @@ public:
 
     // Opens a folder or archive as a source, once per exact path.
     void AddResourceFile(const std::string& path);
-    // Writes the source added under the path as an archive into target; nothing when there is no such source.
-    void SaveResourceFile(const std::string& path, cStream& target, int mode);
+    // Writes the source added under the path as an archive into target; nothing (false) when there is no such
+    // source, false when the archive could not be written whole.
+    bool SaveResourceFile(const std::string& path, cStream& target, int mode);
     // The source added under exactly this path, or null.
     cResourceFile* FindResourceFile(const std::string& path) const;
     // Reads one resource list (relative to the current folder) and appends what it declares to target.
