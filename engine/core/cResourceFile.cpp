@@ -81,8 +81,13 @@ void cResourceFile::Load(const std::string& path)
     }
     if (!std::filesystem::is_directory(status))
         return;
+    const auto folder = std::filesystem::absolute(path, error);
     PushCurrentDirectory(path);
-    ScanFolder("");
+    // A folder that cannot be entered leaves us where we were, and scanning there would read the wrong tree.
+    if (!error && std::filesystem::equivalent(GetCurrentDirectoryPath(), folder, error))
+        ScanFolder("");
+    else
+        LOG_WARNING("Resource folder cannot be entered: %s", path.c_str());
     PopCurrentDirectory();
 }
 

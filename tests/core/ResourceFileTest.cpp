@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -158,6 +159,20 @@ TEST_F(ResourceFileTest, FolderLinksBackUpDoNotScanForever)
     EXPECT_NE(log.find("Resource folder skipped"), std::string::npos);
     EXPECT_FALSE(source->GetResources().empty());
     EXPECT_NE(FindProbe("a"), nullptr);
+}
+
+TEST_F(ResourceFileTest, FolderThatCannotBeEnteredGivesAnEmptySource)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    m_dir.Write("locked/a.probe", "a");
+    m_dir.Write("outside.probe", "must not be found");
+    std::filesystem::permissions(m_dir.Path() / "locked", std::filesystem::perms::owner_read);
+    PushCurrentDirectory(m_dir.Str());
+    cResourceFile* source = Open("locked");
+    PopCurrentDirectory();
+    EXPECT_TRUE(source->GetResources().empty());
+    EXPECT_EQ(FindProbe("outside"), nullptr);
 }
 
 TEST_F(ResourceFileTest, NeitherFileNorFolderGivesAnEmptySource)
