@@ -3,13 +3,11 @@
 #include "engine/core/cDataResource.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cFilePath.h"
-#include "engine/core/cFunctor.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cResourceFile.h"
 #include "engine/core/cResourceRegistry.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlResource.h"
-#include "engine/core/cXmlTagHandlers.h"
 #include "engine/core/FileSystem.h"
 
 #include <atomic>
@@ -40,10 +38,9 @@ int ReleaseResource(cResource* resource)
     return cResourceManager::Release(resource);
 }
 
-cResourceManager::cResourceManager() : m_listHandlers(std::make_unique<cXmlTagHandlers>())
+cResourceManager::cResourceManager()
 {
     g_shuttingDown.store(false, std::memory_order_release);
-    m_listHandlers->Register("resource", MakeFunctor(this, &cResourceManager::OnResourceTag));
     RegisterType("xml", CreateXmlResource);
     RegisterExtension("xml", "xml");
 }
@@ -55,7 +52,6 @@ cResourceManager::~cResourceManager()
     // Nothing looks resources up after this point in the game, but a manager made again (tests, tools)
     // must not find pointers to the resources just deleted.
     cResourceRegistryBase::ClearAll();
-    m_listHandlers.reset();
     m_listPath.clear();
     m_creators.clear();
     m_extensions.clear();
@@ -129,7 +125,11 @@ void cResourceManager::LoadResourceList(const cFilePath& list, std::vector<std::
                      cFileStream::SHARE_READ);
     cXmlDocument document;
     ParseXmlStream(file, document);
-    m_listHandlers->DispatchChildren(document);
+    for (cXmlNode* element = document.root.firstChild; element; element = element->next)
+    {
+        if (element->name == "resource")
+            OnResourceTag(element);
+    }
     m_listTarget = nullptr;
 }
 
