@@ -49,12 +49,8 @@ cInputManager::cInputManager()
 
 cInputManager::~cInputManager()
 {
-    // The device must stop calling into the mouse thread before the thread goes.
     if (m_pMouse)
-    {
-        m_pMouse->SetEventNotification(nullptr);
         m_pMouse->Unacquire();
-    }
     if (m_pKeyboard)
         m_pKeyboard->Unacquire();
     m_pMouseThread.reset();
@@ -86,6 +82,7 @@ bool cInputManager::Init(bool controllers)
     m_Positions[DEVICE_MOUSE][0] = static_cast<float>(x);
     m_Positions[DEVICE_MOUSE][1] = static_cast<float>(y);
     m_Positions[DEVICE_MOUSE][2] = 0.0f;
+    m_pMouseThread->Resume();
     return true;
 }
 

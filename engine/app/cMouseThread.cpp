@@ -4,9 +4,27 @@
 
 cMouseThread::cMouseThread(std::atomic<bool>& handled, cMouseDevice& mouse) : m_Handled(handled), m_Mouse(mouse)
 {
+    m_Mouse.SetEventNotification([this] { m_DeviceEvent.Set(); }, this);
 }
 
-cMouseThread::~cMouseThread() = default;
+cMouseThread::~cMouseThread()
+{
+    // The device must not signal an event that is about to go, and Step must end before the members do.
+    m_Mouse.ClearEventNotification(this);
+    Stop();
+}
+
+void cMouseThread::OnStopRequest()
+{
+    m_DeviceEvent.Set();
+}
+
+bool cMouseThread::Step()
+{
+    if (m_DeviceEvent.Wait(kWaitMilliseconds) && !IsStopRequested())
+        HandleNotification();
+    return true;
+}
 
 void cMouseThread::HandleNotification()
 {

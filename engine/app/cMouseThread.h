@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/cEvent.h"
+#include "engine/core/cThread.h"
 #include "platform/window/cMouseDevice.h"
 
 #include <atomic>
@@ -9,14 +11,16 @@
 // Gathers the mouse between frames: on every mouse notification it accumulates the motion and latches every
 // button seen down, so a click that starts and ends between two frames still shows as one frame with the
 // button down. The input manager collects and resets the gathered state once per frame under the same lock.
-class cMouseThread
+// Created suspended; Resume starts it.
+class cMouseThread : public cThread
 {
 public:
+    // The wait for a mouse notification; the stop request also ends it at once.
+    static constexpr uint32_t kWaitMilliseconds = 200;
+
     // handled: set after each handled notification (the input manager's "mouse changed" signal).
     cMouseThread(std::atomic<bool>& handled, cMouseDevice& mouse);
-    ~cMouseThread();
-    cMouseThread(const cMouseThread&) = delete;
-    cMouseThread& operator=(const cMouseThread&) = delete;
+    ~cMouseThread() override;
 
     // One notification of the device: read it when the cursor is in the window, else remember that it was not.
     void HandleNotification();
@@ -40,7 +44,13 @@ public:
     float m_AccumWheel = 0.0f;
     bool m_Outside = false;
 
+protected:
+    void OnStopRequest() override;
+    bool Step() override;
+
 private:
+    // Signalled by the device after each mouse event.
+    cEvent m_DeviceEvent{false, true};
     std::atomic<bool>& m_Handled;
     cMouseDevice& m_Mouse;
     std::recursive_mutex m_Lock;

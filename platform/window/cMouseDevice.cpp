@@ -27,7 +27,7 @@ int DeviceButtonIndex(uint8_t sdlButton)
 
 void cMouseDevice::HandleEvent(const SDL_Event& event)
 {
-    std::function<void()> notify;
+    bool notify = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         bool mouseEvent = false;
@@ -49,12 +49,13 @@ void cMouseDevice::HandleEvent(const SDL_Event& event)
         default:
             break;
         }
-        if (mouseEvent)
-            notify = m_notify;
+        notify = mouseEvent;
     }
-    // Called without the lock: the reader reads this device from its notification.
-    if (notify)
-        notify();
+    // Called without the state lock (the reader may read this device from its notification), under the
+    // notification lock, so that once SetEventNotification has returned the old notification is never called.
+    std::lock_guard<std::mutex> guard(m_notifyLock);
+    if (notify && m_notify)
+        m_notify();
 }
 
 bool cMouseDevice::OnMotion(const SDL_MouseMotionEvent& motion)
@@ -163,10 +164,20 @@ bool cMouseDevice::GetDeviceState(sMouseDeviceState& out)
     return true;
 }
 
-void cMouseDevice::SetEventNotification(std::function<void()> notify)
+void cMouseDevice::SetEventNotification(std::function<void()> notify, const void* owner)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(m_notifyLock);
     m_notify = std::move(notify);
+    m_notifyOwner = owner;
+}
+
+void cMouseDevice::ClearEventNotification(const void* owner)
+{
+    std::lock_guard<std::mutex> guard(m_notifyLock);
+    if (m_notifyOwner != owner)
+        return;
+    m_notify = nullptr;
+    m_notifyOwner = nullptr;
 }
 
 void cMouseDevice::GetCursorPos(int& x, int& y) const
@@ -189,13 +200,17 @@ bool cMouseDevice::IsCursorInClientArea() const
 
 void cMouseDevice::Reset()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_dx = m_dy = m_dz = 0;
-    for (int i = 0; i < kButtonCount; ++i)
-        m_down[i] = m_pressedSinceRead[i] = 0;
-    m_x = m_y = 0;
-    m_width = m_height = 0;
-    m_hasFocus = false;
-    m_acquired = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_dx = m_dy = m_dz = 0;
+        for (int i = 0; i < kButtonCount; ++i)
+            m_down[i] = m_pressedSinceRead[i] = 0;
+        m_x = m_y = 0;
+        m_width = m_height = 0;
+        m_hasFocus = false;
+        m_acquired = false;
+    }
+    std::lock_guard<std::mutex> guard(m_notifyLock);
     m_notify = nullptr;
+    m_notifyOwner = nullptr;
 }

@@ -36,7 +36,11 @@ public:
     // Motion since the last read and the buttons down now or pressed since the last read; false (and the
     // output untouched) while not acquired.
     bool GetDeviceState(sMouseDeviceState& out);
-    void SetEventNotification(std::function<void()> notify);
+    // Called after each mouse event; owner identifies the reader, so that a reader going away clears only its
+    // own notification and not that of a reader that has replaced it.
+    void SetEventNotification(std::function<void()> notify, const void* owner);
+    // Once this returns, the owner's notification is not called any more.
+    void ClearEventNotification(const void* owner);
 
     // The last cursor point in client pixels of the window, and whether it lies in its client area.
     void GetCursorPos(int& x, int& y) const;
@@ -66,5 +70,7 @@ private:
     int m_height = 0;
     bool m_hasFocus = false;
     bool m_acquired = false;
+    std::mutex m_notifyLock;
     std::function<void()> m_notify;
+    const void* m_notifyOwner = nullptr;
 };

@@ -134,12 +134,19 @@ TEST_F(InputDevices, CursorInClientAreaFollowsEnterLeaveAndSize)
 TEST_F(InputDevices, NotificationFollowsMouseEventsOnly)
 {
     int notified = 0;
-    system.Mouse().SetEventNotification([&] { ++notified; });
+    system.Mouse().SetEventNotification([&] { ++notified; }, this);
     system.HandleEvent(SdlEvents::Motion(1, 1, 1, 1));
     system.HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, true));
     system.HandleEvent(SdlEvents::Key(SDL_SCANCODE_A, true));
     system.HandleEvent(SdlEvents::Window(SDL_WINDOWEVENT_LEAVE));
     EXPECT_EQ(notified, 2);
+
+    system.Mouse().ClearEventNotification(&notified); // another owner's clear changes nothing
+    system.HandleEvent(SdlEvents::Wheel(1));
+    EXPECT_EQ(notified, 3);
+    system.Mouse().ClearEventNotification(this);
+    system.HandleEvent(SdlEvents::Wheel(1));
+    EXPECT_EQ(notified, 3);
 }
 
 } // namespace
