@@ -26,9 +26,9 @@ build-test: deps
 # The fuzzers run first so that CTest's summary closes the output.
 test: build-test
 	$(MAKE) --no-print-directory fuzz
-	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) -LE tsan
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
 
-# Thread tests under ThreadSanitizer (not part of `make test`).
+# The thread tests (label "tsan") once more, under ThreadSanitizer; `make test` runs them under ASan+UBSan.
 tsan: deps
 	cmake -S . -B $(BUILD_TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFM_SANITIZE=thread
 	cmake --build $(BUILD_TSAN) -j $(JOBS)
