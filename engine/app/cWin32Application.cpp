@@ -1,6 +1,8 @@
 #include "engine/app/cWin32Application.h"
 
+#include "engine/core/StringEncoding.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/cThread.h"
 #include "platform/os/cMonotonicClock.h"
 #include "platform/window/cSdlWindow.h"
 
@@ -106,6 +108,7 @@ int cWin32Application::Run()
             BroadcastActive(true);
         }
     }
+    cThread::StopAll();
     m_pWindow->Hide();
     return 0;
 }
@@ -198,6 +201,16 @@ SDL_Cursor* cWin32Application::SetCursor(SDL_Cursor* cursor)
 SDL_Cursor* cWin32Application::GetArrowCursor()
 {
     return m_pWindow->GetArrowCursor();
+}
+
+void cWin32Application::SetTitle(const std::u16string& title)
+{
+    m_pWindow->SetTitle(WideToUtf8(title));
+}
+
+void cWin32Application::GetClipboardText(std::u16string& text)
+{
+    Utf8ToWide(m_pWindow->GetClipboardText(), text);
 }
 
 void cWin32Application::SetTitleUtf8(const std::string& titleUtf8)

@@ -43,7 +43,10 @@ public:
     // Shows the cursor over the client area (null hides it) and returns the previous one.
     SDL_Cursor* SetCursor(SDL_Cursor* cursor);
     SDL_Cursor* GetArrowCursor();
+    void SetTitle(const std::u16string& title);
     void SetTitleUtf8(const std::string& titleUtf8);
+    // The clipboard's text; empty when it holds none.
+    void GetClipboardText(std::u16string& text);
     bool IsForeground() const;
     // The last mouse point in client pixels, clamped to the mode's rectangle in full screen.
     void GetMousePoint(int32_t& x, int32_t& y) const;

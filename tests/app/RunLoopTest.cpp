@@ -237,6 +237,19 @@ TEST_F(RunLoopTest, CursorAndTitleGoToTheWindow)
     EXPECT_EQ(record.cursor, cursorB);
     app->SetTitleUtf8("Cheat mode");
     EXPECT_EQ(record.title, "Cheat mode");
+    app->SetTitle(u"Caf\u00e9");
+    EXPECT_EQ(record.title, "Caf\xC3\xA9");
+}
+
+TEST_F(RunLoopTest, ClipboardTextArrivesAsWideText)
+{
+    ASSERT_TRUE(Create());
+    std::u16string text = u"stale";
+    app->GetClipboardText(text);
+    EXPECT_TRUE(text.empty()) << "no text on the clipboard";
+    window->m_clipboard = "x\xE2\x82\xAC";
+    app->GetClipboardText(text);
+    EXPECT_EQ(text, u"x\u20ac");
 }
 
 TEST_F(RunLoopTest, SecondStartFindsLockAndTellsHolder)
