@@ -1,0 +1,128 @@
+#include "engine/app/ProfileFiles.h"
+
+#include "engine/app/cProfileManager.h"
+#include "engine/app/cProfileSettingsStore.h"
+
+#include "engine/core/StreamHelpers.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/StringEncoding.h"
+#include "engine/core/cFileStream.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cMemoryStream.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+constexpr uint32_t kReadReserve = 1024 * 1024;
+
+uint32_t ChecksumOf(cMemoryStream& payload)
+{
+    return Adler32(payload.GetData(), payload.GetSize());
+}
+
+std::string WithTrailingSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder;
+}
+} // namespace
+
+void WriteChecksummedBlock(cMemoryStream& payload, cStream& file)
+{
+    StreamWriteU32(file, payload.GetSize());
+    StreamWriteU32(file, ChecksumOf(payload));
+    payload.Seek(0, cStream::ORIGIN_BEGIN);
+    file.WriteFromStream(payload, cStream::kWholeStream);
+}
+
+bool ReadChecksummedBlock(cStream& file, cMemoryStream& payload)
+{
+    uint32_t length = 0;
+    uint32_t checksum = 0;
+    if (!StreamReadU32(file, length) || !StreamReadU32(file, checksum))
+        return false;
+    payload.SetCapacity(kReadReserve);
+    payload.SetSize(0);
+    payload.Seek(0, cStream::ORIGIN_BEGIN);
+    // The length is only trusted as far as the file goes: a larger one makes the container invalid.
+    const uint32_t present = file.BytesLeft();
+    payload.WriteFromStream(file, length < present ? length : present);
+    if (payload.GetSize() != length || ChecksumOf(payload) != checksum)
+        return false;
+    payload.Seek(0, cStream::ORIGIN_BEGIN);
+    return true;
+}
+
+std::string EncodeProfileFileName(const std::u16string& name, bool withExtension)
+{
+    std::string encoded;
+    for (char byte : WideToUtf8(name))
+        encoded += std::to_string(int(static_cast<signed char>(byte)));
+    if (withExtension)
+        encoded += ".profile";
+    return encoded;
+}
+
+std::string GetProfileFilePath(const std::u16string& name, bool inSaveSlots)
+{
+    const std::string folder = inSaveSlots ? GetSaveSlotFolder() : GetEngineDirectory();
+    if (folder.empty())
+        return {};
+    return folder + EncodeProfileFileName(name, true);
+}
+
+std::string GetEngineDirectory()
+{
+    // Without a profile folder the player files would land in the file-system root; there is no folder then.
+    cProfileSettingsStore* store = cProfileManager::GetInstance()->GetSettingsStore();
+    return store ? WithTrailingSlash(store->GetText("engine_directory")) : std::string();
+}
+
+std::string GetSaveSlotFolder()
+{
+    return WithTrailingSlash(GetCurrentDirectoryPath()) + "SaveSlots/";
+}
+
+bool PlayerFileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+bool ReadPlayerFile(const std::string& path, cMemoryStream& bytes)
+{
+    if (!PlayerFileExists(path))
+        return false;
+    cFileStream file(path, cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ, cFileStream::SHARE_READ);
+    bytes.SetSize(0);
+    bytes.Seek(0, cStream::ORIGIN_BEGIN);
+    bytes.WriteFromStream(file, cStream::kWholeStream);
+    bytes.Seek(0, cStream::ORIGIN_BEGIN);
+    if (!file.IsOpen() || bytes.GetSize() != file.GetSize())
+    {
+        LOG_ERROR("Could not read player file %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WritePlayerFile(const std::string& path, cMemoryStream& payload, bool checksummed)
+{
+    if (path.empty())
+    {
+        LOG_ERROR("Player file not written: no profile folder");
+        return false;
+    }
+    cMemoryStream bytes;
+    if (checksummed)
+        WriteChecksummedBlock(payload, bytes);
+    else
+    {
+        payload.Seek(0, cStream::ORIGIN_BEGIN);
+        bytes.WriteFromStream(payload, cStream::kWholeStream);
+    }
+    return WriteFileAtomically(path, bytes.GetData(), bytes.GetSize());
+}

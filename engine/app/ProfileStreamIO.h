@@ -1,0 +1,18 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+class cStream;
+
+// String forms of the player-data files. Every reader bounds each length by the bytes left in the stream, so a
+// damaged count can never make it read or allocate past the data.
+
+// u32 length in UTF-16 units, then the units; the string form of both list files.
+void WriteWideString(cStream& stream, const std::u16string& text);
+bool ReadWideString(cStream& stream, std::u16string& text);
+
+// u32 count, then per string u32 length and its bytes. ReadStringSet empties the set first and keeps the
+// entries read before a damaged one.
+void WriteStringSet(cStream& stream, const std::set<std::string>& strings);
+bool ReadStringSet(cStream& stream, std::set<std::string>& strings);

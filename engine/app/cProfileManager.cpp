@@ -1,0 +1,375 @@
+#include "engine/app/cProfileManager.h"
+
+#include "engine/app/ProfileFiles.h"
+#include "engine/app/ProfileStreamIO.h"
+#include "engine/core/StreamHelpers.h"
+#include "engine/app/cProfile.h"
+#include "engine/app/cProfileRecordList.h"
+#include "engine/app/cProgressTracker.h"
+#include "engine/app/cSharedProfileData.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/StringEncoding.h"
+#include "engine/core/cFileFinder.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cMemoryStream.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr char kListFileName[] = "profiles.data";
+constexpr char kDamagedSuffix[] = ".bad";
+constexpr char kMagic[4] = {'P', 'R', 'F', 'L'};
+constexpr int kOldestFormatVersion = 100;
+constexpr uint32_t kListReserve = 10240;
+constexpr int kProfileClosedToken = 1000033;
+
+bool ReadMagic(cStream& stream)
+{
+    char magic[4] = {};
+    return stream.BytesLeft() >= 4 && stream.Read(magic, 4) == 4 && std::memcmp(magic, kMagic, 4) == 0;
+}
+
+// Reads a u32 count of wide strings and the strings; nothing is returned unless all of them are there.
+bool ReadWideStrings(cStream& stream, std::vector<std::u16string>& strings)
+{
+    uint32_t count = 0;
+    if (!StreamReadU32(stream, count))
+        return false;
+    std::vector<std::u16string> read;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        std::u16string text;
+        if (!ReadWideString(stream, text))
+            return false;
+        read.push_back(std::move(text));
+    }
+    strings = std::move(read);
+    return true;
+}
+} // namespace
+
+void CreateProfileServices()
+{
+    cProfileRecordList::GetInstance();
+    GetProgressTracker();
+}
+
+void cProfileManager::Init(ProfileFactory factory, cSharedProfileData* shared, int compatibilityVersion,
+                           int gameRevision)
+{
+    m_nCompatibilityVersion = compatibilityVersion;
+    m_nGameRevision = gameRevision;
+    m_profileFactory = std::move(factory);
+    m_pSharedData = shared;
+    CreateProfileServices();
+    if (m_listenerRegistry.HasListeners() && !m_pSharedData)
+        m_pSharedData = &cSharedProfileData::GetDefault();
+    LoadProfileList();
+    if (m_hooks.isCheatModeEnabled && m_hooks.isCheatModeEnabled() && !m_bSaveSlotListLoaded)
+    {
+        CreateDirectoryPath(GetSaveSlotFolder());
+        m_bSaveSlotListLoaded = LoadSaveSlotList();
+    }
+}
+
+void cProfileManager::LoadProfileList()
+{
+    const std::string folder = GetEngineDirectory();
+    if (folder.empty())
+    {
+        LOG_WARNING("No profile folder: the profile list is not read");
+        return;
+    }
+    const std::string path = folder + kListFileName;
+    if (!PlayerFileExists(path))
+        return;
+    cMemoryStream bytes;
+    if (!ReadPlayerFile(path, bytes) || ReadProfileList(bytes) == eListRead::Damaged)
+        KeepDamagedList(path);
+}
+
+cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileBytes)
+{
+    cMemoryStream payload;
+    const bool legacy = !ReadChecksummedBlock(fileBytes, payload);
+    cStream& stream = legacy ? static_cast<cStream&>(fileBytes) : payload;
+    if (legacy)
+        fileBytes.Seek(0, cStream::ORIGIN_BEGIN);
+    if (!ReadMagic(stream))
+        return eListRead::Damaged;
+    m_names.clear();
+    bool hasSharedData = m_bLegacySharedData;
+    uint32_t compatibilityVersion = 0;
+    if (legacy)
+    {
+        if (!StreamReadU32(stream, compatibilityVersion))
+            return eListRead::Damaged;
+    }
+    else
+    {
+        uint32_t formatVersion = 0;
+        uint32_t gameRevision = 0;
+        uint8_t sharedByte = 0;
+        if (!StreamReadU32(stream, formatVersion))
+            return eListRead::Damaged;
+        if (int(formatVersion) < kOldestFormatVersion)
+        {
+            DiscardAllProfiles();
+            return eListRead::Discarded;
+        }
+        if (!StreamReadU32(stream, compatibilityVersion) || !StreamReadU32(stream, gameRevision) || !StreamReadU8(stream, sharedByte))
+            return eListRead::Damaged;
+        hasSharedData = sharedByte != 0;
+    }
+    if (int(compatibilityVersion) != m_nCompatibilityVersion)
+    {
+        DiscardAllProfiles();
+        return eListRead::Discarded;
+    }
+    m_bLegacyList = legacy;
+    if (hasSharedData && m_pSharedData && !m_pSharedData->Deserialize(stream, legacy))
+        return eListRead::Damaged;
+    std::vector<std::u16string> names;
+    std::u16string currentName;
+    if (!ReadWideStrings(stream, names) || !ReadWideString(stream, currentName))
+        return eListRead::Damaged;
+    // Every name is listed before the first selection: each selection saves the list, and that save deletes
+    // the files of names that are not listed yet. An empty name belongs to the shared data, never to a player.
+    for (const std::u16string& name : names)
+        if (!name.empty())
+            m_names.insert(name);
+    if (legacy)
+        for (const std::u16string& name : names)
+            if (!name.empty())
+                SelectProfile(name);
+    if (!currentName.empty())
+        SelectProfile(currentName);
+    return eListRead::Loaded;
+}
+
+void cProfileManager::KeepDamagedList(const std::string& path)
+{
+    m_bListDamaged = true;
+    const std::string keptPath = path + kDamagedSuffix;
+    if (MoveFileByCopy(path, keptPath))
+        LOG_ERROR("Profile list %s cannot be read; kept as %s", path.c_str(), keptPath.c_str());
+    else
+        LOG_ERROR("Profile list %s cannot be read and could not be kept aside", path.c_str());
+}
+
+void cProfileManager::SaveProfileList()
+{
+    const std::string folder = GetEngineDirectory();
+    if (folder.empty())
+    {
+        LOG_WARNING("No profile folder: the profile list is not written");
+        return;
+    }
+    cMemoryStream payload;
+    payload.SetCapacity(kListReserve);
+    payload.Write(kMagic, 4);
+    StreamWriteU32(payload, uint32_t(m_nFormatVersion));
+    StreamWriteU32(payload, uint32_t(m_nCompatibilityVersion));
+    StreamWriteU32(payload, uint32_t(m_nGameRevision));
+    StreamWriteU8(payload, m_pSharedData ? 1 : 0);
+    if (m_pSharedData)
+        m_pSharedData->Serialize(payload);
+    StreamWriteU32(payload, uint32_t(m_names.size()));
+    for (const std::u16string& name : m_names)
+        WriteWideString(payload, name);
+    std::u16string currentName = GetCurrentProfileName();
+    if (!m_pCurrentProfile && !m_names.empty())
+        currentName = *m_names.begin();
+    WriteWideString(payload, currentName);
+    // Without the new list on disk the old one still names the files; none of them may go.
+    if (WritePlayerFile(folder + kListFileName, payload, true))
+        DeleteOrphanProfileFiles();
+}
+
+std::vector<std::string> cProfileManager::FindProfileFiles(const std::string& folder) const
+{
+    std::vector<std::string> files;
+    cFileFinder finder(folder + "*.profile");
+    for (const cFilePath& file : finder.GetFiles())
+        files.push_back(file.GetBaseName());
+    return files;
+}
+
+void cProfileManager::DiscardAllProfiles()
+{
+    const std::string folder = GetEngineDirectory();
+    if (folder.empty())
+        return;
+    LOG_WARNING("Profiles of another version are discarded");
+    RemoveFile(folder + kListFileName);
+    for (const std::string& baseName : FindProfileFiles(folder))
+        RemoveFile(folder + baseName + ".profile");
+}
+
+void cProfileManager::DeleteOrphanProfileFiles()
+{
+    const std::string folder = GetEngineDirectory();
+    // While a damaged list is kept aside, the files it named cannot be told from orphans.
+    if (folder.empty() || m_bListDamaged || PlayerFileExists(folder + kListFileName + kDamagedSuffix))
+        return;
+    std::set<std::string> listed;
+    for (const std::u16string& name : m_names)
+        listed.insert(EncodeProfileFileName(name, false));
+    for (const std::string& baseName : FindProfileFiles(folder))
+        if (!listed.contains(baseName))
+        {
+            LOG_INFO("Deleting profile file of no listed player: %s.profile", baseName.c_str());
+            RemoveFile(folder + baseName + ".profile");
+        }
+}
+
+void cProfileManager::SetCurrentProfile(std::unique_ptr<cProfile> profile, bool saveOld)
+{
+    if (profile && profile.get() == m_pCurrentProfile.get())
+    {
+        (void)profile.release();
+        return;
+    }
+    if (m_pCurrentProfile)
+    {
+        m_pCurrentProfile->Close(saveOld);
+        if (m_hooks.report)
+            m_hooks.report(kProfileClosedToken);
+        m_pCurrentProfile.reset();
+    }
+    m_pCurrentProfile = std::move(profile);
+    if (!m_pCurrentProfile)
+        return;
+    m_pCurrentProfile->ApplySettings(true);
+    SaveProfileList();
+}
+
+const std::u16string* cProfileManager::FindListedName(const std::u16string& name) const
+{
+    if (!m_bCaseInsensitiveNames)
+    {
+        const auto found = m_names.find(name);
+        return found == m_names.end() ? nullptr : &*found;
+    }
+    const std::u16string lowered = ToLowerWide(name);
+    for (const std::u16string& listed : m_names)
+        if (ToLowerWide(listed) == lowered)
+            return &listed;
+    return nullptr;
+}
+
+bool cProfileManager::ProfileExists(const std::u16string& name) const
+{
+    return FindListedName(name) != nullptr;
+}
+
+std::u16string cProfileManager::GetCurrentProfileName() const
+{
+    return m_pCurrentProfile ? m_pCurrentProfile->GetName() : std::u16string();
+}
+
+bool cProfileManager::GetProfileNames(std::vector<std::u16string>& names) const
+{
+    names.assign(m_names.begin(), m_names.end());
+    return !names.empty();
+}
+
+bool cProfileManager::CreateProfile(const std::u16string& name)
+{
+    if (name.empty() || !m_profileFactory || ProfileExists(name))
+        return false;
+    const std::string stalePath = GetProfileFilePath(name, false);
+    if (!stalePath.empty())
+        RemoveFile(stalePath);
+    m_names.insert(name);
+    if (m_pSharedData)
+        m_pSharedData->OnProfileCreated(name);
+    m_listenerRegistry.ClearAll(name);
+    if (m_profileCreatedHandler)
+    {
+        m_profileCreatedHandler->Invoke(reinterpret_cast<intptr_t>(&name));
+        SaveProfileList();
+    }
+    return true;
+}
+
+bool cProfileManager::SelectProfile(const std::u16string& name)
+{
+    // The listed spelling is selected, so the current name is always one the list (and its files) know.
+    const std::u16string* listed = FindListedName(name);
+    if (!listed || !m_profileFactory || (m_pCurrentProfile && *listed == m_pCurrentProfile->GetName()))
+        return false;
+    std::unique_ptr<cProfile> profile = m_profileFactory();
+    if (!profile)
+        return false;
+    profile->SetName(*listed);
+    SetCurrentProfile(std::move(profile), true);
+    return true;
+}
+
+bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u16string& newName)
+{
+    const std::u16string* found = FindListedName(oldName);
+    // An empty name is the shared data's; no player may take it.
+    if (!found || newName.empty() || ProfileExists(newName))
+        return false;
+    const std::u16string listed = *found;
+    if (m_pCurrentProfile && m_pCurrentProfile->GetName() == listed)
+        m_pCurrentProfile->SetName(newName);
+    m_names.erase(listed);
+    m_names.insert(newName);
+    const std::string from = GetProfileFilePath(listed, false);
+    if (PlayerFileExists(from))
+        MoveFileByCopy(from, GetProfileFilePath(newName, false));
+    if (m_pSharedData)
+        m_pSharedData->OnProfileRenamed(listed, newName);
+    SaveProfileList();
+    return true;
+}
+
+bool cProfileManager::DeleteProfile(const std::u16string& name)
+{
+    const std::u16string* found = FindListedName(name);
+    if (!found)
+        return false;
+    const std::u16string listed = *found;
+    if (m_pSharedData)
+        m_pSharedData->OnProfileDeleted(listed);
+    m_names.erase(listed);
+    if (m_pCurrentProfile && m_pCurrentProfile->GetName() == listed)
+        SetCurrentProfile(nullptr, false);
+    const std::string path = GetProfileFilePath(listed, false);
+    if (!path.empty())
+        RemoveFile(path);
+    SaveProfileList();
+    return true;
+}
+
+bool cProfileManager::RepairDamagedProfile()
+{
+    if (!m_pCurrentProfile || m_pCurrentProfile->IsLoaded())
+        return true;
+    if (m_hooks.showMessage)
+        m_hooks.showMessage("profile_damaged_title", "profile_damaged_text");
+    const std::u16string name = m_pCurrentProfile->GetName();
+    // The damaged file is kept aside for whoever can still rescue it; the player goes on with a fresh profile.
+    const std::string path = m_pCurrentProfile->GetFilePath();
+    if (PlayerFileExists(path) && MoveFileByCopy(path, path + kDamagedSuffix))
+        LOG_ERROR("Damaged profile file kept as %s%s", path.c_str(), kDamagedSuffix);
+    DeleteProfile(name);
+    CreateProfile(name);
+    SelectProfile(name);
+    return false;
+}
+
+void cProfileManager::ShowProfileInfo(const std::u16string& name, cGameObject* target)
+{
+    if (!name.empty() && m_pCurrentProfile && name == m_pCurrentProfile->GetName())
+    {
+        m_pCurrentProfile->ShowInfo(target);
+        return;
+    }
+    if (m_profileInfoHandler)
+        m_profileInfoHandler->Invoke(reinterpret_cast<intptr_t>(target));
+}

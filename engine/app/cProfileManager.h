@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/app/cProfileHooks.h"
+#include "engine/app/cProfileListenerRegistry.h"
+#include "engine/core/cCountedRef.h"
+#include "engine/core/cFunctor.h"
+#include "engine/core/cSingleton.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class cGameObject;
+class cMemoryStream;
+class cProfile;
+class cProfileSettingsStore;
+class cSharedProfileData;
+
+// Knows every player: the ordered list of names in "profiles.data" (engine directory), the current profile, the
+// listener registry and the shared profile data whose listener blocks live in the list file; in cheat mode also
+// the save-slot list.
+class cProfileManager : public cSingleton<cProfileManager>
+{
+    friend class cSingleton<cProfileManager>;
+
+public:
+    using ProfileFactory = std::function<std::unique_ptr<cProfile>()>;
+    static constexpr int kFormatVersion = 104;
+
+    void Init(ProfileFactory factory, cSharedProfileData* shared, int compatibilityVersion, int gameRevision);
+
+    bool CreateProfile(const std::u16string& name);
+    bool SelectProfile(const std::u16string& name);
+    bool RenameProfile(const std::u16string& oldName, const std::u16string& newName);
+    bool DeleteProfile(const std::u16string& name);
+    // False when the current profile was damaged and has been re-created.
+    bool RepairDamagedProfile();
+
+    void SetCurrentProfile(std::unique_ptr<cProfile> profile, bool saveOld);
+    bool ProfileExists(const std::u16string& name) const;
+    cProfile* GetCurrentProfile() const { return m_pCurrentProfile.get(); }
+    std::u16string GetCurrentProfileName() const;
+    bool GetProfileNames(std::vector<std::u16string>& names) const;
+    void ShowProfileInfo(const std::u16string& name, cGameObject* target);
+    bool IsLegacyList() const { return m_bLegacyList; }
+
+    void LoadProfileList();
+    void SaveProfileList();
+    void DiscardAllProfiles();
+    void DeleteOrphanProfileFiles();
+
+    bool LoadSaveSlotList();
+    bool SaveSaveSlotList();
+    bool GetSaveSlotNames(std::vector<std::u16string>& names) const;
+    bool LoadSaveSlot(const std::u16string& name);
+    bool DeleteSaveSlot(const std::u16string& name);
+    bool RenameSaveSlot(const std::u16string& oldName, const std::u16string& newName);
+
+    cProfileListenerRegistry& GetListenerRegistry() { return m_listenerRegistry; }
+    cProfileHooks& GetHooks() { return m_hooks; }
+    // The settings (and the "engine_directory" folder) come from this store; none means no profile folder and
+    // profiles keep the settings they hold.
+    void SetSettingsStore(cProfileSettingsStore* store) { m_pSettingsStore = store; }
+    cProfileSettingsStore* GetSettingsStore() const { return m_pSettingsStore; }
+    int GetFormatVersion() const { return m_nFormatVersion; }
+    int GetCompatibilityVersion() const { return m_nCompatibilityVersion; }
+    int GetGameRevision() const { return m_nGameRevision; }
+    // True once a list file could not be read in this run: it was kept aside and no profile file is deleted.
+    bool IsListDamaged() const { return m_bListDamaged; }
+
+    // Invoked with the address of the new name (a const std::u16string).
+    void SetProfileCreatedHandler(const cCountedRef<cFunctor>& handler) { m_profileCreatedHandler = handler; }
+    // Invoked with the target scene object.
+    void SetProfileInfoHandler(const cCountedRef<cFunctor>& handler) { m_profileInfoHandler = handler; }
+
+private:
+    cProfileManager() = default;
+    ~cProfileManager() override = default;
+
+    enum class eListRead
+    {
+        Loaded,
+        Discarded,
+        Damaged,
+    };
+    eListRead ReadProfileList(cMemoryStream& fileBytes);
+    void KeepDamagedList(const std::string& path);
+    // The listed spelling of a name that ProfileExists accepts, or none.
+    const std::u16string* FindListedName(const std::u16string& name) const;
+    std::vector<std::string> FindProfileFiles(const std::string& folder) const;
+    bool SaveSlotListed(const std::u16string& name) const;
+
+    cProfileListenerRegistry m_listenerRegistry;
+    std::unique_ptr<cProfile> m_pCurrentProfile;
+    bool m_bLegacyList = false;
+    bool m_bLegacySharedData = true;
+    bool m_bCaseInsensitiveNames = true;
+    ProfileFactory m_profileFactory;
+    std::set<std::u16string> m_names;
+    std::vector<std::u16string> m_saveSlotNames;
+    bool m_bSaveSlotListLoaded = false;
+    cSharedProfileData* m_pSharedData = nullptr;
+    int m_nFormatVersion = kFormatVersion;
+    int m_nCompatibilityVersion = 0;
+    int m_nGameRevision = 0;
+    cCountedRef<cFunctor> m_profileCreatedHandler;
+    cCountedRef<cFunctor> m_profileInfoHandler;
+    bool m_bListDamaged = false;
+    cProfileHooks m_hooks;
+    cProfileSettingsStore* m_pSettingsStore = nullptr;
+};
+
+// Creates the services that keep shared listener blocks; each registers itself with the registry.
+void CreateProfileServices();

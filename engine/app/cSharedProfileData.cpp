@@ -1,0 +1,28 @@
+#include "engine/app/cSharedProfileData.h"
+
+void cSharedProfileData::WriteGameData(cStream&)
+{
+}
+
+bool cSharedProfileData::ReadGameData(cStream&, int)
+{
+    return true;
+}
+
+void cSharedProfileData::OnProfileCreated(const std::u16string&)
+{
+}
+
+void cSharedProfileData::OnProfileRenamed(const std::u16string&, const std::u16string&)
+{
+}
+
+void cSharedProfileData::OnProfileDeleted(const std::u16string&)
+{
+}
+
+cSharedProfileData& cSharedProfileData::GetDefault()
+{
+    static cSharedProfileData instance;
+    return instance;
+}

@@ -1,0 +1,395 @@
+#include "engine/app/ProfileFiles.h"
+#include "engine/app/cProgressTracker.h"
+#include "engine/core/cFunctor.h"
+#include "engine/core/cMemoryStream.h"
+#include "tests/app/ProfileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+
+using Names = std::vector<std::u16string>;
+
+class ProfileManagerTest : public ProfileTest
+{
+protected:
+    // Reads the list file back through a second manager state: names and stored current name.
+    void ExpectListFile(const Names& names, const std::u16string& current)
+    {
+        cMemoryStream bytes;
+        ASSERT_TRUE(ReadPlayerFile(InDir("profiles.data").string(), bytes));
+        cMemoryStream payload;
+        ASSERT_TRUE(ReadChecksummedBlock(bytes, payload));
+        const std::string text(reinterpret_cast<const char*>(payload.GetData()), payload.GetSize());
+        std::string expectedTail;
+        auto appendWide = [&expectedTail](const std::u16string& s) {
+            const uint32_t n = uint32_t(s.size());
+            expectedTail.append({char(n), char(n >> 8), char(n >> 16), char(n >> 24)});
+            for (char16_t u : s)
+                expectedTail.append({char(u & 0xFF), char(u >> 8)});
+        };
+        const uint32_t count = uint32_t(names.size());
+        expectedTail.append({char(count), char(count >> 8), char(count >> 16), char(count >> 24)});
+        for (const std::u16string& name : names)
+            appendWide(name);
+        appendWide(current);
+        EXPECT_EQ(text.substr(0, 4), "PRFL");
+        ASSERT_GE(text.size(), expectedTail.size());
+        EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
+    }
+
+    void CreateAndSelect(const std::u16string& name)
+    {
+        ASSERT_TRUE(Manager()->CreateProfile(name));
+        ASSERT_TRUE(Manager()->SelectProfile(name));
+    }
+};
+
+TEST_F(ProfileManagerTest, ListFileFixtures)
+{
+    struct Case
+    {
+        const char* fixture; // nullptr: no list file
+        Names names;
+        std::u16string current;
+        bool profilesKept;
+        bool listKept;
+    };
+    const Case cases[] = {
+        {nullptr, {}, u"", true, false},
+        {"list_two_names.data", {u"Bob", u"alice"}, u"alice", true, true},
+        {"list_no_current.data", {u"Zed", u"amy"}, u"", true, true},
+        {"list_compat9.data", {}, u"", false, false},
+        {"list_format99.data", {}, u"", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fixture ? c.fixture : "none");
+        TearDown();
+        SetUp();
+        if (c.fixture)
+            CopyFixture(c.fixture, "profiles.data");
+        dir.Write("66111098.profile", "some player's file");
+        Init();
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(Manager()->GetCurrentProfileName(), c.current);
+        EXPECT_EQ(Exists("66111098.profile"), c.profilesKept);
+        EXPECT_EQ(Exists("profiles.data"), c.listKept);
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+    }
+}
+
+TEST_F(ProfileManagerTest, SharedBlocksOfTheListReachTheirListeners)
+{
+    std::vector<int> events;
+    Manager()->GetHooks().reportEvent = [&events](int id, int, const std::string&) { events.push_back(id); };
+    CopyFixture("list_two_names.data", "profiles.data");
+    Init();
+    EXPECT_EQ(GetProgressTracker()->GetCompletedItems(), std::set<std::string>{"level_1"});
+    EXPECT_EQ(events, std::vector<int>{cProgressTracker::kCompletedEventId});
+}
+
+TEST_F(ProfileManagerTest, RoundTripInUtf16OrderWithTheFirstNameAsCurrent)
+{
+    Init();
+    for (const std::u16string& name : {u"zed", u"Bob", u"\u00e9mile", u"alice"})
+        ASSERT_TRUE(Manager()->CreateProfile(name));
+    Manager()->SaveProfileList();
+    // Upper case sorts before lower case, and U+00E9 after both.
+    const Names expected{u"Bob", u"alice", u"zed", u"\u00e9mile"};
+    EXPECT_EQ(Names(), expected);
+    ExpectListFile(expected, u"Bob");
+
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    Init();
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Bob");
+}
+
+TEST_F(ProfileManagerTest, LegacyListConvertsEveryProfile)
+{
+    CopyFixture("list_legacy_three.data", "profiles.data");
+    for (const char* file : {"65110110.profile", "66101110.profile", "6797116.profile"})
+        CopyFixture(std::string("legacy_") + file, file);
+    Init();
+    EXPECT_TRUE(Manager()->IsLegacyList());
+    EXPECT_EQ(Names(), (Names{u"Ann", u"Ben", u"Cat"}));
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetName(), u"Ben");
+    EXPECT_EQ(Current()->gameData, "ben-data");
+    ExpectListFile({u"Ann", u"Ben", u"Cat"}, u"Ben");
+    // Every file survived the conversion and now holds the current layout with its game data.
+    for (const auto& [name, data] : {std::pair{u"Ann", "ann-data"}, {u"Ben", "ben-data"}, {u"Cat", "cat-data"}})
+    {
+        cMemoryStream bytes;
+        ASSERT_TRUE(ReadPlayerFile(GetProfileFilePath(name, false), bytes));
+        cTestProfile profile;
+        profile.SetName(name);
+        ASSERT_TRUE(profile.LoadFromBytes(bytes));
+        EXPECT_EQ(profile.gameData, data);
+        EXPECT_EQ(profile.readRevision, 0);
+    }
+}
+
+TEST_F(ProfileManagerTest, CreateRules)
+{
+    Init();
+    EXPECT_TRUE(Manager()->CreateProfile(u"abc"));
+    EXPECT_FALSE(Manager()->CreateProfile(u"Abc"));
+    EXPECT_FALSE(Manager()->CreateProfile(u"ABC"));
+    EXPECT_FALSE(Manager()->CreateProfile(u""));
+    EXPECT_TRUE(Manager()->ProfileExists(u"aBc"));
+    EXPECT_EQ(Names(), Names{u"abc"});
+    // Creating neither selects the profile nor, without a handler, writes the list.
+    EXPECT_EQ(Current(), nullptr);
+    EXPECT_FALSE(Exists("profiles.data"));
+}
+
+TEST_F(ProfileManagerTest, CreateWithoutFactoryFails)
+{
+    EXPECT_FALSE(Manager()->CreateProfile(u"abc"));
+    EXPECT_FALSE(Manager()->SelectProfile(u"abc"));
+}
+
+TEST_F(ProfileManagerTest, CreateRemovesAStaleFileAndCallsTheHandler)
+{
+    struct Receiver
+    {
+        int OnCreated(const std::u16string* name)
+        {
+            names.push_back(*name);
+            return cProfileManager::GetInstance()->SelectProfile(*name);
+        }
+        Names names;
+    } receiver;
+    Init();
+    dir.Write("979899.profile", "stale");
+    Manager()->SetProfileCreatedHandler(
+        cFunctorRef(new cMemberFunctor<Receiver, int, const std::u16string*>(&receiver, &Receiver::OnCreated)));
+    ASSERT_TRUE(Manager()->CreateProfile(u"abc"));
+    EXPECT_EQ(receiver.names, Names{u"abc"});
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"abc");
+    EXPECT_FALSE(Exists("979899.profile"));
+    ExpectListFile({u"abc"}, u"abc");
+}
+
+TEST_F(ProfileManagerTest, SelectSavesThePreviousProfile)
+{
+    Init();
+    CreateAndSelect(u"one");
+    Current()->gameData = "one's game";
+    CreateAndSelect(u"two");
+    EXPECT_EQ(Current()->GetName(), u"two");
+    EXPECT_EQ(Current()->becameCurrent, 1);
+    ASSERT_TRUE(Manager()->SelectProfile(u"one"));
+    EXPECT_EQ(Current()->gameData, "one's game");
+    ExpectListFile({u"one", u"two"}, u"one");
+}
+
+TEST_F(ProfileManagerTest, SelectingTheCurrentNameSavesNothing)
+{
+    Init();
+    CreateAndSelect(u"one");
+    std::filesystem::remove(InDir("profiles.data"));
+    EXPECT_FALSE(Manager()->SelectProfile(u"one"));
+    EXPECT_FALSE(Manager()->SelectProfile(u"nobody"));
+    EXPECT_FALSE(Exists("profiles.data"));
+}
+
+TEST_F(ProfileManagerTest, SelectTakesTheListedSpelling)
+{
+    Init();
+    ASSERT_TRUE(Manager()->CreateProfile(u"Abc"));
+    ASSERT_TRUE(Manager()->SelectProfile(u"aBC"));
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Abc");
+    EXPECT_FALSE(Manager()->SelectProfile(u"ABC"));
+    Current()->Save();
+    Manager()->SaveProfileList();
+    EXPECT_TRUE(Exists("659899.profile"));
+}
+
+TEST_F(ProfileManagerTest, RenameRules)
+{
+    Init();
+    CreateAndSelect(u"one");
+    Current()->gameData = "kept";
+    Current()->Save();
+    ASSERT_TRUE(Manager()->CreateProfile(u"Two"));
+    EXPECT_FALSE(Manager()->RenameProfile(u"one", u"TWO"));
+    EXPECT_FALSE(Manager()->RenameProfile(u"nobody", u"three"));
+    EXPECT_FALSE(Manager()->RenameProfile(u"one", u""));
+    ASSERT_TRUE(Manager()->RenameProfile(u"one", u"uno"));
+    EXPECT_EQ(Names(), (Names{u"Two", u"uno"}));
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"uno");
+    EXPECT_FALSE(Exists(EncodeProfileFileName(u"one", true)));
+    ASSERT_TRUE(Exists(EncodeProfileFileName(u"uno", true)));
+    ExpectListFile({u"Two", u"uno"}, u"uno");
+    cTestProfile moved;
+    moved.SetName(u"uno");
+    moved.Load();
+    EXPECT_EQ(moved.gameData, "kept");
+}
+
+TEST_F(ProfileManagerTest, DeletingTheCurrentProfileDoesNotWriteIt)
+{
+    Init();
+    CreateAndSelect(u"one");
+    std::filesystem::remove(InDir(EncodeProfileFileName(u"one", true)));
+    EXPECT_TRUE(Manager()->DeleteProfile(u"ONE"));
+    EXPECT_EQ(Current(), nullptr);
+    EXPECT_TRUE(Names().empty());
+    EXPECT_FALSE(Exists(EncodeProfileFileName(u"one", true)));
+    EXPECT_FALSE(Manager()->DeleteProfile(u"one"));
+    ExpectListFile({}, u"");
+}
+
+TEST_F(ProfileManagerTest, ListSaveDeletesOrphanFilesOnly)
+{
+    Init();
+    CreateAndSelect(u"Abc");
+    dir.Write("123.profile", "orphan");
+    dir.Write("notes.txt", "not a profile");
+    Manager()->SaveProfileList();
+    EXPECT_FALSE(Exists("123.profile"));
+    EXPECT_TRUE(Exists("659899.profile"));
+    EXPECT_TRUE(Exists("notes.txt"));
+}
+
+TEST_F(ProfileManagerTest, DamagedListIsKeptAsideAndDeletesNothing)
+{
+    for (const char* fixture : {"list_damaged.data", "list_truncated.data", "list_foreign.data",
+                                "list_huge_count.data"})
+    {
+        SCOPED_TRACE(fixture);
+        TearDown();
+        SetUp();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        CopyFixture(fixture, "profiles.data");
+        const std::string original = ReadBytes(InDir("profiles.data"));
+        dir.Write("66111098.profile", "Bob's game");
+        dir.Write("97108105991010.profile", "alice's game");
+        Init();
+        EXPECT_TRUE(Manager()->IsListDamaged());
+        EXPECT_TRUE(Names().empty());
+        EXPECT_EQ(ReadBytes(InDir("profiles.data.bad")), original);
+        CreateAndSelect(u"new player");
+        EXPECT_TRUE(Exists("profiles.data"));
+        EXPECT_TRUE(Exists("66111098.profile"));
+        EXPECT_TRUE(Exists("97108105991010.profile"));
+
+        // A later run still finds the kept list and still deletes nothing.
+        SingletoneBase::DestroyAll();
+        Manager()->SetSettingsStore(&settings);
+        Init();
+        EXPECT_FALSE(Manager()->IsListDamaged());
+        Manager()->SaveProfileList();
+        EXPECT_TRUE(Exists("66111098.profile"));
+    }
+}
+
+TEST_F(ProfileManagerTest, EmptyListFileCountsAsDamaged)
+{
+    dir.Write("profiles.data", "");
+    dir.Write("66111098.profile", "Bob's game");
+    Init();
+    EXPECT_TRUE(Manager()->IsListDamaged());
+    Manager()->SaveProfileList();
+    EXPECT_TRUE(Exists("66111098.profile"));
+}
+
+TEST_F(ProfileManagerTest, FailedListWriteKeepsTheOldFileAndItsProfiles)
+{
+    Init();
+    CreateAndSelect(u"one");
+    const std::string before = ReadBytes(InDir("profiles.data"));
+    dir.Write("123.profile", "not yet listed");
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        ASSERT_TRUE(Manager()->CreateProfile(std::u16string(40, c)));
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = before.size() + 16;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Manager()->SaveProfileList();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadBytes(InDir("profiles.data")), before);
+    EXPECT_TRUE(Exists("123.profile"));
+}
+
+TEST_F(ProfileManagerTest, NoProfileFolderTouchesNoFiles)
+{
+    settings.values.erase("engine_directory");
+    Init();
+    CreateAndSelect(u"one");
+    Manager()->SaveProfileList();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 0);
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"one");
+}
+
+TEST_F(ProfileManagerTest, DamagedProfileIsRepairedAndKeptAside)
+{
+    std::vector<std::string> messages;
+    Manager()->GetHooks().showMessage = [&messages](const std::string& title, const std::string& text) {
+        messages.push_back(title + "/" + text);
+    };
+    Init();
+    CreateAndSelect(u"one");
+    EXPECT_TRUE(Manager()->RepairDamagedProfile());
+    // Damage the file, then make the profile current again from it.
+    CreateAndSelect(u"two");
+    const std::string damaged("\x40\0\0\0garbage", 11);
+    dir.Write(EncodeProfileFileName(u"one", true), damaged);
+    ASSERT_TRUE(Manager()->SelectProfile(u"one"));
+    EXPECT_FALSE(Current()->IsLoaded());
+    EXPECT_FALSE(Manager()->RepairDamagedProfile());
+    EXPECT_EQ(messages, std::vector<std::string>{"profile_damaged_title/profile_damaged_text"});
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"one");
+    EXPECT_TRUE(Current()->IsLoaded());
+    EXPECT_EQ(ReadBytes(InDir(EncodeProfileFileName(u"one", true) + ".bad")), damaged);
+    EXPECT_EQ(Names(), (Names{u"one", u"two"}));
+}
+
+TEST_F(ProfileManagerTest, ShowProfileInfoGoesToTheCurrentProfileOrTheHandler)
+{
+    struct Receiver
+    {
+        int OnInfo(cGameObject* target)
+        {
+            targets.push_back(target);
+            return 0;
+        }
+        std::vector<cGameObject*> targets;
+    } receiver;
+    Init();
+    CreateAndSelect(u"one");
+    Manager()->SetProfileInfoHandler(
+        cFunctorRef(new cMemberFunctor<Receiver, int, cGameObject*>(&receiver, &Receiver::OnInfo)));
+    auto* target = reinterpret_cast<cGameObject*>(uintptr_t(0x1000));
+    Manager()->ShowProfileInfo(u"one", target);
+    EXPECT_TRUE(receiver.targets.empty());
+    Manager()->ShowProfileInfo(u"other", target);
+    Manager()->ShowProfileInfo(u"", target);
+    EXPECT_EQ(receiver.targets, (std::vector<cGameObject*>{target, target}));
+}
+
+TEST_F(ProfileManagerTest, ClosingAProfileIsReported)
+{
+    std::vector<int> tokens;
+    Manager()->GetHooks().report = [&tokens](int token) { tokens.push_back(token); };
+    Init();
+    CreateAndSelect(u"one");
+    EXPECT_TRUE(tokens.empty());
+    CreateAndSelect(u"two");
+    EXPECT_EQ(tokens, std::vector<int>{1000033});
+}
+
+} // namespace
