@@ -12,17 +12,29 @@
 
 namespace
 {
-std::filesystem::path MakeFolder()
+// The engine directory of every run; removed when the fuzzer exits.
+struct cFuzzFolder
 {
-    char pattern[] = "/tmp/fuzz_profile_list_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? std::filesystem::path(made) : std::filesystem::path();
-}
+    cFuzzFolder()
+    {
+        char pattern[] = "/tmp/fuzz_profile_list_XXXXXX";
+        if (const char* made = mkdtemp(pattern))
+            path = made;
+    }
+    ~cFuzzFolder()
+    {
+        std::error_code error;
+        if (!path.empty())
+            std::filesystem::remove_all(path, error);
+    }
+    std::filesystem::path path;
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::filesystem::path folder = MakeFolder();
+    static const cFuzzFolder fuzzFolder;
+    const std::filesystem::path& folder = fuzzFolder.path;
     if (folder.empty())
         return 0;
     std::filesystem::remove_all(folder);

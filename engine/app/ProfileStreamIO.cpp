@@ -13,7 +13,7 @@ void WriteWideString(cStream& stream, const std::u16string& text)
 bool ReadWideString(cStream& stream, std::u16string& text)
 {
     uint32_t length = 0;
-    if (!StreamReadU32(stream, length) || stream..BytesLeft() / 2 < length)
+    if (!StreamReadU32(stream, length) || stream.BytesLeft() / 2 < length)
         return false;
     text.resize(length);
     for (char16_t& unit : text)

@@ -49,6 +49,10 @@ bool ReadWideStrings(cStream& stream, std::vector<std::u16string>& strings)
 }
 } // namespace
 
+// The current profile goes without being saved: the game saves it itself before the services are destroyed.
+cProfileManager::cProfileManager() = default;
+cProfileManager::~cProfileManager() = default;
+
 void CreateProfileServices()
 {
     cProfileRecordList::GetInstance();

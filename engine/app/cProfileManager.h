@@ -76,8 +76,8 @@ public:
     void SetProfileInfoHandler(const cCountedRef<cFunctor>& handler) { m_profileInfoHandler = handler; }
 
 private:
-    cProfileManager() = default;
-    ~cProfileManager() override = default;
+    cProfileManager();
+    ~cProfileManager() override;
 
     enum class eListRead
     {

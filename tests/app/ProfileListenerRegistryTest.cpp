@@ -102,6 +102,7 @@ TEST_F(ProfileListenerRegistryTest, OlderFormatsByVersion)
     // Before 102 there are no blocks at all: everything is cleared and nothing is read.
     cMemoryStream v101 = Blocks(101, {});
     one.calls.clear();
+    four.calls.clear();
     ASSERT_TRUE(registry.LoadBlocks(u"", v101, 101));
     EXPECT_EQ(one.calls, Calls{"clear"});
     EXPECT_EQ(four.calls, Calls{"clear"});

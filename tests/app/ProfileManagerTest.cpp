@@ -12,13 +12,13 @@
 namespace
 {
 
-using Names = std::vector<std::u16string>;
+using NameList = std::vector<std::u16string>;
 
 class ProfileManagerTest : public ProfileTest
 {
 protected:
     // Reads the list file back through a second manager state: names and stored current name.
-    void ExpectListFile(const Names& names, const std::u16string& current)
+    void ExpectListFile(const NameList& names, const std::u16string& current)
     {
         cMemoryStream bytes;
         ASSERT_TRUE(ReadPlayerFile(InDir("profiles.data").string(), bytes));
@@ -54,7 +54,7 @@ TEST_F(ProfileManagerTest, ListFileFixtures)
     struct Case
     {
         const char* fixture; // nullptr: no list file
-        Names names;
+        NameList names;
         std::u16string current;
         bool profilesKept;
         bool listKept;
@@ -73,11 +73,11 @@ TEST_F(ProfileManagerTest, ListFileFixtures)
         SetUp();
         if (c.fixture)
             CopyFixture(c.fixture, "profiles.data");
-        dir.Write("66111098.profile", "some player's file");
+        dir.Write("6611198.profile", "some player's file");
         Init();
-        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(ListedNames(), c.names);
         EXPECT_EQ(Manager()->GetCurrentProfileName(), c.current);
-        EXPECT_EQ(Exists("66111098.profile"), c.profilesKept);
+        EXPECT_EQ(Exists("6611198.profile"), c.profilesKept);
         EXPECT_EQ(Exists("profiles.data"), c.listKept);
         std::filesystem::remove_all(dir.Path());
         std::filesystem::create_directories(dir.Path());
@@ -97,18 +97,18 @@ TEST_F(ProfileManagerTest, SharedBlocksOfTheListReachTheirListeners)
 TEST_F(ProfileManagerTest, RoundTripInUtf16OrderWithTheFirstNameAsCurrent)
 {
     Init();
-    for (const std::u16string& name : {u"zed", u"Bob", u"\u00e9mile", u"alice"})
+    for (const char16_t* name : {u"zed", u"Bob", u"\u00e9mile", u"alice"})
         ASSERT_TRUE(Manager()->CreateProfile(name));
     Manager()->SaveProfileList();
     // Upper case sorts before lower case, and U+00E9 after both.
-    const Names expected{u"Bob", u"alice", u"zed", u"\u00e9mile"};
-    EXPECT_EQ(Names(), expected);
+    const NameList expected{u"Bob", u"alice", u"zed", u"\u00e9mile"};
+    EXPECT_EQ(ListedNames(), expected);
     ExpectListFile(expected, u"Bob");
 
     SingletoneBase::DestroyAll();
     Manager()->SetSettingsStore(&settings);
     Init();
-    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(ListedNames(), expected);
     EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Bob");
 }
 
@@ -119,7 +119,7 @@ TEST_F(ProfileManagerTest, LegacyListConvertsEveryProfile)
         CopyFixture(std::string("legacy_") + file, file);
     Init();
     EXPECT_TRUE(Manager()->IsLegacyList());
-    EXPECT_EQ(Names(), (Names{u"Ann", u"Ben", u"Cat"}));
+    EXPECT_EQ(ListedNames(), (NameList{u"Ann", u"Ben", u"Cat"}));
     ASSERT_NE(Current(), nullptr);
     EXPECT_EQ(Current()->GetName(), u"Ben");
     EXPECT_EQ(Current()->gameData, "ben-data");
@@ -145,7 +145,7 @@ TEST_F(ProfileManagerTest, CreateRules)
     EXPECT_FALSE(Manager()->CreateProfile(u"ABC"));
     EXPECT_FALSE(Manager()->CreateProfile(u""));
     EXPECT_TRUE(Manager()->ProfileExists(u"aBc"));
-    EXPECT_EQ(Names(), Names{u"abc"});
+    EXPECT_EQ(ListedNames(), NameList{u"abc"});
     // Creating neither selects the profile nor, without a handler, writes the list.
     EXPECT_EQ(Current(), nullptr);
     EXPECT_FALSE(Exists("profiles.data"));
@@ -166,14 +166,14 @@ TEST_F(ProfileManagerTest, CreateRemovesAStaleFileAndCallsTheHandler)
             names.push_back(*name);
             return cProfileManager::GetInstance()->SelectProfile(*name);
         }
-        Names names;
+        NameList names;
     } receiver;
     Init();
     dir.Write("979899.profile", "stale");
     Manager()->SetProfileCreatedHandler(
         cFunctorRef(new cMemberFunctor<Receiver, int, const std::u16string*>(&receiver, &Receiver::OnCreated)));
     ASSERT_TRUE(Manager()->CreateProfile(u"abc"));
-    EXPECT_EQ(receiver.names, Names{u"abc"});
+    EXPECT_EQ(receiver.names, NameList{u"abc"});
     EXPECT_EQ(Manager()->GetCurrentProfileName(), u"abc");
     EXPECT_FALSE(Exists("979899.profile"));
     ExpectListFile({u"abc"}, u"abc");
@@ -225,7 +225,7 @@ TEST_F(ProfileManagerTest, RenameRules)
     EXPECT_FALSE(Manager()->RenameProfile(u"nobody", u"three"));
     EXPECT_FALSE(Manager()->RenameProfile(u"one", u""));
     ASSERT_TRUE(Manager()->RenameProfile(u"one", u"uno"));
-    EXPECT_EQ(Names(), (Names{u"Two", u"uno"}));
+    EXPECT_EQ(ListedNames(), (NameList{u"Two", u"uno"}));
     EXPECT_EQ(Manager()->GetCurrentProfileName(), u"uno");
     EXPECT_FALSE(Exists(EncodeProfileFileName(u"one", true)));
     ASSERT_TRUE(Exists(EncodeProfileFileName(u"uno", true)));
@@ -243,7 +243,7 @@ TEST_F(ProfileManagerTest, DeletingTheCurrentProfileDoesNotWriteIt)
     std::filesystem::remove(InDir(EncodeProfileFileName(u"one", true)));
     EXPECT_TRUE(Manager()->DeleteProfile(u"ONE"));
     EXPECT_EQ(Current(), nullptr);
-    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(ListedNames().empty());
     EXPECT_FALSE(Exists(EncodeProfileFileName(u"one", true)));
     EXPECT_FALSE(Manager()->DeleteProfile(u"one"));
     ExpectListFile({}, u"");
@@ -253,6 +253,7 @@ TEST_F(ProfileManagerTest, ListSaveDeletesOrphanFilesOnly)
 {
     Init();
     CreateAndSelect(u"Abc");
+    ASSERT_TRUE(Current()->Save());
     dir.Write("123.profile", "orphan");
     dir.Write("notes.txt", "not a profile");
     Manager()->SaveProfileList();
@@ -273,16 +274,16 @@ TEST_F(ProfileManagerTest, DamagedListIsKeptAsideAndDeletesNothing)
         std::filesystem::create_directories(dir.Path());
         CopyFixture(fixture, "profiles.data");
         const std::string original = ReadBytes(InDir("profiles.data"));
-        dir.Write("66111098.profile", "Bob's game");
-        dir.Write("97108105991010.profile", "alice's game");
+        dir.Write("6611198.profile", "Bob's game");
+        dir.Write("9710810599101.profile", "alice's game");
         Init();
         EXPECT_TRUE(Manager()->IsListDamaged());
-        EXPECT_TRUE(Names().empty());
+        EXPECT_TRUE(ListedNames().empty());
         EXPECT_EQ(ReadBytes(InDir("profiles.data.bad")), original);
         CreateAndSelect(u"new player");
         EXPECT_TRUE(Exists("profiles.data"));
-        EXPECT_TRUE(Exists("66111098.profile"));
-        EXPECT_TRUE(Exists("97108105991010.profile"));
+        EXPECT_TRUE(Exists("6611198.profile"));
+        EXPECT_TRUE(Exists("9710810599101.profile"));
 
         // A later run still finds the kept list and still deletes nothing.
         SingletoneBase::DestroyAll();
@@ -290,18 +291,18 @@ TEST_F(ProfileManagerTest, DamagedListIsKeptAsideAndDeletesNothing)
         Init();
         EXPECT_FALSE(Manager()->IsListDamaged());
         Manager()->SaveProfileList();
-        EXPECT_TRUE(Exists("66111098.profile"));
+        EXPECT_TRUE(Exists("6611198.profile"));
     }
 }
 
 TEST_F(ProfileManagerTest, EmptyListFileCountsAsDamaged)
 {
     dir.Write("profiles.data", "");
-    dir.Write("66111098.profile", "Bob's game");
+    dir.Write("6611198.profile", "Bob's game");
     Init();
     EXPECT_TRUE(Manager()->IsListDamaged());
     Manager()->SaveProfileList();
-    EXPECT_TRUE(Exists("66111098.profile"));
+    EXPECT_TRUE(Exists("6611198.profile"));
 }
 
 TEST_F(ProfileManagerTest, FailedListWriteKeepsTheOldFileAndItsProfiles)
@@ -355,7 +356,7 @@ TEST_F(ProfileManagerTest, DamagedProfileIsRepairedAndKeptAside)
     EXPECT_EQ(Manager()->GetCurrentProfileName(), u"one");
     EXPECT_TRUE(Current()->IsLoaded());
     EXPECT_EQ(ReadBytes(InDir(EncodeProfileFileName(u"one", true) + ".bad")), damaged);
-    EXPECT_EQ(Names(), (Names{u"one", u"two"}));
+    EXPECT_EQ(ListedNames(), (NameList{u"one", u"two"}));
 }
 
 TEST_F(ProfileManagerTest, ShowProfileInfoGoesToTheCurrentProfileOrTheHandler)

@@ -81,7 +81,7 @@ TEST_F(ProfileSettingsTest, OlderFormatsSupplyWhatTheyHave)
         bool hardwareCursor;
         bool window;
         bool widescreen;
-        int listenerVersion; // -1: cleared
+        int listenerVersion; // -1: formats before listener blocks leave the listeners alone
     };
     // Every fixture stores sound 0.25, music 0.5 and the flags 1, 1, 0, 1 (where its format has them); the
     // profile starts with both cursors off, window on and widescreen off.
@@ -110,7 +110,7 @@ TEST_F(ProfileSettingsTest, OlderFormatsSupplyWhatTheyHave)
         EXPECT_EQ(profile.GetWidescreen(), c.widescreen);
         EXPECT_EQ(profile.gameData.substr(0, 5), "game-");
         if (c.listenerVersion < 0)
-            EXPECT_EQ(listener.calls, std::vector<std::string>{"clear"});
+            EXPECT_TRUE(listener.calls.empty());
         else
         {
             EXPECT_EQ(listener.text, "seven");

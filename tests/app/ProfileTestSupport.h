@@ -106,7 +106,7 @@ protected:
         Manager()->Init([] { return std::make_unique<cTestProfile>(); }, nullptr, compatibilityVersion, 0);
     }
     static cTestProfile* Current() { return static_cast<cTestProfile*>(Manager()->GetCurrentProfile()); }
-    static std::vector<std::u16string> Names()
+    static std::vector<std::u16string> ListedNames()
     {
         std::vector<std::u16string> names;
         Manager()->GetProfileNames(names);

@@ -172,12 +172,31 @@ TEST_F(ProgressTrackerTest, RecordListStoresIdAndValueOfExistingRecords)
     EXPECT_EQ(std::vector<uint32_t>(fields, fields + 5), (std::vector<uint32_t>{2, 5, 55, 6, 66}));
 }
 
+// Dies between the tracker and the manager and looks at what the tracker left in the registry.
+class cRegistryProbe : public cSingleton<cRegistryProbe>
+{
+    friend class cSingleton<cRegistryProbe>;
+
+public:
+    static inline int s_trackerEntriesAtDeath = -1;
+
+private:
+    cRegistryProbe() = default;
+    ~cRegistryProbe() override
+    {
+        s_trackerEntriesAtDeath = int(
+            cProfileManager::GetInstance()->GetListenerRegistry().GetListenersFor(u"").count(
+                PROFILE_LISTENER_PROGRESS_TRACKER));
+    }
+};
+
 TEST_F(ProgressTrackerTest, DestroyedServiceLeavesTheRegistry)
 {
+    cRegistryProbe::GetInstance();
     GetProgressTracker();
     ASSERT_TRUE(Manager()->GetListenerRegistry().GetListenersFor(u"").contains(1));
-    delete static_cast<SingletoneBase*>(GetProgressTracker());
-    EXPECT_FALSE(Manager()->GetListenerRegistry().GetListenersFor(u"").contains(1));
+    SingletoneBase::DestroyAll();
+    EXPECT_EQ(cRegistryProbe::s_trackerEntriesAtDeath, 0);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace
 {
 
-using Names = std::vector<std::u16string>;
+using NameList = std::vector<std::u16string>;
 
 class SaveSlotTest : public ProfileTest
 {
@@ -33,9 +33,9 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
     static std::string SlotFile(const std::u16string& name) { return EncodeProfileFileName(name, true); }
-    static Names SlotNames()
+    static NameList SlotNames()
     {
-        Names names;
+        NameList names;
         EXPECT_TRUE(Manager()->GetSaveSlotNames(names));
         return names;
     }
@@ -62,9 +62,9 @@ TEST_F(SaveSlotTest, WithoutCheatModeEveryOperationFails)
     cheatMode = false;
     PutSlotFixture("saveslots.data", "saveslots.data");
     InitWithPlayer();
-    Names names{u"untouched"};
+    NameList names{u"untouched"};
     EXPECT_FALSE(Manager()->GetSaveSlotNames(names));
-    EXPECT_EQ(names, Names{u"untouched"});
+    EXPECT_EQ(names, NameList{u"untouched"});
     EXPECT_FALSE(Manager()->LoadSaveSlot(u"First"));
     EXPECT_FALSE(Manager()->DeleteSaveSlot(u"First"));
     EXPECT_FALSE(Manager()->RenameSaveSlot(u"First", u"Third"));
@@ -75,7 +75,7 @@ TEST_F(SaveSlotTest, ForeignOrOtherVersionListStaysUnloaded)
 {
     PutSlotFixture("saveslots_compat9.data", "saveslots.data");
     Init();
-    Names names;
+    NameList names;
     EXPECT_FALSE(Manager()->GetSaveSlotNames(names));
 }
 
@@ -84,7 +84,7 @@ TEST_F(SaveSlotTest, LoadingASlotReplacesTheStateButKeepsTheName)
     PutSlotFixture("saveslots.data", "saveslots.data");
     PutSlotFixture("slot_good.profile", SlotFile(u"First"));
     InitWithPlayer();
-    EXPECT_EQ(SlotNames(), (Names{u"First", u"Second"}));
+    EXPECT_EQ(SlotNames(), (NameList{u"First", u"Second"}));
     ASSERT_TRUE(Manager()->LoadSaveSlot(u"First"));
     EXPECT_EQ(Current()->GetName(), u"player");
     EXPECT_EQ(Current()->gameData, "slot-game");
@@ -126,7 +126,7 @@ TEST_F(SaveSlotTest, RenameRules)
     EXPECT_FALSE(Manager()->RenameSaveSlot(u"First", u"Second"));
     EXPECT_FALSE(Manager()->RenameSaveSlot(u"Nobody", u"Third"));
     ASSERT_TRUE(Manager()->RenameSaveSlot(u"First", u"Third"));
-    EXPECT_EQ(SlotNames(), (Names{u"Third", u"Second"}));
+    EXPECT_EQ(SlotNames(), (NameList{u"Third", u"Second"}));
     EXPECT_FALSE(std::filesystem::exists(SlotFolder() / SlotFile(u"First")));
     EXPECT_TRUE(std::filesystem::exists(SlotFolder() / SlotFile(u"Third")));
 
@@ -134,7 +134,7 @@ TEST_F(SaveSlotTest, RenameRules)
     Manager()->SetSettingsStore(&settings);
     Manager()->GetHooks().isCheatModeEnabled = [] { return true; };
     Init();
-    EXPECT_EQ(SlotNames(), (Names{u"Third", u"Second"}));
+    EXPECT_EQ(SlotNames(), (NameList{u"Third", u"Second"}));
 }
 
 TEST_F(SaveSlotTest, DeleteRewritesTheListAndRemovesTheFile)
