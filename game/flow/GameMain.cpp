@@ -1,13 +1,51 @@
 #include "game/flow/GameMain.h"
 
+#include "engine/app/ProgramEntry.h"
 #include "engine/app/cStartParams.h"
 #include "engine/app/cWin32Application.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/ResourcePacking.h"
+#include "engine/core/StringEncoding.h"
+#include "engine/core/cResourceManager.h"
 #include "game/flow/cGame.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kExitWindowFailed = 1;
+
+std::string LocalizationSource()
+{
+    return "localization." + GetLanguage();
+}
+
+// The content sources; a later one overrides the names of an earlier one.
+void AddResourceSources()
+{
+    cResourceManager* resources = cResourceManager::GetInstance();
+    resources->AddResourceFile("data");
+    resources->AddResourceFile(LocalizationSource());
+    resources->AddResourceFile("splash");
+}
+
+bool HasSwitch(const std::vector<std::string>& tokens, const char* name)
+{
+    return std::find(tokens.begin(), tokens.end(), name) != tokens.end();
+}
+
+// The tool switches: each runs its tool and ends the program without opening the game.
+bool RunToolSwitch(const std::string& commandLine)
+{
+    std::vector<std::string> tokens;
+    SplitCommandLine(tokens, commandLine);
+    if (!HasSwitch(tokens, "-pack"))
+        return false;
+    PackResourceSources(LocalizationSource(), HasSwitch(tokens, "-compress"));
+    return true;
+}
 
 } // namespace
 
@@ -22,6 +60,9 @@ int GameMain(const cStartParams& params)
         // and scripts must see.
         return application->IsOtherInstanceRunning() ? 0 : kExitWindowFailed;
     }
+    AddResourceSources();
+    if (RunToolSwitch(params.commandLine))
+        return 0;
     cGame game;
     application->RunGame(&game);
     return 0;

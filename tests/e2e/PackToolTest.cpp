@@ -1,0 +1,72 @@
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr double kRunSeconds = 60.0; // a sanitizer build under load starts slowly
+
+// "frostmarrowbay -pack" in a game folder of its own: the archives land in the working folder and the program
+// ends without running the game.
+class PackToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Start()) << display.Error();
+        root.Write("game/data/ui/Menu.xml", "<menu><item id=\"1\"/></menu>");
+        root.Write("game/data/Words.txt", std::string(20000, 'w'));
+        root.Write("game/localization.en/Texts.xml", "<texts/>");
+        root.Write("game/my_data", std::string(200000, 's')); // an older, longer archive
+        std::filesystem::create_directories(root.Path() / "appdata");
+    }
+
+    int RunGame(const std::vector<std::string>& switches)
+    {
+        ChildProcess::Options options;
+        options.args = {FM_GAME_BINARY};
+        options.args.insert(options.args.end(), switches.begin(), switches.end());
+        options.environment = {"DISPLAY=" + display.Display(), "XDG_DATA_HOME=" + (root.Path() / "appdata").string(),
+                               "HOME=" + root.Str()};
+        options.workingFolder = (root.Path() / "game").string();
+        options.stderrFile = (root.Path() / "pack.log").string();
+        ChildProcess game(options);
+        int exitCode = -1;
+        EXPECT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the packing run did not end";
+        return exitCode;
+    }
+
+    std::string Log() const { return ReadWholeFile((root.Path() / "pack.log").string()); }
+
+    XvfbServer display;
+    TempDir root;
+};
+
+TEST_F(PackToolTest, PackWritesStoredArchivesAndEnds)
+{
+    EXPECT_EQ(RunGame({"-pack"}), 0) << Log();
+    const std::string data = root.Read("game/my_data");
+    const std::string localization = root.Read("game/my_localization");
+    ASSERT_GE(data.size(), 12u) << Log();
+    EXPECT_EQ(data.substr(0, 8), std::string("RDFZ\0\0\0\0", 8)) << "stored header";
+    EXPECT_LT(data.size(), 200000u) << "the older, longer file was replaced, not overwritten in place";
+    EXPECT_NE(data.find(std::string(20000, 'w')), std::string::npos) << "stored blocks keep the bytes";
+    EXPECT_EQ(localization.substr(0, 4), "RDFZ");
+    EXPECT_NE(localization.find("texts"), std::string::npos);
+}
+
+TEST_F(PackToolTest, CompressPacksWithZlib)
+{
+    EXPECT_EQ(RunGame({"-pack", "-compress"}), 0) << Log();
+    const std::string data = root.Read("game/my_data");
+    ASSERT_GE(data.size(), 12u) << Log();
+    EXPECT_EQ(data.substr(0, 12), std::string("RDFZ\4\0\0\0Zlib", 12));
+    EXPECT_LT(data.size(), 2000u) << "the repeated words compress";
+}
+
+} // namespace
