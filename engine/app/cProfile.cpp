@@ -54,7 +54,8 @@ void cProfile::WriteSettings(cStream& stream)
 
 bool cProfile::ReadSettings(cStream& stream, int formatVersion)
 {
-    if (!StreamReadFloat(stream, m_fSoundVolume) || !StreamReadFloat(stream, m_fMusicVolume) || !ReadFlag(stream, m_bSystemCursor))
+    if (!StreamReadFloat(stream, m_fSoundVolume) || !StreamReadFloat(stream, m_fMusicVolume) ||
+        !ReadFlag(stream, m_bSystemCursor))
         return false;
     if (formatVersion >= 101 && (!ReadFlag(stream, m_bHardwareCursor) || !ReadFlag(stream, m_bWindow)))
         return false;

@@ -122,7 +122,8 @@ cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileB
             DiscardAllProfiles();
             return eListRead::Discarded;
         }
-        if (!StreamReadU32(stream, compatibilityVersion) || !StreamReadU32(stream, gameRevision) || !StreamReadU8(stream, sharedByte))
+        if (!StreamReadU32(stream, compatibilityVersion) || !StreamReadU32(stream, gameRevision) ||
+            !StreamReadU8(stream, sharedByte))
             return eListRead::Damaged;
         hasSharedData = sharedByte != 0;
     }
@@ -292,7 +293,9 @@ bool cProfileManager::CreateProfile(const std::u16string& name)
     m_listenerRegistry.ClearAll(name);
     if (m_profileCreatedHandler)
     {
-        m_profileCreatedHandler->Invoke(reinterpret_cast<intptr_t>(&name));
+        // A copy keeps the callback alive even when the handler replaces itself.
+        const cCountedRef<cFunctor> handler = m_profileCreatedHandler;
+        handler->Invoke(reinterpret_cast<uintptr_t>(&name));
         SaveProfileList();
     }
     return true;
@@ -375,5 +378,8 @@ void cProfileManager::ShowProfileInfo(const std::u16string& name, cGameObject* t
         return;
     }
     if (m_profileInfoHandler)
-        m_profileInfoHandler->Invoke(reinterpret_cast<intptr_t>(target));
+    {
+        const cCountedRef<cFunctor> handler = m_profileInfoHandler;
+        handler->Invoke(reinterpret_cast<uintptr_t>(target));
+    }
 }

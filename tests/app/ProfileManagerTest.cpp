@@ -179,6 +179,42 @@ TEST_F(ProfileManagerTest, CreateRemovesAStaleFileAndCallsTheHandler)
     ExpectListFile({u"abc"}, u"abc");
 }
 
+// A handler that drops itself from the manager while it runs, and tells whether it still existed afterwards.
+class cSelfReplacingHandler : public cFunctor
+{
+public:
+    cSelfReplacingHandler(bool& destroyed, bool& aliveAfterReplace)
+        : m_destroyed(destroyed), m_alive(aliveAfterReplace)
+    {
+    }
+    ~cSelfReplacingHandler() override { m_destroyed = true; }
+    uintptr_t GetTarget() const override { return 0; }
+    uintptr_t GetMethod() const override { return 0; }
+    int32_t Invoke(uintptr_t) override
+    {
+        bool& destroyed = m_destroyed;
+        bool& alive = m_alive;
+        cProfileManager::GetInstance()->SetProfileCreatedHandler(cFunctorRef());
+        alive = !destroyed;
+        return 0;
+    }
+
+private:
+    bool& m_destroyed;
+    bool& m_alive;
+};
+
+TEST_F(ProfileManagerTest, HandlerThatReplacesItselfStaysAliveForItsCall)
+{
+    bool destroyed = false;
+    bool aliveAfterReplace = false;
+    Init();
+    Manager()->SetProfileCreatedHandler(cFunctorRef(new cSelfReplacingHandler(destroyed, aliveAfterReplace)));
+    ASSERT_TRUE(Manager()->CreateProfile(u"abc"));
+    EXPECT_TRUE(aliveAfterReplace);
+    EXPECT_TRUE(destroyed);
+}
+
 TEST_F(ProfileManagerTest, SelectSavesThePreviousProfile)
 {
     Init();
