@@ -163,13 +163,14 @@ void cProfileManager::KeepDamagedList(const std::string& path)
         LOG_ERROR("Profile list %s cannot be read and could not be kept aside", path.c_str());
 }
 
-void cProfileManager::SaveProfileList()
+bool cProfileManager::SaveProfileList()
 {
     const std::string folder = GetEngineDirectory();
     if (folder.empty())
     {
+        // Nothing is kept on disk without a folder, so nothing on disk can disagree with the list.
         LOG_WARNING("No profile folder: the profile list is not written");
-        return;
+        return true;
     }
     cMemoryStream payload;
     payload.SetCapacity(kListReserve);
@@ -188,8 +189,10 @@ void cProfileManager::SaveProfileList()
         currentName = *m_names.begin();
     WriteWideString(payload, currentName);
     // Without the new list on disk the old one still names the files; none of them may go.
-    if (WritePlayerFile(folder + kListFileName, payload, true))
-        DeleteOrphanProfileFiles();
+    if (!WritePlayerFile(folder + kListFileName, payload, true))
+        return false;
+    DeleteOrphanProfileFiles();
+    return true;
 }
 
 std::vector<std::string> cProfileManager::FindProfileFiles(const std::string& folder) const
@@ -322,17 +325,29 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     if (!found || newName.empty() || ProfileExists(newName))
         return false;
     const std::u16string listed = *found;
-    if (m_pCurrentProfile && m_pCurrentProfile->GetName() == listed)
-        m_pCurrentProfile->SetName(newName);
-    m_names.erase(listed);
-    m_names.insert(newName);
-    const std::string from = GetProfileFilePath(listed, false);
-    if (PlayerFileExists(from))
-        MoveFileByCopy(from, GetProfileFilePath(newName, false));
+    MoveProfile(listed, newName);
     if (m_pSharedData)
         m_pSharedData->OnProfileRenamed(listed, newName);
-    SaveProfileList();
-    return true;
+    if (SaveProfileList())
+        return true;
+    // The list on disk still names the player the old way; left under the new name, the file would be deleted
+    // as an orphan by the next list save.
+    LOG_ERROR("Profile list not written; the rename is undone");
+    MoveProfile(newName, listed);
+    if (m_pSharedData)
+        m_pSharedData->OnProfileRenamed(newName, listed);
+    return false;
+}
+
+void cProfileManager::MoveProfile(const std::u16string& from, const std::u16string& to)
+{
+    if (m_pCurrentProfile && m_pCurrentProfile->GetName() == from)
+        m_pCurrentProfile->SetName(to);
+    m_names.erase(from);
+    m_names.insert(to);
+    const std::string fromPath = GetProfileFilePath(from, false);
+    if (PlayerFileExists(fromPath))
+        MoveFileByCopy(fromPath, GetProfileFilePath(to, false));
 }
 
 bool cProfileManager::DeleteProfile(const std::u16string& name)

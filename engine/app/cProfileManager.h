@@ -47,7 +47,8 @@ public:
     bool IsLegacyList() const { return m_bLegacyList; }
 
     void LoadProfileList();
-    void SaveProfileList();
+    // False when the list could not be written (the old file stays).
+    bool SaveProfileList();
     void DiscardAllProfiles();
     void DeleteOrphanProfileFiles();
 
@@ -91,6 +92,8 @@ private:
     const std::u16string* FindListedName(const std::u16string& name) const;
     std::vector<std::string> FindProfileFiles(const std::string& folder) const;
     bool SaveSlotListed(const std::u16string& name) const;
+    // Renames the player in the list, the current profile and the file.
+    void MoveProfile(const std::u16string& from, const std::u16string& to);
 
     cProfileListenerRegistry m_listenerRegistry;
     std::unique_ptr<cProfile> m_pCurrentProfile;

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace
 {
@@ -128,29 +126,6 @@ TEST_F(ProfilePaths, WriteAndReadPlayerFile)
     EXPECT_EQ(BytesOf(bytes), Container("state"));
     EXPECT_FALSE(ReadPlayerFile(InDir("missing.profile").string(), bytes));
 }
-
-// The file-size limit makes every write past it fail as a full disk would, also for root.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST_F(ProfilePaths, FailedWriteKeepsTheOldFile)
 {

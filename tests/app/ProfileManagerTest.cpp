@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace
 {
@@ -349,17 +347,32 @@ TEST_F(ProfileManagerTest, FailedListWriteKeepsTheOldFileAndItsProfiles)
     dir.Write("123.profile", "not yet listed");
     for (char16_t c = u'A'; c <= u'Z'; ++c)
         ASSERT_TRUE(Manager()->CreateProfile(std::u16string(40, c)));
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old;
-    limit.rlim_cur = before.size() + 16;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    Manager()->SaveProfileList();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit limit(before.size() + 16);
+        EXPECT_FALSE(Manager()->SaveProfileList());
+    }
     EXPECT_EQ(ReadBytes(InDir("profiles.data")), before);
     EXPECT_TRUE(Exists("123.profile"));
+}
+
+TEST_F(ProfileManagerTest, RenameWhoseListCannotBeWrittenIsUndone)
+{
+    Init();
+    CreateAndSelect(u"one");
+    Current()->gameData = "kept";
+    ASSERT_TRUE(Current()->Save());
+    const std::string before = ReadBytes(InDir("profiles.data"));
+    {
+        FileSizeLimit limit(8);
+        EXPECT_FALSE(Manager()->RenameProfile(u"one", u"a much longer name than before"));
+    }
+    EXPECT_EQ(ReadBytes(InDir("profiles.data")), before);
+    EXPECT_EQ(ListedNames(), NameList{u"one"});
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"one");
+    cTestProfile kept;
+    kept.SetName(u"one");
+    kept.Load();
+    EXPECT_EQ(kept.gameData, "kept");
 }
 
 TEST_F(ProfileManagerTest, NoProfileFolderTouchesNoFiles)
