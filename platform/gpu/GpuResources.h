@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/gpu/GpuTypes.h"
+#include "platform/gpu/VertexFormats.h"
+
+#include <cstdint>
+#include <vector>
+
+class cRenderDevice;
+
+// Base of every object a render device creates. The device knows its live objects so that binding slots never
+// keep a destroyed one, and objects outliving their device stop talking to it.
+class cGpuObject
+{
+public:
+    explicit cGpuObject(cRenderDevice* device, uint32_t pool);
+    virtual ~cGpuObject();
+    cGpuObject(const cGpuObject&) = delete;
+    cGpuObject& operator=(const cGpuObject&) = delete;
+
+    cRenderDevice* GetDevice() const { return m_pDevice; }
+    uint32_t GetPool() const { return m_pool; }
+
+private:
+    friend class cRenderDevice;
+    cRenderDevice* m_pDevice;
+    uint32_t m_pool;
+};
+
+// A vertex or index buffer. Every buffer keeps a CPU copy of its bytes (the OpenGL backend uploads the locked
+// range on unlock; readers such as picking can look at the bytes at any time).
+class cGpuBuffer : public cGpuObject
+{
+public:
+    cGpuBuffer(cRenderDevice* device, uint32_t size, uint32_t usage, uint32_t pool);
+
+    // size 0 locks from offset to the end. Fails for ranges outside the buffer and for a second lock.
+    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+    HRESULT Unlock();
+
+    uint32_t GetSize() const { return uint32_t(m_bytes.size()); }
+    uint32_t GetUsage() const { return m_usage; }
+    bool IsLocked() const { return m_locked; }
+    const uint8_t* GetBytes() const { return m_bytes.data(); }
+
+protected:
+    // Called when a writable lock ends; the range is what was locked.
+    virtual void OnWritten(uint32_t /*offset*/, uint32_t /*size*/, bool /*discard*/) {}
+
+private:
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_usage;
+    bool m_locked = false;
+    uint32_t m_lockOffset = 0;
+    uint32_t m_lockSize = 0;
+    uint32_t m_lockFlags = 0;
+};
+
+class cGpuVertexBuffer : public cGpuBuffer
+{
+public:
+    cGpuVertexBuffer(cRenderDevice* device, uint32_t size, uint32_t usage, uint32_t fvf, uint32_t pool)
+        : cGpuBuffer(device, size, usage, pool), m_fvf(fvf)
+    {
+    }
+    uint32_t GetFVF() const { return m_fvf; }
+
+private:
+    uint32_t m_fvf;
+};
+
+class cGpuIndexBuffer : public cGpuBuffer
+{
+public:
+    cGpuIndexBuffer(cRenderDevice* device, uint32_t size, uint32_t usage, uint32_t pool)
+        : cGpuBuffer(device, size, usage, pool)
+    {
+    }
+    // 16-bit indices only.
+    uint32_t GetFormat() const { return D3DFMT_INDEX16; }
+};
+
+class cGpuVertexDeclaration : public cGpuObject
+{
+public:
+    cGpuVertexDeclaration(cRenderDevice* device, std::vector<D3DVERTEXELEMENT9> elements);
+    const std::vector<D3DVERTEXELEMENT9>& GetElements() const { return m_elements; }
+    const cVertexLayout& GetLayout() const { return m_layout; }
+
+private:
+    std::vector<D3DVERTEXELEMENT9> m_elements;
+    cVertexLayout m_layout;
+};
+
+// A one-level texture. Pixels of the 32-bit formats live on the CPU as B, G, R, A bytes per pixel (the
+// little-endian form of 0xAARRGGBB), rows top to bottom.
+class cGpuTexture : public cGpuObject
+{
+public:
+    cGpuTexture(cRenderDevice* device, uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
+                uint32_t pool);
+
+    // Locks the whole level; pitch receives the bytes per row.
+    HRESULT LockRect(void** data, uint32_t* pitch, uint32_t flags);
+    HRESULT UnlockRect();
+
+    uint32_t GetWidth() const { return m_width; }
+    uint32_t GetHeight() const { return m_height; }
+    uint32_t GetFormat() const { return m_format; }
+    uint32_t GetUsage() const { return m_usage; }
+    bool IsRenderTarget() const { return (m_usage & D3DUSAGE_RENDERTARGET) != 0; }
+    uint32_t GetPitch() const { return m_pitch; }
+    const uint8_t* GetPixels() const { return m_pixels.data(); }
+
+    // Bytes per row of a format, 0 for formats this build cannot hold.
+    static uint32_t PitchOf(uint32_t format, uint32_t width);
+
+protected:
+    virtual void OnWritten() {}
+
+private:
+    uint32_t m_width, m_height, m_usage, m_format, m_pitch;
+    std::vector<uint8_t> m_pixels;
+    bool m_locked = false;
+    uint32_t m_lockFlags = 0;
+};
+
+// An event query: Issue marks a point in the command stream; GetData tells whether the device has passed it.
+class cGpuQuery : public cGpuObject
+{
+public:
+    explicit cGpuQuery(cRenderDevice* device) : cGpuObject(device, D3DPOOL_DEFAULT) {}
+    virtual void Issue() = 0;
+    // S_OK when every command before the last Issue has finished, else S_FALSE.
+    virtual HRESULT GetData(uint32_t flags) = 0;
+};
