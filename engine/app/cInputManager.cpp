@@ -2,6 +2,7 @@
 
 #include "engine/app/DeviceRead.h"
 #include "engine/app/cMouseThread.h"
+#include "engine/app/cWin32Application.h"
 #include "engine/core/StringEncoding.h"
 #include "engine/core/cLogger.h"
 #include "platform/window/KeyCodes.h"
@@ -49,6 +50,7 @@ cInputManager::cInputManager()
 
 cInputManager::~cInputManager()
 {
+    RemoveApplicationHandlers();
     if (m_pMouse)
         m_pMouse->Unacquire();
     if (m_pKeyboard)
@@ -56,8 +58,31 @@ cInputManager::~cInputManager()
     m_pMouseThread.reset();
 }
 
+void cInputManager::InstallApplicationHandlers()
+{
+    cWin32Application* application = cWin32Application::GetInstance();
+    // One callback object serves the three buttons; the window tells which one.
+    m_DoubleClickHandler = MakeFunctor(this, &cInputManager::OnDoubleClick);
+    for (int button = 0; button < 3; ++button)
+        application->SetDoubleClickHandler(button, m_DoubleClickHandler);
+    m_ActivationListener = MakeFunctor(this, &cInputManager::OnActivate);
+    application->AddActivationListener(m_ActivationListener);
+}
+
+void cInputManager::RemoveApplicationHandlers()
+{
+    // The application may outlive this manager: it must not call into it afterwards.
+    if (!m_ActivationListener || !cWin32Application::IsCreated())
+        return;
+    cWin32Application* application = cWin32Application::GetInstance();
+    application->RemoveActivationListener(m_ActivationListener);
+    for (int button = 0; button < 3; ++button)
+        application->SetDoubleClickHandler(button, cFunctorRef());
+}
+
 bool cInputManager::Init(bool controllers)
 {
+    InstallApplicationHandlers();
     cInputSystem& system = cInputSystem::Get();
     m_pKeyboard = &system.Keyboard();
     m_pMouse = &system.Mouse();
@@ -74,7 +99,7 @@ bool cInputManager::Init(bool controllers)
         for (size_t slot = 0; slot < devices.size(); ++slot)
             m_pControllers[slot] = std::move(devices[slot]);
     }
-    SetMouseThread(new cMouseThread(m_MouseHandled, *m_pMouse));
+    SetMouseThread(new cMouseThread(m_MouseHandled, *m_pMouse, cWin32Application::GetInstance()));
 
     int x = 0;
     int y = 0;
@@ -222,9 +247,10 @@ void cInputManager::UpdateCursorPosition()
 {
     if (!m_pMouse)
         return;
-    int x = 0;
-    int y = 0;
-    m_pMouse->GetCursorPos(x, y);
+    // The window's last mouse point, clamped to the mode's rectangle in full screen.
+    int32_t x = 0;
+    int32_t y = 0;
+    cWin32Application::GetInstance()->GetMousePoint(x, y);
     m_Positions[DEVICE_MOUSE][0] = static_cast<float>(x);
     m_Positions[DEVICE_MOUSE][1] = static_cast<float>(y);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/cKeyStateBuffer.h"
+#include "engine/core/cFunctor.h"
 #include "engine/core/cSingleton.h"
 
 #include <array>
@@ -52,8 +53,9 @@ public:
 
     static constexpr int kMaxControllers = 4;
 
-    // Opens the keyboard and the mouse and starts gathering the mouse; with controllers, also up to four
-    // attached game controllers (the others are ignored).
+    // Opens the keyboard and the mouse, hooks into the application's double clicks and activation changes and
+    // starts gathering the mouse; with controllers, also up to four attached game controllers (the others are
+    // ignored).
     bool Init(bool controllers);
     // Refreshes every buffer; always true. Before a successful Init it reports no input.
     bool Update(float frameTime);
@@ -83,6 +85,9 @@ private:
     void UpdateCursorPosition();
     void ReportNoMouse();
 
+    void InstallApplicationHandlers();
+    void RemoveApplicationHandlers();
+
     std::unique_ptr<cMouseThread> m_pMouseThread;
     // Set by the mouse thread after each notification it handled; taken by the next frame.
     std::atomic<bool> m_MouseHandled{false};
@@ -91,4 +96,6 @@ private:
     std::unique_ptr<cControllerDevice> m_pControllers[kMaxControllers];
     // What each key held in this frame types, taken with the key states.
     std::array<std::string, cKeyStateBuffer::kEntryCount> m_KeyTexts;
+    cFunctorRef m_DoubleClickHandler;
+    cFunctorRef m_ActivationListener;
 };

@@ -1,8 +1,10 @@
 #include "engine/app/cMouseThread.h"
 
 #include "engine/app/DeviceRead.h"
+#include "engine/app/cApplication.h"
 
-cMouseThread::cMouseThread(std::atomic<bool>& handled, cMouseDevice& mouse) : m_Handled(handled), m_Mouse(mouse)
+cMouseThread::cMouseThread(std::atomic<bool>& handled, cMouseDevice& mouse, const cApplication* application)
+    : m_Handled(handled), m_Mouse(mouse), m_pApplication(application)
 {
     m_Mouse.SetEventNotification([this] { m_DeviceEvent.Set(); }, this);
 }
@@ -26,9 +28,14 @@ bool cMouseThread::Step()
     return true;
 }
 
+bool cMouseThread::IsApplicationActive() const
+{
+    return !m_pApplication || m_pApplication->IsActive();
+}
+
 void cMouseThread::HandleNotification()
 {
-    if (m_Paused)
+    if (m_Paused || !IsApplicationActive())
         return;
     std::lock_guard<std::recursive_mutex> guard(m_Lock);
     if (IsCursorInWindow())
@@ -40,7 +47,7 @@ void cMouseThread::HandleNotification()
 
 bool cMouseThread::IsCursorInWindow() const
 {
-    if (m_Paused)
+    if (m_Paused || !IsApplicationActive())
         return false;
     if (!m_Clip)
         return true;

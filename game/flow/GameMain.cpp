@@ -1,6 +1,7 @@
 #include "game/flow/GameMain.h"
 
 #include "engine/app/ProgramEntry.h"
+#include "engine/app/cInputManager.h"
 #include "engine/app/cStartParams.h"
 #include "engine/app/cWin32Application.h"
 #include "engine/core/FileSystem.h"
@@ -60,6 +61,8 @@ int GameMain(const cStartParams& params)
         // and scripts must see.
         return application->IsOtherInstanceRunning() ? 0 : kExitWindowFailed;
     }
+    // Game controllers stay off: the game is played with the keyboard and the mouse.
+    cInputManager::GetInstance()->Init(false);
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;

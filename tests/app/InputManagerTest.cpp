@@ -1,5 +1,7 @@
 #include "engine/app/cInputManager.h"
 #include "engine/app/cMouseThread.h"
+#include "engine/app/cWin32Application.h"
+#include "platform/window/cWindowBackend.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/cInputSystem.h"
 #include "tests/support/SdlEvents.h"
@@ -18,6 +20,8 @@ protected:
     {
         SingletoneBase::DestroyAll();
         system.Reset();
+        app = cWin32Application::GetInstance();
+        app->SetActive(true);
         input = cInputManager::GetInstance();
         ASSERT_TRUE(input->Init(false));
         Feed(SdlEvents::Window(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 768));
@@ -31,12 +35,23 @@ protected:
     }
 
     void Feed(const SDL_Event& event) { system.HandleEvent(event); }
+    // A motion as the window's pump hands it on: to the devices and, as the mouse point, to the application.
+    void Move(int x, int y, int dx, int dy)
+    {
+        Feed(SdlEvents::Motion(x, y, dx, dy));
+        sWindowEvent move;
+        move.kind = sWindowEvent::EVENT_MOUSE_MOVE;
+        move.x = x;
+        move.y = y;
+        app->HandleEvent(move);
+    }
     void Frame() { input->Update(1.0f / 60.0f); }
     const cKeyStateBuffer& Mouse() const { return input->m_KeyStates[cInputManager::DEVICE_MOUSE]; }
     const cKeyStateBuffer& Modifiers() const { return input->m_KeyStates[cInputManager::DEVICE_MODIFIERS]; }
     const cKeyStateBuffer& Keyboard() const { return input->m_KeyStates[cInputManager::DEVICE_KEYBOARD]; }
 
     cInputSystem& system = cInputSystem::Get();
+    cWin32Application* app = nullptr;
     cInputManager* input = nullptr;
 };
 
@@ -107,8 +122,8 @@ TEST_F(InputManager, PressLatchedOutsideTheWindowStaysUntilTheCursorReturns)
 
 TEST_F(InputManager, MotionWheelAndCursorPosition)
 {
-    Feed(SdlEvents::Motion(100, 200, 5, -3));
-    Feed(SdlEvents::Motion(110, 190, 10, -10));
+    Move(100, 200, 5, -3);
+    Move(110, 190, 10, -10);
     Feed(SdlEvents::Wheel(1));
     Frame();
     EXPECT_FLOAT_EQ(input->m_Axes[cInputManager::DEVICE_MOUSE][0], 15.0f);
@@ -191,6 +206,36 @@ TEST_F(InputManager, DoubleClickCodes)
     EXPECT_EQ(input->m_DoubleClickCode, 512);
     input->OnDoubleClick(7);
     EXPECT_EQ(input->m_DoubleClickCode, 512);
+}
+
+TEST_F(InputManager, DoubleClicksAndActivationArriveThroughTheApplication)
+{
+    const struct
+    {
+        int button;
+        int code;
+    } cases[] = {{2, 513}, {1, 514}, {0, 512}};
+    for (const auto& c : cases)
+    {
+        sWindowEvent click;
+        click.kind = sWindowEvent::EVENT_DOUBLE_CLICK;
+        click.button = c.button;
+        app->HandleEvent(click);
+        EXPECT_EQ(input->m_DoubleClickCode, c.code) << c.button;
+    }
+    app->BroadcastActive(false);
+    EXPECT_TRUE(input->GetMouseThread()->IsPaused());
+    app->BroadcastActive(true);
+    EXPECT_FALSE(input->GetMouseThread()->IsPaused());
+}
+
+TEST_F(InputManager, InactiveApplicationReadsNoMouse)
+{
+    app->SetActive(false);
+    EXPECT_FALSE(input->GetMouseThread()->IsCursorInWindow());
+    Move(20, 20, 4, 4);
+    input->GetMouseThread()->HandleNotification();
+    EXPECT_FLOAT_EQ(input->GetMouseThread()->m_AccumX, 0.0f);
 }
 
 TEST_F(InputManager, TypedTextOfTheKeysHeldNow)

@@ -1,99 +1,127 @@
 #include "engine/app/cInputManager.h"
+#include "engine/app/cWin32Application.h"
 #include "platform/window/cInputSystem.h"
+#include "tests/app/RecordingGame.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/XWindowCommands.h"
 #include "tests/support/XvfbServer.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
-// Real key presses and clicks, made by xdotool on a private X server, reach the input manager through SDL.
+// Real key presses and clicks, made by xdotool on a private X server into the game's window, reach the input
+// manager through the application's loop as a player's would.
 class InputUnderX : public ::testing::Test
 {
 protected:
+    struct Step
+    {
+        std::vector<std::string> xdotool;
+        std::function<bool()> done;
+    };
+
     void SetUp() override
     {
-        ASSERT_TRUE(server.Start()) << server.Error();
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow(kTitle, 0, 0, 320, 240, SDL_WINDOW_SHOWN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        SDL_StartTextInput();
+        ASSERT_TRUE(display.Start()) << display.Error();
+        unsetenv("SDL_VIDEODRIVER");
         SingletoneBase::DestroyAll();
         cInputSystem::Get().Reset();
+        app = cWin32Application::GetInstance();
+        cStartParams params;
+        params.singleInstance = false;
+        ASSERT_TRUE(app->CreateMainWindow(params, "fmb", kTitle));
+        window = FindWindowByTitle(display.Display(), kTitle, 20.0);
+        ASSERT_NE(window, 0u);
         input = cInputManager::GetInstance();
         ASSERT_TRUE(input->Init(false));
-        ASSERT_EQ(Xdotool({"search", "--sync", "--name", kTitle, "windowfocus", "--sync", "%1"}), 0);
     }
 
     void TearDown() override
     {
         SingletoneBase::DestroyAll();
         cInputSystem::Get().Reset();
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    static int Xdotool(std::vector<std::string> args)
+    void Xdotool(std::vector<std::string> args)
     {
         args.insert(args.begin(), "xdotool");
-        return RunProgram(args);
+        ChildProcess::Options options;
+        options.environment = {"DISPLAY=" + display.Display()};
+        options.args = args;
+        int exitCode = -1;
+        ChildProcess::Capture(options, 10.0, exitCode);
+        EXPECT_EQ(exitCode, 0) << args[1];
     }
 
-    // One frame as the game runs it: pump the window's events into the devices, then update the input state.
-    void Frame()
+    // Runs the game loop with the input update as the frame; each step's command runs once, the next step starts
+    // when its condition holds. The time limit is only a safety net: the X server answers in milliseconds.
+    size_t RunSteps(const std::vector<Step>& steps)
     {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            cInputSystem::Get().HandleEvent(event);
-        input->Update(0.0f);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        size_t current = 0;
+        bool started = false;
+        game.onUpdate = [&](size_t) {
+            input->Update(0.0f);
+            if (current < steps.size() && started && steps[current].done())
+            {
+                ++current;
+                started = false;
+            }
+            if (current < steps.size() && !started)
+            {
+                Xdotool(steps[current].xdotool);
+                started = true;
+            }
+            if (current == steps.size() || std::chrono::steady_clock::now() > deadline)
+                app->Quit();
+        };
+        app->RunGame(&game);
+        return current;
     }
 
-    // Runs frames until the condition holds; the X server answers in milliseconds, the bound is only a safety net.
-    bool RunFramesUntil(const std::function<bool()>& condition)
-    {
-        for (int frame = 0; frame < 500; ++frame)
-        {
-            Frame();
-            if (condition())
-                return true;
-            SDL_Delay(10);
-        }
-        return false;
-    }
-
-    static constexpr const char* kTitle = "input under x";
-    XvfbServer server;
-    SDL_Window* window = nullptr;
+    static constexpr const char* kTitle = "Input test";
+    XvfbServer display;
+    cWin32Application* app = nullptr;
     cInputManager* input = nullptr;
+    unsigned long window = 0;
+    RecordingGame game;
 };
 
 TEST_F(InputUnderX, ClickAndTypedTextArriveAsThePlayerMadeThem)
 {
+    const std::string id = std::to_string(window);
     const cKeyStateBuffer& mouse = input->m_KeyStates[cInputManager::DEVICE_MOUSE];
-    ASSERT_EQ(Xdotool({"mousemove", "100", "80"}), 0);
-    ASSERT_TRUE(RunFramesUntil([&] {
-        return input->m_Positions[cInputManager::DEVICE_MOUSE][0] == 100.0f &&
-               input->m_Positions[cInputManager::DEVICE_MOUSE][1] == 80.0f;
-    }));
-
-    // xdotool presses and releases at once: both land between two frames and must still give one press.
-    ASSERT_EQ(Xdotool({"click", "1"}), 0);
-    ASSERT_TRUE(RunFramesUntil([&] { return mouse.WasPressed(cInputManager::MOUSE_LEFT); }));
-    ASSERT_TRUE(RunFramesUntil([&] { return mouse.WasReleased(cInputManager::MOUSE_LEFT); }));
-
-    ASSERT_EQ(Xdotool({"keydown", "shift", "keydown", "a"}), 0);
+    int presses = 0;
     std::u16string text;
-    ASSERT_TRUE(RunFramesUntil([&] { return input->GetTypedText(text); }));
-    EXPECT_EQ(text, u"A");
-    EXPECT_EQ(input->m_KeyStates[cInputManager::DEVICE_MODIFIERS].m_pCurrent[cInputManager::MODIFIER_SHIFT], 1);
-
-    ASSERT_EQ(Xdotool({"keyup", "a", "keyup", "shift"}), 0);
-    ASSERT_TRUE(RunFramesUntil([&] { return !input->GetTypedText(text); }));
-    EXPECT_TRUE(text.empty());
+    std::u16string typed;
+    const std::vector<Step> steps = {
+        {{"windowfocus", "--sync", id, "mousemove", "--window", id, "100", "80"},
+         [&] {
+             return input->m_Positions[cInputManager::DEVICE_MOUSE][0] == 100.0f &&
+                    input->m_Positions[cInputManager::DEVICE_MOUSE][1] == 80.0f;
+         }},
+        // xdotool presses and releases at once: both land between two frames and must still give one press.
+        {{"click", "1"},
+         [&] {
+             presses += mouse.WasPressed(cInputManager::MOUSE_LEFT) ? 1 : 0;
+             return mouse.WasReleased(cInputManager::MOUSE_LEFT);
+         }},
+        {{"keydown", "shift", "keydown", "a"},
+         [&] {
+             const bool any = input->GetTypedText(typed);
+             return any && input->m_KeyStates[cInputManager::DEVICE_MODIFIERS].m_pCurrent[cInputManager::MODIFIER_SHIFT];
+         }},
+        {{"keyup", "a", "keyup", "shift"}, [&] { return !input->GetTypedText(text); }},
+    };
+    EXPECT_EQ(RunSteps(steps), steps.size());
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(typed, u"A");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/app/cInputManager.h"
 #include "engine/app/cMouseThread.h"
+#include "engine/app/cWin32Application.h"
 #include "platform/window/cInputSystem.h"
 #include "tests/support/SdlEvents.h"
 
@@ -18,6 +19,7 @@ protected:
     {
         SingletoneBase::DestroyAll();
         system.Reset();
+        cWin32Application::GetInstance()->SetActive(true);
         input = cInputManager::GetInstance();
         ASSERT_TRUE(input->Init(false));
         system.HandleEvent(SdlEvents::Window(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480));
