@@ -1,0 +1,143 @@
+#include "engine/core/cScriptInterface.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cScriptServer.h"
+
+#include <lua.hpp>
+
+namespace {
+
+constexpr size_t kReservedArguments = 10;
+
+// Opens one standard library the way Lua 5.1 expects: as a called function.
+void OpenLibrary(lua_State* state, lua_CFunction opener)
+{
+    lua_pushcfunction(state, opener);
+    lua_pushstring(state, "");
+    lua_call(state, 1, 0);
+}
+
+// Logs the error message on top of the stack and removes it, so a failed call never reads as a result.
+void LogAndPopError(lua_State* state)
+{
+    const char* message = lua_tostring(state, -1);
+    LOG_ERROR("%s\n", message ? message : "(error object is not a string)");
+    lua_pop(state, 1);
+}
+
+} // namespace
+
+cScriptInterface::cScriptInterface()
+{
+    m_arguments.reserve(kReservedArguments);
+    m_pState = luaL_newstate();
+    if (!m_pState)
+    {
+        LOG_ERROR("Could not create a Lua state");
+        return;
+    }
+    // luaopen_base also makes the coroutine table. No package, io, os or debug library: scripts reach the
+    // outside world only through the functions the game registers.
+    OpenLibrary(m_pState, luaopen_base);
+    OpenLibrary(m_pState, luaopen_math);
+    OpenLibrary(m_pState, luaopen_string);
+    OpenLibrary(m_pState, luaopen_table);
+    lua_pushcclosure(m_pState, ScriptUsing, 0);
+    lua_setfield(m_pState, LUA_GLOBALSINDEX, "using");
+}
+
+cScriptInterface::~cScriptInterface()
+{
+    if (m_pState)
+        lua_close(m_pState);
+}
+
+void cScriptInterface::AddIntArg(int32_t value)
+{
+    m_arguments.emplace_back(value);
+}
+
+void cScriptInterface::AddFloatArg(float value)
+{
+    m_arguments.emplace_back(value);
+}
+
+void cScriptInterface::AddStringArg(const std::string& value)
+{
+    m_arguments.emplace_back(value);
+}
+
+void cScriptInterface::CallFunction(const std::string& name)
+{
+    if (!m_pState)
+    {
+        m_arguments.clear();
+        return;
+    }
+    lua_settop(m_pState, 0);
+    lua_getfield(m_pState, LUA_GLOBALSINDEX, name.c_str());
+    if (lua_type(m_pState, -1) != LUA_TFUNCTION)
+    {
+        m_arguments.clear();
+        return;
+    }
+    const int count = static_cast<int>(m_arguments.size());
+    if (!lua_checkstack(m_pState, count))
+    {
+        LOG_ERROR("Script function %s: too many arguments (%d)", name.c_str(), count);
+        lua_settop(m_pState, 0);
+        m_arguments.clear();
+        return;
+    }
+    PushArguments();
+    m_arguments.clear();
+    if (lua_pcall(m_pState, count, LUA_MULTRET, 0) != 0)
+        LogAndPopError(m_pState);
+}
+
+void cScriptInterface::PushArguments()
+{
+    for (const tArgument& argument : m_arguments)
+    {
+        if (const int32_t* number = std::get_if<int32_t>(&argument))
+            lua_pushinteger(m_pState, *number);
+        else if (const float* real = std::get_if<float>(&argument))
+            lua_pushnumber(m_pState, *real);
+        else
+            lua_pushstring(m_pState, std::get<std::string>(argument).c_str());
+    }
+}
+
+void cScriptInterface::GetBoolResult(bool& result)
+{
+    result = false;
+    if (!m_pState || lua_gettop(m_pState) == 0)
+        return;
+    result = lua_toboolean(m_pState, -1) != 0;
+    lua_pop(m_pState, 1);
+}
+
+void cScriptInterface::RunChunk(const cMemoryStream& chunk)
+{
+    if (!m_pState)
+        return;
+    const char* bytes = reinterpret_cast<const char*>(chunk.GetData());
+    if (luaL_loadbuffer(m_pState, bytes ? bytes : "", chunk.GetSize(), nullptr) != 0)
+    {
+        LogAndPopError(m_pState);
+        return;
+    }
+    if (lua_pcall(m_pState, 0, 0, 0) != 0)
+        LogAndPopError(m_pState);
+}
+
+void cScriptInterface::BindFunction(const std::string& name, tNativeFunction function)
+{
+    if (!m_pState)
+        return;
+    lua_pushstring(m_pState, name.c_str());
+    lua_pushstring(m_pState, name.c_str());
+    lua_pushcclosure(m_pState, function, 1);
+    lua_settable(m_pState, LUA_GLOBALSINDEX);
+}

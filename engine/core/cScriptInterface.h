@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct lua_State;
+class cMemoryStream;
+
+// One Lua state (base with coroutines, math, string and table libraries only) and the arguments queued for the
+// next call into it. Made and destroyed through cScriptServer. Used by one thread at a time.
+class cScriptInterface
+{
+public:
+    using tNativeFunction = int (*)(lua_State*);
+
+    cScriptInterface();
+    ~cScriptInterface();
+    cScriptInterface(const cScriptInterface&) = delete;
+    cScriptInterface& operator=(const cScriptInterface&) = delete;
+
+    void AddIntArg(int32_t value);
+    void AddFloatArg(float value);
+    // The text goes to Lua up to its first zero byte.
+    void AddStringArg(const std::string& value);
+
+    // Calls the global of that name with the queued arguments, then empties the queue. The results stay on the
+    // Lua stack until the next call. A global that is not a function is not called and stays on the stack; a
+    // failed call is logged and leaves nothing there.
+    void CallFunction(const std::string& name);
+    // The last result as a boolean (nil and false are false), removed from the stack; false when there is none.
+    void GetBoolResult(bool& result);
+    // Compiles the stream's bytes as one chunk and runs it; errors are logged.
+    void RunChunk(const cMemoryStream& chunk);
+
+    // Sets the global `name` to `function` as a closure whose one upvalue is the name.
+    void BindFunction(const std::string& name, tNativeFunction function);
+
+    // Null only when Lua could not allocate the state; every operation then does nothing.
+    lua_State* GetState() const { return m_pState; }
+
+private:
+    using tArgument = std::variant<int32_t, float, std::string>;
+
+    void PushArguments();
+
+    std::vector<tArgument> m_arguments;
+    lua_State* m_pState = nullptr;
+};

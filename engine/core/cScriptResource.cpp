@@ -1,0 +1,51 @@
+#include "engine/core/cScriptResource.h"
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cScriptInterface.h"
+#include "engine/core/cScriptServer.h"
+
+cScriptResource::cScriptResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
+    : cResource(resourceName, resourceInfo)
+{
+}
+
+cScriptResource::~cScriptResource()
+{
+    Unload();
+}
+
+bool cScriptResource::Load()
+{
+    cMemoryStream bytes;
+    if (!info.ReadData(bytes))
+        return false;
+    Unload();
+    m_pInterface = cScriptServer::GetInstance()->CreateInterface();
+    m_pInterface->RunChunk(bytes);
+    return true;
+}
+
+bool cScriptResource::Unload()
+{
+    if (m_pInterface)
+    {
+        cScriptServer::DestroyInterface(m_pInterface);
+        m_pInterface = nullptr;
+    }
+    return true;
+}
+
+void cScriptResource::RegisterName()
+{
+    cResourceRegistry<cScriptResource>::Get().Register(this);
+}
+
+void cScriptResource::UnregisterName()
+{
+    cResourceRegistry<cScriptResource>::Get().Unregister(this);
+}
+
+cResource* CreateScriptResource(const std::string& name, const cResourceInfo& info)
+{
+    return new cScriptResource(name, info);
+}

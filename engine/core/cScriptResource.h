@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/cResource.h"
+#include "engine/core/cResourceHandle.h"
+
+class cScriptInterface;
+
+// Kind "script" (extension "lua"): a Lua chunk run in a state of its own when the resource loads. Game code
+// calls the script's globals through GetInterface.
+class cScriptResource : public cResource
+{
+public:
+    cScriptResource(const std::string& resourceName, const cResourceInfo& resourceInfo);
+    ~cScriptResource() override;
+
+    // Fails only when the bytes cannot be read; a script that does not compile or run still loads (logged).
+    bool Load() override;
+    bool Unload() override;
+    void RegisterName() override;
+    void UnregisterName() override;
+    const char* GetTypeName() const override { return "script"; }
+
+    // Null while unloaded.
+    cScriptInterface* GetInterface() const { return m_pInterface; }
+
+private:
+    cScriptInterface* m_pInterface = nullptr;
+};
+
+cResource* CreateScriptResource(const std::string& name, const cResourceInfo& info);
+
+using cScriptHandle = cResourceHandle<cScriptResource>;
