@@ -4,7 +4,7 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cResourceRegistry.h"
-#include "engine/core/cXmlResource.h"
+#include "engine/core/cXmlDocument.h"
 
 #include <mutex>
 
@@ -66,8 +66,7 @@ void cResource::LoadUnderLock()
 void cResource::LoadFromList()
 {
     cFileStream file(info.path, cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ, cFileStream::SHARE_READ);
-    cXmlDocument list;
-    ParseXmlStream(file, list);
+    const cXmlDocument list(file);
     for (cXmlNode* element = list.root.firstChild; element; element = element->next)
     {
         const cXmlNode* nameAttribute = element->FindAttribute("name");

@@ -2,12 +2,14 @@
 
 #include "engine/core/cDataResource.h"
 #include "engine/core/cFileStream.h"
+#include "engine/core/cFunctor.h"
 #include "engine/core/cFilePath.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cResourceFile.h"
 #include "engine/core/cResourceRegistry.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlResource.h"
+#include "engine/core/cXmlTagHandlers.h"
 #include "engine/core/FileSystem.h"
 
 #include <atomic>
@@ -38,9 +40,10 @@ int ReleaseResource(cResource* resource)
     return cResourceManager::Release(resource);
 }
 
-cResourceManager::cResourceManager()
+cResourceManager::cResourceManager() : m_listHandlers(std::make_unique<cXmlTagHandlers>())
 {
     g_shuttingDown.store(false, std::memory_order_release);
+    m_listHandlers->Register("resource", MakeFunctor(this, &cResourceManager::OnResourceTag));
     RegisterType("xml", CreateXmlResource);
     RegisterExtension("xml", "xml");
 }
@@ -53,6 +56,7 @@ cResourceManager::~cResourceManager()
     // must not find pointers to the resources just deleted.
     cResourceRegistryBase::ClearAll();
     m_listPath.clear();
+    m_listHandlers.reset();
     m_creators.clear();
     m_extensions.clear();
     g_shuttingDown.store(false, std::memory_order_release);
@@ -123,13 +127,8 @@ void cResourceManager::LoadResourceList(const cFilePath& list, std::vector<std::
     m_listPath = GetCurrentDirectoryPath() + "/" + list.GetFullPath();
     cFileStream file(list.GetFullPath(), cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ,
                      cFileStream::SHARE_READ);
-    cXmlDocument document;
-    ParseXmlStream(file, document);
-    for (cXmlNode* element = document.root.firstChild; element; element = element->next)
-    {
-        if (element->name == "resource")
-            OnResourceTag(element);
-    }
+    const cXmlDocument document(file);
+    m_listHandlers->DispatchChildren(document);
     m_listTarget = nullptr;
 }
 

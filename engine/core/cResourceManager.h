@@ -14,6 +14,7 @@ class cResourceFile;
 class cResourceInfo;
 class cStream;
 class cXmlNode;
+class cXmlTagHandlers;
 
 // Knows the resource kinds (kind name -> creator), maps lower-case file extensions to kinds, owns the
 // resource sources (folders and "RDFZ" archives) and serialises first loads and archive reads with its lock.
@@ -68,6 +69,7 @@ private:
     std::map<std::string, std::unique_ptr<cResourceFile>> m_sources;
     std::map<std::string, tCreator> m_creators;
     std::map<std::string, std::string> m_extensions;
+    std::unique_ptr<cXmlTagHandlers> m_listHandlers;
     std::vector<std::unique_ptr<cResource>>* m_listTarget = nullptr;
     std::string m_listPath;
 };

@@ -1,18 +1,8 @@
 #include "engine/core/cXmlResource.h"
 
 #include "engine/core/XmlTree.h"
+#include "engine/core/cLogger.h"
 #include "engine/core/cMemoryStream.h"
-
-#include <string_view>
-
-namespace {
-
-std::string_view BytesOf(const cMemoryStream& stream)
-{
-    return std::string_view(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-} // namespace
 
 cXmlResource::cXmlResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)
@@ -27,14 +17,12 @@ bool cXmlResource::Load()
     // Folder files hold the text; archive entries hold the binary tree written by ReadRawData.
     if (!info.path.empty())
     {
-        m_document.ParseText(BytesOf(bytes));
+        m_document.Parse(bytes);
         return true;
     }
-    size_t offset = 0;
-    if (ReadXmlTree(BytesOf(bytes), offset, m_document.root))
+    if (ReadXmlTree(bytes, m_document.root))
         return true;
     LOG_ERROR("xml resource %s: damaged binary tree", name.c_str());
-    m_document.root.DeleteChildren();
     return false;
 }
 
@@ -56,20 +44,12 @@ void cXmlResource::UnregisterName()
 
 void cXmlResource::ReadRawData(cStream& target)
 {
-    std::string tree;
-    WriteXmlTree(tree, m_document.root);
-    target.Write(tree.data(), static_cast<uint32_t>(tree.size()));
+    WriteXmlTree(target, m_document.root);
 }
 
 cResource* CreateXmlResource(const std::string& name, const cResourceInfo& info)
 {
     return new cXmlResource(name, info);
-}
-
-bool ParseXmlStream(cStream& stream, cXmlDocument& document)
-{
-    cMemoryStream bytes(stream);
-    return document.ParseText(BytesOf(bytes));
 }
 
 cResourceRegistry<cXmlResource>& GetXmlResourceRegistry()

@@ -28,8 +28,6 @@ private:
 
 cResource* CreateXmlResource(const std::string& name, const cResourceInfo& info);
 
-// Parses the whole stream as XML text into the document; false (root left empty) when it does not parse.
-bool ParseXmlStream(cStream& stream, cXmlDocument& document);
 
 cResourceRegistry<cXmlResource>& GetXmlResourceRegistry();
 

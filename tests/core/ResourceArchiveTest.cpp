@@ -491,4 +491,23 @@ TEST_F(ResourceArchiveTest, DamagedBlocksFailTheirLoadOnly)
     good->Release();
 }
 
+TEST_F(ResourceArchiveTest, DamagedXmlTreeLoadsAnEmptyDocument)
+{
+    ArchiveBuilder builder;
+    builder.kinds = {"xml"};
+    builder.names = {"menu"};
+    builder.data = std::string("\x04\x00\x00\x00menu\x00\x00\x00\x00\xFF\xFF\xFF\x7F", 16); // huge attribute count
+    builder.entries = {{0, 16, 0, 0, 0}};
+    OpenBytes(builder.Build());
+    cXmlResource* menu = GetXmlResourceRegistry().Find("menu");
+    ASSERT_NE(menu, nullptr);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(menu->Acquire(), 1);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("xml resource menu: damaged binary tree"), std::string::npos) << log;
+    EXPECT_EQ(menu->GetRoot().firstChild, nullptr);
+    EXPECT_EQ(menu->GetRoot().firstAttribute, nullptr);
+    menu->Release();
+}
+
 } // namespace
