@@ -45,12 +45,18 @@ bool cXmlDocument::Save(cStream& stream) const
 
 bool cXmlDocument::ParseText(std::string_view text)
 {
+    // Parsed straight into the root (no tree to move afterwards); a failure restores the name and value.
     root.DeleteChildren();
-    cXmlNode parsed;
-    if (!cXmlParser::Parse(text.data(), text.size(), parsed))
-        return false;
-    root.SwapContent(parsed);
-    return true;
+    std::string name;
+    std::string value;
+    name.swap(root.name);
+    value.swap(root.value);
+    if (cXmlParser::Parse(text.data(), text.size(), root))
+        return true;
+    root.DeleteChildren();
+    root.name.swap(name);
+    root.value.swap(value);
+    return false;
 }
 
 std::string cXmlDocument::SaveToString() const

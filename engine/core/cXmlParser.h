@@ -12,7 +12,7 @@ public:
     // tree operations.
     static constexpr int kMaxDepth = 1000;
 
-    // Builds the tree into `root` (expected empty) and returns true; input that ends early is no failure, the
+    // Builds the tree into `root` (expected empty and unnamed) and returns true; input that ends early is no failure, the
     // tree read so far is the result. On malformed input logs the reason, leaves the partial tree in `root`
     // for the caller to discard and returns false.
     static bool Parse(const char* data, size_t size, cXmlNode& root);

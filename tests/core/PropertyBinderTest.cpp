@@ -179,6 +179,27 @@ TEST(PropertyBinders, WideAndVectorAccessors)
     EXPECT_EQ(text, "4.000000 5.000000 6.000000");
 }
 
+void ReadName(cOwner* owner, std::string& out)
+{
+    out = "[" + owner->m_name + "]";
+}
+
+void WriteName(cOwner* owner, const std::string& value)
+{
+    owner->m_name = value;
+}
+
+TEST(PropertyBinders, TextCallbacksAsFreeFunctions)
+{
+    cOwner owner;
+    std::unique_ptr<cPropertyBinder> name(MakeAccessorBinder<cStringText>(&owner, &ReadName, &WriteName));
+    name->SetText("lift");
+    EXPECT_EQ(owner.m_name, "lift");
+    std::string text;
+    name->GetText(text);
+    EXPECT_EQ(text, "[lift]");
+}
+
 TEST(PropertyBinders, AbsentAccessorsDoNothing)
 {
     cOwner owner;
