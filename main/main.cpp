@@ -1,5 +1,10 @@
+#include "engine/app/CrashReport.h"
 #include "engine/app/ProgramEntry.h"
 #include "game/flow/GameMain.h"
+
+// Faults are reported from the very start: this runs before main, as the last of the program's own static
+// initializers.
+static const bool s_crashHandlerInstalled = InstallCrashHandler();
 
 int main(int argc, char** argv)
 {

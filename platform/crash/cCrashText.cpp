@@ -1,0 +1,86 @@
+#include "platform/crash/cCrashText.h"
+
+namespace {
+
+// Digits of value in the given base, least significant first; returns how many were written.
+int ToDigits(uint64_t value, unsigned base, char* digits)
+{
+    const char* const kDigits = "0123456789ABCDEF";
+    int count = 0;
+    do
+    {
+        digits[count++] = kDigits[value % base];
+        value /= base;
+    } while (value != 0);
+    return count;
+}
+
+} // namespace
+
+size_t CrashTextLength(const char* text)
+{
+    size_t length = 0;
+    while (text && text[length])
+        ++length;
+    return length;
+}
+
+void CrashTextCopy(char* buffer, size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    size_t i = 0;
+    for (; text && text[i] && i + 1 < size; ++i)
+        buffer[i] = text[i];
+    buffer[i] = '\0';
+}
+
+void cCrashText::Clear()
+{
+    m_length = 0;
+    m_text[0] = '\0';
+}
+
+void cCrashText::AppendChar(char c)
+{
+    if (m_length + 1 >= kCapacity)
+        return;
+    m_text[m_length++] = c;
+    m_text[m_length] = '\0';
+}
+
+void cCrashText::Append(const char* text)
+{
+    AppendCut(text, kCapacity);
+}
+
+void cCrashText::AppendCut(const char* text, size_t maxChars)
+{
+    for (size_t i = 0; text && text[i] && i < maxChars && m_length + 1 < kCapacity; ++i)
+        m_text[m_length++] = text[i];
+    m_text[m_length] = '\0';
+}
+
+void cCrashText::AppendHex(uint64_t value, int minDigits)
+{
+    char digits[32];
+    int count = ToDigits(value, 16, digits);
+    for (int i = count; i < minDigits; ++i)
+        AppendChar('0');
+    while (count > 0)
+        AppendChar(digits[--count]);
+}
+
+void cCrashText::AppendDec(int64_t value, int minDigits)
+{
+    if (value < 0)
+        AppendChar('-');
+    // The magnitude of the most negative value does not fit a signed type; take it unsigned.
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[32];
+    int count = ToDigits(magnitude, 10, digits);
+    for (int i = count; i < minDigits; ++i)
+        AppendChar('0');
+    while (count > 0)
+        AppendChar(digits[--count]);
+}
