@@ -6,6 +6,7 @@
 #include "engine/app/cProfile.h"
 #include "engine/app/cProfileRecordList.h"
 #include "engine/app/cProgressTracker.h"
+#include "engine/app/cReportingAPI.h"
 #include "engine/app/cSharedProfileData.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringEncoding.h"
@@ -55,6 +56,8 @@ cProfileManager::~cProfileManager() = default;
 
 void CreateProfileServices()
 {
+    // Analytics first: its definitions must exist before the list's blocks are read and reported.
+    GetReportingAPI();
     cProfileRecordList::GetInstance();
     GetProgressTracker();
 }
