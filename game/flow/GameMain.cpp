@@ -8,6 +8,8 @@
 #include "engine/core/ResourcePacking.h"
 #include "engine/core/StringEncoding.h"
 #include "engine/core/cResourceManager.h"
+#include "engine/core/cScriptServer.h"
+#include "engine/core/cTextManager.h"
 #include "game/flow/cGame.h"
 
 #include <algorithm>
@@ -63,6 +65,9 @@ int GameMain(const cStartParams& params)
     }
     // Game controllers stay off: the game is played with the keyboard and the mouse.
     cInputManager::GetInstance()->Init(false);
+    // Their resource kinds ("text_resource", "script") must be known before the sources are read.
+    cTextManager::GetInstance();
+    cScriptServer::GetInstance();
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;

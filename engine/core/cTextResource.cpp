@@ -1,0 +1,89 @@
+#include "engine/core/cTextResource.h"
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cXmlNode.h"
+
+namespace {
+
+// Children of `parent` with the tag, each with its name ("default" when it has none).
+template <class F>
+void ForEachNamed(const cXmlNode& parent, const char* tag, F&& f)
+{
+    for (const cXmlNode* child = parent.firstChild; child; child = child->next)
+    {
+        if (child->name == tag)
+            f(cXmlNode::GetAttributeString(child, "name", "default"), *child);
+    }
+}
+
+} // namespace
+
+cTextResource::cTextResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
+    : cResource(resourceName, resourceInfo)
+{
+}
+
+bool cTextResource::Load()
+{
+    if (!m_chapters.empty())
+        return true;
+    // A table that cannot be read leaves the resource empty, logged by the reader; loading still succeeds.
+    cMemoryStream bytes;
+    if (info.ReadData(bytes))
+        ReadTextChapters(bytes, m_chapters);
+    return true;
+}
+
+bool cTextResource::Unload()
+{
+    m_chapters.clear();
+    return true;
+}
+
+void cTextResource::RegisterName()
+{
+    cResourceRegistry<cTextResource>::Get().Register(this);
+}
+
+void cTextResource::UnregisterName()
+{
+    cResourceRegistry<cTextResource>::Get().Unregister(this);
+}
+
+void cTextResource::ReadRawData(cStream& target)
+{
+    WriteTextChapters(target, m_chapters);
+}
+
+void cTextResource::LoadFromXml(cXmlNode* element)
+{
+    if (!element)
+        return;
+    ForEachNamed(*element, "chapter", [this](const std::string& chapterName, const cXmlNode& chapter) {
+        tSectionTable& sections = m_chapters[chapterName];
+        ForEachNamed(chapter, "section", [&sections](const std::string& sectionName, const cXmlNode& section) {
+            tPhraseTable& phrases = sections[sectionName];
+            for (const cXmlNode* phrase = section.firstChild; phrase; phrase = phrase->next)
+            {
+                if (phrase->name == "phrase")
+                    phrases[cXmlNode::GetAttributeString(phrase, "name", "def")] =
+                        PhraseText(cXmlNode::GetAttributeString(phrase, "text", "def"), false);
+            }
+        });
+    });
+}
+
+std::u16string cTextResource::GetText(const std::string& key) const
+{
+    std::string chapter;
+    std::string section;
+    std::string phrase;
+    SplitTextKey(key, chapter, section, phrase);
+    const std::u16string* text = FindTextIn(m_chapters, chapter, section, phrase);
+    return text ? *text : std::u16string();
+}
+
+cResource* CreateTextResource(const std::string& name, const cResourceInfo& info)
+{
+    return new cTextResource(name, info);
+}
