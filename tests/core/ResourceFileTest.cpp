@@ -86,12 +86,15 @@ TEST_F(ResourceFileTest, ResourceListsDeclareResources)
                 "<resource name=\"three\" type=\"probe\" value=\"third\"/>"
                 "</list>");
     m_dir.Write("data/lists/Empty.resource", "<list><other name=\"x\"/></list>");
+    m_dir.Write("data/lists/Broken.resource", "<list><resource name=\"lost\" type=\"probe\"></wrong></list>");
     ::testing::internal::CaptureStderr();
     cResourceFile* source = Open("data");
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("without a name is skipped"), std::string::npos) << log;
 
-    EXPECT_EQ(source->GetResources().size(), 4u);
+    EXPECT_EQ(source->GetResources().size(), 5u);
+    EXPECT_TRUE(cDataHandle("broken")) << "a list that does not parse declares nothing";
+    EXPECT_EQ(FindProbe("lost"), nullptr);
     EXPECT_EQ(FindProbe("things"), nullptr) << "a list that declares resources is no resource itself";
     cDataHandle empty("empty");
     ASSERT_TRUE(empty) << "a list that declares nothing becomes data";

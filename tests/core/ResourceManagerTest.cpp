@@ -115,4 +115,20 @@ TEST_F(ResourceManagerTest, ReleaseWithoutResourceOrManagerChangesNothing)
     EXPECT_EQ(probe->unloads, 0);
 }
 
+TEST_F(ResourceManagerTest, InfoStreamOpensTheFileOnceAndIsSharedByCopies)
+{
+    cResourceInfo info;
+    EXPECT_EQ(info.GetStream(), nullptr);
+    EXPECT_EQ(info.GetSize(), 0);
+    info.path = m_dir.Write("sound.wav", "RIFF....").string();
+    EXPECT_EQ(info.GetSize(), 8);
+    cStream* stream = info.GetStream();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->GetSize(), 8u);
+    EXPECT_EQ(info.GetStream(), stream);
+    cResourceInfo copy = info;
+    EXPECT_EQ(copy.GetStream(), stream);
+    EXPECT_EQ(info.stream.GetCount(), 2);
+}
+
 } // namespace
