@@ -47,7 +47,7 @@ HRESULT cGpuBuffer::Unlock()
 }
 
 cGpuVertexDeclaration::cGpuVertexDeclaration(cRenderDevice* device, std::vector<D3DVERTEXELEMENT9> elements)
-    : cGpuObject(device, D3DPOOL_MANAGED), m_elements(std::move(elements)), m_layout(LayoutFromDeclaration(m_elements))
+    : cGpuObject(device, D3DPOOL_SYSTEMMEM), m_elements(std::move(elements)), m_layout(LayoutFromDeclaration(m_elements))
 {
 }
 

@@ -129,7 +129,7 @@ private:
 class cGpuQuery : public cGpuObject
 {
 public:
-    explicit cGpuQuery(cRenderDevice* device) : cGpuObject(device, D3DPOOL_DEFAULT) {}
+    explicit cGpuQuery(cRenderDevice* device) : cGpuObject(device, D3DPOOL_SYSTEMMEM) {}
     virtual void Issue() = 0;
     // S_OK when every command before the last Issue has finished, else S_FALSE.
     virtual HRESULT GetData(uint32_t flags) = 0;

@@ -348,6 +348,7 @@ enum : uint32_t
 {
     D3DPOOL_DEFAULT = 0,
     D3DPOOL_MANAGED = 1,
+    D3DPOOL_SYSTEMMEM = 2,
 };
 
 enum : uint32_t

@@ -419,10 +419,9 @@ std::unique_ptr<cOpenGLDevice> cOpenGLDevice::Create(SDL_Window* window, const D
         *errorText = "no window";
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The pixel format (depth buffer included) is the one the window was made with: asking for another here
+    // would make a context that cannot be made current on it. SDL's defaults give a compatibility context with
+    // a depth buffer, which is all the fixed-function pipeline needs.
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context)
     {
@@ -480,6 +479,16 @@ cOpenGLDevice::~cOpenGLDevice()
     m_gl->DeleteSamplers(GLsizei(kGpuStageCount), m_samplers);
     glDeleteTextures(1, &m_whiteTexture);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+}
+
+bool cOpenGLDevice::UseWindow(SDL_Window* window)
+{
+    if (!window || SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(m_context)) != 0)
+        return false;
+    m_pWindow = window;
+    OnViewport();
+    OnScissor();
+    return true;
 }
 
 std::unique_ptr<cGpuVertexBuffer> cOpenGLDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,

@@ -35,6 +35,10 @@ public:
     // Read before Present: the back buffer's contents are undefined after it.
     std::vector<uint32_t> ReadPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height);
 
+    // Draws into another window from now on (one made with the same pixel format, e.g. after the old one was
+    // replaced). False, keeping the old window, when the context cannot be made current on it.
+    bool UseWindow(SDL_Window* window);
+
     const cGlFunctions& Gl() const { return *m_gl; }
     // Texture units the backend may have rebound (uploads use unit 0).
     void MarkStagesDirty() { m_stagesDirty = true; }

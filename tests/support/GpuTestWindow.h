@@ -64,7 +64,23 @@ private:
         m_ready = false;
         if (!m_device)
             return;
-        SDL_SetWindowSize(m_window, width, height);
+        // The offscreen driver keeps a window's surface at its first size, so another size gets a new window.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        if (w != width || h != height)
+        {
+            SDL_Window* replacement =
+                SDL_CreateWindow("gpu test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (!replacement || !m_device->UseWindow(replacement))
+            {
+                m_error = std::string("window of the new size: ") + SDL_GetError();
+                if (replacement)
+                    SDL_DestroyWindow(replacement);
+                return;
+            }
+            SDL_DestroyWindow(m_window);
+            m_window = replacement;
+        }
         while (m_device->EndScene() == S_OK)
         {
         }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/graphics/cDeviceResource.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class cGpuBuffer;
+class cRenderDevice;
+
+// What the vertex and index buffers share: an element count in use, a capacity that grows with a margin, range
+// locks, and the bytes themselves. The bytes live on the CPU (picking and text read them back); the device
+// buffer is made and filled from them on the main thread when the buffer is bound, so buffers filled on the
+// loading thread never touch the device there.
+class cDirectXBuffer : public cDeviceResource
+{
+public:
+    ~cDirectXBuffer() override;
+
+    uint32_t GetCount() const { return m_count; }
+    uint32_t GetCapacity() const { return m_capacity; }
+    bool IsDynamic() const { return m_dynamic; }
+    // The buffer's bytes (capacity x element size of them).
+    const uint8_t* GetBytes() const { return m_bytes.data(); }
+
+    // Locks elements start .. start + count (0 = up to the count in use), clipped to the count in use. Null, with
+    // a log line, when start is at or past the count, the range is empty, or the buffer is already locked.
+    // Mode bit 1 reads only; mode bit 2 discards the old contents of a dynamic buffer.
+    void* Lock(uint32_t start, uint32_t count, uint32_t mode);
+    void Unlock();
+
+    // The device buffer with every written byte in it (made on first use); null without a device or storage.
+    // Main thread only.
+    cGpuBuffer* Upload();
+
+    void OnDeviceLost() override;
+    void OnDeviceReset() override;
+
+    // Capacity for n elements with the growth margin that keeps reallocations rare.
+    static uint32_t GrownCapacity(uint32_t n) { return n + n / 10 + 2; }
+
+protected:
+    cDirectXBuffer(uint32_t elementSize, const char* lockFailedText);
+
+    // New storage of c elements; the old contents are gone. No change when c equals the capacity.
+    void Reallocate(uint32_t capacity);
+    void SetCountValue(uint32_t count) { m_count = count; }
+    void SetElementSize(uint32_t size) { m_elementSize = size; }
+    uint32_t GetElementSize() const { return m_elementSize; }
+    void SetDynamicValue(bool dynamic) { m_dynamic = dynamic; }
+    // The device buffer as made last; null when there is none.
+    cGpuBuffer* GetGpuBuffer() const { return m_pGpu.get(); }
+
+    virtual std::unique_ptr<cGpuBuffer> CreateGpuBuffer(cRenderDevice* device, uint32_t bytes) = 0;
+    // Drops this buffer from the bind cache, so the next Bind really binds.
+    virtual void ForgetBinding() = 0;
+
+private:
+    void ReleaseGpuBuffer();
+
+    std::vector<uint8_t> m_bytes;
+    std::unique_ptr<cGpuBuffer> m_pGpu;
+    uint32_t m_elementSize;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
+    bool m_dynamic = false;
+    bool m_locked = false;
+    bool m_lockReadOnly = false;
+    // Byte range written since the last upload (begin == end: nothing).
+    size_t m_dirtyBegin = 0;
+    size_t m_dirtyEnd = 0;
+    const char* m_lockFailedText;
+};

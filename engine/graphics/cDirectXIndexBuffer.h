@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/graphics/cDirectXBuffer.h"
+
+#include <cstdint>
+
+// A buffer of 16-bit indices.
+class cDirectXIndexBuffer : public cDirectXBuffer
+{
+public:
+    cDirectXIndexBuffer();
+    ~cDirectXIndexBuffer() override;
+
+    // Count := n; grows the capacity to n + n / 10 + 2 when n exceeds it.
+    void Resize(uint32_t n);
+    // Replaces the contents by exactly n indices (capacity n, count n).
+    void SetData(const uint16_t* indices, uint32_t n);
+    // Makes this the device's index buffer unless it already is. Main thread only.
+    void Bind();
+
+    static cDirectXIndexBuffer* GetCurrent() { return s_pCurrent; }
+    // Forgets the bound buffer (start of every frame).
+    static void ClearBindCache() { s_pCurrent = nullptr; }
+
+protected:
+    std::unique_ptr<cGpuBuffer> CreateGpuBuffer(cRenderDevice* device, uint32_t bytes) override;
+    void ForgetBinding() override;
+
+private:
+    static inline cDirectXIndexBuffer* s_pCurrent = nullptr;
+};

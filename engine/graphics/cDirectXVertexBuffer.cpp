@@ -1,0 +1,213 @@
+#include "engine/graphics/cDirectXVertexBuffer.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/graphics/cGraphics.h"
+#include "platform/gpu/VertexFormats.h"
+#include "platform/gpu/cRenderDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// A declaration of more elements than this is taken as damaged input.
+constexpr uint32_t kMaxDeclarationElements = 64;
+
+uint32_t FvfElementOffset(uint32_t fvf, uint32_t element)
+{
+    const cVertexLayout layout = LayoutFromFVF(fvf);
+    switch (element)
+    {
+    case D3DFVF_XYZ: return layout.position >= 0 ? uint32_t(layout.position) : layout.stride;
+    case D3DFVF_NORMAL: return layout.normal >= 0 ? uint32_t(layout.normal) : layout.stride;
+    case D3DFVF_DIFFUSE: return layout.diffuse >= 0 ? uint32_t(layout.diffuse) : layout.stride;
+    default: break;
+    }
+    const uint32_t set = (element >> D3DFVF_TEXCOUNT_SHIFT);
+    if (set == 0 || (element & ~D3DFVF_TEXCOUNT_MASK) != 0 || set > 8)
+        return layout.stride;
+    // Texture sets begin after the colours; set k starts k sets in, or at the end when the vertex has fewer.
+    const int k = std::min<int>(int(set) - 1, layout.texCount);
+    if (k < layout.texCount)
+        return uint32_t(layout.texOffset[k]);
+    return layout.stride;
+}
+} // namespace
+
+cDirectXVertexBuffer::cDirectXVertexBuffer() : cDirectXBuffer(0, "vertex buffer lock failed")
+{
+}
+
+cDirectXVertexBuffer::cDirectXVertexBuffer(uint32_t fvf, const D3DVERTEXELEMENT9* elements, uint32_t elementCount)
+    : cDirectXVertexBuffer()
+{
+    SetFormat(fvf, elements, elementCount);
+}
+
+cDirectXVertexBuffer::~cDirectXVertexBuffer()
+{
+    ForgetBinding();
+}
+
+void cDirectXVertexBuffer::ForgetBinding()
+{
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
+}
+
+void cDirectXVertexBuffer::DropStorage()
+{
+    SetCountValue(0);
+    Reallocate(0);
+}
+
+void cDirectXVertexBuffer::SetFormat(uint32_t fvf, const D3DVERTEXELEMENT9* elements, uint32_t elementCount)
+{
+    if (fvf == m_fvf)
+        return;
+    m_pDeclaration.reset();
+    m_fvf = fvf;
+    if (fvf == kDeclarationFormat)
+    {
+        if (!elements || elementCount == 0 || elementCount > kMaxDeclarationElements)
+        {
+            LOG_ERROR("vertex declaration of %u elements refused", unsigned(elementCount));
+            elementCount = 1; // only the end marker: an empty vertex
+        }
+        auto declaration = std::make_shared<cDeclaration>();
+        uint32_t stride = 0;
+        for (uint32_t i = 0; i + 1 < elementCount; ++i)
+        {
+            declaration->elements.push_back(elements[i]);
+            stride += DeclTypeSize(elements[i].Type);
+        }
+        m_pDeclaration = std::move(declaration);
+        SetElementSize(stride);
+    }
+    else
+    {
+        SetElementSize(GetFVFVertexSize(fvf));
+    }
+    if (GetCapacity() > 0)
+        DropStorage();
+}
+
+void cDirectXVertexBuffer::CopyFormat(const cDirectXVertexBuffer& other)
+{
+    m_fvf = other.m_fvf;
+    m_pDeclaration = other.m_pDeclaration;
+    SetElementSize(other.GetElementSize());
+    DropStorage();
+}
+
+void cDirectXVertexBuffer::Resize(uint32_t n)
+{
+    if (n == GetCount())
+        return;
+    SetCountValue(n);
+    if (n > GetCapacity())
+        Reallocate(GrownCapacity(n));
+}
+
+void cDirectXVertexBuffer::Assign(const void* vertices, uint32_t n)
+{
+    SetCountValue(0);
+    m_contentsLost = false;
+    if (n > GetCapacity())
+        Reallocate(GrownCapacity(n));
+    SetCountValue(n);
+    if (n == 0 || GetStride() == 0)
+        return;
+    void* data = Lock(0, n, 2);
+    if (!data)
+        return;
+    std::memcpy(data, vertices, size_t(n) * GetStride());
+    Unlock();
+}
+
+void cDirectXVertexBuffer::SetData(const void* vertices, uint32_t n)
+{
+    const uint32_t count = std::min(n, GetCount());
+    if (count == 0)
+        return;
+    void* data = Lock(0, count, 2);
+    if (!data)
+        return;
+    std::memcpy(data, vertices, size_t(count) * GetStride());
+    Unlock();
+}
+
+std::unique_ptr<cGpuBuffer> cDirectXVertexBuffer::CreateGpuBuffer(cRenderDevice* device, uint32_t bytes)
+{
+    const uint32_t usage = IsDynamic() ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : 0;
+    return device->CreateVertexBuffer(bytes, usage, m_fvf == kDeclarationFormat ? 0 : m_fvf,
+                                      IsDynamic() ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED);
+}
+
+cGpuVertexDeclaration* cDirectXVertexBuffer::GetDeclaration()
+{
+    cRenderDevice* device = cGraphics::GetRenderDevice();
+    if (!m_pDeclaration || !device)
+        return nullptr;
+    cDeclaration& d = *m_pDeclaration;
+    if (!d.device || d.device->GetDevice() != device)
+    {
+        std::vector<D3DVERTEXELEMENT9> elements = d.elements;
+        elements.push_back(kDeclEnd);
+        d.device = device->CreateVertexDeclaration(elements.data());
+    }
+    return d.device.get();
+}
+
+void cDirectXVertexBuffer::Bind()
+{
+    cRenderDevice* device = cGraphics::GetRenderDevice();
+    if (!device)
+        return;
+    cGpuBuffer* gpu = Upload();
+    if (s_pCurrent == this)
+        return;
+    device->SetStreamSource(static_cast<cGpuVertexBuffer*>(gpu), 0, GetStride());
+    if (m_fvf == kDeclarationFormat)
+        device->SetVertexDeclaration(GetDeclaration());
+    else
+        device->SetFVF(m_fvf);
+    s_pCurrent = this;
+}
+
+uint32_t cDirectXVertexBuffer::GetElementOffset(uint32_t element) const
+{
+    if (m_fvf != kDeclarationFormat)
+        return FvfElementOffset(m_fvf, element);
+    uint32_t offset = 0;
+    const uint32_t texSet = element >> D3DFVF_TEXCOUNT_SHIFT;
+    for (const D3DVERTEXELEMENT9& e : m_pDeclaration ? m_pDeclaration->elements : std::vector<D3DVERTEXELEMENT9>{})
+    {
+        const bool match = (element == D3DFVF_XYZ && e.Usage == D3DDECLUSAGE_POSITION) ||
+                           (element == D3DFVF_NORMAL && e.Usage == D3DDECLUSAGE_NORMAL) ||
+                           (texSet > 0 && (element & ~D3DFVF_TEXCOUNT_MASK) == 0 &&
+                            e.Usage == D3DDECLUSAGE_TEXCOORD && e.UsageIndex == texSet - 1);
+        if (match)
+            return offset;
+        offset += DeclTypeSize(e.Type);
+    }
+    return offset;
+}
+
+void cDirectXVertexBuffer::SetDynamic(bool dynamic)
+{
+    if (dynamic == IsDynamic())
+        return;
+    SetDynamicValue(dynamic);
+    if (dynamic)
+        Register(this);
+    else
+        Unregister(this);
+    DropStorage();
+}
+
+void cDirectXVertexBuffer::OnDeviceReset()
+{
+    cDirectXBuffer::OnDeviceReset();
+    m_contentsLost = true;
+}

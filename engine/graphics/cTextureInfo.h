@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// The image-description part of a texture: where the image sits in it, its engine format, and the factors that
+// map image coordinates to texture coordinates when the texture is larger than the image.
+struct cTextureInfo
+{
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    uint32_t format = 0;
+    float uScale = 1.0f, vScale = 1.0f, wScale = 1.0f;
+    bool renderTarget = false;
+    bool screenSized = false;
+};
