@@ -92,6 +92,35 @@ TEST_F(ProfileManagerTest, SharedBlocksOfTheListReachTheirListeners)
     EXPECT_EQ(events, std::vector<int>{cProgressTracker::kCompletedEventId});
 }
 
+TEST_F(ProfileManagerTest, SharedListenerBlocksTravelThroughTheListFile)
+{
+    // A stand-in for the rating prompt's block (id 0).
+    cRecordingListener prompt;
+    Manager()->GetListenerRegistry().AddListener(PROFILE_LISTENER_RATING_PROMPT, &prompt, true, false, 3);
+    Init();
+    EXPECT_TRUE(prompt.calls.empty()); // no list file: neither loaded nor cleared
+    prompt.text = "prompt state";
+    ASSERT_TRUE(Manager()->SaveProfileList());
+
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    cRecordingListener reloaded;
+    Manager()->GetListenerRegistry().AddListener(PROFILE_LISTENER_RATING_PROMPT, &reloaded, true, false, 3);
+    Init();
+    EXPECT_EQ(reloaded.calls, std::vector<std::string>{"load"});
+    EXPECT_EQ(reloaded.text, "prompt state");
+    EXPECT_EQ(reloaded.loadedVersion, 3);
+}
+
+TEST_F(ProfileManagerTest, ListWithoutABlockClearsItsListener)
+{
+    cRecordingListener prompt;
+    Manager()->GetListenerRegistry().AddListener(PROFILE_LISTENER_RATING_PROMPT, &prompt, true, false, 0);
+    CopyFixture("list_two_names.data", "profiles.data");
+    Init();
+    EXPECT_EQ(prompt.calls.front(), "clear");
+}
+
 TEST_F(ProfileManagerTest, RoundTripInUtf16OrderWithTheFirstNameAsCurrent)
 {
     Init();
