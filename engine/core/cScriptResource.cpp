@@ -37,15 +37,20 @@ bool cScriptResource::Unload()
 
 void cScriptResource::RegisterName()
 {
-    cResourceRegistry<cScriptResource>::Get().Register(this);
+    GetScriptResourceRegistry().Register(this);
 }
 
 void cScriptResource::UnregisterName()
 {
-    cResourceRegistry<cScriptResource>::Get().Unregister(this);
+    GetScriptResourceRegistry().Unregister(this);
 }
 
 cResource* CreateScriptResource(const std::string& name, const cResourceInfo& info)
 {
     return new cScriptResource(name, info);
+}
+
+cResourceRegistry<cScriptResource>& GetScriptResourceRegistry()
+{
+    return cResourceRegistry<cScriptResource>::Get();
 }

@@ -27,6 +27,8 @@ private:
     cScriptInterface* m_pInterface = nullptr;
 };
 
+cResourceRegistry<cScriptResource>& GetScriptResourceRegistry();
+
 cResource* CreateScriptResource(const std::string& name, const cResourceInfo& info);
 
 using cScriptHandle = cResourceHandle<cScriptResource>;

@@ -33,7 +33,7 @@ void ScriptLog(cScriptStack* stack)
 int RunUsedScript(lua_State* state, const std::string& name)
 {
     EnsureResourceManager();
-    cScriptResource* script = cResourceRegistry<cScriptResource>::Get().Find(name);
+    cScriptResource* script = GetScriptResourceRegistry().Find(name);
     if (!script)
         return 0;
     cMemoryStream bytes;

@@ -42,12 +42,12 @@ bool cTextResource::Unload()
 
 void cTextResource::RegisterName()
 {
-    cResourceRegistry<cTextResource>::Get().Register(this);
+    GetTextResourceRegistry().Register(this);
 }
 
 void cTextResource::UnregisterName()
 {
-    cResourceRegistry<cTextResource>::Get().Unregister(this);
+    GetTextResourceRegistry().Unregister(this);
 }
 
 void cTextResource::ReadRawData(cStream& target)
@@ -86,4 +86,9 @@ std::u16string cTextResource::GetText(const std::string& key) const
 cResource* CreateTextResource(const std::string& name, const cResourceInfo& info)
 {
     return new cTextResource(name, info);
+}
+
+cResourceRegistry<cTextResource>& GetTextResourceRegistry()
+{
+    return cResourceRegistry<cTextResource>::Get();
 }

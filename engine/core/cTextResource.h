@@ -30,6 +30,8 @@ private:
     tChapterTable m_chapters;
 };
 
+cResourceRegistry<cTextResource>& GetTextResourceRegistry();
+
 cResource* CreateTextResource(const std::string& name, const cResourceInfo& info);
 
 using cTextResourceHandle = cResourceHandle<cTextResource>;

@@ -384,4 +384,15 @@ TEST_F(ScriptLayerTest, ScriptsOutliveTheServer)
     EXPECT_FALSE(cScriptServer::IsCreated()) << "unloading must not make the server again";
 }
 
+TEST_F(ScriptLayerTest, DuplicatedScriptNameWarnsAndTheNewerWins)
+{
+    m_resources.Add("level", "Which = 'older'");
+    CaptureStderr();
+    cScriptResource* newer = m_resources.Add("level", "Which = 'newer'");
+    EXPECT_NE(GetCapturedStderr().find("Duplicated:          script  \"level\""), std::string::npos);
+    EXPECT_EQ(GetScriptResourceRegistry().Find("level"), newer);
+    ScopedScript script("using('level') function IsNewer() return Which == 'newer' end");
+    EXPECT_TRUE(script.Call("IsNewer"));
+}
+
 } // namespace
