@@ -2,6 +2,7 @@
 
 #include "engine/core/cSingleton.h"
 #include "engine/graphics/cDeviceResource.h"
+#include "engine/graphics/GraphicsVideoMode.h"
 #include "engine/graphics/cDirectXIndexBuffer.h"
 #include "engine/graphics/cGraphicsBase.h"
 #include "engine/graphics/cVideoMode.h"
@@ -19,7 +20,10 @@ class cRenderDevice;
 // The one graphics device of the program: fits the 1024 x 768 logical screen into the window or the desktop,
 // paces frames (at most one in flight), resets the device on mode changes and after a loss, and offers the cached
 // state setters and the indexed draw that every drawing part uses.
-class cGraphics : public cGraphicsBase, public cDeviceResource, public cSingleton<cGraphics>
+class cGraphics : public cGraphicsBase,
+                  public cDeviceResource,
+                  public cSingleton<cGraphics>,
+                  public GraphicsVideoMode
 {
     friend class cSingleton<cGraphics>;
 

@@ -415,6 +415,14 @@ struct D3DLIGHT9
     float Range = 0, Falloff = 0, Attenuation0 = 0, Attenuation1 = 0, Attenuation2 = 0, Theta = 0, Phi = 0;
 };
 
+struct D3DDISPLAYMODE
+{
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+    uint32_t RefreshRate = 0;
+    uint32_t Format = D3DFMT_UNKNOWN;
+};
+
 struct D3DMATERIAL9
 {
     D3DCOLORVALUE Diffuse, Ambient, Specular, Emissive;
