@@ -10,6 +10,7 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cScriptServer.h"
 #include "engine/core/cTextManager.h"
+#include "engine/graphics/cGraphics.h"
 #include "game/flow/cGame.h"
 
 #include <algorithm>
@@ -71,6 +72,10 @@ int GameMain(const cStartParams& params)
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;
+    // The tools draw nothing, so the device is made once they are out of the way.
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetScreenRect(0, 0, 1024, 768);
+    graphics->CreateDevice(graphics->GetConfiguredMode());
     cGame game;
     application->RunGame(&game);
     return 0;

@@ -2,10 +2,11 @@
 
 #include "engine/app/cPlayTimeReporter.h"
 #include "engine/app/cReportingAPI.h"
+#include "engine/graphics/cGraphics.h"
 
 bool cGame::CanRender()
 {
-    return true; // nothing is drawn yet, so there is no device that could be lost
+    return cGraphics::IsCreated() && cGraphics::GetInstance()->IsDeviceReady();
 }
 
 bool cGame::Update(float dt)
@@ -21,4 +22,10 @@ bool cGame::Update(float dt)
 
 void cGame::Render()
 {
+    // A lost device draws nothing until the reset that reactivation brings.
+    if (!CanRender())
+        return;
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->BeginFrame();
+    graphics->EndFrame();
 }
