@@ -1,6 +1,7 @@
 #include "engine/core/cLogger.h"
 
 #include "engine/core/FileSystem.h"
+#include "engine/core/cConfig.h"
 #include "engine/core/cFileFinder.h"
 #include "engine/core/cFileStream.h"
 
@@ -159,6 +160,14 @@ std::string cLogger::RotateLogFiles(const std::string& folder, const std::string
     return shortName + "_" + std::to_string(count) + ".txt";
 }
 
+void cLogger::Open(bool fileLogging)
+{
+    // Copies: the store's reads share one text.
+    const std::string folder = GetLogDirectory();
+    const std::string shortName = cConfig::GetInstance()->GetText("short_name");
+    OpenIn(folder, shortName, fileLogging);
+}
+
 void cLogger::OpenIn(const std::string& folder, const std::string& shortName, bool fileLogging)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -188,4 +197,9 @@ void cLogger::OpenIn(const std::string& folder, const std::string& shortName, bo
     m_bOpened = true;
     if (m_bFileLogging)
         WriteToFile(FormatHeader(m_shortName, TimeText()));
+}
+
+std::string GetLogDirectory()
+{
+    return cConfig::GetInstance()->GetText("log_directory");
 }

@@ -31,6 +31,8 @@ public:
     // Writes a message with the given level and position (the script function "log" uses it directly).
     void Write(int level, const char* file, int line, const std::string& message);
 
+    // Opens the log file in the configuration's "log_directory", named after its "short_name" (see OpenIn).
+    void Open(bool fileLogging);
     // Opens the log file "<shortName>_N.txt" in the folder and writes the header. Without file logging, or
     // without a folder, lines keep going to the debug sink only.
     void OpenIn(const std::string& folder, const std::string& shortName, bool fileLogging);
@@ -69,6 +71,9 @@ private:
     bool m_bWritingFile = false;
     bool m_bFooterWritten = false;
 };
+
+// The log folder (the configuration's "log_directory"); crash reports are placed there.
+std::string GetLogDirectory();
 
 #define FM_LOG(level, ...) cLogger::GetInstance()->Log((level), __FILE__, __LINE__, __VA_ARGS__)
 #define LOG_INFO(...) FM_LOG(cLogger::LEVEL_INFO, __VA_ARGS__)
