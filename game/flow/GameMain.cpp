@@ -7,11 +7,14 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/ResourcePacking.h"
 #include "engine/core/StringEncoding.h"
+#include "engine/core/cConfig.h"
+#include "engine/core/cLogger.h"
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cScriptServer.h"
 #include "engine/core/cTextManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "game/flow/cGame.h"
+#include "platform/window/MessageBox.h"
 
 #include <algorithm>
 #include <string>
@@ -20,6 +23,19 @@
 namespace {
 
 constexpr int kExitWindowFailed = 1;
+constexpr const char* kShortName = "Frostmarrowbay";
+constexpr const char* kBuildStamp = __DATE__ " " __TIME__;
+
+// The configuration comes first (it finds the profile folder), then the log that lives in that folder.
+void StartConfigurationAndLog()
+{
+    cConfig* config = cConfig::GetInstance();
+    config->SetText("short_name", kShortName);
+    cConfig::SetMessageHook([](const std::string& text, const std::string& title) { ShowErrorMessageBox(title, text); });
+    config->Load();
+    cLogger::GetInstance()->Open(true);
+    LOG_INFO("Version: %s\n", kBuildStamp);
+}
 
 std::string LocalizationSource()
 {
@@ -55,6 +71,7 @@ bool RunToolSwitch(const std::string& commandLine)
 
 int GameMain(const cStartParams& params)
 {
+    StartConfigurationAndLog();
     cWin32Application* application = cWin32Application::GetInstance();
     // The single-instance rule is kept per player-data folder, so runs with their own data folder never meet.
     application->SetInstanceScope(GetAppDataFolder());
@@ -62,6 +79,7 @@ int GameMain(const cStartParams& params)
     {
         // Another instance was brought to the front: a normal end. No window at all is a failure the shell
         // and scripts must see.
+        cConfig::GetInstance()->Save();
         return application->IsOtherInstanceRunning() ? 0 : kExitWindowFailed;
     }
     // Game controllers stay off: the game is played with the keyboard and the mouse.
@@ -78,5 +96,6 @@ int GameMain(const cStartParams& params)
     graphics->CreateDevice(graphics->GetConfiguredMode());
     cGame game;
     application->RunGame(&game);
+    cConfig::GetInstance()->Save();
     return 0;
 }

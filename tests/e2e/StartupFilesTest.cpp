@@ -1,0 +1,77 @@
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/XWindowCommands.h"
+#include "tests/support/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+
+constexpr double kRunSeconds = 60.0; // a sanitizer build under load starts slowly
+const char* const kProfile = "appdata/Tamberlyn labs/Frostmarrowbay/";
+
+// The files the game keeps in its profile folder: the log of each run and the configuration.
+class StartupFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Start()) << display.Error();
+        root.Write("game/data/ui/Menu.xml", "<menu/>");
+        std::filesystem::create_directories(root.Path() / "appdata");
+    }
+
+    ChildProcess::Options Options(const std::vector<std::string>& switches) const
+    {
+        ChildProcess::Options options;
+        options.args = {FM_GAME_BINARY};
+        options.args.insert(options.args.end(), switches.begin(), switches.end());
+        options.environment = {"DISPLAY=" + display.Display(), "XDG_DATA_HOME=" + (root.Path() / "appdata").string(),
+                               "HOME=" + root.Str()};
+        options.workingFolder = (root.Path() / "game").string();
+        options.stderrFile = (root.Path() / "stderr.txt").string();
+        return options;
+    }
+
+    std::string Stderr() const { return ReadWholeFile((root.Path() / "stderr.txt").string()); }
+    std::string Profile(const std::string& name) const { return root.Read(std::string(kProfile) + name); }
+
+    XvfbServer display;
+    TempDir root;
+};
+
+TEST_F(StartupFilesTest, EveryRunWritesItsLogAndToolRunsLeaveTheConfigurationAlone)
+{
+    for (int run = 0; run < 2; ++run)
+    {
+        ChildProcess game(Options({"-pack"}));
+        int exitCode = -1;
+        ASSERT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the run did not end";
+        EXPECT_EQ(exitCode, 0) << Stderr();
+    }
+    const std::regex log("======== Frostmarrowbay Log: .+ ========\n\nVersion: .+\n\n(.*\n)*"
+                         "\n======== Frostmarrowbay Log end: .+ ========\n");
+    EXPECT_TRUE(std::regex_match(Profile("Frostmarrowbay_0.txt"), log)) << Profile("Frostmarrowbay_0.txt");
+    EXPECT_TRUE(std::regex_match(Profile("Frostmarrowbay_1.txt"), log)) << Profile("Frostmarrowbay_1.txt");
+    EXPECT_FALSE(std::filesystem::exists(root.Path() / kProfile / "Frostmarrowbay.xml"));
+}
+
+TEST_F(StartupFilesTest, ClosingTheGameSavesTheConfiguration)
+{
+    ChildProcess game(Options({}));
+    ASSERT_TRUE(game.Started());
+    const unsigned long window = FindWindowByTitle(display.Display(), "Loading...", kRunSeconds);
+    ASSERT_NE(window, 0u) << Stderr();
+    ASSERT_TRUE(SendCloseRequest(display.Display(), window));
+    int exitCode = -1;
+    ASSERT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the game did not end";
+    EXPECT_EQ(exitCode, 0) << Stderr();
+    const std::string config = Profile("Frostmarrowbay.xml");
+    EXPECT_EQ(config.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config", 0), 0u) << config;
+}
+
+} // namespace
