@@ -41,6 +41,13 @@ public:
     void RefreshDesktop();
 
     void SetScreenRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void GetScreenRect(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const
+    {
+        x0 = m_screenX0;
+        y0 = m_screenY0;
+        x1 = m_screenX1;
+        y1 = m_screenY1;
+    }
     bool CreateDevice(const cVideoMode& mode);
     bool Reset(const cVideoMode& mode);
     void OnActivate(bool activated);

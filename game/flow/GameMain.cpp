@@ -12,6 +12,7 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cScriptServer.h"
 #include "engine/core/cTextManager.h"
+#include "engine/graphics/ResolutionScreenRect.h"
 #include "engine/graphics/cGraphics.h"
 #include "game/flow/cGame.h"
 #include "platform/window/MessageBox.h"
@@ -87,6 +88,7 @@ int GameMain(const cStartParams& params)
     // Their resource kinds ("text_resource", "script") must be known before the sources are read.
     cTextManager::GetInstance();
     cScriptServer::GetInstance();
+    InstallResolutionScreenRect();
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;
