@@ -19,8 +19,11 @@ cDirectXBuffer::~cDirectXBuffer()
 
 void cDirectXBuffer::ReleaseGpuBuffer()
 {
-    if (m_pGpu)
-        ForgetBinding();
+    // A buffer that never reached the device is left untouched, so a reset on the main thread does not write to
+    // buffers the loading thread is still filling.
+    if (!m_pGpu)
+        return;
+    ForgetBinding();
     m_pGpu.reset();
 }
 
