@@ -26,6 +26,40 @@ void LogAndPopError(lua_State* state)
     lua_pop(state, 1);
 }
 
+// Reads the global named by argument 1: run under lua_pcall, so an __index handler that a script put on the
+// globals table may raise an error without ending the process.
+int GetGlobalProtected(lua_State* state)
+{
+    lua_gettable(state, LUA_GLOBALSINDEX);
+    return 1;
+}
+
+// Pushes the global of the name; false (error logged, nothing pushed) when a metamethod failed.
+bool PushGlobal(lua_State* state, const std::string& name)
+{
+    // Without a metatable on the globals table the lookup cannot raise, and takes the short way.
+    if (!lua_getmetatable(state, LUA_GLOBALSINDEX))
+    {
+        lua_getfield(state, LUA_GLOBALSINDEX, name.c_str());
+        return true;
+    }
+    lua_pop(state, 1);
+    lua_pushcfunction(state, GetGlobalProtected);
+    lua_pushstring(state, name.c_str());
+    if (lua_pcall(state, 1, 1, 0) == 0)
+        return true;
+    LogAndPopError(state);
+    return false;
+}
+
+// Errors outside any protected call end the process; the log gets the reason first.
+int ScriptPanic(lua_State* state)
+{
+    const char* message = lua_tostring(state, -1);
+    LOG_FATAL("Unprotected Lua error: %s", message ? message : "(no message)");
+    return 0;
+}
+
 } // namespace
 
 cScriptInterface::cScriptInterface()
@@ -37,6 +71,7 @@ cScriptInterface::cScriptInterface()
         LOG_ERROR("Could not create a Lua state");
         return;
     }
+    lua_atpanic(m_pState, ScriptPanic);
     // luaopen_base also makes the coroutine table. No package, io, os or debug library: scripts reach the
     // outside world only through the functions the game registers.
     OpenLibrary(m_pState, luaopen_base);
@@ -76,8 +111,7 @@ void cScriptInterface::CallFunction(const std::string& name)
         return;
     }
     lua_settop(m_pState, 0);
-    lua_getfield(m_pState, LUA_GLOBALSINDEX, name.c_str());
-    if (lua_type(m_pState, -1) != LUA_TFUNCTION)
+    if (!PushGlobal(m_pState, name) || lua_type(m_pState, -1) != LUA_TFUNCTION)
     {
         m_arguments.clear();
         return;

@@ -85,6 +85,20 @@ TEST_F(ScriptLayerTest, ErroringGlobalLogsOnceAndReadsFalse)
     EXPECT_FALSE(result) << "the error message must not read as a result";
 }
 
+TEST_F(ScriptLayerTest, GlobalsTableWithAnIndexHandler)
+{
+    ScopedScript strict("setmetatable(_G, { __index = function(t, k) error('undefined global ' .. k) end })\n"
+                        "function Defined() return true end\n");
+    CaptureStderr();
+    strict->AddIntArg(1);
+    EXPECT_FALSE(strict.Call("Missing")) << "an error in the lookup is a failed call, not the end of the process";
+    EXPECT_NE(GetCapturedStderr().find("undefined global Missing"), std::string::npos);
+    EXPECT_TRUE(strict.Call("Defined"));
+
+    ScopedScript lenient("setmetatable(_G, { __index = function(t, k) return function() return k == 'Any' end end })");
+    EXPECT_TRUE(lenient.Call("Any"));
+}
+
 TEST_F(ScriptLayerTest, EmptyStackReadsFalse)
 {
     ScopedScript script;
