@@ -1,6 +1,7 @@
 #include "engine/app/cProfileManager.h"
 
 #include "engine/app/ProfileFiles.h"
+#include "engine/app/cConfigProfileSettings.h"
 #include "engine/app/ProfileStreamIO.h"
 #include "engine/core/StreamHelpers.h"
 #include "engine/app/cProfile.h"
@@ -51,7 +52,9 @@ bool ReadWideStrings(cStream& stream, std::vector<std::u16string>& strings)
 } // namespace
 
 // The current profile goes without being saved: the game saves it itself before the services are destroyed.
-cProfileManager::cProfileManager() = default;
+cProfileManager::cProfileManager() : m_pSettingsStore(&cConfigProfileSettings::GetDefault())
+{
+}
 cProfileManager::~cProfileManager() = default;
 
 void CreateProfileServices()

@@ -61,8 +61,8 @@ public:
 
     cProfileListenerRegistry& GetListenerRegistry() { return m_listenerRegistry; }
     cProfileHooks& GetHooks() { return m_hooks; }
-    // The settings (and the "engine_directory" folder) come from this store; none means no profile folder and
-    // profiles keep the settings they hold.
+    // The settings (and the "engine_directory" folder) come from this store, the configuration unless replaced;
+    // none means no profile folder and profiles keep the settings they hold.
     void SetSettingsStore(cProfileSettingsStore* store) { m_pSettingsStore = store; }
     cProfileSettingsStore* GetSettingsStore() const { return m_pSettingsStore; }
     int GetFormatVersion() const { return m_nFormatVersion; }
