@@ -14,7 +14,7 @@ deps:
 
 build-run: deps
 	cmake -S . -B $(BUILD_RUN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_RUN) -j $(JOBS)
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target frostmarrowbay
 
 run: build-run
 	cd content && ../$(BUILD_RUN)/main/frostmarrowbay
@@ -41,4 +41,5 @@ fuzz: deps
 	scripts/run-fuzzers.sh $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
 
 bench: build-run
+	cmake --build $(BUILD_RUN) -j $(JOBS)
 	scripts/run-benchmarks.sh $(BUILD_RUN)/bench
