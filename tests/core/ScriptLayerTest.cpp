@@ -242,6 +242,23 @@ TEST_F(ScriptLayerTest, NativesReturnEveryValueTheyPush)
     EXPECT_TRUE(script.Call("P"));
 }
 
+void PushMany(cScriptStack* stack)
+{
+    for (int32_t i = 1; i <= 300; ++i)
+        stack->PushInt(i);
+}
+
+TEST_F(ScriptLayerTest, ManyResultsAndArgumentsFindRoomOnTheStack)
+{
+    cScriptServer::GetInstance()->RegisterFunction("Many", MakeFunctor(&PushMany));
+    ScopedScript script("function Results() local r = { Many() } return #r == 300 and r[300] == 300 end\n"
+                        "function Arguments(...) local a = { ... } return #a == 250 and a[250] == 250 end\n");
+    EXPECT_TRUE(script.Call("Results"));
+    for (int32_t i = 1; i <= 250; ++i)
+        script->AddIntArg(i);
+    EXPECT_TRUE(script.Call("Arguments"));
+}
+
 TEST_F(ScriptLayerTest, MissingArgumentsReadAsEmptyValues)
 {
     cScriptServer::GetInstance()->RegisterFunction("Third", MakeFunctor(&ReadThirdArgument));
