@@ -6,6 +6,8 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/cXmlDocument.h"
 
+#include "platform/os/OsFileSystem.h"
+
 #include <algorithm>
 #include <unistd.h>
 
@@ -102,8 +104,9 @@ bool cConfig::Load()
 
 void cConfig::ReadFile()
 {
-    if (access(m_filePath.c_str(), F_OK) != 0)
-        return; // first run: the defaults
+    // A first run has no file: the defaults, without the file layer's error line.
+    if (!OsIsFile(m_filePath))
+        return;
     cFileStream file(m_filePath, cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ, cFileStream::SHARE_READ);
     const std::vector<uint8_t> bytes = file.ReadAll();
     cXmlDocument document;

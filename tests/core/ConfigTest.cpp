@@ -163,6 +163,17 @@ TEST_F(Config, SaveReplacesTheWholeFile)
               std::string(kDeclaration) + "<config>\n\t<item id=\"video.window\" value=\"true\"/>\n</config>");
 }
 
+TEST_F(Config, FailedSaveIsReportedAndKeepsWhatWasThere)
+{
+    // A folder where the configuration file should be: it can be neither read nor replaced.
+    dir.Write(ConfigFile() + "/keep.txt", "kept");
+    ASSERT_TRUE(config->Load());
+    int32_t width = 800;
+    config->BindInt("video.width", &width);
+    EXPECT_FALSE(config->Save());
+    EXPECT_EQ(dir.Read(ConfigFile() + "/keep.txt"), "kept");
+}
+
 TEST_F(Config, LogOpensInTheProfileFolder)
 {
     ASSERT_TRUE(config->Load());
