@@ -1,6 +1,7 @@
 #include "engine/graphics/cGraphics.h"
 
 #include "engine/core/cBoundingBox.h"
+#include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
 #include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/cDirectXVertexBuffer.h"
@@ -56,8 +57,7 @@ cGraphics::cGraphics() : m_pPlatform(std::make_unique<cSdlGraphicsPlatform>())
     SetDevice(this);
     m_configuredMode = cVideoMode{0, 0, kDefaultWidth, kDefaultHeight, 32, 0, false, false};
     m_currentViewport.maxZ = 1.0f;
-    // The settings video.x, video.y, video.width, video.height, video.bpp, video.window and video.widescreen are
-    // bound to m_configuredMode by the game once the configuration store exists.
+    BindSettings();
     m_pPlatform->SubscribeActivation(this);
     m_textureMemoryThreshold = 0;
     m_defaultTextureFilter = D3DTEXF_POINT;
@@ -66,6 +66,19 @@ cGraphics::cGraphics() : m_pPlatform(std::make_unique<cSdlGraphicsPlatform>())
     m_supportedFormats[ENGINE_FORMAT_DXT5] = true;
     m_supportedFormats[ENGINE_FORMAT_DXT3] = true;
     m_supportedFormats[ENGINE_FORMAT_DXT1] = true;
+}
+
+void cGraphics::BindSettings()
+{
+    // The mode's fields hold the defaults when they are bound; a stored value replaces them.
+    cConfig* config = cConfig::GetInstance();
+    config->BindInt("video.x", &m_configuredMode.x);
+    config->BindInt("video.y", &m_configuredMode.y);
+    config->BindInt("video.width", &m_configuredMode.width);
+    config->BindInt("video.height", &m_configuredMode.height);
+    config->BindInt("video.bpp", &m_configuredMode.bpp);
+    config->BindBool("video.window", &m_configuredMode.window);
+    config->BindBool("video.widescreen", &m_configuredMode.widescreen);
 }
 
 cGraphics::~cGraphics()

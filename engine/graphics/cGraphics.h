@@ -106,7 +106,6 @@ public:
     void ForgetTexture(cDirectXTexture* texture);
 
     const cVideoMode& GetConfiguredMode() const { return m_configuredMode; }
-    cVideoMode& GetConfiguredModeForBinding() { return m_configuredMode; }
     const cVideoMode& GetCurrentMode() const { return m_currentMode; }
     const cGameViewport& GetCurrentViewport() const { return m_currentViewport; }
     bool IsLighting() const { return m_lighting; }
@@ -132,6 +131,7 @@ private:
     cGraphics();
     ~cGraphics() override;
 
+    void BindSettings();
     void FillQuadIndexBuffer();
     void ApplyGameViewport();
     void ApplyDeviceViewport(const cGameViewport& viewport, bool moveByLetterbox);

@@ -1,3 +1,4 @@
+#include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
 #include "engine/graphics/cAspectRatio.h"
 #include "engine/graphics/cDirectXVertexBuffer.h"
@@ -298,5 +299,24 @@ TEST_F(GraphicsTest, NativeAspectComparesWithTheDesktop)
     EXPECT_TRUE(m_pGraphics->IsNativeAspect());
     m_pGraphics->Reset(Mode(1024, 768, true));
     EXPECT_FALSE(m_pGraphics->IsNativeAspect());
+}
+} // namespace
+
+namespace
+{
+TEST(GraphicsSettings, VideoSettingsAreBoundToTheConfiguredMode)
+{
+    SingletoneBase::DestroyAll();
+    cConfig::GetInstance()->SetText("video.width", "800");
+    cConfig::GetInstance()->SetText("video.window", "true");
+    cGraphics* graphics = cGraphics::GetInstance();
+    EXPECT_EQ(graphics->GetConfiguredMode().width, 800);
+    EXPECT_TRUE(graphics->GetConfiguredMode().window);
+    EXPECT_EQ(graphics->GetConfiguredMode().height, 768) << "default";
+    EXPECT_EQ(cConfig::GetInstance()->GetText("video.bpp"), "32");
+    EXPECT_EQ(cConfig::GetInstance()->GetText("video.widescreen"), "false");
+    cConfig::GetInstance()->SetText("video.widescreen", "1");
+    EXPECT_TRUE(graphics->GetConfiguredMode().widescreen);
+    SingletoneBase::DestroyAll();
 }
 } // namespace
