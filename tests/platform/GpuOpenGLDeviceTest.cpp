@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -214,9 +216,13 @@ TEST_F(OpenGLDeviceTest, EventQueryReportsDoneOnceTheWorkFinished)
     DrawQuad(0, 0, kW, kH, 0.5f, 0xffff0000u);
     auto query = m_dev->CreateEventQuery();
     query->Issue();
-    HRESULT hr = S_FALSE;
-    for (int i = 0; i < 100000 && hr == S_FALSE; ++i)
+    // A loaded machine may take a while to finish the draw; the bound only keeps a broken fence from hanging.
+    HRESULT hr = query->GetData(D3DGETDATA_FLUSH);
+    for (int i = 0; i < 10000 && hr == S_FALSE; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         hr = query->GetData(D3DGETDATA_FLUSH);
+    }
     EXPECT_EQ(hr, S_OK);
 }
 
