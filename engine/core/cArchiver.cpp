@@ -40,14 +40,8 @@ bool cArchiver::Decompress(cStream& source, cStream& target, const std::string& 
         target.WriteFromStream(source, cStream::kWholeStream);
         return true;
     }
-    cArchiverMethod* archiverMethod = FindMethod(method);
-    if (!archiverMethod)
-    {
-        LOG_ERROR("archiver method not found %s", method.c_str());
-        return false;
-    }
     cMemoryStream unpacked;
-    if (!archiverMethod->Decompress(source, unpacked))
+    if (!DecompressInto(source, unpacked, method))
         return false;
     target.WriteFromStream(unpacked, cStream::kWholeStream);
     return true;

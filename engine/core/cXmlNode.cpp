@@ -29,6 +29,19 @@ void DeleteList(cXmlNode*& first, cXmlNode*& last)
     last = nullptr;
 }
 
+// Puts a node of this parent at the end of one of its sibling lists (children or attributes).
+void AppendToList(cXmlNode* parent, cXmlNode* node, cXmlNode*& first, cXmlNode*& last)
+{
+    node->parent = parent;
+    node->next = nullptr;
+    node->prev = last;
+    if (last)
+        last->next = node;
+    else
+        first = node;
+    last = node;
+}
+
 void Reparent(cXmlNode* first, cXmlNode* newParent)
 {
     for (cXmlNode* node = first; node; node = node->next)
@@ -101,26 +114,13 @@ cXmlNode* cXmlNode::AppendChild(std::string_view childName)
 cXmlNode* cXmlNode::AddAttribute(std::string_view attributeName)
 {
     cXmlNode* attribute = new cXmlNode(attributeName);
-    attribute->parent = this;
-    attribute->prev = m_lastAttribute;
-    if (m_lastAttribute)
-        m_lastAttribute->next = attribute;
-    else
-        firstAttribute = attribute;
-    m_lastAttribute = attribute;
+    AppendToList(this, attribute, firstAttribute, m_lastAttribute);
     return attribute;
 }
 
 void cXmlNode::AppendChildNode(cXmlNode* node)
 {
-    node->parent = this;
-    node->next = nullptr;
-    node->prev = m_lastChild;
-    if (m_lastChild)
-        m_lastChild->next = node;
-    else
-        firstChild = node;
-    m_lastChild = node;
+    AppendToList(this, node, firstChild, m_lastChild);
 }
 
 void cXmlNode::DetachChild(cXmlNode* node)

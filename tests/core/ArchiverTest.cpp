@@ -2,6 +2,8 @@
 #include "engine/core/cArchiverMethod.h"
 #include "engine/core/cMemoryStream.h"
 
+#include "tests/support/MemoryStreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,14 +40,6 @@ private:
     int m_outputSize;
     int* m_destroyed;
 };
-
-cMemoryStream StreamOf(const std::string& bytes)
-{
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.Seek(0, cStream::ORIGIN_BEGIN);
-    return stream;
-}
 
 class ArchiverTest : public ::testing::Test
 {

@@ -1,20 +1,14 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cSubStream.h"
 
+#include "tests/support/MemoryStreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-cMemoryStream StreamOf(const std::string& bytes)
-{
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.Seek(0, cStream::ORIGIN_BEGIN);
-    return stream;
-}
 
 std::string ReadString(cStream& stream, uint32_t count)
 {

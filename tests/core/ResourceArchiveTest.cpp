@@ -9,10 +9,12 @@
 #include "engine/core/cXmlResource.h"
 #include "engine/core/XmlTree.h"
 #include "tests/core/ResourceTestKinds.h"
+#include "tests/support/MemoryStreamBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,19 +30,6 @@ std::string Noise(size_t size, uint32_t seed)
         b = static_cast<char>(seed >> 16);
     }
     return bytes;
-}
-
-std::string BytesOf(cMemoryStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-cMemoryStream StreamOf(const std::string& bytes)
-{
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.Seek(0, cStream::ORIGIN_BEGIN);
-    return stream;
 }
 
 // An archive read back field by field, for checking what the writer produced.
@@ -354,79 +343,51 @@ TEST_F(ResourceArchiveTest, DamagedArchivesAreRejectedWithALogLine)
         builder.entries = {{0, 10, 0, 0, 0}};
         return builder;
     };
-    std::vector<CorruptCase> cases;
-    {
-        auto b = good();
-        b.identifier = "RDFX";
-        cases.push_back({"bad magic", b.Build(), "MAKE_ID dont match"});
-    }
-    cases.push_back({"shorter than the magic", "RD", "MAKE_ID dont match"});
-    cases.push_back({"empty file", "", "MAKE_ID dont match"});
-    {
-        auto b = good();
-        b.entries[0].kindIndex = 1;
-        cases.push_back({"kind index", b.Build(), "kind index out of range"});
-    }
-    {
-        auto b = good();
-        b.entries[0].nameIndex = 7;
-        cases.push_back({"name index", b.Build(), "name index out of range"});
-    }
-    {
-        auto b = good();
-        b.entries[0].methodIndex = 2;
-        cases.push_back({"method index", b.Build(), "method index out of range"});
-    }
-    {
-        auto b = good();
-        b.entries[0].size = 11;
-        cases.push_back({"block past the end", b.Build(), "data block outside the file"});
-    }
-    {
-        auto b = good();
-        b.absoluteOffsets = true;
-        b.entries[0].offset = 0xFFFFFFF8;
-        cases.push_back({"offset far outside", b.Build(), "data block outside the file"});
-    }
-    {
-        auto b = good();
-        b.countOverride = 0x10000000;
-        cases.push_back({"huge entry count", b.Build(), "entry count out of range"});
-    }
-    {
-        auto b = good();
-        b.data += std::string(30, '\0'); // room for a second entry made of data bytes
-        b.countOverride = 2;
-        cases.push_back({"count one above the table", b.Build(), "entry 1"});
-    }
-    {
-        std::string bytes = good().Build();
-        bytes[4] = '\xFF'; // header method length
-        bytes[7] = '\x7F';
-        cases.push_back({"huge header method length", bytes, "damaged header"});
-    }
-    {
-        std::string bytes = good().Build();
-        bytes[8] = '\xFF'; // packed header size (method length 0)
-        bytes[11] = '\x7F';
-        cases.push_back({"huge header size", bytes, "damaged header"});
-    }
-    {
-        auto b = good();
-        b.headerMethod = "Lzma";
-        cases.push_back({"unknown header method", b.Build(), "archiver method not found"});
-    }
-    {
-        auto b = good();
-        b.names.clear();
-        cases.push_back({"list emptier than its entries", b.Build(), "name index out of range"});
-    }
-    {
-        std::string bytes = good().Build();
-        bytes[12] = '\xFF'; // the method list's count inside the stored header
-        bytes[13] = '\xFF';
-        cases.push_back({"huge list count", bytes, "damaged header"});
-    }
+    // The good archive built after a change to its builder.
+    const auto changed = [&](const auto& change) {
+        ArchiveBuilder builder = good();
+        change(builder);
+        return builder.Build();
+    };
+    // The good archive's bytes with some of them overwritten (offset, value).
+    const auto patched = [&](std::initializer_list<std::pair<size_t, char>> bytes) {
+        std::string built = good().Build();
+        for (const auto& [offset, value] : bytes)
+            built[offset] = value;
+        return built;
+    };
+    const std::vector<CorruptCase> cases = {
+        {"bad magic", changed([](ArchiveBuilder& b) { b.identifier = "RDFX"; }), "MAKE_ID dont match"},
+        {"shorter than the magic", "RD", "MAKE_ID dont match"},
+        {"empty file", "", "MAKE_ID dont match"},
+        {"kind index", changed([](ArchiveBuilder& b) { b.entries[0].kindIndex = 1; }), "kind index out of range"},
+        {"name index", changed([](ArchiveBuilder& b) { b.entries[0].nameIndex = 7; }), "name index out of range"},
+        {"method index", changed([](ArchiveBuilder& b) { b.entries[0].methodIndex = 2; }),
+         "method index out of range"},
+        {"block past the end", changed([](ArchiveBuilder& b) { b.entries[0].size = 11; }),
+         "data block outside the file"},
+        {"offset far outside", changed([](ArchiveBuilder& b) {
+             b.absoluteOffsets = true;
+             b.entries[0].offset = 0xFFFFFFF8;
+         }),
+         "data block outside the file"},
+        {"huge entry count", changed([](ArchiveBuilder& b) { b.countOverride = 0x10000000; }),
+         "entry count out of range"},
+        {"count one above the table", changed([](ArchiveBuilder& b) {
+             b.data += std::string(30, '\0'); // room for a second entry made of data bytes
+             b.countOverride = 2;
+         }),
+         "entry 1"},
+        {"huge header method length", patched({{4, '\xFF'}, {7, '\x7F'}}), "damaged header"},
+        // The packed header size, after a method length of 0.
+        {"huge header size", patched({{8, '\xFF'}, {11, '\x7F'}}), "damaged header"},
+        {"unknown header method", changed([](ArchiveBuilder& b) { b.headerMethod = "Lzma"; }),
+         "archiver method not found"},
+        {"list emptier than its entries", changed([](ArchiveBuilder& b) { b.names.clear(); }),
+         "name index out of range"},
+        // The method list's count inside the stored header.
+        {"huge list count", patched({{12, '\xFF'}, {13, '\xFF'}}), "damaged header"},
+    };
 
     for (const auto& c : cases)
     {

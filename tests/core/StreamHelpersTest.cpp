@@ -1,6 +1,8 @@
 #include "engine/core/StreamHelpers.h"
 #include "engine/core/cMemoryStream.h"
 
+#include "tests/support/MemoryStreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,25 +13,12 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-std::string Bytes(const cMemoryStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-cMemoryStream StreamOf(const std::string& bytes)
-{
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.Seek(0, cStream::ORIGIN_BEGIN);
-    return stream;
-}
-
 TEST(StreamHelpers, StringLayoutIsLengthThenBytes)
 {
     cMemoryStream stream;
     SaveWriteString(stream, "abc");
     SaveWriteString(stream, "");
-    EXPECT_EQ(Bytes(stream), std::string("\x03\0\0\0abc\0\0\0\0", 11));
+    EXPECT_EQ(BytesOf(stream), std::string("\x03\0\0\0abc\0\0\0\0", 11));
     stream.Seek(0, cStream::ORIGIN_BEGIN);
     std::string text = "previous";
     EXPECT_TRUE(SaveReadString(stream, text));
@@ -94,7 +83,7 @@ TEST(StreamHelpers, FloatIsLittleEndianBits)
 {
     cMemoryStream stream;
     SaveWriteFloat(stream, 1.0f);
-    EXPECT_EQ(Bytes(stream), std::string("\0\0\x80\x3F", 4));
+    EXPECT_EQ(BytesOf(stream), std::string("\0\0\x80\x3F", 4));
     stream.Seek(0, cStream::ORIGIN_BEGIN);
     float value = 0;
     EXPECT_TRUE(StreamReadFloat(stream, value));
@@ -109,7 +98,7 @@ TEST(StreamHelpers, FixedWidthFields)
     StreamWriteU16(stream, 0x1234);
     StreamWriteU32(stream, 0xDEADBEEF);
     StreamWriteI32(stream, -2);
-    EXPECT_EQ(Bytes(stream), std::string("\xAB\x34\x12\xEF\xBE\xAD\xDE\xFE\xFF\xFF\xFF", 11));
+    EXPECT_EQ(BytesOf(stream), std::string("\xAB\x34\x12\xEF\xBE\xAD\xDE\xFE\xFF\xFF\xFF", 11));
     stream.Seek(0, cStream::ORIGIN_BEGIN);
     uint8_t u8 = 0;
     uint16_t u16 = 0;
@@ -132,7 +121,7 @@ TEST(StreamHelpers, StringIntMapInKeyOrder)
     const std::map<std::string, int32_t> map = {{"b", -1}, {"a", 7}};
     cMemoryStream stream;
     SaveWriteStringIntMap(stream, map);
-    EXPECT_EQ(Bytes(stream), std::string("\x02\0\0\0" "\x01\0\0\0a" "\x07\0\0\0" "\x01\0\0\0b" "\xFF\xFF\xFF\xFF", 22));
+    EXPECT_EQ(BytesOf(stream), std::string("\x02\0\0\0" "\x01\0\0\0a" "\x07\0\0\0" "\x01\0\0\0b" "\xFF\xFF\xFF\xFF", 22));
     stream.Seek(0, cStream::ORIGIN_BEGIN);
     std::map<std::string, int32_t> read = {{"stale", 1}};
     EXPECT_TRUE(SaveReadStringIntMap(stream, read));

@@ -4,6 +4,7 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cTextManager.h"
 #include "engine/core/cTextResource.h"
+#include "tests/support/MemoryStreamBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -237,8 +238,7 @@ TEST_F(TextManagerTest, TextResourceLoadsItsStoredTableOnce)
     chapters["c"]["s"]["p"] = u"stored";
     cMemoryStream table;
     WriteTextChapters(table, chapters);
-    std::unique_ptr<cResource> made(
-        MakeTextResource(std::string(reinterpret_cast<const char*>(table.GetData()), table.GetSize())));
+    std::unique_ptr<cResource> made(MakeTextResource(BytesOf(table)));
     auto* text = static_cast<cTextResource*>(made.get());
     cXmlNode declaration("resource");
     declaration.AppendChild("chapter")->AppendChild("section")->AppendChild("phrase");
@@ -252,8 +252,7 @@ TEST_F(TextManagerTest, TextResourceLoadsItsStoredTableOnce)
     EXPECT_EQ(text->GetText("c/s/p"), u"stored");
     cMemoryStream raw;
     text->ReadRawData(raw);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(raw.GetData()), raw.GetSize()),
-              std::string(reinterpret_cast<const char*>(table.GetData()), table.GetSize()));
+    EXPECT_EQ(BytesOf(raw), BytesOf(table));
 }
 
 TEST_F(TextManagerTest, DamagedStoredTableStillLoadsWithWhatWasWhole)

@@ -2,6 +2,8 @@
 #include "engine/core/TextTables.h"
 #include "engine/core/cMemoryStream.h"
 
+#include "tests/support/MemoryStreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,19 +13,6 @@ namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
-
-std::string BytesOf(const cMemoryStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-cMemoryStream StreamOf(const std::string& bytes)
-{
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.Seek(0, cStream::ORIGIN_BEGIN);
-    return stream;
-}
 
 TEST(TextTables, SplitStringDropsEmptyRuns)
 {
