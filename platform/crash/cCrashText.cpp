@@ -1,22 +1,5 @@
 #include "platform/crash/cCrashText.h"
 
-namespace {
-
-// Digits of value in the given base, least significant first; returns how many were written.
-int ToDigits(uint64_t value, unsigned base, char* digits)
-{
-    const char* const kDigits = "0123456789ABCDEF";
-    int count = 0;
-    do
-    {
-        digits[count++] = kDigits[value % base];
-        value /= base;
-    } while (value != 0);
-    return count;
-}
-
-} // namespace
-
 size_t CrashTextLength(const char* text)
 {
     size_t length = 0;
@@ -63,12 +46,7 @@ void cCrashText::AppendCut(const char* text, size_t maxChars)
 
 void cCrashText::AppendHex(uint64_t value, int minDigits)
 {
-    char digits[32];
-    int count = ToDigits(value, 16, digits);
-    for (int i = count; i < minDigits; ++i)
-        AppendChar('0');
-    while (count > 0)
-        AppendChar(digits[--count]);
+    AppendDigits(value, 16, minDigits);
 }
 
 void cCrashText::AppendDec(int64_t value, int minDigits)
@@ -77,8 +55,20 @@ void cCrashText::AppendDec(int64_t value, int minDigits)
         AppendChar('-');
     // The magnitude of the most negative value does not fit a signed type; take it unsigned.
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    AppendDigits(magnitude, 10, minDigits);
+}
+
+void cCrashText::AppendDigits(uint64_t value, unsigned base, int minDigits)
+{
+    const char* const kDigits = "0123456789ABCDEF";
+    // Collected least significant first, then appended in reverse.
     char digits[32];
-    int count = ToDigits(magnitude, 10, digits);
+    int count = 0;
+    do
+    {
+        digits[count++] = kDigits[value % base];
+        value /= base;
+    } while (value != 0);
     for (int i = count; i < minDigits; ++i)
         AppendChar('0');
     while (count > 0)

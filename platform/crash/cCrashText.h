@@ -26,6 +26,9 @@ public:
     void AppendDec(int64_t value, int minDigits);
 
 private:
+    // value in base 10 or 16, padded with zeros to at least minDigits.
+    void AppendDigits(uint64_t value, unsigned base, int minDigits);
+
     char m_text[kCapacity];
     size_t m_length = 0;
 };
