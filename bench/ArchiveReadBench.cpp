@@ -2,6 +2,7 @@
 // same blocks. The archive path should be bound by zlib: compare the two bytes_per_second figures.
 #include "engine/core/ArchiveFormat.h"
 #include "engine/core/SingletoneBase.h"
+#include "engine/core/StreamBytes.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cResource.h"
 #include "engine/core/cResourceFile.h"

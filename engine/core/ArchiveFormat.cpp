@@ -1,5 +1,7 @@
 #include "engine/core/ArchiveFormat.h"
 
+#include "engine/core/StreamBytes.h"
+
 #include <zlib.h>
 
 #include <limits>
@@ -12,18 +14,6 @@ constexpr uint64_t kMaxZlibRatio = 1040;
 constexpr uint64_t kZlibSlackBytes = 1024;
 
 } // namespace
-
-uint32_t ReadU32LE(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-void WriteU32LE(uint8_t* bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 void EncodeArchiveEntry(const cArchiveEntry& entry, uint8_t* out)
 {

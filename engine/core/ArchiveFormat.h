@@ -37,9 +37,6 @@ struct cArchiveLists
     std::vector<std::string> names;
 };
 
-uint32_t ReadU32LE(const uint8_t* bytes);
-void WriteU32LE(uint8_t* bytes, uint32_t value);
-
 void EncodeArchiveEntry(const cArchiveEntry& entry, uint8_t* out);
 cArchiveEntry DecodeArchiveEntry(const uint8_t* in);
 

@@ -1,7 +1,7 @@
 #include "engine/core/PropertyText.h"
 
 #include <charconv>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 

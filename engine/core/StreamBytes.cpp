@@ -13,3 +13,15 @@ std::string_view RemainingBytes(cStream& stream, std::string& storage)
     stream.Seek(static_cast<int32_t>(position), cStream::ORIGIN_BEGIN);
     return storage;
 }
+
+uint32_t ReadU32LE(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+void WriteU32LE(uint8_t* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+}

@@ -16,8 +16,9 @@ constexpr size_t kMinElementBytes = 16;
 
 void PutU32(std::string& out, uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        out += static_cast<char>((value >> shift) & 0xFF);
+    uint8_t bytes[4];
+    WriteU32LE(bytes, value);
+    out.append(reinterpret_cast<const char*>(bytes), sizeof(bytes));
 }
 
 void PutText(std::string& out, const std::string& text)
@@ -66,9 +67,7 @@ private:
     {
         if (Left() < 4)
             return Fail("record cut off");
-        value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= static_cast<uint32_t>(static_cast<unsigned char>(m_bytes[m_offset + i])) << (8 * i);
+        value = ReadU32LE(reinterpret_cast<const uint8_t*>(m_bytes.data() + m_offset));
         m_offset += 4;
         return true;
     }

@@ -1,4 +1,5 @@
 #include "engine/core/ArchiveFormat.h"
+#include "engine/core/StreamBytes.h"
 
 #include <gtest/gtest.h>
 

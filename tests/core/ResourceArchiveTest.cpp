@@ -1,4 +1,5 @@
 #include "engine/core/ArchiveFormat.h"
+#include "engine/core/StreamBytes.h"
 #include "engine/core/StreamHelpers.h"
 #include "engine/core/cArchiver.h"
 #include "engine/core/cDataResource.h"
