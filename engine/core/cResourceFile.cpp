@@ -8,8 +8,8 @@
 #include "engine/core/cArchiver.h"
 #include "engine/core/cFileFinder.h"
 #include "engine/core/cFilePath.h"
-#include "engine/core/cLogger.h"
 #include "engine/core/cFileStream.h"
+#include "engine/core/cLogger.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cResource.h"
 #include "engine/core/cResourceManager.h"
@@ -52,6 +52,60 @@ void WriteTable(cStream& target, const std::vector<cArchiveEntry>& entries)
         EncodeArchiveEntry(entries[i], table.data() + i * kArchiveEntryBytes);
     if (!table.empty())
         target.Write(table.data(), static_cast<uint32_t>(table.size()));
+}
+
+// Reads the entry table after the header; every entry is checked against the lists and the file's size.
+bool ReadEntries(cStream& file, const std::string& path, const cArchiveLists& lists, uint64_t fileSize,
+                 std::vector<cArchiveEntry>& entries)
+{
+    uint32_t count = 0;
+    if (!StreamReadU32(file, count) || count > MaxArchiveEntries(file.Tell(), fileSize))
+    {
+        LOG_ERROR("Archive %s: entry count out of range", path.c_str());
+        return false;
+    }
+    cMemoryStream table;
+    if (!ReadBytes(file, count * kArchiveEntryBytes, table))
+        return false;
+    entries.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        entries[i] = DecodeArchiveEntry(table.GetData() + i * kArchiveEntryBytes);
+        if (const char* fault = CheckArchiveEntry(entries[i], lists, fileSize))
+        {
+            LOG_ERROR("Archive %s: entry %u: %s", path.c_str(), i, fault);
+            return false;
+        }
+    }
+    return true;
+}
+
+void WriteHeader(cStream& target, const cArchiveLists& lists, int mode)
+{
+    StreamWriteU32(target, kArchiveIdentifier);
+    cMemoryStream header;
+    SaveWriteStringVector(header, lists.methods);
+    SaveWriteStringVector(header, lists.kinds);
+    SaveWriteStringVector(header, lists.names);
+    cMemoryStream packedHeader;
+    std::string headerMethod;
+    cArchiver::GetInstance()->Pack(header, packedHeader, mode, headerMethod);
+    SaveWriteString(target, headerMethod);
+    StreamWriteU32(target, packedHeader.GetSize());
+    target.WriteFromStream(packedHeader, cStream::kWholeStream);
+}
+
+// Resources from a list, and kinds that cannot give their bytes unloaded, are loaded for the copy.
+void ReadBytesToSave(cResource& resource, cMemoryStream& raw)
+{
+    if (!resource.GetResourceInfo().declaredInList && resource.CanSaveUnloaded())
+    {
+        resource.ReadRawData(raw);
+        return;
+    }
+    resource.Acquire();
+    resource.ReadRawData(raw);
+    ReleaseResource(&resource);
 }
 
 } // namespace
@@ -187,26 +241,9 @@ bool cResourceFile::OpenArchive(const std::string& path)
         LOG_ERROR("Archive %s: damaged header", path.c_str());
         return false;
     }
-
-    uint32_t count = 0;
-    if (!StreamReadU32(*file, count) || count > MaxArchiveEntries(file->Tell(), fileSize))
-    {
-        LOG_ERROR("Archive %s: entry count out of range", path.c_str());
+    std::vector<cArchiveEntry> entries;
+    if (!ReadEntries(*file, path, lists, fileSize, entries))
         return false;
-    }
-    cMemoryStream table;
-    if (!ReadBytes(*file, count * kArchiveEntryBytes, table))
-        return false;
-    std::vector<cArchiveEntry> entries(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        entries[i] = DecodeArchiveEntry(table.GetData() + i * kArchiveEntryBytes);
-        if (const char* fault = CheckArchiveEntry(entries[i], lists, fileSize))
-        {
-            LOG_ERROR("Archive %s: entry %u: %s", path.c_str(), i, fault);
-            return false;
-        }
-    }
 
     m_archiveStream = std::move(file);
     cResourceManager* manager = cResourceManager::GetInstance();
@@ -252,18 +289,7 @@ bool cResourceFile::Save(cStream& target, int mode)
         AddUnique(lists.names, resource->GetName());
         AddUnique(lists.kinds, resource->GetTypeName());
     }
-
-    StreamWriteU32(target, kArchiveIdentifier);
-    cMemoryStream header;
-    SaveWriteStringVector(header, lists.methods);
-    SaveWriteStringVector(header, lists.kinds);
-    SaveWriteStringVector(header, lists.names);
-    cMemoryStream packedHeader;
-    std::string headerMethod;
-    archiver->Pack(header, packedHeader, mode, headerMethod);
-    SaveWriteString(target, headerMethod);
-    StreamWriteU32(target, packedHeader.GetSize());
-    target.WriteFromStream(packedHeader, cStream::kWholeStream);
+    WriteHeader(target, lists, mode);
 
     std::vector<cArchiveEntry> entries(m_resources.size());
     StreamWriteU32(target, static_cast<uint32_t>(entries.size()));
@@ -275,16 +301,7 @@ bool cResourceFile::Save(cStream& target, int mode)
     {
         cResource* resource = m_resources[i].get();
         cMemoryStream raw;
-        if (resource->GetResourceInfo().declaredInList || !resource->CanSaveUnloaded())
-        {
-            resource->Acquire();
-            resource->ReadRawData(raw);
-            ReleaseResource(resource);
-        }
-        else
-        {
-            resource->ReadRawData(raw);
-        }
+        ReadBytesToSave(*resource, raw);
         cMemoryStream packed;
         std::string method;
         archiver->Pack(raw, packed, resource->CanCompress() ? mode : cResourceManager::SAVE_STORED, method);
