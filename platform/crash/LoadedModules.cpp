@@ -76,10 +76,8 @@ bool ParseMapLine(const char* line, const char* end, uint64_t& start, uint64_t& 
     return true;
 }
 
-// Calls visit(start, end, path) for every file mapping of the process, in address order. The path is
-// terminated in place; lines too long for the buffer are skipped.
-template <class Visit>
-bool ForEachFileMapping(pid_t processId, Visit visit)
+// Opens "/proc/<pid>/maps" (the own process's for 0); -1 when it cannot be read.
+int OpenMaps(pid_t processId)
 {
     char name[64] = "/proc/self/maps";
     if (processId != 0)
@@ -90,7 +88,36 @@ bool ForEachFileMapping(pid_t processId, Visit visit)
         text.Append("/maps");
         CrashTextCopy(name, sizeof(name), text.Get());
     }
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    return ::open(name, O_RDONLY | O_CLOEXEC);
+}
+
+// Visits the file mappings among the complete lines of the buffer and returns where the unfinished rest starts.
+// `skipping` drops the first line: it is the tail of one too long for the buffer.
+template <class Visit>
+size_t VisitCompleteLines(char* buffer, size_t filled, bool& skipping, Visit& visit)
+{
+    size_t lineStart = 0;
+    for (size_t i = 0; i < filled; ++i)
+    {
+        if (buffer[i] != '\n')
+            continue;
+        buffer[i] = '\0';
+        uint64_t start = 0, stop = 0;
+        const char* path = nullptr;
+        if (!skipping && ParseMapLine(buffer + lineStart, buffer + i, start, stop, path))
+            visit(start, stop, path);
+        skipping = false;
+        lineStart = i + 1;
+    }
+    return lineStart;
+}
+
+// Calls visit(start, end, path) for every file mapping of the process, in address order. The path is
+// terminated in place; lines too long for the buffer are skipped.
+template <class Visit>
+bool ForEachFileMapping(pid_t processId, Visit visit)
+{
+    const int fd = OpenMaps(processId);
     if (fd < 0)
         return false;
 
@@ -112,19 +139,7 @@ bool ForEachFileMapping(pid_t processId, Visit visit)
         if (got == 0)
             break;
         filled += static_cast<size_t>(got);
-        size_t lineStart = 0;
-        for (size_t i = 0; i < filled; ++i)
-        {
-            if (buffer[i] != '\n')
-                continue;
-            buffer[i] = '\0';
-            uint64_t start = 0, stop = 0;
-            const char* path = nullptr;
-            if (!skipping && ParseMapLine(buffer + lineStart, buffer + i, start, stop, path))
-                visit(start, stop, path);
-            skipping = false;
-            lineStart = i + 1;
-        }
+        const size_t lineStart = VisitCompleteLines(buffer, filled, skipping, visit);
         // Keep the unfinished line; a line that fills the whole buffer is dropped up to its end.
         if (lineStart == 0 && filled == sizeof(buffer) - 1)
         {
