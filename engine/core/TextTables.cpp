@@ -5,6 +5,7 @@
 #include "engine/core/TextUtils.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cStream.h"
+#include "engine/core/cXmlNode.h"
 
 namespace {
 
@@ -136,6 +137,17 @@ const std::u16string* FindTextIn(const tChapterTable& chapters, const std::strin
         return nullptr;
     const auto phraseIt = sectionIt->second.find(phrase);
     return phraseIt == sectionIt->second.end() ? nullptr : &phraseIt->second;
+}
+
+std::vector<std::pair<std::string, const cXmlNode*>> NamedChildren(const cXmlNode& parent, const char* tag)
+{
+    std::vector<std::pair<std::string, const cXmlNode*>> children;
+    for (const cXmlNode* child = parent.firstChild; child; child = child->next)
+    {
+        if (child->name == tag)
+            children.emplace_back(cXmlNode::GetAttributeString(child, "name", kDefaultName), child);
+    }
+    return children;
 }
 
 std::u16string PhraseText(std::string text, bool entityLineFeeds)

@@ -2,9 +2,11 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cStream;
+class cXmlNode;
 
 // Three-level text tables: chapter -> section -> phrase -> UTF-16 text. Names are the UTF-8 bytes, ordered byte
 // by byte (a prefix sorts first).
@@ -22,6 +24,9 @@ void SplitTextKey(const std::string& key, std::string& chapter, std::string& sec
 // The stored text, or null when any level is missing.
 const std::u16string* FindTextIn(const tChapterTable& chapters, const std::string& chapter,
                                  const std::string& section, const std::string& phrase);
+
+// The children of parent with the tag, in document order, each with its "name" ("default" when it has none).
+std::vector<std::pair<std::string, const cXmlNode*>> NamedChildren(const cXmlNode& parent, const char* tag);
 
 // A phrase's attribute text as stored: backslash + "n" becomes a line feed; with `entityLineFeeds`, the literal
 // forms "&#xD;&#xA;" and "&#xA;" become one line feed too. Then UTF-8 to UTF-16.

@@ -27,17 +27,6 @@ void LoadPhrases(const cXmlNode& parent, tPhraseTable& phrases)
     }
 }
 
-// Children of `parent` that are "group" elements, each with its name ("default" when it has none).
-template <class F>
-void ForEachNamedGroup(const cXmlNode& parent, F&& f)
-{
-    for (const cXmlNode* child = parent.firstChild; child; child = child->next)
-    {
-        if (child->name == kGroup)
-            f(NameOf(*child, "default"), *child);
-    }
-}
-
 } // namespace
 
 cTextManager::cTextManager()
@@ -99,10 +88,10 @@ bool cTextManager::LoadTexts(const cXmlHandle& handle, const std::string& platfo
 
 void cTextManager::LoadPlatformGroup(const cXmlNode& group)
 {
-    ForEachNamedGroup(group, [this](const std::string& chapterName, const cXmlNode& chapter) {
+    for (const auto& [chapterName, chapter] : NamedChildren(group, kGroup))
+    {
         tSectionTable& sections = m_chapters[chapterName];
-        ForEachNamedGroup(chapter, [&sections](const std::string& sectionName, const cXmlNode& section) {
-            LoadPhrases(section, sections[sectionName]);
-        });
-    });
+        for (const auto& [sectionName, section] : NamedChildren(*chapter, kGroup))
+            LoadPhrases(*section, sections[sectionName]);
+    }
 }

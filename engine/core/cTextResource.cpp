@@ -3,21 +3,6 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlNode.h"
 
-namespace {
-
-// Children of `parent` with the tag, each with its name ("default" when it has none).
-template <class F>
-void ForEachNamed(const cXmlNode& parent, const char* tag, F&& f)
-{
-    for (const cXmlNode* child = parent.firstChild; child; child = child->next)
-    {
-        if (child->name == tag)
-            f(cXmlNode::GetAttributeString(child, "name", "default"), *child);
-    }
-}
-
-} // namespace
-
 cTextResource::cTextResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)
 {
@@ -59,18 +44,20 @@ void cTextResource::LoadFromXml(cXmlNode* element)
 {
     if (!element)
         return;
-    ForEachNamed(*element, "chapter", [this](const std::string& chapterName, const cXmlNode& chapter) {
+    for (const auto& [chapterName, chapter] : NamedChildren(*element, "chapter"))
+    {
         tSectionTable& sections = m_chapters[chapterName];
-        ForEachNamed(chapter, "section", [&sections](const std::string& sectionName, const cXmlNode& section) {
+        for (const auto& [sectionName, section] : NamedChildren(*chapter, "section"))
+        {
             tPhraseTable& phrases = sections[sectionName];
-            for (const cXmlNode* phrase = section.firstChild; phrase; phrase = phrase->next)
+            for (const cXmlNode* phrase = section->firstChild; phrase; phrase = phrase->next)
             {
                 if (phrase->name == "phrase")
                     phrases[cXmlNode::GetAttributeString(phrase, "name", "def")] =
                         PhraseText(cXmlNode::GetAttributeString(phrase, "text", "def"), false);
             }
-        });
-    });
+        }
+    }
 }
 
 std::u16string cTextResource::GetText(const std::string& key) const
