@@ -91,29 +91,30 @@ cReportEvent::Value* cReportEvent::FindOrAddValue(const cReportParamDef& param, 
     return &m_values.back();
 }
 
-bool cReportEvent::SetParamValue(int paramIndex, int valueIndex)
+const cReportParamDef* cReportEvent::SettableParam(int paramIndex) const
 {
     if (!m_bValid || IsFromName())
-        return false;
+        return nullptr;
     if (paramIndex < 0 || static_cast<size_t>(paramIndex) >= m_definition.params.size())
+        return nullptr;
+    return &m_definition.params[static_cast<size_t>(paramIndex)];
+}
+
+bool cReportEvent::SetParamValue(int paramIndex, int valueIndex)
+{
+    const cReportParamDef* param = SettableParam(paramIndex);
+    if (!param || valueIndex < 0 || static_cast<size_t>(valueIndex) >= param->values.size())
         return false;
-    const cReportParamDef& param = m_definition.params[static_cast<size_t>(paramIndex)];
-    if (valueIndex < 0 || static_cast<size_t>(valueIndex) >= param.values.size())
-        return false;
-    FindOrAddValue(param, true)->second = param.values[static_cast<size_t>(valueIndex)];
+    FindOrAddValue(*param, true)->second = param->values[static_cast<size_t>(valueIndex)];
     return true;
 }
 
 bool cReportEvent::SetParamText(int paramIndex, const std::string& text)
 {
-    if (!m_bValid || IsFromName())
+    const cReportParamDef* param = SettableParam(paramIndex);
+    if (!param || param->kind == REPORT_VALUE_FIXED)
         return false;
-    if (paramIndex < 0 || static_cast<size_t>(paramIndex) >= m_definition.params.size())
-        return false;
-    const cReportParamDef& param = m_definition.params[static_cast<size_t>(paramIndex)];
-    if (param.kind == REPORT_VALUE_FIXED)
-        return false;
-    FindOrAddValue(param, true)->second = text;
+    FindOrAddValue(*param, true)->second = text;
     return true;
 }
 

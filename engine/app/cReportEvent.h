@@ -69,6 +69,8 @@ public:
 private:
     void Init(int eventId);
     bool IsFromName() const { return m_eventId == -1; }
+    // The definition of the parameter when this event takes values by index and has it; null otherwise.
+    const cReportParamDef* SettableParam(int paramIndex) const;
     int TimedKind() const;
 
     bool m_bValid = false;
