@@ -111,6 +111,14 @@ bool AppendSymbol(cCrashText& text, uint64_t address, uint64_t lookup, const cha
     return AppendCrashFunctionText(text, info.dli_sname, offset, zeroSuffix, kFunctionCut);
 }
 
+// "<code segment>:<address>", the way every code address of a report is shown.
+void AppendCodeAddress(cCrashText& text, const cCrashContext* crash, uint64_t address)
+{
+    text.AppendHex(CodeSegment(crash), 4);
+    text.AppendChar(':');
+    text.AppendHex(address, 8);
+}
+
 void AppendRegister(cCrashText& text, const char* name, uint64_t value, int digits, const char* after)
 {
     text.Append(name);
@@ -181,9 +189,7 @@ const char* FrameStep(int options, const cCrashContext* crash)
     }
 
     s_text.Clear();
-    s_text.AppendHex(CodeSegment(crash), 4);
-    s_text.AppendChar(':');
-    s_text.AppendHex(walk.pc, 8);
+    AppendCodeAddress(s_text, crash, walk.pc);
     if (options & kFrameParams)
     {
         s_text.Append(" (");
@@ -299,9 +305,7 @@ const char* GetCrashFaultText(const cCrashContext* crash)
     const cLoadedModule* module = FindModuleByAddress(pc);
     s_text.Append(module ? ModuleBaseName(module->path) : "<UNKNOWN>");
     s_text.Append(" at ");
-    s_text.AppendHex(CodeSegment(crash), 4);
-    s_text.AppendChar(':');
-    s_text.AppendHex(pc, 8);
+    AppendCodeAddress(s_text, crash, pc);
     AppendSymbol(s_text, pc, pc, " ");
     return s_text.Get();
 }
