@@ -105,8 +105,3 @@ bool cOsEvent::Wait(uint32_t milliseconds)
         m_signalled = false;
     return true;
 }
-
-void OsSleep(uint32_t milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}

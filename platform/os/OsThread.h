@@ -63,5 +63,3 @@ private:
     bool m_signalled;
     const bool m_autoReset;
 };
-
-void OsSleep(uint32_t milliseconds);
