@@ -2,13 +2,10 @@
 #include "engine/core/cResourceHandle.h"
 #include "engine/core/cResourceManager.h"
 #include "tests/core/ResourceTestKinds.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -35,25 +32,14 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& probe : m_probes)
-            probe->UnregisterName();
-        m_probes.clear();
+        m_probes.Clear();
         SingletoneBase::DestroyAll();
         cResolutionSuffix::SetScreenRectSource(nullptr);
     }
 
-    cProbeResource* AddProbe(const std::string& name)
-    {
-        cResourceInfo info;
-        info.path = m_dir.Write(name + ".bin", name).string();
-        auto* made = static_cast<cProbeResource*>(ManagerWithTestKinds()->CreateResource("probe", name, info));
-        m_probes.emplace_back(made);
-        made->RegisterName();
-        return made;
-    }
+    cProbeResource* AddProbe(const std::string& name) { return m_probes.Add(name); }
 
-    TempDir m_dir;
-    std::vector<std::unique_ptr<cProbeResource>> m_probes;
+    cProbeSet m_probes;
 };
 
 TEST_F(ResolutionSuffixTest, SuffixComesFromTheScreenRectangle)

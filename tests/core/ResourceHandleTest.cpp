@@ -2,13 +2,11 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cResourceRegistry.h"
 #include "tests/core/ResourceTestKinds.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -20,24 +18,13 @@ protected:
     void SetUp() override { SingletoneBase::DestroyAll(); }
     void TearDown() override
     {
-        for (auto& probe : m_probes)
-            probe->UnregisterName();
-        m_probes.clear();
+        m_probes.Clear();
         SingletoneBase::DestroyAll();
     }
 
-    cProbeResource* AddProbe(const std::string& name, const char* kind = "probe")
-    {
-        cResourceInfo info;
-        info.path = m_dir.Write(name + ".bin", name).string();
-        auto* made = static_cast<cProbeResource*>(ManagerWithTestKinds()->CreateResource(kind, name, info));
-        m_probes.emplace_back(made);
-        made->RegisterName();
-        return made;
-    }
+    cProbeResource* AddProbe(const std::string& name, const char* kind = "probe") { return m_probes.Add(name, kind); }
 
-    TempDir m_dir;
-    std::vector<std::unique_ptr<cProbeResource>> m_probes;
+    cProbeSet m_probes;
 };
 
 TEST_F(ResourceHandleTest, AssignFindsAcquiresAndReleases)

@@ -5,9 +5,12 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cResourceRegistry.h"
 #include "engine/core/cXmlNode.h"
+#include "tests/support/TempDir.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
+#include <vector>
 
 // A resource kind for tests: keeps the loaded bytes as text and counts loads and unloads. Kind "probe"
 // compresses; kind "solid" (like sounds) does not.
@@ -79,6 +82,38 @@ inline cResourceManager* ManagerWithTestKinds()
     manager->RegisterExtension("wav", "solid");
     return manager;
 }
+
+// Probe resources made from files of their own (holding their name as bytes) and registered by name; Clear
+// takes them out of the registry again.
+class cProbeSet
+{
+public:
+    cProbeSet() = default;
+    ~cProbeSet() { Clear(); }
+    cProbeSet(const cProbeSet&) = delete;
+    cProbeSet& operator=(const cProbeSet&) = delete;
+
+    cProbeResource* Add(const std::string& name, const char* kind = "probe")
+    {
+        cResourceInfo info;
+        info.path = m_dir.Write(name + ".bin", name).string();
+        auto* made = static_cast<cProbeResource*>(ManagerWithTestKinds()->CreateResource(kind, name, info));
+        m_probes.emplace_back(made);
+        made->RegisterName();
+        return made;
+    }
+
+    void Clear()
+    {
+        for (auto& probe : m_probes)
+            probe->UnregisterName();
+        m_probes.clear();
+    }
+
+private:
+    TempDir m_dir;
+    std::vector<std::unique_ptr<cProbeResource>> m_probes;
+};
 
 inline cProbeResource* FindProbe(const std::string& name)
 {
