@@ -1,6 +1,8 @@
 #include "engine/core/cFileStream.h"
 #include "engine/core/cMemoryStream.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestStreams.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +12,6 @@ namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
-
-std::string ReadString(cStream& stream, uint32_t count)
-{
-    std::string bytes(count, '\0');
-    bytes.resize(stream.Read(bytes.data(), count));
-    return bytes;
-}
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 TEST(FileStream, MissingFileBehavesAsEmptyAndLogsOnce)
 {

@@ -1,7 +1,7 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cSubStream.h"
 
-#include "tests/support/MemoryStreamBytes.h"
+#include "tests/support/TestStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,6 @@
 #include <string>
 
 namespace {
-
-std::string ReadString(cStream& stream, uint32_t count)
-{
-    std::string bytes(count, '\0');
-    bytes.resize(stream.Read(bytes.data(), count));
-    return bytes;
-}
 
 TEST(MemoryStream, ShortReadAtEnd)
 {

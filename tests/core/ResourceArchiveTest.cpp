@@ -10,7 +10,7 @@
 #include "engine/core/cXmlResource.h"
 #include "engine/core/XmlTree.h"
 #include "tests/core/ResourceTestKinds.h"
-#include "tests/support/MemoryStreamBytes.h"
+#include "tests/support/TestStreams.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

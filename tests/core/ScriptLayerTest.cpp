@@ -2,6 +2,7 @@
 #include "engine/core/cResourceHandle.h"
 #include "engine/core/cScriptStack.h"
 #include "tests/core/ScriptTestSupport.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -13,14 +14,6 @@ namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 class ScriptLayerTest : public ::testing::Test
 {

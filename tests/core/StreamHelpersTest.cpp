@@ -1,7 +1,7 @@
 #include "engine/core/StreamHelpers.h"
 #include "engine/core/cMemoryStream.h"
 
-#include "tests/support/MemoryStreamBytes.h"
+#include "tests/support/TestStreams.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cTextManager.h"
 #include "engine/core/cTextResource.h"
-#include "tests/support/MemoryStreamBytes.h"
+#include "tests/support/TestStreams.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/core/TextTables.h"
 #include "engine/core/cMemoryStream.h"
 
-#include "tests/support/MemoryStreamBytes.h"
+#include "tests/support/TestStreams.h"
 
 #include <gtest/gtest.h>
 

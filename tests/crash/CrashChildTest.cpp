@@ -2,7 +2,10 @@
 #include "engine/core/cLogger.h"
 #include "platform/crash/CrashHandler.h"
 #include "tests/crash/CrashTestFunctions.h"
+#include "tests/crash/CurrentHandler.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +13,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -20,22 +21,6 @@
 namespace {
 
 constexpr int kChildFailed = 99;
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // What a crashed child left behind.
 struct CrashOutcome
@@ -68,15 +53,15 @@ CrashOutcome RunCrashingChild(const TempDir& dir, void (*fault)())
     }
     CrashOutcome outcome;
     EXPECT_EQ(::waitpid(pid, &outcome.status, 0), pid);
-    outcome.log = ReadFile(dir.Path() / "crashtest_0.txt");
-    outcome.debugOutput = ReadFile(stderrPath);
+    outcome.log = ReadWholeFile(dir.Str() + "/crashtest_0.txt");
+    outcome.debugOutput = ReadWholeFile(stderrPath);
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     {
         const std::string name = entry.path().filename().string();
         if (name.rfind("crash_log_", 0) == 0)
         {
             outcome.reportName = name;
-            outcome.report = ReadFile(entry.path());
+            outcome.report = ReadWholeFile(entry.path().string());
         }
     }
     return outcome;
@@ -107,7 +92,7 @@ std::string ExpectCrashSection(const CrashOutcome& outcome, const std::string& e
     EXPECT_LT(fault, registers) << section;
     EXPECT_LT(registers, stack) << section;
     EXPECT_NE(section.find("/crash_tests\n"), std::string::npos) << "the program is among the modules";
-    EXPECT_EQ(Occurrences(outcome.log, "==========CRASH=========="), 1u);
+    EXPECT_EQ(CountOf(outcome.log, "==========CRASH=========="), 1u);
     // The report file holds the same lines as the log's crash section.
     EXPECT_EQ(outcome.report, section);
     EXPECT_EQ(outcome.reportName.size(), std::string("crash_log_20261213-134922.txt").size()) << outcome.reportName;
@@ -162,8 +147,8 @@ TEST(CrashChild, EndlessRecursionIsAStackOverflowReportedFromTheAlternateStack)
     EXPECT_LT(outcome.debugOutput.find("EXCEPTION_STACK_OVERFLOW occurred"),
               outcome.debugOutput.find("==========CRASH=========="));
     const std::string stack = StackPart(section);
-    EXPECT_GT(Occurrences(stack, "_Z16CrashTestRecursei()+"), 100u);
-    EXPECT_LE(Occurrences(stack, "\n0033:"), 256u) << "the walk is bounded";
+    EXPECT_GT(CountOf(stack, "_Z16CrashTestRecursei()+"), 100u);
+    EXPECT_LE(CountOf(stack, "\n0033:"), 256u) << "the walk is bounded";
 }
 
 TEST(CrashChild, AbortIsReportedWithItsSignal)
@@ -191,7 +176,7 @@ TEST(CrashChild, OnlyTheFirstFaultingThreadReports)
     const CrashOutcome outcome = RunCrashingChild(dir, TwoThreadsFault);
     ExpectKilledBy(outcome, SIGSEGV);
     ExpectCrashSection(outcome, "EXCEPTION_ACCESS_VIOLATION");
-    EXPECT_EQ(Occurrences(outcome.debugOutput, "==========CRASH=========="), 1u);
+    EXPECT_EQ(CountOf(outcome.debugOutput, "==========CRASH=========="), 1u);
 }
 
 TEST(CrashChild, WithoutTheHandlerTheFaultGoesToThePreviousHandler)
@@ -212,18 +197,10 @@ namespace {
 
 void* s_segvBefore = nullptr;
 
-void* CurrentSegvHandler()
-{
-    struct sigaction current{};
-    ::sigaction(SIGSEGV, nullptr, &current);
-    return (current.sa_flags & SA_SIGINFO) ? reinterpret_cast<void*>(current.sa_sigaction)
-                                           : reinterpret_cast<void*>(current.sa_handler);
-}
-
 // Registered before the handler is installed, so it runs after the handler's own clean-up at exit.
 void CheckRestoredAtExit()
 {
-    ::_exit(CurrentSegvHandler() == s_segvBefore ? 42 : 43);
+    ::_exit(CurrentSignalHandler(SIGSEGV) == s_segvBefore ? 42 : 43);
 }
 
 TEST(CrashChild, PreviousHandlersComeBackAtExit)
@@ -231,10 +208,10 @@ TEST(CrashChild, PreviousHandlersComeBackAtExit)
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        s_segvBefore = CurrentSegvHandler();
+        s_segvBefore = CurrentSignalHandler(SIGSEGV);
         std::atexit(CheckRestoredAtExit);
         InstallCrashHandler();
-        if (CurrentSegvHandler() == s_segvBefore)
+        if (CurrentSignalHandler(SIGSEGV) == s_segvBefore)
             ::_exit(kChildFailed);
         std::exit(0);
     }

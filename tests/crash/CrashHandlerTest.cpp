@@ -1,5 +1,6 @@
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashTexts.h"
+#include "tests/crash/CurrentHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,11 @@ int RecordingCallback(const cCrashContext* crash)
     return 1;
 }
 
-void* CurrentHandler(int signal)
-{
-    struct sigaction current{};
-    ::sigaction(signal, nullptr, &current);
-    return (current.sa_flags & SA_SIGINFO) ? reinterpret_cast<void*>(current.sa_sigaction)
-                                           : reinterpret_cast<void*>(current.sa_handler);
-}
-
 TEST(CrashHandler, ClearingBeforeInstallingChangesNothing)
 {
-    void* before = CurrentHandler(SIGSEGV);
+    void* before = CurrentSignalHandler(SIGSEGV);
     EXPECT_EQ(SetCrashCallback(nullptr), 1);
-    EXPECT_EQ(CurrentHandler(SIGSEGV), before);
+    EXPECT_EQ(CurrentSignalHandler(SIGSEGV), before);
 }
 
 TEST(CrashHandler, InstallsOnEveryFaultSignalAndRestoresThePrevious)
@@ -37,20 +30,20 @@ TEST(CrashHandler, InstallsOnEveryFaultSignalAndRestoresThePrevious)
     const int signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
     void* before[5];
     for (int i = 0; i < 5; ++i)
-        before[i] = CurrentHandler(signals[i]);
+        before[i] = CurrentSignalHandler(signals[i]);
     stack_t stackBefore{};
     ::sigaltstack(nullptr, &stackBefore);
 
     ASSERT_EQ(SetCrashCallback(RecordingCallback), 1);
     for (int i = 0; i < 5; ++i)
-        EXPECT_NE(CurrentHandler(signals[i]), before[i]) << signals[i];
+        EXPECT_NE(CurrentSignalHandler(signals[i]), before[i]) << signals[i];
     stack_t ours{};
     ::sigaltstack(nullptr, &ours);
     EXPECT_NE(ours.ss_sp, stackBefore.ss_sp);
 
     EXPECT_EQ(SetCrashCallback(nullptr), 1);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(CurrentHandler(signals[i]), before[i]) << signals[i];
+        EXPECT_EQ(CurrentSignalHandler(signals[i]), before[i]) << signals[i];
     stack_t after{};
     ::sigaltstack(nullptr, &after);
     EXPECT_EQ(after.ss_sp, stackBefore.ss_sp);
@@ -58,9 +51,9 @@ TEST(CrashHandler, InstallsOnEveryFaultSignalAndRestoresThePrevious)
 
 TEST(CrashHandler, AnAddressOutsideLoadedCodeIsRefused)
 {
-    void* before = CurrentHandler(SIGSEGV);
+    void* before = CurrentSignalHandler(SIGSEGV);
     EXPECT_EQ(SetCrashCallback(reinterpret_cast<CrashCallback>(0x10)), 0);
-    EXPECT_EQ(CurrentHandler(SIGSEGV), before);
+    EXPECT_EQ(CurrentSignalHandler(SIGSEGV), before);
 }
 
 TEST(CrashHandler, FilterCallsTheCallbackAndGivesItsResult)

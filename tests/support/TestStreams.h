@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/cMemoryStream.h"
+#include "engine/core/cStream.h"
 
 #include <string>
 
@@ -11,6 +12,14 @@ inline cMemoryStream StreamOf(const std::string& bytes)
     stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     stream.Seek(0, cStream::ORIGIN_BEGIN);
     return stream;
+}
+
+// Up to count bytes read from the stream's position; fewer when it ends first.
+inline std::string ReadString(cStream& stream, uint32_t count)
+{
+    std::string bytes(count, '\0');
+    bytes.resize(stream.Read(bytes.data(), count));
+    return bytes;
 }
 
 // Everything the stream holds, whatever its position.
