@@ -1,3 +1,4 @@
+#include "engine/core/cBoundingBox.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
 #include "engine/graphics/cAspectRatio.h"
@@ -318,5 +319,51 @@ TEST(GraphicsSettings, VideoSettingsAreBoundToTheConfiguredMode)
     cConfig::GetInstance()->SetText("video.widescreen", "1");
     EXPECT_TRUE(graphics->GetConfiguredMode().widescreen);
     SingletoneBase::DestroyAll();
+}
+} // namespace
+
+namespace
+{
+TEST_F(GraphicsTest, ScreenViewportAndViewportBoxIncludeTheLetterbox)
+{
+    CreateDevice(Mode(1024, 768, false, true)); // 1920 x 1080 desktop: game area 1440 x 1080 at x 240
+    const cGameViewport screen = m_pGraphics->GetScreenViewport();
+    EXPECT_EQ(screen.x, 240u);
+    EXPECT_EQ(screen.width, 1440u);
+    EXPECT_EQ(m_pGraphics->GetGameViewport().x, 0u);
+    cBoundingBox box;
+    m_pGraphics->GetViewportBox(box);
+    EXPECT_FLOAT_EQ(box.m_min.x, 240.0f);
+    EXPECT_FLOAT_EQ(box.m_max.x, 1680.0f);
+    EXPECT_FLOAT_EQ(box.m_max.z, 1.0f);
+
+    // Viewports given while drawing to the back buffer are moved by the letterbox origin too.
+    m_pGraphics->SetViewport(cGameViewport{10, 20, 100, 50, 0.0f, 1.0f});
+    EXPECT_EQ(Device()->GetViewport().X, 250u);
+    EXPECT_EQ(Device()->GetViewport().Y, 20u);
+    EXPECT_EQ(m_pGraphics->GetCurrentViewport().x, 10u);
+
+    m_pGraphics->SetFillDesktop(true);
+    EXPECT_EQ(m_pGraphics->GetCurrentViewport().width, 1440u) << "re-applied now, refitted at the next reset";
+    m_pGraphics->Reset(m_pGraphics->GetCurrentMode());
+    EXPECT_EQ(m_pGraphics->GetGameViewport().width, 1440u) << "the widescreen choice decides fill at a reset";
+    m_pGraphics->Reset(Mode(1024, 768, false, false));
+    EXPECT_EQ(m_pGraphics->GetGameViewport().width, 1920u);
+    EXPECT_EQ(m_pGraphics->GetLetterboxX(), 0);
+}
+
+TEST_F(GraphicsTest, EffectModeResetsCoordinateIndicesOnce)
+{
+    CreateDevice(Mode(1024, 768, true));
+    m_pGraphics->BeginFrame();
+    Device()->ClearCallLog();
+    m_pGraphics->BeginEffectMode();
+    // The frame's reset left stage 0 on index 0 and stages 1 to 7 on index 0 as well.
+    EXPECT_EQ(CountState(eGpuCall::StageState, D3DTSS_TEXCOORDINDEX), 7u);
+    EXPECT_TRUE(m_pGraphics->IsEffectMode());
+    m_pGraphics->BeginEffectMode();
+    EXPECT_EQ(CountState(eGpuCall::StageState, D3DTSS_TEXCOORDINDEX), 7u);
+    m_pGraphics->EndEffectMode();
+    EXPECT_FALSE(m_pGraphics->IsEffectMode());
 }
 } // namespace
