@@ -51,11 +51,12 @@ cInputManager::cInputManager()
 cInputManager::~cInputManager()
 {
     RemoveApplicationHandlers();
+    // The thread first: a read of its own would acquire the mouse again.
+    m_pMouseThread.reset();
     if (m_pMouse)
         m_pMouse->Unacquire();
     if (m_pKeyboard)
         m_pKeyboard->Unacquire();
-    m_pMouseThread.reset();
 }
 
 void cInputManager::InstallApplicationHandlers()
