@@ -1,8 +1,8 @@
 #include "engine/app/cCrashReportWriter.h"
 
 #include "platform/crash/cCrashText.h"
+#include "platform/os/OsFile.h"
 
-#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,16 +13,8 @@ cCrashReportWriter s_writer;
 
 void WriteAll(int fd, const char* text, size_t length)
 {
-    while (fd >= 0 && length > 0)
-    {
-        const ssize_t put = ::write(fd, text, length);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return;
-        text += put;
-        length -= static_cast<size_t>(put);
-    }
+    if (fd >= 0)
+        OsWriteAll(fd, text, length);
 }
 
 void CloseFd(int& fd)

@@ -1,6 +1,7 @@
 #include "platform/crash/CrashHandler.h"
 
 #include "platform/crash/CrashTexts.h"
+#include "platform/crash/cCrashText.h"
 
 #include <atomic>
 #include <csignal>
@@ -27,10 +28,7 @@ std::atomic<long> s_reportingThread{0};
 
 void WriteDebug(const char* text)
 {
-    size_t length = 0;
-    while (text[length])
-        ++length;
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, length);
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, CrashTextLength(text));
 }
 
 bool IsCodeAddress(CrashCallback callback)

@@ -32,6 +32,26 @@ int OpenFlags(int disposition, bool read, bool write)
 
 } // namespace
 
+size_t OsWriteAll(int fd, const void* bytes, size_t size)
+{
+    const auto* p = static_cast<const char*>(bytes);
+    size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t put = ::write(fd, p + done, size - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+        {
+            if (put == 0)
+                errno = ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return done;
+}
+
 std::string OsPath(const std::string& path)
 {
     std::string result = path;
@@ -94,19 +114,11 @@ int64_t cOsFile::Read(void* buffer, size_t count)
 
 int64_t cOsFile::Write(const void* buffer, size_t count)
 {
-    const auto* p = static_cast<const char*>(buffer);
-    size_t done = 0;
-    while (done < count)
+    const size_t done = OsWriteAll(m_fd, buffer, count);
+    if (done < count)
     {
-        const ssize_t put = ::write(m_fd, p + done, count - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-        {
-            m_error = put < 0 ? errno : ENOSPC;
-            return done > 0 ? static_cast<int64_t>(done) : -1;
-        }
-        done += static_cast<size_t>(put);
+        m_error = errno;
+        return done > 0 ? static_cast<int64_t>(done) : -1;
     }
     return static_cast<int64_t>(done);
 }

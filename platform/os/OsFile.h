@@ -42,5 +42,10 @@ private:
     mutable int m_error = 0;
 };
 
+// Writes every byte to the descriptor, going on after interruptions and partial writes. Returns how many were
+// written; when that is fewer, errno tells why (ENOSPC when the descriptor took nothing). No allocation and no
+// locks: the crash path uses it too.
+size_t OsWriteAll(int fd, const void* bytes, size_t size);
+
 // Path with every "\" turned into "/": content names folders the Windows way.
 std::string OsPath(const std::string& path);

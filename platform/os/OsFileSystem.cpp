@@ -134,25 +134,7 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
 
-    bool Write(const void* bytes, size_t size)
-    {
-        const auto* p = static_cast<const char*>(bytes);
-        while (size > 0)
-        {
-            const ssize_t put = ::write(m_fd, p, size);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-            {
-                if (put == 0)
-                    errno = ENOSPC;
-                return false;
-            }
-            p += put;
-            size -= static_cast<size_t>(put);
-        }
-        return true;
-    }
+    bool Write(const void* bytes, size_t size) { return OsWriteAll(m_fd, bytes, size) == size; }
 
     bool Commit()
     {
