@@ -16,13 +16,6 @@ size_t FindLastSeparator(const std::string& text)
     return text.find_last_of("/\\");
 }
 
-void WriteName(cStream& stream, const std::string& name)
-{
-    StreamWriteU32(stream, static_cast<uint32_t>(name.size()));
-    if (!name.empty())
-        stream.Write(name.data(), static_cast<uint32_t>(name.size()));
-}
-
 void WriteText(cStream& stream, const std::u16string& text)
 {
     StreamWriteU32(stream, static_cast<uint32_t>(text.size()));
@@ -168,15 +161,15 @@ void WriteTextChapters(cStream& stream, const tChapterTable& chapters)
     StreamWriteU32(stream, static_cast<uint32_t>(chapters.size()));
     for (const auto& [chapterName, sections] : chapters)
     {
-        WriteName(stream, chapterName);
+        SaveWriteString(stream, chapterName);
         StreamWriteU32(stream, static_cast<uint32_t>(sections.size()));
         for (const auto& [sectionName, phrases] : sections)
         {
-            WriteName(stream, sectionName);
+            SaveWriteString(stream, sectionName);
             StreamWriteU32(stream, static_cast<uint32_t>(phrases.size()));
             for (const auto& [phraseName, text] : phrases)
             {
-                WriteName(stream, phraseName);
+                SaveWriteString(stream, phraseName);
                 WriteText(stream, text);
             }
         }
