@@ -1,7 +1,49 @@
 #include "platform/os/OsThread.h"
 
 #include <chrono>
+#include <csignal>
+#include <sys/mman.h>
 #include <system_error>
+
+namespace {
+
+// Every thread we start gets its own alternate signal stack, so a fault handler still has a stack to run on
+// when the thread overflows its own (the main thread's is set up by the crash handler).
+class cAlternateSignalStack
+{
+public:
+    cAlternateSignalStack()
+    {
+        void* memory = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            return;
+        stack_t stack{};
+        stack.ss_sp = memory;
+        stack.ss_size = kSize;
+        if (::sigaltstack(&stack, &m_previous) != 0)
+        {
+            ::munmap(memory, kSize);
+            return;
+        }
+        m_memory = memory;
+    }
+    ~cAlternateSignalStack()
+    {
+        if (!m_memory)
+            return;
+        ::sigaltstack(&m_previous, nullptr);
+        ::munmap(m_memory, kSize);
+    }
+    cAlternateSignalStack(const cAlternateSignalStack&) = delete;
+    cAlternateSignalStack& operator=(const cAlternateSignalStack&) = delete;
+
+private:
+    static constexpr size_t kSize = 256 * 1024; // pages are only committed when a handler touches them
+    void* m_memory = nullptr;
+    stack_t m_previous{};
+};
+
+} // namespace
 
 cOsThread::~cOsThread()
 {
@@ -28,6 +70,7 @@ bool cOsThread::Create(std::function<void()> body)
                 if (gate->cancelled)
                     return;
             }
+            const cAlternateSignalStack signalStack;
             body();
         });
     }

@@ -1,6 +1,7 @@
 #include "engine/app/CrashReport.h"
 #include "engine/core/cLogger.h"
 #include "platform/crash/CrashHandler.h"
+#include "platform/os/OsThread.h"
 #include "tests/crash/CrashTestFunctions.h"
 #include "tests/crash/CurrentHandler.h"
 #include "tests/support/ChildProcess.h"
@@ -149,6 +150,23 @@ TEST(CrashChild, EndlessRecursionIsAStackOverflowReportedFromTheAlternateStack)
     const std::string stack = StackPart(section);
     EXPECT_GT(CountOf(stack, "_Z16CrashTestRecursei()+"), 100u);
     EXPECT_LE(CountOf(stack, "\n0033:"), 256u) << "the walk is bounded";
+}
+
+void WorkerRecursesForever()
+{
+    cOsThread worker;
+    ASSERT_TRUE(worker.Create(RecurseForever));
+    worker.Resume();
+    worker.Join();
+}
+
+TEST(CrashChild, StackOverflowOnAWorkerThreadIsReportedToo)
+{
+    TempDir dir;
+    const CrashOutcome outcome = RunCrashingChild(dir, WorkerRecursesForever);
+    ExpectKilledBy(outcome, SIGSEGV);
+    const std::string section = ExpectCrashSection(outcome, "EXCEPTION_STACK_OVERFLOW");
+    EXPECT_GT(CountOf(StackPart(section), "_Z16CrashTestRecursei()+"), 100u);
 }
 
 TEST(CrashChild, AbortIsReportedWithItsSignal)

@@ -1,9 +1,11 @@
 // Default sanitizer options for every test program, so no environment has to be set by hand.
 extern "C" {
 
+// use_sigaltstack=0: the program sets up its own alternate signal stacks (the crash handler's and one per
+// worker thread); the sanitizer's would hide a thread that has none.
 const char* __asan_default_options()
 {
-    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:use_sigaltstack=0";
 }
 
 const char* __ubsan_default_options()
