@@ -226,6 +226,56 @@ TEST_F(OpenGLDeviceTest, EventQueryReportsDoneOnceTheWorkFinished)
     EXPECT_EQ(hr, S_OK);
 }
 
+struct LitVertex
+{
+    float x, y, z;
+    float nx, ny, nz;
+};
+
+TEST_F(OpenGLDeviceTest, DirectionalLightLightsAFaceTurnedTowardsIt)
+{
+    m_dev->SetRenderState(D3DRS_LIGHTING, 1);
+    D3DMATERIAL9 material;
+    material.Diffuse = D3DCOLORVALUE{1, 1, 1, 1};
+    m_dev->SetMaterial(material);
+    D3DLIGHT9 light;
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = D3DCOLORVALUE{1, 0, 0, 1};
+    light.Direction = D3DVECTOR{0, 0, 1}; // travelling away from the viewer, onto the quad's front
+    m_dev->SetLight(0, light);
+    m_dev->LightEnable(0, true);
+    const std::vector<LitVertex> quad = {
+        {0, 0, 0.5f, 0, 0, -1}, {kW, 0, 0.5f, 0, 0, -1}, {kW, kH, 0.5f, 0, 0, -1}, {0, kH, 0.5f, 0, 0, -1}};
+    Draw<LitVertex>(quad, {0, 1, 2, 2, 3, 0}, D3DFVF_XYZ | D3DFVF_NORMAL);
+    EXPECT_TRUE(ColorNear(Pixel(32, 24), 0xffff0000u)) << std::hex << Pixel(32, 24);
+    m_dev->LightEnable(0, false);
+    Draw<LitVertex>(quad, {0, 1, 2, 2, 3, 0}, D3DFVF_XYZ | D3DFVF_NORMAL);
+    EXPECT_TRUE(ColorNear(Pixel(32, 24), 0xff000000u)) << "no light, no ambient";
+}
+
+TEST_F(OpenGLDeviceTest, TwoComponentTextureTransformMovesTheImage)
+{
+    // Left half red, right half blue; shifting u by one half shows the blue half on the left.
+    auto texture = m_dev->CreateTexture(2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    void* p = nullptr;
+    uint32_t pitch = 0;
+    ASSERT_EQ(texture->LockRect(&p, &pitch, 0), S_OK);
+    static_cast<uint32_t*>(p)[0] = 0xffff0000u;
+    static_cast<uint32_t*>(p)[1] = 0xff0000ffu;
+    texture->UnlockRect();
+    m_dev->SetTexture(0, texture.get());
+    m_dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    GpuMatrix shift;
+    shift.m[8] = 0.5f; // third row: the translation of two-component coordinates
+    m_dev->SetTransform(D3DTS_TEXTURE0, shift);
+    m_dev->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    const std::vector<TexturedVertex> quad = {
+        {0, 0, 0.5f, 0, 0}, {kW, 0, 0.5f, 1, 0}, {kW, kH, 0.5f, 1, 1}, {0, kH, 0.5f, 0, 1}};
+    Draw<TexturedVertex>(quad, {0, 1, 2, 2, 3, 0}, D3DFVF_XYZ | D3DFVF_TEX1);
+    EXPECT_TRUE(ColorNear(Pixel(8, 24), 0xff0000ffu)) << std::hex << Pixel(8, 24);
+    EXPECT_TRUE(ColorNear(Pixel(56, 24), 0xffff0000u)) << std::hex << Pixel(56, 24);
+}
+
 TEST_F(OpenGLDeviceTest, LostDeviceDropsDrawsUntilReset)
 {
     m_dev->SimulateDeviceLost();
