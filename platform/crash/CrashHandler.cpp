@@ -1,6 +1,7 @@
 #include "platform/crash/CrashHandler.h"
 
 #include "platform/crash/CrashTexts.h"
+#include "platform/crash/cCrashContext.h"
 #include "platform/crash/cCrashText.h"
 
 #include <atomic>

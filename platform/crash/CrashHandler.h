@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/crash/cCrashContext.h"
+struct cCrashContext;
 
 // The fault handler of the process: signal handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT that run on
 // an alternate stack (so a stack overflow is reported too) and hand the fault to one crash callback.

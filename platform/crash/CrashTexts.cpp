@@ -1,6 +1,7 @@
 #include "platform/crash/CrashTexts.h"
 
 #include "platform/crash/LoadedModules.h"
+#include "platform/crash/cCrashContext.h"
 #include "platform/crash/cCrashText.h"
 
 #include <csignal>

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/crash/cCrashContext.h"
-
 #include <cstddef>
 #include <cstdint>
 
 class cCrashText;
+struct cCrashContext;
 
 // The texts that describe a fault. They share one static buffer (the fault path may not allocate): a text is
 // valid until the next call of any of them. Not for use by two threads at once.

@@ -1,5 +1,6 @@
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashTexts.h"
+#include "platform/crash/cCrashContext.h"
 #include "tests/crash/CurrentHandler.h"
 
 #include <gtest/gtest.h>

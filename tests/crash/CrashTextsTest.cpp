@@ -1,4 +1,5 @@
 #include "platform/crash/CrashTexts.h"
+#include "platform/crash/cCrashContext.h"
 #include "platform/crash/cCrashText.h"
 #include "tests/crash/CrashTestFunctions.h"
 
