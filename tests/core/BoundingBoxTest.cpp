@@ -11,13 +11,6 @@
 
 namespace {
 
-cBoundingBox MakeBox(const cVector3& a, const cVector3& b)
-{
-    cBoundingBox box;
-    box.SetFromPoints(a, b);
-    return box;
-}
-
 const cBoundingBox kUnitBox = MakeBox({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
 
 TEST(BoundingBox, ConstructedBoxIsEmpty)

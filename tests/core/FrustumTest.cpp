@@ -2,19 +2,13 @@
 
 #include "engine/core/MatrixMath.h"
 #include "engine/core/cBoundingBox.h"
+#include "tests/core/GeometryExpect.h"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
 
 namespace {
-
-cBoundingBox MakeBox(const cVector3& a, const cVector3& b)
-{
-    cBoundingBox box;
-    box.SetFromPoints(a, b);
-    return box;
-}
 
 // The game's default camera: orthographic over 0..1024 x 0..768, near 1, far 2000, placed at z -1800.
 cFrustum ScreenFrustum()

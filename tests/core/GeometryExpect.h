@@ -1,10 +1,20 @@
 #pragma once
 
 #include "engine/core/GeometryTypes.h"
+#include "engine/core/cBoundingBox.h"
 
 #include <gtest/gtest.h>
 
-// Tolerant comparisons for the geometry tests: float results differ from exact values by rounding only.
+// Tolerant comparisons for the geometry tests (float results differ from exact values by rounding only), and
+// their boxes.
+
+// The box spanned by two corners, in any order.
+inline cBoundingBox MakeBox(const cVector3& a, const cVector3& b)
+{
+    cBoundingBox box;
+    box.SetFromPoints(a, b);
+    return box;
+}
 
 inline void ExpectVectorNear(const cVector3& actual, const cVector3& expected, float tolerance = 1e-5f)
 {
