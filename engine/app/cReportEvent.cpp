@@ -168,32 +168,39 @@ void cReportEvent::SkipPassedThresholds(float seconds)
         m_thresholds.pop_front();
 }
 
+bool cReportEvent::TimedText(float seconds, std::string& text, bool& more)
+{
+    if (m_thresholds.empty())
+        return false;
+    size_t next = 0;
+    while (next < m_thresholds.size() && !(static_cast<float>(m_thresholds[next]) * 60.0f > seconds))
+        ++next;
+    if (TimedKind() == REPORT_VALUE_TIMED_SEQUENCE)
+    {
+        if (next == 0)
+            return false;
+        text = std::to_string(m_thresholds[next - 1]) + " min";
+        m_thresholds.pop_front();
+        more = !m_thresholds.empty();
+    }
+    else if (next == m_thresholds.size())
+        text = std::to_string(m_thresholds.back()) + "+ min";
+    else
+    {
+        const int from = next == 0 ? 0 : m_thresholds[next - 1];
+        text = std::to_string(from) + "-" + std::to_string(m_thresholds[next]) + " min";
+    }
+    return true;
+}
+
 bool cReportEvent::UpdateTimed(float seconds)
 {
     bool more = false;
     if (m_timedParamIndex >= 0)
     {
-        if (m_thresholds.empty())
-            return false;
-        size_t next = 0;
-        while (next < m_thresholds.size() && !(static_cast<float>(m_thresholds[next]) * 60.0f > seconds))
-            ++next;
         std::string text;
-        if (TimedKind() == REPORT_VALUE_TIMED_SEQUENCE)
-        {
-            if (next == 0)
-                return false;
-            text = std::to_string(m_thresholds[next - 1]) + " min";
-            m_thresholds.pop_front();
-            more = !m_thresholds.empty();
-        }
-        else if (next == m_thresholds.size())
-            text = std::to_string(m_thresholds.back()) + "+ min";
-        else
-        {
-            const int from = next == 0 ? 0 : m_thresholds[next - 1];
-            text = std::to_string(from) + "-" + std::to_string(m_thresholds[next]) + " min";
-        }
+        if (!TimedText(seconds, text, more))
+            return false;
         m_bValid = SetParamText(m_timedParamIndex, text);
     }
     const bool result = Log(false);

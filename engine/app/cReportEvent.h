@@ -72,6 +72,9 @@ private:
     // The definition of the parameter when this event takes values by index and has it; null otherwise.
     const cReportParamDef* SettableParam(int paramIndex) const;
     int TimedKind() const;
+    // The timed parameter's text for the seconds played: the sequence's threshold just passed (which is then
+    // used up; `more` tells whether any are left) or the single kind's bucket. False when there is none yet.
+    bool TimedText(float seconds, std::string& text, bool& more);
 
     bool m_bValid = false;
     int m_eventId = -1;
