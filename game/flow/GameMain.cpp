@@ -12,6 +12,7 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cScriptServer.h"
 #include "engine/core/cTextManager.h"
+#include "engine/graphics/ProfileGraphicsReset.h"
 #include "engine/graphics/ResolutionScreenRect.h"
 #include "engine/graphics/cGraphics.h"
 #include "game/flow/cGame.h"
@@ -89,6 +90,7 @@ int GameMain(const cStartParams& params)
     cTextManager::GetInstance();
     cScriptServer::GetInstance();
     InstallResolutionScreenRect();
+    InstallProfileGraphicsReset();
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;
