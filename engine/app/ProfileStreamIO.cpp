@@ -3,6 +3,24 @@
 #include "engine/core/StreamHelpers.h"
 #include "engine/core/cStream.h"
 
+#include <cstring>
+
+namespace
+{
+constexpr char kListMagic[4] = {'P', 'R', 'F', 'L'};
+} // namespace
+
+void WriteListMagic(cStream& stream)
+{
+    stream.Write(kListMagic, 4);
+}
+
+bool ReadListMagic(cStream& stream)
+{
+    char magic[4] = {};
+    return stream.BytesLeft() >= 4 && stream.Read(magic, 4) == 4 && std::memcmp(magic, kListMagic, 4) == 0;
+}
+
 void WriteWideString(cStream& stream, const std::u16string& text)
 {
     StreamWriteU32(stream, uint32_t(text.size()));
@@ -22,6 +40,23 @@ bool ReadWideString(cStream& stream, std::u16string& text)
         StreamReadU16(stream, value);
         unit = char16_t(value);
     }
+    return true;
+}
+
+bool ReadWideStringList(cStream& stream, std::vector<std::u16string>& strings)
+{
+    uint32_t count = 0;
+    if (!StreamReadU32(stream, count))
+        return false;
+    std::vector<std::u16string> read;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        std::u16string text;
+        if (!ReadWideString(stream, text))
+            return false;
+        read.push_back(std::move(text));
+    }
+    strings = std::move(read);
     return true;
 }
 

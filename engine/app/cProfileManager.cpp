@@ -15,40 +15,14 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/cMemoryStream.h"
 
-#include <cstring>
 
 namespace
 {
 constexpr char kListFileName[] = "profiles.data";
 constexpr char kDamagedSuffix[] = ".bad";
-constexpr char kMagic[4] = {'P', 'R', 'F', 'L'};
 constexpr int kOldestFormatVersion = 100;
 constexpr uint32_t kListReserve = 10240;
 constexpr int kProfileClosedToken = 1000033;
-
-bool ReadMagic(cStream& stream)
-{
-    char magic[4] = {};
-    return stream.BytesLeft() >= 4 && stream.Read(magic, 4) == 4 && std::memcmp(magic, kMagic, 4) == 0;
-}
-
-// Reads a u32 count of wide strings and the strings; nothing is returned unless all of them are there.
-bool ReadWideStrings(cStream& stream, std::vector<std::u16string>& strings)
-{
-    uint32_t count = 0;
-    if (!StreamReadU32(stream, count))
-        return false;
-    std::vector<std::u16string> read;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        std::u16string text;
-        if (!ReadWideString(stream, text))
-            return false;
-        read.push_back(std::move(text));
-    }
-    strings = std::move(read);
-    return true;
-}
 } // namespace
 
 // The current profile goes without being saved: the game saves it itself before the services are destroyed.
@@ -106,7 +80,7 @@ cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileB
     cStream& stream = legacy ? static_cast<cStream&>(fileBytes) : payload;
     if (legacy)
         fileBytes.Seek(0, cStream::ORIGIN_BEGIN);
-    if (!ReadMagic(stream))
+    if (!ReadListMagic(stream))
         return eListRead::Damaged;
     m_names.clear();
     bool hasSharedData = m_bLegacySharedData;
@@ -143,7 +117,7 @@ cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileB
         return eListRead::Damaged;
     std::vector<std::u16string> names;
     std::u16string currentName;
-    if (!ReadWideStrings(stream, names) || !ReadWideString(stream, currentName))
+    if (!ReadWideStringList(stream, names) || !ReadWideString(stream, currentName))
         return eListRead::Damaged;
     // Every name is listed before the first selection: each selection saves the list, and that save deletes
     // the files of names that are not listed yet. An empty name belongs to the shared data, never to a player.
@@ -180,7 +154,7 @@ bool cProfileManager::SaveProfileList()
     }
     cMemoryStream payload;
     payload.SetCapacity(kListReserve);
-    payload.Write(kMagic, 4);
+    WriteListMagic(payload);
     StreamWriteU32(payload, uint32_t(m_nFormatVersion));
     StreamWriteU32(payload, uint32_t(m_nCompatibilityVersion));
     StreamWriteU32(payload, uint32_t(m_nGameRevision));

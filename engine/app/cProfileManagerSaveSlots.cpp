@@ -10,12 +10,10 @@
 #include "engine/core/cMemoryStream.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
 constexpr char kSlotListFileName[] = "saveslots.data";
-constexpr char kMagic[4] = {'P', 'R', 'F', 'L'};
 constexpr int kOldestFormatVersion = 100;
 
 std::string SlotListPath()
@@ -25,10 +23,9 @@ std::string SlotListPath()
 
 bool ReadSlotListHeader(cStream& stream, int compatibilityVersion)
 {
-    char magic[4] = {};
     uint32_t formatVersion = 0;
     uint32_t fileCompatibility = 0;
-    if (stream.BytesLeft() < 4 || stream.Read(magic, 4) != 4 || std::memcmp(magic, kMagic, 4) != 0)
+    if (!ReadListMagic(stream))
         return false;
     if (!StreamReadU32(stream, formatVersion) || int(formatVersion) < kOldestFormatVersion)
         return false;
@@ -50,19 +47,11 @@ bool cProfileManager::LoadSaveSlotList()
         LOG_ERROR("Save-slot list %s is foreign or of another version", path.c_str());
         return false;
     }
-    uint32_t count = 0;
-    if (!StreamReadU32(bytes, count))
-        return false;
     std::vector<std::u16string> names;
-    for (uint32_t i = 0; i < count; ++i)
+    if (!ReadWideStringList(bytes, names))
     {
-        std::u16string name;
-        if (!ReadWideString(bytes, name))
-        {
-            LOG_ERROR("Save-slot list %s is damaged", path.c_str());
-            return false;
-        }
-        names.push_back(std::move(name));
+        LOG_ERROR("Save-slot list %s is damaged", path.c_str());
+        return false;
     }
     m_saveSlotNames = std::move(names);
     return true;
@@ -73,7 +62,7 @@ bool cProfileManager::SaveSaveSlotList()
     if (!m_bSaveSlotListLoaded)
         return false;
     cMemoryStream payload;
-    payload.Write(kMagic, 4);
+    WriteListMagic(payload);
     StreamWriteU32(payload, uint32_t(kFormatVersion));
     StreamWriteU32(payload, uint32_t(m_nCompatibilityVersion));
     StreamWriteU32(payload, uint32_t(m_saveSlotNames.size()));
