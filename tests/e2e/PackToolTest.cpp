@@ -1,6 +1,4 @@
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/e2e/GameProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +26,7 @@ protected:
 
     int RunGame(const std::vector<std::string>& switches)
     {
-        ChildProcess::Options options;
-        options.args = {FM_GAME_BINARY};
-        options.args.insert(options.args.end(), switches.begin(), switches.end());
-        options.environment = {"DISPLAY=" + display.Display(), "XDG_DATA_HOME=" + (root.Path() / "appdata").string(),
-                               "HOME=" + root.Str()};
-        options.workingFolder = (root.Path() / "game").string();
-        options.stderrFile = (root.Path() / "pack.log").string();
-        ChildProcess game(options);
+        ChildProcess game(GameProcessOptions(display, root, "pack.log", switches));
         int exitCode = -1;
         EXPECT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the packing run did not end";
         return exitCode;

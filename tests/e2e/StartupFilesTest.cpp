@@ -1,7 +1,5 @@
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/GameProcess.h"
 #include "tests/support/XWindowCommands.h"
-#include "tests/support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +25,7 @@ protected:
 
     ChildProcess::Options Options(const std::vector<std::string>& switches) const
     {
-        ChildProcess::Options options;
-        options.args = {FM_GAME_BINARY};
-        options.args.insert(options.args.end(), switches.begin(), switches.end());
-        options.environment = {"DISPLAY=" + display.Display(), "XDG_DATA_HOME=" + (root.Path() / "appdata").string(),
-                               "HOME=" + root.Str()};
-        options.workingFolder = (root.Path() / "game").string();
-        options.stderrFile = (root.Path() / "stderr.txt").string();
-        return options;
+        return GameProcessOptions(display, root, "stderr.txt", switches);
     }
 
     std::string Stderr() const { return ReadWholeFile((root.Path() / "stderr.txt").string()); }

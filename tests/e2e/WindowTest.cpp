@@ -1,7 +1,5 @@
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/GameProcess.h"
 #include "tests/support/XWindowCommands.h"
-#include "tests/support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +23,7 @@ protected:
 
     ChildProcess::Options GameOptions(const std::string& logName) const
     {
-        ChildProcess::Options options;
-        options.args = {FM_GAME_BINARY};
-        options.environment = {"DISPLAY=" + display.Display(), "XDG_DATA_HOME=" + (root.Path() / "appdata").string(),
-                               "HOME=" + root.Str()};
-        options.workingFolder = (root.Path() / "game").string();
-        options.stderrFile = (root.Path() / logName).string();
-        return options;
+        return GameProcessOptions(display, root, logName);
     }
     std::string LogPath(const std::string& logName) const { return (root.Path() / logName).string(); }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/XvfbServer.h"
+
+#include <string>
+#include <vector>
+
+// How every whole-program test starts the game: in its own display, with "<root>/appdata" as the data folder,
+// "<root>/game" as the working folder and its standard error in "<root>/<stderrName>". The environment lists
+// DISPLAY, XDG_DATA_HOME and HOME in that order, so a test can point one of them elsewhere.
+inline ChildProcess::Options GameProcessOptions(const XvfbServer& display, const TempDir& root,
+                                                const std::string& stderrName,
+                                                const std::vector<std::string>& switches = {})
+{
+    ChildProcess::Options options;
+    options.args = {FM_GAME_BINARY};
+    options.args.insert(options.args.end(), switches.begin(), switches.end());
+    options.environment = {"DISPLAY=" + display.Display(), "XDG_DATA_HOME=" + (root.Path() / "appdata").string(),
+                           "HOME=" + root.Str()};
+    options.workingFolder = (root.Path() / "game").string();
+    options.stderrFile = (root.Path() / stderrName).string();
+    return options;
+}
