@@ -1,5 +1,6 @@
 #include "game/flow/cGame.h"
 
+#include "engine/app/cInputManager.h"
 #include "engine/app/cPlayTimeReporter.h"
 #include "engine/app/cReportingAPI.h"
 #include "engine/graphics/cGraphics.h"
@@ -11,6 +12,9 @@ bool cGame::CanRender()
 
 bool cGame::Update(float dt)
 {
+    // Input first: every later step of the frame must see the same keyboard and mouse state.
+    if (cInputManager::IsCreated())
+        cInputManager::GetInstance()->Update(dt);
     // The play-time reporter has no scene to run in yet, so the frame drives it.
     if (cReportingAPI::IsCreated())
     {
