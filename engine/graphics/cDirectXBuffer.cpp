@@ -40,6 +40,35 @@ void cDirectXBuffer::Reallocate(uint32_t capacity)
     m_dirtyEnd = m_bytes.size();
 }
 
+void cDirectXBuffer::Resize(uint32_t n)
+{
+    if (n == m_count)
+        return;
+    m_count = n;
+    if (n > m_capacity)
+        Reallocate(GrownCapacity(n));
+}
+
+uint32_t cDirectXBuffer::DeviceUsage() const
+{
+    return m_dynamic ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : 0u;
+}
+
+uint32_t cDirectXBuffer::DevicePool() const
+{
+    return m_dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
+}
+
+bool cDirectXBuffer::WriteFromStart(const void* data, uint32_t n, uint32_t mode)
+{
+    void* target = Lock(0, n, mode);
+    if (!target)
+        return false;
+    std::memcpy(target, data, size_t(n) * m_elementSize);
+    Unlock();
+    return true;
+}
+
 void* cDirectXBuffer::Lock(uint32_t start, uint32_t count, uint32_t mode)
 {
     if (m_locked || start >= m_count || m_capacity == 0)

@@ -37,7 +37,11 @@ public:
     void OnDeviceLost() override;
     void OnDeviceReset() override;
 
-    // Capacity for n elements with the growth margin that keeps reallocations rare.
+    // Count := n; grows the capacity to n + n / 10 + 2 when n exceeds it (the margin keeps reallocations rare
+    // for buffers that grow a little each time).
+    void Resize(uint32_t n);
+
+    // Capacity for n elements with the growth margin.
     static uint32_t GrownCapacity(uint32_t n) { return n + n / 10 + 2; }
 
 protected:
@@ -51,6 +55,11 @@ protected:
     void SetDynamicValue(bool dynamic) { m_dynamic = dynamic; }
     // The device buffer as made last; null when there is none.
     cGpuBuffer* GetGpuBuffer() const { return m_pGpu.get(); }
+    // Usage and pool of the device buffer: dynamic buffers live in the default pool, the others are managed.
+    uint32_t DeviceUsage() const;
+    uint32_t DevicePool() const;
+    // Locks elements 0 .. n in the given mode and copies n elements from data; false when the lock fails.
+    bool WriteFromStart(const void* data, uint32_t n, uint32_t mode);
 
     virtual std::unique_ptr<cGpuBuffer> CreateGpuBuffer(cRenderDevice* device, uint32_t bytes) = 0;
     // Drops this buffer from the bind cache, so the next Bind really binds.

@@ -3,8 +3,6 @@
 #include "engine/graphics/cGraphics.h"
 #include "platform/gpu/cRenderDevice.h"
 
-#include <cstring>
-
 cDirectXIndexBuffer::cDirectXIndexBuffer() : cDirectXBuffer(2, "index buffer lock failed")
 {
 }
@@ -22,17 +20,7 @@ void cDirectXIndexBuffer::ForgetBinding()
 
 std::unique_ptr<cGpuBuffer> cDirectXIndexBuffer::CreateGpuBuffer(cRenderDevice* device, uint32_t bytes)
 {
-    const uint32_t usage = IsDynamic() ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : 0;
-    return device->CreateIndexBuffer(bytes, usage, IsDynamic() ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED);
-}
-
-void cDirectXIndexBuffer::Resize(uint32_t n)
-{
-    if (n == GetCount())
-        return;
-    SetCountValue(n);
-    if (n > GetCapacity())
-        Reallocate(GrownCapacity(n));
+    return device->CreateIndexBuffer(bytes, DeviceUsage(), DevicePool());
 }
 
 void cDirectXIndexBuffer::SetData(const uint16_t* indices, uint32_t n)
@@ -41,13 +29,8 @@ void cDirectXIndexBuffer::SetData(const uint16_t* indices, uint32_t n)
     Reallocate(n);
     // The count covers what was written, so the indices can be locked and read back later.
     SetCountValue(n);
-    if (n == 0)
-        return;
-    void* data = Lock(0, n, 4);
-    if (!data)
-        return;
-    std::memcpy(data, indices, size_t(n) * 2);
-    Unlock();
+    if (n > 0)
+        WriteFromStart(indices, n, 4);
 }
 
 void cDirectXIndexBuffer::Bind()

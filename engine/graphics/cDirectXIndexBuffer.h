@@ -11,8 +11,6 @@ public:
     cDirectXIndexBuffer();
     ~cDirectXIndexBuffer() override;
 
-    // Count := n; grows the capacity to n + n / 10 + 2 when n exceeds it.
-    void Resize(uint32_t n);
     // Replaces the contents by exactly n indices (capacity n, count n).
     void SetData(const uint16_t* indices, uint32_t n);
     // Makes this the device's index buffer unless it already is. Main thread only.

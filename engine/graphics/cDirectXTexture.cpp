@@ -7,11 +7,6 @@
 
 #include <cstring>
 
-namespace
-{
-constexpr uint32_t kMaxTextureSize = 8192;
-}
-
 cDirectXTexture::~cDirectXTexture()
 {
     Release();
@@ -39,8 +34,7 @@ bool cDirectXTexture::Create(uint32_t width, uint32_t height, uint32_t engineFor
         height = uint32_t(cGraphics::GetInstance()->GetCurrentMode().height);
     }
     const uint32_t d3dFormat = EngineFormatToD3DFormat(engineFormat);
-    if (width == 0 || height == 0 || width > kMaxTextureSize || height > kMaxTextureSize ||
-        cGpuTexture::PitchOf(d3dFormat, width) == 0)
+    if (!cGpuTexture::CanHold(width, height, d3dFormat))
     {
         LOG_ERROR("texture of %u x %u in format %u cannot be created", unsigned(width), unsigned(height),
                   unsigned(engineFormat));

@@ -6,7 +6,6 @@
 #include "platform/gpu/cRenderDevice.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -100,15 +99,6 @@ void cDirectXVertexBuffer::CopyFormat(const cDirectXVertexBuffer& other)
     DropStorage();
 }
 
-void cDirectXVertexBuffer::Resize(uint32_t n)
-{
-    if (n == GetCount())
-        return;
-    SetCountValue(n);
-    if (n > GetCapacity())
-        Reallocate(GrownCapacity(n));
-}
-
 void cDirectXVertexBuffer::Assign(const void* vertices, uint32_t n)
 {
     SetCountValue(0);
@@ -116,32 +106,20 @@ void cDirectXVertexBuffer::Assign(const void* vertices, uint32_t n)
     if (n > GetCapacity())
         Reallocate(GrownCapacity(n));
     SetCountValue(n);
-    if (n == 0 || GetStride() == 0)
-        return;
-    void* data = Lock(0, n, 2);
-    if (!data)
-        return;
-    std::memcpy(data, vertices, size_t(n) * GetStride());
-    Unlock();
+    if (n > 0 && GetStride() > 0)
+        WriteFromStart(vertices, n, 2);
 }
 
 void cDirectXVertexBuffer::SetData(const void* vertices, uint32_t n)
 {
     const uint32_t count = std::min(n, GetCount());
-    if (count == 0)
-        return;
-    void* data = Lock(0, count, 2);
-    if (!data)
-        return;
-    std::memcpy(data, vertices, size_t(count) * GetStride());
-    Unlock();
+    if (count > 0)
+        WriteFromStart(vertices, count, 2);
 }
 
 std::unique_ptr<cGpuBuffer> cDirectXVertexBuffer::CreateGpuBuffer(cRenderDevice* device, uint32_t bytes)
 {
-    const uint32_t usage = IsDynamic() ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : 0;
-    return device->CreateVertexBuffer(bytes, usage, m_fvf == kDeclarationFormat ? 0 : m_fvf,
-                                      IsDynamic() ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED);
+    return device->CreateVertexBuffer(bytes, DeviceUsage(), m_fvf == kDeclarationFormat ? 0 : m_fvf, DevicePool());
 }
 
 cGpuVertexDeclaration* cDirectXVertexBuffer::GetDeclaration()

@@ -23,7 +23,6 @@ public:
     void SetFormat(uint32_t fvf, const D3DVERTEXELEMENT9* elements, uint32_t elementCount);
     // Takes the other buffer's format (sharing its declaration) and drops this buffer's storage.
     void CopyFormat(const cDirectXVertexBuffer& other);
-    void Resize(uint32_t n);
     // Count := n, grown as needed, and the n vertices written; clears the contents-lost flag.
     void Assign(const void* vertices, uint32_t n);
     // Writes the first min(n, count) vertices; the count stays.

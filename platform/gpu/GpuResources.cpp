@@ -61,6 +61,12 @@ uint32_t cGpuTexture::PitchOf(uint32_t format, uint32_t width)
     }
 }
 
+bool cGpuTexture::CanHold(uint32_t width, uint32_t height, uint32_t format)
+{
+    return width > 0 && height > 0 && width <= kGpuMaxTextureSize && height <= kGpuMaxTextureSize &&
+           PitchOf(format, width) > 0;
+}
+
 cGpuTexture::cGpuTexture(cRenderDevice* device, uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
                          uint32_t pool)
     : cGpuObject(device, pool), m_width(width), m_height(height), m_usage(usage), m_format(format),

@@ -114,6 +114,8 @@ public:
 
     // Bytes per row of a format, 0 for formats this build cannot hold.
     static uint32_t PitchOf(uint32_t format, uint32_t width);
+    // A size of 1 .. kGpuMaxTextureSize on each side in a format this build can hold.
+    static bool CanHold(uint32_t width, uint32_t height, uint32_t format);
 
 protected:
     virtual void OnWritten() {}

@@ -358,6 +358,10 @@ enum : uint32_t
     D3DLIGHT_DIRECTIONAL = 3,
 };
 constexpr uint32_t kGpuLightCount = 8;
+// Largest texture side and buffer size a device makes; no content of this game comes near them, so larger requests
+// are taken as damaged sizes.
+constexpr uint32_t kGpuMaxTextureSize = 8192;
+constexpr uint32_t kGpuMaxBufferBytes = 256u << 20;
 
 enum : uint32_t
 {

@@ -233,20 +233,24 @@ void SetCombiner(bool alpha, uint32_t op, uint32_t arg1, uint32_t arg2)
     glTexEnvf(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
 }
 
-class cGlVertexBuffer : public cGpuVertexBuffer
+// A GL buffer object behind a vertex or index buffer; kTarget is where it binds. The CPU copy stays the source:
+// written ranges are sent on unlock, a discarding lock re-sends the whole buffer.
+template <class Base, GLenum kTarget>
+class cGlBuffer : public Base
 {
 public:
-    cGlVertexBuffer(cOpenGLDevice* device, uint32_t size, uint32_t usage, uint32_t fvf, uint32_t pool)
-        : cGpuVertexBuffer(device, size, usage, fvf, pool), m_gl(&device->Gl())
+    // args are the base's arguments after the device (size, usage, [fvf,] pool).
+    template <class... Args>
+    cGlBuffer(cOpenGLDevice* device, Args... args) : Base(device, args...), m_gl(&device->Gl())
     {
         m_gl->GenBuffers(1, &m_name);
-        m_gl->BindBuffer(GL_ARRAY_BUFFER, m_name);
-        m_gl->BufferData(GL_ARRAY_BUFFER, size, GetBytes(),
-                         (usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        m_gl->BindBuffer(kTarget, m_name);
+        m_gl->BufferData(kTarget, this->GetSize(), this->GetBytes(),
+                         (this->GetUsage() & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     }
-    ~cGlVertexBuffer() override
+    ~cGlBuffer() override
     {
-        if (GetDevice())
+        if (this->GetDevice())
             m_gl->DeleteBuffers(1, &m_name);
     }
     GLuint Name() const { return m_name; }
@@ -254,52 +258,21 @@ public:
 private:
     void OnWritten(uint32_t offset, uint32_t size, bool discard) override
     {
-        if (!GetDevice())
+        if (!this->GetDevice())
             return;
-        m_gl->BindBuffer(GL_ARRAY_BUFFER, m_name);
+        m_gl->BindBuffer(kTarget, m_name);
         if (discard)
-            m_gl->BufferData(GL_ARRAY_BUFFER, GetSize(), GetBytes(), GL_DYNAMIC_DRAW);
+            m_gl->BufferData(kTarget, this->GetSize(), this->GetBytes(), GL_DYNAMIC_DRAW);
         else
-            m_gl->BufferSubData(GL_ARRAY_BUFFER, offset, size, GetBytes() + offset);
+            m_gl->BufferSubData(kTarget, offset, size, this->GetBytes() + offset);
     }
 
     const cGlFunctions* m_gl;
     GLuint m_name = 0;
 };
 
-class cGlIndexBuffer : public cGpuIndexBuffer
-{
-public:
-    cGlIndexBuffer(cOpenGLDevice* device, uint32_t size, uint32_t usage, uint32_t pool)
-        : cGpuIndexBuffer(device, size, usage, pool), m_gl(&device->Gl())
-    {
-        m_gl->GenBuffers(1, &m_name);
-        m_gl->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_name);
-        m_gl->BufferData(GL_ELEMENT_ARRAY_BUFFER, size, GetBytes(),
-                         (usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    }
-    ~cGlIndexBuffer() override
-    {
-        if (GetDevice())
-            m_gl->DeleteBuffers(1, &m_name);
-    }
-    GLuint Name() const { return m_name; }
-
-private:
-    void OnWritten(uint32_t offset, uint32_t size, bool discard) override
-    {
-        if (!GetDevice())
-            return;
-        m_gl->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_name);
-        if (discard)
-            m_gl->BufferData(GL_ELEMENT_ARRAY_BUFFER, GetSize(), GetBytes(), GL_DYNAMIC_DRAW);
-        else
-            m_gl->BufferSubData(GL_ELEMENT_ARRAY_BUFFER, offset, size, GetBytes() + offset);
-    }
-
-    const cGlFunctions* m_gl;
-    GLuint m_name = 0;
-};
+using cGlVertexBuffer = cGlBuffer<cGpuVertexBuffer, GL_ARRAY_BUFFER>;
+using cGlIndexBuffer = cGlBuffer<cGpuIndexBuffer, GL_ELEMENT_ARRAY_BUFFER>;
 
 class cGlTexture : public cGpuTexture
 {
@@ -406,9 +379,6 @@ private:
     const cGlFunctions* m_gl;
     GLsync m_sync = nullptr;
 };
-
-constexpr uint32_t kMaxTextureSize = 8192;
-constexpr uint32_t kMaxBufferBytes = 256u << 20;
 } // namespace
 
 std::unique_ptr<cOpenGLDevice> cOpenGLDevice::Create(SDL_Window* window, const D3DPRESENT_PARAMETERS& params,
@@ -449,14 +419,8 @@ std::unique_ptr<cOpenGLDevice> cOpenGLDevice::Create(SDL_Window* window, const D
 cOpenGLDevice::cOpenGLDevice(SDL_Window* window, void* context, std::unique_ptr<cGlFunctions> gl)
     : m_pWindow(window), m_context(context), m_gl(std::move(gl))
 {
-    D3DCAPS9 caps;
-    caps.TextureFilterCaps = D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MAGFANISOTROPIC;
-    caps.MaxVertexBlendMatrices = 0;
-    caps.MaxVertexBlendMatrixIndex = 0;
-    caps.MaxTextureWidth = caps.MaxTextureHeight = kMaxTextureSize;
-    caps.MaxSimultaneousTextures = kGpuStageCount;
-    caps.MaxActiveLights = kGpuLightCount;
-    SetCaps(caps);
+    // Vertex blending is done in software: the caps offer no blend matrices.
+    SetCaps(StandardCaps());
 
     const uint32_t white = 0xffffffffu;
     glGenTextures(1, &m_whiteTexture);
@@ -491,36 +455,20 @@ bool cOpenGLDevice::UseWindow(SDL_Window* window)
     return true;
 }
 
-std::unique_ptr<cGpuVertexBuffer> cOpenGLDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
-                                                                    uint32_t pool)
+std::unique_ptr<cGpuVertexBuffer> cOpenGLDevice::MakeVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                                  uint32_t pool)
 {
-    if (length == 0 || length > kMaxBufferBytes)
-    {
-        SetErrorText("vertex buffer size out of range");
-        return nullptr;
-    }
     return std::make_unique<cGlVertexBuffer>(this, length, usage, fvf, pool);
 }
 
-std::unique_ptr<cGpuIndexBuffer> cOpenGLDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool)
+std::unique_ptr<cGpuIndexBuffer> cOpenGLDevice::MakeIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool)
 {
-    if (length == 0 || length > kMaxBufferBytes)
-    {
-        SetErrorText("index buffer size out of range");
-        return nullptr;
-    }
     return std::make_unique<cGlIndexBuffer>(this, length, usage, pool);
 }
 
-std::unique_ptr<cGpuTexture> cOpenGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t usage,
-                                                          uint32_t format, uint32_t pool)
+std::unique_ptr<cGpuTexture> cOpenGLDevice::MakeTexture(uint32_t width, uint32_t height, uint32_t usage,
+                                                        uint32_t format, uint32_t pool)
 {
-    if (width == 0 || height == 0 || width > kMaxTextureSize || height > kMaxTextureSize ||
-        cGpuTexture::PitchOf(format, width) == 0)
-    {
-        SetErrorText("texture size or format not supported");
-        return nullptr;
-    }
     auto texture = std::make_unique<cGlTexture>(this, width, height, usage, format, pool);
     if (!texture->IsComplete())
     {

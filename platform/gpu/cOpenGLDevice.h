@@ -23,11 +23,6 @@ public:
                                                  std::string* errorText);
     ~cOpenGLDevice() override;
 
-    std::unique_ptr<cGpuVertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
-                                                         uint32_t pool) override;
-    std::unique_ptr<cGpuIndexBuffer> CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool) override;
-    std::unique_ptr<cGpuTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
-                                               uint32_t pool) override;
     std::unique_ptr<cGpuQuery> CreateEventQuery() override;
     uint32_t GetAvailableTextureMem() const override;
 
@@ -45,6 +40,12 @@ public:
 
 private:
     cOpenGLDevice(SDL_Window* window, void* context, std::unique_ptr<cGlFunctions> gl);
+
+    std::unique_ptr<cGpuVertexBuffer> MakeVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                       uint32_t pool) override;
+    std::unique_ptr<cGpuIndexBuffer> MakeIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool) override;
+    std::unique_ptr<cGpuTexture> MakeTexture(uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
+                                             uint32_t pool) override;
 
     void OnRenderState(uint32_t state, uint32_t value) override;
     void OnStageState(uint32_t stage, uint32_t type, uint32_t value) override;

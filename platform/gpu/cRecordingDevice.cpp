@@ -2,10 +2,6 @@
 
 namespace
 {
-constexpr uint32_t kMaxTextureSize = 8192;
-// No buffer of this game comes near it; larger requests are treated as a corrupt size.
-constexpr uint32_t kMaxBufferBytes = 256u << 20;
-
 class cRecordingQuery : public cGpuQuery
 {
 public:
@@ -28,13 +24,10 @@ private:
 cRecordingDevice::cRecordingDevice()
 {
     EnableCallLog(true);
-    D3DCAPS9 caps;
-    caps.TextureFilterCaps = D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MAGFANISOTROPIC;
+    // A card with hardware vertex blending, so tests see the graphics device turn it off.
+    D3DCAPS9 caps = StandardCaps();
     caps.MaxVertexBlendMatrices = 4;
     caps.MaxVertexBlendMatrixIndex = 255;
-    caps.MaxTextureWidth = caps.MaxTextureHeight = kMaxTextureSize;
-    caps.MaxSimultaneousTextures = kGpuStageCount;
-    caps.MaxActiveLights = kGpuLightCount;
     SetCaps(caps);
 }
 
@@ -66,30 +59,26 @@ bool cRecordingDevice::TakeCreationFailure()
     return true;
 }
 
-std::unique_ptr<cGpuVertexBuffer> cRecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
-                                                                       uint32_t pool)
+std::unique_ptr<cGpuVertexBuffer> cRecordingDevice::MakeVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                                     uint32_t pool)
 {
-    if (length == 0 || length > kMaxBufferBytes || TakeCreationFailure())
+    if (TakeCreationFailure())
         return nullptr;
     return std::make_unique<cGpuVertexBuffer>(this, length, usage, fvf, pool);
 }
 
-std::unique_ptr<cGpuIndexBuffer> cRecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool)
+std::unique_ptr<cGpuIndexBuffer> cRecordingDevice::MakeIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool)
 {
-    if (length == 0 || length > kMaxBufferBytes || TakeCreationFailure())
+    if (TakeCreationFailure())
         return nullptr;
     return std::make_unique<cGpuIndexBuffer>(this, length, usage, pool);
 }
 
-std::unique_ptr<cGpuTexture> cRecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t usage,
-                                                             uint32_t format, uint32_t pool)
+std::unique_ptr<cGpuTexture> cRecordingDevice::MakeTexture(uint32_t width, uint32_t height, uint32_t usage,
+                                                           uint32_t format, uint32_t pool)
 {
-    if (width == 0 || height == 0 || width > kMaxTextureSize || height > kMaxTextureSize ||
-        cGpuTexture::PitchOf(format, width) == 0 || TakeCreationFailure())
-    {
-        SetErrorText("texture size or format not supported");
+    if (TakeCreationFailure())
         return nullptr;
-    }
     return std::make_unique<cGpuTexture>(this, width, height, usage, format, pool);
 }
 

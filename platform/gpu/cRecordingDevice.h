@@ -12,11 +12,6 @@ public:
     // Null when the parameters are unusable (a zero-sized back buffer).
     static std::unique_ptr<cRecordingDevice> Create(const D3DPRESENT_PARAMETERS& params);
 
-    std::unique_ptr<cGpuVertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
-                                                         uint32_t pool) override;
-    std::unique_ptr<cGpuIndexBuffer> CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool) override;
-    std::unique_ptr<cGpuTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
-                                               uint32_t pool) override;
     std::unique_ptr<cGpuQuery> CreateEventQuery() override;
     uint32_t GetAvailableTextureMem() const override { return m_textureMemory; }
 
@@ -30,6 +25,11 @@ public:
 private:
     cRecordingDevice();
     bool TakeCreationFailure();
+    std::unique_ptr<cGpuVertexBuffer> MakeVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                       uint32_t pool) override;
+    std::unique_ptr<cGpuIndexBuffer> MakeIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool) override;
+    std::unique_ptr<cGpuTexture> MakeTexture(uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
+                                             uint32_t pool) override;
     HRESULT OnReset(const D3DPRESENT_PARAMETERS& params) override;
 
     uint32_t m_textureMemory = 256u << 20;

@@ -5,6 +5,22 @@
 
 namespace
 {
+// Per-unit state tables (stages, samplers): writes and reads outside the table are ignored.
+template <size_t kUnits, size_t kTypes>
+bool StoreState(std::array<std::array<uint32_t, kTypes>, kUnits>& table, uint32_t unit, uint32_t type, uint32_t value)
+{
+    if (unit >= kUnits || type >= kTypes)
+        return false;
+    table[unit][type] = value;
+    return true;
+}
+
+template <size_t kUnits, size_t kTypes>
+uint32_t LoadState(const std::array<std::array<uint32_t, kTypes>, kUnits>& table, uint32_t unit, uint32_t type)
+{
+    return unit < kUnits && type < kTypes ? table[unit][type] : 0;
+}
+
 uint32_t FloatBits(float f)
 {
     uint32_t bits;
@@ -134,6 +150,48 @@ void cRenderDevice::RestoreDefaultState()
     OnStateRestored();
 }
 
+D3DCAPS9 cRenderDevice::StandardCaps()
+{
+    D3DCAPS9 caps;
+    caps.TextureFilterCaps = D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MAGFANISOTROPIC;
+    caps.MaxTextureWidth = caps.MaxTextureHeight = kGpuMaxTextureSize;
+    caps.MaxSimultaneousTextures = kGpuStageCount;
+    caps.MaxActiveLights = kGpuLightCount;
+    return caps;
+}
+
+std::unique_ptr<cGpuVertexBuffer> cRenderDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                                    uint32_t pool)
+{
+    if (length == 0 || length > kGpuMaxBufferBytes)
+    {
+        SetErrorText("vertex buffer size out of range");
+        return nullptr;
+    }
+    return MakeVertexBuffer(length, usage, fvf, pool);
+}
+
+std::unique_ptr<cGpuIndexBuffer> cRenderDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool)
+{
+    if (length == 0 || length > kGpuMaxBufferBytes)
+    {
+        SetErrorText("index buffer size out of range");
+        return nullptr;
+    }
+    return MakeIndexBuffer(length, usage, pool);
+}
+
+std::unique_ptr<cGpuTexture> cRenderDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t usage,
+                                                          uint32_t format, uint32_t pool)
+{
+    if (!cGpuTexture::CanHold(width, height, format))
+    {
+        SetErrorText("texture size or format not supported");
+        return nullptr;
+    }
+    return MakeTexture(width, height, usage, format, pool);
+}
+
 std::unique_ptr<cGpuVertexDeclaration> cRenderDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements)
 {
     // Bounded: a declaration without its end marker would otherwise be read past its end.
@@ -166,29 +224,25 @@ uint32_t cRenderDevice::GetRenderState(uint32_t state) const
 void cRenderDevice::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value)
 {
     Record(eGpuCall::StageState, stage, type, value);
-    if (stage >= kGpuStageCount || type >= kGpuStageStateCount)
-        return;
-    m_stageStates[stage][type] = value;
-    OnStageState(stage, type, value);
+    if (StoreState(m_stageStates, stage, type, value))
+        OnStageState(stage, type, value);
 }
 
 uint32_t cRenderDevice::GetTextureStageState(uint32_t stage, uint32_t type) const
 {
-    return stage < kGpuStageCount && type < kGpuStageStateCount ? m_stageStates[stage][type] : 0;
+    return LoadState(m_stageStates, stage, type);
 }
 
 void cRenderDevice::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value)
 {
     Record(eGpuCall::SamplerState, sampler, type, value);
-    if (sampler >= kGpuSamplerCount || type >= kGpuSamplerStateCount)
-        return;
-    m_samplerStates[sampler][type] = value;
-    OnSamplerState(sampler, type, value);
+    if (StoreState(m_samplerStates, sampler, type, value))
+        OnSamplerState(sampler, type, value);
 }
 
 uint32_t cRenderDevice::GetSamplerState(uint32_t sampler, uint32_t type) const
 {
-    return sampler < kGpuSamplerCount && type < kGpuSamplerStateCount ? m_samplerStates[sampler][type] : 0;
+    return LoadState(m_samplerStates, sampler, type);
 }
 
 void cRenderDevice::SetTransform(uint32_t slot, const GpuMatrix& matrix)

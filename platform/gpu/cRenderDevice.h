@@ -54,11 +54,11 @@ public:
     cRenderDevice& operator=(const cRenderDevice&) = delete;
 
     // Resources. Creation returns null (and sets the error text) for sizes or formats the device cannot hold.
-    virtual std::unique_ptr<cGpuVertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
-                                                                 uint32_t pool) = 0;
-    virtual std::unique_ptr<cGpuIndexBuffer> CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool) = 0;
-    virtual std::unique_ptr<cGpuTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t usage,
-                                                       uint32_t format, uint32_t pool) = 0;
+    std::unique_ptr<cGpuVertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                         uint32_t pool);
+    std::unique_ptr<cGpuIndexBuffer> CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool);
+    std::unique_ptr<cGpuTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
+                                               uint32_t pool);
     virtual std::unique_ptr<cGpuQuery> CreateEventQuery() = 0;
     // elements end with the end marker (kDeclEnd).
     std::unique_ptr<cGpuVertexDeclaration> CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements);
@@ -136,7 +136,16 @@ public:
 
 protected:
     cRenderDevice();
+    // What every backend offers: anisotropic filtering, the largest texture, all stages and lights. Vertex
+    // blending is left to the backend.
+    static D3DCAPS9 StandardCaps();
     void SetCaps(const D3DCAPS9& caps) { m_caps = caps; }
+    // Backend creation, called with sizes and formats already checked; null (with the error text) on failure.
+    virtual std::unique_ptr<cGpuVertexBuffer> MakeVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                               uint32_t pool) = 0;
+    virtual std::unique_ptr<cGpuIndexBuffer> MakeIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool) = 0;
+    virtual std::unique_ptr<cGpuTexture> MakeTexture(uint32_t width, uint32_t height, uint32_t usage,
+                                                     uint32_t format, uint32_t pool) = 0;
     void SetErrorText(std::string text) { m_error = std::move(text); }
     // Puts every state back to the defaults Direct3D documents (also what a reset does).
     void RestoreDefaultState();

@@ -130,12 +130,12 @@ TEST_F(OpenGLDeviceTest, ColouredTriangleLandsInTheUpperLeftHalf)
 
 TEST_F(OpenGLDeviceTest, CounterClockwiseTrianglesAreCulledByDefault)
 {
-    Draw<ColoredVertex>({{8, 8, 0.5f, 0xff00ff00u}, {8, 40, 0.5f, 0xff00ff00u}, {56, 8, 0.5f, 0xff00ff00u}},
-                        {0, 1, 2}, D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    const std::vector<ColoredVertex> counterClockwise = {
+        {8, 8, 0.5f, 0xff00ff00u}, {8, 40, 0.5f, 0xff00ff00u}, {56, 8, 0.5f, 0xff00ff00u}};
+    Draw(counterClockwise, {0, 1, 2}, D3DFVF_XYZ | D3DFVF_DIFFUSE);
     EXPECT_TRUE(ColorNear(Pixel(10, 10), 0xff000000u));
     m_dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    Draw<ColoredVertex>({{8, 8, 0.5f, 0xff00ff00u}, {8, 40, 0.5f, 0xff00ff00u}, {56, 8, 0.5f, 0xff00ff00u}},
-                        {0, 1, 2}, D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    Draw(counterClockwise, {0, 1, 2}, D3DFVF_XYZ | D3DFVF_DIFFUSE);
     EXPECT_TRUE(ColorNear(Pixel(10, 10), 0xff00ff00u));
 }
 

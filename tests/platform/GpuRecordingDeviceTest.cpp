@@ -118,6 +118,19 @@ TEST(GpuRecordingDevice, TextureOfUnknownFormatIsRefused)
               D3DERR_INVALIDCALL);
 }
 
+TEST(GpuRecordingDevice, UnusableBufferSizesAreRefusedWithTheirReason)
+{
+    auto dev = cRecordingDevice::Create(Params());
+    for (uint32_t length : {0u, kGpuMaxBufferBytes + 1})
+    {
+        EXPECT_EQ(dev->CreateVertexBuffer(length, 0, D3DFVF_XYZ, D3DPOOL_MANAGED), nullptr) << length;
+        EXPECT_EQ(dev->GetErrorText(), "vertex buffer size out of range") << length;
+        EXPECT_EQ(dev->CreateIndexBuffer(length, 0, D3DPOOL_MANAGED), nullptr) << length;
+        EXPECT_EQ(dev->GetErrorText(), "index buffer size out of range") << length;
+    }
+    EXPECT_NE(dev->CreateIndexBuffer(16, 0, D3DPOOL_MANAGED), nullptr);
+}
+
 TEST(GpuRecordingDevice, QueryLatencyCountsDownPolls)
 {
     auto dev = cRecordingDevice::Create(Params());
