@@ -1,27 +1,43 @@
 #include "engine/core/ResourcePacking.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cResourceManager.h"
 
 namespace {
 
+// Writes the archive next to its final name and moves it there only when complete: a pack that fails
+// half-way keeps the previous archive instead of leaving a cut one behind.
+bool WriteArchive(const std::string& source, const std::string& output, int mode)
+{
+    const std::string part = output + ".part";
+    bool written = false;
+    {
+        cFileStream target(part, cFileStream::MODE_CREATE, cFileStream::ACCESS_READ | cFileStream::ACCESS_WRITE,
+                           cFileStream::SHARE_READ);
+        if (!target.IsOpen())
+            return false; // the file layer has logged why
+        written = cResourceManager::GetInstance()->SaveResourceFile(source, target, mode) && target.Flush();
+    }
+    if (written && MoveFileByCopy(part, output))
+        return true;
+    LOG_ERROR("Packing %s failed; %s is left as it was", source.c_str(), output.c_str());
+    RemoveFile(part);
+    return false;
+}
+
 bool PackOne(const std::string& source, const std::string& output, int mode)
 {
-    cResourceManager* manager = cResourceManager::GetInstance();
-    cFileStream target(output, cFileStream::MODE_CREATE, cFileStream::ACCESS_READ | cFileStream::ACCESS_WRITE,
-                       cFileStream::SHARE_READ);
-    if (!target.IsOpen())
-        return false; // the file layer has logged why
-    if (!manager->FindResourceFile(source))
+    if (!cResourceManager::GetInstance()->FindResourceFile(source))
     {
         LOG_ERROR("Nothing to pack: the source %s is not open", source.c_str());
         return false;
     }
-    if (!manager->SaveResourceFile(source, target, mode))
+    if (!WriteArchive(source, output, mode))
         return false;
     LOG_INFO("Packed %s into %s", source.c_str(), output.c_str());
-    return target.Flush();
+    return true;
 }
 
 } // namespace

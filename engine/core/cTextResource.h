@@ -18,6 +18,9 @@ public:
     void UnregisterName() override;
     // The binary text table, which is what an archive stores for this kind.
     void ReadRawData(cStream& target) override;
+    // The table is written from what is loaded, so an unloaded resource (an archive entry being packed again)
+    // would write an empty table: the archive writer loads it first.
+    bool CanSaveUnloaded() const override { return false; }
     // Adds the declaration's chapters; "&#xA;" forms are not converted and "group" elements not descended here.
     void LoadFromXml(cXmlNode* element) override;
     const char* GetTypeName() const override { return "text_resource"; }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -80,6 +81,29 @@ TEST_F(ResourcePackingTest, MissingSourceFailsWithALogLine)
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Nothing to pack: the source localization.fr is not open"), std::string::npos) << log;
     EXPECT_FALSE(m_dir.Read("my_data").empty()) << "the source that is open is still packed";
+}
+
+TEST_F(ResourcePackingTest, AFailedPackKeepsThePreviousArchive)
+{
+    m_dir.Write("my_localization", "previous archive");
+    // An output that cannot be replaced: the archive is written aside, then cleaned away.
+    m_dir.Write("my_data/keep", "x");
+    cResourceManager::GetInstance()->AddResourceFile("data");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(PackResourceSources("localization.fr", false));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_dir.Read("my_localization"), "previous archive") << "a source that is not open writes nothing";
+    EXPECT_NE(log.find("Packing data failed; my_data is left as it was"), std::string::npos) << log;
+    EXPECT_EQ(m_dir.Read("my_data/keep"), "x");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "my_data.part"));
+}
+
+TEST_F(ResourcePackingTest, LeavesNoPartFileBehind)
+{
+    OpenSources();
+    ASSERT_TRUE(PackResourceSources("localization.en", false));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "my_data.part"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "my_localization.part"));
 }
 
 } // namespace

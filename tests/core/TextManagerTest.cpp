@@ -223,6 +223,33 @@ TEST_F(TextManagerTest, DeclaredTextResourceSurvivesTheArchive)
     EXPECT_EQ(packed->GetChapters(), declared);
 }
 
+TEST_F(TextManagerTest, RepackingAnArchiveKeepsItsTextTables)
+{
+    m_dir.Write("data/Texts.resource", kDeclaredTexts);
+    Texts();
+    const auto pack = [this](const std::string& source, const std::string& name) {
+        const std::string archive = (m_dir.Path() / name).string();
+        cFileStream out(archive, cFileStream::MODE_CREATE, cFileStream::ACCESS_READ | cFileStream::ACCESS_WRITE,
+                        cFileStream::SHARE_READ);
+        EXPECT_TRUE(cResourceManager::GetInstance()->SaveResourceFile(source, out, 2));
+        return archive;
+    };
+    cResourceManager::GetInstance()->AddResourceFile(m_dir.Str() + "/data");
+    const std::string first = pack(m_dir.Str() + "/data", "first");
+    SingletoneBase::DestroyAll();
+    Texts();
+    // An archive is a source like a folder, so packing it again must give the same tables, not empty ones.
+    cResourceManager::GetInstance()->AddResourceFile(first);
+    const std::string second = pack(first, "second");
+    SingletoneBase::DestroyAll();
+    Texts();
+    cResourceManager::GetInstance()->AddResourceFile(second);
+    cTextResourceHandle repacked("Words");
+    ASSERT_TRUE(repacked);
+    EXPECT_EQ(repacked->GetText("ui/menu/start"), u"Start\nnow");
+    EXPECT_EQ(repacked->GetText("default/s/q"), u"x");
+}
+
 cResource* MakeTextResource(const std::string& bytes)
 {
     cResourceInfo info;
