@@ -118,18 +118,26 @@ TEST(MessageBox, WithADisplayTheBoxWaitsForThePlayer)
     }
     const Window window = FindUtf8NamedWindow(server.Display(), "Error box");
     EXPECT_NE(window, 0u);
-    // The box's one button answers Return, pressed as a player would with the box under the pointer.
+    // The box's one button answers Return, pressed as a player would with the box under the pointer. A box that
+    // is named but not yet ready for keys misses the first press, so the player presses again until it closes.
     ChildProcess::Options options;
     options.environment = {"DISPLAY=" + server.Display()};
     options.args = {"xdotool", "mousemove", "--window", std::to_string(window), "20", "20", "key", "Return"};
-    int exitCode = -1;
-    ChildProcess::Capture(options, 10.0, exitCode);
-    EXPECT_EQ(exitCode, 0);
-
     int status = 0;
-    for (int i = 0; i < 200 && waitpid(child, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (waitpid(child, &status, WNOHANG) == 0)
+    bool closed = false;
+    for (int press = 0; press < 20 && !closed; ++press)
+    {
+        // xdotool's own result is not checked: a press that races the box closing may find no window.
+        int exitCode = -1;
+        ChildProcess::Capture(options, 10.0, exitCode);
+        for (int i = 0; i < 10 && !closed; ++i)
+        {
+            closed = waitpid(child, &status, WNOHANG) == child;
+            if (!closed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    if (!closed)
     {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
