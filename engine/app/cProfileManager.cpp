@@ -198,8 +198,7 @@ void cProfileManager::DiscardAllProfiles()
 void cProfileManager::DeleteOrphanProfileFiles()
 {
     const std::string folder = GetEngineDirectory();
-    // While a damaged list is kept aside, the files it named cannot be told from orphans.
-    if (folder.empty() || m_bListDamaged || PlayerFileExists(folder + kListFileName + kDamagedSuffix))
+    if (folder.empty() || IsDamagedListKept())
         return;
     std::set<std::string> listed;
     for (const std::u16string& name : m_names)
@@ -210,6 +209,29 @@ void cProfileManager::DeleteOrphanProfileFiles()
             LOG_INFO("Deleting profile file of no listed player: %s.profile", baseName.c_str());
             RemoveFile(folder + baseName + ".profile");
         }
+}
+
+bool cProfileManager::IsDamagedListKept() const
+{
+    const std::string folder = GetEngineDirectory();
+    return m_bListDamaged || (!folder.empty() && PlayerFileExists(folder + kListFileName + kDamagedSuffix));
+}
+
+void cProfileManager::RemoveStaleProfileFile(const std::string& path)
+{
+    if (!PlayerFileExists(path))
+        return;
+    if (!IsDamagedListKept())
+    {
+        RemoveFile(path);
+        return;
+    }
+    // The file may be the game of a player whom the damaged list lost and who comes back under the same name:
+    // it is kept for rescue, never deleted.
+    if (MoveFileByCopy(path, path + kDamagedSuffix))
+        LOG_WARNING("Unlisted profile file kept as %s%s", path.c_str(), kDamagedSuffix);
+    else
+        LOG_ERROR("Unlisted profile file %s could not be kept aside; it stays", path.c_str());
 }
 
 void cProfileManager::SetCurrentProfile(std::unique_ptr<cProfile> profile, bool saveOld)
@@ -267,9 +289,7 @@ bool cProfileManager::CreateProfile(const std::u16string& name)
 {
     if (name.empty() || !m_profileFactory || ProfileExists(name))
         return false;
-    const std::string stalePath = GetProfileFilePath(name, false);
-    if (!stalePath.empty())
-        RemoveFile(stalePath);
+    RemoveStaleProfileFile(GetProfileFilePath(name, false));
     m_names.insert(name);
     if (m_pSharedData)
         m_pSharedData->OnProfileCreated(name);

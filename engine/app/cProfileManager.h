@@ -88,6 +88,11 @@ private:
     };
     eListRead ReadProfileList(cMemoryStream& fileBytes);
     void KeepDamagedList(const std::string& path);
+    // True while a list that could not be read is kept aside: then the files it named cannot be told from
+    // orphans.
+    bool IsDamagedListKept() const;
+    // Deletes a file left under a name that is being created (or keeps it aside while a damaged list is kept).
+    void RemoveStaleProfileFile(const std::string& path);
     // The listed spelling of a name that ProfileExists accepts, or none.
     const std::u16string* FindListedName(const std::u16string& name) const;
     std::vector<std::string> FindProfileFiles(const std::string& folder) const;

@@ -358,6 +358,26 @@ TEST_F(ProfileManagerTest, DamagedListIsKeptAsideAndDeletesNothing)
     }
 }
 
+TEST_F(ProfileManagerTest, PlayerWhomADamagedListLostKeepsTheOldFileWhenCreatedAgain)
+{
+    CopyFixture("list_damaged.data", "profiles.data");
+    dir.Write("6611198.profile", "Bob's game");
+    Init();
+    ASSERT_TRUE(Manager()->IsListDamaged());
+    CreateAndSelect(u"Bob");
+    EXPECT_EQ(ReadBytes(InDir("6611198.profile.bad")), "Bob's game");
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_TRUE(Current()->IsLoaded()) << "the new Bob starts afresh, not from the old bytes";
+
+    // In a later run the kept list still protects what is left of the old files.
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    Init();
+    dir.Write("9710810599101.profile", "alice's game");
+    CreateAndSelect(u"alice");
+    EXPECT_EQ(ReadBytes(InDir("9710810599101.profile.bad")), "alice's game");
+}
+
 TEST_F(ProfileManagerTest, EmptyListFileCountsAsDamaged)
 {
     dir.Write("profiles.data", "");
