@@ -325,6 +325,7 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     if (!found || newName.empty() || ProfileExists(newName))
         return false;
     const std::u16string listed = *found;
+    RemoveStaleProfileFile(GetProfileFilePath(newName, false));
     MoveProfile(listed, newName);
     if (m_pSharedData)
         m_pSharedData->OnProfileRenamed(listed, newName);

@@ -91,7 +91,8 @@ private:
     // True while a list that could not be read is kept aside: then the files it named cannot be told from
     // orphans.
     bool IsDamagedListKept() const;
-    // Deletes a file left under a name that is being created (or keeps it aside while a damaged list is kept).
+    // Deletes a file left under a name that a player is about to take (or keeps it aside while a damaged list
+    // is kept).
     void RemoveStaleProfileFile(const std::string& path);
     // The listed spelling of a name that ProfileExists accepts, or none.
     const std::u16string* FindListedName(const std::u16string& name) const;

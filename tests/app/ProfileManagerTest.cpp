@@ -358,7 +358,7 @@ TEST_F(ProfileManagerTest, DamagedListIsKeptAsideAndDeletesNothing)
     }
 }
 
-TEST_F(ProfileManagerTest, PlayerWhomADamagedListLostKeepsTheOldFileWhenCreatedAgain)
+TEST_F(ProfileManagerTest, PlayerWhomADamagedListLostKeepsTheOldFileWhenTheNameIsTakenAgain)
 {
     CopyFixture("list_damaged.data", "profiles.data");
     dir.Write("6611198.profile", "Bob's game");
@@ -376,6 +376,10 @@ TEST_F(ProfileManagerTest, PlayerWhomADamagedListLostKeepsTheOldFileWhenCreatedA
     dir.Write("9710810599101.profile", "alice's game");
     CreateAndSelect(u"alice");
     EXPECT_EQ(ReadBytes(InDir("9710810599101.profile.bad")), "alice's game");
+    // Taking a lost player's name by renaming keeps the old file just the same.
+    dir.Write("6797116.profile", "Cat's game");
+    ASSERT_TRUE(Manager()->RenameProfile(u"alice", u"Cat"));
+    EXPECT_EQ(ReadBytes(InDir("6797116.profile.bad")), "Cat's game");
 }
 
 TEST_F(ProfileManagerTest, EmptyListFileCountsAsDamaged)
