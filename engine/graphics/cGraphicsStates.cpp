@@ -7,6 +7,8 @@
 #include "platform/gpu/cRenderDevice.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
 
 namespace
 {
@@ -17,6 +19,16 @@ GpuMatrix ToGpu(const cMatrix& m)
     GpuMatrix out;
     std::memcpy(out.m, m.m, sizeof out.m);
     return out;
+}
+
+// One shared instance per value, made on the first request, so that later comparisons are by address.
+template <class State>
+const State* Intern(std::map<State, std::unique_ptr<State>>& cache, const State& value)
+{
+    auto it = cache.find(value);
+    if (it == cache.end())
+        it = cache.emplace(value, std::make_unique<State>(value)).first;
+    return it->second.get();
 }
 
 bool UsesTextureFactor(const cTextureStageState& s)
@@ -55,24 +67,12 @@ const cBlendState* cGraphics::GetBlendState(const cBlendState& state)
     cBlendState key = state;
     if (!key.enabled)
         key.op = key.src = key.dest = key.alphaOp = key.alphaSrc = key.alphaDest = kDisabledFactor;
-    auto it = m_blendStates.find(key);
-    if (it != m_blendStates.end())
-        return it->second.get();
-    auto shared = std::make_unique<cBlendState>(key);
-    const cBlendState* result = shared.get();
-    m_blendStates.emplace(key, std::move(shared));
-    return result;
+    return Intern(m_blendStates, key);
 }
 
 const cSamplerState* cGraphics::GetSamplerState(const cSamplerState& state)
 {
-    auto it = m_samplerStates.find(state);
-    if (it != m_samplerStates.end())
-        return it->second.get();
-    auto shared = std::make_unique<cSamplerState>(state);
-    const cSamplerState* result = shared.get();
-    m_samplerStates.emplace(state, std::move(shared));
-    return result;
+    return Intern(m_samplerStates, state);
 }
 
 void cGraphics::SetBlendState(const cBlendState* state)
