@@ -300,7 +300,7 @@ bool cGraphics::Reset(const cVideoMode& requested)
     m_pQuery = m_pRenderDevice->CreateEventQuery();
     m_depthTest = m_depthBufferPresent;
     m_pRenderDevice->SetRenderState(D3DRS_ZENABLE, m_depthTest);
-    m_pRenderDevice->SetRenderState(D3DRS_ZWRITEENABLE, m_depthTest);
+    SetDepthWrite(m_depthTest);
     SetFillDesktop(m_fillDesktop);
     cDeviceResource::NotifyDeviceReset();
     for (cDirectXTexture*& target : m_renderTargetPool)
@@ -459,14 +459,16 @@ void cGraphics::SetDepthTest(bool enabled)
     if (effective == m_depthTest)
         return;
     m_depthTest = effective;
-    if (!m_pRenderDevice)
-        return;
-    m_pRenderDevice->SetRenderState(D3DRS_ZENABLE, effective);
-    m_pRenderDevice->SetRenderState(D3DRS_ZWRITEENABLE, effective);
+    if (m_pRenderDevice)
+        m_pRenderDevice->SetRenderState(D3DRS_ZENABLE, effective);
+    SetDepthWrite(effective);
 }
 
 void cGraphics::SetDepthWrite(bool enabled)
 {
+    // Every write of the depth-write state updates the cached flag, so SetDepthWriteCached never skips a write
+    // that the depth test changed behind its back.
+    m_depthWrite = enabled;
     if (m_pRenderDevice)
         m_pRenderDevice->SetRenderState(D3DRS_ZWRITEENABLE, enabled);
 }

@@ -39,9 +39,9 @@ void cGraphicsBase::SetDepthWriteCached(bool enabled)
 {
     if (enabled == m_depthWrite)
         return;
-    m_depthWrite = enabled;
     if (m_pDevice)
         m_pDevice->SetDepthWrite(enabled);
+    m_depthWrite = enabled;
 }
 
 bool cGraphicsBase::IsFormatSupported(uint32_t engineFormat) const

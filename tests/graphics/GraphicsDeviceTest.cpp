@@ -285,6 +285,20 @@ TEST_F(GraphicsTest, DepthTestWritesOnlyOnChange)
     EXPECT_EQ(Device()->GetRenderState(D3DRS_ZWRITEENABLE), 0u);
 }
 
+TEST_F(GraphicsTest, CachedDepthWriteFollowsWhatTheDepthTestWrote)
+{
+    CreateDevice(Mode(1024, 768, true));
+    m_pGraphics->SetDepthWriteCached(false);
+    m_pGraphics->SetDepthTest(false);
+    m_pGraphics->SetDepthTest(true); // writes depth writes back on
+    ASSERT_EQ(Device()->GetRenderState(D3DRS_ZWRITEENABLE), 1u);
+    m_pGraphics->SetDepthWriteCached(false);
+    EXPECT_EQ(Device()->GetRenderState(D3DRS_ZWRITEENABLE), 0u);
+    const size_t writes = CountState(eGpuCall::RenderState, D3DRS_ZWRITEENABLE);
+    m_pGraphics->SetDepthWriteCached(false);
+    EXPECT_EQ(CountState(eGpuCall::RenderState, D3DRS_ZWRITEENABLE), writes) << "an unchanged value is skipped";
+}
+
 TEST_F(GraphicsTest, TextureQualityFollowsTheOptionAndMemory)
 {
     CreateDevice(Mode(1024, 768, true));
