@@ -78,6 +78,13 @@ cScriptInterface::cScriptInterface()
     OpenLibrary(m_pState, luaopen_math);
     OpenLibrary(m_pState, luaopen_string);
     OpenLibrary(m_pState, luaopen_table);
+    // The base library's file loaders would read and run any file the process can reach; scripts load other
+    // scripts through "using" only.
+    for (const char* loader : {"dofile", "loadfile"})
+    {
+        lua_pushnil(m_pState);
+        lua_setfield(m_pState, LUA_GLOBALSINDEX, loader);
+    }
     lua_pushcclosure(m_pState, ScriptUsing, 0);
     lua_setfield(m_pState, LUA_GLOBALSINDEX, "using");
 }

@@ -136,7 +136,7 @@ TEST_F(ScriptLayerTest, OnlyTheSafeLibrariesAreOpen)
     const std::pair<const char*, bool> cases[] = {
         {"coroutine", true}, {"math", true},    {"string", true}, {"table", true},  {"print", true},
         {"using", true},     {"log", true},     {"io", false},    {"os", false},    {"package", false},
-        {"debug", false},    {"require", false},
+        {"debug", false},    {"require", false}, {"dofile", false}, {"loadfile", false}, {"loadstring", true},
     };
     for (const auto& [name, present] : cases)
     {
