@@ -952,7 +952,16 @@ std::vector<uint32_t> cOpenGLDevice::ReadPixels(uint32_t x, uint32_t y, uint32_t
     std::vector<uint32_t> out(size_t(width) * height, 0);
     if (width == 0 || height == 0)
         return out;
-    const cPixelRect r = ToGlRect(int(x), int(y), int(x + width), int(y + height));
+    cPixelRect r = ToGlRect(int(x), int(y), int(x + width), int(y + height));
+    // When the window shrinks the back buffer, a spot can map to less than one window pixel: read the window
+    // pixel it falls in rather than nothing (GL rows run bottom-up, so that pixel lies one row below r.y).
+    if (r.w < 1)
+        r.w = 1;
+    if (r.h < 1)
+    {
+        r.y -= 1;
+        r.h = 1;
+    }
     std::vector<uint8_t> bgra(size_t(r.w) * r.h * 4);
     glReadPixels(r.x, r.y, r.w, r.h, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
     for (uint32_t row = 0; row < height; ++row)

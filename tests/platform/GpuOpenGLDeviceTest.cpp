@@ -276,6 +276,16 @@ TEST_F(OpenGLDeviceTest, TwoComponentTextureTransformMovesTheImage)
     EXPECT_TRUE(ColorNear(Pixel(56, 24), 0xffff0000u)) << std::hex << Pixel(56, 24);
 }
 
+TEST_F(OpenGLDeviceTest, ReadingFromABackBufferLargerThanTheWindowGivesTheWindowPixel)
+{
+    // The window shows a back buffer four times its size, so one back-buffer pixel is a quarter of a window pixel.
+    m_dev->EndScene();
+    ASSERT_EQ(m_dev->Reset(GpuTestWindow::Params(kW * 4, kH * 4)), S_OK);
+    m_dev->Clear(D3DCLEAR_TARGET, 0xff3366ccu, 1.0f, 0);
+    for (uint32_t x : {0u, 1u, 2u, 6u})
+        EXPECT_TRUE(ColorNear(m_dev->ReadPixels(x, x, 1, 1)[0], 0xff3366ccu)) << x;
+}
+
 TEST_F(OpenGLDeviceTest, LostDeviceDropsDrawsUntilReset)
 {
     m_dev->SimulateDeviceLost();
