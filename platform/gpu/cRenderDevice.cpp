@@ -443,10 +443,19 @@ bool cRenderDevice::CheckDrawRange(int32_t baseVertex, uint32_t startIndex, uint
     uint32_t maxIndex = 0;
     for (uint32_t i = 0; i < indexCount; ++i)
         maxIndex = std::max<uint32_t>(maxIndex, uint32_t(bytes[2 * i]) | (uint32_t(bytes[2 * i + 1]) << 8));
-    const int64_t firstVertex = int64_t(baseVertex);
-    const uint64_t vertexCount = (m_pStream->GetSize() - std::min(m_pStream->GetSize(), m_streamOffset)) /
-                                 m_streamStride;
-    if (firstVertex < 0 || uint64_t(firstVertex) + maxIndex >= vertexCount)
+    if (baseVertex < 0)
+    {
+        SetErrorText("draw reads past the vertex buffer");
+        return false;
+    }
+    // The last vertex drawn must fit whole: its elements may reach beyond the stride (a declaration's offsets, or
+    // a format larger than the stream's stride).
+    const uint64_t vertexBytes =
+        std::max<uint64_t>(m_streamStride, m_pDeclaration ? m_pDeclaration->GetLayout().stride
+                                                          : GetFVFVertexSize(m_fvf));
+    const uint64_t lastVertexEnd =
+        uint64_t(m_streamOffset) + (uint64_t(baseVertex) + maxIndex) * m_streamStride + vertexBytes;
+    if (lastVertexEnd > m_pStream->GetSize())
     {
         SetErrorText("draw reads past the vertex buffer");
         return false;

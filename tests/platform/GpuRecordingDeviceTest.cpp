@@ -87,6 +87,33 @@ TEST(GpuRecordingDevice, DrawOutsideTheBoundBuffersFails)
     EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
 }
 
+TEST(GpuRecordingDevice, DrawWhoseLastVertexReachesPastTheBufferFails)
+{
+    auto dev = cRecordingDevice::Create(Params());
+    auto vb = dev->CreateVertexBuffer(4 * 12, 0, D3DFVF_XYZ, D3DPOOL_MANAGED);
+    auto ib = dev->CreateIndexBuffer(12, 0, D3DPOOL_MANAGED);
+    void* p = nullptr;
+    const uint16_t quad[6] = {0, 1, 2, 2, 3, 0};
+    ib->Lock(0, 0, &p, 0);
+    std::memcpy(p, quad, sizeof quad);
+    ib->Unlock();
+    dev->SetStreamSource(vb.get(), 0, 12);
+    dev->SetIndices(ib.get());
+    dev->BeginScene();
+    // 20-byte vertices read at a 12-byte stride: the fourth one ends 8 bytes past the buffer.
+    dev->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+    EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+    // A declaration whose texture coordinates lie beyond the stride.
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                          {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}, kDeclEnd};
+    auto declaration = dev->CreateVertexDeclaration(elements);
+    dev->SetVertexDeclaration(declaration.get());
+    EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(dev->GetErrorText(), "draw reads past the vertex buffer");
+    dev->SetFVF(D3DFVF_XYZ);
+    EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), S_OK);
+}
+
 TEST(GpuRecordingDevice, DestroyedObjectsLeaveTheirBindings)
 {
     auto dev = cRecordingDevice::Create(Params());
