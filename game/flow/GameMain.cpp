@@ -84,6 +84,10 @@ int GameMain(const cStartParams& params)
         cConfig::GetInstance()->Save();
         return application->IsOtherInstanceRunning() ? 0 : kExitWindowFailed;
     }
+    // The graphics object comes first, like the device it stands for: the resource kinds it owns must be known
+    // before the sources are read. The device itself is made once the tools are out of the way: they draw nothing.
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetScreenRect(0, 0, 1024, 768);
     // Game controllers stay off: the game is played with the keyboard and the mouse.
     cInputManager::GetInstance()->Init(false);
     // Their resource kinds ("text_resource", "script") must be known before the sources are read.
@@ -94,9 +98,6 @@ int GameMain(const cStartParams& params)
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;
-    // The tools draw nothing, so the device is made once they are out of the way.
-    cGraphics* graphics = cGraphics::GetInstance();
-    graphics->SetScreenRect(0, 0, 1024, 768);
     graphics->CreateDevice(graphics->GetConfiguredMode());
     cGame game;
     application->RunGame(&game);
