@@ -136,6 +136,18 @@ cGpuBuffer* cDirectXBuffer::Upload()
     return m_pGpu.get();
 }
 
+void cDirectXBuffer::Bind()
+{
+    cRenderDevice* device = cGraphics::GetRenderDevice();
+    if (!device)
+        return;
+    // Uploads what was written since the last bind even when the binding itself can be skipped; a buffer made
+    // anew has left the bind cache.
+    cGpuBuffer* gpu = Upload();
+    if (!IsBound())
+        BindTo(device, gpu);
+}
+
 void cDirectXBuffer::OnDeviceLost()
 {
     ReleaseGpuBuffer();

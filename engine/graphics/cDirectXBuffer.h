@@ -33,6 +33,9 @@ public:
     // The device buffer with every written byte in it (made on first use); null without a device or storage.
     // Main thread only.
     cGpuBuffer* Upload();
+    // Uploads what was written and makes this the device's buffer of its kind unless it already is. Main thread
+    // only.
+    void Bind();
 
     void OnDeviceLost() override;
     void OnDeviceReset() override;
@@ -64,6 +67,10 @@ protected:
     virtual std::unique_ptr<cGpuBuffer> CreateGpuBuffer(cRenderDevice* device, uint32_t bytes) = 0;
     // Drops this buffer from the bind cache, so the next Bind really binds.
     virtual void ForgetBinding() = 0;
+    // The bind cache of this buffer's kind.
+    virtual bool IsBound() const = 0;
+    // Gives the device buffer (null when there is none) to the device and enters the bind cache.
+    virtual void BindTo(cRenderDevice* device, cGpuBuffer* gpu) = 0;
 
 private:
     void ReleaseGpuBuffer();
@@ -80,4 +87,30 @@ private:
     size_t m_dirtyBegin = 0;
     size_t m_dirtyEnd = 0;
     const char* m_lockFailedText;
+};
+
+// The bind cache of one buffer kind: the buffer the device has now (forgotten at the start of every frame and when
+// that buffer goes away).
+template <class Kind>
+class cDirectXBufferKind : public cDirectXBuffer
+{
+public:
+    static Kind* GetCurrent() { return static_cast<Kind*>(s_pCurrent); }
+    static void ClearBindCache() { s_pCurrent = nullptr; }
+
+protected:
+    using cDirectXBuffer::cDirectXBuffer;
+    ~cDirectXBufferKind() override { ForgetBinding(); }
+
+    void ForgetBinding() override
+    {
+        if (IsBound())
+            s_pCurrent = nullptr;
+    }
+    bool IsBound() const override { return s_pCurrent == this; }
+    void MarkBound() { s_pCurrent = this; }
+
+private:
+    // Kept as this base, so the destructor can compare it after the kind's own part is gone.
+    static inline cDirectXBufferKind* s_pCurrent = nullptr;
 };

@@ -33,7 +33,7 @@ uint32_t FvfElementOffset(uint32_t fvf, uint32_t element)
 }
 } // namespace
 
-cDirectXVertexBuffer::cDirectXVertexBuffer() : cDirectXBuffer(0, "vertex buffer lock failed")
+cDirectXVertexBuffer::cDirectXVertexBuffer() : cDirectXBufferKind(0, "vertex buffer lock failed")
 {
 }
 
@@ -41,17 +41,6 @@ cDirectXVertexBuffer::cDirectXVertexBuffer(uint32_t fvf, const D3DVERTEXELEMENT9
     : cDirectXVertexBuffer()
 {
     SetFormat(fvf, elements, elementCount);
-}
-
-cDirectXVertexBuffer::~cDirectXVertexBuffer()
-{
-    ForgetBinding();
-}
-
-void cDirectXVertexBuffer::ForgetBinding()
-{
-    if (s_pCurrent == this)
-        s_pCurrent = nullptr;
 }
 
 void cDirectXVertexBuffer::DropStorage()
@@ -137,20 +126,14 @@ cGpuVertexDeclaration* cDirectXVertexBuffer::GetDeclaration()
     return d.device.get();
 }
 
-void cDirectXVertexBuffer::Bind()
+void cDirectXVertexBuffer::BindTo(cRenderDevice* device, cGpuBuffer* gpu)
 {
-    cRenderDevice* device = cGraphics::GetRenderDevice();
-    if (!device)
-        return;
-    cGpuBuffer* gpu = Upload();
-    if (s_pCurrent == this)
-        return;
     device->SetStreamSource(static_cast<cGpuVertexBuffer*>(gpu), 0, GetStride());
     if (m_fvf == kDeclarationFormat)
         device->SetVertexDeclaration(GetDeclaration());
     else
         device->SetFVF(m_fvf);
-    s_pCurrent = this;
+    MarkBound();
 }
 
 uint32_t cDirectXVertexBuffer::GetElementOffset(uint32_t element) const

@@ -10,14 +10,13 @@
 class cGpuVertexDeclaration;
 
 // A vertex buffer with a flexible vertex format or a vertex declaration (format code 0xffffffff).
-class cDirectXVertexBuffer : public cDirectXBuffer
+class cDirectXVertexBuffer : public cDirectXBufferKind<cDirectXVertexBuffer>
 {
 public:
     static constexpr uint32_t kDeclarationFormat = 0xffffffffu;
 
     cDirectXVertexBuffer();
     cDirectXVertexBuffer(uint32_t fvf, const D3DVERTEXELEMENT9* elements, uint32_t elementCount);
-    ~cDirectXVertexBuffer() override;
 
     // A format code, or kDeclarationFormat with elementCount elements whose last one is the end marker.
     void SetFormat(uint32_t fvf, const D3DVERTEXELEMENT9* elements, uint32_t elementCount);
@@ -27,7 +26,6 @@ public:
     void Assign(const void* vertices, uint32_t n);
     // Writes the first min(n, count) vertices; the count stays.
     void SetData(const void* vertices, uint32_t n);
-    void Bind();
     // Byte offset of an element named by its FVF bit (D3DFVF_XYZ, D3DFVF_NORMAL, D3DFVF_DIFFUSE or texture set k
     // as (k + 1) << 8); the vertex size when the vertex has no such element.
     uint32_t GetElementOffset(uint32_t element) const;
@@ -41,12 +39,9 @@ public:
     uint32_t GetStride() const { return GetElementSize(); }
     bool IsContentsLost() const { return m_contentsLost; }
 
-    static cDirectXVertexBuffer* GetCurrent() { return s_pCurrent; }
-    static void ClearBindCache() { s_pCurrent = nullptr; }
-
 protected:
     std::unique_ptr<cGpuBuffer> CreateGpuBuffer(cRenderDevice* device, uint32_t bytes) override;
-    void ForgetBinding() override;
+    void BindTo(cRenderDevice* device, cGpuBuffer* gpu) override;
 
 private:
     void DropStorage();
@@ -62,6 +57,4 @@ private:
     std::shared_ptr<cDeclaration> m_pDeclaration;
     uint32_t m_fvf = 0;
     bool m_contentsLost = false;
-
-    static inline cDirectXVertexBuffer* s_pCurrent = nullptr;
 };
