@@ -182,6 +182,14 @@ void cSdlWindow::SetMode(int x, int y, int width, int height, bool fullScreen)
         return;
     if (fullScreen)
     {
+        // Cover the screen ourselves as well: without a window manager the full-screen request alone changes
+        // nothing.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(m_pWindow), &desktop) == 0)
+        {
+            SDL_SetWindowPosition(m_pWindow, 0, 0);
+            SDL_SetWindowSize(m_pWindow, desktop.w, desktop.h);
+        }
         SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     else

@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,41 @@ TEST_F(SdlWindowTest, DoubleClickReachesTheButtonHandler)
     app->GetMousePoint(x, y);
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 50);
+}
+
+// What xdotool prints for the display or the window ("1280x1024").
+std::string XdotoolGeometry(const std::string& display, const std::vector<std::string>& command)
+{
+    ChildProcess::Options options;
+    options.environment = {"DISPLAY=" + display};
+    options.args = command;
+    int exitCode = -1;
+    std::string out = ChildProcess::Capture(options, 10.0, exitCode);
+    if (command[1] == "getdisplaygeometry")
+        return out.substr(0, out.find('\n')).replace(out.find(' '), 1, "x");
+    const size_t at = out.find("Geometry: ");
+    return at == std::string::npos ? out : out.substr(at + 10, out.find('\n', at) - at - 10);
+}
+
+TEST_F(SdlWindowTest, FullScreenModeCoversTheScreenEvenWithoutAWindowManager)
+{
+    size_t frames = 0;
+    RunUntil(
+        [&] {
+            app->SetWindowMode(100, 100, 640, 480, false);
+            app->SetWindowMode(0, 0, 1024, 768, true);
+        },
+        [&] { return ++frames > 10; });
+    const std::string screen = XdotoolGeometry(display.Display(), {"xdotool", "getdisplaygeometry"});
+    // The X server applies the requests on its own time: give it a moment under load.
+    std::string covered;
+    for (int attempt = 0; attempt < 50 && covered != screen; ++attempt)
+    {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        covered = XdotoolGeometry(display.Display(), {"xdotool", "getwindowgeometry", std::to_string(window)});
+    }
+    EXPECT_EQ(covered, screen);
 }
 
 } // namespace
