@@ -67,7 +67,14 @@ void cProfileManager::LoadProfileList()
     }
     const std::string path = folder + kListFileName;
     if (!PlayerFileExists(path))
+    {
+        // Player files without a list: the list was lost, not deleted with its players.
+        m_bListLost = !FindProfileFiles(folder).empty();
+        if (m_bListLost)
+            LOG_ERROR("Profile list %s is missing while player files remain; they are kept, not deleted",
+                      path.c_str());
         return;
+    }
     cMemoryStream bytes;
     if (!ReadPlayerFile(path, bytes) || ReadProfileList(bytes) == eListRead::Damaged)
         KeepDamagedList(path);
@@ -205,10 +212,7 @@ void cProfileManager::DeleteOrphanProfileFiles()
         listed.insert(EncodeProfileFileName(name, false));
     for (const std::string& baseName : FindProfileFiles(folder))
         if (!listed.contains(baseName))
-        {
-            LOG_INFO("Deleting profile file of no listed player: %s.profile", baseName.c_str());
-            RemoveFile(folder + baseName + ".profile");
-        }
+            DeleteOrphanProfileFile(folder + baseName + ".profile");
 }
 
 bool cProfileManager::IsDamagedListKept() const
@@ -221,13 +225,30 @@ void cProfileManager::RemoveStaleProfileFile(const std::string& path)
 {
     if (!PlayerFileExists(path))
         return;
-    if (!IsDamagedListKept())
+    if (!IsDamagedListKept() && !m_bListLost)
     {
         RemoveFile(path);
         return;
     }
-    // The file may be the game of a player whom the damaged list lost and who comes back under the same name:
-    // it is kept for rescue, never deleted.
+    // The file may be the game of a player whom a damaged or lost list forgot and who comes back under the same
+    // name: it is kept for rescue, never deleted.
+    KeepProfileFileAside(path);
+}
+
+void cProfileManager::DeleteOrphanProfileFile(const std::string& path)
+{
+    // Files that were there before the list went missing belong to players it lost: kept for rescue instead.
+    if (m_bListLost)
+    {
+        KeepProfileFileAside(path);
+        return;
+    }
+    LOG_INFO("Deleting profile file of no listed player: %s", path.c_str());
+    RemoveFile(path);
+}
+
+void cProfileManager::KeepProfileFileAside(const std::string& path)
+{
     if (MoveFileByCopy(path, path + kDamagedSuffix))
         LOG_WARNING("Unlisted profile file kept as %s%s", path.c_str(), kDamagedSuffix);
     else

@@ -94,6 +94,8 @@ private:
     // Deletes a file left under a name that a player is about to take (or keeps it aside while a damaged list
     // is kept).
     void RemoveStaleProfileFile(const std::string& path);
+    void KeepProfileFileAside(const std::string& path);
+    void DeleteOrphanProfileFile(const std::string& path);
     // The listed spelling of a name that ProfileExists accepts, or none.
     const std::u16string* FindListedName(const std::u16string& name) const;
     std::vector<std::string> FindProfileFiles(const std::string& folder) const;
@@ -117,6 +119,7 @@ private:
     cCountedRef<cFunctor> m_profileCreatedHandler;
     cCountedRef<cFunctor> m_profileInfoHandler;
     bool m_bListDamaged = false;
+    bool m_bListLost = false; // no list file at load, but player files were there
     cProfileHooks m_hooks;
     cProfileSettingsStore* m_pSettingsStore = nullptr;
 };

@@ -382,6 +382,27 @@ TEST_F(ProfileManagerTest, PlayerWhomADamagedListLostKeepsTheOldFileWhenTheNameI
     EXPECT_EQ(ReadBytes(InDir("6797116.profile.bad")), "Cat's game");
 }
 
+TEST_F(ProfileManagerTest, PlayerFilesOfAMissingListAreKeptAsideNotDeleted)
+{
+    dir.Write("6611198.profile", "Bob's game");
+    dir.Write("9710810599101.profile", "alice's game");
+    Init();
+    // A lost player who comes back under the same name starts afresh; the old game is kept.
+    CreateAndSelect(u"alice");
+    EXPECT_EQ(ReadBytes(InDir("9710810599101.profile.bad")), "alice's game");
+    // The list save that follows keeps the other lost players' files too.
+    EXPECT_FALSE(Exists("6611198.profile"));
+    EXPECT_EQ(ReadBytes(InDir("6611198.profile.bad")), "Bob's game");
+
+    // With the list back on disk, the next run finds the new player and leaves the kept file alone.
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    Init();
+    Manager()->SaveProfileList();
+    EXPECT_EQ(ReadBytes(InDir("6611198.profile.bad")), "Bob's game");
+    EXPECT_EQ(ListedNames(), NameList{u"alice"});
+}
+
 TEST_F(ProfileManagerTest, EmptyListFileCountsAsDamaged)
 {
     dir.Write("profiles.data", "");
