@@ -66,20 +66,30 @@ TEST(GpuRecordingDevice, BufferLocksStayInsideTheBuffer)
     EXPECT_EQ(vb->Unlock(), D3DERR_INVALIDCALL);
 }
 
+// A device in a scene with one quad bound: four 12-byte vertices and its six indices.
+struct QuadScene
+{
+    QuadScene()
+    {
+        void* p = nullptr;
+        const uint16_t quad[6] = {0, 1, 2, 2, 3, 0};
+        ib->Lock(0, 0, &p, 0);
+        std::memcpy(p, quad, sizeof quad);
+        ib->Unlock();
+        dev->SetStreamSource(vb.get(), 0, 12);
+        dev->SetIndices(ib.get());
+        dev->BeginScene();
+    }
+    std::shared_ptr<cRecordingDevice> dev = cRecordingDevice::Create(Params());
+    std::shared_ptr<cGpuVertexBuffer> vb = dev->CreateVertexBuffer(4 * 12, 0, D3DFVF_XYZ, D3DPOOL_MANAGED);
+    std::shared_ptr<cGpuIndexBuffer> ib = dev->CreateIndexBuffer(12, 0, D3DPOOL_MANAGED);
+};
+
 TEST(GpuRecordingDevice, DrawOutsideTheBoundBuffersFails)
 {
-    auto dev = cRecordingDevice::Create(Params());
-    auto vb = dev->CreateVertexBuffer(4 * 12, 0, D3DFVF_XYZ, D3DPOOL_MANAGED);
-    auto ib = dev->CreateIndexBuffer(12, 0, D3DPOOL_MANAGED);
-    void* p = nullptr;
-    const uint16_t quad[6] = {0, 1, 2, 2, 3, 0};
-    ib->Lock(0, 0, &p, 0);
-    std::memcpy(p, quad, sizeof quad);
-    ib->Unlock();
-    dev->SetStreamSource(vb.get(), 0, 12);
+    QuadScene scene;
+    auto& dev = scene.dev;
     dev->SetFVF(D3DFVF_XYZ);
-    dev->SetIndices(ib.get());
-    dev->BeginScene();
     EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), S_OK);
     EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 1, 0, 4, 0, 2), D3DERR_INVALIDCALL) << "base vertex";
     EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 3, 2), D3DERR_INVALIDCALL) << "indices";
@@ -89,17 +99,8 @@ TEST(GpuRecordingDevice, DrawOutsideTheBoundBuffersFails)
 
 TEST(GpuRecordingDevice, DrawWhoseLastVertexReachesPastTheBufferFails)
 {
-    auto dev = cRecordingDevice::Create(Params());
-    auto vb = dev->CreateVertexBuffer(4 * 12, 0, D3DFVF_XYZ, D3DPOOL_MANAGED);
-    auto ib = dev->CreateIndexBuffer(12, 0, D3DPOOL_MANAGED);
-    void* p = nullptr;
-    const uint16_t quad[6] = {0, 1, 2, 2, 3, 0};
-    ib->Lock(0, 0, &p, 0);
-    std::memcpy(p, quad, sizeof quad);
-    ib->Unlock();
-    dev->SetStreamSource(vb.get(), 0, 12);
-    dev->SetIndices(ib.get());
-    dev->BeginScene();
+    QuadScene scene;
+    auto& dev = scene.dev;
     // 20-byte vertices read at a 12-byte stride: the fourth one ends 8 bytes past the buffer.
     dev->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
     EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
