@@ -7,9 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # libraries the game links
   libsdl2-dev liblua5.1-0-dev zlib1g-dev libogg-dev libvorbis-dev libtheora-dev libopenal-dev
-  libjpeg-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev libx11-dev xvfb xauth xdotool
+  libjpeg-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri libx11-dev
+  # tests and benchmarks; SDL's X11 message box draws with the X core fonts, which xvfb only recommends
+  libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev xvfb xauth xdotool xfonts-base
 )
 
 missing=()
