@@ -312,6 +312,8 @@ bool cGraphics::Reset(const cVideoMode& requested)
     m_pRenderDevice->SetRenderState(D3DRS_LIGHTING, m_lighting);
     m_pRenderDevice->SetRenderState(D3DRS_AMBIENT, m_ambientColor);
     SetRenderTarget(nullptr);
+    // The device is back at its defaults: a cached sampler state would skip writing the same state again.
+    m_samplerCache.fill(nullptr);
     for (uint32_t sampler = 0; sampler < kStageCount; ++sampler)
     {
         m_textureCache[sampler] = nullptr;

@@ -72,6 +72,20 @@ TEST_F(GraphicsStateTest, SamplerStatesAreSharedAndWrittenOnce)
     EXPECT_EQ(Device()->GetSamplerState(1, D3DSAMP_MAGFILTER), D3DTEXF_ANISOTROPIC);
 }
 
+TEST_F(GraphicsStateTest, ResetForgetsTheSamplerStatesSetBeforeIt)
+{
+    const cSamplerState* trilinear =
+        m_pGraphics->GetSamplerState(cSamplerState{D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP, 2});
+    m_pGraphics->SetSamplerState(0, trilinear);
+    ASSERT_TRUE(m_pGraphics->Reset(Mode(800, 600, true)));
+    EXPECT_EQ(Device()->GetSamplerState(0, D3DSAMP_ADDRESSU), D3DTADDRESS_WRAP) << "the device is at its defaults";
+    EXPECT_EQ(m_pGraphics->GetCachedSamplerState(0), nullptr);
+    m_pGraphics->SetSamplerState(0, trilinear);
+    EXPECT_EQ(Device()->GetSamplerState(0, D3DSAMP_ADDRESSU), D3DTADDRESS_CLAMP);
+    EXPECT_EQ(Device()->GetSamplerState(0, D3DSAMP_MINFILTER), D3DTEXF_LINEAR);
+    EXPECT_EQ(Device()->GetSamplerState(0, D3DSAMP_MIPFILTER), D3DTEXF_LINEAR);
+}
+
 TEST_F(GraphicsStateTest, StageFieldsAreWrittenOnlyOnChange)
 {
     cTextureStageState s;
