@@ -19,12 +19,13 @@ void cProfileData::Serialize(cStream& stream)
     StreamWriteU32(stream, uint32_t(manager->GetFormatVersion()));
     StreamWriteU32(stream, uint32_t(manager->GetGameRevision()));
     WriteSettings(stream);
-    manager->GetListenerRegistry().SaveBlocks(m_name, stream);
+    manager->GetListenerRegistry().SaveBlocks(m_name, stream, m_keptBlocks);
     WriteGameData(stream);
 }
 
 bool cProfileData::Deserialize(cStream& stream, bool legacy)
 {
+    m_keptBlocks.clear();
     if (legacy)
         return ReadGameData(stream, -1);
     uint32_t formatVersion = 0;
@@ -35,8 +36,8 @@ bool cProfileData::Deserialize(cStream& stream, bool legacy)
         LOG_ERROR("Profile data too short for its header and settings");
         return false;
     }
-    if (formatVersion >= 102 &&
-        !cProfileManager::GetInstance()->GetListenerRegistry().LoadBlocks(m_name, stream, int(formatVersion)))
+    const cProfileListenerRegistry& listeners = cProfileManager::GetInstance()->GetListenerRegistry();
+    if (formatVersion >= 102 && !listeners.LoadBlocks(m_name, stream, int(formatVersion), m_keptBlocks))
         return false;
     return ReadGameData(stream, int(gameRevision));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/app/cProfileListenerRegistry.h"
+
 #include <string>
 
 class cStream;
@@ -28,4 +30,8 @@ public:
 
 protected:
     std::u16string m_name;
+
+private:
+    // The listener blocks read from this data that no listener of this build took (see SaveBlocks).
+    cProfileListenerRegistry::KeptBlocks m_keptBlocks;
 };

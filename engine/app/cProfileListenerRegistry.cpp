@@ -7,6 +7,16 @@
 
 #include <set>
 
+namespace {
+
+std::vector<uint8_t> BytesOf(const cMemoryStream& block)
+{
+    const uint8_t* bytes = block.GetData();
+    return std::vector<uint8_t>(bytes, bytes + block.GetSize());
+}
+
+} // namespace
+
 void cProfileListenerRegistry::AddListener(int id, cProfileListener* listener, bool shared, bool perProfile,
                                            int version)
 {
@@ -29,26 +39,33 @@ const cProfileListenerRegistry::ListenerMap& cProfileListenerRegistry::GetListen
     return profileName.empty() ? m_shared : m_perProfile;
 }
 
-void cProfileListenerRegistry::SaveBlocks(const std::u16string& profileName, cStream& stream) const
+void cProfileListenerRegistry::SaveBlocks(const std::u16string& profileName, cStream& stream,
+                                          const KeptBlocks& kept) const
 {
-    const ListenerMap& listeners = GetListenersFor(profileName);
-    StreamWriteU32(stream, uint32_t(listeners.size()));
-    for (const auto& [id, entry] : listeners)
+    // A listener registered since the block was kept owns its id again: its own block replaces the kept one.
+    KeptBlocks blocks = kept;
+    for (const auto& [id, entry] : GetListenersFor(profileName))
     {
         cMemoryStream block;
         entry.listener->Save(profileName, block);
+        blocks[id] = sKeptBlock{entry.version, BytesOf(block)};
+    }
+    StreamWriteU32(stream, uint32_t(blocks.size()));
+    for (const auto& [id, block] : blocks)
+    {
         StreamWriteU32(stream, uint32_t(id));
-        StreamWriteU32(stream, uint32_t(entry.version));
-        StreamWriteU32(stream, block.GetSize());
-        block.Seek(0, cStream::ORIGIN_BEGIN);
-        stream.WriteFromStream(block, cStream::kWholeStream);
+        StreamWriteU32(stream, uint32_t(block.version));
+        StreamWriteU32(stream, uint32_t(block.bytes.size()));
+        if (!block.bytes.empty())
+            stream.Write(block.bytes.data(), uint32_t(block.bytes.size()));
     }
 }
 
-bool cProfileListenerRegistry::LoadBlocks(const std::u16string& profileName, cStream& stream,
-                                          int formatVersion) const
+bool cProfileListenerRegistry::LoadBlocks(const std::u16string& profileName, cStream& stream, int formatVersion,
+                                          KeptBlocks& kept) const
 {
     const ListenerMap& listeners = GetListenersFor(profileName);
+    kept.clear();
     uint32_t count = 0;
     if (formatVersion >= 102 && !StreamReadU32(stream, count))
         return false;
@@ -69,7 +86,11 @@ bool cProfileListenerRegistry::LoadBlocks(const std::u16string& profileName, cSt
         block.Seek(0, cStream::ORIGIN_BEGIN);
         const auto found = listeners.find(int(id));
         if (found == listeners.end())
+        {
+            LOG_INFO("Profile listener block with id %u has no reader in this build; it is kept as it is", id);
+            kept[int(id)] = sKeptBlock{int(version), BytesOf(block)};
             continue;
+        }
         found->second.listener->Load(profileName, block, int(version));
         loaded.insert(int(id));
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class cProfileListener;
 class cStream;
@@ -26,6 +28,14 @@ public:
         int version = 0;
     };
     using ListenerMap = std::map<int, sEntry>;
+    // A block whose listener this build does not register: player data all the same, so it is kept as read
+    // and written back at the next save.
+    struct sKeptBlock
+    {
+        int version = 0;
+        std::vector<uint8_t> bytes;
+    };
+    using KeptBlocks = std::map<int, sKeptBlock>;
 
     // An existing entry under the same id stays in place.
     void AddListener(int id, cProfileListener* listener, bool shared, bool perProfile, int version);
@@ -35,9 +45,11 @@ public:
     const ListenerMap& GetListenersFor(const std::u16string& profileName) const;
     bool HasListeners() const { return !m_shared.empty(); }
 
-    void SaveBlocks(const std::u16string& profileName, cStream& stream) const;
-    // False when the blocks run past the end of the stream; blocks before the damage have been loaded.
-    bool LoadBlocks(const std::u16string& profileName, cStream& stream, int formatVersion) const;
+    // Writes the listeners' blocks and the kept blocks of ids no listener has taken since, in id order.
+    void SaveBlocks(const std::u16string& profileName, cStream& stream, const KeptBlocks& kept) const;
+    // Hands each block to its listener and puts the others into kept (emptied first). False when the blocks
+    // run past the end of the stream; blocks before the damage have been loaded.
+    bool LoadBlocks(const std::u16string& profileName, cStream& stream, int formatVersion, KeptBlocks& kept) const;
     void ClearAll(const std::u16string& profileName) const;
 
     void SetDefaultWindowed(bool windowed) { m_defaultWindowed = windowed; }

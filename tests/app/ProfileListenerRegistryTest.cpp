@@ -47,12 +47,13 @@ protected:
     cRecordingListener one;
     cRecordingListener four;
     cRecordingListener perProfile;
+    cProfileListenerRegistry::KeptBlocks kept;
 };
 
 TEST_F(ProfileListenerRegistryTest, SavesSharedBlocksInIdOrder)
 {
     cMemoryStream stream;
-    registry.SaveBlocks(u"", stream);
+    registry.SaveBlocks(u"", stream, kept);
     cMemoryStream expected = Blocks(104, {{1, 1, "one"}, {4, 0, "four!"}});
     ASSERT_EQ(stream.GetSize(), expected.GetSize());
     EXPECT_EQ(0, std::memcmp(stream.GetData(), expected.GetData(), stream.GetSize()));
@@ -70,11 +71,11 @@ TEST_F(ProfileListenerRegistryTest, NamedProfilesUseThePerProfileMap)
 
 TEST_F(ProfileListenerRegistryTest, LoadsBlocksByIdWithTheirVersion)
 {
-    cMemoryStream stream = Blocks(104, {{4, 3, "FOUR"}, {2, 0, "unknown is skipped"}, {1, 7, "ONE"}});
+    cMemoryStream stream = Blocks(104, {{4, 3, "FOUR"}, {2, 0, "no listener"}, {1, 7, "ONE"}});
     stream.Seek(0, cStream::ORIGIN_END);
     StreamWriteU32(stream, 0xABCD); // what follows the blocks stays for the next reader
     stream.Seek(0, cStream::ORIGIN_BEGIN);
-    ASSERT_TRUE(registry.LoadBlocks(u"", stream, 104));
+    ASSERT_TRUE(registry.LoadBlocks(u"", stream, 104, kept));
     EXPECT_EQ(one.text, "ONE");
     EXPECT_EQ(one.loadedVersion, 7);
     EXPECT_EQ(four.text, "FOUR");
@@ -82,12 +83,38 @@ TEST_F(ProfileListenerRegistryTest, LoadsBlocksByIdWithTheirVersion)
     uint32_t after = 0;
     ASSERT_TRUE(StreamReadU32(stream, after));
     EXPECT_EQ(after, 0xABCDu);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(std::string(kept[2].bytes.begin(), kept[2].bytes.end()), "no listener");
+}
+
+TEST_F(ProfileListenerRegistryTest, BlocksWithoutAListenerAreWrittenBackUnchanged)
+{
+    // Blocks 0 and 7 belong to services this build does not have (4 is missing, so its listener was cleared); a
+    // listener registered later takes its id back.
+    cMemoryStream stream = Blocks(104, {{0, 5, "rating prompt"}, {1, 7, "ONE"}, {7, 2, std::string("\0\1", 2)}});
+    ASSERT_TRUE(registry.LoadBlocks(u"", stream, 104, kept));
+    cMemoryStream saved;
+    registry.SaveBlocks(u"", saved, kept);
+    cMemoryStream expected =
+        Blocks(104, {{0, 5, "rating prompt"}, {1, 1, "ONE"}, {4, 0, ""}, {7, 2, std::string("\0\1", 2)}});
+    ASSERT_EQ(saved.GetSize(), expected.GetSize());
+    EXPECT_EQ(0, std::memcmp(saved.GetData(), expected.GetData(), saved.GetSize()));
+
+    cRecordingListener seven;
+    seven.text = "own block";
+    registry.AddListener(7, &seven, true, false, 9);
+    cMemoryStream resaved;
+    registry.SaveBlocks(u"", resaved, kept);
+    cMemoryStream expectedOwn =
+        Blocks(104, {{0, 5, "rating prompt"}, {1, 1, "ONE"}, {4, 0, ""}, {7, 9, "own block"}});
+    ASSERT_EQ(resaved.GetSize(), expectedOwn.GetSize());
+    EXPECT_EQ(0, std::memcmp(resaved.GetData(), expectedOwn.GetData(), resaved.GetSize()));
 }
 
 TEST_F(ProfileListenerRegistryTest, ListenersWithoutBlockAreCleared)
 {
     cMemoryStream stream = Blocks(104, {{4, 0, "FOUR"}});
-    ASSERT_TRUE(registry.LoadBlocks(u"", stream, 104));
+    ASSERT_TRUE(registry.LoadBlocks(u"", stream, 104, kept));
     EXPECT_EQ(one.calls, Calls{"clear"});
     EXPECT_EQ(four.calls, Calls{"load"});
 }
@@ -96,14 +123,14 @@ TEST_F(ProfileListenerRegistryTest, OlderFormatsByVersion)
 {
     // Format 102 has a block count but no versions: each listener receives version 0.
     cMemoryStream v102 = Blocks(102, {{1, 0, "old"}});
-    ASSERT_TRUE(registry.LoadBlocks(u"", v102, 102));
+    ASSERT_TRUE(registry.LoadBlocks(u"", v102, 102, kept));
     EXPECT_EQ(one.text, "old");
     EXPECT_EQ(one.loadedVersion, 0);
     // Before 102 there are no blocks at all: everything is cleared and nothing is read.
     cMemoryStream v101 = Blocks(101, {});
     one.calls.clear();
     four.calls.clear();
-    ASSERT_TRUE(registry.LoadBlocks(u"", v101, 101));
+    ASSERT_TRUE(registry.LoadBlocks(u"", v101, 101, kept));
     EXPECT_EQ(one.calls, Calls{"clear"});
     EXPECT_EQ(four.calls, Calls{"clear"});
 }
@@ -112,12 +139,12 @@ TEST_F(ProfileListenerRegistryTest, BlockPastTheEndFails)
 {
     cMemoryStream stream = Blocks(104, {{1, 1, "abc"}});
     stream.SetSize(stream.GetSize() - 1);
-    EXPECT_FALSE(registry.LoadBlocks(u"", stream, 104));
+    EXPECT_FALSE(registry.LoadBlocks(u"", stream, 104, kept));
     EXPECT_TRUE(one.calls.empty());
     cMemoryStream hugeCount;
     StreamWriteU32(hugeCount, 0xFFFFFFFF);
     hugeCount.Seek(0, cStream::ORIGIN_BEGIN);
-    EXPECT_FALSE(registry.LoadBlocks(u"", hugeCount, 104));
+    EXPECT_FALSE(registry.LoadBlocks(u"", hugeCount, 104, kept));
 }
 
 TEST_F(ProfileListenerRegistryTest, FirstEntryOfAnIdStays)

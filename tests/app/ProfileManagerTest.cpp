@@ -112,6 +112,33 @@ TEST_F(ProfileManagerTest, SharedListenerBlocksTravelThroughTheListFile)
     EXPECT_EQ(reloaded.loadedVersion, 3);
 }
 
+TEST_F(ProfileManagerTest, SharedBlockWithoutAListenerSurvivesASave)
+{
+    cRecordingListener prompt;
+    Manager()->GetListenerRegistry().AddListener(PROFILE_LISTENER_RATING_PROMPT, &prompt, true, false, 3);
+    Init();
+    prompt.text = "prompt state";
+    ASSERT_TRUE(Manager()->SaveProfileList());
+
+    // A build without the rating prompt reads the list and saves it again.
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    Init();
+    ASSERT_TRUE(Manager()->CreateProfile(u"Ann"));
+    ASSERT_TRUE(Manager()->SaveProfileList());
+
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    cRecordingListener reloaded;
+    Manager()->GetListenerRegistry().AddListener(PROFILE_LISTENER_RATING_PROMPT, &reloaded, true, false, 3);
+    Init();
+    ASSERT_FALSE(reloaded.calls.empty());
+    EXPECT_EQ(reloaded.calls.front(), "load");
+    EXPECT_EQ(reloaded.text, "prompt state");
+    EXPECT_EQ(reloaded.loadedVersion, 3);
+    EXPECT_EQ(ListedNames(), NameList{u"Ann"});
+}
+
 TEST_F(ProfileManagerTest, ListWithoutABlockClearsItsListener)
 {
     cRecordingListener prompt;
