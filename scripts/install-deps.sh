@@ -8,6 +8,8 @@ packages=(
   # libraries the game links
   libsdl2-dev liblua5.1-0-dev zlib1g-dev libogg-dev libvorbis-dev libtheora-dev libopenal-dev
   libjpeg-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri libx11-dev
+  # the TrueType font the font baker bakes into content/ (DejaVu Sans); its tests bake it too
+  fonts-dejavu-core
   # tests and benchmarks; SDL's X11 message box draws with the X core fonts, which xvfb only recommends
   libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev xvfb xauth xdotool xfonts-base
 )

@@ -1,0 +1,156 @@
+#include "engine/core/cXmlDocument.h"
+#include "engine/graphics/FontData.h"
+#include "engine/graphics/TextLayout.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestStreams.h"
+#include "tools/fontbaker/FontBaker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+cFontBakeOptions Options(uint32_t pageSize = 64)
+{
+    cFontBakeOptions options;
+    options.fontPath = kDejaVu;
+    options.name = "test_font";
+    options.pixelHeight = 20.0f;
+    options.pageSize = pageSize;
+    options.ranges = {{32, 34}, {65, 66}, {0xE9, 0xE9}, {0x5D0, 0x5D1}, {0xE000, 0xE001} /* not in the font */};
+    return options;
+}
+
+cFontData ReadDeclaration(const cBakedFont& baked)
+{
+    cMemoryStream stream = StreamOf(baked.resourceList);
+    const cXmlDocument list(stream);
+    EXPECT_EQ(list.root.name, "resources");
+    const cXmlNode* resource = list.root.firstChild;
+    cFontData font;
+    if (!resource)
+        return font;
+    EXPECT_EQ(cXmlNode::GetAttributeString(resource, "name", ""), "test_font");
+    EXPECT_EQ(cXmlNode::GetAttributeString(resource, "type", ""), "font");
+    ReadFontDeclaration(*resource, font, "baked");
+    return font;
+}
+
+uint8_t AlphaAt(const cBakedFont& baked, size_t page, uint32_t pageSize, int32_t x, int32_t y)
+{
+    return baked.pages[page][(static_cast<size_t>(y) * pageSize + static_cast<size_t>(x)) * 4 + 3];
+}
+
+TEST(FontBaker, BakedListDeclaresAFontTheEngineReads)
+{
+    cBakedFont baked;
+    std::string error;
+    ASSERT_TRUE(BakeFont(Options(256), baked, error)) << error;
+    const cFontData font = ReadDeclaration(baked);
+    EXPECT_EQ(font.textureNames, (std::vector<std::string>{"test_font_0"}));
+    // The blank is not baked (it advances by "space"); codes the font lacks are left out.
+    std::vector<uint32_t> codes;
+    for (const auto& [code, glyph] : font.glyphs)
+        codes.push_back(code);
+    EXPECT_EQ(codes, (std::vector<uint32_t>{33, 34, 65, 66, 0xE9, 0x5D0, 0x5D1}));
+    EXPECT_GT(font.space, 3);
+    EXPECT_GE(font.height, 18);
+    EXPECT_LE(font.height, 26);
+    for (const auto& [code, glyph] : font.glyphs)
+    {
+        EXPECT_EQ(glyph.bottom - glyph.top, font.height) << code << ": every cell spans the whole line";
+        EXPECT_GE(glyph.left, 1) << code;
+        EXPECT_LE(glyph.bottom, 255) << code;
+        EXPECT_GT(GlyphAdvance(font, code), 0.0f) << code;
+    }
+}
+
+TEST(FontBaker, GlyphInkLiesInsideItsRectangle)
+{
+    cBakedFont baked;
+    std::string error;
+    ASSERT_TRUE(BakeFont(Options(256), baked, error)) << error;
+    const cFontData font = ReadDeclaration(baked);
+    ASSERT_EQ(baked.pages.size(), 1u);
+    for (const auto& [code, glyph] : font.glyphs)
+    {
+        int inside = 0;
+        for (int32_t y = glyph.top; y < glyph.bottom; ++y)
+            for (int32_t x = glyph.left; x < glyph.right; ++x)
+                inside += AlphaAt(baked, 0, 256, x, y) > 128;
+        EXPECT_GT(inside, 5) << code;
+        // The padding column left of the cell stays empty.
+        for (int32_t y = glyph.top; y < glyph.bottom; ++y)
+            EXPECT_EQ(AlphaAt(baked, 0, 256, glyph.left - 1, y), 0) << code;
+    }
+    EXPECT_EQ(baked.pages[0][0], 255) << "pages are white; coverage lives in alpha";
+}
+
+TEST(FontBaker, SmallPagesSpillOntoMorePages)
+{
+    cBakedFont baked;
+    std::string error;
+    ASSERT_TRUE(BakeFont(Options(32), baked, error)) << error;
+    const cFontData font = ReadDeclaration(baked);
+    EXPECT_GT(baked.pages.size(), 1u);
+    EXPECT_EQ(font.textureNames.size(), baked.pages.size());
+    for (const auto& [code, glyph] : font.glyphs)
+    {
+        EXPECT_LT(glyph.page, static_cast<int32_t>(baked.pages.size())) << code;
+        EXPECT_LE(glyph.right, 32) << code;
+    }
+}
+
+TEST(FontBaker, WritesTheListAndThePages)
+{
+    const TempDir folder;
+    cBakedFont baked;
+    std::string error;
+    const cFontBakeOptions options = Options(32);
+    ASSERT_TRUE(BakeFont(options, baked, error)) << error;
+    ASSERT_TRUE(WriteBakedFont(options, baked, folder.Str(), error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "test_font.resource"));
+    for (size_t page = 0; page < baked.pages.size(); ++page)
+        EXPECT_TRUE(std::filesystem::exists(folder.Path() / ("test_font_" + std::to_string(page) + ".png")));
+    EXPECT_FALSE(WriteBakedFont(options, baked, (folder.Path() / "missing").string(), error));
+}
+
+TEST(FontBaker, RefusesWhatItCannotBake)
+{
+    struct Case
+    {
+        const char* why;
+        void (*change)(cFontBakeOptions&);
+    };
+    const Case cases[] = {
+        {"no such file", [](cFontBakeOptions& o) { o.fontPath = "/nonexistent.ttf"; }},
+        {"not a font", [](cFontBakeOptions& o) { o.fontPath = FM_SOURCE_DIR "/README.md"; }},
+        {"name with a path", [](cFontBakeOptions& o) { o.name = "../x"; }},
+        {"no ranges", [](cFontBakeOptions& o) { o.ranges.clear(); }},
+        {"only codes the font lacks", [](cFontBakeOptions& o) { o.ranges = {{0xE000, 0xE010}}; }},
+        {"a line taller than the page", [](cFontBakeOptions& o) { o.pageSize = 16; }},
+    };
+    for (const Case& c : cases)
+    {
+        cFontBakeOptions options = Options();
+        c.change(options);
+        cBakedFont baked;
+        std::string error;
+        EXPECT_FALSE(BakeFont(options, baked, error)) << c.why;
+        EXPECT_FALSE(error.empty()) << c.why;
+    }
+}
+
+TEST(FontBaker, CodeRangesParse)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    ASSERT_TRUE(ParseCodeRanges("32-126,0xe9,0x5d0-0x5ea", ranges));
+    EXPECT_EQ(ranges, (std::vector<std::pair<uint32_t, uint32_t>>{{32, 126}, {0xE9, 0xE9}, {0x5D0, 0x5EA}}));
+    for (const char* bad : {"", "a", "5-", "9-3", "1-0x10000", "1,,2", "3x"})
+        EXPECT_FALSE(ParseCodeRanges(bad, ranges)) << bad;
+}
+
+} // namespace
