@@ -39,6 +39,15 @@ cFontData ReadDeclaration(const cBakedFont& baked)
     return font;
 }
 
+// The test font baked on pages of the size; no pages when baking failed (a test failure).
+cBakedFont Bake(uint32_t pageSize)
+{
+    cBakedFont baked;
+    std::string error;
+    EXPECT_TRUE(BakeFont(Options(pageSize), baked, error)) << error;
+    return baked;
+}
+
 uint8_t AlphaAt(const cBakedFont& baked, size_t page, uint32_t pageSize, int32_t x, int32_t y)
 {
     return baked.pages[page][(static_cast<size_t>(y) * pageSize + static_cast<size_t>(x)) * 4 + 3];
@@ -46,9 +55,8 @@ uint8_t AlphaAt(const cBakedFont& baked, size_t page, uint32_t pageSize, int32_t
 
 TEST(FontBaker, BakedListDeclaresAFontTheEngineReads)
 {
-    cBakedFont baked;
-    std::string error;
-    ASSERT_TRUE(BakeFont(Options(256), baked, error)) << error;
+    const cBakedFont baked = Bake(256);
+    ASSERT_FALSE(baked.pages.empty());
     const cFontData font = ReadDeclaration(baked);
     EXPECT_EQ(font.textureNames, (std::vector<std::string>{"test_font_0"}));
     // The blank is not baked (it advances by "space"); codes the font lacks are left out.
@@ -70,9 +78,8 @@ TEST(FontBaker, BakedListDeclaresAFontTheEngineReads)
 
 TEST(FontBaker, GlyphInkLiesInsideItsRectangle)
 {
-    cBakedFont baked;
-    std::string error;
-    ASSERT_TRUE(BakeFont(Options(256), baked, error)) << error;
+    const cBakedFont baked = Bake(256);
+    ASSERT_FALSE(baked.pages.empty());
     const cFontData font = ReadDeclaration(baked);
     ASSERT_EQ(baked.pages.size(), 1u);
     for (const auto& [code, glyph] : font.glyphs)
@@ -91,9 +98,8 @@ TEST(FontBaker, GlyphInkLiesInsideItsRectangle)
 
 TEST(FontBaker, SmallPagesSpillOntoMorePages)
 {
-    cBakedFont baked;
-    std::string error;
-    ASSERT_TRUE(BakeFont(Options(32), baked, error)) << error;
+    const cBakedFont baked = Bake(32);
+    ASSERT_FALSE(baked.pages.empty());
     const cFontData font = ReadDeclaration(baked);
     EXPECT_GT(baked.pages.size(), 1u);
     EXPECT_EQ(font.textureNames.size(), baked.pages.size());
