@@ -1,0 +1,371 @@
+#include "engine/scene/cGameObject.h"
+
+#include "engine/core/PropertyText.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cNameRegistry.h"
+#include "engine/scene/cDrawable.h"
+#include "engine/scene/cSceneServices.h"
+
+#include <string>
+
+cGameObject::cGameObject(std::string name, cGameObject* parent)
+    : m_children(this)
+    , m_name(std::move(name))
+    , m_properties(this)
+{
+    if (parent)
+        ChangeParent(parent, false);
+    UpdateHierarchy(true, true);
+}
+
+cGameObject::~cGameObject()
+{
+    FireEventId(ID_ON_DELETE);
+    ChangeParent(nullptr, false);
+    if (cSceneServices* services = cSceneServices::Get())
+        services->OnObjectDestroyed(this);
+    // The children go while this object is still whole: their "on_delete" handlers may look at their parent.
+    m_children.DestroyAll();
+}
+
+const char* cGameObject::GetTypeName() const
+{
+    return "object";
+}
+
+// --- tree
+
+bool cGameObject::IsInSubtreeOf(const cGameObject* ancestor) const
+{
+    for (const cGameObject* object = this; object; object = object->m_pParent)
+        if (object == ancestor)
+            return true;
+    return false;
+}
+
+bool cGameObject::ChangeParent(cGameObject* parent, bool keepWorld)
+{
+    if (parent == m_pParent)
+        return false;
+    const cMatrix world = m_node.GetWorldMatrix();
+    if (m_pParent)
+        m_pParent->m_children.Remove(this);
+    m_pParent = parent;
+    if (parent)
+        parent->m_children.Add(this);
+    if (keepWorld)
+        m_node.SetWorldMatrix(world);
+    m_node.MarkWorldMatrixDirty();
+    OnParentChanged();
+    return true;
+}
+
+void cGameObject::SetParent(cGameObject* parent, bool keepWorld)
+{
+    if (parent && parent->IsInSubtreeOf(this))
+    {
+        // A cycle would make every later walk recurse forever.
+        LOG_ERROR("Object \"%s\" not moved under \"%s\": that is inside its own subtree", m_name.c_str(),
+                  parent->m_name.c_str());
+        return;
+    }
+    if (!ChangeParent(parent, keepWorld) || parent || !m_bDeleteRequested)
+        return;
+    // Marked, then detached before its old parent's walk reached it: nobody would free it any more.
+    if (cSceneServices* services = cSceneServices::Get())
+    {
+        std::lock_guard<std::recursive_mutex> guard(services->GetLock());
+        services->DeleteDetached(this);
+    }
+}
+
+void cGameObject::MoveWithinParent(bool toFirst)
+{
+    if (m_pParent)
+        m_pParent->m_children.MoveChild(this, toFirst);
+}
+
+cGameObject* cGameObject::FindChild(std::string_view name) const
+{
+    for (cGameObject* child : m_children)
+        if (child->m_name == name)
+            return child;
+    return nullptr;
+}
+
+cGameObject* cGameObject::FindDescendant(std::string_view name) const
+{
+    for (cGameObject* child : m_children)
+    {
+        if (child->m_name == name)
+            return child;
+        if (cGameObject* found = child->FindDescendant(name))
+            return found;
+    }
+    return nullptr;
+}
+
+cGameObject* cGameObject::FindByPath(std::string_view path) const
+{
+    const size_t slash = path.find('/');
+    cGameObject* child = FindChild(path.substr(0, slash));
+    if (!child || slash == std::string_view::npos || slash + 1 == path.size())
+        return child;
+    return child->FindByPath(path.substr(slash + 1));
+}
+
+void cGameObject::FindChildren(std::initializer_list<std::string_view> names, std::vector<cGameObject*>& out) const
+{
+    for (std::string_view name : names)
+        out.push_back(FindChild(name));
+}
+
+void cGameObject::FindNumberedChildren(std::string_view prefix, std::vector<cGameObject*>& out,
+                                       int firstNumber) const
+{
+    std::string name(prefix);
+    for (int number = firstNumber;; ++number)
+    {
+        name.resize(prefix.size());
+        name += std::to_string(number);
+        cGameObject* child = FindChild(name);
+        if (!child)
+            return;
+        out.push_back(child);
+    }
+}
+
+cGameObject* cGameObject::FindChildByProperty(std::string_view name, const std::string& value) const
+{
+    for (cGameObject* child : m_children)
+    {
+        std::string text;
+        child->m_properties.GetPropertyByName(name, text);
+        if (text == value)
+            return child;
+    }
+    return nullptr;
+}
+
+// --- state
+
+void cGameObject::SetEnabled(bool enabled)
+{
+    m_bEnabled = enabled;
+    OnEnabledChanged();
+}
+
+void cGameObject::SetSortRecursive(int32_t sort)
+{
+    m_sort = sort;
+    for (cGameObject* child : m_children)
+        child->SetSortRecursive(sort);
+}
+
+void cGameObject::SetModal(bool on)
+{
+    if (cSceneServices* services = cSceneServices::Get())
+        services->SetModal(this, on);
+}
+
+void cGameObject::RequestDelete()
+{
+    cSceneServices* services = cSceneServices::Get();
+    if (!services)
+    {
+        m_bDeleteRequested = true;
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(services->GetLock());
+    m_bDeleteRequested = true;
+    if (!m_pParent)
+        services->DeleteDetached(this);
+}
+
+void cGameObject::SetDrawable(cDrawable* drawable)
+{
+    m_pDrawable = drawable;
+    if (drawable)
+        drawable->Attach(this);
+}
+
+// --- events
+
+void cGameObject::SetEventHandler(std::string_view event, const cFunctorRef& handler)
+{
+    GetEventEntry(event) = handler;
+}
+
+cFunctorRef& cGameObject::GetEventEntry(std::string_view event)
+{
+    return m_eventHandlers[cNameRegistry::Intern(event)];
+}
+
+void cGameObject::FireEvent(std::string_view event)
+{
+    FireEventId(cNameRegistry::Intern(event));
+}
+
+void cGameObject::FireEventId(int32_t id)
+{
+    const auto found = m_eventHandlers.find(id);
+    if (found != m_eventHandlers.end())
+        FireEntry(found->second);
+}
+
+// --- properties
+
+bool cGameObject::SetBuiltinProperty(int32_t id, const std::string& text)
+{
+    switch (id)
+    {
+    case ID_SORT:
+        m_sort = TextToInt(text);
+        return true;
+    case ID_VISIBLE:
+        m_bVisible = StringToBool(text);
+        return true;
+    case ID_OPAQUE:
+        SetFlag(FLAG_OPAQUE, StringToBool(text));
+        return true;
+    case ID_LIGHT_REC:
+        SetFlag(FLAG_LIGHT_REC, StringToBool(text));
+        return true;
+    default:
+        return m_pDrawable && m_pDrawable->SetProperty(id, text);
+    }
+}
+
+bool cGameObject::GetBuiltinProperty(int32_t id, std::string& text)
+{
+    switch (id)
+    {
+    case ID_SORT:
+        text = IntToString(m_sort);
+        return true;
+    case ID_VISIBLE:
+        text = BoolToString(m_bVisible);
+        return true;
+    case ID_OPAQUE:
+        text = BoolToString(HasFlag(FLAG_OPAQUE));
+        return true;
+    case ID_LIGHT_REC:
+        text = BoolToString(HasFlag(FLAG_LIGHT_REC));
+        return true;
+    default:
+        return m_pDrawable && m_pDrawable->GetProperty(id, text);
+    }
+}
+
+// --- virtual operations
+
+bool cGameObject::OnInput()
+{
+    FireEventId(ID_ON_INPUT);
+    return false;
+}
+
+void cGameObject::SetModel(const std::string& name)
+{
+    if (m_pDrawable)
+        m_pDrawable->SetModel(name);
+}
+
+// --- walks
+
+void cGameObject::Update(float dt)
+{
+    if (m_pDrawable)
+        m_pDrawable->Update(dt);
+    m_children.MarkUnchanged();
+    for (size_t index = 0; index < m_children.Size();)
+    {
+        cGameObject* child = m_children[index];
+        if (child->m_bDeleteRequested)
+        {
+            // The later children move up one place: the walk goes on at the same position.
+            delete m_children.TakeAt(index);
+            continue;
+        }
+        if (child->m_bVisible)
+            child->Update(dt);
+        if (!m_children.IsUnchanged())
+            return;
+        ++index;
+    }
+}
+
+void cGameObject::UpdateHierarchy(bool forceTransform, bool forceColor)
+{
+    m_node.UpdateWorldMatrix(forceTransform);
+    m_node.UpdateColor(forceColor);
+    m_bVisibleInTree = m_bVisible && (!m_pParent || m_pParent->m_bVisibleInTree);
+    m_bEnabledInTree = m_bEnabled && (!m_pParent || m_pParent->m_bEnabledInTree);
+    for (cGameObject* child : m_children)
+        child->UpdateHierarchy(forceTransform, forceColor);
+}
+
+void cGameObject::DispatchInput(bool blocked)
+{
+    PrepareInput();
+    cSceneServices* services = cSceneServices::Get();
+    if (!blocked)
+        blocked = OnInput();
+    else if (services && services->GetModalTop() == this)
+        blocked = OnInput();
+    m_children.MarkUnchanged();
+    for (size_t index = 0; index < m_children.Size(); ++index)
+    {
+        if (services && services->IsClickConsumed())
+            return;
+        cGameObject* child = m_children[index];
+        if (child->m_bVisible && child->m_bEnabled)
+            child->DispatchInput(blocked);
+        if (!m_children.IsUnchanged())
+            return;
+    }
+}
+
+void cGameObject::CollectRenderItems(cRenderList& list, const cCamera*& camera)
+{
+    if (HasFlag(FLAG_NO_DRAW))
+        return;
+    const float alpha = GetWorldAlpha();
+    if (alpha <= kInvisibleAlpha && m_debugMode == 0)
+        return;
+    if (m_pDrawable || HasFlag(FLAG_ALWAYS_COLLECT) || m_debugMode != 0)
+    {
+        const bool opaque = HasFlag(FLAG_OPAQUE) && alpha == 1.0f;
+        list.push_back({this, camera, opaque ? cRenderItem::kOpaque : 0u});
+    }
+    for (cGameObject* child : m_children)
+        if (child->m_bVisible)
+            child->CollectRenderItems(list, camera);
+}
+
+void cGameObject::Render()
+{
+    if (HasFlag(FLAG_NO_DRAW))
+        return;
+    if (m_pDrawable)
+        m_pDrawable->Draw();
+}
+
+void cGameObject::DrawTree()
+{
+    if (!m_bVisible)
+        return;
+    if (m_pDrawable)
+        m_pDrawable->Draw();
+    for (cGameObject* child : m_children)
+        if (child->m_bVisible)
+            child->DrawTree();
+}
+
+void cGameObject::PrepareTree()
+{
+    if (m_pDrawable)
+        m_pDrawable->Prepare();
+    for (cGameObject* child : m_children)
+        child->PrepareTree();
+}

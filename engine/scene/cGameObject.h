@@ -1,0 +1,221 @@
+#pragma once
+
+#include "engine/core/cFunctor.h"
+#include "engine/core/cPropertyMap.h"
+#include "engine/scene/cObjectChildList.h"
+#include "engine/scene/cRenderItem.h"
+#include "engine/scene/cSceneNode.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class cCamera;
+class cDrawable;
+
+// The node of the scene tree: every screen, form, button, decoration, building and effect is an object or a tree
+// of them. An object has a name (not unique), owned children in order, a transform node with its colour, an
+// optional drawable (owned by the kind that sets it), named properties, named event handlers, visibility and
+// input flags, a sort value and a deletion request. Object kinds derive from it and override the virtual
+// operations; see engine/scene/README.md for the walks, the ownership and the threads.
+class cGameObject : public cPropertyOwner
+{
+public:
+    // The flag word, shared with the kinds.
+    enum eFlags : uint32_t
+    {
+        // Collected for rendering even without a drawable (the object's own Render draws it).
+        FLAG_ALWAYS_COLLECT = 1u << 0,
+        // Neither drawn nor collected, and the subtree is not collected either.
+        FLAG_NO_DRAW = 1u << 1,
+        // Drawn with fixed-function lighting on ("light_rec").
+        FLAG_LIGHT_REC = 1u << 2,
+        // The geometry may not be merged into a batch; set by default.
+        FLAG_NO_BATCHING = 1u << 3,
+        // Opaque when the world alpha is exactly 1 ("opaque").
+        FLAG_OPAQUE = 1u << 4,
+    };
+
+    // The fixed name ids of the built-in properties and the object's own events.
+    enum eBuiltinId : int32_t
+    {
+        ID_SORT = 0,
+        ID_VISIBLE = 1,
+        ID_OPAQUE = 2,
+        ID_LIGHT_REC = 3,
+        ID_COLLISION = 4,
+        ID_ON_DELETE = 10,
+        ID_ON_INPUT = 11,
+    };
+
+    // Objects at or below this world alpha are not rendered, nor is their subtree (outside debug mode).
+    static constexpr float kInvisibleAlpha = 0.0001f;
+
+    // A parent makes the object that parent's last child at once.
+    explicit cGameObject(std::string name, cGameObject* parent = nullptr);
+    cGameObject(const cGameObject&) = delete;
+    cGameObject& operator=(const cGameObject&) = delete;
+    // Fires "on_delete", leaves the parent, drops the scene's records of the object, then destroys the children,
+    // the last one first.
+    ~cGameObject() override;
+
+    // --- identity
+    virtual const char* GetTypeName() const;
+    const std::string& GetName() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    // 0 normal; 2 also draws the local box; any other value makes the object collected without a drawable and
+    // exempt from the transparency cut.
+    int32_t GetDebugMode() const { return m_debugMode; }
+    void SetDebugMode(int32_t mode) { m_debugMode = mode; }
+
+    // --- tree
+    cGameObject* GetParent() const { return m_pParent; }
+    const cObjectChildList& GetChildren() const { return m_children; }
+    // Moves the object under `parent` (null detaches it) as its last child. With keepWorld the object keeps its
+    // world placement (its local matrix is rebased on the new parent). Setting the current parent does nothing;
+    // a parent inside the object's own subtree is refused with a log line.
+    void SetParent(cGameObject* parent, bool keepWorld);
+    void MoveWithinParent(bool toFirst);
+    // The first direct child of exactly that name (byte for byte).
+    cGameObject* FindChild(std::string_view name) const;
+    // Depth first, pre-order, below the object (the object itself is not compared).
+    cGameObject* FindDescendant(std::string_view name) const;
+    // "a/b/c": each step names a direct child of the previous one; only the first child of a name is tried. A
+    // path ending in "/" names the child before it.
+    cGameObject* FindByPath(std::string_view path) const;
+    // FindChild of every name in order, null results included.
+    void FindChildren(std::initializer_list<std::string_view> names, std::vector<cGameObject*>& out) const;
+    // The children named prefix + first, prefix + (first + 1), ... up to the first missing number.
+    void FindNumberedChildren(std::string_view prefix, std::vector<cGameObject*>& out, int firstNumber = 1) const;
+    // The first child whose property of that name reads back as exactly `value`.
+    cGameObject* FindChildByProperty(std::string_view name, const std::string& value) const;
+
+    // --- state
+    bool IsVisible() const { return m_bVisible; }
+    void SetVisible(bool visible) { m_bVisible = visible; }
+    bool IsVisibleInTree() const { return m_bVisibleInTree; }
+    bool IsEnabled() const { return m_bEnabled; }
+    void SetEnabled(bool enabled);
+    bool IsEnabledInTree() const { return m_bEnabledInTree; }
+    uint32_t GetFlags() const { return m_flags; }
+    bool HasFlag(uint32_t flag) const { return (m_flags & flag) != 0; }
+    void SetFlag(uint32_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+    int32_t GetSort() const { return m_sort; }
+    void SetSort(int32_t sort) { m_sort = sort; }
+    void SetSortRecursive(int32_t sort);
+    // Asks the scene to put the object on top of the modal stack, or to take it off.
+    void SetModal(bool on);
+    // Marks the object for deletion; its parent destroys it in the next update walk that reaches it (a parentless
+    // object is handed to the scene, which frees it in its next update). The only safe way to delete an object
+    // from a handler that runs inside a walk.
+    void RequestDelete();
+    bool IsDeleteRequested() const { return m_bDeleteRequested; }
+
+    // --- node, colour and drawable
+    cSceneNode& GetNode() { return m_node; }
+    const cSceneNode& GetNode() const { return m_node; }
+    // World alpha: the fourth component of the world colour.
+    float GetWorldAlpha() const { return m_node.GetWorldColor().a; }
+    cDrawable* GetDrawable() const { return m_pDrawable; }
+    // The kind keeps owning the drawable; the object only uses it. Attaches it to this object.
+    void SetDrawable(cDrawable* drawable);
+
+    // --- events
+    // Stores the handler under the interned name, sharing it and releasing the one it replaces.
+    void SetEventHandler(std::string_view event, const cFunctorRef& handler);
+    // The handler entry of an event, created empty when new. Kinds look their entries up once and fire them
+    // through FireEntry; the reference stays valid for the object's life.
+    cFunctorRef& GetEventEntry(std::string_view event);
+    // Invokes the handler bound to the event with the object; an unbound event does nothing.
+    void FireEvent(std::string_view event);
+    void FireEventId(int32_t id);
+    void FireEntry(const cFunctorRef& entry) { InvokeFunctor(entry, reinterpret_cast<uintptr_t>(this)); }
+
+    // --- properties
+    cPropertyMap& GetProperties() { return m_properties; }
+    void SetProperty(std::string_view name, const std::string& text) { m_properties.SetPropertyByName(name, text); }
+    std::string GetPropertyString(std::string_view name) { return m_properties.GetPropertyString(name); }
+    // "sort", "visible", "opaque" and "light_rec"; other ids go to the drawable.
+    bool SetBuiltinProperty(int32_t id, const std::string& text) override;
+    bool GetBuiltinProperty(int32_t id, std::string& text) override;
+
+    // --- virtual operations of the kinds
+    // Called after the object was built from a scene.
+    virtual void OnLoaded() {}
+    // Called first for every object the input walk reaches.
+    virtual void PrepareInput() {}
+    // Fires "on_input" and returns false; true keeps the object's children from handling input.
+    virtual bool OnInput();
+    virtual void OnEnabledChanged() {}
+    // Hands the model name to the drawable; nothing without one.
+    virtual void SetModel(const std::string& name);
+    // Called at the end of every SetParent that changes the parent.
+    virtual void OnParentChanged() {}
+
+    // --- walks
+    // Updates the drawable, then the visible children in order, destroying the children marked for deletion on the
+    // way; a change of the child list ends the walk for this frame.
+    virtual void Update(float dt);
+    // Brings world matrices, colours and the in-tree bytes of the subtree up to date; a recomputed node forces its
+    // whole subtree.
+    void UpdateHierarchy(bool forceTransform, bool forceColor);
+    // The input walk: the object, then its visible and enabled children in order, until a click is consumed or the
+    // child list changes. While blocked, only the top of the modal stack takes input again.
+    void DispatchInput(bool blocked);
+    // Appends the object and its visible subtree to the frame's render list; camera kinds replace `camera` for
+    // their subtree.
+    virtual void CollectRenderItems(cRenderList& list, const cCamera*& camera);
+    // Draws the object alone (its drawable).
+    virtual void Render();
+    // Draws the visible subtree at once, outside the sorted render list.
+    virtual void DrawTree();
+    // One-time preparation of every drawable of the subtree, visible or not.
+    virtual void PrepareTree();
+
+    // --- model animations over the subtree: the object first, then its children in order ("visible" operations
+    // follow only children whose own visible byte is set). Maxima start from the object's own value.
+    std::string GetAnimationName() const;
+    bool IsAnimationPlaying(const std::string& name) const;
+    bool IsAnyAnimationPlaying() const;
+    float GetAnimationLength() const;
+    float GetAnimationLengthByName(const std::string& name) const;
+    float GetAnimationTime() const;
+    float GetAnimationTimeByName(const std::string& name) const;
+    // Time by name over length by name; 0 when nothing of that name has a length.
+    float GetAnimationProgress(const std::string& name) const;
+    void PlayAnimation(const std::string& name);
+    void PlayAnimationLoop(const std::string& name, bool loop);
+    void SetAnimationSpeed(const std::string& name, float speed);
+    void ResumeAnimation();
+    void StopAnimation();
+    void ResumeAnimationByName(const std::string& name);
+    void StopAnimationByName(const std::string& name);
+    void SetAnimationTimeNormalized(float fraction);
+    void SetAnimationTimeNormalizedByName(const std::string& name, float fraction);
+
+private:
+    // The parent change itself; false when nothing changed.
+    bool ChangeParent(cGameObject* parent, bool keepWorld);
+    bool IsInSubtreeOf(const cGameObject* ancestor) const;
+
+    // What every walk reads comes first, so that a walk touches few cache lines per object.
+    cGameObject* m_pParent = nullptr;
+    cObjectChildList m_children;
+    cDrawable* m_pDrawable = nullptr;
+    uint32_t m_flags = FLAG_NO_BATCHING;
+    int32_t m_sort = 0;
+    int32_t m_debugMode = 0;
+    bool m_bVisible = true;
+    bool m_bVisibleInTree = false;
+    bool m_bEnabled = true;
+    bool m_bEnabledInTree = false;
+    // Written and read under the scene lock.
+    bool m_bDeleteRequested = false;
+    cSceneNode m_node;
+    std::string m_name;
+    std::map<int32_t, cFunctorRef> m_eventHandlers;
+    cPropertyMap m_properties;
+};

@@ -1,0 +1,100 @@
+#include "engine/scene/cSceneNode.h"
+
+#include "engine/core/MatrixMath.h"
+
+cColor ColorMin(const cColor& a, const cColor& b)
+{
+    return {b.r < a.r ? b.r : a.r, b.g < a.g ? b.g : a.g, b.b < a.b ? b.b : a.b, b.a < a.a ? b.a : a.a};
+}
+
+cMatrix cSceneNode::ComposeWorld() const
+{
+    return m_pParentNode ? m_local * m_pParentNode->m_world : m_local;
+}
+
+void cSceneNode::UpdateWorldMatrix(bool& force)
+{
+    if (!force && !m_bWorldMatrixDirty)
+        return;
+    m_bWorldMatrixDirty = false;
+    m_world = ComposeWorld();
+    force = true;
+    m_bInverseValid = false;
+    m_bWorldBoxStale = true;
+    m_bMatrixChanged = true;
+}
+
+void cSceneNode::UpdateColor(bool& force)
+{
+    if (!force && !m_bWorldColorDirty)
+        return;
+    m_worldColor = m_pParentNode ? ColorMin(m_pParentNode->m_worldColor, m_localColor) : m_localColor;
+    m_bWorldColorDirty = false;
+    m_bColorChanged = true;
+    force = true;
+}
+
+const cMatrix& cSceneNode::GetInverseWorld()
+{
+    if (m_bInverseValid)
+        return m_inverseWorld;
+    m_inverseWorld = m_bWorldMatrixDirty ? ComposeWorld() : m_world;
+    m_inverseWorld.MatrixInvertInPlace();
+    m_bInverseValid = true;
+    return m_inverseWorld;
+}
+
+void cSceneNode::SetWorldMatrix(const cMatrix& world)
+{
+    m_bInverseValid = false;
+    m_bWorldBoxStale = true;
+    m_bWorldMatrixDirty = true;
+    m_world = world;
+    m_local = m_pParentNode ? world * m_pParentNode->GetInverseWorld() : world;
+}
+
+void cSceneNode::UpdateBounds()
+{
+    m_worldBox = m_localBox;
+    m_worldBox.Transform(m_world);
+    m_bWorldBoxStale = false;
+}
+
+void cSceneNode::MarkWorldMatrixDirty()
+{
+    m_bWorldMatrixDirty = true;
+    // The cached inverse belongs to the old placement; keeping it would rebase a child that is moved under this
+    // node before the next refresh on where the node was, not where it is.
+    m_bInverseValid = false;
+}
+
+void cSceneNode::SetLocalMatrix(const cMatrix& local)
+{
+    m_local = local;
+    MarkWorldMatrixDirty();
+}
+
+void cSceneNode::SetPosition(const cVector3& position)
+{
+    m_local.SetTranslation(position);
+    MarkWorldMatrixDirty();
+}
+
+void cSceneNode::SetLocalColor(const cColor& color)
+{
+    m_localColor = color;
+    m_bWorldColorDirty = true;
+}
+
+void cSceneNode::SetLocalBox(const cBoundingBox& box)
+{
+    m_localBox = box;
+    m_bWorldBoxStale = true;
+}
+
+const cBoundingBox& cSceneNode::GetWorldBox()
+{
+    if (m_bWorldBoxStale)
+        UpdateBounds();
+    return m_worldBox;
+}
