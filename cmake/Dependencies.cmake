@@ -11,6 +11,7 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl egl)
 set(STB_INCLUDE_DIR /usr/include/stb)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 if(NOT FM_FUZZ)
   find_package(GTest REQUIRED)

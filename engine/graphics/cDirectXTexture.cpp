@@ -1,11 +1,48 @@
 #include "engine/graphics/cDirectXTexture.h"
 
+#include "engine/core/GeometryMath.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/cStream.h"
 #include "engine/graphics/TextureFormats.h"
 #include "engine/graphics/cGraphics.h"
+#include "engine/graphics/image/ImageFile.h"
+#include "engine/graphics/image/PixelConversion.h"
 #include "platform/gpu/cRenderDevice.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+bool IsPowerOfTwo(uint32_t n)
+{
+    return n != 0 && (n & (n - 1)) == 0;
+}
+
+bool DeviceWantsPowerOfTwo()
+{
+    const cRenderDevice* device = cGraphics::GetRenderDevice();
+    return device && (device->GetDeviceCaps().TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
+}
+
+// Whether the device would make a level of this size and format (block formats it cannot sample are decoded at
+// upload, so they count as makeable).
+bool DeviceCanMake(uint32_t width, uint32_t height, uint32_t d3dFormat)
+{
+    if (!cGpuTexture::CanHold(width, height, d3dFormat))
+        return false;
+    return !DeviceWantsPowerOfTwo() || (IsPowerOfTwo(width) && IsPowerOfTwo(height));
+}
+
+void LogCreateFailure(uint32_t width, uint32_t height)
+{
+    LOG_ERROR("Create texture failed ( %x ) w: %i, h: %i\n", unsigned(E_FAIL), int(width), int(height));
+}
+} // namespace
+
+cDirectXTexture::cDirectXTexture() = default;
 
 cDirectXTexture::~cDirectXTexture()
 {
@@ -18,10 +55,31 @@ void cDirectXTexture::Release()
     if (cGraphics::IsCreated() && m_pGpu)
         cGraphics::GetInstance()->ForgetTexture(this);
     m_pGpu.reset();
-    m_pixels.clear();
-    m_width = m_height = 0;
+    m_level = cDecodedImage{};
     m_pool = 0x7fffffffu;
+    m_dirty = false;
     static_cast<cTextureInfo&>(*this) = cTextureInfo{};
+}
+
+bool cDirectXTexture::MakeLevel(uint32_t width, uint32_t height, uint32_t engineFormat, uint32_t pool)
+{
+    const uint32_t d3dFormat = EngineFormatToD3DFormat(engineFormat);
+    if (!DeviceCanMake(width, height, d3dFormat) || !m_level.Allocate(width, height, d3dFormat))
+        return false;
+    m_pool = pool;
+    m_dirty = true;
+    left = top = 0;
+    right = int32_t(width);
+    bottom = int32_t(height);
+    format = engineFormat;
+    return true;
+}
+
+void cDirectXTexture::ComputeScales()
+{
+    uScale = m_level.width ? float(right) / float(m_level.width) : 1.0f;
+    vScale = m_level.height ? float(bottom) / float(m_level.height) : 1.0f;
+    wScale = 1.0f;
 }
 
 bool cDirectXTexture::Create(uint32_t width, uint32_t height, uint32_t engineFormat, uint32_t pool, bool renderTarget)
@@ -30,29 +88,114 @@ bool cDirectXTexture::Create(uint32_t width, uint32_t height, uint32_t engineFor
     const bool screenSized = width == 0 && height == 0;
     if (screenSized && cGraphics::IsCreated())
     {
-        width = uint32_t(cGraphics::GetInstance()->GetCurrentMode().width);
-        height = uint32_t(cGraphics::GetInstance()->GetCurrentMode().height);
+        width = uint32_t(std::max(cGraphics::GetInstance()->GetCurrentMode().width, 0));
+        height = uint32_t(std::max(cGraphics::GetInstance()->GetCurrentMode().height, 0));
     }
-    const uint32_t d3dFormat = EngineFormatToD3DFormat(engineFormat);
-    if (!cGpuTexture::CanHold(width, height, d3dFormat))
+    // The device draws into 32-bit targets only.
+    const bool targetFormatOk = !renderTarget || engineFormat == ENGINE_FORMAT_A8R8G8B8 ||
+                                engineFormat == ENGINE_FORMAT_X8R8G8B8;
+    if (!targetFormatOk || !MakeLevel(width, height, engineFormat, pool))
     {
-        LOG_ERROR("texture of %u x %u in format %u cannot be created", unsigned(width), unsigned(height),
-                  unsigned(engineFormat));
+        Release();
+        LogCreateFailure(width, height);
         return false;
     }
-    m_width = width;
-    m_height = height;
-    m_pool = pool;
-    m_pixels.assign(size_t(cGpuTexture::PitchOf(d3dFormat, width)) * height, 0);
-    m_dirty = true;
-    right = int32_t(width);
-    bottom = int32_t(height);
-    format = engineFormat;
     this->renderTarget = renderTarget;
     this->screenSized = screenSized;
     if (renderTarget)
         Register(this);
     return true;
+}
+
+bool cDirectXTexture::CreateFromImage(cStream& stream, uint32_t engineFormat, bool managed)
+{
+    const uint32_t start = stream.Seek(0, cStream::ORIGIN_CURRENT);
+    const uint32_t size = stream.GetSize();
+    std::vector<uint8_t> bytes(start < size ? size - start : 0);
+    bytes.resize(bytes.empty() ? 0 : stream.Read(bytes.data(), uint32_t(bytes.size())));
+    return CreateFromImageData(bytes.data(), bytes.size(), engineFormat, managed);
+}
+
+bool cDirectXTexture::CreateFromImageData(const uint8_t* data, size_t size, uint32_t engineFormat, bool managed)
+{
+    Release();
+    const uint32_t pool = managed ? D3DPOOL_MANAGED : D3DPOOL_SYSTEMMEM;
+    cDecodedImage image;
+    std::string error;
+    if (!DecodeImageFile(data, size, image, &error))
+    {
+        LOG_ERROR("image of %u bytes not read: %s", unsigned(size), error.c_str());
+        LOG_ERROR("Loading image failed: %x\n", unsigned(E_FAIL));
+        return false;
+    }
+    return CreateFromDecoded(image, engineFormat, pool);
+}
+
+bool cDirectXTexture::CreateFromDecoded(const cDecodedImage& image, uint32_t engineFormat, uint32_t pool)
+{
+    Release();
+    if (engineFormat == ENGINE_FORMAT_NONE)
+        engineFormat = image.ownFormat ? D3DFormatToEngineFormat(image.format) : cGraphics::GetDefaultTextureFormat();
+    // A device that wants power-of-two sides gets the image in the top-left corner of a larger level.
+    const bool round = DeviceWantsPowerOfTwo();
+    const uint32_t width = round ? NextPowerOfTwo(image.width) : image.width;
+    const uint32_t height = round ? NextPowerOfTwo(image.height) : image.height;
+    if (image.bytes.empty() || !MakeLevel(width, height, engineFormat, pool))
+    {
+        Release();
+        LogCreateFailure(image.width, image.height);
+        return false;
+    }
+    WritePixels(image, m_level.format, m_level.bytes.data(), m_level.pitch, m_level.RowCount());
+    right = int32_t(image.width);
+    bottom = int32_t(image.height);
+    ComputeScales();
+    return true;
+}
+
+bool cDirectXTexture::CreateFromRawData(uint32_t width, uint32_t height, uint32_t engineFormat, const void* data,
+                                        uint32_t size, uint32_t sourcePitch)
+{
+    Release();
+    if (!MakeLevel(width, height, engineFormat, D3DPOOL_MANAGED) &&
+        !MakeLevel(NextPowerOfTwo(width), NextPowerOfTwo(height), engineFormat, D3DPOOL_MANAGED))
+    {
+        Release();
+        LogCreateFailure(width, height);
+        return false;
+    }
+    right = int32_t(width);
+    bottom = int32_t(height);
+    ComputeScales();
+    // The level starts cleared, so padding around the image and rows the data does not reach stay zero. A block
+    // format keeps a last partial row of blocks.
+    const bool blocks = cGpuTexture::IsBlockFormat(m_level.format);
+    const uint32_t rowBytes = blocks ? cGpuTexture::PitchOf(m_level.format, width)
+                                     : (sourcePitch ? sourcePitch : size / std::max(height, 1u));
+    const uint32_t rows = cGpuTexture::RowsOf(m_level.format, height);
+    const auto* source = static_cast<const uint8_t*>(data);
+    for (uint32_t row = 0; source && rowBytes && row < rows; ++row)
+    {
+        const size_t offset = size_t(row) * rowBytes;
+        if (offset >= size)
+            break;
+        const size_t count = std::min({size_t(m_level.pitch), size_t(rowBytes), size - offset});
+        std::memcpy(m_level.Row(row), source + offset, count);
+    }
+    return true;
+}
+
+void cDirectXTexture::Assign(const cDirectXTexture& other)
+{
+    if (&other == this)
+        return;
+    Release();
+    static_cast<cTextureInfo&>(*this) = other;
+    m_level = other.m_level;
+    m_pool = other.m_pool;
+    m_dirty = HasTexture();
+    if (renderTarget && HasTexture())
+        Register(this);
 }
 
 void* cDirectXTexture::Lock(uint32_t* pitch, uint32_t* height)
@@ -64,10 +207,10 @@ void* cDirectXTexture::Lock(uint32_t* pitch, uint32_t* height)
         *height = 0;
         return nullptr;
     }
-    *pitch = cGpuTexture::PitchOf(EngineFormatToD3DFormat(format), m_width);
-    *height = m_height;
+    *pitch = m_level.pitch;
+    *height = m_level.height;
     m_dirty = true;
-    return m_pixels.data();
+    return m_level.bytes.data();
 }
 
 void cDirectXTexture::Unlock()
@@ -79,6 +222,30 @@ void cDirectXTexture::Bind(uint32_t stage)
     cGraphics::GetInstance()->SetTexture(stage, this);
 }
 
+uint32_t cDirectXTexture::SetImageSize(uint32_t width, uint32_t height)
+{
+    left = top = 0;
+    right = int32_t(width);
+    bottom = int32_t(height);
+    format = D3DFormatToEngineFormat(m_level.format);
+    ComputeScales();
+    return format;
+}
+
+uint32_t cDirectXTexture::GetMemorySize() const
+{
+    uint32_t bytesPerPixel = 4;
+    switch (m_level.format)
+    {
+    case D3DFMT_R8G8B8: bytesPerPixel = 3; break;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4: bytesPerPixel = 2; break;
+    default: break;
+    }
+    return m_level.width * m_level.height * bytesPerPixel;
+}
+
 cGpuTexture* cDirectXTexture::GetGpuTexture()
 {
     cRenderDevice* device = cGraphics::GetRenderDevice();
@@ -86,10 +253,14 @@ cGpuTexture* cDirectXTexture::GetGpuTexture()
         return nullptr;
     if (m_pGpu && m_pGpu->GetDevice() != device)
         m_pGpu.reset();
+    // A block format the device cannot sample is uploaded decoded.
+    const bool decode = cGpuTexture::IsBlockFormat(m_level.format) && !device->SupportsTextureFormat(m_level.format);
+    const uint32_t gpuFormat = decode ? uint32_t(D3DFMT_A8R8G8B8) : m_level.format;
     if (!m_pGpu)
     {
-        m_pGpu = device->CreateTexture(m_width, m_height, renderTarget ? uint32_t(D3DUSAGE_RENDERTARGET) : 0u,
-                                       EngineFormatToD3DFormat(format), renderTarget ? uint32_t(D3DPOOL_DEFAULT) : m_pool);
+        m_pGpu = device->CreateTexture(m_level.width, m_level.height,
+                                       renderTarget ? uint32_t(D3DUSAGE_RENDERTARGET) : 0u, gpuFormat,
+                                       renderTarget ? uint32_t(D3DPOOL_DEFAULT) : m_pool);
         if (!m_pGpu)
         {
             LOG_WARNING("device texture creation failed: %s", device->GetErrorText().c_str());
@@ -103,7 +274,8 @@ cGpuTexture* cDirectXTexture::GetGpuTexture()
         uint32_t pitch = 0;
         if (GpuSucceeded(m_pGpu->LockRect(&bits, &pitch, 0)))
         {
-            std::memcpy(bits, m_pixels.data(), m_pixels.size());
+            WritePixels(m_level, gpuFormat, static_cast<uint8_t*>(bits), pitch,
+                        cGpuTexture::RowsOf(gpuFormat, m_level.height));
             m_pGpu->UnlockRect();
         }
         m_dirty = false;
@@ -113,16 +285,31 @@ cGpuTexture* cDirectXTexture::GetGpuTexture()
 
 void cDirectXTexture::OnDeviceLost()
 {
-    if (m_pGpu && cGraphics::IsCreated())
-        cGraphics::GetInstance()->ForgetTexture(this);
+    if (cGraphics::IsCreated())
+    {
+        cGraphics* graphics = cGraphics::GetInstance();
+        for (uint32_t stage = 0; stage < cGraphicsBase::kStageCount; ++stage)
+            graphics->SetTexture(stage, nullptr);
+        graphics->ForgetTexture(this);
+    }
     m_pGpu.reset();
 }
 
 void cDirectXTexture::OnDeviceReset()
 {
-    // Made again on first use; a screen-sized target follows the new screen size.
-    if (screenSized && cGraphics::IsCreated())
-        Create(0, 0, format, m_pool, renderTarget);
+    // The device texture comes back (empty) on first use; a screen-sized one at the new screen size. The scales
+    // stay as they were.
+    if (!screenSized || !cGraphics::IsCreated())
+        return;
+    const cVideoMode& mode = cGraphics::GetInstance()->GetCurrentMode();
+    const uint32_t width = uint32_t(std::max(mode.width, 0)), height = uint32_t(std::max(mode.height, 0));
+    if (!m_level.Allocate(width, height, EngineFormatToD3DFormat(format)))
+    {
+        LogCreateFailure(width, height);
+        return;
+    }
+    right = int32_t(width);
+    bottom = int32_t(height);
 }
 
 cDirectXTexture* CreateScreenRenderTarget()
@@ -145,4 +332,38 @@ cDirectXTexture* CreateWhiteTexture()
         texture->Unlock();
     }
     return texture;
+}
+
+bool MergeAlphaFromTexture(cDirectXTexture& colour, cDirectXTexture& alpha, const cTextureInfo& colourInfo,
+                           const cTextureInfo& alphaInfo)
+{
+    const uint32_t alphaFormat = alpha.GetLevelFormat();
+    const bool alphaReadable = alphaFormat == D3DFMT_R8G8B8 || alphaFormat == D3DFMT_A8R8G8B8 ||
+                               alphaFormat == D3DFMT_R5G6B5 || alphaFormat == D3DFMT_A1R5G5B5 ||
+                               alphaFormat == D3DFMT_A4R4G4B4;
+    if (colour.GetLevelFormat() != D3DFMT_A8R8G8B8 || !alphaReadable)
+        return false;
+    uint32_t colourPitch = 0, colourHeight = 0, alphaPitch = 0, alphaHeight = 0;
+    auto* target = static_cast<uint8_t*>(colour.Lock(&colourPitch, &colourHeight));
+    const auto* source = static_cast<const uint8_t*>(alpha.Lock(&alphaPitch, &alphaHeight));
+    if (!target || !source)
+        return false;
+    // Every alpha texel is read as B, G, R, A, so 16- and 24-bit sources never make a read run into the next texel.
+    cDecodedImage alphaView;
+    alphaView.Allocate(alpha.GetWidth(), alphaHeight, alphaFormat);
+    std::memcpy(alphaView.bytes.data(), source, alphaView.bytes.size());
+    cDecodedImage alphaBgra;
+    ConvertImage(alphaView, D3DFMT_A8R8G8B8, alphaBgra);
+    const uint32_t columns = std::min(colour.GetWidth(), alpha.GetWidth());
+    const int32_t imageRows = std::max(std::min(colourInfo.bottom, alphaInfo.bottom), 0);
+    const uint32_t rows = std::min({uint32_t(imageRows), colourHeight, alphaHeight});
+    for (uint32_t y = 0; y < rows; ++y)
+        for (uint32_t x = 0; x < columns; ++x)
+        {
+            const uint8_t* a = alphaBgra.Row(y) + size_t(x) * 4;
+            target[size_t(y) * colourPitch + size_t(x) * 4 + 3] = uint8_t((a[0] + a[1] + a[2]) / 3);
+        }
+    colour.Unlock();
+    alpha.Unlock();
+    return true;
 }

@@ -5,7 +5,9 @@
 #include "engine/core/cLogger.h"
 #include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/graphics/TextureResourceKinds.h"
 #include "engine/graphics/cSdlGraphicsPlatform.h"
+#include "engine/graphics/cTextureResource.h"
 #include "platform/gpu/cRenderDevice.h"
 
 #include <algorithm>
@@ -57,6 +59,7 @@ cGraphics::cGraphics() : m_pPlatform(std::make_unique<cSdlGraphicsPlatform>())
     SetDevice(this);
     m_configuredMode = cVideoMode{0, 0, kDefaultWidth, kDefaultHeight, 32, 0, false, false};
     m_currentViewport.maxZ = 1.0f;
+    RegisterTextureResourceKinds();
     BindSettings();
     m_pPlatform->SubscribeActivation(this);
     m_textureMemoryThreshold = 0;
@@ -146,6 +149,7 @@ void cGraphics::ChooseDefaultTextureFormat(bool allowHighQuality)
         return;
     s_defaultTextureFormat = format;
     LOG_INFO("default texture format is now %u", unsigned(format));
+    cTextureResource::ReloadAll();
 }
 
 bool cGraphics::CreateDevice(const cVideoMode& requested)

@@ -54,6 +54,9 @@ public:
     // Writes depth write through the device only when it differs from the cached flag.
     void SetDepthWriteCached(bool enabled);
     bool IsFormatSupported(uint32_t engineFormat) const;
+    // What a render-target texture's texture matrix is pre-multiplied by. The render device fills targets with
+    // their rows top to bottom, like every uploaded texture, so sampling them needs no flip: identity.
+    const cMatrix& GetRenderTargetTextureAdjustment() const { return m_renderTargetTextureAdjustment; }
     // Marks the operation and argument fields of all stage caches unknown.
     void InvalidateStageCache();
 
@@ -105,6 +108,7 @@ protected:
     std::vector<cDirectXTexture*> m_renderTargetPool;
     // The display-orientation adjustment; the application always reports orientation 0, so it stays identity.
     cMatrix m_adjustment;
+    cMatrix m_renderTargetTextureAdjustment;
     std::array<bool, kEngineFormatCount> m_supportedFormats{};
     bool m_depthTest = false;
     bool m_depthBufferPresent = true;

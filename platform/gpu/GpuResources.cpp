@@ -53,12 +53,30 @@ cGpuVertexDeclaration::cGpuVertexDeclaration(cRenderDevice* device, std::vector<
 
 uint32_t cGpuTexture::PitchOf(uint32_t format, uint32_t width)
 {
+    const uint32_t blocks = (width + 3) / 4;
     switch (format)
     {
     case D3DFMT_A8R8G8B8:
     case D3DFMT_X8R8G8B8: return width * 4;
+    case D3DFMT_R8G8B8: return width * 3;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4: return width * 2;
+    case D3DFMT_DXT1: return blocks * 8;
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT5: return blocks * 16;
     default: return 0;
     }
+}
+
+bool cGpuTexture::IsBlockFormat(uint32_t format)
+{
+    return format == D3DFMT_DXT1 || format == D3DFMT_DXT3 || format == D3DFMT_DXT5;
+}
+
+uint32_t cGpuTexture::RowsOf(uint32_t format, uint32_t height)
+{
+    return IsBlockFormat(format) ? (height + 3) / 4 : height;
 }
 
 bool cGpuTexture::CanHold(uint32_t width, uint32_t height, uint32_t format)
@@ -70,7 +88,7 @@ bool cGpuTexture::CanHold(uint32_t width, uint32_t height, uint32_t format)
 cGpuTexture::cGpuTexture(cRenderDevice* device, uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
                          uint32_t pool)
     : cGpuObject(device, pool), m_width(width), m_height(height), m_usage(usage), m_format(format),
-      m_pitch(PitchOf(format, width)), m_pixels(size_t(m_pitch) * height, 0)
+      m_pitch(PitchOf(format, width)), m_pixels(size_t(m_pitch) * RowsOf(format, height), 0)
 {
 }
 

@@ -92,8 +92,9 @@ private:
     cVertexLayout m_layout;
 };
 
-// A one-level texture. Pixels of the 32-bit formats live on the CPU as B, G, R, A bytes per pixel (the
-// little-endian form of 0xAARRGGBB), rows top to bottom.
+// A one-level texture. Pixels live on the CPU in Direct3D's memory layout, rows top to bottom: the 32-bit formats
+// as B, G, R, A bytes per pixel (the little-endian form of 0xAARRGGBB), R8G8B8 as B, G, R, the 16-bit formats as
+// little-endian words, and the block formats as rows of 4 x 4 blocks (8 bytes for DXT1, 16 for DXT3 and DXT5).
 class cGpuTexture : public cGpuObject
 {
 public:
@@ -112,8 +113,12 @@ public:
     uint32_t GetPitch() const { return m_pitch; }
     const uint8_t* GetPixels() const { return m_pixels.data(); }
 
-    // Bytes per row of a format, 0 for formats this build cannot hold.
+    // Bytes per row (per row of blocks for the block formats), 0 for formats this build cannot hold.
     static uint32_t PitchOf(uint32_t format, uint32_t width);
+    // Rows of the pitch a level of the height has: the height, or its rows of 4 x 4 blocks (a last partial row
+    // of blocks counts).
+    static uint32_t RowsOf(uint32_t format, uint32_t height);
+    static bool IsBlockFormat(uint32_t format);
     // A size of 1 .. kGpuMaxTextureSize on each side in a format this build can hold.
     static bool CanHold(uint32_t width, uint32_t height, uint32_t format);
 

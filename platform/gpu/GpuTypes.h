@@ -365,6 +365,11 @@ constexpr uint32_t kGpuMaxBufferBytes = 256u << 20;
 
 enum : uint32_t
 {
+    D3DPTEXTURECAPS_POW2 = 0x00000002, // texture sides must be powers of two
+};
+
+enum : uint32_t
+{
     D3DPTFILTERCAPS_MINFANISOTROPIC = 0x00000400,
     D3DPTFILTERCAPS_MAGFANISOTROPIC = 0x04000000,
 };
@@ -442,6 +447,7 @@ struct GpuMatrix
 // What the device can do; only the fields the engine asks about.
 struct D3DCAPS9
 {
+    uint32_t TextureCaps = 0;
     uint32_t TextureFilterCaps = 0;
     uint32_t MaxVertexBlendMatrices = 0;
     uint32_t MaxVertexBlendMatrixIndex = 0;

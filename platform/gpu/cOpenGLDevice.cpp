@@ -37,6 +37,7 @@ struct cGlFunctions
     PFNGLBINDSAMPLERPROC BindSampler;
     PFNGLSAMPLERPARAMETERIPROC SamplerParameteri;
     PFNGLSAMPLERPARAMETERFPROC SamplerParameterf;
+    PFNGLCOMPRESSEDTEXIMAGE2DPROC CompressedTexImage2D;
 
     // False (with the missing name) when the context lacks one of them.
     bool Load(std::string* missing)
@@ -74,6 +75,7 @@ struct cGlFunctions
             {reinterpret_cast<void**>(&BindSampler), "glBindSampler"},
             {reinterpret_cast<void**>(&SamplerParameteri), "glSamplerParameteri"},
             {reinterpret_cast<void**>(&SamplerParameterf), "glSamplerParameterf"},
+            {reinterpret_cast<void**>(&CompressedTexImage2D), "glCompressedTexImage2D"},
         };
         for (const Entry& e : entries)
         {
@@ -274,6 +276,40 @@ private:
 using cGlVertexBuffer = cGlBuffer<cGpuVertexBuffer, GL_ARRAY_BUFFER>;
 using cGlIndexBuffer = cGlBuffer<cGpuIndexBuffer, GL_ELEMENT_ARRAY_BUFFER>;
 
+// How a Direct3D pixel layout reads as OpenGL client pixels.
+struct cGlPixelLayout
+{
+    GLint internal;
+    GLenum format;
+    GLenum type;
+};
+
+cGlPixelLayout PixelLayout(uint32_t format)
+{
+    switch (format)
+    {
+    case D3DFMT_R8G8B8: return {GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE};
+    // Red in the top bits, as GL's 5_6_5 packs its first component.
+    case D3DFMT_R5G6B5: return {GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    // Blue in the low bits, alpha on top: BGRA with the reversed packings.
+    case D3DFMT_A1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case D3DFMT_A4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+    }
+}
+
+// Direct3D's DXT1 keeps its 1-bit alpha, so it maps to the RGBA variant.
+GLenum CompressedFormat(uint32_t format)
+{
+    switch (format)
+    {
+    case D3DFMT_DXT1: return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+    case D3DFMT_DXT3: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+    case D3DFMT_DXT5: return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+    default: return 0;
+    }
+}
+
 class cGlTexture : public cGpuTexture
 {
 public:
@@ -318,9 +354,19 @@ private:
     {
         m_pOwner->Gl().ActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(GetWidth()), GLsizei(GetHeight()), 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, GetPixels());
+        // Rows are packed at the format's own pitch (R8G8B8 rows need not be a multiple of 4 bytes).
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const GLsizei w = GLsizei(GetWidth()), h = GLsizei(GetHeight());
+        if (const GLenum compressed = CompressedFormat(GetFormat()))
+        {
+            const GLsizei bytes = GLsizei(GetPitch() * RowsOf(GetFormat(), GetHeight()));
+            m_pOwner->Gl().CompressedTexImage2D(GL_TEXTURE_2D, 0, compressed, w, h, 0, bytes, GetPixels());
+        }
+        else
+        {
+            const cGlPixelLayout layout = PixelLayout(GetFormat());
+            glTexImage2D(GL_TEXTURE_2D, 0, layout.internal, w, h, 0, layout.format, layout.type, GetPixels());
+        }
         // One level only: without this the texture would be incomplete for the default mipmapped filter.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         m_pOwner->MarkStagesDirty();
@@ -421,6 +467,8 @@ cOpenGLDevice::cOpenGLDevice(SDL_Window* window, void* context, std::unique_ptr<
 {
     // Vertex blending is done in software: the caps offer no blend matrices.
     SetCaps(StandardCaps());
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    m_s3tc = extensions && std::strstr(extensions, "GL_EXT_texture_compression_s3tc") != nullptr;
 
     const uint32_t white = 0xffffffffu;
     glGenTextures(1, &m_whiteTexture);
@@ -476,6 +524,13 @@ std::unique_ptr<cGpuTexture> cOpenGLDevice::MakeTexture(uint32_t width, uint32_t
         return nullptr;
     }
     return texture;
+}
+
+bool cOpenGLDevice::SupportsTextureFormat(uint32_t format) const
+{
+    if (cGpuTexture::IsBlockFormat(format))
+        return m_s3tc;
+    return cRenderDevice::SupportsTextureFormat(format);
 }
 
 std::unique_ptr<cGpuQuery> cOpenGLDevice::CreateEventQuery()

@@ -25,6 +25,8 @@ public:
 
     std::unique_ptr<cGpuQuery> CreateEventQuery() override;
     uint32_t GetAvailableTextureMem() const override;
+    // The block formats only where the driver decodes S3TC.
+    bool SupportsTextureFormat(uint32_t format) const override;
 
     // Pixels of the current target as 0xAARRGGBB, rows from the top, in back-buffer (or target) coordinates.
     // Read before Present: the back buffer's contents are undefined after it.
@@ -90,4 +92,5 @@ private:
     bool m_projectionDirty = true;
     bool m_modelViewDirty = true;
     int m_enabledUnits = 0;
+    bool m_s3tc = false;
 };

@@ -86,3 +86,15 @@ std::unique_ptr<cGpuQuery> cRecordingDevice::CreateEventQuery()
 {
     return std::make_unique<cRecordingQuery>(this);
 }
+
+bool cRecordingDevice::SupportsTextureFormat(uint32_t format) const
+{
+    return cRenderDevice::SupportsTextureFormat(format) && (m_blockFormats || !cGpuTexture::IsBlockFormat(format));
+}
+
+void cRecordingDevice::SetPowerOfTwoOnly(bool only)
+{
+    D3DCAPS9 caps = GetDeviceCaps();
+    caps.TextureCaps = only ? caps.TextureCaps | D3DPTEXTURECAPS_POW2 : caps.TextureCaps & ~D3DPTEXTURECAPS_POW2;
+    SetCaps(caps);
+}

@@ -13,6 +13,7 @@ public:
     static std::unique_ptr<cRecordingDevice> Create(const D3DPRESENT_PARAMETERS& params);
 
     std::unique_ptr<cGpuQuery> CreateEventQuery() override;
+    bool SupportsTextureFormat(uint32_t format) const override;
     uint32_t GetAvailableTextureMem() const override { return m_textureMemory; }
 
     void SetAvailableTextureMem(uint32_t bytes) { m_textureMemory = bytes; }
@@ -21,6 +22,10 @@ public:
     int GetQueryLatency() const { return m_queryLatency; }
     // Makes the next buffer or texture creations fail (as running out of video memory would).
     void FailNextCreations(int count) { m_failCreations = count; }
+    // Acts as a card without the block formats (their textures must then be decoded by the caller).
+    void SetBlockFormatsSupported(bool supported) { m_blockFormats = supported; }
+    // Acts as a card that only makes textures with power-of-two sides.
+    void SetPowerOfTwoOnly(bool only);
 
 private:
     cRecordingDevice();
@@ -35,4 +40,5 @@ private:
     uint32_t m_textureMemory = 256u << 20;
     int m_queryLatency = 0;
     int m_failCreations = 0;
+    bool m_blockFormats = true;
 };

@@ -184,12 +184,28 @@ std::unique_ptr<cGpuIndexBuffer> cRenderDevice::CreateIndexBuffer(uint32_t lengt
 std::unique_ptr<cGpuTexture> cRenderDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t usage,
                                                           uint32_t format, uint32_t pool)
 {
-    if (!cGpuTexture::CanHold(width, height, format))
+    if (!cGpuTexture::CanHold(width, height, format) || !SupportsTextureFormat(format))
     {
         SetErrorText("texture size or format not supported");
         return nullptr;
     }
+    const bool powerOfTwo = (width & (width - 1)) == 0 && (height & (height - 1)) == 0;
+    if ((m_caps.TextureCaps & D3DPTEXTURECAPS_POW2) && !powerOfTwo)
+    {
+        SetErrorText("texture sides must be powers of two");
+        return nullptr;
+    }
+    if ((usage & D3DUSAGE_RENDERTARGET) && format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8)
+    {
+        SetErrorText("render targets must be 32-bit");
+        return nullptr;
+    }
     return MakeTexture(width, height, usage, format, pool);
+}
+
+bool cRenderDevice::SupportsTextureFormat(uint32_t format) const
+{
+    return cGpuTexture::PitchOf(format, 1) > 0;
 }
 
 std::unique_ptr<cGpuVertexDeclaration> cRenderDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements)

@@ -54,12 +54,15 @@ public:
     cRenderDevice& operator=(const cRenderDevice&) = delete;
 
     // Resources. Creation returns null (and sets the error text) for sizes or formats the device cannot hold.
+    // A texture format the device cannot sample (block formats without the driver's support) is refused; callers
+    // then decode to A8R8G8B8 themselves. Render targets are 32-bit.
     std::unique_ptr<cGpuVertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
                                                          uint32_t pool);
     std::unique_ptr<cGpuIndexBuffer> CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t pool);
     std::unique_ptr<cGpuTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
                                                uint32_t pool);
     virtual std::unique_ptr<cGpuQuery> CreateEventQuery() = 0;
+    virtual bool SupportsTextureFormat(uint32_t format) const;
     // elements end with the end marker (kDeclEnd).
     std::unique_ptr<cGpuVertexDeclaration> CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements);
 

@@ -1,0 +1,33 @@
+#include "engine/graphics/TextureResourceKinds.h"
+
+#include "engine/core/cResourceManager.h"
+#include "engine/graphics/cDdsTextureResource.h"
+#include "engine/graphics/cResourceTexture.h"
+
+#include <initializer_list>
+
+namespace
+{
+struct cTextureKind
+{
+    const char* kind;
+    cResourceManager::tCreator creator;
+    std::initializer_list<const char*> extensions; // registered in this order
+};
+} // namespace
+
+void RegisterTextureResourceKinds()
+{
+    // One row per kind; a new texture kind adds its row here.
+    const cTextureKind kinds[] = {
+        {"dds_texture", CreateDdsTextureResource, {"dds"}},
+        {"texture", CreateResourceTexture, {"gim", "gtf", "bmp", "png", "tga", "pvr"}},
+    };
+    cResourceManager* manager = cResourceManager::GetInstance();
+    for (const cTextureKind& k : kinds)
+    {
+        manager->RegisterType(k.kind, k.creator);
+        for (const char* extension : k.extensions)
+            manager->RegisterExtension(extension, k.kind);
+    }
+}
