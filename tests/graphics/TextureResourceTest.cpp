@@ -1,0 +1,194 @@
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cResourceManager.h"
+#include "engine/graphics/TextureFormats.h"
+#include "engine/graphics/cDirectXTexture.h"
+#include "engine/graphics/cTextureResource.h"
+#include "tests/graphics/GraphicsTestPlatform.h"
+#include "tests/graphics/TestImages.h"
+#include "tests/support/TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace test_images;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+namespace
+{
+class TextureResourceTest : public GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        CreateDevice(Mode(1024, 768, true));
+    }
+    void TearDown() override
+    {
+        for (auto& resource : m_resources)
+            resource->UnregisterName();
+        m_resources.clear();
+        GraphicsTest::TearDown();
+    }
+
+    // A resource of the extension's kind over the bytes, registered by name as a source would.
+    cTextureResource* Make(const std::string& extension, const std::string& name, const std::vector<uint8_t>& bytes,
+                           const std::string& path = "")
+    {
+        cResourceInfo info;
+        auto* stream = new cMemoryStream();
+        if (!bytes.empty())
+            stream->Write(bytes.data(), uint32_t(bytes.size()));
+        info.SetStream(stream);
+        info.path = path;
+        cResource* made = cResourceManager::GetInstance()->CreateResourceByExtension(extension, name, info);
+        m_resources.emplace_back(made);
+        made->RegisterName();
+        auto* texture = dynamic_cast<cTextureResource*>(made);
+        EXPECT_NE(texture, nullptr) << extension;
+        return texture;
+    }
+
+    std::vector<std::unique_ptr<cResource>> m_resources;
+};
+} // namespace
+
+TEST_F(TextureResourceTest, DeviceRegistersTheTextureKindsAndTheirExtensions)
+{
+    cResourceManager* manager = cResourceManager::GetInstance();
+    EXPECT_EQ(manager->GetTypeByExtension("dds"), "dds_texture");
+    for (const char* extension : {"gim", "gtf", "bmp", "png", "tga", "pvr"})
+        EXPECT_EQ(manager->GetTypeByExtension(extension), "texture") << extension;
+    EXPECT_EQ(manager->GetTypeByExtension("itexture"), "");
+}
+
+TEST_F(TextureResourceTest, DdsKindCopiesTheTopLevelBlocksAsTheyAre)
+{
+    std::vector<uint8_t> blocks(32768);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        blocks[i] = uint8_t(i * 7);
+    const std::vector<uint8_t> file = Concat(Concat(DdsHeader(256, 128, "DXT5"), blocks), std::vector<uint8_t>(64, 1));
+    cTextureResource* resource = Make("dds", "snow", file);
+    EXPECT_STREQ(resource->GetTypeName(), "dds_texture");
+    EXPECT_EQ(resource->Acquire(), 1);
+    cDirectXTexture* texture = resource->GetTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 256u);
+    EXPECT_EQ(texture->GetHeight(), 128u);
+    EXPECT_EQ(texture->format, uint32_t(ENGINE_FORMAT_DXT5));
+    uint32_t pitch = 0, height = 0;
+    const auto* bits = static_cast<const uint8_t*>(texture->Lock(&pitch, &height));
+    EXPECT_EQ(pitch, 1024u);
+    EXPECT_EQ(std::memcmp(bits, blocks.data(), blocks.size()), 0);
+    cResourceSummary summary;
+    resource->GetInfo(summary);
+    EXPECT_EQ(summary.name, "snow");
+    EXPECT_EQ(summary.size, 256 * 128 * 4);
+    resource->Release();
+    EXPECT_EQ(resource->GetTexture(), nullptr) << "unloaded with the last reference";
+}
+
+TEST_F(TextureResourceTest, DdsFilesItCannotTakeLoadWithoutATexture)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"uncompressed", Concat(DdsMaskHeader(4, 4, 32, 0xff0000, 0xff00, 0xff, 0xff000000u), std::vector<uint8_t>(64)),
+         "DXT format unrecognized"},
+        {"header cut short", std::vector<uint8_t>(60, 0), "DDS Texture ['bad'] loading failed."},
+        {"pixels cut short", Concat(DdsHeader(64, 64, "DXT1"), std::vector<uint8_t>(100)),
+         "DDS Texture ['bad'] loading failed."},
+        {"absurd size", Concat(DdsHeader(0x10000000, 4, "DXT1"), std::vector<uint8_t>(100)),
+         "DDS Texture ['bad'] loading failed."},
+    };
+    for (const Case& c : cases)
+    {
+        cTextureResource* resource = Make("dds", "bad", c.file);
+        CaptureStderr();
+        EXPECT_EQ(resource->Acquire(), 1) << c.what;
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, c.log), 1u) << c.what << ": " << log;
+        EXPECT_EQ(resource->GetTexture(), nullptr) << c.what;
+        resource->Release();
+    }
+}
+
+TEST_F(TextureResourceTest, TextureKindLoadsImageFilesAndLogsTheOnesItCannotRead)
+{
+    cTextureResource* png = Make("png", "atlas", Encode(eFileKind::Png, Quadrants(8, 4), 8, 4));
+    png->Acquire();
+    ASSERT_NE(png->GetTexture(), nullptr);
+    EXPECT_TRUE(png->GetTexture()->HasTexture());
+    EXPECT_EQ(png->GetTexture()->format, uint32_t(ENGINE_FORMAT_A8R8G8B8));
+
+    cTextureResource* gtf = Make("gtf", "console", std::vector<uint8_t>(200, 0x5a));
+    CaptureStderr();
+    gtf->Acquire();
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "Loading image failed: 80004005"), 1u) << log;
+    EXPECT_EQ(CountOf(log, "cResourceTexture Texture ['console'] loading failed."), 1u) << log;
+    ASSERT_NE(gtf->GetTexture(), nullptr) << "a texture object without pixels";
+    EXPECT_FALSE(gtf->GetTexture()->HasTexture());
+}
+
+TEST_F(TextureResourceTest, ASecondTextureOfANameWarnsAndReplacesTheFirst)
+{
+    cTextureResource* first = Make("png", "button", Encode(eFileKind::Png, Quadrants(2, 2), 2, 2));
+    CaptureStderr();
+    cTextureResource* second = Make("dds", "button", Concat(DdsHeader(4, 4, "DXT1"), std::vector<uint8_t>(8)));
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "Duplicated:     dds_texture  \"button\""), 1u) << log;
+    EXPECT_EQ(GetTextureRegistry().Find("button"), second);
+    EXPECT_NE(first, second);
+}
+
+TEST_F(TextureResourceTest, ReloadAllFollowsANewDefaultFormatAndKeepsTheCounts)
+{
+    cTextureResource* held = Make("png", "held", Encode(eFileKind::Png, Quadrants(8, 8), 8, 8));
+    cTextureResource* idle = Make("tga", "idle", Encode(eFileKind::Tga, Quadrants(8, 8), 8, 8));
+    for (int i = 0; i < 3; ++i)
+        held->Acquire();
+    ASSERT_EQ(held->GetTexture()->format, uint32_t(ENGINE_FORMAT_A8R8G8B8));
+
+    CaptureStderr();
+    m_pGraphics->SetHighQualityTextures(false);
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "res tex 2"), 1u) << log;
+    EXPECT_EQ(held->GetRefCount(), 3);
+    ASSERT_NE(held->GetTexture(), nullptr);
+    EXPECT_EQ(held->GetTexture()->format, uint32_t(ENGINE_FORMAT_DXT3));
+    EXPECT_EQ(idle->GetRefCount(), 0);
+    EXPECT_EQ(idle->GetTexture(), nullptr) << "an unused texture stays unloaded";
+
+    CaptureStderr();
+    m_pGraphics->SetHighQualityTextures(false);
+    EXPECT_EQ(CountOf(GetCapturedStderr(), "res tex"), 0u) << "no change, no reload";
+    m_pGraphics->SetHighQualityTextures(true);
+    EXPECT_EQ(held->GetTexture()->format, uint32_t(ENGINE_FORMAT_A8R8G8B8));
+}
+
+TEST_F(TextureResourceTest, ArchivesCompressOnlyTexturesThatAreNotCompressedAlready)
+{
+    struct Case
+    {
+        const char* extension;
+        const char* path;
+        bool compress;
+    };
+    const Case cases[] = {
+        {"png", "data/ui/atlas.png", false},
+        {"tga", "data/ui/atlas.tga", true},
+        {"bmp", "data/ui/atlas.bmp", true},
+        {"png", "data/ui/atlas.PNG", true}, // the ending is compared exactly
+        {"png", "png", true},               // three characters or fewer
+        {"dds", "data/ui/snow.dds", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Make(c.extension, c.path, {}, c.path)->CanCompress(), c.compress) << c.path;
+}
