@@ -2,13 +2,17 @@
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/particles/cAffectorRegistry.h"
+#include "engine/particles/cColorAffector.h"
 #include "engine/particles/cParticleAffector.h"
+#include "engine/particles/cScalarAffector.h"
+#include "engine/particles/cVectorAffector.h"
 
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Little-endian bytes written field by field, independently of the engine's stream writers, so that the readers
 // are checked against the layout itself.
@@ -53,4 +57,36 @@ inline std::unique_ptr<cParticleAffector> CreateAffector(AffectorKind kind, Affe
                                                          bool alternative = false)
 {
     return cAffectorRegistry::GetInstance()->CreateAffector(ToInt(kind), ToInt(parameter), alternative);
+}
+
+// Keys as rows of floats: time first, then the family's values (scalar: value; vector: x, y, z; colour: r, g, b, a).
+using KeyRows = std::vector<std::vector<float>>;
+
+// A registry affector holding the given keys.
+inline std::unique_ptr<cParticleAffector> MakeAffector(AffectorKind kind, AffectorParameter parameter,
+                                                       const KeyRows& keys, bool alternative = false)
+{
+    std::unique_ptr<cParticleAffector> affector = CreateAffector(kind, parameter, alternative);
+    if (auto* scalar = dynamic_cast<cScalarAffector*>(affector.get()))
+    {
+        cScalarCurve curve;
+        for (const auto& key : keys)
+            curve.push_back({key.at(0), key.at(1)});
+        scalar->SetCurve(curve);
+    }
+    else if (auto* vector = dynamic_cast<cVectorAffector*>(affector.get()))
+    {
+        cVectorCurve curve;
+        for (const auto& key : keys)
+            curve.push_back({key.at(0), {key.at(1), key.at(2), key.at(3)}});
+        vector->SetCurve(curve);
+    }
+    else if (auto* colour = dynamic_cast<cColorAffector*>(affector.get()))
+    {
+        cColorCurve curve;
+        for (const auto& key : keys)
+            curve.push_back({{key.at(1), key.at(2), key.at(3), key.at(4)}, key.at(0)});
+        colour->SetCurve(curve);
+    }
+    return affector;
 }
