@@ -7,7 +7,7 @@ BUILD_TSAN  := build/tsan
 BUILD_FUZZ  := build/fuzz
 FUZZ_SECONDS ?= 5
 
-.PHONY: run test deps build-run build-test tsan fuzz bench
+.PHONY: run test deps build-run build-test tsan fuzz bench sounds
 
 deps:
 	@scripts/install-deps.sh
@@ -43,3 +43,10 @@ fuzz: deps
 bench: build-run
 	cmake --build $(BUILD_RUN) -j $(JOBS)
 	scripts/run-benchmarks.sh $(BUILD_RUN)/bench
+
+# Regenerates the game's sounds (content/data/sounds) from their description in tools/soundwriter/sounds.txt.
+sounds: deps
+	cmake -S . -B $(BUILD_RUN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target fm_soundwriter
+	mkdir -p content/data/sounds
+	$(BUILD_RUN)/tools/soundwriter/fm_soundwriter tools/soundwriter/sounds.txt content/data/sounds

@@ -1,0 +1,13 @@
+#include "engine/sound/cSoundFormatReader.h"
+
+void cSoundFormatReader::Rewind(cSoundCursor& cursor) const
+{
+    cursor.ended = false;
+    cursor.position = m_dataStart;
+}
+
+void cSoundFormatReader::SetPosition(cSoundCursor& cursor, int64_t frame)
+{
+    cursor.position = frame;
+    cursor.ended = false;
+}

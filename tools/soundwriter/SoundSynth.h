@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tools/soundwriter/SoundWriter.h"
+
+#include <string>
+
+// A sine tone at `amplitude`, the same in every channel, with 5 ms ramps at both ends so it starts and ends
+// without a click.
+sSampleBuffer SineTone(double frequency, double seconds, int channels, int rate, float amplitude);
+
+// One sound of the content description: "<name> <wav|ogg> <channels> <seconds> <recipe> <arguments...>".
+struct sSoundRecipe
+{
+    std::string name;
+    std::string fileKind;
+    int channels = 1;
+    double seconds = 0.0;
+    std::string recipe;
+    std::vector<std::string> arguments;
+};
+
+// Parses one description line; false (with `error` set) when it is malformed. Blank and "#" lines are not
+// recipes: the caller skips them.
+bool ParseSoundRecipe(const std::string& line, sSoundRecipe& recipe, std::string& error);
+// Renders a recipe at 44100 Hz; false (with `error` set) for an unknown recipe or bad arguments.
+//   click <hz>                 a short filtered tick
+//   blip <hz> <decay>          a sine with an exponential decay (per second)
+//   sweep <from hz> <to hz>    a sine gliding between two pitches, faded in and out
+//   chime <hz> <hz> ...        notes one after another, each ringing out
+//   thud <hz>                  a low falling tone with a noise attack
+//   music <bpm> <chord> ...    a looping piece: pad, bass and arpeggio over chords such as "A3m" or "F3",
+//                              one bar each, repeated to fill the length in whole bars
+bool RenderSoundRecipe(const sSoundRecipe& recipe, sSampleBuffer& out, std::string& error);

@@ -1,0 +1,65 @@
+// fm_soundwriter <description file> <output folder>: writes every sound the description lists, as
+// "<output folder>/<name>.<wav|ogg>". Lines are "<name> <wav|ogg> <channels> <seconds> <recipe> <args...>";
+// blank lines and lines starting with "#" are skipped. Exit code 1 on the first bad line or failed write.
+#include "tools/soundwriter/SoundSynth.h"
+#include "tools/soundwriter/SoundWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+bool IsRecipeLine(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(" \t\r");
+    return first != std::string::npos && line[first] != '#';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: fm_soundwriter <description file> <output folder>\n");
+        return 2;
+    }
+    std::ifstream description(argv[1]);
+    if (!description)
+    {
+        std::fprintf(stderr, "fm_soundwriter: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    int written = 0;
+    for (std::string line; std::getline(description, line);)
+    {
+        if (!IsRecipeLine(line))
+            continue;
+        sSoundRecipe recipe;
+        sSampleBuffer sound;
+        std::string error;
+        if (!ParseSoundRecipe(line, recipe, error) || !RenderSoundRecipe(recipe, sound, error))
+        {
+            std::fprintf(stderr, "fm_soundwriter: %s\n", error.c_str());
+            return 1;
+        }
+        const std::string bytes = recipe.fileKind == "wav" ? WavFile(sound, 16) : OggVorbisFile(sound);
+        const std::string path = std::string(argv[2]) + "/" + recipe.name + "." + recipe.fileKind;
+        if (bytes.empty() || !WriteFile(path, bytes))
+        {
+            std::fprintf(stderr, "fm_soundwriter: could not write %s\n", path.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("fm_soundwriter: %d sounds written to %s\n", written, argv[2]);
+    return 0;
+}
