@@ -5,6 +5,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/graphics/cSceneResource.h"
 #include "engine/graphics/TextureResourceKinds.h"
 #include "engine/graphics/cSdlGraphicsPlatform.h"
 #include "engine/graphics/cTextureResource.h"
@@ -60,6 +61,7 @@ cGraphics::cGraphics() : m_pPlatform(std::make_unique<cSdlGraphicsPlatform>())
     m_configuredMode = cVideoMode{0, 0, kDefaultWidth, kDefaultHeight, 32, 0, false, false};
     m_currentViewport.maxZ = 1.0f;
     RegisterTextureResourceKinds();
+    RegisterSceneResourceKind();
     BindSettings();
     m_pPlatform->SubscribeActivation(this);
     m_textureMemoryThreshold = 0;
