@@ -10,8 +10,8 @@ namespace {
 template <int32_t Kind, int32_t Parameter>
 std::unique_ptr<cParticleAffector> MakeAffector(bool alternative)
 {
-    return std::make_unique<cParameterAffector<static_cast<AffectorParameter>(Parameter), static_cast<AffectorKind>(Kind)>>(
-        alternative);
+    using tAffector = cParameterAffector<static_cast<AffectorParameter>(Parameter), static_cast<AffectorKind>(Kind)>;
+    return std::make_unique<tAffector>(alternative);
 }
 
 template <size_t... Index>

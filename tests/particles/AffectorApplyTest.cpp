@@ -60,34 +60,56 @@ struct ParameterCase
     bool emitterOnly; // particle-level affectors of it write nothing
 };
 
+// What an affector of each quantity wrote: into the record it was applied to, or into the instance.
+Values PositionOffsetOf(const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.positionOffset); }
+Values VelocityOf(const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.velocity); }
+Values AccelerationOf(const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.acceleration); }
+Values AngleOf(const cEmitterParticle& r, const cEmitterInstance&) { return {r.angle}; }
+Values AngularVelocityOf(const cEmitterParticle& r, const cEmitterInstance&) { return {r.angularVelocity}; }
+Values AngularAccelerationOf(const cEmitterParticle& r, const cEmitterInstance&) { return {r.angularAcceleration}; }
+Values AccelerationFactorOf(const cEmitterParticle& r, const cEmitterInstance&) { return {r.accelerationFactor}; }
+Values SizeOf(const cEmitterParticle& r, const cEmitterInstance&) { return {r.size}; }
+Values ColourOf(const cEmitterParticle& r, const cEmitterInstance&)
+{
+    return {r.color.r, r.color.g, r.color.b, r.color.a};
+}
+Values AccumulatorOf(const cEmitterParticle&, const cEmitterInstance& i) { return {i.GetEmissionAccumulator()}; }
+Values BaseLifeOf(const cEmitterParticle&, const cEmitterInstance& i) { return {i.GetBaseValues().life}; }
+// The half extents and the spawn mode.
+Values SpawnBoxOf(const cEmitterParticle&, const cEmitterInstance& i)
+{
+    const cVector3& half = i.GetSpawnHalfExtents();
+    return {half.x, half.y, half.z, static_cast<float>(i.GetSpawnMode())};
+}
+
 const std::vector<ParameterCase>& ParameterCases()
 {
     static const std::vector<ParameterCase> cases = {
-        {PositionOffset, {1, 2, 3}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.positionOffset); }, {2, 3, 4}, {1, 1, 1}, false},
-        {Velocity, {1, 2, 3}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.velocity); }, {2, 3, 4}, {1, 1, 1}, false},
-        {Acceleration, {1, 2, 3}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.acceleration); }, {2, 3, 4}, {1, 1, 1}, false},
-        {Angle, {2}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Values{r.angle}; }, {3}, {1}, false},
-        {AngularVelocity, {2}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Values{r.angularVelocity}; }, {3}, {1}, false},
-        {AngularAcceleration, {2}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Values{r.angularAcceleration}; }, {3}, {1}, false},
-        {AccelerationFactor, {2}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Values{r.accelerationFactor}; }, {3}, {1}, false},
-        {Size, {2}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Values{r.size}; }, {3}, {1}, false},
+        {PositionOffset, {1, 2, 3}, PositionOffsetOf, {2, 3, 4}, {1, 1, 1}, false},
+        {Velocity, {1, 2, 3}, VelocityOf, {2, 3, 4}, {1, 1, 1}, false},
+        {Acceleration, {1, 2, 3}, AccelerationOf, {2, 3, 4}, {1, 1, 1}, false},
+        {Angle, {2}, AngleOf, {3}, {1}, false},
+        {AngularVelocity, {2}, AngularVelocityOf, {3}, {1}, false},
+        {AngularAcceleration, {2}, AngularAccelerationOf, {3}, {1}, false},
+        {AccelerationFactor, {2}, AccelerationFactorOf, {3}, {1}, false},
+        {Size, {2}, SizeOf, {3}, {1}, false},
         // Colour replaces all four channels.
-        {Color, {0.2f, 0.4f, 0.6f, 0.8f}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Values{r.color.r, r.color.g, r.color.b, r.color.a}; }, {0.2f, 0.4f, 0.6f, 0.8f}, {0.5f, 0.5f, 0.5f, 0.5f}, false},
+        {Color, {0.2f, 0.4f, 0.6f, 0.8f}, ColourOf, {0.2f, 0.4f, 0.6f, 0.8f}, {0.5f, 0.5f, 0.5f, 0.5f}, false},
         // The time kinds add rate x step (the step is 0.5 here).
-        {EmissionRate, {20}, [](const cEmitterParticle&, const cEmitterInstance& i) { return Values{i.GetEmissionAccumulator()}; }, {11}, {1}, true},
+        {EmissionRate, {20}, AccumulatorOf, {11}, {1}, true},
         // The base life is replaced.
-        {Lifetime, {4}, [](const cEmitterParticle&, const cEmitterInstance& i) { return Values{i.GetBaseValues().life}; }, {4}, {3}, true},
-        {PositionOffsetX, {5}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.positionOffset); }, {6, 1, 1}, {1, 1, 1}, false},
-        {PositionOffsetY, {5}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.positionOffset); }, {1, 6, 1}, {1, 1, 1}, false},
-        {PositionOffsetZ, {5}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.positionOffset); }, {1, 1, 6}, {1, 1, 1}, false},
-        {VelocityX, {5}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.velocity); }, {6, 1, 1}, {1, 1, 1}, false},
-        {VelocityY, {5}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.velocity); }, {1, 6, 1}, {1, 1, 1}, false},
-        {VelocityZ, {5}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.velocity); }, {1, 1, 6}, {1, 1, 1}, false},
-        {AccelerationX, {5}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.acceleration); }, {6, 1, 1}, {1, 1, 1}, false},
-        {AccelerationY, {5}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.acceleration); }, {1, 6, 1}, {1, 1, 1}, false},
-        {AccelerationZ, {5}, [](const cEmitterParticle& r, const cEmitterInstance&) { return Vec(r.acceleration); }, {1, 1, 6}, {1, 1, 1}, false},
-        // Half extents take the absolute values and switch to box spawning (the fourth value is the spawn mode).
-        {SpawnBoxExtent, {-3, 2, 0}, [](const cEmitterParticle&, const cEmitterInstance& i) { return Values{i.GetSpawnHalfExtents().x, i.GetSpawnHalfExtents().y, i.GetSpawnHalfExtents().z, float(i.GetSpawnMode())}; }, {3, 2, 0, 1}, {7, 7, 7, 0}, true},
+        {Lifetime, {4}, BaseLifeOf, {4}, {3}, true},
+        {PositionOffsetX, {5}, PositionOffsetOf, {6, 1, 1}, {1, 1, 1}, false},
+        {PositionOffsetY, {5}, PositionOffsetOf, {1, 6, 1}, {1, 1, 1}, false},
+        {PositionOffsetZ, {5}, PositionOffsetOf, {1, 1, 6}, {1, 1, 1}, false},
+        {VelocityX, {5}, VelocityOf, {6, 1, 1}, {1, 1, 1}, false},
+        {VelocityY, {5}, VelocityOf, {1, 6, 1}, {1, 1, 1}, false},
+        {VelocityZ, {5}, VelocityOf, {1, 1, 6}, {1, 1, 1}, false},
+        {AccelerationX, {5}, AccelerationOf, {6, 1, 1}, {1, 1, 1}, false},
+        {AccelerationY, {5}, AccelerationOf, {1, 6, 1}, {1, 1, 1}, false},
+        {AccelerationZ, {5}, AccelerationOf, {1, 1, 6}, {1, 1, 1}, false},
+        // Half extents take the absolute values and switch to box spawning.
+        {SpawnBoxExtent, {-3, 2, 0}, SpawnBoxOf, {3, 2, 0, 1}, {7, 7, 7, 0}, true},
     };
     return cases;
 }
