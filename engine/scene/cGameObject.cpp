@@ -1,5 +1,6 @@
 #include "engine/scene/cGameObject.h"
 
+#include "engine/core/MatrixMath.h"
 #include "engine/core/PropertyText.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cNameRegistry.h"
@@ -23,7 +24,10 @@ cGameObject::~cGameObject()
     FireEventId(ID_ON_DELETE);
     ChangeParent(nullptr, false);
     if (cSceneServices* services = cSceneServices::Get())
+    {
+        std::lock_guard<std::recursive_mutex> guard(services->GetLock());
         services->OnObjectDestroyed(this);
+    }
     // The children go while this object is still whole: their "on_delete" handlers may look at their parent.
     m_children.DestroyAll();
 }
@@ -324,6 +328,20 @@ void cGameObject::DispatchInput(bool blocked)
         if (!m_children.IsUnchanged())
             return;
     }
+}
+
+cRay cGameObject::GetLocalPickRay()
+{
+    const cSceneServices* services = cSceneServices::Get();
+    if (!services)
+        return cRay();
+    const cRay& world = services->GetPickRay();
+    const cMatrix& toLocal = m_node.GetInverseWorld();
+    cVector3 origin;
+    cVector3 end;
+    TransformCoord(origin, world.m_origin, toLocal);
+    TransformCoord(end, world.m_origin + world.m_direction, toLocal);
+    return cRay(origin, end - origin);
 }
 
 void cGameObject::CollectRenderItems(cRenderList& list, const cCamera*& camera)

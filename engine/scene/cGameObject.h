@@ -2,6 +2,7 @@
 
 #include "engine/core/cFunctor.h"
 #include "engine/core/cPropertyMap.h"
+#include "engine/core/cRay.h"
 #include "engine/scene/cObjectChildList.h"
 #include "engine/scene/cRenderItem.h"
 #include "engine/scene/cSceneNode.h"
@@ -165,6 +166,9 @@ public:
     // The input walk: the object, then its visible and enabled children in order, until a click is consumed or the
     // child list changes. While blocked, only the top of the modal stack takes input again.
     void DispatchInput(bool blocked);
+    // The scene's pick ray in the object's local space: origin and end point taken through the inverse world
+    // matrix, the direction not normalised (hit distances stay in the ray's own units). Empty without a scene.
+    cRay GetLocalPickRay();
     // Appends the object and its visible subtree to the frame's render list; camera kinds replace `camera` for
     // their subtree.
     virtual void CollectRenderItems(cRenderList& list, const cCamera*& camera);

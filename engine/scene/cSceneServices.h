@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+struct cRay;
+
 class cGameObject;
 
 // What a scene object needs of the scene that holds it: the scene lock, the modal stack, the click-consumed mark
@@ -23,12 +25,14 @@ public:
     virtual cGameObject* GetModalTop() const = 0;
     // Set once a click has been consumed in this frame's input walk: the walk ends.
     virtual bool IsClickConsumed() const = 0;
+    // The world-space ray under the mouse, as the camera objects last published it.
+    virtual const cRay& GetPickRay() const = 0;
 
     // A parentless object asked to be deleted: the scene frees it in its next update (nobody else would). Called
     // under the scene lock. The scene ignores its own root, which it does not own through the tree.
     virtual void DeleteDetached(cGameObject* object) = 0;
     // The object is being destroyed: every record of it goes (the modal stack, queued re-parenting that names it
-    // as the object or the new parent, a pending detached deletion).
+    // as the object or the new parent, a pending detached deletion). Called under the scene lock.
     virtual void OnObjectDestroyed(cGameObject* object) = 0;
 
     static void Install(cSceneServices* services);

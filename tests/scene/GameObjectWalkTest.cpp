@@ -303,3 +303,27 @@ TEST(GameObjectWalk, RenderDrawTreeAndPrepareTreeUseTheDrawables)
     EXPECT_EQ(below.m_calls, (Log{"prepare", "draw"}));
     EXPECT_EQ(top.m_calls, (Log{"draw", "prepare"}));
 }
+
+TEST(GameObjectWalk, ThePickRayIsTakenIntoTheObjectsLocalSpace)
+{
+    cGameObject detached("detached");
+    EXPECT_EQ(detached.GetLocalPickRay().m_direction, cVector3());
+
+    cFakeScene scene;
+    scene.m_pickRay = cRay({12.0f, 3.0f, -100.0f}, {0.0f, 0.0f, 200.0f});
+    cGameObject root("root");
+    auto* parent = new cGameObject("parent", &root);
+    auto* child = new cGameObject("child", parent);
+    parent->GetNode().SetPosition({10.0f, 0.0f, 0.0f});
+    cMatrix scaled;
+    scaled.m[0][0] = 2.0f;
+    scaled.m[1][1] = 2.0f;
+    scaled.m[2][2] = 2.0f;
+    child->GetNode().SetLocalMatrix(scaled);
+    root.UpdateHierarchy(false, false);
+
+    const cRay local = child->GetLocalPickRay();
+    EXPECT_EQ(local.m_origin, cVector3(1.0f, 1.5f, -50.0f));
+    // Not normalised: the local direction keeps the ray's reach in local units.
+    EXPECT_EQ(local.m_direction, cVector3(0.0f, 0.0f, 100.0f));
+}

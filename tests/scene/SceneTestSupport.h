@@ -28,6 +28,7 @@ public:
     }
     cGameObject* GetModalTop() const override { return m_modal.empty() ? nullptr : m_modal.back(); }
     bool IsClickConsumed() const override { return m_bClickConsumed; }
+    const cRay& GetPickRay() const override { return m_pickRay; }
     void DeleteDetached(cGameObject* object) override { m_detached.Add(object); }
     void OnObjectDestroyed(cGameObject* object) override
     {
@@ -39,6 +40,7 @@ public:
     std::recursive_mutex m_lock;
     std::vector<cGameObject*> m_modal;
     bool m_bClickConsumed = false;
+    cRay m_pickRay;
     cDetachedDeletions m_detached;
     std::vector<cGameObject*> m_destroyed;
 };
