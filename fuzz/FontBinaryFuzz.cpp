@@ -15,7 +15,8 @@ void LayOut(const cFontData& font)
     static const char16_t text[] = u"Ab c\r\nd\u00e9\u20ac. xy";
     cTextLayoutRequest request;
     request.font = &font;
-    request.pages.assign(font.textureNames.size() % 4, cTextPageSize{64.0f, 64.0f});
+    const std::vector<cTextPageSize> pages(font.textureNames.size() % 4, cTextPageSize{64.0f, 64.0f});
+    request.pages = pages;
     request.text = text;
     request.length = sizeof(text) / sizeof(text[0]) - 1;
     request.width = 30.0f;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <vector>
 
 // Text layout: a UTF-16 text becomes one textured quad per glyph, grouped by font page. x grows to the right and y
@@ -90,7 +91,7 @@ struct cTextLayoutResult
 struct cTextLayoutRequest
 {
     const cFontData* font = nullptr;
-    std::vector<cTextPageSize> pages;
+    std::span<const cTextPageSize> pages;
     const char16_t* text = nullptr;
     uint32_t length = 0;
     float width = 0.0f;      // of the layout rectangle

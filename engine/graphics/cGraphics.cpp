@@ -3,10 +3,12 @@
 #include "engine/core/cBoundingBox.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/cResourceManager.h"
 #include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/cDirectXVertexBuffer.h"
 #include "engine/graphics/cSceneResource.h"
 #include "engine/graphics/TextureResourceKinds.h"
+#include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cSdlGraphicsPlatform.h"
 #include "engine/graphics/cTextureResource.h"
 #include "platform/gpu/cRenderDevice.h"
@@ -62,6 +64,7 @@ cGraphics::cGraphics() : m_pPlatform(std::make_unique<cSdlGraphicsPlatform>())
     m_currentViewport.maxZ = 1.0f;
     RegisterTextureResourceKinds();
     RegisterSceneResourceKind();
+    cResourceManager::GetInstance()->RegisterType("font", CreateFontResource);
     BindSettings();
     m_pPlatform->SubscribeActivation(this);
     m_textureMemoryThreshold = 0;

@@ -74,7 +74,8 @@ Layout Lay(const cFontData& font, const std::u16string& text, float width, uint3
 {
     cTextLayoutRequest request;
     request.font = &font;
-    request.pages.assign(pages, cTextPageSize{kPage, kPage});
+    const std::vector<cTextPageSize> sizes(pages, cTextPageSize{kPage, kPage});
+    request.pages = sizes;
     request.text = text.c_str();
     request.length = static_cast<uint32_t>(text.size());
     request.width = width;
@@ -357,7 +358,8 @@ TEST(TextLayout, EmptyTextKeepsTheBoxAndDrawsNothing)
     const cFontData font = TestFont();
     cTextLayoutRequest request;
     request.font = &font;
-    request.pages = {cTextPageSize{kPage, kPage}};
+    const cTextPageSize page{kPage, kPage};
+    request.pages = {&page, 1};
     request.text = u"";
     cTextLayoutResult result;
     result.box.m_max = cVector3{5.0f, 6.0f, 0.0f};
