@@ -1,0 +1,259 @@
+#include "engine/graphics/image/PvrtcDecoder.h"
+
+#include "engine/core/StreamBytes.h"
+#include "engine/graphics/image/ImageBytes.h"
+#include "engine/graphics/image/ImageFile.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBlockHeight = 4;
+constexpr int kWeights[4] = {0, 3, 5, 8};
+constexpr int kPunchThroughWeights[4] = {0, 4, 4, 8};
+
+bool IsPowerOfTwo(uint32_t v)
+{
+    return v > 0 && (v & (v - 1)) == 0;
+}
+
+int BlockWidth(bool twoBit)
+{
+    return twoBit ? 8 : 4;
+}
+
+uint32_t BlocksAcross(uint32_t width, bool twoBit)
+{
+    return std::max(2u, width / uint32_t(BlockWidth(twoBit)));
+}
+
+uint32_t BlocksDown(uint32_t height)
+{
+    return std::max(2u, height / uint32_t(kBlockHeight));
+}
+
+// Block (bx, by) in Morton order: bits of by at even positions and of bx at odd ones, as far as the smaller block
+// count reaches; the rest of the coordinate along the larger dimension goes above them.
+uint32_t TwiddledBlockIndex(uint32_t bx, uint32_t by, uint32_t blocksX, uint32_t blocksY)
+{
+    const uint32_t smaller = std::min(blocksX, blocksY);
+    uint32_t index = 0;
+    uint32_t bits = 0;
+    for (uint32_t bit = 1; bit < smaller; bit <<= 1, ++bits)
+    {
+        if (by & bit)
+            index |= 1u << (2 * bits);
+        if (bx & bit)
+            index |= 1u << (2 * bits + 1);
+    }
+    const uint32_t rest = (blocksX > blocksY ? bx : by) >> bits;
+    return index | (rest << (2 * bits));
+}
+
+// Red, green and blue with 5 bits, alpha with 4.
+struct sColour
+{
+    int r, g, b, a;
+};
+
+int Expand4To5(int v)
+{
+    return (v << 1) | (v >> 3);
+}
+
+// Colour A stores one bit less of blue than colour B: its lowest bit is the block's modulation mode.
+sColour UnpackColour(uint32_t c, bool colourA)
+{
+    if (c & 0x8000)
+    {
+        const int blue = colourA ? int((c & 0x1e) | ((c >> 4) & 1)) : int(c & 0x1f);
+        return {int((c >> 10) & 0x1f), int((c >> 5) & 0x1f), blue, 15};
+    }
+    int blue;
+    if (colourA)
+    {
+        const int b3 = int((c >> 1) & 7);
+        blue = (b3 << 2) | (b3 >> 1);
+    }
+    else
+        blue = Expand4To5(int(c & 0xf));
+    return {Expand4To5(int((c >> 8) & 0xf)), Expand4To5(int((c >> 4) & 0xf)), blue, int((c >> 12) & 7) << 1};
+}
+
+class cPvrtcDecoder
+{
+public:
+    cPvrtcDecoder(const uint8_t* data, bool twoBit, uint32_t width, uint32_t height, bool wrap)
+        : m_data(data), m_twoBit(twoBit), m_width(int(width)), m_height(int(height)), m_wrap(wrap),
+          m_blockWidth(BlockWidth(twoBit)), m_blocksX(int(BlocksAcross(width, twoBit))),
+          m_blocksY(int(BlocksDown(height)))
+    {
+    }
+
+    void Decode(uint8_t* out)
+    {
+        const int half = m_blockWidth / 2;
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+            {
+                const int bx = Position(x - half, m_width) / m_blockWidth;
+                const int by = Position(y - 2, m_height) / kBlockHeight;
+                if (bx != m_cachedX || by != m_cachedY)
+                    UnpackNeighbourhood(bx, by);
+                DecodePixel(x, y, out + (size_t(y) * size_t(m_width) + size_t(x)) * 4);
+            }
+    }
+
+private:
+    int Position(int v, int size) const
+    {
+        if (m_wrap)
+            return ((v % size) + size) % size;
+        return std::clamp(v, 0, size - 1);
+    }
+
+    int NextBlock(int b, int count) const
+    {
+        return m_wrap ? (b + 1) % count : std::min(b + 1, count - 1);
+    }
+
+    // P, Q, R and S: the blocks at (bx, by), (bx + 1, by), (bx, by + 1) and (bx + 1, by + 1).
+    void UnpackNeighbourhood(int bx, int by)
+    {
+        m_cachedX = bx;
+        m_cachedY = by;
+        const int nx = NextBlock(bx, m_blocksX);
+        const int ny = NextBlock(by, m_blocksY);
+        const int xs[4] = {bx, nx, bx, nx};
+        const int ys[4] = {by, by, ny, ny};
+        for (int i = 0; i < 4; ++i)
+        {
+            const uint8_t* block = m_data + size_t(TwiddledBlockIndex(uint32_t(xs[i]), uint32_t(ys[i]),
+                                                                      uint32_t(m_blocksX), uint32_t(m_blocksY))) * 8;
+            const uint32_t modulation = ReadU32LE(block);
+            const uint32_t colours = ReadU32LE(block + 4);
+            m_colourA[i] = UnpackColour(colours & 0xfffe, true);
+            m_colourB[i] = UnpackColour(colours >> 16, false);
+            UnpackModulation(modulation, colours & 1, (i / 2) * kBlockHeight, (i % 2) * m_blockWidth);
+        }
+    }
+
+    void UnpackModulation(uint32_t bits, uint32_t modeBit, int row0, int col0)
+    {
+        int shift = 0;
+        for (int y = 0; y < kBlockHeight; ++y)
+            for (int x = 0; x < m_blockWidth; ++x)
+            {
+                uint8_t& value = m_values[row0 + y][col0 + x];
+                m_modes[row0 + y][col0 + x] = uint8_t(modeBit);
+                if (!m_twoBit)
+                {
+                    value = uint8_t((bits >> shift) & 3);
+                    shift += 2;
+                }
+                else if (!modeBit)
+                {
+                    value = ((bits >> shift) & 1) ? 3 : 0;
+                    shift += 1;
+                }
+                else if (((x + y) & 1) == 0)
+                {
+                    value = uint8_t((bits >> shift) & 3);
+                    shift += 2;
+                }
+                else
+                    value = 0;
+            }
+    }
+
+    int Weight(int x, int y, int r, int c, bool* punchThrough) const
+    {
+        const uint8_t value = m_values[r][c];
+        if (!m_modes[r][c])
+            return kWeights[value];
+        if (!m_twoBit)
+        {
+            *punchThrough = value == 2;
+            return kPunchThroughWeights[value];
+        }
+        if (((x + y) & 1) == 0)
+            return kWeights[value];
+        const int sum = kWeights[m_values[r - 1][c]] + kWeights[m_values[r + 1][c]] + kWeights[m_values[r][c - 1]] +
+                        kWeights[m_values[r][c + 1]];
+        return (sum + 2) / 4;
+    }
+
+    // One channel bilinearly over the four blocks' values at offset (u, v) from P's centre.
+    int Interpolate(const int (&values)[4], int u, int v) const
+    {
+        const int w = m_twoBit ? 8 : 4;
+        const int top = values[0] * w + u * (values[1] - values[0]);
+        const int bottom = values[2] * w + u * (values[3] - values[2]);
+        return top * 4 + v * (bottom - top);
+    }
+
+    void InterpolateColour(const sColour (&colours)[4], int u, int v, int (&out)[4]) const
+    {
+        const int colourShift = m_twoBit ? 2 : 1;
+        const int alphaShift = m_twoBit ? 1 : 0;
+        const int r[4] = {colours[0].r, colours[1].r, colours[2].r, colours[3].r};
+        const int g[4] = {colours[0].g, colours[1].g, colours[2].g, colours[3].g};
+        const int b[4] = {colours[0].b, colours[1].b, colours[2].b, colours[3].b};
+        const int a[4] = {colours[0].a, colours[1].a, colours[2].a, colours[3].a};
+        out[0] = Interpolate(r, u, v) >> colourShift;
+        out[1] = Interpolate(g, u, v) >> colourShift;
+        out[2] = Interpolate(b, u, v) >> colourShift;
+        out[3] = Interpolate(a, u, v) >> alphaShift;
+        for (int i = 0; i < 3; ++i)
+            out[i] += out[i] >> 5;
+        out[3] += out[3] >> 4;
+    }
+
+    void DecodePixel(int x, int y, uint8_t* texel) const
+    {
+        const int half = m_blockWidth / 2;
+        const int c = (x % m_blockWidth) | ((~x & half) << 1);
+        const int r = (y % kBlockHeight) | ((~y & 2) << 1);
+        int a[4];
+        int b[4];
+        InterpolateColour(m_colourA, c - half, r - 2, a);
+        InterpolateColour(m_colourB, c - half, r - 2, b);
+        bool punchThrough = false;
+        const int weight = Weight(x, y, r, c, &punchThrough);
+        for (int i = 0; i < 4; ++i)
+            texel[i] = uint8_t((a[i] * 8 + weight * (b[i] - a[i])) >> 3);
+        if (punchThrough)
+            texel[3] = 0;
+    }
+
+    const uint8_t* m_data;
+    bool m_twoBit;
+    int m_width, m_height;
+    bool m_wrap;
+    int m_blockWidth;
+    int m_blocksX, m_blocksY;
+    int m_cachedX = -1, m_cachedY = -1;
+    sColour m_colourA[4] = {};
+    sColour m_colourB[4] = {};
+    // The modulation of the 2 x 2 neighbourhood: P at the top left, Q right of it, R below, S diagonal.
+    uint8_t m_values[8][16] = {};
+    uint8_t m_modes[8][16] = {};
+};
+
+} // namespace
+
+size_t PvrtcDataSize(uint32_t width, uint32_t height, bool twoBit)
+{
+    return size_t(BlocksAcross(width, twoBit)) * BlocksDown(height) * 8;
+}
+
+bool DecompressPvrtc(const uint8_t* data, size_t size, bool twoBit, uint32_t width, uint32_t height, bool wrap,
+                     uint8_t* out)
+{
+    if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width > kMaxImageSide || height > kMaxImageSide)
+        return false;
+    if (!data || size < PvrtcDataSize(width, height, twoBit))
+        return false;
+    cPvrtcDecoder(data, twoBit, width, height, wrap).Decode(out);
+    return true;
+}
