@@ -594,6 +594,13 @@ void cGraphics::SetHighQualityTextures(bool allowed)
     ChooseDefaultTextureFormat(allowed);
 }
 
+bool cGraphics::ChooseAdapterMode(D3DDISPLAYMODE& requested) const
+{
+    const std::vector<D3DDISPLAYMODE> modes = m_pPlatform->GetDisplayModes();
+    ChooseFullscreenMode(modes, m_desktopAspect, requested);
+    return !modes.empty();
+}
+
 bool cGraphics::IsDesktopAbove800x600() const
 {
     return m_desktopWidth > 800 && m_desktopHeight > 600;

@@ -83,6 +83,9 @@ public:
     void BindRenderTarget(cDirectXTexture* texture);
     void SetHighQualityTextures(bool allowed);
     bool IsDesktopAbove800x600() const;
+    // The display's full-screen mode closest to the request (width, height, format and refresh, in and out);
+    // false, leaving the request alone, when the display lists none.
+    bool ChooseAdapterMode(D3DDISPLAYMODE& requested) const;
     bool IsNativeAspect() const;
 
     // Transform state, state caches and render targets (cGraphicsStates.cpp).

@@ -47,6 +47,9 @@ public:
     const cMatrix& GetViewMatrix() const { return m_view; }
     const cMatrix& GetProjectionMatrix() const { return m_projection; }
     const cMatrix& GetDeviceProjection() const { return m_deviceProjection; }
+    // The display-orientation adjustment every projection is multiplied by (identity: the application always
+    // reports orientation 0).
+    const cMatrix& GetProjectionAdjustment() const { return m_adjustment; }
     // How many times each product was computed (lets tests and benchmarks see the laziness).
     uint32_t GetViewProjectionComputations() const { return m_viewProjectionComputations; }
     uint32_t GetWorldViewProjectionComputations() const { return m_worldViewProjectionComputations; }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class cGraphics;
 class cRenderDevice;
@@ -20,6 +21,8 @@ public:
     virtual std::shared_ptr<cRenderDevice> CreateDevice(const D3DPRESENT_PARAMETERS& params, std::string* error) = 0;
     virtual void GetDesktopSize(int32_t* width, int32_t* height) = 0;
     virtual GpuRect GetWorkArea() = 0;
+    // The display's full-screen modes with Direct3D's format numbers; none by default.
+    virtual std::vector<D3DDISPLAYMODE> GetDisplayModes() { return {}; }
     // Places the application window: windowed at x, y with the size, or as a full-screen window whose game
     // rectangle (where the mouse is kept) is the given one.
     virtual void PlaceWindow(int32_t x, int32_t y, int32_t width, int32_t height, bool fullScreen) = 0;

@@ -8,6 +8,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 namespace
 {
 // Without a display to ask, the logical screen's size stands in for the desktop.
@@ -38,6 +40,35 @@ std::shared_ptr<cRenderDevice> cSdlGraphicsPlatform::CreateDevice(const D3DPRESE
         return nullptr;
     }
     return cOpenGLDevice::Create(sdlWindow, params, error);
+}
+
+uint32_t DisplayFormatFromSdl(uint32_t sdlFormat)
+{
+    switch (sdlFormat)
+    {
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_ARGB8888: return D3DFMT_X8R8G8B8;
+    case SDL_PIXELFORMAT_RGB24: return D3DFMT_R8G8B8;
+    case SDL_PIXELFORMAT_RGB565: return D3DFMT_R5G6B5;
+    case SDL_PIXELFORMAT_RGB555: return D3DFMT_X1R5G5B5;
+    case SDL_PIXELFORMAT_ARGB1555: return D3DFMT_A1R5G5B5;
+    default: return D3DFMT_UNKNOWN;
+    }
+}
+
+std::vector<D3DDISPLAYMODE> cSdlGraphicsPlatform::GetDisplayModes()
+{
+    std::vector<D3DDISPLAYMODE> modes;
+    const int count = HasVideo() ? SDL_GetNumDisplayModes(0) : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+            continue;
+        modes.push_back(D3DDISPLAYMODE{uint32_t(mode.w), uint32_t(mode.h), uint32_t(std::max(mode.refresh_rate, 0)),
+                                       DisplayFormatFromSdl(mode.format)});
+    }
+    return modes;
 }
 
 void cSdlGraphicsPlatform::GetDesktopSize(int32_t* width, int32_t* height)

@@ -132,6 +132,28 @@ private:
     uint32_t m_lockFlags = 0;
 };
 
+// A depth-stencil surface in the default pool (so it must be let go before a reset, like every default-pool
+// object). Render-target textures of these devices carry their own depth buffer; a separate surface is for
+// owners that keep one of their own across resets.
+class cGpuDepthSurface : public cGpuObject
+{
+public:
+    cGpuDepthSurface(cRenderDevice* device, uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample,
+                     uint32_t multiSampleQuality)
+        : cGpuObject(device, D3DPOOL_DEFAULT), m_width(width), m_height(height), m_format(format),
+          m_multiSample(multiSample), m_multiSampleQuality(multiSampleQuality)
+    {
+    }
+    uint32_t GetWidth() const { return m_width; }
+    uint32_t GetHeight() const { return m_height; }
+    uint32_t GetFormat() const { return m_format; }
+    uint32_t GetMultiSampleType() const { return m_multiSample; }
+    uint32_t GetMultiSampleQuality() const { return m_multiSampleQuality; }
+
+private:
+    uint32_t m_width, m_height, m_format, m_multiSample, m_multiSampleQuality;
+};
+
 // An event query: Issue marks a point in the command stream; GetData tells whether the device has passed it.
 class cGpuQuery : public cGpuObject
 {

@@ -203,6 +203,18 @@ std::unique_ptr<cGpuTexture> cRenderDevice::CreateTexture(uint32_t width, uint32
     return MakeTexture(width, height, usage, format, pool);
 }
 
+std::unique_ptr<cGpuDepthSurface> cRenderDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height,
+                                                                          uint32_t format, uint32_t multiSample,
+                                                                          uint32_t multiSampleQuality)
+{
+    if (width == 0 || height == 0 || width > kGpuMaxTextureSize || height > kGpuMaxTextureSize)
+    {
+        SetErrorText("depth surface size out of range");
+        return nullptr;
+    }
+    return std::make_unique<cGpuDepthSurface>(this, width, height, format, multiSample, multiSampleQuality);
+}
+
 bool cRenderDevice::SupportsTextureFormat(uint32_t format) const
 {
     return cGpuTexture::PitchOf(format, 1) > 0;

@@ -63,6 +63,9 @@ public:
                                                uint32_t pool);
     virtual std::unique_ptr<cGpuQuery> CreateEventQuery() = 0;
     virtual bool SupportsTextureFormat(uint32_t format) const;
+    // Null (with the error text) for a size outside 1 .. kGpuMaxTextureSize.
+    std::unique_ptr<cGpuDepthSurface> CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format,
+                                                                uint32_t multiSample, uint32_t multiSampleQuality);
     // elements end with the end marker (kDeclEnd).
     std::unique_ptr<cGpuVertexDeclaration> CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements);
 

@@ -1,7 +1,6 @@
 #include "engine/core/MatrixMath.h"
 #include "engine/graphics/cDirectXVertexBuffer.h"
-#include "tests/graphics/GraphicsTestPlatform.h"
-#include "tests/support/GpuTestWindow.h"
+#include "tests/graphics/GpuPixelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +11,15 @@ namespace
 constexpr int kDesktopW = 96;
 constexpr int kDesktopH = 48;
 
-class GraphicsPixelTest : public GraphicsTest
+class GraphicsPixelTest : public GpuPixelTest
 {
 protected:
-    void ConfigurePlatform(cTestGraphicsPlatform& p) override
-    {
-        GpuTestWindow& window = GpuTestWindow::Get(kDesktopW, kDesktopH);
-        m_pWindow = window.Device();
-        p.device = window.SharedDevice();
-        p.desktopWidth = kDesktopW;
-        p.desktopHeight = kDesktopH;
-        p.workArea = GpuRect{0, 0, kDesktopW, kDesktopH};
-    }
+    GraphicsPixelTest() : GpuPixelTest(kDesktopW, kDesktopH, kDesktopW, kDesktopH) {}
     void SetUp() override
     {
-        GraphicsTest::SetUp();
-        ASSERT_NE(m_pWindow, nullptr) << GpuTestWindow::Get(kDesktopW, kDesktopH).Error();
-        m_pGraphics->SetScreenRect(0, 0, 1024, 768);
+        GpuPixelTest::SetUp();
         ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(64, 48, false, true)));
     }
-    uint32_t Pixel(uint32_t x, uint32_t y) { return m_pWindow->ReadPixels(x, y, 1, 1)[0]; }
-
-    cOpenGLDevice* m_pWindow = nullptr;
 };
 
 TEST_F(GraphicsPixelTest, FrameIsBlackWithBarsBesideTheGameArea)

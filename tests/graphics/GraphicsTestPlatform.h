@@ -24,6 +24,7 @@ public:
     int32_t desktopWidth = 1920;
     int32_t desktopHeight = 1080;
     GpuRect workArea{0, 0, 1920, 1040};
+    std::vector<D3DDISPLAYMODE> displayModes;
     std::shared_ptr<cRenderDevice> device; // given instead of a new recording device when set
     cRecordingDevice* recording = nullptr;
     std::vector<cPlacement> placements;
@@ -49,6 +50,7 @@ public:
         *height = desktopHeight;
     }
     GpuRect GetWorkArea() override { return workArea; }
+    std::vector<D3DDISPLAYMODE> GetDisplayModes() override { return displayModes; }
     void PlaceWindow(int32_t x, int32_t y, int32_t width, int32_t height, bool fullScreen) override
     {
         placements.push_back(cPlacement{x, y, width, height, fullScreen});
