@@ -7,6 +7,7 @@
 #include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/cDirectXVertexBuffer.h"
 #include "engine/graphics/cSceneResource.h"
+#include "engine/graphics/cShaderResource.h"
 #include "engine/graphics/TextureResourceKinds.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cSdlGraphicsPlatform.h"
@@ -64,6 +65,7 @@ cGraphics::cGraphics() : m_pPlatform(std::make_unique<cSdlGraphicsPlatform>())
     m_currentViewport.maxZ = 1.0f;
     RegisterTextureResourceKinds();
     RegisterSceneResourceKind();
+    RegisterShaderResourceKinds();
     cResourceManager::GetInstance()->RegisterType("font", CreateFontResource);
     BindSettings();
     m_pPlatform->SubscribeActivation(this);

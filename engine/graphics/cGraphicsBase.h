@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class cDirectXTexture;
@@ -74,6 +75,7 @@ public:
     bool IsScissorTest() const { return m_scissorTest; }
     const cTextureStageState& GetStageCache(uint32_t stage) const { return m_stageCache[stage]; }
     cDirectXTexture* GetCachedTexture(uint32_t stage) const { return m_textureCache[stage]; }
+    const cMatrix& GetTextureMatrix(uint32_t stage) const { return m_textureMatrices[stage]; }
     const cBlendState* GetCurrentBlendState() const { return m_pCurrentBlendState; }
     const cSamplerState* GetCachedSamplerState(uint32_t sampler) const { return m_samplerCache[sampler]; }
 
@@ -93,6 +95,8 @@ protected:
     int32_t m_letterboxY = 0;
     std::map<cBlendState, std::unique_ptr<cBlendState>> m_blendStates;
     std::map<cSamplerState, std::unique_ptr<cSamplerState>> m_samplerStates;
+    // Materials made by the loading thread intern their states too; the two caches are read and grown under it.
+    std::mutex m_stateInternLock;
     const cBlendState* m_pCurrentBlendState = nullptr;
     std::array<const cSamplerState*, 16> m_samplerCache{};
     std::array<cTextureStageState, kStageCount> m_stageCache{};

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace
 {
@@ -67,11 +68,13 @@ const cBlendState* cGraphics::GetBlendState(const cBlendState& state)
     cBlendState key = state;
     if (!key.enabled)
         key.op = key.src = key.dest = key.alphaOp = key.alphaSrc = key.alphaDest = kDisabledFactor;
+    std::lock_guard<std::mutex> guard(m_stateInternLock);
     return Intern(m_blendStates, key);
 }
 
 const cSamplerState* cGraphics::GetSamplerState(const cSamplerState& state)
 {
+    std::lock_guard<std::mutex> guard(m_stateInternLock);
     return Intern(m_samplerStates, state);
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cResourceManager.h"
+#include "engine/graphics/cSceneResource.h"
+#include "engine/graphics/cTextureResource.h"
+#include "tests/graphics/GSceneTestModels.h"
+#include "tests/graphics/GraphicsTestPlatform.h"
+#include "tests/graphics/TestImages.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A device on the recording backend with texture and model resources registered by name, as a content source
+// would register them; everything is unregistered again at the end.
+class ModelTest : public GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        CreateDevice(Mode(1024, 768, true));
+    }
+    void TearDown() override
+    {
+        for (auto& resource : m_resources)
+            resource->UnregisterName();
+        m_resources.clear();
+        GraphicsTest::TearDown();
+    }
+
+    cResource* Add(const std::string& extension, const std::string& name, const void* bytes, size_t size)
+    {
+        cResourceInfo info;
+        auto* stream = new cMemoryStream();
+        if (size)
+            stream->Write(bytes, uint32_t(size));
+        info.SetStream(stream);
+        cResource* made = cResourceManager::GetInstance()->CreateResourceByExtension(extension, name, info);
+        m_resources.emplace_back(made);
+        made->RegisterName();
+        return made;
+    }
+
+    // A 4 x 4 PNG of one colour (0xAARRGGBB).
+    cTextureResource* AddTexture(const std::string& name, uint32_t color = 0xffffffffu)
+    {
+        const std::vector<uint8_t> png =
+            test_images::Encode(test_images::eFileKind::Png, std::vector<uint32_t>(16, color), 4, 4);
+        return static_cast<cTextureResource*>(Add("png", name, png.data(), png.size()));
+    }
+
+    cSceneResource* AddModel(const std::string& name, const ModelDescription& description)
+    {
+        const std::string bytes = gscene_test::FileOf(description);
+        return static_cast<cSceneResource*>(Add("gscene", name, bytes.data(), bytes.size()));
+    }
+
+    std::vector<std::unique_ptr<cResource>> m_resources;
+};
