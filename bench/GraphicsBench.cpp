@@ -1,54 +1,20 @@
 // Frame cost of textured quads through the OpenGL device, and how many state writes the caches of the graphics
 // device save on the recording device.
+#include "bench/BenchGraphics.h"
 #include "engine/core/MatrixMath.h"
-#include "engine/core/SingletoneBase.h"
 #include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cGraphicsPlatform.h"
-#include "platform/gpu/cOpenGLDevice.h"
 #include "platform/gpu/cRecordingDevice.h"
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace
 {
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr uint32_t kQuads = 2000;
 constexpr uint32_t kDraws = 200;
-
-// A 1024 x 768 desktop whose device is the one given.
-class cBenchPlatform : public cGraphicsPlatform
-{
-public:
-    explicit cBenchPlatform(std::shared_ptr<cRenderDevice> device) : m_device(std::move(device)) {}
-    std::shared_ptr<cRenderDevice> CreateDevice(const D3DPRESENT_PARAMETERS& params, std::string* error) override
-    {
-        if (!m_device)
-        {
-            *error = "no device";
-            return nullptr;
-        }
-        m_device->Reset(params);
-        return m_device;
-    }
-    void GetDesktopSize(int32_t* w, int32_t* h) override
-    {
-        *w = kWidth;
-        *h = kHeight;
-    }
-    GpuRect GetWorkArea() override { return GpuRect{0, 0, kWidth * 2, kHeight * 2}; }
-    void PlaceWindow(int32_t, int32_t, int32_t, int32_t, bool) override {}
-
-private:
-    std::shared_ptr<cRenderDevice> m_device;
-};
 
 struct cQuadVertex
 {
@@ -68,17 +34,6 @@ std::vector<cQuadVertex> QuadGrid()
         v.push_back({x, y + 12, 100, 0, 1});
     }
     return v;
-}
-
-cGraphics* StartGraphics(std::shared_ptr<cRenderDevice> device)
-{
-    SingletoneBase::DestroyAll();
-    cGraphics* g = cGraphics::GetInstance();
-    g->SetPlatform(std::make_unique<cBenchPlatform>(std::move(device)));
-    g->SetScreenRect(0, 0, kWidth, kHeight);
-    if (!g->CreateDevice(cVideoMode{0, 0, kWidth, kHeight, 32, 0, true, false}))
-        return nullptr;
-    return g;
 }
 
 std::unique_ptr<cDirectXTexture> MakeTexture(uint32_t argb)
@@ -145,22 +100,11 @@ struct cScene
 
 void BM_OpenGLFrameOf2000QuadsIn200Draws(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    std::string error;
-    D3DPRESENT_PARAMETERS params;
-    params.BackBufferWidth = kWidth;
-    params.BackBufferHeight = kHeight;
-    std::shared_ptr<cRenderDevice> device = window ? cOpenGLDevice::Create(window, params, &error) : nullptr;
-    cGraphics* g = device ? StartGraphics(device) : nullptr;
+    cOffscreenGl gl;
+    cGraphics* g = gl.device ? StartGraphics(gl.device) : nullptr;
     if (!g)
     {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(gl.error.c_str());
         return;
     }
     {
@@ -175,8 +119,6 @@ void BM_OpenGLFrameOf2000QuadsIn200Draws(benchmark::State& state)
         state.counters["quads_per_frame"] = double(cGraphics::GetPrimitiveCount() / 2);
     }
     SingletoneBase::DestroyAll();
-    device.reset();
-    SDL_DestroyWindow(window);
 }
 BENCHMARK(BM_OpenGLFrameOf2000QuadsIn200Draws)->Unit(benchmark::kMillisecond);
 

@@ -1,1 +1,2 @@
-fm_benchmark(graphics SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphicsBench.cpp LIBS engine_graphics)
+fm_benchmark(graphics SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphicsBench.cpp ${CMAKE_CURRENT_LIST_DIR}/TextureBench.cpp
+             LIBS engine_graphics)

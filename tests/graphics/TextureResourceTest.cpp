@@ -137,6 +137,34 @@ TEST_F(TextureResourceTest, TextureKindLoadsImageFilesAndLogsTheOnesItCannotRead
     EXPECT_FALSE(gtf->GetTexture()->HasTexture());
 }
 
+TEST_F(TextureResourceTest, TheEngineAtlasLoadsInBothItsForms)
+{
+    struct Case
+    {
+        const char* file;
+        const char* extension;
+        uint32_t format;
+    };
+    const Case cases[] = {
+        {"engine_atlas.png", "png", ENGINE_FORMAT_A8R8G8B8},
+        {"engine_atlas_dxt5.dds", "dds", ENGINE_FORMAT_DXT5},
+    };
+    for (const Case& c : cases)
+    {
+        cResourceInfo info;
+        info.path = std::string(FM_SOURCE_DIR) + "/content/data/textures/" + c.file;
+        cResource* made = cResourceManager::GetInstance()->CreateResourceByExtension(c.extension, c.file, info);
+        m_resources.emplace_back(made);
+        auto* resource = dynamic_cast<cTextureResource*>(made);
+        ASSERT_NE(resource, nullptr);
+        resource->Acquire();
+        ASSERT_NE(resource->GetTexture(), nullptr) << c.file;
+        EXPECT_EQ(resource->GetTexture()->GetWidth(), 128u) << c.file;
+        EXPECT_EQ(resource->GetTexture()->format, c.format) << c.file;
+        resource->Release();
+    }
+}
+
 TEST_F(TextureResourceTest, ASecondTextureOfANameWarnsAndReplacesTheFirst)
 {
     cTextureResource* first = Make("png", "button", Encode(eFileKind::Png, Quadrants(2, 2), 2, 2));

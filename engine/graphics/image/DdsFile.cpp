@@ -11,6 +11,16 @@ constexpr uint32_t kPixelFormatRgb = 0x40;
 constexpr uint32_t kPixelFormatAlpha = 0x1;
 constexpr uint32_t kPixelFormatFourCC = 0x4;
 
+constexpr uint32_t kHeaderCaps = 0x1, kHeaderHeight = 0x2, kHeaderWidth = 0x4, kHeaderPitch = 0x8;
+constexpr uint32_t kHeaderPixelFormat = 0x1000, kHeaderLinearSize = 0x80000;
+constexpr uint32_t kCapsTexture = 0x1000;
+
+void WriteU32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
 uint32_t ReadU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -101,5 +111,46 @@ bool DecodeDds(const uint8_t* data, size_t size, cDecodedImage& image, std::stri
     }
     std::memcpy(image.bytes.data(), data + kDdsHeaderBytes, image.bytes.size());
     image.ownFormat = true;
+    return true;
+}
+
+bool WriteDds(const cDecodedImage& image, std::vector<uint8_t>& file)
+{
+    file.clear();
+    const bool blocks = image.format == D3DFMT_DXT1 || image.format == D3DFMT_DXT3 || image.format == D3DFMT_DXT5;
+    const cMaskFormat* masks = nullptr;
+    for (const cMaskFormat& m : kMaskFormats)
+        if (m.format == image.format)
+            masks = &m;
+    if ((!blocks && !masks) || image.bytes.empty())
+        return false;
+    file.assign(kDdsHeaderBytes, 0);
+    uint8_t* h = file.data();
+    std::memcpy(h, "DDS ", 4);
+    WriteU32(h + 4, 124);
+    WriteU32(h + 8, kHeaderCaps | kHeaderHeight | kHeaderWidth | kHeaderPixelFormat |
+                        (blocks ? kHeaderLinearSize : kHeaderPitch));
+    WriteU32(h + 12, image.height);
+    WriteU32(h + 16, image.width);
+    WriteU32(h + 20, blocks ? uint32_t(image.bytes.size()) : image.pitch);
+    WriteU32(h + 28, 1); // one mip level
+    uint8_t* pixelFormat = h + 76;
+    WriteU32(pixelFormat, 32);
+    if (blocks)
+    {
+        WriteU32(pixelFormat + 4, kPixelFormatFourCC);
+        WriteU32(pixelFormat + 8, image.format);
+    }
+    else
+    {
+        WriteU32(pixelFormat + 4, kPixelFormatRgb | (masks->alpha ? kPixelFormatAlpha : 0));
+        WriteU32(pixelFormat + 12, masks->bits);
+        WriteU32(pixelFormat + 16, masks->red);
+        WriteU32(pixelFormat + 20, masks->green);
+        WriteU32(pixelFormat + 24, masks->blue);
+        WriteU32(pixelFormat + 28, masks->alpha);
+    }
+    WriteU32(h + 108, kCapsTexture);
+    file.insert(file.end(), image.bytes.begin(), image.bytes.end());
     return true;
 }

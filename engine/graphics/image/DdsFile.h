@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct cDecodedImage;
 
@@ -28,3 +29,6 @@ bool IsDdsFile(const uint8_t* data, size_t size);
 // The top level of a DDS file in its own format (ownFormat set). False, with the reason, for a pixel format this
 // reader does not know, a size no texture can hold, or pixel data cut short.
 bool DecodeDds(const uint8_t* data, size_t size, cDecodedImage& image, std::string* error);
+
+// The image as a DDS file (header and its one level), for the formats DecodeDds reads. False for any other format.
+bool WriteDds(const cDecodedImage& image, std::vector<uint8_t>& file);

@@ -1,0 +1,85 @@
+#include "engine/graphics/image/DdsFile.h"
+#include "engine/graphics/image/ImageFile.h"
+#include "engine/graphics/image/PixelConversion.h"
+#include "platform/gpu/GpuTypes.h"
+#include "tools/texturetool/TextureTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+uint32_t At(const cDecodedImage& image, uint32_t x, uint32_t y)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, image.Row(y) + size_t(x) * 4, 4);
+    return v;
+}
+
+const std::string kAtlasPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas.png";
+const std::string kAtlasDds = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas_dxt5.dds";
+} // namespace
+
+TEST(TextureTool, AtlasCellsHoldWhatTheyPromise)
+{
+    const cDecodedImage atlas = MakeAtlas();
+    ASSERT_EQ(atlas.width, kAtlasSize);
+    EXPECT_EQ(At(atlas, 32, 32), 0xffffffffu) << "white square";
+    EXPECT_EQ(At(atlas, 0, 32), 0u) << "transparent border";
+    EXPECT_EQ(At(atlas, 63, 32), 0u);
+    EXPECT_EQ(At(atlas, 96, 32), 0xffffffffu) << "disc centre opaque";
+    EXPECT_EQ(At(atlas, 65, 32) >> 24, 0u) << "disc rim clear";
+    const uint32_t between = At(atlas, 80, 32) >> 24;
+    EXPECT_GT(between, 0u);
+    EXPECT_LT(between, 255u);
+    EXPECT_EQ(At(atlas, 32, 65), 0xffc8e1ffu) << "gradient top: pale blue";
+    EXPECT_EQ(At(atlas, 32, 126), 0xfffdfeffu) << "gradient bottom: near white";
+    EXPECT_EQ(At(atlas, 66, 66), 0xffff0000u) << "checker's red corner";
+    EXPECT_EQ(At(atlas, 76, 66), 0xff606060u);
+    EXPECT_EQ(At(atlas, 84, 66), 0xffc0c0c0u);
+}
+
+TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
+{
+    std::vector<uint8_t> committedPng, committedDds, png, dds;
+    ASSERT_TRUE(ReadWholeFile(kAtlasPng, committedPng));
+    ASSERT_TRUE(ReadWholeFile(kAtlasDds, committedDds));
+    ASSERT_TRUE(EncodePng(MakeAtlas(), png));
+    EXPECT_EQ(png, committedPng) << "regenerate with the command in tools/README.md";
+    std::string error;
+    ASSERT_TRUE(ConvertToDds(png, D3DFMT_DXT5, dds, &error)) << error;
+    EXPECT_EQ(dds, committedDds) << "regenerate with the command in tools/README.md";
+}
+
+TEST(TextureTool, DdsItWritesReadsBackAsTheAtlasInDxt5)
+{
+    std::vector<uint8_t> png, dds;
+    ASSERT_TRUE(EncodePng(MakeAtlas(), png));
+    std::string error;
+    ASSERT_TRUE(ConvertToDds(png, D3DFMT_DXT5, dds, &error)) << error;
+    cDdsHeader header;
+    ASSERT_TRUE(ReadDdsHeader(dds.data(), dds.size(), header));
+    EXPECT_TRUE(header.magic);
+    EXPECT_EQ(header.format, uint32_t(D3DFMT_DXT5));
+    cDecodedImage blocks, back;
+    ASSERT_TRUE(DecodeDds(dds.data(), dds.size(), blocks, &error)) << error;
+    EXPECT_EQ(blocks.width, kAtlasSize);
+    EXPECT_EQ(blocks.bytes.size(), size_t(kAtlasSize / 4) * (kAtlasSize / 4) * 16);
+    ASSERT_TRUE(ConvertImage(blocks, D3DFMT_A8R8G8B8, back));
+    // Blocks of one colour come back exactly.
+    EXPECT_EQ(At(back, 68, 68), 0xffff0000u);
+    EXPECT_EQ(At(back, 32, 32), 0xffffffffu);
+}
+
+TEST(TextureTool, InputItCannotReadIsRefusedWithAReason)
+{
+    std::vector<uint8_t> dds;
+    std::string error;
+    EXPECT_FALSE(ConvertToDds({'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, D3DFMT_DXT5, dds, &error));
+    EXPECT_EQ(error, "unknown image format");
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(MakeAtlas(), png));
+    EXPECT_FALSE(ConvertToDds(png, D3DFMT_YUY2, dds, &error));
+    EXPECT_TRUE(dds.empty());
+}

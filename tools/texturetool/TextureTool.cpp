@@ -1,0 +1,113 @@
+#include "tools/texturetool/TextureTool.h"
+
+#include "engine/graphics/image/DdsFile.h"
+#include "engine/graphics/image/ImageFile.h"
+#include "engine/graphics/image/PixelConversion.h"
+#include "platform/gpu/GpuTypes.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// The cell's colour at (x, y) inside it (0 .. kAtlasCell - 1); the border row and column are transparent.
+uint32_t CellPixel(uint32_t cell, uint32_t x, uint32_t y)
+{
+    if (x == 0 || y == 0 || x == kAtlasCell - 1 || y == kAtlasCell - 1)
+        return 0;
+    switch (cell)
+    {
+    case 0: return 0xffffffffu;
+    case 1:
+    {
+        const float centre = float(kAtlasCell) / 2.0f, radius = centre - 2.0f;
+        const float d = std::hypot(float(x) + 0.5f - centre, float(y) + 0.5f - centre) / radius;
+        const float alpha = std::clamp(1.0f - d * d, 0.0f, 1.0f);
+        return Argb(uint32_t(std::lround(alpha * 255.0f)), 255, 255, 255);
+    }
+    case 2:
+    {
+        const uint32_t t = y * 255 / (kAtlasCell - 1);
+        return Argb(255, 200 + t * 55 / 255, 225 + t * 30 / 255, 255);
+    }
+    default:
+    {
+        const uint32_t cx = x / 8, cy = y / 8;
+        if (cx == 0 && cy == 0)
+            return 0xffff0000u;
+        return (cx + cy) % 2 ? 0xff606060u : 0xffc0c0c0u;
+    }
+    }
+}
+
+void AppendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+} // namespace
+
+cDecodedImage MakeAtlas()
+{
+    cDecodedImage atlas;
+    atlas.Allocate(kAtlasSize, kAtlasSize, D3DFMT_A8R8G8B8);
+    for (uint32_t y = 0; y < kAtlasSize; ++y)
+        for (uint32_t x = 0; x < kAtlasSize; ++x)
+        {
+            const uint32_t cell = (y / kAtlasCell) * 2 + x / kAtlasCell;
+            const uint32_t c = CellPixel(cell, x % kAtlasCell, y % kAtlasCell);
+            std::memcpy(atlas.Row(y) + size_t(x) * 4, &c, 4);
+        }
+    return atlas;
+}
+
+bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png)
+{
+    png.clear();
+    if (image.format != D3DFMT_A8R8G8B8 || image.bytes.empty())
+        return false;
+    std::vector<uint8_t> rgba(image.bytes);
+    SwapRedBlue(rgba.data(), size_t(image.width) * image.height);
+    return stbi_write_png_to_func(AppendBytes, &png, int(image.width), int(image.height), 4, rgba.data(),
+                                  int(image.width * 4)) != 0;
+}
+
+bool ConvertToDds(const std::vector<uint8_t>& imageFile, uint32_t format, std::vector<uint8_t>& dds, std::string* error)
+{
+    cDecodedImage image, converted;
+    if (!DecodeImageFile(imageFile.data(), imageFile.size(), image, error))
+        return false;
+    if (!ConvertImage(image, format, converted) || !WriteDds(converted, dds))
+    {
+        *error = "a DDS cannot hold that format";
+        return false;
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/graphics/image/cDecodedImage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The engine's own test atlas: 128 x 128 A8R8G8B8 in four 64 x 64 cells, each with a one-texel transparent
+// border so bilinear sampling never bleeds between cells. Top left: an opaque white square (tinted by the
+// constant colour); top right: a soft white disc whose alpha falls to 0 at its rim (particles, glows); bottom
+// left: a vertical gradient from pale blue at the top to white (snow and sky); bottom right: an 8 x 8 grey
+// checker with a red top-left square (orientation).
+constexpr uint32_t kAtlasSize = 128;
+constexpr uint32_t kAtlasCell = 64;
+cDecodedImage MakeAtlas();
+
+// PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
+bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);
+// A DDS file of the image file's pixels in the format (D3DFMT_DXT1, DXT3, DXT5 or an uncompressed one). False,
+// with the reason, when the input cannot be read or the format is not one a DDS holds.
+bool ConvertToDds(const std::vector<uint8_t>& imageFile, uint32_t format, std::vector<uint8_t>& dds, std::string* error);
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
