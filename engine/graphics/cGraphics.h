@@ -8,6 +8,7 @@
 #include "engine/graphics/cVideoMode.h"
 #include "platform/gpu/GpuTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -128,7 +129,8 @@ public:
     static uint32_t GetPrimitiveCount() { return s_primitiveCount; }
     static uint32_t GetDrawCallCount() { return s_drawCallCount; }
     // The engine format new textures load in: 2 (A8R8G8B8) or 14 (DXT3).
-    static uint32_t GetDefaultTextureFormat() { return s_defaultTextureFormat; }
+    // Written on the main thread only; textures made on the loading thread read it.
+    static uint32_t GetDefaultTextureFormat() { return s_defaultTextureFormat.load(std::memory_order_relaxed); }
 
 private:
     cGraphics();
@@ -172,5 +174,5 @@ private:
 
     static inline uint32_t s_primitiveCount = 0;
     static inline uint32_t s_drawCallCount = 0;
-    static inline uint32_t s_defaultTextureFormat = 2;
+    static inline std::atomic<uint32_t> s_defaultTextureFormat{2};
 };

@@ -315,3 +315,30 @@ TEST_F(TextureTest, WhiteTextureHasOneOpaqueWhiteTexel)
     ASSERT_NE(gpu, nullptr);
     EXPECT_EQ(DevicePixel(*gpu, 0, 0), 0xffffffffu);
 }
+
+TEST_F(TextureTest, AssignCopiesPixelsAndDescription)
+{
+    const std::vector<uint32_t> pixels = Quadrants(8, 8);
+    cDirectXTexture source;
+    ASSERT_TRUE(source.CreateFromRawData(8, 8, ENGINE_FORMAT_A8R8G8B8, pixels.data(), 8 * 8 * 4, 0));
+    source.SetImageSize(6, 4);
+    cDirectXTexture copy;
+    ASSERT_TRUE(copy.Create(2, 2, ENGINE_FORMAT_R5G6B5, D3DPOOL_MANAGED, false));
+    copy.Assign(source);
+    EXPECT_EQ(copy.GetWidth(), 8u);
+    EXPECT_EQ(copy.GetLevelFormat(), uint32_t(D3DFMT_A8R8G8B8));
+    EXPECT_EQ(copy.right, 6);
+    EXPECT_FLOAT_EQ(copy.uScale, 0.75f);
+    EXPECT_EQ(LevelPixel(copy, 7, 7), 0x80ffffffu);
+    ASSERT_NE(copy.GetGpuTexture(), nullptr);
+    EXPECT_NE(copy.GetGpuTexture(), source.GetGpuTexture()) << "each has its own device texture";
+
+    cDirectXTexture target, targetCopy;
+    ASSERT_TRUE(target.Create(16, 16, ENGINE_FORMAT_A8R8G8B8, D3DPOOL_DEFAULT, true));
+    targetCopy.Assign(target);
+    EXPECT_TRUE(cDeviceResource::IsRegistered(&targetCopy)) << "a render target copy follows resets too";
+    cDirectXTexture empty;
+    targetCopy.Assign(empty);
+    EXPECT_FALSE(targetCopy.HasTexture());
+    EXPECT_FALSE(cDeviceResource::IsRegistered(&targetCopy));
+}
