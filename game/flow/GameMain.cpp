@@ -15,6 +15,8 @@
 #include "engine/graphics/ProfileGraphicsReset.h"
 #include "engine/graphics/ResolutionScreenRect.h"
 #include "engine/graphics/cGraphics.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/sound/cSoundSystem.h"
 #include "game/flow/cGame.h"
 #include "platform/window/MessageBox.h"
 
@@ -93,6 +95,9 @@ int GameMain(const cStartParams& params)
     // Their resource kinds ("text_resource", "script") must be known before the sources are read.
     cTextManager::GetInstance();
     cScriptServer::GetInstance();
+    // Opens the sound device (the game runs silently without one), registers the kind "sound" and starts the
+    // sound service thread.
+    cSoundSystem::GetInstance();
     InstallResolutionScreenRect();
     InstallProfileGraphicsReset();
     AddResourceSources();
@@ -100,6 +105,8 @@ int GameMain(const cStartParams& params)
         return 0;
     graphics->CreateDevice(graphics->GetConfiguredMode());
     cGame game;
+    // The start screen's music, from the first frame on.
+    PlayMusic(cSoundHandle("track01menu"));
     application->RunGame(&game);
     cConfig::GetInstance()->Save();
     return 0;

@@ -4,6 +4,18 @@
 #include "engine/app/cPlayTimeReporter.h"
 #include "engine/app/cReportingAPI.h"
 #include "engine/graphics/cGraphics.h"
+#include "engine/sound/cSoundManager.h"
+
+namespace {
+
+// Last in the frame: voices that ended (the service thread stops them) go back to the sound system.
+void CollectFinishedSounds()
+{
+    if (cSoundManager::IsCreated())
+        cSoundManager::GetInstance()->CollectFinished();
+}
+
+} // namespace
 
 bool cGame::CanRender()
 {
@@ -21,7 +33,13 @@ bool cGame::Update(float dt)
         if (cPlayTimeReporter* reporter = cReportingAPI::GetInstance()->GetPlayTimeReporter())
             reporter->Update(dt);
     }
+    CollectFinishedSounds();
     return true;
+}
+
+void cGame::PausedTick()
+{
+    CollectFinishedSounds();
 }
 
 void cGame::Render()

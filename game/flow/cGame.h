@@ -8,5 +8,7 @@ class cGame : public cGameInterface
 public:
     bool CanRender() override;
     bool Update(float dt) override;
+    // While the window is inactive: finished sounds are still given back.
+    void PausedTick() override;
     void Render() override;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/cMemoryStream.h"
+#include "engine/core/cResourceManager.h"
 #include "engine/sound/cOggFormatReader.h"
+#include "engine/sound/cSoundResource.h"
 #include "engine/sound/cWavFormatReader.h"
 #include "tools/soundwriter/SoundSynth.h"
 #include "tools/soundwriter/SoundWriter.h"
@@ -51,4 +53,15 @@ inline std::string ReadBytes(cSoundFormatReader& reader, cSoundCursor& cursor, u
     std::string out(count, '\0');
     out.resize(reader.Read(cursor, out.data(), count));
     return out;
+}
+
+// A "sound" resource named `name` over the bytes in memory, registered under its name (the "sound" kind must be
+// registered). The caller keeps it alive while handles hold it.
+inline std::unique_ptr<cResource> MakeSoundResource(const std::string& name, const std::string& bytes)
+{
+    cResourceInfo info;
+    info.SetStream(OwnedStream(bytes).release());
+    std::unique_ptr<cResource> made(cResourceManager::GetInstance()->CreateResource("sound", name, info));
+    made->RegisterName();
+    return made;
 }
