@@ -1,13 +1,17 @@
 #include "engine/graphics/ImageTextureLoaders.h"
 
 #include "engine/core/StreamBytes.h"
+#include "engine/core/cLogger.h"
 #include "engine/graphics/TextureFormats.h"
 #include "engine/graphics/cDirectXTexture.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/image/AlphaImageFile.h"
 #include "engine/graphics/image/cGimPicture.h"
 #include "engine/graphics/image/cJpegImage.h"
 #include "platform/gpu/GpuResources.h"
 #include "platform/gpu/GpuTypes.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -45,7 +49,56 @@ std::unique_ptr<cDirectXTexture> LoadJpegFile(cStream& stream, bool managed, eJp
     return texture;
 }
 
+// The colour image merged with its alpha and compressed to the default load format (DXT3): through an A8R8G8B8
+// image in system memory, as the merge needs 4-byte texels.
+std::unique_ptr<cDirectXTexture> CompressMergedImage(const sAlphaImageParts& parts, cDirectXTexture* alpha)
+{
+    cDirectXTexture colour;
+    if (!colour.CreateFromImageData(parts.colour, parts.colourSize, ENGINE_FORMAT_A8R8G8B8, false))
+        return nullptr;
+    if (alpha)
+        MergeAlphaFromTexture(colour, *alpha, colour, *alpha);
+    uint32_t pitch = 0;
+    uint32_t rows = 0;
+    const auto* bits = static_cast<const uint8_t*>(colour.Lock(&pitch, &rows));
+    if (!bits)
+        return nullptr;
+    cDecodedImage merged;
+    const bool copied = merged.Allocate(colour.GetWidth(), rows, D3DFMT_A8R8G8B8);
+    if (copied)
+        std::memcpy(merged.bytes.data(), bits, merged.bytes.size());
+    colour.Unlock();
+    if (!copied)
+        return nullptr;
+    auto result = std::make_unique<cDirectXTexture>();
+    if (!result->CreateFromDecoded(merged, cGraphics::GetDefaultTextureFormat(), D3DPOOL_MANAGED))
+        return nullptr;
+    result->SetImageSize(uint32_t(colour.right), uint32_t(colour.bottom));
+    return result;
+}
+
 } // namespace
+
+std::unique_ptr<cDirectXTexture> LoadAlphaImageTexture(cStream& stream)
+{
+    std::string storage;
+    const std::string_view bytes = RemainingBytes(stream, storage);
+    sAlphaImageParts parts;
+    if (!SplitAlphaImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &parts))
+        return nullptr;
+    cDirectXTexture alpha;
+    if (parts.alpha && !alpha.CreateFromImageData(parts.alpha, parts.alphaSize, ENGINE_FORMAT_A8R8G8B8, false))
+        LOG_WARNING("aimg image: its alpha image cannot be read; the colour image loads without it");
+    cDirectXTexture* merge = alpha.HasTexture() ? &alpha : nullptr;
+    if (cGraphics::GetDefaultTextureFormat() == ENGINE_FORMAT_DXT3)
+        return CompressMergedImage(parts, merge);
+    auto texture = std::make_unique<cDirectXTexture>();
+    if (!texture->CreateFromImageData(parts.colour, parts.colourSize, ENGINE_FORMAT_A8R8G8B8, true))
+        return nullptr;
+    if (merge && !MergeAlphaFromTexture(*texture, *merge, *texture, *merge))
+        return nullptr;
+    return texture;
+}
 
 std::unique_ptr<cDirectXTexture> LoadJpegTexture(cStream& stream, bool managed)
 {

@@ -1,7 +1,9 @@
 #include "engine/graphics/TextureResourceKinds.h"
 
 #include "engine/core/cResourceManager.h"
+#include "engine/graphics/cAlphaTextureResource.h"
 #include "engine/graphics/cDdsTextureResource.h"
+#include "engine/graphics/cJpegTextureResource.h"
 #include "engine/graphics/cResourceTexture.h"
 
 #include <initializer_list>
@@ -21,6 +23,9 @@ void RegisterTextureResourceKinds()
     // One row per kind; a new texture kind adds its row here.
     const cTextureKind kinds[] = {
         {"dds_texture", CreateDdsTextureResource, {"dds"}},
+        {"jpg_texture", CreateJpegTextureResource, {"jpg"}},
+        {"jimg_texture", CreateJimgTextureResource, {"jimg"}},
+        {"alpha_texture", CreateAlphaTextureResource, {"aimg"}},
         {"texture", CreateResourceTexture, {"gim", "gtf", "bmp", "png", "tga", "pvr"}},
     };
     cResourceManager* manager = cResourceManager::GetInstance();

@@ -147,8 +147,8 @@ bool cDirectXTexture::CreateFromDecoded(const cDecodedImage& image, uint32_t eng
         return false;
     }
     WritePixels(image, m_level.format, m_level.bytes.data(), m_level.pitch, m_level.RowCount());
-    right = int32_t(image.width);
-    bottom = int32_t(image.height);
+    right = int32_t(image.pictureWidth ? image.pictureWidth : image.width);
+    bottom = int32_t(image.pictureHeight ? image.pictureHeight : image.height);
     ComputeScales();
     return true;
 }

@@ -1,6 +1,8 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/graphics/ImageTextureLoaders.h"
 #include "engine/graphics/cDirectXTexture.h"
+#include "engine/graphics/image/ImageFile.h"
+#include "engine/graphics/image/cDecodedImage.h"
 #include "engine/graphics/image/cGimPicture.h"
 #include "platform/gpu/GpuResources.h"
 #include "platform/gpu/GpuTypes.h"
@@ -107,6 +109,46 @@ TEST(ImageTextureLoaders, AGimPictureFillsAPowerOfTwoManagedTexture)
         const bool written = (x <= 100 || x == 127) && (y <= 60 || y == 63);
         EXPECT_EQ(texel[2], written ? 255 : 0) << x << "," << y;
     });
+}
+
+TEST(ImageTextureLoaders, TheImageLayerKnowsJpegPvrAndGimFiles)
+{
+    struct sCase
+    {
+        const char* name;
+        Bytes file;
+        eImageFileKind kind;
+        uint32_t width, height;
+    };
+    const sCase cases[] = {
+        {"JPEG", SolidJpeg(10, 6, eJpegKind::Rgb, 1, 2, 3), eImageFileKind::Jpeg, 10, 6},
+        {"PVR", MakePvr(52, 4, 2, 0x12, Bytes(32)), eImageFileKind::Pvr, 4, 2},
+        // A GIM's size comes with its picture, not its header.
+        {"GIM", MakeGim({3, 0, 3, 3, 32, 1, 1, Bytes(36)}), eImageFileKind::Gim, 0, 0},
+    };
+    for (const sCase& c : cases)
+    {
+        uint32_t width = 99;
+        uint32_t height = 99;
+        EXPECT_EQ(GetImageFileInfo(c.file.data(), c.file.size(), &width, &height), c.kind) << c.name;
+        EXPECT_EQ(width, c.width) << c.name;
+        EXPECT_EQ(height, c.height) << c.name;
+        cDecodedImage image;
+        std::string error;
+        EXPECT_TRUE(DecodeImageFile(c.file.data(), c.file.size(), image, &error)) << c.name << ": " << error;
+    }
+}
+
+TEST(ImageTextureLoaders, TheImageLayerDecodesGreyJpegsThatTheJpgKindLeavesBlank)
+{
+    const Bytes grey = SolidJpeg(8, 8, eJpegKind::Grey, 90);
+    cDecodedImage image;
+    std::string error;
+    ASSERT_TRUE(DecodeImageFile(grey.data(), grey.size(), image, &error)) << error;
+    EXPECT_EQ(image.format, uint32_t(D3DFMT_A8R8G8B8));
+    EXPECT_FALSE(image.ownFormat) << "a JPEG takes the default load format";
+    const uint8_t* texel = image.Row(7) + 7 * 4;
+    EXPECT_EQ(Bytes(texel, texel + 4), (Bytes{90, 90, 90, 255}));
 }
 
 } // namespace

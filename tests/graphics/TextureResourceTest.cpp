@@ -5,6 +5,7 @@
 #include "engine/graphics/cTextureResource.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 #include "tests/graphics/TestImages.h"
+#include "tests/graphics_image/ImageTestFiles.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,9 @@ TEST_F(TextureResourceTest, DeviceRegistersTheTextureKindsAndTheirExtensions)
 {
     cResourceManager* manager = cResourceManager::GetInstance();
     EXPECT_EQ(manager->GetTypeByExtension("dds"), "dds_texture");
+    EXPECT_EQ(manager->GetTypeByExtension("jpg"), "jpg_texture");
+    EXPECT_EQ(manager->GetTypeByExtension("jimg"), "jimg_texture");
+    EXPECT_EQ(manager->GetTypeByExtension("aimg"), "alpha_texture");
     for (const char* extension : {"gim", "gtf", "bmp", "png", "tga", "pvr"})
         EXPECT_EQ(manager->GetTypeByExtension(extension), "texture") << extension;
     EXPECT_EQ(manager->GetTypeByExtension("itexture"), "");
@@ -216,7 +220,155 @@ TEST_F(TextureResourceTest, ArchivesCompressOnlyTexturesThatAreNotCompressedAlre
         {"png", "data/ui/atlas.PNG", true}, // the ending is compared exactly
         {"png", "png", true},               // three characters or fewer
         {"dds", "data/ui/snow.dds", false},
+        {"jpg", "data/ui/photo.jpg", false},
+        {"jimg", "data/ui/cloud.jimg", false},
+        {"aimg", "data/ui/glow.aimg", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Make(c.extension, c.path, {}, c.path)->CanCompress(), c.compress) << c.path;
+}
+
+namespace
+{
+// The alpha byte of texel (x, y) of an A8R8G8B8 texture.
+uint8_t AlphaAt(cDirectXTexture& texture, uint32_t x, uint32_t y)
+{
+    uint32_t pitch = 0, rows = 0;
+    const auto* bits = static_cast<const uint8_t*>(texture.Lock(&pitch, &rows));
+    const uint8_t alpha = bits ? bits[size_t(y) * pitch + size_t(x) * 4 + 3] : 0;
+    texture.Unlock();
+    return alpha;
+}
+} // namespace
+
+TEST_F(TextureResourceTest, JpegKindsLoadTheirFilesAndLogTheOnesTheyCannotRead)
+{
+    cTextureResource* jpg = Make("jpg", "photo", SolidJpeg(12, 10, eJpegKind::Rgb, 10, 200, 30));
+    jpg->Acquire();
+    EXPECT_STREQ(jpg->GetTypeName(), "jpg_texture");
+    ASSERT_NE(jpg->GetTexture(), nullptr);
+    ASSERT_TRUE(jpg->GetTexture()->HasTexture());
+    EXPECT_EQ(jpg->GetTexture()->format, uint32_t(ENGINE_FORMAT_A8R8G8B8));
+    EXPECT_EQ(jpg->GetTexture()->right, 12);
+    EXPECT_EQ(AlphaAt(*jpg->GetTexture(), 11, 9), 255);
+
+    cTextureResource* jimg = Make("jimg", "cloud", MakeContainer(SolidJpeg(8, 8, eJpegKind::Rgb, 250, 250, 250),
+                                                                  SolidJpeg(8, 8, eJpegKind::Grey, 0)));
+    jimg->Acquire();
+    EXPECT_STREQ(jimg->GetTypeName(), "jimg_texture");
+    ASSERT_NE(jimg->GetTexture(), nullptr);
+    EXPECT_EQ(AlphaAt(*jimg->GetTexture(), 3, 3), 0) << "a black alpha image is fully transparent";
+
+    for (const char* extension : {"jpg", "jimg"})
+    {
+        const std::string name = std::string("broken_") + extension;
+        cTextureResource* broken = Make(extension, name, std::vector<uint8_t>(50, 0x42));
+        CaptureStderr();
+        EXPECT_TRUE(broken->Acquire() > 0);
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, "Texture ['" + name + "'] loading failed."), 1u) << log;
+        EXPECT_EQ(broken->GetTexture(), nullptr);
+    }
+}
+
+TEST_F(TextureResourceTest, AlphaKindTakesItsAlphaFromTheGreyLevelsOfTheSecondImage)
+{
+    // Opaque blue 4 x 2 under an alpha image of one row: (255, 255, 0), white, black and (30, 60, 90).
+    const std::vector<uint8_t> colour = Encode(eFileKind::Png, std::vector<uint32_t>(8, 0xff0000ffu), 4, 2);
+    const std::vector<uint8_t> alpha =
+        Encode(eFileKind::Png, {0xffffff00u, 0xffffffffu, 0xff000000u, 0xff1e3c5au}, 4, 1);
+    cTextureResource* glow = Make("aimg", "glow", MakeContainer(colour, alpha));
+    glow->Acquire();
+    EXPECT_STREQ(glow->GetTypeName(), "alpha_texture");
+    ASSERT_NE(glow->GetTexture(), nullptr);
+    cDirectXTexture& texture = *glow->GetTexture();
+    ASSERT_TRUE(texture.HasTexture());
+    EXPECT_EQ(texture.format, uint32_t(ENGINE_FORMAT_A8R8G8B8));
+    const uint8_t expected[] = {170, 255, 0, 60};
+    for (uint32_t x = 0; x < 4; ++x)
+    {
+        EXPECT_EQ(AlphaAt(texture, x, 0), expected[x]) << x;
+        EXPECT_EQ(AlphaAt(texture, x, 1), 255) << "the row the alpha image does not cover keeps its own alpha";
+    }
+}
+
+TEST_F(TextureResourceTest, AlphaKindUnderTheLowQualityFormatIsDxt3OfTheColourImageSize)
+{
+    m_pGraphics->SetHighQualityTextures(false);
+    const std::vector<uint8_t> colour = Encode(eFileKind::Png, std::vector<uint32_t>(6 * 5, 0xff00ff00u), 6, 5);
+    const std::vector<uint8_t> alpha = Encode(eFileKind::Png, std::vector<uint32_t>(6 * 5, 0xffffff00u), 6, 5);
+    cTextureResource* glow = Make("aimg", "glow", MakeContainer(colour, alpha));
+    glow->Acquire();
+    ASSERT_NE(glow->GetTexture(), nullptr);
+    cDirectXTexture& texture = *glow->GetTexture();
+    ASSERT_TRUE(texture.HasTexture());
+    EXPECT_EQ(texture.format, uint32_t(ENGINE_FORMAT_DXT3));
+    EXPECT_EQ(texture.right, 6);
+    EXPECT_EQ(texture.bottom, 5);
+    // The merge came before the compression: the first block's explicit alpha holds 170 as 4 bits (10).
+    uint32_t pitch = 0, rows = 0;
+    const auto* block = static_cast<const uint8_t*>(texture.Lock(&pitch, &rows));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0] & 0xf, 10);
+    texture.Unlock();
+}
+
+TEST_F(TextureResourceTest, AlphaKindWithoutItsColourImageLoadsNoTextureAndTheGameGoesOn)
+{
+    const std::vector<uint8_t> image = Encode(eFileKind::Png, std::vector<uint32_t>(4, 0xff808080u), 2, 2);
+    cTextureResource* torn = Make("aimg", "torn", MakeContainer(std::vector<uint8_t>(20, 0x42), image));
+    CaptureStderr();
+    torn->Acquire();
+    std::string log = GetCapturedStderr();
+    // An error line, not a fatal one: this test would end here if the process did.
+    EXPECT_EQ(CountOf(log, ": Error: Texture ['torn' ] empty."), 1u) << log;
+    EXPECT_EQ(torn->GetTexture(), nullptr);
+
+    // An alpha image that cannot be read only loses the alpha.
+    cTextureResource* half = Make("aimg", "half", MakeContainer(image, std::vector<uint8_t>(10, 1)));
+    CaptureStderr();
+    half->Acquire();
+    log = GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "alpha image cannot be read"), 1u) << log;
+    ASSERT_NE(half->GetTexture(), nullptr);
+    ASSERT_TRUE(half->GetTexture()->HasTexture());
+    EXPECT_EQ(AlphaAt(*half->GetTexture(), 1, 1), 255);
+}
+
+TEST_F(TextureResourceTest, TextureKindReadsPvrAndGimFiles)
+{
+    // A PVR keeps the format of its pixel type, also under the default load format.
+    cTextureResource* pvr = Make("pvr", "mobile", MakePvr(44, 2, 2, 0x13, std::vector<uint8_t>(8, 0x5a)));
+    pvr->Acquire();
+    ASSERT_NE(pvr->GetTexture(), nullptr);
+    EXPECT_EQ(pvr->GetTexture()->format, uint32_t(ENGINE_FORMAT_R5G6B5));
+
+    std::vector<uint8_t> pvrtc;
+    for (int i = 0; i < 4; ++i)
+        pvrtc.insert(pvrtc.end(), {0, 0, 0, 0, 0x00, 0xfc, 0x00, 0xfc});
+    cTextureResource* compressed = Make("pvr", "compressed", MakePvr(52, 8, 8, 0x219, pvrtc));
+    compressed->Acquire();
+    ASSERT_NE(compressed->GetTexture(), nullptr);
+    EXPECT_EQ(compressed->GetTexture()->format, uint32_t(ENGINE_FORMAT_A8R8G8B8)) << "PVRTC is decoded";
+
+    // A GIM sits in a power-of-two texture; the image is its own size and the scales reach just over it.
+    cTextureResource* gim = Make("gim", "handheld", MakeGim({3, 0, 100, 60, 32, 1, 1,
+                                                            std::vector<uint8_t>(100 * 60 * 4, 0xff)}));
+    gim->Acquire();
+    ASSERT_NE(gim->GetTexture(), nullptr);
+    const cDirectXTexture& texture = *gim->GetTexture();
+    EXPECT_EQ(texture.format, uint32_t(ENGINE_FORMAT_A8R8G8B8));
+    EXPECT_EQ(texture.GetWidth(), 128u);
+    EXPECT_EQ(texture.GetHeight(), 64u);
+    EXPECT_EQ(texture.right, 100);
+    EXPECT_EQ(texture.bottom, 60);
+    EXPECT_FLOAT_EQ(texture.uScale, 0.78125f);
+    EXPECT_FLOAT_EQ(texture.vScale, 0.9375f);
+
+    cTextureResource* cut = Make("pvr", "cut", MakePvr(44, 64, 64, 0x12, std::vector<uint8_t>(100)));
+    CaptureStderr();
+    cut->Acquire();
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "Loading image failed"), 1u) << log;
+    EXPECT_EQ(CountOf(log, "cResourceTexture Texture ['cut'] loading failed."), 1u) << log;
 }

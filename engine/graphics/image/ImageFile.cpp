@@ -1,6 +1,9 @@
 #include "engine/graphics/image/ImageFile.h"
 
 #include "engine/graphics/image/DdsFile.h"
+#include "engine/graphics/image/PvrImage.h"
+#include "engine/graphics/image/cGimPicture.h"
+#include "engine/graphics/image/cJpegImage.h"
 #include "engine/graphics/image/cDecodedImage.h"
 #include "platform/gpu/GpuTypes.h"
 
@@ -75,10 +78,14 @@ bool DecodeStb(const uint8_t* data, size_t size, cDecodedImage& image, std::stri
     return true;
 }
 
-// Tried in this order; the first reader whose probe accepts the data decodes it. New readers go here.
+// Tried in this order; the first reader whose probe accepts the data decodes it. New readers go here. JPEG comes
+// before stb_image, which would take baseline JPEGs too but not every kind libjpeg-turbo reads.
 constexpr cImageReader kReaders[] = {
     {eImageFileKind::Dds, ProbeDds, DecodeDds},
+    {eImageFileKind::Jpeg, ProbeJpeg, DecodeJpegFile},
     {eImageFileKind::Stb, ProbeStb, DecodeStb},
+    {eImageFileKind::Pvr, ProbePvr, DecodePvr},
+    {eImageFileKind::Gim, ProbeGim, DecodeGim},
 };
 
 const cImageReader* FindReader(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height)

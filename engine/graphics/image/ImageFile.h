@@ -7,8 +7,8 @@
 struct cDecodedImage;
 
 // Whole image files in memory, read by the first reader that recognises them (ImageFile.cpp lists the readers in
-// the order they are tried: DDS, then PNG, TGA and BMP through stb_image). Images come out in A8R8G8B8 unless
-// the file chose its own format (DDS). No side may exceed kMaxImageSide: larger sizes are taken as damage
+// the order they are tried: DDS, JPEG through libjpeg-turbo, PNG, TGA and BMP through stb_image, PVR, GIM).
+// Images come out in A8R8G8B8 unless the file chose its own format (DDS, PVR, GIM). No side may exceed kMaxImageSide: larger sizes are taken as damage
 // before anything is allocated.
 constexpr uint32_t kMaxImageSide = 8192;
 
@@ -16,7 +16,10 @@ enum class eImageFileKind
 {
     Unknown,
     Dds,
+    Jpeg,
     Stb, // PNG, TGA or BMP
+    Pvr,
+    Gim,
 };
 
 // Which reader takes the data, and the image's size (0 x 0 when the header cannot be read).

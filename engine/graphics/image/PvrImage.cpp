@@ -13,6 +13,8 @@
 #include "engine/graphics/image/ImageBytes.h"
 #include "engine/graphics/image/ImageFile.h"
 #include "engine/graphics/image/PvrtcDecoder.h"
+#include "engine/graphics/image/cDecodedImage.h"
+#include "platform/gpu/GpuTypes.h"
 
 namespace {
 
@@ -150,6 +152,33 @@ bool ReadPvrImage(const uint8_t* data, size_t size, sPvrImage* image)
     }
     image->source = pixels;
     image->format = plain->engineFormat;
+    return true;
+}
+
+bool ProbePvr(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height)
+{
+    if (!data || size < 44)
+        return false;
+    const uint32_t headerSize = ReadU32LE(data);
+    if (headerSize != 44 && headerSize != 52)
+        return false;
+    *height = ReadU32LE(data + 4);
+    *width = ReadU32LE(data + 8);
+    return true;
+}
+
+bool DecodePvr(const uint8_t* data, size_t size, cDecodedImage& image, std::string* error)
+{
+    static constexpr uint32_t kDeviceFormats[] = {0, D3DFMT_R8G8B8, D3DFMT_A8R8G8B8, 0, D3DFMT_R5G6B5,
+                                                  D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4};
+    sPvrImage pvr;
+    if (!ReadPvrImage(data, size, &pvr) || !image.Allocate(pvr.width, pvr.height, kDeviceFormats[pvr.format]))
+    {
+        *error = "PVR image refused";
+        return false;
+    }
+    CopyPvrPixels(pvr, image.bytes.data(), image.pitch);
+    image.ownFormat = true;
     return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+struct cDecodedImage;
 
 // Level 0 of surface 0 of a PVR texture, as the PVR reader found it.
 struct sPvrImage
@@ -28,3 +31,8 @@ bool ReadPvrImage(const uint8_t* data, size_t size, sPvrImage* image);
 // the bytes blue, green, red, alpha; R8G8B8 as blue, green, red; the 16-bit formats as little-endian values), one row
 // of width texels every `pitch` bytes.
 void CopyPvrPixels(const sPvrImage& image, uint8_t* texels, uint32_t pitch);
+
+// The image layer's PVR reader: true when the data starts with a PVR header size (44 or 52), with the size the
+// header gives; the decode gives the pixels in the format of their pixel type (the file's own).
+bool ProbePvr(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height);
+bool DecodePvr(const uint8_t* data, size_t size, cDecodedImage& image, std::string* error);

@@ -15,6 +15,10 @@ struct cDecodedImage
     std::vector<uint8_t> bytes;
     // The file chose its pixel format (a DDS does); a load that asks for no particular format keeps it.
     bool ownFormat = false;
+    // The picture's own size where it sits in the top-left corner of a larger image (a GIM in its power-of-two
+    // texture); 0 x 0 means the picture is the whole image.
+    uint32_t pictureWidth = 0;
+    uint32_t pictureHeight = 0;
 
     // Sizes the bytes for width x height pixels of the format, zeroed. False (leaving the image empty) for a size
     // or format no texture can hold.

@@ -16,6 +16,8 @@
 #include "engine/core/cLogger.h"
 #include "engine/graphics/image/ImageBytes.h"
 #include "engine/graphics/image/ImageFile.h"
+#include "engine/graphics/image/cDecodedImage.h"
+#include "platform/gpu/GpuTypes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr size_t kHeaderSize = 16;
+constexpr size_t kMinimumFileSize = 32;
+constexpr char kSignature[] = "MIG.00.1PSP"; // with its terminating zero: 12 bytes
 constexpr size_t kChunkHeaderSize = 16;
 constexpr size_t kBlockHeaderSize = 48;
 constexpr uint16_t kChunkPicture = 3;
@@ -272,7 +276,9 @@ bool cGimPicture::Read(const uint8_t* data, size_t size)
     m_image = sBlock{};
     m_palette = sBlock{};
     m_hasPalette = false;
-    if (!data || size < 32 || std::memcmp(data, "MIG.00.1PSP", 12) != 0)
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (!ProbeGim(data, size, &width, &height))
         return false;
     sChunk root;
     if (!ReadChunk(data, kHeaderSize, size, &root))
@@ -453,5 +459,27 @@ bool ReadGimImage(const uint8_t* data, size_t size, cGimPicture* picture, uint32
         return false;
     *width = picture->GetWidth();
     *height = picture->GetHeight();
+    return true;
+}
+
+bool ProbeGim(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height)
+{
+    *width = *height = 0;
+    return data && size >= kMinimumFileSize && std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
+}
+
+bool DecodeGim(const uint8_t* data, size_t size, cDecodedImage& image, std::string* error)
+{
+    cGimPicture picture;
+    if (!picture.Read(data, size) ||
+        !image.Allocate(picture.GetTextureWidth(), picture.GetTextureHeight(), D3DFMT_A8R8G8B8))
+    {
+        *error = "GIM image refused";
+        return false;
+    }
+    picture.Decode(image.bytes.data(), image.pitch);
+    image.ownFormat = true;
+    image.pictureWidth = picture.GetWidth();
+    image.pictureHeight = picture.GetHeight();
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+struct cDecodedImage;
 
 // A parsed GIM picture: copies of the first image block and the first palette block of the file's first picture
 // chunk, checked on reading so that decoding cannot go past them. Only frame 0 and level 0 are ever used.
@@ -53,3 +56,8 @@ private:
 
 // Reads a GIM file into the picture and reports the image's size. False as cGimPicture::Read.
 bool ReadGimImage(const uint8_t* data, size_t size, cGimPicture* picture, uint32_t* width, uint32_t* height);
+
+// The image layer's GIM reader: true when the data starts with the GIM signature (the size comes only with the
+// picture); the decode gives an A8R8G8B8 image of the power-of-two size with the picture's size inside it.
+bool ProbeGim(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height);
+bool DecodeGim(const uint8_t* data, size_t size, cDecodedImage& image, std::string* error);

@@ -12,6 +12,8 @@
 #include "engine/core/cLogger.h"
 #include "engine/graphics/image/ImageBytes.h"
 #include "engine/graphics/image/ImageFile.h"
+#include "engine/graphics/image/cDecodedImage.h"
+#include "platform/gpu/GpuTypes.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -160,15 +162,25 @@ int cJpegImage::ReadJimgHeader(uint32_t* width, uint32_t* height)
 
 int cJpegImage::DecodeJpeg(uint8_t* texels, uint32_t pitch)
 {
+    return DecodeWhole(false, texels, pitch);
+}
+
+int cJpegImage::DecodeAnyJpeg(uint8_t* texels, uint32_t pitch)
+{
+    return DecodeWhole(true, texels, pitch);
+}
+
+int cJpegImage::DecodeWhole(bool grey, uint8_t* texels, uint32_t pitch)
+{
     if (m_width == 0)
         return -1;
     const int components = m_pDecoder->info.num_components;
-    if (components != 3 && components != 4)
+    if (components != 3 && components != 4 && !(grey && components == 1))
     {
         LOG_WARNING("JPEG image not decoded: images of %d components are not supported", components);
         return -1;
     }
-    if (Decode(components == 3 ? eJpegRows::Texels : eJpegRows::Cmyk, texels, pitch) < 0)
+    if (Decode(components == 4 ? eJpegRows::Cmyk : eJpegRows::Texels, texels, pitch) < 0)
     {
         Clear(texels, pitch);
         return -1;
@@ -274,4 +286,25 @@ void cJpegImage::Clear(uint8_t* texels, uint32_t pitch) const
 {
     for (uint32_t y = 0; y < m_height; ++y)
         std::memset(texels + size_t(y) * pitch, 0, size_t(m_width) * 4);
+}
+
+bool ProbeJpeg(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height)
+{
+    if (!data || size < 3 || data[0] != 0xff || data[1] != 0xd8 || data[2] != 0xff)
+        return false;
+    return cJpegImage(data, size).ReadJpegHeader(width, height) > 0;
+}
+
+bool DecodeJpegFile(const uint8_t* data, size_t size, cDecodedImage& image, std::string* error)
+{
+    cJpegImage jpeg(data, size);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (jpeg.ReadJpegHeader(&width, &height) < 0 || !image.Allocate(width, height, D3DFMT_A8R8G8B8) ||
+        jpeg.DecodeAnyJpeg(image.bytes.data(), image.pitch) < 0)
+    {
+        *error = "JPEG image not decoded";
+        return false;
+    }
+    return true;
 }

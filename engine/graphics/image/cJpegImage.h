@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+struct cDecodedImage;
 
 enum class eJpegRows : int;
 
@@ -26,6 +29,8 @@ public:
     // four (CMYK or YCCK) are converted to RGB with alpha 255; a grey or any other JPEG is not decoded (nothing is
     // written). A decode that fails part way leaves the whole area zero, never half an image.
     int DecodeJpeg(uint8_t* texels, uint32_t pitch);
+    // As DecodeJpeg, and a grey JPEG too (grey into blue, green and red): what an image file reader must do.
+    int DecodeAnyJpeg(uint8_t* texels, uint32_t pitch);
     // The colour JPEG into blue, green and red, then the alpha JPEG as grey levels into alpha. An alpha image
     // larger than the colour image is cut to it; a smaller one leaves the alpha beyond it as it was.
     int DecodeJimg(uint8_t* texels, uint32_t pitch);
@@ -34,6 +39,7 @@ private:
     struct sDecoder;
 
     int Begin(const uint8_t* data, size_t size);
+    int DecodeWhole(bool grey, uint8_t* texels, uint32_t pitch);
     int Decode(eJpegRows rows, uint8_t* texels, uint32_t pitch);
     void Clear(uint8_t* texels, uint32_t pitch) const;
 
@@ -49,3 +55,8 @@ private:
     uint32_t m_width = 0;
     uint32_t m_height = 0;
 };
+
+// The image layer's JPEG reader: true when the data starts with a JPEG start marker and its header reads, with the
+// image's size; the decode gives A8R8G8B8 texels.
+bool ProbeJpeg(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height);
+bool DecodeJpegFile(const uint8_t* data, size_t size, cDecodedImage& image, std::string* error);

@@ -1,0 +1,22 @@
+#include "engine/graphics/cAlphaTextureResource.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/cMemoryStream.h"
+#include "engine/graphics/ImageTextureLoaders.h"
+#include "engine/graphics/cDirectXTexture.h"
+
+std::unique_ptr<cDirectXTexture> cAlphaTextureResource::BuildTexture(cMemoryStream& bytes)
+{
+    if (bytes.GetSize() == 0)
+        LOG_ERROR("Texture ['%s' ] empty.\n", name.c_str());
+    auto texture = LoadAlphaImageTexture(bytes);
+    // An error, not the fatal line the format's first loader wrote: one damaged texture file must not end the game.
+    if (!texture || !texture->HasTexture())
+        LOG_ERROR("Texture ['%s' ] empty.\n", name.c_str());
+    return texture;
+}
+
+cResource* CreateAlphaTextureResource(const std::string& name, const cResourceInfo& info)
+{
+    return new cAlphaTextureResource(name, info);
+}
