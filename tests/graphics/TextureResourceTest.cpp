@@ -343,9 +343,10 @@ TEST_F(TextureResourceTest, TextureKindReadsPvrAndGimFiles)
     ASSERT_NE(pvr->GetTexture(), nullptr);
     EXPECT_EQ(pvr->GetTexture()->format, uint32_t(ENGINE_FORMAT_R5G6B5));
 
-    std::vector<uint8_t> pvrtc;
-    for (int i = 0; i < 4; ++i)
-        pvrtc.insert(pvrtc.end(), {0, 0, 0, 0, 0x00, 0xfc, 0x00, 0xfc});
+    // Four PVRTC blocks: modulation 0, colours A and B opaque red.
+    std::vector<uint8_t> pvrtc(4 * 8, 0);
+    for (size_t block = 0; block < 4; ++block)
+        pvrtc[block * 8 + 5] = pvrtc[block * 8 + 7] = 0xfc;
     cTextureResource* compressed = Make("pvr", "compressed", MakePvr(52, 8, 8, 0x219, pvrtc));
     compressed->Acquire();
     ASSERT_NE(compressed->GetTexture(), nullptr);

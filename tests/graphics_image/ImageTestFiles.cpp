@@ -10,6 +10,15 @@ namespace {
 
 constexpr size_t kBlockHeaderSize = 48;
 
+// vector::insert of a whole vector trips GCC 12's -Warray-bounds at -O3; a resize and a copy do not.
+void Append(Bytes& to, const Bytes& from)
+{
+    const size_t at = to.size();
+    to.resize(at + from.size());
+    if (!from.empty())
+        std::memcpy(to.data() + at, from.data(), from.size());
+}
+
 // The encoder only fails on a fault of the test itself.
 [[noreturn]] void AbortOnError(j_common_ptr info)
 {
@@ -35,7 +44,7 @@ Bytes MakeBlock(const sGimBlockSpec& spec)
     PutU16(block, 42, 1);                // level count
     PutU16(block, 46, 1);                // frame count
     PutU32(block, kBlockHeaderSize, kGimBlockPixels);
-    block.insert(block.end(), spec.pixels.begin(), spec.pixels.end());
+    Append(block, spec.pixels);
     return block;
 }
 
@@ -46,8 +55,8 @@ Bytes MakeChunk(uint16_t id, const Bytes& data, const Bytes& children)
     PutU32(chunk, 4, uint32_t(16 + data.size() + children.size()));
     PutU32(chunk, 8, uint32_t(16 + data.size()));
     PutU32(chunk, 12, 16);
-    chunk.insert(chunk.end(), data.begin(), data.end());
-    chunk.insert(chunk.end(), children.begin(), children.end());
+    Append(chunk, data);
+    Append(chunk, children);
     return chunk;
 }
 
@@ -121,9 +130,9 @@ Bytes MakeContainer(const Bytes& colour, const Bytes& alpha)
 {
     Bytes file;
     AppendU32(file, uint32_t(colour.size()));
-    file.insert(file.end(), colour.begin(), colour.end());
+    Append(file, colour);
     AppendU32(file, uint32_t(alpha.size()));
-    file.insert(file.end(), alpha.begin(), alpha.end());
+    Append(file, alpha);
     return file;
 }
 
@@ -139,7 +148,7 @@ Bytes MakePvr(uint32_t headerSize, uint32_t width, uint32_t height, uint32_t fla
     PutU32(file, 40, alphaMask);
     if (headerSize == 52)
         std::memcpy(file.data() + 44, "PVR!", 4);
-    file.insert(file.end(), pixels.begin(), pixels.end());
+    Append(file, pixels);
     return file;
 }
 
@@ -149,11 +158,11 @@ Bytes MakeGim(const sGimBlockSpec& image, const sGimBlockSpec* palette)
     if (palette)
     {
         const Bytes paletteChunk = MakeChunk(5, MakeBlock(*palette), {});
-        children.insert(children.end(), paletteChunk.begin(), paletteChunk.end());
+        Append(children, paletteChunk);
     }
     const Bytes root = MakeChunk(2, {}, MakeChunk(3, {}, children));
     Bytes file(16, 0);
     std::memcpy(file.data(), "MIG.00.1PSP", 12);
-    file.insert(file.end(), root.begin(), root.end());
+    Append(file, root);
     return file;
 }
