@@ -312,6 +312,11 @@ void cDirectXTexture::OnDeviceReset()
     bottom = int32_t(height);
 }
 
+void UnbindTexture(uint32_t stage)
+{
+    cGraphics::GetInstance()->SetTexture(stage, nullptr);
+}
+
 cDirectXTexture* CreateScreenRenderTarget()
 {
     auto* texture = new cDirectXTexture();

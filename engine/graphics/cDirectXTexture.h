@@ -75,6 +75,8 @@ private:
     bool m_dirty = false;
 };
 
+// Clears the texture of a stage (the counterpart of cDirectXTexture::Bind).
+void UnbindTexture(uint32_t stage);
 // A new screen-sized A8R8G8B8 render target (the render-target pool's kind).
 cDirectXTexture* CreateScreenRenderTarget();
 // A new 1 x 1 opaque white texture.

@@ -314,6 +314,10 @@ TEST_F(TextureTest, WhiteTextureHasOneOpaqueWhiteTexel)
     const cGpuTexture* gpu = white->GetGpuTexture();
     ASSERT_NE(gpu, nullptr);
     EXPECT_EQ(DevicePixel(*gpu, 0, 0), 0xffffffffu);
+    white->Bind(1);
+    EXPECT_EQ(Device()->GetTexture(1), gpu);
+    UnbindTexture(1);
+    EXPECT_EQ(Device()->GetTexture(1), nullptr);
 }
 
 TEST_F(TextureTest, AssignCopiesPixelsAndDescription)
