@@ -7,7 +7,7 @@ BUILD_TSAN  := build/tsan
 BUILD_FUZZ  := build/fuzz
 FUZZ_SECONDS ?= 5
 
-.PHONY: run test deps build-run build-test tsan fuzz bench sounds
+.PHONY: run test deps build-run build-test tsan fuzz bench sounds models
 
 deps:
 	@scripts/install-deps.sh
@@ -50,3 +50,9 @@ sounds: deps
 	cmake --build $(BUILD_RUN) -j $(JOBS) --target fm_soundwriter
 	mkdir -p content/data/sounds
 	$(BUILD_RUN)/tools/soundwriter/fm_soundwriter tools/soundwriter/sounds.txt content/data/sounds
+
+# The models of content/data/models from their descriptions in content/models.
+models: deps
+	cmake -S . -B $(BUILD_RUN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target model_writer
+	scripts/make-models.sh $(BUILD_RUN)/tools/model_writer/model_writer

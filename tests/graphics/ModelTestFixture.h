@@ -12,24 +12,11 @@
 #include <string>
 #include <vector>
 
-// A device on the recording backend with texture and model resources registered by name, as a content source
-// would register them; everything is unregistered again at the end.
-class ModelTest : public GraphicsTest
+// Texture and model resources registered by name, as a content source would register them; unregistered and
+// deleted again by Clear.
+class cTestResources
 {
-protected:
-    void SetUp() override
-    {
-        GraphicsTest::SetUp();
-        CreateDevice(Mode(1024, 768, true));
-    }
-    void TearDown() override
-    {
-        for (auto& resource : m_resources)
-            resource->UnregisterName();
-        m_resources.clear();
-        GraphicsTest::TearDown();
-    }
-
+public:
     cResource* Add(const std::string& extension, const std::string& name, const void* bytes, size_t size)
     {
         cResourceInfo info;
@@ -57,5 +44,28 @@ protected:
         return static_cast<cSceneResource*>(Add("gscene", name, bytes.data(), bytes.size()));
     }
 
+    void Clear()
+    {
+        for (auto& resource : m_resources)
+            resource->UnregisterName();
+        m_resources.clear();
+    }
+
     std::vector<std::unique_ptr<cResource>> m_resources;
+};
+
+// A device on the recording backend with test resources.
+class ModelTest : public GraphicsTest, protected cTestResources
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        CreateDevice(Mode(1024, 768, true));
+    }
+    void TearDown() override
+    {
+        Clear();
+        GraphicsTest::TearDown();
+    }
 };

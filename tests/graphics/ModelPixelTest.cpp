@@ -1,0 +1,96 @@
+#include "engine/core/MatrixMath.h"
+#include "engine/graphics/cMesh.h"
+#include "tests/graphics/ModelTestFixture.h"
+#include "tests/graphics/GpuPixelTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+// The game's 1024 x 768 logical screen shown whole in a 128 x 96 full-screen window (one pixel per 8 x 8 logical
+// units), drawn by the OpenGL device through SDL's offscreen driver.
+constexpr int kWidth = 128;
+constexpr int kHeight = 96;
+
+std::string ContentFile(const std::string& path)
+{
+    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/" + path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ModelPixelTest : public GpuPixelTest, protected cTestResources
+{
+protected:
+    ModelPixelTest() : GpuPixelTest(kWidth, kHeight, kWidth, kHeight) {}
+    void SetUp() override
+    {
+        GpuPixelTest::SetUp();
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, false)));
+        // The content's own files, registered under the names a content folder gives them.
+        const std::string atlas = ContentFile("textures/engine_atlas.png");
+        const std::string quad = ContentFile("models/unit_quad.gscene");
+        ASSERT_FALSE(atlas.empty());
+        ASSERT_FALSE(quad.empty());
+        Add("png", "engine_atlas", atlas.data(), atlas.size());
+        Add("gscene", "unit_quad", quad.data(), quad.size());
+    }
+    void TearDown() override
+    {
+        Clear();
+        GpuPixelTest::TearDown();
+    }
+
+    // The unit quad scaled to 512 x 512 logical units around the screen's centre, under the game's default
+    // orthographic camera (y downwards).
+    void DrawQuad(cMesh& mesh, const cColor& color)
+    {
+        cMatrix ortho, world;
+        MakeOrthoOffCenterMatrix(ortho, 0, 1024, 768, 0, 1, 2000);
+        world.m[0][0] = world.m[1][1] = 512.0f;
+        world.m[3][0] = 512.0f;
+        world.m[3][1] = 384.0f;
+        world.m[3][2] = 100.0f;
+        m_pGraphics->SetProjectionMatrix(ortho);
+        m_pGraphics->SetViewMatrix(cMatrix());
+        m_pGraphics->SetWorldMatrix(world);
+        mesh.Draw(color);
+    }
+};
+} // namespace
+
+TEST_F(ModelPixelTest, UnitQuadShowsTheAtlasTheRightWayUp)
+{
+    cMesh quad;
+    quad.SetModel("unit_quad");
+    ASSERT_NE(quad.GetMeshRecord(), nullptr);
+    m_pGraphics->BeginFrame();
+    DrawQuad(quad, cColor(1, 1, 1, 1));
+    // The quad covers pixels 32 .. 95 across and 16 .. 79 down; each atlas cell is 32 x 32 pixels of it.
+    EXPECT_TRUE(ColorNear(Pixel(40, 24), 0xffffffffu)) << std::hex << Pixel(40, 24) << " white square, top left";
+    EXPECT_TRUE(ColorNear(Pixel(66, 50), 0xffff0000u)) << std::hex << Pixel(66, 50) << " checker's red corner";
+    EXPECT_TRUE(ColorNear(Pixel(20, 40), 0xff000000u)) << "left of the quad";
+    EXPECT_TRUE(ColorNear(Pixel(64, 88), 0xff000000u)) << "below the quad";
+    const uint32_t gradientTop = Pixel(40, 50), gradientBottom = Pixel(40, 76);
+    EXPECT_LT(gradientTop & 0xff0000u, gradientBottom & 0xff0000u) << std::hex << gradientTop << " " << gradientBottom
+                                                                    << ": pale blue above, white below";
+    EXPECT_EQ(cGraphics::GetDrawCallCount(), 1u);
+    EXPECT_EQ(cGraphics::GetPrimitiveCount(), 2u);
+    m_pGraphics->EndFrame();
+}
+
+TEST_F(ModelPixelTest, ColourTintsTheTextureAndAlphaBlendsIt)
+{
+    cMesh quad;
+    quad.SetModel("unit_quad");
+    m_pGraphics->BeginFrame();
+    DrawQuad(quad, cColor(1, 0, 0, 1));
+    EXPECT_TRUE(ColorNear(Pixel(40, 24), 0xffff0000u)) << std::hex << Pixel(40, 24);
+    m_pGraphics->EndFrame();
+    m_pGraphics->BeginFrame();
+    DrawQuad(quad, cColor(1, 1, 1, 0.5f));
+    EXPECT_TRUE(ColorNear(Pixel(40, 24), 0xff808080u, 12)) << std::hex << Pixel(40, 24) << " half white over black";
+    m_pGraphics->EndFrame();
+}
