@@ -1,5 +1,6 @@
 // A 1024 x 1024 PNG and a 1024 x 1024 DXT5 DDS decoded into textures and uploaded to the OpenGL device, with the
-// PNG path set against a bare stb_image decode of the same file in the same run (goal: within 1.2x).
+// PNG path set against a bare stb_image decode of the same file in the same run (goal: within 1.2x); and the PNG
+// in the low-quality default format (DXT3, encoded at load).
 #include "bench/BenchGraphics.h"
 #include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/image/DdsFile.h"
@@ -80,7 +81,8 @@ double Milliseconds(std::chrono::steady_clock::duration d)
 }
 
 // Decode into a texture, upload to the device, and (for the comparison) the bare decode of the same file.
-void RunIntoTexture(benchmark::State& state, const std::vector<uint8_t>& file, bool compareWithStb)
+void RunIntoTexture(benchmark::State& state, const std::vector<uint8_t>& file, bool compareWithStb,
+                    bool lowQuality = false)
 {
     cOffscreenGl gl;
     cGraphics* g = gl.device ? StartGraphics(gl.device) : nullptr;
@@ -89,6 +91,7 @@ void RunIntoTexture(benchmark::State& state, const std::vector<uint8_t>& file, b
         state.SkipWithError(gl.error.c_str());
         return;
     }
+    g->SetHighQualityTextures(!lowQuality);
     using clock = std::chrono::steady_clock;
     clock::duration decode{}, upload{}, bare{};
     for (auto _ : state)
@@ -131,6 +134,12 @@ void BM_Png1024IntoTextureAgainstBareStb(benchmark::State& state)
     RunIntoTexture(state, TestPng(), true);
 }
 BENCHMARK(BM_Png1024IntoTextureAgainstBareStb)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Png1024IntoLowQualityDxt3Texture(benchmark::State& state)
+{
+    RunIntoTexture(state, TestPng(), false, true);
+}
+BENCHMARK(BM_Png1024IntoLowQualityDxt3Texture)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Dxt5Dds1024IntoTexture(benchmark::State& state)
 {

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -71,7 +72,7 @@ std::unique_ptr<cDirectXTexture> CompressMergedImage(const sAlphaImageParts& par
     if (!copied)
         return nullptr;
     auto result = std::make_unique<cDirectXTexture>();
-    if (!result->CreateFromDecoded(merged, cGraphics::GetDefaultTextureFormat(), D3DPOOL_MANAGED))
+    if (!result->CreateFromDecoded(std::move(merged), cGraphics::GetDefaultTextureFormat(), D3DPOOL_MANAGED))
         return nullptr;
     result->SetImageSize(uint32_t(colour.right), uint32_t(colour.bottom));
     return result;

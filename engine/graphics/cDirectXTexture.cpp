@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -66,13 +67,32 @@ bool cDirectXTexture::MakeLevel(uint32_t width, uint32_t height, uint32_t engine
     const uint32_t d3dFormat = EngineFormatToD3DFormat(engineFormat);
     if (!DeviceCanMake(width, height, d3dFormat) || !m_level.Allocate(width, height, d3dFormat))
         return false;
+    DescribeLevel(engineFormat, pool);
+    return true;
+}
+
+bool cDirectXTexture::AdoptLevel(cDecodedImage&& image, uint32_t engineFormat, uint32_t pool)
+{
+    const bool wellFormed =
+        image.pitch == cGpuTexture::PitchOf(image.format, image.width) &&
+        image.bytes.size() == size_t(image.pitch) * cGpuTexture::RowsOf(image.format, image.height);
+    if (!wellFormed || !DeviceCanMake(image.width, image.height, image.format))
+        return false;
+    m_level = std::move(image);
+    m_level.ownFormat = false;
+    m_level.pictureWidth = m_level.pictureHeight = 0;
+    DescribeLevel(engineFormat, pool);
+    return true;
+}
+
+void cDirectXTexture::DescribeLevel(uint32_t engineFormat, uint32_t pool)
+{
     m_pool = pool;
     m_dirty = true;
     left = top = 0;
-    right = int32_t(width);
-    bottom = int32_t(height);
+    right = int32_t(m_level.width);
+    bottom = int32_t(m_level.height);
     format = engineFormat;
-    return true;
 }
 
 void cDirectXTexture::ComputeScales()
@@ -128,10 +148,10 @@ bool cDirectXTexture::CreateFromImageData(const uint8_t* data, size_t size, uint
         LOG_ERROR("Loading image failed: %x\n", unsigned(E_FAIL));
         return false;
     }
-    return CreateFromDecoded(image, engineFormat, pool);
+    return CreateFromDecoded(std::move(image), engineFormat, pool);
 }
 
-bool cDirectXTexture::CreateFromDecoded(const cDecodedImage& image, uint32_t engineFormat, uint32_t pool)
+bool cDirectXTexture::CreateFromDecoded(cDecodedImage image, uint32_t engineFormat, uint32_t pool)
 {
     Release();
     if (engineFormat == ENGINE_FORMAT_NONE)
@@ -140,15 +160,22 @@ bool cDirectXTexture::CreateFromDecoded(const cDecodedImage& image, uint32_t eng
     const bool round = DeviceWantsPowerOfTwo();
     const uint32_t width = round ? NextPowerOfTwo(image.width) : image.width;
     const uint32_t height = round ? NextPowerOfTwo(image.height) : image.height;
-    if (image.bytes.empty() || !MakeLevel(width, height, engineFormat, pool))
+    const int32_t pictureWidth = int32_t(image.pictureWidth ? image.pictureWidth : image.width);
+    const int32_t pictureHeight = int32_t(image.pictureHeight ? image.pictureHeight : image.height);
+    const bool adopted = !image.bytes.empty() && image.format == EngineFormatToD3DFormat(engineFormat) &&
+                         image.width == width && image.height == height &&
+                         AdoptLevel(std::move(image), engineFormat, pool);
+    const bool made = adopted || (!image.bytes.empty() && MakeLevel(width, height, engineFormat, pool));
+    if (!made)
     {
         Release();
-        LogCreateFailure(image.width, image.height);
+        LogCreateFailure(uint32_t(pictureWidth), uint32_t(pictureHeight));
         return false;
     }
-    WritePixels(image, m_level.format, m_level.bytes.data(), m_level.pitch, m_level.RowCount());
-    right = int32_t(image.pictureWidth ? image.pictureWidth : image.width);
-    bottom = int32_t(image.pictureHeight ? image.pictureHeight : image.height);
+    if (!adopted)
+        WritePixels(image, m_level.format, m_level.bytes.data(), m_level.pitch, m_level.RowCount());
+    right = pictureWidth;
+    bottom = pictureHeight;
     ComputeScales();
     return true;
 }

@@ -30,8 +30,9 @@ public:
     // format and gives other files the default load format. Pool managed, else system memory.
     bool CreateFromImage(cStream& stream, uint32_t engineFormat, bool managed);
     bool CreateFromImageData(const uint8_t* data, size_t size, uint32_t engineFormat, bool managed);
-    // From decoded pixels (the image readers' output), converted to the engine format (0 as above).
-    bool CreateFromDecoded(const cDecodedImage& image, uint32_t engineFormat, uint32_t pool);
+    // From decoded pixels (the image readers' output), converted to the engine format (0 as above). An image
+    // already in the level's format and size becomes the level as it is, without a copy.
+    bool CreateFromDecoded(cDecodedImage image, uint32_t engineFormat, uint32_t pool);
     // A managed texture from raw pixels of the format (rows of blocks for DXT); sourcePitch 0 means size / height.
     // Only the bytes given are read: a short buffer leaves the rest of the texture cleared.
     bool CreateFromRawData(uint32_t width, uint32_t height, uint32_t engineFormat, const void* data, uint32_t size,
@@ -67,6 +68,9 @@ private:
     // Sizes the level (cleared) and fills in the description; false (texture empty) when the device could not
     // make it.
     bool MakeLevel(uint32_t width, uint32_t height, uint32_t engineFormat, uint32_t pool);
+    // The same with the image's pixels as the level.
+    bool AdoptLevel(cDecodedImage&& image, uint32_t engineFormat, uint32_t pool);
+    void DescribeLevel(uint32_t engineFormat, uint32_t pool);
     void ComputeScales();
 
     cDecodedImage m_level;

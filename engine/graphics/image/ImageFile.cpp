@@ -73,8 +73,16 @@ bool DecodeStb(const uint8_t* data, size_t size, cDecodedImage& image, std::stri
         *error = "image size out of range";
         return false;
     }
-    std::memcpy(image.bytes.data(), pixels.get(), image.bytes.size());
-    SwapRedBlue(image.bytes.data(), size_t(width) * height);
+    // One pass from stb's R, G, B, A to B, G, R, A.
+    const stbi_uc* from = pixels.get();
+    uint8_t* to = image.bytes.data();
+    for (size_t i = 0, n = size_t(width) * height * 4; i < n; i += 4)
+    {
+        to[i] = from[i + 2];
+        to[i + 1] = from[i + 1];
+        to[i + 2] = from[i];
+        to[i + 3] = from[i + 3];
+    }
     return true;
 }
 
