@@ -290,6 +290,15 @@ TEST_F(TextureResourceTest, AlphaKindTakesItsAlphaFromTheGreyLevelsOfTheSecondIm
         EXPECT_EQ(AlphaAt(texture, x, 0), expected[x]) << x;
         EXPECT_EQ(AlphaAt(texture, x, 1), 255) << "the row the alpha image does not cover keeps its own alpha";
     }
+
+    // An alpha image larger than the colour image is cut to it.
+    const std::vector<uint8_t> small = Encode(eFileKind::Png, std::vector<uint32_t>(4, 0xff0000ffu), 2, 2);
+    const std::vector<uint8_t> large = Encode(eFileKind::Png, std::vector<uint32_t>(64 * 32, 0xff606060u), 64, 32);
+    cTextureResource* spot = Make("aimg", "spot", MakeContainer(small, large));
+    spot->Acquire();
+    ASSERT_NE(spot->GetTexture(), nullptr);
+    ASSERT_EQ(spot->GetTexture()->right, 2);
+    EXPECT_EQ(AlphaAt(*spot->GetTexture(), 1, 1), 0x60);
 }
 
 TEST_F(TextureResourceTest, AlphaKindUnderTheLowQualityFormatIsDxt3OfTheColourImageSize)

@@ -5,6 +5,7 @@
 #include "engine/graphics/image/ImageFile.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -93,15 +94,20 @@ public:
     void Decode(uint8_t* out)
     {
         const int half = m_blockWidth / 2;
+        std::vector<int> blockColumns(static_cast<size_t>(m_width));
+        for (int x = 0; x < m_width; ++x)
+            blockColumns[size_t(x)] = Position(x - half, m_width) / m_blockWidth;
         for (int y = 0; y < m_height; ++y)
+        {
+            const int by = Position(y - 2, m_height) / kBlockHeight;
             for (int x = 0; x < m_width; ++x)
             {
-                const int bx = Position(x - half, m_width) / m_blockWidth;
-                const int by = Position(y - 2, m_height) / kBlockHeight;
+                const int bx = blockColumns[size_t(x)];
                 if (bx != m_cachedX || by != m_cachedY)
                     UnpackNeighbourhood(bx, by);
                 DecodePixel(x, y, out + (size_t(y) * size_t(m_width) + size_t(x)) * 4);
             }
+        }
     }
 
 private:
@@ -132,10 +138,18 @@ private:
                                                                       uint32_t(m_blocksX), uint32_t(m_blocksY))) * 8;
             const uint32_t modulation = ReadU32LE(block);
             const uint32_t colours = ReadU32LE(block + 4);
-            m_colourA[i] = UnpackColour(colours & 0xfffe, true);
-            m_colourB[i] = UnpackColour(colours >> 16, false);
+            StoreChannels(UnpackColour(colours & 0xfffe, true), 0, i);
+            StoreChannels(UnpackColour(colours >> 16, false), 1, i);
             UnpackModulation(modulation, colours & 1, (i / 2) * kBlockHeight, (i % 2) * m_blockWidth);
         }
+    }
+
+    void StoreChannels(const sColour& colour, int which, int block)
+    {
+        m_channels[which][0][block] = colour.r;
+        m_channels[which][1][block] = colour.g;
+        m_channels[which][2][block] = colour.b;
+        m_channels[which][3][block] = colour.a;
     }
 
     void UnpackModulation(uint32_t bits, uint32_t modeBit, int row0, int col0)
@@ -192,20 +206,17 @@ private:
         return top * 4 + v * (bottom - top);
     }
 
-    void InterpolateColour(const sColour (&colours)[4], int u, int v, int (&out)[4]) const
+    // Colour A (which 0) or B (1) at offset (u, v), each channel widened to 8 bits.
+    void InterpolateColour(int which, int u, int v, int (&out)[4]) const
     {
         const int colourShift = m_twoBit ? 2 : 1;
         const int alphaShift = m_twoBit ? 1 : 0;
-        const int r[4] = {colours[0].r, colours[1].r, colours[2].r, colours[3].r};
-        const int g[4] = {colours[0].g, colours[1].g, colours[2].g, colours[3].g};
-        const int b[4] = {colours[0].b, colours[1].b, colours[2].b, colours[3].b};
-        const int a[4] = {colours[0].a, colours[1].a, colours[2].a, colours[3].a};
-        out[0] = Interpolate(r, u, v) >> colourShift;
-        out[1] = Interpolate(g, u, v) >> colourShift;
-        out[2] = Interpolate(b, u, v) >> colourShift;
-        out[3] = Interpolate(a, u, v) >> alphaShift;
         for (int i = 0; i < 3; ++i)
+        {
+            out[i] = Interpolate(m_channels[which][i], u, v) >> colourShift;
             out[i] += out[i] >> 5;
+        }
+        out[3] = Interpolate(m_channels[which][3], u, v) >> alphaShift;
         out[3] += out[3] >> 4;
     }
 
@@ -216,8 +227,8 @@ private:
         const int r = (y % kBlockHeight) | ((~y & 2) << 1);
         int a[4];
         int b[4];
-        InterpolateColour(m_colourA, c - half, r - 2, a);
-        InterpolateColour(m_colourB, c - half, r - 2, b);
+        InterpolateColour(0, c - half, r - 2, a);
+        InterpolateColour(1, c - half, r - 2, b);
         bool punchThrough = false;
         const int weight = Weight(x, y, r, c, &punchThrough);
         for (int i = 0; i < 4; ++i)
@@ -233,8 +244,8 @@ private:
     int m_blockWidth;
     int m_blocksX, m_blocksY;
     int m_cachedX = -1, m_cachedY = -1;
-    sColour m_colourA[4] = {};
-    sColour m_colourB[4] = {};
+    // Colours A and B of the blocks P, Q, R, S, by channel: [A or B][red, green, blue, alpha][block].
+    int m_channels[2][4][4] = {};
     // The modulation of the 2 x 2 neighbourhood: P at the top left, Q right of it, R below, S diagonal.
     uint8_t m_values[8][16] = {};
     uint8_t m_modes[8][16] = {};
