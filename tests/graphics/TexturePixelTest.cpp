@@ -7,6 +7,7 @@
 #include "engine/graphics/cScreenQuad.h"
 #include "engine/graphics/image/cDecodedImage.h"
 #include "tests/graphics/GpuPixelTest.h"
+#include "tests/graphics_image/ImageTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,44 @@ TEST_F(TexturePixelTest, ATexturedQuadShowsTheImageUprightInEverySourceFormat)
         EXPECT_TRUE(ColorNear(Pixel(56, 8), 0xff00ff00u)) << format << " top right " << std::hex << Pixel(56, 8);
         EXPECT_TRUE(ColorNear(Pixel(8, 40), 0xff0000ffu)) << format << " bottom left " << std::hex << Pixel(8, 40);
         EXPECT_TRUE(ColorNear(Pixel(56, 40), 0xffffffffu)) << format << " bottom right " << std::hex << Pixel(56, 40);
+        m_pGraphics->EndFrame();
+    }
+}
+
+TEST_F(TexturePixelTest, JpegPvrAndGimImagesShowUprightWithTheirColours)
+{
+    // 16 x 16 quadrants (red, green over blue, white) written as a JPEG (red, green, blue bytes), a PVR of type
+    // 8888 (red, green, blue, alpha bytes) and a GIM in RGBA 8888 (the same bytes).
+    const uint32_t quadrant[4] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
+    Bytes rgb;
+    Bytes rgba;
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+        {
+            const uint32_t c = quadrant[(y < 8 ? 0 : 2) + (x < 8 ? 0 : 1)];
+            const uint8_t bytes[4] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
+            rgb.insert(rgb.end(), bytes, bytes + 3);
+            rgba.insert(rgba.end(), bytes, bytes + 4);
+        }
+    const struct
+    {
+        const char* name;
+        Bytes file;
+    } files[] = {
+        {"JPEG", EncodeJpeg(16, 16, eJpegKind::Rgb, rgb)},
+        {"PVR", MakePvr(52, 16, 16, 0x12, rgba)},
+        {"GIM", MakeGim({3, 0, 16, 16, 32, 1, 1, rgba})},
+    };
+    for (const auto& f : files)
+    {
+        cDirectXTexture texture;
+        ASSERT_TRUE(texture.CreateFromImageData(f.file.data(), f.file.size(), 0, true)) << f.name;
+        m_pGraphics->BeginFrame();
+        DrawTextureOverTheScreen(texture);
+        EXPECT_TRUE(ColorNear(Pixel(8, 8), quadrant[0])) << f.name << " top left " << std::hex << Pixel(8, 8);
+        EXPECT_TRUE(ColorNear(Pixel(56, 8), quadrant[1])) << f.name << " top right " << std::hex << Pixel(56, 8);
+        EXPECT_TRUE(ColorNear(Pixel(8, 40), quadrant[2])) << f.name << " bottom left " << std::hex << Pixel(8, 40);
+        EXPECT_TRUE(ColorNear(Pixel(56, 40), quadrant[3])) << f.name << " bottom right " << std::hex << Pixel(56, 40);
         m_pGraphics->EndFrame();
     }
 }
