@@ -116,7 +116,7 @@ void cMaterial::Apply() const
             graphics->SetTextureStageState(i, m_stageStates[i]);
     }
     for (uint32_t stage = layers; stage < kMaxStages; ++stage)
-        graphics->SetTexture(stage, nullptr);
+        UnbindTexture(stage);
 }
 
 void cMaterial::UpdateEffectVariables() const
