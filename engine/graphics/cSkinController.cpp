@@ -21,17 +21,28 @@ cQuaternion ToQuaternion(const cVector4& v)
     return {v.x, v.y, v.z, v.w};
 }
 
-// Rest position under the palette matrix, as a point, divided by w.
+// Rest position under the palette matrix, as a point, divided by w. Palettes made of bone matrices leave w at 1;
+// kProjective is false when every matrix is known to, which spares the division and changes no result.
+template <bool kProjective>
 inline void AddTransformed(const float* p, const cMatrix& m, float weight, float* out)
 {
     const float x = p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0];
     const float y = p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1];
     const float z = p[0] * m.m[0][2] + p[1] * m.m[1][2] + p[2] * m.m[2][2] + m.m[3][2];
-    const float w = p[0] * m.m[0][3] + p[1] * m.m[1][3] + p[2] * m.m[2][3] + m.m[3][3];
-    const float s = weight / (w != 0.0f ? w : 1.0f);
+    float s = weight;
+    if constexpr (kProjective)
+    {
+        const float w = p[0] * m.m[0][3] + p[1] * m.m[1][3] + p[2] * m.m[2][3] + m.m[3][3];
+        s = weight / (w != 0.0f ? w : 1.0f);
+    }
     out[0] += x * s;
     out[1] += y * s;
     out[2] += z * s;
+}
+
+bool IsAffine(const cMatrix& m)
+{
+    return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f && m.m[3][3] == 1.0f;
 }
 } // namespace
 
@@ -267,22 +278,35 @@ void cSkinController::ApplyToVertices(cEffect* /*effect*/)
     auto* target = static_cast<uint8_t*>(buffer->Lock(0, 0, 0));
     if (!target)
         return;
-    const uint32_t stride = buffer->GetStride();
-    const uint8_t* rest = source.GetBytes() + size_t(record.vertices.first) * stride;
+    const uint8_t* rest = source.GetBytes() + size_t(record.vertices.first) * buffer->GetStride();
+    if (std::all_of(m_palette.begin(), m_palette.end(), IsAffine))
+        SkinPositions<false>(rest, target, buffer->GetStride(), count);
+    else
+        SkinPositions<true>(rest, target, buffer->GetStride(), count);
+    buffer->Unlock();
+}
+
+template <bool kProjective>
+void cSkinController::SkinPositions(const uint8_t* rest, uint8_t* target, size_t stride, uint32_t count) const
+{
+    // Plain pointers in locals: the byte writes below could alias the members, which would make the compiler
+    // load them again for every vertex.
+    const uint32_t* starts = m_influenceStart.data();
+    const cInfluence* influences = m_influences.data();
+    const cMatrix* palette = m_palette.data();
     for (uint32_t v = 0; v < count; ++v)
     {
-        const uint32_t first = m_influenceStart[v];
-        const uint32_t end = m_influenceStart[v + 1];
+        const uint32_t first = starts[v];
+        const uint32_t end = starts[v + 1];
         if (first == end)
             continue;
         float p[3];
-        std::memcpy(p, rest + size_t(v) * stride, sizeof(p));
+        std::memcpy(p, rest + v * stride, sizeof(p));
         float out[3] = {0.0f, 0.0f, 0.0f};
         for (uint32_t i = first; i < end; ++i)
-            AddTransformed(p, m_palette[m_influences[i].palette], m_influences[i].weight, out);
-        std::memcpy(target + size_t(v) * stride, out, sizeof(out));
+            AddTransformed<kProjective>(p, palette[influences[i].palette], influences[i].weight, out);
+        std::memcpy(target + v * stride, out, sizeof(out));
     }
-    buffer->Unlock();
 }
 
 std::unique_ptr<cModelController> cSkinController::Clone(cAnimatedMesh& mesh) const

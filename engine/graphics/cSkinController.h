@@ -58,6 +58,9 @@ private:
     // below them.
     void ComposeBones(bool all);
     void ComposeBone(cSkinBone& bone, const cMatrix& parent);
+    // Positions of the vertices with influences: rest (the file's vertex range) skinned into target.
+    template <bool kProjective>
+    void SkinPositions(const uint8_t* rest, uint8_t* target, size_t stride, uint32_t count) const;
 
     const SkinRecord& m_skin;
     std::vector<cSkinBone> m_bones;

@@ -1,13 +1,17 @@
 #include "engine/core/SingletoneBase.h"
+#include "engine/core/cXmlDocument.h"
 #include "engine/graphics/cFrameController.h"
 #include "engine/graphics/cMorphController.h"
 #include "engine/graphics/cSkinController.h"
 #include "tests/graphics/ModelControllerTestMesh.h"
 #include "tests/support/TestText.h"
+#include "tools/model_writer/ModelDescriptionXml.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 
 using namespace gscene_test;
 
@@ -462,4 +466,56 @@ TEST_F(ModelControllerTest, BoneThatIsTheChildOfTwoBonesRefusesTheSkin)
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(cModelController::Create(target), nullptr);
     EXPECT_EQ(CountOf(::testing::internal::GetCapturedStderr(), "skin of mesh \"arm\" refused"), 1u);
+}
+
+namespace
+{
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+// The committed models are what the writer makes of their descriptions, load, and move when their clip plays.
+TEST_F(ModelControllerTest, SampleModelsInContentAreTheirDescriptionsAndAnimate)
+{
+    const struct
+    {
+        const char* name;
+        const char* clip;
+        std::function<bool(const cTestAnimatedMesh&)> moved;
+    } samples[] = {
+        {"sample_flag", "wave", [](const cTestAnimatedMesh& m) { return m.Position(1).z > 0.1f; }},
+        {"sample_sign", "flip", [](const cTestAnimatedMesh& m) { return m.uvOffset[0] > 0.0f; }},
+        {"sample_pendulum", "swing", [](const cTestAnimatedMesh& m) { return std::abs(m.Position(4).x + 0.1f) > 0.1f; }},
+    };
+    for (const auto& sample : samples)
+    {
+        const std::string stored = ReadFile(std::string(FM_SOURCE_DIR) + "/content/data/models/" + sample.name +
+                                            ".gscene");
+        cXmlDocument doc;
+        ASSERT_TRUE(doc.ParseText(
+            ReadFile(std::string(FM_SOURCE_DIR) + "/content/models/" + sample.name + ".xml")))
+            << sample.name;
+        const cXmlNode* model = doc.root.name == "model" ? &doc.root : doc.root.FindChild("model");
+        ASSERT_NE(model, nullptr) << sample.name;
+        ModelDescription description;
+        std::string error;
+        ASSERT_TRUE(ReadModelDescription(*model, description, &error)) << sample.name << ": " << error;
+        EXPECT_EQ(FileOf(description), stored) << sample.name << " differs from its description";
+
+        m_scene = LoadScene(stored);
+        ASSERT_NE(m_scene, nullptr) << sample.name;
+        m_mesh = std::make_unique<cTestAnimatedMesh>(*m_scene, "dummy");
+        m_controller = cModelController::Create(*m_mesh);
+        ASSERT_NE(m_controller, nullptr) << sample.name;
+        if (m_controller->NeedsOwnVertexBuffer())
+            m_mesh->GetOwnVertexBuffer();
+        m_controller->Play(0, PlayRequest{1.0f, sample.clip});
+        EXPECT_TRUE(m_controller->IsLooping()) << sample.name;
+        for (int frame = 0; frame < 30; ++frame)
+            Step(1.0f / 60.0f);
+        EXPECT_TRUE(sample.moved(*m_mesh)) << sample.name;
+    }
 }
