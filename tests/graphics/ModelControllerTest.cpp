@@ -1,9 +1,11 @@
-#include "engine/core/SingletoneBase.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/graphics/cFrameController.h"
 #include "engine/graphics/cMorphController.h"
 #include "engine/graphics/cSkinController.h"
-#include "tests/graphics/ModelControllerTestMesh.h"
+#include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/graphics/cMesh.h"
+#include "engine/graphics/cSceneData.h"
+#include "tests/graphics/ModelTestFixture.h"
 #include "tests/support/TestText.h"
 #include "tools/model_writer/ModelDescriptionXml.h"
 
@@ -14,6 +16,8 @@
 #include <functional>
 
 using namespace gscene_test;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 namespace
 {
@@ -58,37 +62,61 @@ ModelMesh PosedArm()
     return mesh;
 }
 
-class ModelControllerTest : public ::testing::Test
+// Meshes loaded from models registered by name on the recording device; what a test checks of the vertices is
+// what the device was given to draw.
+class ModelControllerTest : public ModelTest
 {
-protected:
-    void SetUp() override { SingletoneBase::DestroyAll(); }
-    void TearDown() override { SingletoneBase::DestroyAll(); }
-
-    // Loads the meshes as one file and makes the controller of the named one.
+public:
+    // Registers the meshes as the model "model" (a new name each call) and loads the named one.
     cModelController* Make(const std::vector<ModelMesh>& meshes, const std::string& name)
     {
         ModelDescription d;
         d.meshes = meshes;
-        m_scene = LoadScene(FileOf(d));
-        EXPECT_NE(m_scene, nullptr);
-        if (!m_scene)
-            return nullptr;
-        m_mesh = std::make_unique<cTestAnimatedMesh>(*m_scene, name);
-        m_controller = cModelController::Create(*m_mesh);
-        if (m_controller && m_controller->NeedsOwnVertexBuffer())
-            m_mesh->GetOwnVertexBuffer();
-        return m_controller.get();
+        const std::string model = "model" + std::to_string(m_models++);
+        AddModel(model, d);
+        m_mesh = std::make_unique<cMesh>();
+        m_mesh->Load(model + "." + name, false);
+        EXPECT_NE(m_mesh->GetMeshRecord(), nullptr) << name;
+        return m_mesh->GetController();
     }
-    // Advances and prepares the vertices, as a frame of the game does.
-    void Step(float seconds)
+    // Advances the mesh's controller, as the model drawable does while it plays, and draws the mesh.
+    void Step(float seconds) { Step(*m_mesh, seconds); }
+    void Step(cMesh& mesh, float seconds)
     {
-        m_controller->Update(seconds);
-        m_controller->ApplyToVertices(nullptr);
+        if (mesh.GetController()->IsPlaying())
+            mesh.GetController()->Update(seconds);
+        Draw(mesh);
+    }
+    void Draw(cMesh& mesh)
+    {
+        m_pGraphics->BeginFrame();
+        mesh.Draw(cColor(1, 1, 1, 1));
+        m_pGraphics->EndFrame();
+        m_drawn = &mesh;
+    }
+    // Float at the byte offset of vertex v in the vertices the device drew last.
+    float Float(uint32_t v, uint32_t byteOffset) const
+    {
+        const cGpuVertexBuffer* drawn = Device()->GetStreamSource();
+        EXPECT_NE(drawn, nullptr);
+        if (!drawn)
+            return NAN;
+        const size_t stride = m_drawn->GetVertexBuffer()->GetStride();
+        float f;
+        std::memcpy(&f, drawn->GetBytes() + (m_drawn->GetFirstVertex() + v) * stride + byteOffset, 4);
+        return f;
+    }
+    cVector3 Position(uint32_t v) const { return {Float(v, 0), Float(v, 4), Float(v, 8)}; }
+    static std::pair<float, float> UvOffset(const cMesh& mesh)
+    {
+        float u = -1.0f, v = -1.0f;
+        mesh.GetMaterialControllers()[0].GetUvOffset(u, v);
+        return {u, v};
     }
 
-    std::unique_ptr<cSceneData> m_scene;
-    std::unique_ptr<cTestAnimatedMesh> m_mesh;
-    std::unique_ptr<cModelController> m_controller;
+    std::unique_ptr<cMesh> m_mesh;
+    const cMesh* m_drawn = nullptr;
+    int m_models = 0;
 };
 
 void ExpectNear(const cVector3& actual, const cVector3& expected, const char* what)
@@ -104,20 +132,16 @@ TEST_F(ModelControllerTest, ControllerKindOfTheRecordChoosesTheClass)
     ModelMesh plain = Quad("plain");
     ModelMesh odd = Quad("odd");
     odd.controllerKind = 4;
-    ModelDescription d;
-    d.meshes = {plain, odd, FrameQuad(0), MorphLadder(0), PosedArm()};
-    const std::unique_ptr<cSceneData> scene = LoadScene(FileOf(d));
-    ASSERT_NE(scene, nullptr);
+    const std::vector<ModelMesh> meshes = {plain, odd, FrameQuad(0), MorphLadder(0), PosedArm()};
     const auto kindOf = [&](const char* name) -> std::string {
-        cTestAnimatedMesh mesh(*scene, name);
-        const std::unique_ptr<cModelController> c = cModelController::Create(mesh);
+        const cModelController* c = Make(meshes, name);
         if (!c)
             return "none";
-        if (dynamic_cast<cMorphController*>(c.get()))
+        if (dynamic_cast<const cMorphController*>(c))
             return "morph";
-        if (dynamic_cast<cFrameController*>(c.get()))
+        if (dynamic_cast<const cFrameController*>(c))
             return "frames";
-        return dynamic_cast<cSkinController*>(c.get()) ? "skin" : "other";
+        return dynamic_cast<const cSkinController*>(c) ? "skin" : "other";
     };
     EXPECT_EQ(kindOf("plain"), "none");
     EXPECT_EQ(kindOf("odd"), "none");
@@ -136,16 +160,16 @@ TEST_F(ModelControllerTest, MorphMixesTheKeysAroundTheClipTime)
     EXPECT_FLOAT_EQ(c->GetLength(), 2.0f);
     // 0.5 s of 2 s is key time 2.5: halfway from key 0 to key 1.
     Step(0.5f);
-    ExpectNear(m_mesh->Position(1), {1, 0, 0.5f}, "position at 0.5 s");
-    EXPECT_NEAR(m_mesh->Float(2, 24), 0.5f, kTolerance);         // u of vertex 2 follows its channel
-    EXPECT_NEAR(m_mesh->Float(0, 12 + 8), -1.0f, kTolerance);    // the normal has no channel and stays
+    ExpectNear(Position(1), {1, 0, 0.5f}, "position at 0.5 s");
+    EXPECT_NEAR(Float(2, 24), 0.5f, kTolerance);         // u of vertex 2 follows its channel
+    EXPECT_NEAR(Float(0, 12 + 8), -1.0f, kTolerance);    // the normal has no channel and stays
     Step(1.0f);
-    ExpectNear(m_mesh->Position(0), {0, 0, 1.5f}, "position at 1.5 s");
+    ExpectNear(Position(0), {0, 0, 1.5f}, "position at 1.5 s");
     // A non-looping clip stops on its last key.
     Step(1.0f);
     EXPECT_FALSE(c->IsPlaying());
     EXPECT_FLOAT_EQ(c->GetTime(), 2.0f);
-    ExpectNear(m_mesh->Position(2), {0, 1, 2}, "position after the end");
+    ExpectNear(Position(2), {0, 1, 2}, "position after the end");
 }
 
 TEST_F(ModelControllerTest, SteppedMorphSwitchesKeysAtHalfway)
@@ -155,10 +179,10 @@ TEST_F(ModelControllerTest, SteppedMorphSwitchesKeysAtHalfway)
     c->Play(0, PlayRequest{1.0f, "ripple"});
     Step(0.45f); // key time 2.25: fraction 0.45 from key 0 to key 1
     EXPECT_FLOAT_EQ(c->GetFraction(), 0.0f);
-    ExpectNear(m_mesh->Position(0), {0, 0, 0}, "before halfway");
+    ExpectNear(Position(0), {0, 0, 0}, "before halfway");
     Step(0.1f); // key time 2.75, fraction 0.55
     EXPECT_FLOAT_EQ(c->GetFraction(), 1.0f);
-    ExpectNear(m_mesh->Position(0), {0, 0, 1}, "after halfway");
+    ExpectNear(Position(0), {0, 0, 1}, "after halfway");
 }
 
 TEST_F(ModelControllerTest, MorphWritesTheVerticesOnlyWhenTheyChanged)
@@ -168,15 +192,16 @@ TEST_F(ModelControllerTest, MorphWritesTheVerticesOnlyWhenTheyChanged)
     c->Play(0, PlayRequest{1.0f, "ripple"});
     Step(0.5f);
     // Something else writes the copy; without a change of time the controller leaves it alone.
-    cDirectXVertexBuffer* own = m_mesh->GetOwnVertexBuffer();
     const float marker = 42.0f;
-    std::memcpy(static_cast<uint8_t*>(own->Lock(0, 1, 0)) + 8, &marker, 4);
-    own->Unlock();
-    c->ApplyToVertices(nullptr);
-    EXPECT_FLOAT_EQ(m_mesh->Float(0, 8), 42.0f);
+    auto* vertices = static_cast<uint8_t*>(m_mesh->LockVertices(0));
+    ASSERT_NE(vertices, nullptr);
+    std::memcpy(vertices + 8, &marker, 4);
+    m_mesh->UnlockVertices();
+    Draw(*m_mesh);
+    EXPECT_FLOAT_EQ(Float(0, 8), 42.0f);
     c->SetTime(0.5f);
-    c->ApplyToVertices(nullptr);
-    EXPECT_NEAR(m_mesh->Float(0, 8), 0.5f, kTolerance);
+    Draw(*m_mesh);
+    EXPECT_NEAR(Float(0, 8), 0.5f, kTolerance);
 }
 
 TEST_F(ModelControllerTest, LoopingMorphIsNotRestartedButAFrameClipIs)
@@ -214,7 +239,7 @@ TEST_F(ModelControllerTest, MorphClipOfLengthZeroStaysOnItsStartKey)
         Step(dt);
         EXPECT_EQ(c->GetPreviousKey(), 1u);
         EXPECT_EQ(c->GetNextKey(), 1u);
-        ExpectNear(m_mesh->Position(1), {1, 0, 1}, "start key of the clip");
+        ExpectNear(Position(1), {1, 0, 1}, "start key of the clip");
     }
 }
 
@@ -231,7 +256,7 @@ TEST_F(ModelControllerTest, MorphOverridesDecideLengthAndLoop)
     c->SetClipLoop("ripple", false);
     EXPECT_FALSE(c->IsLooping());
     Step(1.0f);
-    ExpectNear(m_mesh->Position(0), {0, 0, 0.5f}, "1 s of 4 s");
+    ExpectNear(Position(0), {0, 0, 0.5f}, "1 s of 4 s");
     // A clip the mesh lacks changes nothing.
     c->Play(0, PlayRequest{1.0f, "missing"});
     EXPECT_EQ(c->GetCurrentClipName(), "ripple");
@@ -261,14 +286,11 @@ TEST_F(ModelControllerTest, MorphKeysOfAnotherVertexCountRefuseTheController)
 {
     ModelMesh mesh = MorphLadder(0);
     mesh.morph[0].keys[1].resize(6); // two vertices of three
-    ModelDescription d;
-    d.meshes = {mesh};
-    m_scene = LoadScene(FileOf(d));
-    ASSERT_NE(m_scene, nullptr);
-    cTestAnimatedMesh target(*m_scene, "wave");
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(cModelController::Create(target), nullptr);
-    EXPECT_EQ(CountOf(::testing::internal::GetCapturedStderr(), "morph of mesh \"wave\" refused"), 1u);
+    CaptureStderr();
+    EXPECT_EQ(Make({mesh}, "wave"), nullptr);
+    EXPECT_EQ(CountOf(GetCapturedStderr(), "morph of mesh \"wave\" refused"), 1u);
+    // The mesh draws the file's vertices.
+    EXPECT_EQ(m_mesh->GetVertexBuffer(), m_mesh->GetMeshRecord()->pScene->GetVertexBuffer(0));
 }
 
 TEST_F(ModelControllerTest, NonLoopingFrameClipStopsOnTheLastCellButSetTimeDoesNotClamp)
@@ -281,17 +303,17 @@ TEST_F(ModelControllerTest, NonLoopingFrameClipStopsOnTheLastCellButSetTimeDoesN
     EXPECT_EQ(c->GetFrame(), 0);
     Step(1.3f); // 0.65 of the clip: frame 5.2 + 0.5
     EXPECT_EQ(c->GetFrame(), 5);
-    EXPECT_FLOAT_EQ(m_mesh->uvOffset[0], 0.25f);
-    EXPECT_FLOAT_EQ(m_mesh->uvOffset[1], 0.5f);
+    EXPECT_FLOAT_EQ(UvOffset(*m_mesh).first, 0.25f);
+    EXPECT_FLOAT_EQ(UvOffset(*m_mesh).second, 0.5f);
     Step(1.7f);
     EXPECT_FALSE(c->IsPlaying());
     EXPECT_EQ(c->GetFrame(), 7);
-    EXPECT_FLOAT_EQ(m_mesh->uvOffset[0], 0.75f);
-    EXPECT_FLOAT_EQ(m_mesh->uvOffset[1], 0.5f);
+    EXPECT_FLOAT_EQ(UvOffset(*m_mesh).first, 0.75f);
+    EXPECT_FLOAT_EQ(UvOffset(*m_mesh).second, 0.5f);
     c->SetTime(2.0f);
     EXPECT_EQ(c->GetFrame(), 8);
-    EXPECT_FLOAT_EQ(m_mesh->uvOffset[0], 0.0f);
-    EXPECT_FLOAT_EQ(m_mesh->uvOffset[1], 1.0f);
+    EXPECT_FLOAT_EQ(UvOffset(*m_mesh).first, 0.0f);
+    EXPECT_FLOAT_EQ(UvOffset(*m_mesh).second, 1.0f);
 }
 
 TEST_F(ModelControllerTest, BackwardFramePlayWrapsOrStopsAtZero)
@@ -325,8 +347,8 @@ TEST_F(ModelControllerTest, FrameGridWithoutColumnsShowsFrameZero)
     ASSERT_NE(c, nullptr);
     c->Play(0, PlayRequest{1.0f, "walk"});
     Step(1.0f);
-    EXPECT_FLOAT_EQ(m_mesh->uvOffset[0], 0.0f);
-    EXPECT_FLOAT_EQ(m_mesh->uvOffset[1], 0.0f);
+    EXPECT_FLOAT_EQ(UvOffset(*m_mesh).first, 0.0f);
+    EXPECT_FLOAT_EQ(UvOffset(*m_mesh).second, 0.0f);
 }
 
 TEST_F(ModelControllerTest, SkinnedPositionsFollowTheComposedBones)
@@ -340,10 +362,10 @@ TEST_F(ModelControllerTest, SkinnedPositionsFollowTheComposedBones)
     // Half of the clip: the root turned 45 degrees, the tip bone scaled 1.5 at y 1.5.
     Step(0.5f);
     const float h = 0.70710678f;
-    ExpectNear(m_mesh->Position(0), {0, 0, 0}, "root vertex");
-    ExpectNear(m_mesh->Position(2), {-4 * h, 4 * h, 0}, "tip vertex");
+    ExpectNear(Position(0), {0, 0, 0}, "root vertex");
+    ExpectNear(Position(2), {-4 * h, 4 * h, 0}, "tip vertex");
     // Vertex 1 is half root (y 1) and half tip (y 2.5), both turned.
-    ExpectNear(m_mesh->Position(1), {-1.75f * h, 1.75f * h, 0}, "shared vertex");
+    ExpectNear(Position(1), {-1.75f * h, 1.75f * h, 0}, "shared vertex");
     // The tip's palette matrix by its palette name; an unknown name gives the identity.
     const cMatrix tip = c->GetBoneMatrix("tip");
     EXPECT_NEAR(tip.m[3][0], -h, kTolerance);
@@ -357,7 +379,7 @@ TEST_F(ModelControllerTest, SkinClipWithoutOverrideLastsOneSecondAndWraps)
     c->Play(0, PlayRequest{1.0f, "wave", 0.0f, 0.0f});
     Step(1.25f); // wraps to 0.25: the root turned 22.5 degrees
     const float s = 0.38268343f, co = 0.92387953f;
-    const cVector3 p = m_mesh->Position(2);
+    const cVector3 p = Position(2);
     const float len = std::sqrt(p.x * p.x + p.y * p.y);
     EXPECT_NEAR(p.x / len, -s, kTolerance);
     EXPECT_NEAR(p.y / len, co, kTolerance);
@@ -381,7 +403,7 @@ TEST_F(ModelControllerTest, CrossFadeOnALayerBlendsByWeight)
     Step(0.1f);
     const float h = 0.70710678f;
     // "up": the root at 90 degrees, the tip bone scaled 2 at y 2: vertex 2 at (-5, 0).
-    ExpectNear(m_mesh->Position(2), {-5, 0, 0}, "up");
+    ExpectNear(Position(2), {-5, 0, 0}, "up");
     c->Play(0, PlayRequest{1.0f, "down"}); // fades of 0.3 s, as the model drawable asks
     const cClipTrack* up = c->FindTrack("up");
     const cClipTrack* down = c->FindTrack("down");
@@ -395,11 +417,11 @@ TEST_F(ModelControllerTest, CrossFadeOnALayerBlendsByWeight)
     Step(0.05f);
     // Halfway: rotation 45 degrees, tip scale 1.5 at y 1.5: vertex 2 at 4 along the 45-degree line, and the
     // bone keeps its length while the rotations blend.
-    ExpectNear(m_mesh->Position(2), {-4 * h, 4 * h, 0}, "halfway");
+    ExpectNear(Position(2), {-4 * h, 4 * h, 0}, "halfway");
     Step(0.2f);
     EXPECT_EQ(c->GetActiveTracks().size(), 1u);
     EXPECT_EQ(down->GetState(), cClipTrack::STATE_PLAYING);
-    ExpectNear(m_mesh->Position(2), {0, 3, 0}, "down");
+    ExpectNear(Position(2), {0, 3, 0}, "down");
 }
 
 TEST_F(ModelControllerTest, ClipStillFadingOutCannotBePlayedUntilItHasLeft)
@@ -425,32 +447,33 @@ TEST_F(ModelControllerTest, ClipStillFadingOutCannotBePlayedUntilItHasLeft)
     EXPECT_TRUE(c->IsPlaying());
 }
 
-TEST_F(ModelControllerTest, ClonedSkinStartsStillWithTheSourcePalette)
+TEST_F(ModelControllerTest, CopiedMeshesAnimateApartAndAClonedSkinStartsStill)
 {
     cSkinController* c = static_cast<cSkinController*>(Make({PosedArm()}, "arm"));
     ASSERT_NE(c, nullptr);
     c->Play(0, PlayRequest{1.0f, "up", 0.0f, 0.0f});
     Step(0.1f);
-    cTestAnimatedMesh other(*m_scene, "arm");
-    const std::unique_ptr<cModelController> clone = c->Clone(other);
-    auto* skin = dynamic_cast<cSkinController*>(clone.get());
+    cMesh copy(*m_mesh);
+    auto* skin = dynamic_cast<cSkinController*>(copy.GetController());
     ASSERT_NE(skin, nullptr);
+    ASSERT_NE(skin, c);
     EXPECT_TRUE(skin->GetActiveTracks().empty());
     EXPECT_FALSE(skin->IsPlaying());
     EXPECT_EQ(skin->GetPaletteMatrices(), c->GetPaletteMatrices());
     // The clone's bones are composed in the rest pose: the tip bone sits at y 2.
     EXPECT_NEAR(skin->GetBones()[2].world.m[3][1], 2.0f, kTolerance);
     skin->Play(0, PlayRequest{1.0f, "down", 0.0f, 0.0f});
-    skin->Update(0.1f);
-    EXPECT_NE(skin->GetPaletteMatrices(), c->GetPaletteMatrices());
+    Step(copy, 0.1f);
+    ExpectNear(Position(2), {0, 3, 0}, "the copy shows its own clip");
+    Draw(*m_mesh);
+    ExpectNear(Position(2), {-5, 0, 0}, "the source keeps its clip");
 
     cModelController* morph = Make({MorphLadder(0)}, "wave");
     ASSERT_NE(morph, nullptr);
     morph->Play(0, PlayRequest{1.0f, "ripple"});
-    cTestAnimatedMesh otherWave(*m_scene, "wave");
-    const std::unique_ptr<cModelController> morphClone = morph->Clone(otherWave);
-    ASSERT_NE(dynamic_cast<cMorphController*>(morphClone.get()), nullptr);
-    EXPECT_FALSE(morphClone->IsPlaying());
+    const cMesh morphCopy(*m_mesh);
+    ASSERT_NE(dynamic_cast<cMorphController*>(morphCopy.GetController()), nullptr);
+    EXPECT_FALSE(morphCopy.GetController()->IsPlaying());
 }
 
 TEST_F(ModelControllerTest, BoneThatIsTheChildOfTwoBonesRefusesTheSkin)
@@ -460,12 +483,14 @@ TEST_F(ModelControllerTest, BoneThatIsTheChildOfTwoBonesRefusesTheSkin)
     GSceneModel model = BuildGSceneModel(d);
     // The root's children are bones 1 and 2, and bone 1's child is bone 2 as well.
     model.sections.bones[0].children = {1, 3};
-    m_scene = LoadScene(WriteGScene(model));
-    ASSERT_NE(m_scene, nullptr);
-    cTestAnimatedMesh target(*m_scene, "arm");
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(cModelController::Create(target), nullptr);
-    EXPECT_EQ(CountOf(::testing::internal::GetCapturedStderr(), "skin of mesh \"arm\" refused"), 1u);
+    const std::string bytes = WriteGScene(model);
+    Add("gscene", "shared", bytes.data(), bytes.size());
+    cMesh mesh;
+    CaptureStderr();
+    mesh.SetModel("shared.arm");
+    EXPECT_EQ(CountOf(GetCapturedStderr(), "skin of mesh \"arm\" refused"), 1u);
+    ASSERT_NE(mesh.GetMeshRecord(), nullptr);
+    EXPECT_EQ(mesh.GetController(), nullptr);
 }
 
 namespace
@@ -484,16 +509,17 @@ TEST_F(ModelControllerTest, SampleModelsInContentAreTheirDescriptionsAndAnimate)
     {
         const char* name;
         const char* clip;
-        std::function<bool(const cTestAnimatedMesh&)> moved;
+        std::function<bool(ModelControllerTest&)> moved;
     } samples[] = {
-        {"sample_flag", "wave", [](const cTestAnimatedMesh& m) { return m.Position(1).z > 0.1f; }},
-        {"sample_sign", "flip", [](const cTestAnimatedMesh& m) { return m.uvOffset[0] > 0.0f; }},
-        {"sample_pendulum", "swing", [](const cTestAnimatedMesh& m) { return std::abs(m.Position(4).x + 0.1f) > 0.1f; }},
+        {"sample_flag", "wave", [](ModelControllerTest& t) { return t.Position(1).z > 0.1f; }},
+        {"sample_sign", "flip", [](ModelControllerTest& t) { return UvOffset(*t.m_mesh).first > 0.0f; }},
+        {"sample_pendulum", "swing",
+         [](ModelControllerTest& t) { return std::abs(t.Position(4).x + 0.1f) > 0.1f; }},
     };
     for (const auto& sample : samples)
     {
-        const std::string stored = ReadFile(std::string(FM_SOURCE_DIR) + "/content/data/models/" + sample.name +
-                                            ".gscene");
+        const std::string stored =
+            ReadFile(std::string(FM_SOURCE_DIR) + "/content/data/models/" + sample.name + ".gscene");
         cXmlDocument doc;
         ASSERT_TRUE(doc.ParseText(
             ReadFile(std::string(FM_SOURCE_DIR) + "/content/models/" + sample.name + ".xml")))
@@ -505,17 +531,18 @@ TEST_F(ModelControllerTest, SampleModelsInContentAreTheirDescriptionsAndAnimate)
         ASSERT_TRUE(ReadModelDescription(*model, description, &error)) << sample.name << ": " << error;
         EXPECT_EQ(FileOf(description), stored) << sample.name << " differs from its description";
 
-        m_scene = LoadScene(stored);
-        ASSERT_NE(m_scene, nullptr) << sample.name;
-        m_mesh = std::make_unique<cTestAnimatedMesh>(*m_scene, "dummy");
-        m_controller = cModelController::Create(*m_mesh);
-        ASSERT_NE(m_controller, nullptr) << sample.name;
-        if (m_controller->NeedsOwnVertexBuffer())
-            m_mesh->GetOwnVertexBuffer();
-        m_controller->Play(0, PlayRequest{1.0f, sample.clip});
-        EXPECT_TRUE(m_controller->IsLooping()) << sample.name;
+        AddTexture("engine_atlas");
+        Add("gscene", sample.name, stored.data(), stored.size());
+        m_mesh = std::make_unique<cMesh>();
+        CaptureStderr();
+        m_mesh->SetModel(sample.name);
+        EXPECT_EQ(GetCapturedStderr(), "") << sample.name << ": the model and its texture load quietly";
+        cModelController* c = m_mesh->GetController();
+        ASSERT_NE(c, nullptr) << sample.name;
+        c->Play(0, PlayRequest{1.0f, sample.clip});
+        EXPECT_TRUE(c->IsLooping()) << sample.name;
         for (int frame = 0; frame < 30; ++frame)
             Step(1.0f / 60.0f);
-        EXPECT_TRUE(sample.moved(*m_mesh)) << sample.name;
+        EXPECT_TRUE(sample.moved(*this)) << sample.name;
     }
 }
