@@ -124,6 +124,15 @@ std::string Float3ToString(const float value[3])
     return FloatsToString(value, 3);
 }
 
+int TextToFloats(const std::string& text, float* out, int max)
+{
+    const char* cursor = text.c_str();
+    int count = 0;
+    while (count < max && ReadFloat(cursor, out[count]))
+        ++count;
+    return count;
+}
+
 void TextToMatrix(const std::string& text, float matrix[16])
 {
     const char* cursor = text.c_str();

@@ -28,6 +28,10 @@ bool TextToHex(const std::string& text, uint32_t& out);
 // "%x" (lower case, no prefix).
 std::string HexToString(uint32_t value);
 
+// Reads up to `max` numbers separated by blanks into `out`, stopping at the first that is missing or not a
+// number; returns how many were read (the rest of `out` is untouched).
+int TextToFloats(const std::string& text, float* out, int max);
+
 // "%f %f %f": numbers the text does not provide become 0.
 void TextToFloat3(const std::string& text, float out[3]);
 std::string Float3ToString(const float value[3]);

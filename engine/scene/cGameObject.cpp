@@ -271,6 +271,7 @@ bool cGameObject::OnInput()
 
 void cGameObject::SetModel(const std::string& name)
 {
+    m_modelName = name;
     if (m_pDrawable)
         m_pDrawable->SetModel(name);
 }

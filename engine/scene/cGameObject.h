@@ -16,6 +16,7 @@
 
 class cCamera;
 class cDrawable;
+struct cCompiledSceneNode;
 
 // The node of the scene tree: every screen, form, button, decoration, building and effect is an object or a tree
 // of them. An object has a name (not unique), owned children in order, a transform node with its colour, an
@@ -151,10 +152,21 @@ public:
     // Fires "on_input" and returns false; true keeps the object's children from handling input.
     virtual bool OnInput();
     virtual void OnEnabledChanged() {}
-    // Hands the model name to the drawable; nothing without one.
+    // Keeps the model name and hands it to the drawable (if any).
     virtual void SetModel(const std::string& name);
+    // The model last set, "" for none.
+    const std::string& GetModelName() const { return m_modelName; }
+    // The keyframe motion reference ("file.motion", lower case) the object was built with, "" for none.
+    const std::string& GetMotionName() const { return m_motionName; }
     // Called at the end of every SetParent that changes the parent.
     virtual void OnParentChanged() {}
+
+    // --- building from a compiled scene
+    // Model, animation speeds, transform and colour, motion, properties (through the property map, so built-in
+    // properties and binders take effect), then the child nodes whose shader requirement fits, each created by its
+    // kind through the scene and built in turn (a node of an unknown kind is logged and skipped with its subtree),
+    // then OnLoaded.
+    void LoadFromNode(const cCompiledSceneNode& node);
 
     // --- walks
     // Updates the drawable, then the visible children in order, destroying the children marked for deletion on the
@@ -201,6 +213,7 @@ public:
     void SetAnimationTimeNormalizedByName(const std::string& name, float fraction);
 
 private:
+    void LoadChildren(const cCompiledSceneNode& node);
     // The parent change itself; false when nothing changed.
     bool ChangeParent(cGameObject* parent, bool keepWorld);
     bool IsInSubtreeOf(const cGameObject* ancestor) const;
@@ -220,6 +233,8 @@ private:
     bool m_bDeleteRequested = false;
     cSceneNode m_node;
     std::string m_name;
+    std::string m_modelName;
+    std::string m_motionName;
     std::map<int32_t, cFunctorRef> m_eventHandlers;
     cPropertyMap m_properties;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 struct cRay;
 
@@ -34,6 +35,18 @@ public:
     // The object is being destroyed: every record of it goes (the modal stack, queued re-parenting that names it
     // as the object or the new parent, a pending detached deletion). Called under the scene lock.
     virtual void OnObjectDestroyed(cGameObject* object) = 0;
+
+    // A new object of the named kind under the parent (null allowed), or null when the kind is unknown. Without a
+    // scene no kind is known.
+    virtual cGameObject* CreateObject(const std::string& kind, const std::string& name, cGameObject* parent)
+    {
+        (void)kind;
+        (void)name;
+        (void)parent;
+        return nullptr;
+    }
+    // Whether shader effects are available: scene nodes may ask to be built only with or only without them.
+    virtual bool AreShaderEffectsAvailable() const { return false; }
 
     static void Install(cSceneServices* services);
     static void Uninstall(cSceneServices* services);

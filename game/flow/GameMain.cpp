@@ -15,6 +15,7 @@
 #include "engine/graphics/ProfileGraphicsReset.h"
 #include "engine/graphics/ResolutionScreenRect.h"
 #include "engine/graphics/cGraphics.h"
+#include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
 #include "game/flow/cGame.h"
@@ -100,6 +101,8 @@ int GameMain(const cStartParams& params)
     cSoundSystem::GetInstance();
     InstallResolutionScreenRect();
     InstallProfileGraphicsReset();
+    // The scene manager registers the scene resource kind, so it too comes before the sources.
+    cSceneManager::GetInstance();
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;

@@ -1,0 +1,84 @@
+// Building an object and its subtree from a node of a compiled scene.
+#include "engine/core/cLogger.h"
+#include "engine/core/cNameRegistry.h"
+#include "engine/graphics/cSceneResource.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cDrawable.h"
+#include "engine/scene/cGameObject.h"
+#include "engine/scene/cSceneServices.h"
+
+namespace {
+
+// A scene names a model as "file.part" (a name without a dot is the file's "dummy" part). The drawable that shows
+// it reports its own failures; an object without one only says when the model file is not there at all.
+void WarnOfMissingModel(const std::string& model, const std::string& objectName)
+{
+    const std::string file = model.substr(0, model.find('.'));
+    if (!cSceneResource::Registry().Find(file))
+        LOG_WARNING("Model \"%s\" of scene object \"%s\" is not among the loaded models", model.c_str(),
+                    objectName.c_str());
+}
+
+bool IsBuiltHere(const cCompiledSceneNode& node, const cSceneServices* services)
+{
+    const bool effects = services && services->AreShaderEffectsAvailable();
+    return node.shaderRequirement == 0 || (node.shaderRequirement == 1 && effects) ||
+           (node.shaderRequirement == 2 && !effects);
+}
+
+} // namespace
+
+void cGameObject::LoadFromNode(const cCompiledSceneNode& node)
+{
+    const cCompiledScene& scene = *node.pScene;
+    const cSceneTables& tables = scene.GetTables();
+    if (node.model != -1)
+    {
+        SetModel(scene.GetString(node.model));
+        if (!m_pDrawable)
+            WarnOfMissingModel(m_modelName, m_name);
+    }
+    if (m_pDrawable)
+        for (int32_t i = node.firstAnimation; i < node.endAnimation; ++i)
+            m_pDrawable->SetAnimationSpeed(scene.GetString(tables.animations[i].name), tables.animations[i].speed);
+    m_node.SetLocalMatrix(scene.GetMatrix(node));
+    m_node.SetLocalColor(scene.GetColor(node));
+    bool force = true;
+    m_node.UpdateWorldMatrix(force);
+    force = true;
+    m_node.UpdateColor(force);
+    // The motion player that plays it comes with the motions; the reference is kept for it.
+    if (node.motion != -1)
+        m_motionName = scene.GetString(node.motion);
+    for (int32_t i = node.firstProperty; i < node.endProperty; ++i)
+    {
+        const cCompiledProperty& pair = tables.properties[i];
+        m_properties.SetProperty(cNameRegistry::Intern(scene.GetString(pair.name)), scene.GetString(pair.value));
+    }
+    LoadChildren(node);
+    OnLoaded();
+}
+
+void cGameObject::LoadChildren(const cCompiledSceneNode& node)
+{
+    cSceneServices* services = cSceneServices::Get();
+    const cCompiledScene& scene = *node.pScene;
+    for (int32_t i = node.firstChild; i < node.endChild; ++i)
+    {
+        const cCompiledSceneNode& childNode = scene.GetTables().nodes[i];
+        if (!IsBuiltHere(childNode, services))
+            continue;
+        const char* kind = scene.GetString(childNode.kind);
+        const char* name = scene.GetString(childNode.name);
+        cGameObject* child = services ? services->CreateObject(kind, name, this) : nullptr;
+        if (!child)
+        {
+            LOG_ERROR("Parent: %s\n", m_name.c_str());
+            LOG_ERROR("Create object failed: %s, %s \n", name, kind);
+            continue;
+        }
+        child->SetEnabled(childNode.enabled != 0);
+        child->SetVisible(childNode.visible != 0);
+        child->LoadFromNode(childNode);
+    }
+}

@@ -1,0 +1,210 @@
+#include "engine/scene/cSceneCompiler.h"
+
+#include "engine/core/Color.h"
+#include "engine/core/PropertyText.h"
+#include "engine/core/StringEncoding.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cXmlNode.h"
+
+#include <bit>
+
+namespace {
+
+constexpr std::string_view kMotionElement = "add_motion";
+constexpr std::string_view kAnimationElement = "animation";
+
+bool IsObjectElement(const cXmlNode& element)
+{
+    return element.name != kMotionElement && element.name != kAnimationElement;
+}
+
+float AttributeFloat(const cXmlNode& element, std::string_view name, float fallback)
+{
+    const cXmlNode* attribute = element.FindAttribute(name);
+    return attribute ? TextToFloat(attribute->value) : fallback;
+}
+
+} // namespace
+
+bool ParseMatrixText(const std::string& text, cMatrix& matrix)
+{
+    matrix = cMatrix();
+    float elements[12];
+    const int count = TextToFloats(text, elements, 12);
+    for (int i = 0; i < count; ++i)
+        matrix.m[i / 3][i % 3] = elements[i];
+    return count == 12;
+}
+
+cSceneTables cSceneCompiler::Compile(const cXmlNode& element, const std::string& sceneName)
+{
+    cSceneCompiler compiler;
+    cCompiledSceneNode root;
+    root.name = compiler.AddString(sceneName);
+    root.kind = compiler.AddString("object");
+    root.matrix = compiler.AddMatrix(cMatrix());
+    root.color = compiler.AddColor(cColor(1.0f, 1.0f, 1.0f, 1.0f));
+    compiler.m_tables.nodes.push_back(root);
+    compiler.ParseObjectNode(element, 0, 0);
+    compiler.BuildPool();
+    return std::move(compiler.m_tables);
+}
+
+void cSceneCompiler::ParseObjectNode(const cXmlNode& element, size_t nodeIndex, int depth)
+{
+    const auto firstChild = static_cast<int32_t>(m_tables.nodes.size());
+    const auto firstAnimation = static_cast<int32_t>(m_tables.animations.size());
+    const auto firstRange = static_cast<int32_t>(m_tables.ranges.size());
+    int32_t children = 0;
+    for (const cXmlNode* child = element.firstChild; child; child = child->next)
+    {
+        if (child->name == kMotionElement)
+            AddMotionRange(*child);
+        else if (child->name == kAnimationElement)
+            AddAnimation(*child);
+        else
+            ++children;
+    }
+    if (children > 0 && depth >= cCompiledScene::kMaxDepth)
+    {
+        if (!m_bDepthLogged)
+            LOG_ERROR("Scene objects nested deeper than %d levels are left out", cCompiledScene::kMaxDepth);
+        m_bDepthLogged = true;
+        children = 0;
+    }
+    {
+        // The node table grows below; the reference is not used past this block.
+        cCompiledSceneNode& node = m_tables.nodes[nodeIndex];
+        node.firstChild = firstChild;
+        node.endChild = firstChild + children;
+        node.firstAnimation = firstAnimation;
+        node.endAnimation = static_cast<int32_t>(m_tables.animations.size());
+        node.firstRange = firstRange;
+        node.endRange = static_cast<int32_t>(m_tables.ranges.size());
+    }
+    if (children == 0)
+        return;
+    cCompiledSceneNode blank;
+    blank.name = 0;
+    blank.firstChild = blank.endChild = 0;
+    m_tables.nodes.resize(m_tables.nodes.size() + children, blank);
+
+    size_t index = firstChild;
+    for (const cXmlNode* child = element.firstChild; child; child = child->next)
+    {
+        if (!IsObjectElement(*child))
+            continue;
+        cCompiledSceneNode& node = m_tables.nodes[index];
+        node.kind = AddString(child->name.empty() ? "object" : child->name);
+        node.matrix = AddMatrix(cMatrix());
+        node.color = 0;
+        node.firstProperty = static_cast<int32_t>(m_tables.properties.size());
+        ParseAttributes(*child, index);
+        m_tables.nodes[index].endProperty = static_cast<int32_t>(m_tables.properties.size());
+        ParseObjectNode(*child, index, depth + 1);
+        ++index;
+    }
+}
+
+void cSceneCompiler::ParseAttributes(const cXmlNode& element, size_t nodeIndex)
+{
+    for (const cXmlNode* attribute = element.firstAttribute; attribute; attribute = attribute->next)
+    {
+        cCompiledSceneNode& node = m_tables.nodes[nodeIndex];
+        const std::string& name = attribute->name;
+        const std::string& value = attribute->value;
+        if (name == "name")
+            node.name = AddString(value);
+        else if (name == "shader_req")
+            node.shaderRequirement = value == "must_be" ? 1 : value == "must_not_be" ? 2 : 0;
+        else if (name == "local")
+        {
+            cMatrix matrix;
+            ParseMatrixText(value, matrix);
+            node.matrix = AddMatrix(matrix);
+        }
+        else if (name == "model")
+            node.model = AddString(value);
+        else if (name == "motion")
+            node.motion = AddString(ToLower(value));
+        else if (name == "enable")
+            node.enabled = StringToBool(value);
+        else if (name == "visible")
+            node.visible = StringToBool(value);
+        else if (name == "color")
+        {
+            // Alpha first; numbers the text lacks stay 1.
+            float argb[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            TextToFloats(value, argb, 4);
+            node.color = AddColor(cColor(argb[1], argb[2], argb[3], argb[0]));
+        }
+        else
+        {
+            const int32_t nameIndex = AddString(name);
+            m_tables.properties.push_back({nameIndex, AddString(value)});
+        }
+    }
+}
+
+void cSceneCompiler::AddMotionRange(const cXmlNode& element)
+{
+    cCompiledMotionRange range;
+    range.name = AddString(cXmlNode::GetAttributeString(&element, "name", ""));
+    range.firstFrame = AttributeFloat(element, "first", 0.0f);
+    range.lastFrame = AttributeFloat(element, "last", 0.0f);
+    range.length = AttributeFloat(element, "length", 0.0f);
+    range.loop = StringToBool(cXmlNode::GetAttributeString(&element, "loop", "")) ? 1 : 0;
+    m_tables.ranges.push_back(range);
+}
+
+void cSceneCompiler::AddAnimation(const cXmlNode& element)
+{
+    const int32_t name = AddString(cXmlNode::GetAttributeString(&element, "name", ""));
+    m_tables.animations.push_back({name, AttributeFloat(element, "speed", 1.0f)});
+}
+
+int32_t cSceneCompiler::AddString(const std::string& text)
+{
+    if (text.empty())
+        return -1;
+    const auto [it, added] = m_stringIndex.try_emplace(text, static_cast<int32_t>(m_strings.size()));
+    if (added)
+        m_strings.push_back(text);
+    return it->second;
+}
+
+int32_t cSceneCompiler::AddMatrix(const cMatrix& matrix)
+{
+    // Equal means the same 64 bytes: 0.0 and -0.0 are two entries, as are two different NaNs.
+    std::array<uint32_t, 16> key;
+    for (int i = 0; i < 16; ++i)
+        key[i] = std::bit_cast<uint32_t>(matrix.m[i / 4][i % 4]);
+    const auto [it, added] = m_matrixIndex.try_emplace(key, static_cast<int32_t>(m_tables.matrices.size()));
+    if (added)
+        m_tables.matrices.push_back(matrix);
+    return it->second;
+}
+
+int32_t cSceneCompiler::AddColor(const cColor& color)
+{
+    const uint32_t packed = PackColor(color.a, color.r, color.g, color.b);
+    const auto [it, added] = m_colorIndex.try_emplace(packed, static_cast<int32_t>(m_tables.colors.size()));
+    if (added)
+        m_tables.colors.push_back(color);
+    return it->second;
+}
+
+void cSceneCompiler::BuildPool()
+{
+    size_t bytes = 0;
+    for (const std::string& text : m_strings)
+        bytes += text.size() + 1;
+    m_tables.pool.reserve(bytes);
+    m_tables.stringOffsets.reserve(m_strings.size());
+    for (const std::string& text : m_strings)
+    {
+        m_tables.stringOffsets.push_back(static_cast<uint32_t>(m_tables.pool.size()));
+        m_tables.pool.insert(m_tables.pool.end(), text.begin(), text.end());
+        m_tables.pool.push_back('\0');
+    }
+}

@@ -1,0 +1,233 @@
+#include "engine/scene/cSceneManager.h"
+
+#include "engine/core/cResourceManager.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cGameObject.h"
+#include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/neighbours/SilentNeighbours.h"
+
+#include <algorithm>
+
+namespace {
+
+cSilentSound g_silentSound;
+cSilentQuests g_silentQuests;
+cSilentLevel g_silentLevel;
+
+// Render lists grow to the scene's size once and keep their capacity.
+constexpr size_t kRenderListReserve = 4096;
+
+} // namespace
+
+cSceneManager::cSceneManager()
+    : m_pRoot(std::make_unique<cGameObject>("root"))
+    , m_pSound(&g_silentSound)
+    , m_pQuests(&g_silentQuests)
+    , m_pLevel(&g_silentLevel)
+{
+    m_bAlive.store(true);
+    Install(this);
+    RegisterBuiltinKinds();
+    RegisterSceneTreeResourceKind();
+    // Objects hold resources: the tree goes before the resource manager, even one this constructor created.
+    DestroyBefore(cResourceManager::GetInstance(), this);
+    // Until the camera kind is registered the default camera is a plain object: forms queued under it still
+    // find their parent.
+    m_pDefaultCamera = CreateObject("camera", "camera", m_pRoot.get());
+    if (!m_pDefaultCamera)
+        m_pDefaultCamera = new cGameObject("camera", m_pRoot.get());
+    m_renderList.reserve(kRenderListReserve);
+}
+
+cSceneManager::~cSceneManager()
+{
+    m_bAlive.store(false);
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        // Queued objects were never attached: nobody else frees them. Last entry first; an object destroyed on
+        // the way is cleared from the entries left.
+        tQueue queued;
+        queued.swap(m_queue);
+        m_pRunning = &queued;
+        while (!queued.empty())
+        {
+            cGameObject* object = queued.back().object;
+            queued.pop_back();
+            ForgetInRunningEntries(object);
+            delete object;
+        }
+        m_pRunning = nullptr;
+        m_detached.DeleteParentless();
+    }
+    m_modal.clear();
+    m_pDefaultCamera = nullptr;
+    m_pRoot.reset();
+    Uninstall(this);
+}
+
+void cSceneManager::RegisterBuiltinKinds()
+{
+    m_kinds.Register("object", cObjectKindRegistry::CreatorOf<cGameObject>);
+}
+
+// --- building objects
+
+cGameObject* cSceneManager::CreateObject(const std::string& kind, const std::string& name, cGameObject* parent)
+{
+    return m_kinds.Create(m_kinds.FindKind(kind), name, parent);
+}
+
+cGameObject* cSceneManager::CreateObjectFromNode(const cCompiledSceneNode* node, cGameObject* parent)
+{
+    if (!node)
+        return new cGameObject("empty", parent);
+    return CreateNamedObjectFromNode(node, node->pScene->GetString(node->name), parent);
+}
+
+cGameObject* cSceneManager::CreateNamedObjectFromNode(const cCompiledSceneNode* node, const std::string& name,
+                                                      cGameObject* parent)
+{
+    if (!node)
+        return nullptr;
+    cGameObject* object = CreateObject(node->pScene->GetString(node->kind), name, parent);
+    if (object)
+        object->LoadFromNode(*node);
+    return object;
+}
+
+// --- the frame
+
+void cSceneManager::Update(float dt)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!m_queue.empty())
+    {
+        tQueue running;
+        running.swap(m_queue);
+        m_pRunning = &running;
+        for (size_t i = 0; i < running.size(); ++i)
+        {
+            // Copies: a callback may destroy objects, which clears them in the entries still to run.
+            if (running[i].bCancelled)
+                continue;
+            cGameObject* object = running[i].object;
+            const cFunctorRef callback = running[i].callback;
+            if (object)
+                object->SetParent(running[i].parent, false);
+            if (callback)
+                InvokeFunctor(callback, reinterpret_cast<uintptr_t>(object));
+        }
+        m_pRunning = nullptr;
+    }
+    m_detached.DeleteParentless();
+    m_pRoot->Update(dt);
+    m_pRoot->UpdateHierarchy(false, false);
+}
+
+void cSceneManager::Render()
+{
+    m_renderList.clear();
+    const cCamera* camera = nullptr;
+    m_pRoot->CollectRenderItems(m_renderList, camera);
+    for (const cRenderItem& item : m_renderList)
+        item.m_pObject->Render();
+}
+
+void cSceneManager::UpdateHierarchy(cGameObject* object)
+{
+    if (object)
+        object->UpdateHierarchy(true, true);
+}
+
+// --- deferred re-parenting
+
+void cSceneManager::QueueReparent(cGameObject* object, cGameObject* parent, const cFunctorRef& callback)
+{
+    if (!m_bAlive.load())
+        return;
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_queue.push_back({object, parent, callback});
+}
+
+void cSceneManager::RemoveQueuedFor(cGameObject* object)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::erase_if(m_queue, [object](const cReparentEntry& entry) {
+        return entry.object == object || entry.parent == object;
+    });
+    ForgetInRunningEntries(object);
+}
+
+size_t cSceneManager::GetQueuedCount()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_queue.size();
+}
+
+void cSceneManager::ForgetInRunningEntries(const cGameObject* object)
+{
+    if (!m_pRunning || !object)
+        return;
+    for (cReparentEntry& entry : *m_pRunning)
+    {
+        if (entry.object == object)
+        {
+            entry.object = nullptr;
+            entry.callback = cFunctorRef();
+        }
+        if (entry.parent == object)
+        {
+            // Never attached to a destroyed parent: the object stays detached, with the code that made it.
+            entry.parent = nullptr;
+            entry.bCancelled = true;
+            entry.callback = cFunctorRef();
+        }
+    }
+}
+
+// --- cSceneServices
+
+void cSceneManager::SetModal(cGameObject* object, bool on)
+{
+    if (!m_bAlive.load())
+        return;
+    const auto it = std::find(m_modal.begin(), m_modal.end(), object);
+    if (it != m_modal.end())
+        m_modal.erase(it);
+    if (on)
+        m_modal.push_back(object);
+}
+
+void cSceneManager::DeleteDetached(cGameObject* object)
+{
+    if (object != m_pRoot.get())
+        m_detached.Add(object);
+}
+
+void cSceneManager::OnObjectDestroyed(cGameObject* object)
+{
+    const auto it = std::find(m_modal.begin(), m_modal.end(), object);
+    if (it != m_modal.end())
+        m_modal.erase(it);
+    RemoveQueuedFor(object);
+    m_detached.Forget(object);
+    if (object == m_pDefaultCamera)
+        m_pDefaultCamera = nullptr;
+}
+
+// --- neighbour subsystems
+
+void cSceneManager::SetSound(cSoundService* sound)
+{
+    m_pSound = sound ? sound : &g_silentSound;
+}
+
+void cSceneManager::SetQuests(cQuestService* quests)
+{
+    m_pQuests = quests ? quests : &g_silentQuests;
+}
+
+void cSceneManager::SetLevel(cLevelService* level)
+{
+    m_pLevel = level ? level : &g_silentLevel;
+}

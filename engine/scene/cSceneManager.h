@@ -1,0 +1,145 @@
+#pragma once
+
+#include "engine/core/cFunctor.h"
+#include "engine/core/cRay.h"
+#include "engine/core/cSingleton.h"
+#include "engine/scene/cDetachedDeletions.h"
+#include "engine/scene/cObjectKindRegistry.h"
+#include "engine/scene/cRenderItem.h"
+#include "engine/scene/cSceneServices.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct cCompiledSceneNode;
+class cLevelService;
+class cQuestService;
+class cSoundService;
+
+// The scene: the root under which every live object hangs, the registry of object kinds, the modal stack that
+// restricts input, the queue of deferred re-parenting, the pick ray the cameras publish, and the lock that
+// serialises tree changes between the main thread and the loading thread. It is the cSceneServices of every
+// object while it exists, and it holds the services of the neighbour subsystems (sound, quests, level) that the
+// scene, the forms and the game reach through it.
+//
+// Threads: the main thread runs Update and Render and changes the attached tree. The loading thread builds forms
+// detached and hands them over with QueueReparent, which (like Update, RemoveQueuedFor and object deletion
+// requests) takes the scene lock. Render, the modal stack and the pick ray take no lock: main thread only. The
+// name registry's lock is taken inside the scene lock, never the reverse.
+//
+// Ownership: the manager owns the root and so the whole tree; a queued object belongs to the code that queued it
+// until the update attaches it (an object still queued when the manager goes is destroyed with it).
+class cSceneManager : public cSingleton<cSceneManager>, public cSceneServices
+{
+    friend class cSingleton<cSceneManager>;
+
+public:
+    // --- building objects
+    cObjectKindRegistry& GetKinds() { return m_kinds; }
+    // A node's object under the parent: kind and name from the node, then built from it with its subtree. Null
+    // for an unknown kind (nothing is built). Without a node: a plain object named "empty".
+    cGameObject* CreateObjectFromNode(const cCompiledSceneNode* node, cGameObject* parent);
+    // The same with the caller's name; null without a node.
+    cGameObject* CreateNamedObjectFromNode(const cCompiledSceneNode* node, const std::string& name,
+                                           cGameObject* parent);
+
+    // --- the frame
+    // Under the lock: the queued re-parenting of the previous frame (entries queued meanwhile wait for the next
+    // update), the detached deletions, the update walk of the tree, then the hierarchy refresh.
+    void Update(float dt);
+    // Collects the visible tree's render items and draws them in collection order.
+    void Render();
+    // Brings the object's world transform, colour and in-tree bytes up to date at once.
+    void UpdateHierarchy(cGameObject* object);
+
+    // --- deferred re-parenting
+    // Any thread, under the lock: at the next update the object moves under the parent (null detaches it), then
+    // the callback (if any) is called with the object. Ignored once the manager is going.
+    void QueueReparent(cGameObject* object, cGameObject* parent, const cFunctorRef& callback = cFunctorRef());
+    // Drops every queued entry that names the object, as the object or as the new parent; their callbacks are
+    // released unrun.
+    void RemoveQueuedFor(cGameObject* object);
+    size_t GetQueuedCount();
+
+    // --- fields
+    cGameObject& GetRoot() { return *m_pRoot; }
+    // The object named "camera" under the root that start-up gives the game's projection.
+    cGameObject* GetDefaultCamera() const { return m_pDefaultCamera; }
+    void SetPickRay(const cRay& ray) { m_pickRay = ray; }
+    const std::vector<cGameObject*>& GetModalStack() const { return m_modal; }
+    void SetClickConsumed(bool consumed) { m_bClickConsumed = consumed; }
+    // Models created while set load their textures at once; start-up clears it once its own kinds are registered.
+    bool GetLoadTexturesAtOnce() const { return m_bLoadTexturesAtOnce; }
+    void SetLoadTexturesAtOnce(bool atOnce) { m_bLoadTexturesAtOnce = atOnce; }
+    // While set, every button shows its bounds.
+    bool GetDebugBounds() const { return m_bDebugBounds; }
+    void SetDebugBounds(bool on) { m_bDebugBounds = on; }
+
+    // --- neighbour subsystems; null installs the silent stand-in again
+    cSoundService& GetSound() const { return *m_pSound; }
+    void SetSound(cSoundService* sound);
+    cQuestService& GetQuests() const { return *m_pQuests; }
+    void SetQuests(cQuestService* quests);
+    cLevelService& GetLevel() const { return *m_pLevel; }
+    void SetLevel(cLevelService* level);
+
+    // --- cSceneServices
+    std::recursive_mutex& GetLock() override { return m_lock; }
+    // Removes the object's first occurrence, then (on) pushes it on top. No lock: main thread only.
+    void SetModal(cGameObject* object, bool on) override;
+    cGameObject* GetModalTop() const override { return m_modal.empty() ? nullptr : m_modal.back(); }
+    bool IsClickConsumed() const override { return m_bClickConsumed; }
+    const cRay& GetPickRay() const override { return m_pickRay; }
+    void DeleteDetached(cGameObject* object) override;
+    void OnObjectDestroyed(cGameObject* object) override;
+    cGameObject* CreateObject(const std::string& kind, const std::string& name, cGameObject* parent) override;
+    // The effects switch of the graphics layer is off in this build: never.
+    bool AreShaderEffectsAvailable() const override { return false; }
+
+private:
+    struct cReparentEntry
+    {
+        cGameObject* object = nullptr;
+        cGameObject* parent = nullptr;
+        cFunctorRef callback;
+        // Its new parent was destroyed before it ran.
+        bool bCancelled = false;
+    };
+    using tQueue = std::vector<cReparentEntry>;
+
+    cSceneManager();
+    ~cSceneManager() override;
+
+    void RegisterBuiltinKinds();
+    // Clears the object out of the entries being run (they left the queue, so RemoveQueuedFor cannot see them).
+    void ForgetInRunningEntries(const cGameObject* object);
+
+    std::recursive_mutex m_lock;
+    cObjectKindRegistry m_kinds;
+    tQueue m_queue;
+    // The entries Update or the destructor is running, or null.
+    tQueue* m_pRunning = nullptr;
+    std::unique_ptr<cGameObject> m_pRoot;
+    cGameObject* m_pDefaultCamera = nullptr;
+    cRay m_pickRay;
+    std::vector<cGameObject*> m_modal;
+    cDetachedDeletions m_detached;
+    cRenderList m_renderList;
+    bool m_bClickConsumed = false;
+    bool m_bLoadTexturesAtOnce = true;
+    bool m_bDebugBounds = false;
+    // Cleared first thing in the destructor: late SetModal and QueueReparent calls are ignored.
+    std::atomic<bool> m_bAlive{false};
+    cSoundService* m_pSound;
+    cQuestService* m_pQuests;
+    cLevelService* m_pLevel;
+};
+
+// The scene manager, created on first use.
+inline cSceneManager* GetSceneManager()
+{
+    return cSceneManager::GetInstance();
+}

@@ -1,0 +1,118 @@
+#include "engine/scene/cSceneTreeResource.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cResourceManager.h"
+#include "engine/core/cXmlDocument.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cSceneCompiler.h"
+
+namespace {
+
+// The compiled form is written here before it is read back; typical scenes fit without growing.
+constexpr uint32_t kCompileBufferBytes = 100000;
+
+} // namespace
+
+cSceneTreeResource::cSceneTreeResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
+    : cResource(resourceName, resourceInfo)
+{
+}
+
+cSceneTreeResource::~cSceneTreeResource() = default;
+
+bool cSceneTreeResource::Load()
+{
+    cMemoryStream bytes;
+    if (!info.ReadData(bytes))
+    {
+        LOG_ERROR("Scene \"%s\" could not be read; keeping what was loaded before", name.c_str());
+        return false;
+    }
+    if (info.path.empty())
+    {
+        std::unique_ptr<cCompiledScene> scene = cCompiledScene::Read(bytes, name);
+        if (!scene)
+            return false;
+        m_pScene = std::move(scene);
+        return true;
+    }
+    cXmlDocument document;
+    if (!document.Parse(bytes))
+    {
+        LOG_ERROR("Scene \"%s\" is not valid XML; keeping what was loaded before", name.c_str());
+        return false;
+    }
+    return CompileXml(document.root);
+}
+
+bool cSceneTreeResource::Unload()
+{
+    if (info.stream || !info.path.empty())
+        m_pScene.reset();
+    return true;
+}
+
+void cSceneTreeResource::RegisterName()
+{
+    Registry().Register(this);
+}
+
+void cSceneTreeResource::UnregisterName()
+{
+    Registry().Unregister(this);
+}
+
+void cSceneTreeResource::ReadRawData(cStream& target)
+{
+    if (m_pScene)
+        m_pScene->Write(target);
+    else
+        cResource::ReadRawData(target);
+}
+
+void cSceneTreeResource::LoadFromXml(cXmlNode* element)
+{
+    if (element)
+        CompileXml(*element);
+}
+
+bool cSceneTreeResource::CompileXml(const cXmlNode& element)
+{
+    // Written and read back, so that XML sources and archive entries end in the same reader.
+    cMemoryStream compiled;
+    compiled.SetCapacity(kCompileBufferBytes);
+    if (!cCompiledScene::WriteTables(cSceneCompiler::Compile(element, name), compiled))
+    {
+        LOG_ERROR("Scene \"%s\" could not be compiled; keeping what was loaded before", name.c_str());
+        return false;
+    }
+    compiled.Seek(0, cStream::ORIGIN_BEGIN);
+    std::unique_ptr<cCompiledScene> scene = cCompiledScene::Read(compiled, name);
+    if (!scene)
+        return false;
+    m_pScene = std::move(scene);
+    return true;
+}
+
+bool cSceneTreeResource::WriteBinary(cStream& stream) const
+{
+    return m_pScene && m_pScene->Write(stream);
+}
+
+cResourceRegistry<cSceneTreeResource>& cSceneTreeResource::Registry()
+{
+    return cResourceRegistry<cSceneTreeResource>::Get();
+}
+
+cResource* CreateSceneTreeResource(const std::string& name, const cResourceInfo& info)
+{
+    return new cSceneTreeResource(name, info);
+}
+
+void RegisterSceneTreeResourceKind()
+{
+    cResourceManager* manager = cResourceManager::GetInstance();
+    manager->RegisterType("scene_resource", CreateSceneTreeResource);
+    manager->RegisterExtension("rscene", "scene_resource");
+}

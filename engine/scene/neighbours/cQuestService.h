@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+class cGameObject;
+
+// What the scene, the forms and the game flow ask of the quest manager, until it implements this. The scene
+// manager holds the installed service; a silent one (no quests: control allowed, nothing to click, no form) stands
+// in while none is installed.
+class cQuestService
+{
+public:
+    virtual ~cQuestService() = default;
+
+    // Once per frame while the game allows quests to run.
+    virtual void Update(float dt) = 0;
+    // Hides every quest form and scene and forgets the current form.
+    virtual void HideAll() = 0;
+    // Clears the quests and reloads the active ones from the current saved game.
+    virtual void Reset() = 0;
+    // True when a quest handled the start of the location's level (the map then does not start it).
+    virtual bool OnLevelStart(const std::string& location) = 0;
+    // Tells the quests bound to the character that it was clicked.
+    virtual void OnCharacterClick(const std::string& character) = 0;
+    // Places the named quest scene at the object and plays it; HideSuperWorking stops it.
+    virtual void ShowSuperWorking(const std::string& scene, cGameObject* object) = 0;
+    virtual void HideSuperWorking(const std::string& scene) = 0;
+
+    // Whether the player may use the game's controls (a quest script can withhold them).
+    virtual bool IsControlAllowed() const = 0;
+    // The object a quest currently asks the player to click, or null.
+    virtual cGameObject* GetClickTarget() const = 0;
+    // Whether a quest message form is current.
+    virtual bool HasCurrentForm() const = 0;
+};
