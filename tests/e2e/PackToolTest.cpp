@@ -19,6 +19,7 @@ protected:
         ASSERT_TRUE(display.Start()) << display.Error();
         root.Write("game/data/ui/Menu.xml", "<menu><item id=\"1\"/></menu>");
         root.Write("game/data/Words.txt", std::string(20000, 'w'));
+        root.Write("game/data/scenes/Panel.rscene", "<panel_source><object name=\"ok_button\"/></panel_source>");
         root.Write("game/localization.en/Texts.xml", "<texts/>");
         root.Write("game/my_data", std::string(200000, 's')); // an older, longer archive
         std::filesystem::create_directories(root.Path() / "appdata");
@@ -47,6 +48,9 @@ TEST_F(PackToolTest, PackWritesStoredArchivesAndEnds)
     EXPECT_EQ(data.substr(0, 8), std::string("RDFZ\0\0\0\0", 8)) << "stored header";
     EXPECT_LT(data.size(), 200000u) << "the older, longer file was replaced, not overwritten in place";
     EXPECT_NE(data.find(std::string(20000, 'w')), std::string::npos) << "stored blocks keep the bytes";
+    // Scenes are stored in their binary form: the string pool (scene name, kinds, names), not the source text.
+    EXPECT_NE(data.find(std::string("panel\0object\0ok_button\0", 23)), std::string::npos) << Log();
+    EXPECT_EQ(data.find("panel_source"), std::string::npos);
     EXPECT_EQ(localization.substr(0, 4), "RDFZ");
     EXPECT_NE(localization.find("texts"), std::string::npos);
 }

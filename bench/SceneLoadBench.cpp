@@ -1,0 +1,114 @@
+// Building a 2,000-object scene from its binary form (what archives hold) and from its XML source (what folder
+// sources hold): read or parse and compile, then build the live object tree through the scene manager and free it.
+// The XML case also reports xml_over_binary, its time over the binary case's measured in the same run.
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cXmlDocument.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cGameObject.h"
+#include "engine/scene/cSceneCompiler.h"
+#include "engine/scene/cSceneManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+constexpr int kForms = 20;
+constexpr int kGroups = 9;
+constexpr int kItems = 10;
+
+// 20 forms of 9 groups of 10 items, each with a placement, some with a colour and properties: 2,000 objects
+// below the root (20 + 180 + 1,800).
+std::string SceneXml()
+{
+    std::string xml = "<scene>";
+    for (int f = 0; f < kForms; ++f)
+    {
+        xml += "<object name=\"form" + std::to_string(f) + "\" local=\"1 0 0 0 1 0 0 0 1 512 384 " +
+               std::to_string(f) + "\" sort=\"" + std::to_string(f) + "\">";
+        xml += "<add_motion name=\"appear\" first=\"0\" last=\"10\" length=\"0.3\"/>";
+        for (int g = 0; g < kGroups; ++g)
+        {
+            xml += "<object name=\"group" + std::to_string(g) + "\" local=\"1 0 0 0 1 0 0 0 1 0 " +
+                   std::to_string(g * 40) + " 0\">";
+            for (int i = 0; i < kItems; ++i)
+                xml += "<object name=\"item" + std::to_string(i) + "\" local=\"1 0 0 0 1 0 0 0 1 " +
+                       std::to_string(i * 30) + " 0 -1\" color=\"" + (i % 2 ? "1" : "0.5") +
+                       "\" caption=\"text_" + std::to_string(i) + "\" sound=\"click\"/>";
+            xml += "</object>";
+        }
+        xml += "</object>";
+    }
+    return xml + "</scene>";
+}
+
+void BuildAndFree(const cCompiledScene& scene)
+{
+    cSceneManager* manager = GetSceneManager();
+    delete manager->CreateObjectFromNode(&scene.GetRoot(), nullptr);
+}
+
+std::unique_ptr<cCompiledScene> FromXml(const std::string& xml)
+{
+    cXmlDocument document;
+    document.ParseText(xml);
+    cMemoryStream compiled;
+    cCompiledScene::WriteTables(cSceneCompiler::Compile(document.root, "bench"), compiled);
+    compiled.Seek(0, cStream::ORIGIN_BEGIN);
+    return cCompiledScene::Read(compiled, "bench");
+}
+
+std::string BinaryOf(const std::string& xml)
+{
+    cMemoryStream binary;
+    FromXml(xml)->Write(binary);
+    return std::string(reinterpret_cast<const char*>(binary.GetData()), binary.GetSize());
+}
+
+void BuildFromBinary(const std::string& binary)
+{
+    cMemoryStream stream;
+    stream.Write(binary.data(), static_cast<uint32_t>(binary.size()));
+    stream.Seek(0, cStream::ORIGIN_BEGIN);
+    BuildAndFree(*cCompiledScene::Read(stream, "bench"));
+}
+
+void BM_SceneFromBinary(benchmark::State& state)
+{
+    const std::string binary = BinaryOf(SceneXml());
+    for (auto _ : state)
+        BuildFromBinary(binary);
+    state.counters["objects"] = kForms * (1 + kGroups * (1 + kItems));
+    state.counters["bytes"] = static_cast<double>(binary.size());
+}
+
+void BM_SceneFromXml(benchmark::State& state)
+{
+    const std::string xml = SceneXml();
+    const std::string binary = BinaryOf(xml);
+    using tClock = std::chrono::steady_clock;
+    tClock::duration xmlTime{};
+    int64_t runs = 0;
+    for (auto _ : state)
+    {
+        const auto start = tClock::now();
+        BuildAndFree(*FromXml(xml));
+        xmlTime += tClock::now() - start;
+        ++runs;
+    }
+    // The binary case again, as many times, for the ratio.
+    const auto start = tClock::now();
+    for (int64_t i = 0; i < runs; ++i)
+        BuildFromBinary(binary);
+    const auto binaryTime = tClock::now() - start;
+    state.counters["xml_over_binary"] = static_cast<double>(xmlTime.count()) / static_cast<double>(binaryTime.count());
+    state.counters["bytes"] = static_cast<double>(xml.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_SceneFromBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFromXml)->Unit(benchmark::kMillisecond);

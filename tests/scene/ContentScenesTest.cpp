@@ -1,0 +1,78 @@
+#include "engine/core/FileSystem.h"
+#include "engine/core/SingletoneBase.h"
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cResourceManager.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cGameObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
+#include "tests/support/TestStreams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The game's own scene sources, read from content/data as the game reads them.
+class ContentScenesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SingletoneBase::DestroyAll();
+        PushCurrentDirectory(std::string(FM_SOURCE_DIR) + "/content");
+        GetSceneManager();
+        cResourceManager::GetInstance()->AddResourceFile("data");
+    }
+    void TearDown() override
+    {
+        SingletoneBase::DestroyAll();
+        PopCurrentDirectory();
+    }
+};
+
+TEST_F(ContentScenesTest, EverySceneCompilesAndSurvivesItsBinaryForm)
+{
+    size_t scenes = 0;
+    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource* resource) {
+        SCOPED_TRACE(name);
+        ++scenes;
+        testing::internal::CaptureStderr();
+        cSceneTreeHandle handle(name);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_NE(resource->GetScene(), nullptr);
+        EXPECT_STREQ(resource->GetScene()->GetString(resource->GetScene()->GetRoot().name), name.c_str());
+        EXPECT_GT(resource->GetScene()->GetTables().nodes.size(), 1u);
+        cMemoryStream binary;
+        ASSERT_TRUE(resource->WriteBinary(binary));
+        binary.Seek(0, cStream::ORIGIN_BEGIN);
+        const auto again = cCompiledScene::Read(binary, name);
+        ASSERT_NE(again, nullptr);
+        cMemoryStream rewritten;
+        ASSERT_TRUE(again->Write(rewritten));
+        EXPECT_EQ(BytesOf(rewritten), BytesOf(binary));
+    });
+    EXPECT_GE(scenes, 2u);
+}
+
+TEST_F(ContentScenesTest, TheMainMenuHasThePartsTheMenuLooksFor)
+{
+    cSceneTreeHandle menu("mainmenu");
+    ASSERT_TRUE(menu && menu->GetScene());
+    const cCompiledScene& scene = *menu->GetScene();
+    for (const char* path : {"mainmenu/buttons/start", "mainmenu/buttons/options", "mainmenu/buttons/quit",
+                             "mainmenu/buttons/high_score", "mainmenu/buttons/help",
+                             "mainmenu/text_parent/text_profile_select", "mainmenu/text_parent/text_profile_welcome",
+                             "mainmenu/rating", "mainmenu/cheats"})
+        EXPECT_NE(scene.FindNode(path), nullptr) << path;
+    // Kinds this test program does not register are logged and left out; the plain objects are all there.
+    testing::internal::CaptureStderr();
+    cGameObject* built = GetSceneManager()->CreateObjectFromNode(&scene.GetRoot(), &GetSceneManager()->GetRoot());
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(built->FindByPath("main_menu_back/title"), nullptr);
+    EXPECT_EQ(built->FindChild("buttons")->GetSort(), 1);
+}
+
+} // namespace
