@@ -19,6 +19,7 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
 #include "game/flow/cGame.h"
+#include "game/flow/cGameSound.h"
 #include "platform/window/MessageBox.h"
 
 #include <algorithm>
@@ -101,8 +102,10 @@ int GameMain(const cStartParams& params)
     cSoundSystem::GetInstance();
     InstallResolutionScreenRect();
     InstallProfileGraphicsReset();
-    // The scene manager registers the scene resource kind, so it too comes before the sources.
-    cSceneManager::GetInstance();
+    // The scene manager registers the scene resource kind, so it too comes before the sources. Its sound service
+    // lives as long as the program's main function.
+    static cGameSound sound;
+    cSceneManager::GetInstance()->SetSound(&sound);
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;
