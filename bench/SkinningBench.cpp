@@ -1,11 +1,8 @@
 // Software skinning of 10,000 vertices with 4 influences each over 64 bones: one skin controller update (clip
 // sampling, bone composition, palette) plus the vertex pass, and the vertex pass alone next to a plain loop
 // doing the same matrix-vector work on flat arrays (the goal is within 1.5x of it).
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/cAnimatedMesh.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cSceneData.h"
 #include "engine/graphics/cSkinController.h"
+#include "tests/graphics/BareAnimatedMesh.h"
 #include "tools/model_writer/GSceneWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -24,38 +21,6 @@ uint32_t PaletteOf(uint32_t v, uint32_t i)
 {
     return (v + i * 17) % kBones;
 }
-
-// A bare mesh for the controller: the record of a loaded file and its private vertex copy, without a device.
-class cBenchMesh : public cAnimatedMesh
-{
-public:
-    explicit cBenchMesh(const std::string& bytes)
-    {
-        cMemoryStream stream;
-        stream.Write(bytes.data(), uint32_t(bytes.size()));
-        stream.Seek(0, cStream::ORIGIN_BEGIN);
-        m_pScene = cSceneData::Build(stream);
-        m_pRecord = m_pScene ? m_pScene->FindMeshRecord("grid") : nullptr;
-    }
-    const MeshRecord* GetMeshRecord() const override { return m_pRecord; }
-    cDirectXVertexBuffer* GetOwnVertexBuffer() override
-    {
-        if (m_pOwn || !m_pRecord)
-            return m_pOwn.get();
-        const cDirectXVertexBuffer& file = *m_pScene->GetVertexBuffer(m_pRecord->vertexBuffer);
-        m_pOwn = std::make_unique<cDirectXVertexBuffer>();
-        m_pOwn->CopyFormat(file);
-        m_pOwn->Assign(file.GetBytes() + size_t(m_pRecord->vertices.first) * file.GetStride(),
-                       m_pRecord->vertices.Count());
-        return m_pOwn.get();
-    }
-    void SetUvOffset(float, float) override {}
-
-private:
-    std::unique_ptr<cSceneData> m_pScene;
-    const MeshRecord* m_pRecord = nullptr;
-    std::unique_ptr<cDirectXVertexBuffer> m_pOwn;
-};
 
 // 8 chains of 8 bones, each bone turning a quarter of a turn about z over the clip "sway".
 ModelMesh SkinnedGrid()
@@ -103,12 +68,14 @@ std::string SkinnedGridFile()
 
 struct cSkinnedScene
 {
-    std::unique_ptr<cBenchMesh> mesh;
+    std::unique_ptr<cSceneData> scene;
+    std::unique_ptr<cBareAnimatedMesh> mesh;
     std::unique_ptr<cModelController> controller;
 
     cSkinnedScene()
     {
-        mesh = std::make_unique<cBenchMesh>(SkinnedGridFile());
+        scene = BuildScene(SkinnedGridFile());
+        mesh = std::make_unique<cBareAnimatedMesh>(scene->FindMeshRecord("grid"));
         controller = cModelController::Create(*mesh);
         mesh->GetOwnVertexBuffer();
         controller->Play(0, PlayRequest{1.0f, "sway", 0.0f, 0.0f});

@@ -27,7 +27,9 @@ void cFrameController::Play(int /*layer*/, const PlayRequest& request)
 int32_t cFrameController::FrameAt(float u) const
 {
     const float frame = m_currentClip.start + (m_currentClip.end - m_currentClip.start) * u + 0.5f;
-    // Frame numbers far outside any grid (a damaged clip) saturate instead of overflowing the conversion.
+    // Frame numbers far outside any grid, or none at all (a damaged clip), must not reach the conversion.
+    if (std::isnan(frame))
+        return 0;
     return int32_t(std::clamp(frame, -1e9f, 1e9f));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gpu/VertexFormats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -155,10 +156,12 @@ void cMorphController::Advance()
         m_previousKey = m_nextKey++;
     const float from = KeyTime(m_previousKey);
     const float span = KeyTime(m_nextKey) - from;
-    // Two keys at one time have no span to divide: the later one shows.
-    m_fraction = m_previousKey == m_nextKey ? 0.0f : span > 0.0f ? std::clamp((k - from) / span, 0.0f, 1.0f) : 1.0f;
+    // Two keys at one time have no span to divide: the later one shows. A time that is not a number (a damaged
+    // clip) shows the earlier key.
+    const float fraction = span > 0.0f ? (k - from) / span : 1.0f;
+    m_fraction = m_previousKey == m_nextKey || std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
     if (m_currentClip.flags & kGSceneClipStepped)
-        m_fraction = float(int(m_fraction + 0.5f));
+        m_fraction = m_fraction >= 0.5f ? 1.0f : 0.0f;
     m_dirty = true;
 }
 

@@ -351,6 +351,28 @@ TEST_F(ModelControllerTest, FrameGridWithoutColumnsShowsFrameZero)
     EXPECT_FLOAT_EQ(UvOffset(*m_mesh).second, 0.0f);
 }
 
+TEST_F(ModelControllerTest, ClipNumbersThatAreNotNumbersShowTheFirstFrameOrKey)
+{
+    ModelMesh frames = FrameQuad(kGSceneClipLoop);
+    frames.clips[0].start = NAN;
+    cFrameController* f = static_cast<cFrameController*>(Make({frames}, "sign"));
+    ASSERT_NE(f, nullptr);
+    f->Play(0, PlayRequest{1.0f, "walk"});
+    Step(0.5f);
+    EXPECT_EQ(f->GetFrame(), 0);
+    EXPECT_EQ(UvOffset(*m_mesh), std::make_pair(0.0f, 0.0f));
+
+    ModelMesh morph = MorphLadder(kGSceneClipStepped);
+    morph.keyTimes[1] = NAN;
+    cMorphController* m = static_cast<cMorphController*>(Make({morph}, "wave"));
+    ASSERT_NE(m, nullptr);
+    m->Play(0, PlayRequest{1.0f, "ripple"});
+    Step(1.2f);
+    EXPECT_TRUE(m->GetFraction() == 0.0f || m->GetFraction() == 1.0f) << m->GetFraction();
+    for (uint32_t v = 0; v < 3; ++v)
+        EXPECT_FALSE(std::isnan(Position(v).z)) << v;
+}
+
 TEST_F(ModelControllerTest, SkinnedPositionsFollowTheComposedBones)
 {
     cSkinController* c = static_cast<cSkinController*>(Make({PosedArm()}, "arm"));
