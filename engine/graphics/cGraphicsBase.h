@@ -72,6 +72,7 @@ public:
     size_t GetRenderTargetStackSize() const { return m_renderTargetStack.size(); }
     size_t GetRenderTargetPoolSize() const { return m_renderTargetPool.size(); }
     bool IsDepthTest() const { return m_depthTest; }
+    bool IsDepthWrite() const { return m_depthWrite; }
     bool IsScissorTest() const { return m_scissorTest; }
     const cTextureStageState& GetStageCache(uint32_t stage) const { return m_stageCache[stage]; }
     cDirectXTexture* GetCachedTexture(uint32_t stage) const { return m_textureCache[stage]; }

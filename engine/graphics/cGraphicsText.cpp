@@ -1,0 +1,6 @@
+#include "engine/graphics/cGraphicsText.h"
+
+cTextObject* CreateGraphicsText()
+{
+    return &cGraphicsText::GetInstance()->GetTextObject();
+}

@@ -1,0 +1,98 @@
+#include "engine/graphics/cTextObject.h"
+
+#include "engine/core/MatrixMath.h"
+#include "engine/graphics/cDirectXTexture.h"
+#include "engine/graphics/cFontResource.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/cTextureResource.h"
+
+namespace {
+
+constexpr uint32_t kFilterPoint = 0;
+constexpr uint32_t kFilterAnisotropic = 3;
+
+// Page texture times the constant colour, for colour and alpha.
+constexpr cTextureStageState kTextStage{D3DTOP_MODULATE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR,
+                                        D3DTA_TEXTURE,   D3DTA_TFACTOR,   0,             -1};
+
+} // namespace
+
+cTextObject::cTextObject() = default;
+
+cTextObject::~cTextObject() = default;
+
+cVector3 cTextObject::GetPlacement(const cTextGeometry& geometry) const
+{
+    const uint32_t flags = static_cast<uint32_t>(geometry.m_flags);
+    const cBoundingBox& box = geometry.GetBoundingBox();
+    const cTextRect& r = m_rect;
+    float x = 0.0f;
+    switch (flags & TEXT_ALIGN_MASK)
+    {
+    case TEXT_ALIGN_RIGHT:
+        x = m_mirror ? 0.0f : static_cast<float>(r.right) - box.m_max.x;
+        break;
+    case TEXT_ALIGN_CENTER:
+        x = (static_cast<float>(r.right - r.left) - (box.m_max.x - box.m_min.x)) * 0.5f - box.m_min.x;
+        break;
+    default:
+        x = m_mirror ? static_cast<float>(r.right) - box.m_max.x : 0.0f;
+        break;
+    }
+    float y = 0.0f;
+    const float height = box.m_max.y - box.m_min.y;
+    if ((flags & TEXT_PLACE_MASK) == TEXT_PLACE_TOP)
+        y = static_cast<float>(r.bottom) - height;
+    else if ((flags & TEXT_PLACE_MASK) == TEXT_PLACE_CENTER)
+        y = static_cast<float>((r.bottom - r.top) / 2) - height * 0.5f;
+    return cVector3{x, y, 0.0f};
+}
+
+void cTextObject::PlaceGeometry(const cTextGeometry& geometry) const
+{
+    if ((geometry.m_flags & 0xF) == 0)
+        return;
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetWorldMatrix(MakeTranslationMatrix(GetPlacement(geometry)) * graphics->GetWorldMatrix());
+}
+
+void cTextObject::ApplyPage(cTextureResource* page, bool filtered) const
+{
+    cGraphics* graphics = cGraphics::GetInstance();
+    cDirectXTexture* texture = page->GetTexture();
+    graphics->EndEffectMode();
+    cBlendState blend;
+    blend.enabled = true;
+    graphics->SetBlendState(graphics->GetBlendState(blend));
+    texture->Bind(0);
+    cMatrix matrix;
+    graphics->SetTextureTransform(0, texture->AdjustTextureMatrix(matrix));
+    cSamplerState sampler;
+    sampler.filter = filtered ? kFilterAnisotropic : kFilterPoint;
+    graphics->SetSamplerState(0, graphics->GetSamplerState(sampler));
+    graphics->SetTextureStageState(0, kTextStage);
+    for (uint32_t stage = 1; stage < cGraphicsBase::kStageCount; ++stage)
+        graphics->SetTexture(stage, nullptr);
+}
+
+void cTextObject::Render(cTextGeometry& geometry, const cColor& color)
+{
+    const cFontResource* font = geometry.GetFont();
+    if (!font || geometry.GetRanges().empty() || !cGraphics::IsCreated())
+        return;
+    cGraphics* graphics = cGraphics::GetInstance();
+    const bool depthWrite = graphics->IsDepthWrite();
+    graphics->SetDepthWriteCached(false);
+    geometry.GetVertices().Bind();
+    PlaceGeometry(geometry);
+    graphics->m_constantColor = color;
+    for (const cTextGeometry::cDrawRange& range : geometry.GetRanges())
+    {
+        if (!range.texture || !range.texture->GetTexture())
+            continue;
+        ApplyPage(range.texture, font->m_filter);
+        graphics->DrawQuads(static_cast<uint32_t>(range.startIndex / 6 * 4),
+                            static_cast<uint32_t>(range.primitiveCount / 2));
+    }
+    graphics->SetDepthWriteCached(depthWrite);
+}
