@@ -4,6 +4,7 @@
 #include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cGraphics.h"
+#include "engine/graphics/cMaterial.h"
 #include "engine/graphics/cTextureResource.h"
 
 namespace {
@@ -17,9 +18,21 @@ constexpr cTextureStageState kTextStage{D3DTOP_MODULATE, D3DTOP_MODULATE, D3DTA_
 
 } // namespace
 
-cTextObject::cTextObject() = default;
+cTextObject::cTextObject()
+{
+    CreateMaterial();
+}
 
 cTextObject::~cTextObject() = default;
+
+void cTextObject::CreateMaterial()
+{
+    auto* material = new cMaterial();
+    material->m_layers.resize(1);
+    material->m_stageStates.push_back(kTextStage);
+    material->SetBlendMode(1);
+    m_material.Reset(material);
+}
 
 cVector3 cTextObject::GetPlacement(const cTextGeometry& geometry) const
 {
@@ -56,25 +69,6 @@ void cTextObject::PlaceGeometry(const cTextGeometry& geometry) const
     graphics->SetWorldMatrix(MakeTranslationMatrix(GetPlacement(geometry)) * graphics->GetWorldMatrix());
 }
 
-void cTextObject::ApplyPage(cTextureResource* page, bool filtered) const
-{
-    cGraphics* graphics = cGraphics::GetInstance();
-    cDirectXTexture* texture = page->GetTexture();
-    graphics->EndEffectMode();
-    cBlendState blend;
-    blend.enabled = true;
-    graphics->SetBlendState(graphics->GetBlendState(blend));
-    texture->Bind(0);
-    cMatrix matrix;
-    graphics->SetTextureTransform(0, texture->AdjustTextureMatrix(matrix));
-    cSamplerState sampler;
-    sampler.filter = filtered ? kFilterAnisotropic : kFilterPoint;
-    graphics->SetSamplerState(0, graphics->GetSamplerState(sampler));
-    graphics->SetTextureStageState(0, kTextStage);
-    for (uint32_t stage = 1; stage < cGraphicsBase::kStageCount; ++stage)
-        graphics->SetTexture(stage, nullptr);
-}
-
 void cTextObject::Render(cTextGeometry& geometry, const cColor& color)
 {
     const cFontResource* font = geometry.GetFont();
@@ -86,11 +80,16 @@ void cTextObject::Render(cTextGeometry& geometry, const cColor& color)
     geometry.GetVertices().Bind();
     PlaceGeometry(geometry);
     graphics->m_constantColor = color;
+    cTextureLayer& layer = m_material->m_layers[0];
+    layer.SetFilter(font->m_filter ? kFilterAnisotropic : kFilterPoint);
     for (const cTextGeometry::cDrawRange& range : geometry.GetRanges())
     {
+        // A page without a texture would draw with whatever texture stage 0 still has.
         if (!range.texture || !range.texture->GetTexture())
             continue;
-        ApplyPage(range.texture, font->m_filter);
+        layer.SetTextureResource(range.texture);
+        // Binds the page on stage 0 and unbinds stages 1 to 7.
+        m_material->Apply();
         graphics->DrawQuads(static_cast<uint32_t>(range.startIndex / 6 * 4),
                             static_cast<uint32_t>(range.primitiveCount / 2));
     }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/graphics/cGraphicsTextBase.h"
-
-class cTextureResource;
+#include "engine/graphics/cMaterialPtr.h"
 
 // The one text renderer (see cGraphicsText.h): draws a laid-out geometry with a colour, one indexed draw per font
 // page that holds glyphs. The text material multiplies the page texture by the constant colour (colour and alpha)
@@ -18,10 +17,12 @@ public:
     void Render(cTextGeometry& geometry, const cColor& color) override;
     // The translation PlaceGeometry puts before the world matrix for the geometry's flags and box.
     cVector3 GetPlacement(const cTextGeometry& geometry) const;
+    const cMaterial* GetMaterial() const { return m_material.Get(); }
 
 private:
+    // One layer, one stage state modulating the texture by the constant colour (colour and alpha), alpha blending.
+    void CreateMaterial();
     void PlaceGeometry(const cTextGeometry& geometry) const;
-    // The text material's state for one page on stage 0 (texture, its matrix, sampler, combiner, blending), with
-    // stages 1 to 7 unbound.
-    void ApplyPage(cTextureResource* page, bool filtered) const;
+
+    cMaterialPtr m_material;
 };
