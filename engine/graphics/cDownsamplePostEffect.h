@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/graphics/cPostEffect.h"
+
+// A 4x downsample (four taps two texels apart) into a quarter-size target.
+class cDownsamplePostEffect : public cPostEffect
+{
+public:
+    using cPostEffect::cPostEffect;
+
+    cDirectXTexture* CreateTarget() override;
+    void Render(cDirectXTexture* source, cDirectXTexture* target) override;
+};

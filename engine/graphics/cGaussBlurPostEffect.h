@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/graphics/PostEffectSamples.h"
+#include "engine/graphics/cPostEffect.h"
+
+// One direction of a separable gaussian blur (five taps), into a quarter-size target.
+class cGaussBlurPostEffect : public cPostEffect
+{
+public:
+    cGaussBlurPostEffect(const std::string& effectName, bool horizontal);
+
+    cDirectXTexture* CreateTarget() override;
+    void Render(cDirectXTexture* source, cDirectXTexture* target) override;
+
+    bool IsHorizontal() const { return m_horizontal; }
+    // The taps of the last Render.
+    const cGaussianSamples& GetSamples() const { return m_samples; }
+
+private:
+    bool m_horizontal;
+    cGaussianSamples m_samples;
+};
