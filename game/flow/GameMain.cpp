@@ -18,11 +18,13 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cGameSound.h"
 #include "platform/window/MessageBox.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ namespace {
 constexpr int kExitWindowFailed = 1;
 constexpr const char* kShortName = "Frostmarrowbay";
 constexpr const char* kBuildStamp = __DATE__ " " __TIME__;
+constexpr const char* kMainFont = "main_font";
+// A test hook: whole-program tests switch the frame statistics overlay on through the environment (players get
+// the cheat key that comes with the game object).
+constexpr const char* kStatisticsHook = "FROSTMARROWBAY_SHOW_STATISTICS";
 
 // The configuration comes first (it finds the profile folder), then the log that lives in that folder.
 void StartConfigurationAndLog()
@@ -55,6 +61,12 @@ void AddResourceSources()
     resources->AddResourceFile("data");
     resources->AddResourceFile(LocalizationSource());
     resources->AddResourceFile("splash");
+}
+
+bool IsStatisticsHookSet()
+{
+    const char* value = std::getenv(kStatisticsHook);
+    return value && std::string(value) == "1";
 }
 
 bool HasSwitch(const std::vector<std::string>& tokens, const char* name)
@@ -110,9 +122,12 @@ int GameMain(const cStartParams& params)
     if (RunToolSwitch(params.commandLine))
         return 0;
     graphics->CreateDevice(graphics->GetConfiguredMode());
+    // Until the engine start reads the fonts of "game_config.xml", the game's main font is font 0.
+    CreateGraphicsText()->AddFont(0, kMainFont);
     cGame game;
     // The start screen's music, from the first frame on.
     PlayMusic(cSoundHandle("track01menu"));
+    game.SetShowStatistics(IsStatisticsHookSet());
     application->RunGame(&game);
     cConfig::GetInstance()->Save();
     return 0;

@@ -17,6 +17,17 @@ void CollectFinishedSounds()
 
 } // namespace
 
+namespace {
+
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenHeight = 768.0f;
+constexpr float kNear = 1.0f;
+constexpr float kFar = 2000.0f;
+
+} // namespace
+
+cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3{0.0f, 0.0f, 0.0f}) {}
+
 bool cGame::CanRender()
 {
     return cGraphics::IsCreated() && cGraphics::GetInstance()->IsDeviceReady();
@@ -24,6 +35,8 @@ bool cGame::CanRender()
 
 bool cGame::Update(float dt)
 {
+    // The statistics run whether or not the overlay is drawn.
+    m_frameStats.Update(dt);
     // Input first: every later step of the frame must see the same keyboard and mouse state.
     if (cInputManager::IsCreated())
         cInputManager::GetInstance()->Update(dt);
@@ -49,5 +62,8 @@ void cGame::Render()
         return;
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->BeginFrame();
+    // Last before the frame is presented, so it counts everything else the frame drew.
+    if (m_showStatistics)
+        m_frameStats.Draw();
     graphics->EndFrame();
 }

@@ -3,6 +3,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -49,4 +50,29 @@ unsigned long FindWindowByTitle(const std::string& display, const std::string& t
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < deadline);
     return 0;
+}
+
+bool CaptureWindow(const std::string& display, unsigned long window, cWindowImage& image)
+{
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection)
+        return false;
+    XWindowAttributes attributes{};
+    XImage* captured = nullptr;
+    if (XGetWindowAttributes(connection, window, &attributes) && attributes.width > 0 && attributes.height > 0)
+        captured = XGetImage(connection, window, 0, 0, static_cast<unsigned>(attributes.width),
+                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (captured)
+    {
+        image.width = attributes.width;
+        image.height = attributes.height;
+        image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + x] =
+                    static_cast<uint32_t>(XGetPixel(captured, x, y) & 0xFFFFFF);
+        XDestroyImage(captured);
+    }
+    XCloseDisplay(connection);
+    return captured != nullptr;
 }

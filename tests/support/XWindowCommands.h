@@ -1,9 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // What a window manager would send: the close command of a window's title bar (WM_DELETE_WINDOW).
 bool SendCloseRequest(const std::string& display, unsigned long window);
 
 // The first window whose title is exactly the given text, through xdotool (0 when none appears in time).
 unsigned long FindWindowByTitle(const std::string& display, const std::string& title, double seconds);
+
+// What a window shows, as 0xRRGGBB per pixel, row by row from the top.
+struct cWindowImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+};
+
+// Reads the window's pixels from the X server, as a screenshot tool would; false when the window cannot be read.
+bool CaptureWindow(const std::string& display, unsigned long window, cWindowImage& image);

@@ -1,0 +1,65 @@
+#include "tests/e2e/GameProcess.h"
+#include "tests/support/XWindowCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr double kStartSeconds = 30.0;
+constexpr const char* kTitle = "Loading...";
+
+// Bright pixels (any channel above half) inside the rectangle.
+int CountBright(const cWindowImage& image, int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = y0; y < std::min(y1, image.height); ++y)
+        for (int x = x0; x < std::min(x1, image.width); ++x)
+        {
+            const uint32_t p = image.At(x, y);
+            count += ((p >> 16) & 0xFF) > 128 || ((p >> 8) & 0xFF) > 128 || (p & 0xFF) > 128;
+        }
+    return count;
+}
+
+TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
+{
+    XvfbServer display;
+    ASSERT_TRUE(display.Start()) << display.Error();
+    TempDir root;
+    std::filesystem::create_directories(root.Path() / "game" / "data");
+    std::filesystem::create_directories(root.Path() / "appdata");
+    std::filesystem::copy(FM_SOURCE_DIR "/content/data/fonts", root.Path() / "game" / "data" / "fonts");
+    ChildProcess::Options options = GameProcessOptions(display, root, "game.log");
+    options.environment.push_back("FROSTMARROWBAY_SHOW_STATISTICS=1");
+    ChildProcess game(options);
+    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds);
+    ASSERT_NE(window, 0u) << ReadWholeFile((root.Path() / "game.log").string());
+
+    // The line "FPS=..." is about 20 pixels high along the top edge; the rest of the frame stays black. In the first
+    // second the brackets hold 1 / the smallest float, a long number: the line is read once it shows real rates.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    cWindowImage image;
+    int line = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStartSeconds);
+    while (line < 200 && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (CaptureWindow(display.Display(), window, image))
+            line = CountBright(image, 0, 0, 420, 24);
+    }
+    EXPECT_GE(line, 200) << "text pixels along the top-left edge";
+    EXPECT_EQ(image.width, 1024);
+    EXPECT_EQ(CountBright(image, 0, 40, image.width, image.height), 0) << "nothing but the line is drawn";
+    EXPECT_EQ(CountBright(image, 600, 0, image.width, 24), 0) << "a line of real rates is short";
+
+    ASSERT_TRUE(SendCloseRequest(display.Display(), window));
+    int exitCode = -1;
+    ASSERT_TRUE(game.Wait(kStartSeconds, exitCode));
+    EXPECT_EQ(exitCode, 0) << ReadWholeFile((root.Path() / "game.log").string());
+}
+
+} // namespace
