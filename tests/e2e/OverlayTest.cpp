@@ -35,6 +35,10 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
     std::filesystem::copy(FM_SOURCE_DIR "/content/data/fonts", root.Path() / "game" / "data" / "fonts");
     ChildProcess::Options options = GameProcessOptions(display, root, "game.log");
     options.environment.push_back("FROSTMARROWBAY_SHOW_STATISTICS=1");
+    // The first textured draw through GLX makes Mesa compile its shaders; the calloc blocks that leaves behind come
+    // from system libraries built without frame pointers, so their stacks end at the allocator and no suppression
+    // can name them. The other whole-program tests check the game's leaks; this one checks what it draws.
+    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     ChildProcess game(options);
     const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds);
     ASSERT_NE(window, 0u) << ReadWholeFile((root.Path() / "game.log").string());

@@ -26,10 +26,6 @@ const char* __lsan_default_suppressions()
         "leak:swrast_dri.so\n"
         "leak:libLLVM\n"
         // D-Bus connections SDL opens for input-method lookups.
-        "leak:libdbus-1.so\n"
-        // Blocks that the D-Bus connection above holds, allocated inside system libraries built without frame
-        // pointers: their stacks unwind no further than the allocator and name only the sanitizer runtime. Code of
-        // this project keeps its frame pointers, so its own leaks always show its frames and never match here.
-        "leak:libubsan.so\n";
+        "leak:libdbus-1.so\n";
 }
 }
