@@ -15,10 +15,6 @@ void CollectFinishedSounds()
         cSoundManager::GetInstance()->CollectFinished();
 }
 
-} // namespace
-
-namespace {
-
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 constexpr float kNear = 1.0f;
