@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -255,6 +256,52 @@ TEST(PvrtcDecoder, BlocksAreAddressedInMortonOrder)
         const uint8_t green = uint8_t(b.by * 16 * 8 + b.by * 16 / 4);
         EXPECT_EQ(Pixel(rgba, 16, b.bx * 4 + 2, b.by * 4 + 2), (Bytes{red, green, 0, 255}))
             << "block " << b.bx << "," << b.by;
+    }
+}
+
+TEST(PvrtcDecoder, WrappedImagesMoveWithTheirBlocks)
+{
+    // 4 x 4 blocks of random data. With wrapping, moving every block one place left (or up) moves the decoded
+    // image by one block width (or height): the neighbourhoods along a row, reused from one block to the next,
+    // must come out the same wherever the row starts.
+    // Morton order of a 4 x 4 grid: index of block (bx, by) = kIndex[by][bx].
+    static constexpr uint32_t kIndex[4][4] = {{0, 2, 8, 10}, {1, 3, 9, 11}, {4, 6, 12, 14}, {5, 7, 13, 15}};
+    Bytes data(16 * 8);
+    uint32_t state = 11;
+    for (uint8_t& b : data)
+    {
+        state = state * 214013 + 2531011;
+        b = uint8_t(state >> 16);
+    }
+    const auto moved = [&](uint32_t dx, uint32_t dy) {
+        Bytes out(data.size());
+        for (uint32_t by = 0; by < 4; ++by)
+            for (uint32_t bx = 0; bx < 4; ++bx)
+                std::copy_n(data.begin() + long(kIndex[(by + dy) % 4][(bx + dx) % 4] * 8), 8,
+                            out.begin() + long(kIndex[by][bx] * 8));
+        return out;
+    };
+    for (bool twoBit : {false, true})
+    {
+        const uint32_t blockWidth = twoBit ? 8 : 4;
+        const uint32_t width = 4 * blockWidth;
+        const uint32_t height = 16;
+        const auto decode = [&](const Bytes& blocks) {
+            Bytes rgba(size_t(width) * height * 4);
+            EXPECT_TRUE(DecompressPvrtc(blocks.data(), blocks.size(), twoBit, width, height, true, rgba.data()));
+            return rgba;
+        };
+        const Bytes original = decode(data);
+        const Bytes left = decode(moved(1, 0));
+        const Bytes up = decode(moved(0, 1));
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+            {
+                ASSERT_EQ(Pixel(left, width, x, y), Pixel(original, width, (x + blockWidth) % width, y))
+                    << (twoBit ? "2" : "4") << " bits, moved left, at " << x << "," << y;
+                ASSERT_EQ(Pixel(up, width, x, y), Pixel(original, width, x, (y + 4) % height))
+                    << (twoBit ? "2" : "4") << " bits, moved up, at " << x << "," << y;
+            }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/graphics/image/ImageFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -81,22 +82,24 @@ sColour UnpackColour(uint32_t c, bool colourA)
     return {Expand4To5(int((c >> 8) & 0xf)), Expand4To5(int((c >> 4) & 0xf)), blue, int((c >> 12) & 7) << 1};
 }
 
+// The mode is a template argument so that block sizes are constants and the per-pixel work has no branches on it.
+template <bool kTwoBit>
 class cPvrtcDecoder
 {
 public:
-    cPvrtcDecoder(const uint8_t* data, bool twoBit, uint32_t width, uint32_t height, bool wrap)
-        : m_data(data), m_twoBit(twoBit), m_width(int(width)), m_height(int(height)), m_wrap(wrap),
-          m_blockWidth(BlockWidth(twoBit)), m_blocksX(int(BlocksAcross(width, twoBit))),
+    cPvrtcDecoder(const uint8_t* data, uint32_t width, uint32_t height, bool wrap)
+        : m_data(data), m_width(int(width)), m_height(int(height)), m_wrap(wrap),
+          m_blocksX(int(BlocksAcross(width, kTwoBit))),
           m_blocksY(int(BlocksDown(height)))
     {
     }
 
     void Decode(uint8_t* out)
     {
-        const int half = m_blockWidth / 2;
+        const int half = kBlockWidth / 2;
         std::vector<int> blockColumns(static_cast<size_t>(m_width));
         for (int x = 0; x < m_width; ++x)
-            blockColumns[size_t(x)] = Position(x - half, m_width) / m_blockWidth;
+            blockColumns[size_t(x)] = Position(x - half, m_width) / kBlockWidth;
         for (int y = 0; y < m_height; ++y)
         {
             const int by = Position(y - 2, m_height) / kBlockHeight;
@@ -123,25 +126,51 @@ private:
         return m_wrap ? (b + 1) % count : std::min(b + 1, count - 1);
     }
 
-    // P, Q, R and S: the blocks at (bx, by), (bx + 1, by), (bx, by + 1) and (bx + 1, by + 1).
+    // P, Q, R and S: the blocks at (bx, by), (bx + 1, by), (bx, by + 1) and (bx + 1, by + 1). One step to the right
+    // along a row makes the old Q and S the new P and R, so only the new right-hand pair is read.
     void UnpackNeighbourhood(int bx, int by)
     {
+        const bool stepRight = by == m_cachedY && m_cachedX >= 0 && bx == NextBlock(m_cachedX, m_blocksX);
         m_cachedX = bx;
         m_cachedY = by;
         const int nx = NextBlock(bx, m_blocksX);
         const int ny = NextBlock(by, m_blocksY);
-        const int xs[4] = {bx, nx, bx, nx};
-        const int ys[4] = {by, by, ny, ny};
-        for (int i = 0; i < 4; ++i)
+        if (stepRight)
+            ShiftLeftPairIn();
+        else
         {
-            const uint8_t* block = m_data + size_t(TwiddledBlockIndex(uint32_t(xs[i]), uint32_t(ys[i]),
-                                                                      uint32_t(m_blocksX), uint32_t(m_blocksY))) * 8;
-            const uint32_t modulation = ReadU32LE(block);
-            const uint32_t colours = ReadU32LE(block + 4);
-            StoreChannels(UnpackColour(colours & 0xfffe, true), 0, i);
-            StoreChannels(UnpackColour(colours >> 16, false), 1, i);
-            UnpackModulation(modulation, colours & 1, (i / 2) * kBlockHeight, (i % 2) * m_blockWidth);
+            UnpackBlock(0, bx, by);
+            UnpackBlock(2, bx, ny);
         }
+        UnpackBlock(1, nx, by);
+        UnpackBlock(3, nx, ny);
+    }
+
+    void ShiftLeftPairIn()
+    {
+        for (auto& colour : m_channels)
+            for (auto& channel : colour)
+            {
+                channel[0] = channel[1];
+                channel[2] = channel[3];
+            }
+        for (int row = 0; row < 2 * kBlockHeight; ++row)
+        {
+            std::memcpy(m_values[row], m_values[row] + kBlockWidth, kBlockWidth);
+            std::memcpy(m_modes[row], m_modes[row] + kBlockWidth, kBlockWidth);
+        }
+    }
+
+    // Block `which` of the neighbourhood (0 P, 1 Q, 2 R, 3 S) from the block at (bx, by).
+    void UnpackBlock(int which, int bx, int by)
+    {
+        const uint8_t* block = m_data + size_t(TwiddledBlockIndex(uint32_t(bx), uint32_t(by), uint32_t(m_blocksX),
+                                                                  uint32_t(m_blocksY))) * 8;
+        const uint32_t modulation = ReadU32LE(block);
+        const uint32_t colours = ReadU32LE(block + 4);
+        StoreChannels(UnpackColour(colours & 0xfffe, true), 0, which);
+        StoreChannels(UnpackColour(colours >> 16, false), 1, which);
+        UnpackModulation(modulation, colours & 1, (which / 2) * kBlockHeight, (which % 2) * kBlockWidth);
     }
 
     void StoreChannels(const sColour& colour, int which, int block)
@@ -152,32 +181,24 @@ private:
         m_channels[which][3][block] = colour.a;
     }
 
+    // One loop per layout, so that the per-entry work has no branches on the mode.
     void UnpackModulation(uint32_t bits, uint32_t modeBit, int row0, int col0)
     {
-        int shift = 0;
         for (int y = 0; y < kBlockHeight; ++y)
-            for (int x = 0; x < m_blockWidth; ++x)
-            {
-                uint8_t& value = m_values[row0 + y][col0 + x];
-                m_modes[row0 + y][col0 + x] = uint8_t(modeBit);
-                if (!m_twoBit)
-                {
-                    value = uint8_t((bits >> shift) & 3);
-                    shift += 2;
-                }
-                else if (!modeBit)
-                {
-                    value = ((bits >> shift) & 1) ? 3 : 0;
-                    shift += 1;
-                }
-                else if (((x + y) & 1) == 0)
-                {
-                    value = uint8_t((bits >> shift) & 3);
-                    shift += 2;
-                }
-                else
-                    value = 0;
-            }
+        {
+            uint8_t* values = &m_values[row0 + y][col0];
+            std::memset(&m_modes[row0 + y][col0], int(modeBit), size_t(kBlockWidth));
+            if (!kTwoBit)
+                for (int x = 0; x < 4; ++x)
+                    values[x] = uint8_t((bits >> (8 * y + 2 * x)) & 3);
+            else if (!modeBit)
+                for (int x = 0; x < 8; ++x)
+                    values[x] = uint8_t(((bits >> (8 * y + x)) & 1) * 3);
+            else
+                // Two-bit values only where (x + y) is even: four per row, eight bits per row.
+                for (int x = 0; x < 8; ++x)
+                    values[x] = ((x + y) & 1) ? 0 : uint8_t((bits >> (8 * y + 2 * (x / 2))) & 3);
+        }
     }
 
     int Weight(int x, int y, int r, int c, bool* punchThrough) const
@@ -185,7 +206,7 @@ private:
         const uint8_t value = m_values[r][c];
         if (!m_modes[r][c])
             return kWeights[value];
-        if (!m_twoBit)
+        if (!kTwoBit)
         {
             *punchThrough = value == 2;
             return kPunchThroughWeights[value];
@@ -200,7 +221,7 @@ private:
     // One channel bilinearly over the four blocks' values at offset (u, v) from P's centre.
     int Interpolate(const int (&values)[4], int u, int v) const
     {
-        const int w = m_twoBit ? 8 : 4;
+        const int w = kTwoBit ? 8 : 4;
         const int top = values[0] * w + u * (values[1] - values[0]);
         const int bottom = values[2] * w + u * (values[3] - values[2]);
         return top * 4 + v * (bottom - top);
@@ -209,8 +230,8 @@ private:
     // Colour A (which 0) or B (1) at offset (u, v), each channel widened to 8 bits.
     void InterpolateColour(int which, int u, int v, int (&out)[4]) const
     {
-        const int colourShift = m_twoBit ? 2 : 1;
-        const int alphaShift = m_twoBit ? 1 : 0;
+        const int colourShift = kTwoBit ? 2 : 1;
+        const int alphaShift = kTwoBit ? 1 : 0;
         for (int i = 0; i < 3; ++i)
         {
             out[i] = Interpolate(m_channels[which][i], u, v) >> colourShift;
@@ -222,8 +243,8 @@ private:
 
     void DecodePixel(int x, int y, uint8_t* texel) const
     {
-        const int half = m_blockWidth / 2;
-        const int c = (x % m_blockWidth) | ((~x & half) << 1);
+        const int half = kBlockWidth / 2;
+        const int c = (x % kBlockWidth) | ((~x & half) << 1);
         const int r = (y % kBlockHeight) | ((~y & 2) << 1);
         int a[4];
         int b[4];
@@ -237,11 +258,11 @@ private:
             texel[3] = 0;
     }
 
+    static constexpr int kBlockWidth = kTwoBit ? 8 : 4;
+
     const uint8_t* m_data;
-    bool m_twoBit;
     int m_width, m_height;
     bool m_wrap;
-    int m_blockWidth;
     int m_blocksX, m_blocksY;
     int m_cachedX = -1, m_cachedY = -1;
     // Colours A and B of the blocks P, Q, R, S, by channel: [A or B][red, green, blue, alpha][block].
@@ -265,6 +286,9 @@ bool DecompressPvrtc(const uint8_t* data, size_t size, bool twoBit, uint32_t wid
         return false;
     if (!data || size < PvrtcDataSize(width, height, twoBit))
         return false;
-    cPvrtcDecoder(data, twoBit, width, height, wrap).Decode(out);
+    if (twoBit)
+        cPvrtcDecoder<true>(data, width, height, wrap).Decode(out);
+    else
+        cPvrtcDecoder<false>(data, width, height, wrap).Decode(out);
     return true;
 }
