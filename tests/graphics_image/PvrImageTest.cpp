@@ -305,6 +305,24 @@ TEST(PvrtcDecoder, WrappedImagesMoveWithTheirBlocks)
     }
 }
 
+TEST(PvrtcDecoder, WithoutWrappingBlockColumnsOfOneColourGiveIdenticalRows)
+{
+    // Every block of a column has that column's colour: nothing varies down the image, so with clamped edges all
+    // rows match, including the first pixels of each row, whose neighbourhood is the clamped left edge again.
+    static constexpr uint32_t kIndex[4][4] = {{0, 2, 8, 10}, {1, 3, 9, 11}, {4, 6, 12, 14}, {5, 7, 13, 15}};
+    const uint32_t colours[4] = {Opaque(31, 0, 0), Opaque(0, 31, 0), Opaque(0, 0, 31), Opaque(31, 31, 31)};
+    Bytes data(16 * 8, 0);
+    for (uint32_t by = 0; by < 4; ++by)
+        for (uint32_t bx = 0; bx < 4; ++bx)
+            PutU32(data, kIndex[by][bx] * 8 + 4, colours[bx] | (colours[bx] << 16));
+    Bytes rgba(16 * 16 * 4);
+    ASSERT_TRUE(DecompressPvrtc(data.data(), data.size(), false, 16, 16, false, rgba.data()));
+    for (uint32_t y = 1; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            ASSERT_EQ(Pixel(rgba, 16, x, y), Pixel(rgba, 16, x, 0)) << x << "," << y;
+    EXPECT_EQ(Pixel(rgba, 16, 2, 0), (Bytes{255, 0, 0, 255})) << "the centre of the first block";
+}
+
 TEST(PvrtcDecoder, RefusesSidesThatAreNoPowerOfTwoAndDataCutShort)
 {
     const Bytes data = UniformPvrtc(4, 0, 0);
