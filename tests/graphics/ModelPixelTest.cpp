@@ -1,5 +1,6 @@
 #include "engine/core/MatrixMath.h"
 #include "engine/graphics/cMesh.h"
+#include "engine/graphics/cModelController.h"
 #include "tests/graphics/ModelTestFixture.h"
 #include "tests/graphics/GpuPixelTest.h"
 
@@ -45,11 +46,11 @@ protected:
 
     // The unit quad scaled to 512 x 512 logical units around the screen's centre, under the game's default
     // orthographic camera (y downwards).
-    void DrawQuad(cMesh& mesh, const cColor& color)
+    void DrawQuad(cMesh& mesh, const cColor& color, float scale = 512.0f)
     {
         cMatrix ortho, world;
         MakeOrthoOffCenterMatrix(ortho, 0, 1024, 768, 0, 1, 2000);
-        world.m[0][0] = world.m[1][1] = 512.0f;
+        world.m[0][0] = world.m[1][1] = scale;
         world.m[3][0] = 512.0f;
         world.m[3][1] = 384.0f;
         world.m[3][2] = 100.0f;
@@ -93,4 +94,40 @@ TEST_F(ModelPixelTest, ColourTintsTheTextureAndAlphaBlendsIt)
     DrawQuad(quad, cColor(1, 1, 1, 0.5f));
     EXPECT_TRUE(ColorNear(Pixel(40, 24), 0xff808080u, 12)) << std::hex << Pixel(40, 24) << " half white over black";
     m_pGraphics->EndFrame();
+}
+
+// The animated samples under the game's camera: the sign's texture steps to another cell and the pendulum's lower
+// end leaves its rest place once half a second of their clips has played.
+TEST_F(ModelPixelTest, AnimatedSamplesMoveOnScreen)
+{
+    for (const char* name : {"sample_sign", "sample_pendulum"})
+    {
+        const std::string bytes = ContentFile(std::string("models/") + name + ".gscene");
+        Add("gscene", name, bytes.data(), bytes.size());
+    }
+    cMesh sign, pendulum;
+    sign.SetModel("sample_sign");
+    pendulum.SetModel("sample_pendulum");
+    ASSERT_NE(sign.GetController(), nullptr);
+    ASSERT_NE(pendulum.GetController(), nullptr);
+    sign.GetController()->Play(0, PlayRequest{1.0f, "flip"});
+    pendulum.GetController()->Play(0, PlayRequest{1.0f, "swing"});
+    const auto brightness = [](uint32_t c) { return ((c >> 16) & 0xffu) + ((c >> 8) & 0xffu) + (c & 0xffu); };
+    // The sign covers pixels 48 .. 79 across and 32 .. 63 down; the pendulum hangs from (64, 48) to (64, 85).
+    const auto shoot = [&](cMesh& mesh, float scale, uint32_t x, uint32_t y) {
+        m_pGraphics->BeginFrame();
+        DrawQuad(mesh, cColor(1, 1, 1, 1), scale);
+        const uint32_t c = Pixel(x, y);
+        m_pGraphics->EndFrame();
+        return c;
+    };
+    EXPECT_TRUE(ColorNear(shoot(sign, 256.0f, 52, 36), 0xffffffffu)) << "frame 0: the atlas's white square";
+    EXPECT_GT(brightness(shoot(pendulum, 150.0f, 64, 82)), 0x60u) << "the lower end at rest";
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        sign.GetController()->Update(1.0f / 60.0f);
+        pendulum.GetController()->Update(1.0f / 60.0f);
+    }
+    EXPECT_LT(brightness(shoot(sign, 256.0f, 52, 36)), 0x60u) << "frame 2: the dark corner of the soft disc's cell";
+    EXPECT_LT(brightness(shoot(pendulum, 150.0f, 64, 82)), 0x20u) << "the lower end swung away";
 }
