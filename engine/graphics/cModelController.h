@@ -76,7 +76,6 @@ protected:
     // The clip-loop override of the name when there is one, else the given loop.
     bool EffectiveLoop(const std::string& name, bool ownLoop) const;
     void SetLoopBit(bool loop);
-    bool HasLoopOverride(const std::string& name) const { return m_clipLoops.count(name) != 0; }
 
     cAnimatedMesh& GetMesh() const { return m_mesh; }
     // The mesh record the controller was made for; the mesh keeps its file referenced.
