@@ -126,6 +126,7 @@ void cSceneManager::Update(float dt)
 
 void cSceneManager::Render()
 {
+    m_screenCamera.Apply();
     m_renderList.clear();
     const cCamera* camera = nullptr;
     m_pRoot->CollectRenderItems(m_renderList, camera);

@@ -3,6 +3,7 @@
 #include "engine/core/cFunctor.h"
 #include "engine/core/cRay.h"
 #include "engine/core/cSingleton.h"
+#include "engine/graphics/cCamera.h"
 #include "engine/scene/cDetachedDeletions.h"
 #include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cRenderItem.h"
@@ -50,7 +51,8 @@ public:
     // Under the lock: the queued re-parenting of the previous frame (entries queued meanwhile wait for the next
     // update), the detached deletions, the update walk of the tree, then the hierarchy refresh.
     void Update(float dt);
-    // Collects the visible tree's render items and draws them in collection order.
+    // Applies the screen camera, then collects the visible tree's render items and draws them in collection
+    // order. No lock: main thread only.
     void Render();
     // Brings the object's world transform, colour and in-tree bytes up to date at once.
     void UpdateHierarchy(cGameObject* object);
@@ -66,8 +68,11 @@ public:
 
     // --- fields
     cGameObject& GetRoot() { return *m_pRoot; }
-    // The object named "camera" under the root that start-up gives the game's projection.
+    // The object named "camera" under the root; camera objects give the parts of the tree below them their view.
     cGameObject* GetDefaultCamera() const { return m_pDefaultCamera; }
+    // The view every frame starts from: start-up makes it the orthographic camera over the logical screen
+    // (MakeDefaultGameCamera). Until then it is the identity view and projection.
+    cCamera& GetScreenCamera() { return m_screenCamera; }
     void SetPickRay(const cRay& ray) { m_pickRay = ray; }
     const std::vector<cGameObject*>& GetModalStack() const { return m_modal; }
     void SetClickConsumed(bool consumed) { m_bClickConsumed = consumed; }
@@ -124,6 +129,7 @@ private:
     tQueue* m_pRunning = nullptr;
     std::unique_ptr<cGameObject> m_pRoot;
     cGameObject* m_pDefaultCamera = nullptr;
+    cCamera m_screenCamera;
     cRay m_pickRay;
     std::vector<cGameObject*> m_modal;
     cDetachedDeletions m_detached;

@@ -14,6 +14,7 @@
 #include "engine/core/cTextManager.h"
 #include "engine/graphics/ProfileGraphicsReset.h"
 #include "engine/graphics/ResolutionScreenRect.h"
+#include "engine/graphics/cCamera.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/scene/cSceneManager.h"
@@ -124,6 +125,7 @@ int GameMain(const cStartParams& params)
     graphics->CreateDevice(graphics->GetConfiguredMode());
     // Until the engine start reads the fonts of "game_config.xml", the game's main font is font 0.
     CreateGraphicsText()->AddFont(0, kMainFont);
+    MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
     cGame game;
     // The start screen's music, from the first frame on.
     PlayMusic(cSoundHandle("track01menu"));

@@ -4,6 +4,7 @@
 #include "engine/app/cPlayTimeReporter.h"
 #include "engine/app/cReportingAPI.h"
 #include "engine/graphics/cGraphics.h"
+#include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 
 namespace {
@@ -42,6 +43,9 @@ bool cGame::Update(float dt)
         if (cPlayTimeReporter* reporter = cReportingAPI::GetInstance()->GetPlayTimeReporter())
             reporter->Update(dt);
     }
+    // The scene: queued re-parenting, deletions, the update walk and the hierarchy refresh.
+    if (cSceneManager::IsCreated())
+        cSceneManager::GetInstance()->Update(dt);
     CollectFinishedSounds();
     return true;
 }
@@ -58,6 +62,8 @@ void cGame::Render()
         return;
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->BeginFrame();
+    if (cSceneManager::IsCreated())
+        cSceneManager::GetInstance()->Render();
     // Last before the frame is presented, so it counts everything else the frame drew.
     if (m_showStatistics)
         m_frameStats.Draw();
