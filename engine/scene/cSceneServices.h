@@ -38,11 +38,9 @@ public:
 
     // A new object of the named kind under the parent (null allowed), or null when the kind is unknown. Without a
     // scene no kind is known.
-    virtual cGameObject* CreateObject(const std::string& kind, const std::string& name, cGameObject* parent)
+    virtual cGameObject* CreateObject(const std::string& /*kind*/, const std::string& /*name*/,
+                                      cGameObject* /*parent*/)
     {
-        (void)kind;
-        (void)name;
-        (void)parent;
         return nullptr;
     }
     // Whether shader effects are available: scene nodes may ask to be built only with or only without them.
