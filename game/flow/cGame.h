@@ -3,8 +3,8 @@
 #include "engine/app/cGameInterface.h"
 #include "engine/graphics/cFrameStats.h"
 
-// The game object the frame loop drives: input, the scene's update and drawing, finished sounds. The rest of the
-// game's frame arrives with the services it needs.
+// The game object the frame loop drives: input, the scene's update and drawing, the statistics overlay, finished
+// sounds. The rest of the game's frame arrives with the services it needs.
 class cGame : public cGameInterface
 {
 public:
