@@ -91,7 +91,9 @@ struct cSceneTables
 //   come after it, each node being the child of at most one node (so the nodes form a tree, never a web whose
 //   building would multiply objects);
 // - the tree is at most kMaxDepth levels deep, so building it recurses a bounded number of times;
-// - the shader requirement is 0, 1 or 2.
+// - the shader requirement is 0, 1 or 2;
+// - every table starts within the first 2 GiB of the stream (streams seek with signed 32-bit positions).
+// Nothing is allocated beyond the bytes present: a table's size is checked before it is read.
 class cCompiledScene
 {
 public:
