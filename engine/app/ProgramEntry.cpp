@@ -26,8 +26,8 @@ struct LanguageState
 
 LanguageState& Language()
 {
-    static LanguageState state;
-    return state;
+    static auto* state = new LanguageState();
+    return *state;
 }
 
 // The code becomes part of a folder mask ("localization." + code): wild cards, separators and dots would make

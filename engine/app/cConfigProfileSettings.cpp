@@ -14,6 +14,6 @@ void cConfigProfileSettings::SetText(const std::string& name, const std::string&
 
 cConfigProfileSettings& cConfigProfileSettings::GetDefault()
 {
-    static cConfigProfileSettings instance;
-    return instance;
+    static auto* instance = new cConfigProfileSettings();
+    return *instance;
 }

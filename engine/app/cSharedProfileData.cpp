@@ -23,6 +23,7 @@ void cSharedProfileData::OnProfileDeleted(const std::u16string&)
 
 cSharedProfileData& cSharedProfileData::GetDefault()
 {
-    static cSharedProfileData instance;
-    return instance;
+    // Never destroyed: the profile manager keeps a pointer to it and may be torn down at process exit.
+    static auto* instance = new cSharedProfileData();
+    return *instance;
 }

@@ -16,14 +16,14 @@ namespace {
 
 std::vector<std::string>& FolderStack()
 {
-    static std::vector<std::string> stack;
-    return stack;
+    static auto* stack = new std::vector<std::string>();
+    return *stack;
 }
 
 std::string& ShellOpenProgram()
 {
-    static std::string program = "xdg-open";
-    return program;
+    static auto* program = new std::string("xdg-open");
+    return *program;
 }
 
 std::string WithoutTrailingSeparators(std::string path)
@@ -43,9 +43,9 @@ bool IsWebAddress(const std::string& target)
 
 const std::string& GetCurrentDirectoryPath()
 {
-    static std::string current;
-    current = OsGetCurrentFolder();
-    return current;
+    static auto* current = new std::string();
+    *current = OsGetCurrentFolder();
+    return *current;
 }
 
 void SetCurrentDirectoryPath(const std::string& path)

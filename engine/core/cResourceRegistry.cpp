@@ -7,8 +7,8 @@ namespace {
 
 std::mutex& RegistryListLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex();
+    return *lock;
 }
 
 std::vector<cResourceRegistryBase*>& RegistryList()

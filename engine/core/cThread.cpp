@@ -8,16 +8,17 @@
 
 namespace {
 
+// Never destroyed (see README): a service that owns a worker may be destroyed by the registry's pass at exit.
 std::mutex& ListLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex();
+    return *lock;
 }
 
 std::vector<cThread*>& ThreadList()
 {
-    static std::vector<cThread*> list;
-    return list;
+    static auto* list = new std::vector<cThread*>();
+    return *list;
 }
 
 void Unlist(cThread* thread)

@@ -2,8 +2,9 @@
 
 cInputSystem& cInputSystem::Get()
 {
-    static cInputSystem system;
-    return system;
+    // Never destroyed: services that the process exit tears down may still reach the devices.
+    static auto* system = new cInputSystem();
+    return *system;
 }
 
 void cInputSystem::HandleEvent(const SDL_Event& event)

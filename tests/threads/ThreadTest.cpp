@@ -1,9 +1,12 @@
 #include "engine/core/cEvent.h"
+#include "engine/core/cSingleton.h"
 #include "engine/core/cThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -264,6 +267,30 @@ TEST(Event, AutoResetReleasesExactlyOneOfTwoWaiters)
     a.join();
     b.join();
     EXPECT_EQ(released, 2);
+}
+
+// A service that owns a running worker, as the input manager owns the mouse thread.
+class cWorkerService : public cSingleton<cWorkerService>
+{
+    friend class cSingleton<cWorkerService>;
+
+public:
+    cCountingThread worker;
+
+private:
+    cWorkerService() { worker.Resume(); }
+};
+
+TEST(ThreadAtExit, ServiceDestroyedByTheExitPassStopsItsWorkerCleanly)
+{
+    // In the child the registry exists before the thread list: the list's statics die first at exit, and the
+    // registry's pass then destroys the service and its worker.
+    EXPECT_EXIT(
+        {
+            cWorkerService::GetInstance()->worker.m_stepped.Wait(kPatience);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
