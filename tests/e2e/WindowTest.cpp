@@ -35,7 +35,7 @@ TEST_F(GameWindowTest, WindowOpensWithTitleAndItsCloseCommandEndsTheGame)
 {
     ChildProcess game(GameOptions("first.log"));
     ASSERT_TRUE(game.Started());
-    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds);
+    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &game);
     ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
 
     ASSERT_TRUE(SendCloseRequest(display.Display(), window));
@@ -47,7 +47,7 @@ TEST_F(GameWindowTest, WindowOpensWithTitleAndItsCloseCommandEndsTheGame)
 TEST_F(GameWindowTest, SecondStartExitsAndRaisesTheFirst)
 {
     ChildProcess first(GameOptions("first.log"));
-    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds);
+    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &first);
     ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
 
     ChildProcess second(GameOptions("second.log"));
@@ -67,7 +67,7 @@ TEST_F(GameWindowTest, SecondStartExitsAndRaisesTheFirst)
 TEST_F(GameWindowTest, OtherDataFolderIsAnotherInstance)
 {
     ChildProcess first(GameOptions("first.log"));
-    ASSERT_NE(FindWindowByTitle(display.Display(), kTitle, kStartSeconds), 0u);
+    ASSERT_NE(FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &first), 0u);
 
     TempDir otherData;
     auto options = GameOptions("other.log");

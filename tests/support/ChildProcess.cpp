@@ -74,8 +74,13 @@ ChildProcess::~ChildProcess()
 
 bool ChildProcess::Wait(double seconds, int& exitCode)
 {
-    if (m_pid <= 0 || m_bReaped)
+    if (m_pid <= 0)
         return false;
+    if (m_bReaped)
+    {
+        exitCode = m_exitCode;
+        return true;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;)
     {
@@ -84,13 +89,20 @@ bool ChildProcess::Wait(double seconds, int& exitCode)
         if (done == m_pid)
         {
             m_bReaped = true;
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            exitCode = m_exitCode;
             return true;
         }
         if (done < 0 || std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+bool ChildProcess::HasEnded()
+{
+    int exitCode = -1;
+    return Wait(0.0, exitCode);
 }
 
 void ChildProcess::Kill()
@@ -100,6 +112,7 @@ void ChildProcess::Kill()
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
     m_bReaped = true;
+    m_exitCode = 128 + SIGKILL;
 }
 
 std::string ChildProcess::Capture(const Options& options, double seconds, int& exitCode)

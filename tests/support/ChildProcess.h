@@ -25,8 +25,11 @@ public:
 
     bool Started() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
-    // Waits up to the given seconds; true with the exit code (128 + signal when killed) when it ended.
+    // Waits up to the given seconds; true with the exit code (128 + signal when killed) when it ended (also on
+    // later calls).
     bool Wait(double seconds, int& exitCode);
+    // True once the program has ended (it is reaped; Wait then gives its exit code).
+    bool HasEnded();
     void Kill();
 
     // Runs a program to its end (at most the given seconds) and returns its standard output; exitCode is -1 on
@@ -36,6 +39,7 @@ public:
 private:
     pid_t m_pid = -1;
     bool m_bReaped = false;
+    int m_exitCode = -1;
 };
 
 // Reads a whole file; empty when it cannot be read.

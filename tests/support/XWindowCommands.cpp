@@ -26,7 +26,8 @@ bool SendCloseRequest(const std::string& display, unsigned long window)
     return sent != 0;
 }
 
-unsigned long FindWindowByTitle(const std::string& display, const std::string& title, double seconds)
+unsigned long FindWindowByTitle(const std::string& display, const std::string& title, double seconds,
+                                ChildProcess* owner)
 {
     std::string pattern = "^";
     for (char c : title)
@@ -47,6 +48,8 @@ unsigned long FindWindowByTitle(const std::string& display, const std::string& t
         unsigned long window = 0;
         if (exitCode == 0 && found >> window)
             return window;
+        if (owner && owner->HasEnded())
+            return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < deadline);
     return 0;

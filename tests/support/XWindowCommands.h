@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+class ChildProcess;
+
 // What a window manager would send: the close command of a window's title bar (WM_DELETE_WINDOW).
 bool SendCloseRequest(const std::string& display, unsigned long window);
 
-// The first window whose title is exactly the given text, through xdotool (0 when none appears in time).
-unsigned long FindWindowByTitle(const std::string& display, const std::string& title, double seconds);
+// The first window whose title is exactly the given text, through xdotool (0 when none appears in time, or at
+// once when the given owner has ended: its window will not come).
+unsigned long FindWindowByTitle(const std::string& display, const std::string& title, double seconds,
+                                ChildProcess* owner = nullptr);
 
 // What a window shows, as 0xRRGGBB per pixel, row by row from the top.
 struct cWindowImage

@@ -55,10 +55,16 @@ std::string ReadDisplayNumber(int fd)
 
 XvfbServer::~XvfbServer()
 {
+    Stop();
+}
+
+void XvfbServer::Stop()
+{
     if (m_pid <= 0)
         return;
     kill(m_pid, SIGTERM);
     WaitFor(m_pid);
+    m_pid = -1;
 }
 
 bool XvfbServer::Start()
@@ -73,7 +79,10 @@ bool XvfbServer::Start()
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+    // -noreset: without it the server resets whenever its last client leaves, and a test's own probes (xdotool)
+    // are often the only client; a program connecting during such a reset is refused and finds no display.
+    m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   "-noreset"},
                   &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);

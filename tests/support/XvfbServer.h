@@ -16,6 +16,9 @@ public:
 
     // False (with the reason in Error) when the server could not be started within a few seconds.
     bool Start();
+    // Ends the server now, as the end of a desktop session does (SIGTERM: it drops every client and removes its
+    // lock, so its display number is free again), and waits until it is gone.
+    void Stop();
     const std::string& Display() const { return m_display; }
     const std::string& Error() const { return m_error; }
 
