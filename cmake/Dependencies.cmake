@@ -11,6 +11,7 @@ pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl egl)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 set(STB_INCLUDE_DIR /usr/include/stb)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 

@@ -125,6 +125,9 @@ void cWin32Application::HandleEvent(const sWindowEvent& event)
     switch (event.kind)
     {
     case sWindowEvent::EVENT_QUIT:
+        // The loop ends as after a close; the caller then saves what a quit saves.
+        if (event.fromSystem)
+            LOG_INFO("The system asked the game to end; it saves and quits");
         m_bQuitMessage = true;
         break;
     case sWindowEvent::EVENT_CLOSE_REQUEST:

@@ -132,6 +132,13 @@ void cLogger::WriteToFile(const std::string& text)
     m_bWritingFile = false;
 }
 
+void cLogger::Close()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    WriteFooter();
+    m_bFileLogging = false;
+}
+
 void cLogger::WriteFooter()
 {
     if (!m_bOpened || m_bFooterWritten)

@@ -37,6 +37,9 @@ public:
     // without a folder, lines keep going to the debug sink only.
     void OpenIn(const std::string& folder, const std::string& shortName, bool fileLogging);
     bool IsOpened() const { return m_bOpened; }
+    // Ends the log file with its footer now, for a process that ends without its teardown; later lines go to
+    // the debug sink only.
+    void Close();
     // Full path of the open log file; empty when there is none.
     const std::string& GetLogPath() const { return m_logPath; }
 

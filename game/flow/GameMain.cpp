@@ -22,6 +22,7 @@
 #include "engine/sound/cSoundSystem.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cGameSound.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/MessageBox.h"
 
 #include <algorithm>
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kExitWindowFailed = 1;
 constexpr const char* kShortName = "Frostmarrowbay";
 constexpr const char* kBuildStamp = __DATE__ " " __TIME__;
 constexpr const char* kMainFont = "main_font";
@@ -48,6 +48,21 @@ void StartConfigurationAndLog()
     config->Load();
     cLogger::GetInstance()->Open(true);
     LOG_INFO("Version: %s\n", kBuildStamp);
+}
+
+// What a quit saves: the configuration (the current player's profile joins it once the game keeps one).
+void SaveForQuit()
+{
+    cConfig::GetInstance()->Save();
+}
+
+// The display went away under the game. Nothing is torn down (the connection is dead): only what a quit saves
+// is saved, and the log says why the game ended.
+void RescueOnDisplayLost()
+{
+    LOG_ERROR("The connection to the display was lost; saving the configuration and ending the game");
+    SaveForQuit();
+    cLogger::GetInstance()->Close();
 }
 
 std::string LocalizationSource()
@@ -91,6 +106,7 @@ bool RunToolSwitch(const std::string& commandLine)
 int GameMain(const cStartParams& params)
 {
     StartConfigurationAndLog();
+    SetDisplayLostRescue(RescueOnDisplayLost, kExitDisplayLost);
     cWin32Application* application = cWin32Application::GetInstance();
     // The single-instance rule is kept per player-data folder, so runs with their own data folder never meet.
     application->SetInstanceScope(GetAppDataFolder());
@@ -98,7 +114,7 @@ int GameMain(const cStartParams& params)
     {
         // Another instance was brought to the front: a normal end. No window at all is a failure the shell
         // and scripts must see.
-        cConfig::GetInstance()->Save();
+        SaveForQuit();
         return application->IsOtherInstanceRunning() ? 0 : kExitWindowFailed;
     }
     // The graphics object comes first, like the device it stands for: the resource kinds it owns must be known
@@ -131,6 +147,6 @@ int GameMain(const cStartParams& params)
     PlayMusic(cSoundHandle("track01menu"));
     game.SetShowStatistics(IsStatisticsHookSet());
     application->RunGame(&game);
-    cConfig::GetInstance()->Save();
+    SaveForQuit();
     return 0;
 }

@@ -98,7 +98,9 @@ void cSdlWindow::PostQuit()
 {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    ++m_postedQuits;
+    if (SDL_PushEvent(&quit) != 1)
+        --m_postedQuits;
 }
 
 void cSdlWindow::PostRaise()
@@ -111,6 +113,15 @@ void cSdlWindow::PostRaise()
     SDL_PushEvent(&raise);
 }
 
+bool cSdlWindow::TakePostedQuit()
+{
+    int posted = m_postedQuits.load();
+    while (posted > 0 && !m_postedQuits.compare_exchange_weak(posted, posted - 1))
+    {
+    }
+    return posted > 0;
+}
+
 sWindowEvent cSdlWindow::Translate(const SDL_Event& raw)
 {
     sWindowEvent event;
@@ -118,6 +129,7 @@ sWindowEvent cSdlWindow::Translate(const SDL_Event& raw)
     {
     case SDL_QUIT:
         event.kind = sWindowEvent::EVENT_QUIT;
+        event.fromSystem = !TakePostedQuit();
         break;
     case SDL_WINDOWEVENT:
         event = TranslateWindowEvent(raw);

@@ -37,10 +37,15 @@ public:
 private:
     sWindowEvent Translate(const SDL_Event& raw);
     sWindowEvent TranslateWindowEvent(const SDL_Event& raw);
+    // Counts one posted quit event as handed out; false when none was waiting.
+    bool TakePostedQuit();
 
     SDL_Window* m_pWindow = nullptr;
     SDL_Cursor* m_pArrow = nullptr;
     std::atomic<uint32_t> m_raiseEvent{0}; // read by PostRaise on other threads
+    // Quit events the game posted and the pump has not handed out yet; any other quit event is SDL's answer to
+    // a termination signal.
+    std::atomic<int> m_postedQuits{0};
     bool m_bVideoStarted = false;
     bool m_bFocused = false;
     bool m_bMinimized = false;

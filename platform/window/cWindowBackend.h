@@ -24,6 +24,7 @@ struct sWindowEvent
     int y = 0;
     int button = 0;
     bool active = false;
+    bool fromSystem = false; // EVENT_QUIT: the system asked (a termination signal), not the game itself
 };
 
 // The one game window and its event queue, as the application sees them. The real one is cSdlWindow; tests drive
