@@ -7,6 +7,7 @@
 #include "engine/core/cFileFinder.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLogger.h"
+#include "platform/os/OsFileSystem.h"
 
 #include <algorithm>
 #include <vector>
@@ -125,6 +126,9 @@ void ResetLanguage()
 
 void OpenBetaUrlFile()
 {
+    // The file is optional: its absence is no error and gets no log line.
+    if (!OsIsFile(kBetaUrlFile))
+        return;
     cFileStream file(kBetaUrlFile, cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ,
                      cFileStream::SHARE_READ);
     if (!file.IsOpen())

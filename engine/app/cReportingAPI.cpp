@@ -154,8 +154,7 @@ void cReportingAPI::Report(int token, const ParamMap& params)
     const auto found = m_tokens.find(token);
     if (found == m_tokens.end())
     {
-        cLogger::GetInstance()->Log(cLogger::LEVEL_ERROR, "source\\ReportingAPI", 121,
-                                    "Try to report invalide token %d", token);
+        LOG_AT(cLogger::LEVEL_ERROR, "source\\ReportingAPI", 121, "Try to report invalide token %d", token);
         return;
     }
     cReportEvent event(found->second.eventId, found->second.valueIndex);

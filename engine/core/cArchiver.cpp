@@ -5,6 +5,15 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cZlibArchiver.h"
 
+namespace {
+
+// The source name the log gives for the archiver's messages (see LOG_AT).
+constexpr const char* kSourceName = "source\\Archiver\\cArchiver";
+constexpr int kDecompressLine = 70;
+constexpr int kDecompressIntoLine = 93;
+
+} // namespace
+
 cArchiver::cArchiver()
 {
     RegisterMethod(new cZlibArchiver());
@@ -41,7 +50,7 @@ bool cArchiver::Decompress(cStream& source, cStream& target, const std::string& 
         return true;
     }
     cMemoryStream unpacked;
-    if (!DecompressInto(source, unpacked, method))
+    if (!DecompressWith(source, unpacked, method, kDecompressLine))
         return false;
     target.WriteFromStream(unpacked, cStream::kWholeStream);
     return true;
@@ -54,10 +63,15 @@ bool cArchiver::DecompressInto(cStream& source, cMemoryStream& target, const std
         target.WriteFromStream(source, cStream::kWholeStream);
         return true;
     }
+    return DecompressWith(source, target, method, kDecompressIntoLine);
+}
+
+bool cArchiver::DecompressWith(cStream& source, cMemoryStream& target, const std::string& method, int logLine)
+{
     cArchiverMethod* archiverMethod = FindMethod(method);
     if (!archiverMethod)
     {
-        LOG_ERROR("archiver method not found %s", method.c_str());
+        LOG_AT(cLogger::LEVEL_ERROR, kSourceName, logLine, "archiver method not found %s", method.c_str());
         return false;
     }
     return archiverMethod->Decompress(source, target);

@@ -37,6 +37,8 @@ private:
     ~cArchiver() override = default;
 
     cArchiverMethod* FindMethod(const std::string& name) const;
+    // Unpacks with a named method; logLine is the line the log gives for an unknown method.
+    bool DecompressWith(cStream& source, cMemoryStream& target, const std::string& method, int logLine);
 
     std::map<std::string, cCountedRef<cArchiverMethod>> m_methods;
     std::string m_defaultMethod;

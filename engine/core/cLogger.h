@@ -83,3 +83,6 @@ std::string GetLogDirectory();
 #define LOG_WARNING(...) FM_LOG(cLogger::LEVEL_WARNING, __VA_ARGS__)
 #define LOG_ERROR(...) FM_LOG(cLogger::LEVEL_ERROR, __VA_ARGS__)
 #define LOG_FATAL(...) FM_LOG(cLogger::LEVEL_FATAL, __VA_ARGS__)
+// For messages whose source name and line are fixed, so that every program reading the log (and the analytics,
+// which report the same positions) sees the same text whatever file the code lives in now.
+#define LOG_AT(level, source, line, ...) cLogger::GetInstance()->Log((level), (source), (line), __VA_ARGS__)

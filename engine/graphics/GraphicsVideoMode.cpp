@@ -64,7 +64,7 @@ void GraphicsVideoMode::ChooseFullscreenMode(const std::vector<D3DDISPLAYMODE>& 
 {
     if (modes.empty())
     {
-        LOG_ERROR("can't found any fullscreen mode");
+        LOG_AT(cLogger::LEVEL_ERROR, "source\\GraphicsVideoMode", 41, "can't found any fullscreen mode");
         return;
     }
     if (!m_sorting)

@@ -22,6 +22,8 @@
 
 namespace
 {
+// The source name the log gives for the device's messages (see LOG_AT).
+constexpr const char* kSourceName = "source\\directx\\cDirectXGraphics";
 constexpr int32_t kDefaultWidth = 1024;
 constexpr int32_t kDefaultHeight = 768;
 
@@ -172,13 +174,13 @@ bool cGraphics::CreateDevice(const cVideoMode& requested)
     if (!m_pRenderDevice)
     {
         LOG_ERROR("render device: %s", error.c_str());
-        LOG_FATAL("Unable create 3d device. Error: %x", unsigned(E_FAIL));
+        LOG_AT(cLogger::LEVEL_FATAL, kSourceName, 488, "Unable create 3d device. Error: %x", unsigned(E_FAIL));
         return false;
     }
     m_presentParams = params;
     m_pQuery = m_pRenderDevice->CreateEventQuery();
     if (!m_pQuery)
-        LOG_INFO("querry creation failed");
+        LOG_AT(cLogger::LEVEL_INFO, kSourceName, 494, "querry creation failed");
     m_caps = m_pRenderDevice->GetDeviceCaps();
     // Hardware indexed vertex blending is never used: every skinned model takes the software path.
     m_caps.MaxVertexBlendMatrices = 0;
@@ -300,7 +302,7 @@ bool cGraphics::Reset(const cVideoMode& requested)
     const HRESULT hr = m_pRenderDevice->Reset(params);
     if (!GpuSucceeded(hr))
     {
-        LOG_ERROR("Reset error: %x\n", unsigned(hr));
+        LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 590, "Reset error: %x\n", unsigned(hr));
         return false;
     }
     m_presentParams = params;
@@ -402,7 +404,7 @@ void cGraphics::DrawIndexed(int32_t baseVertex, uint32_t vertexCount, uint32_t s
     const HRESULT hr = m_pRenderDevice->DrawIndexedPrimitive(m_primitiveType, baseVertex, 0, vertexCount, startIndex,
                                                              primitiveCount);
     if (!GpuSucceeded(hr))
-        LOG_ERROR("cGraphics::DrawIndexed:\tFailed to draw indexed primitive");
+        LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 767, "cGraphics::DrawIndexed:\tFailed to draw indexed primitive");
 }
 
 void cGraphics::DrawQuads(uint32_t firstVertex, uint32_t quadCount)

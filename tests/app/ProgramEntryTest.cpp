@@ -164,10 +164,12 @@ TEST_F(ProgramEntryTest, BetaFileIsIgnoredAfterFailureOrWithoutWebAddress)
     EXPECT_FALSE(fs::exists(log));
 }
 
-TEST_F(ProgramEntryTest, MissingBetaFileOpensNothing)
+TEST_F(ProgramEntryTest, MissingBetaFileOpensNothingAndIsNoError)
 {
     const std::string log = InstallOpenerRecorder();
+    CaptureStderr();
     OpenBetaUrlFile();
+    EXPECT_EQ(GetCapturedStderr(), "");
     EXPECT_FALSE(fs::exists(log));
 }
 

@@ -28,6 +28,14 @@ TEST(LoggerFormat, LinesByLevel)
     }
 }
 
+TEST(LoggerPosition, SourceFilesAreNamedFromTheProjectRoot)
+{
+    testing::internal::CaptureStderr();
+    LOG_ERROR("where");
+    const std::string line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(line.rfind("tests/core/LoggerTest.cpp(", 0), 0u) << line;
+}
+
 TEST(LoggerFatal, EndsProcessWithNonZeroCode)
 {
     EXPECT_EXIT(LOG_FATAL("device %s", "gone"), ::testing::ExitedWithCode(cLogger::kFatalExitCode),

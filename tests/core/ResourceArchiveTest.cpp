@@ -358,7 +358,9 @@ TEST_F(ResourceArchiveTest, DamagedArchivesAreRejectedWithALogLine)
         return built;
     };
     const std::vector<CorruptCase> cases = {
-        {"bad magic", changed([](ArchiveBuilder& b) { b.identifier = "RDFX"; }), "MAKE_ID dont match"},
+        // The message keeps its fixed source name and line.
+        {"bad magic", changed([](ArchiveBuilder& b) { b.identifier = "RDFX"; }),
+         "source\\Resources\\cResourceFile(375): Error: cResourceFile::Load MAKE_ID dont match"},
         {"shorter than the magic", "RD", "MAKE_ID dont match"},
         {"empty file", "", "MAKE_ID dont match"},
         {"kind index", changed([](ArchiveBuilder& b) { b.entries[0].kindIndex = 1; }), "kind index out of range"},

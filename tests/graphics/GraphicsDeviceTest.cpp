@@ -226,7 +226,11 @@ TEST_F(GraphicsTest, DrawIndexedCountsEvenFailedDrawsAndLogsThem)
     testing::internal::CaptureStderr();
     m_pGraphics->DrawIndexed(0, 4, 0, 2); // nothing bound
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("cGraphics::DrawIndexed:\tFailed to draw indexed primitive"), std::string::npos) << log;
+    // The device's fixed position for this message, whatever file the code lives in.
+    EXPECT_NE(log.find("source\\directx\\cDirectXGraphics(767): Error: cGraphics::DrawIndexed:\tFailed to draw indexed "
+                       "primitive"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(cGraphics::GetPrimitiveCount(), 2u);
     EXPECT_EQ(cGraphics::GetDrawCallCount(), 1u);
     EXPECT_EQ(Device()->GetRenderState(D3DRS_DIFFUSEMATERIALSOURCE), D3DMCS_COLOR1);
