@@ -9,6 +9,9 @@
 
 namespace {
 
+// The source name the log gives for the object loader's messages (see LOG_AT).
+constexpr const char* kSourceName = "source\\cGameObject";
+
 // A scene names a model as "file.part" (a name without a dot is the file's "dummy" part). The drawable that shows
 // it reports its own failures; an object without one only says when the model file is not there at all.
 void WarnOfMissingModel(const std::string& model, const std::string& objectName)
@@ -73,8 +76,8 @@ void cGameObject::LoadChildren(const cCompiledSceneNode& node)
         cGameObject* child = services ? services->CreateObject(kind, name, this) : nullptr;
         if (!child)
         {
-            LOG_ERROR("Parent: %s\n", m_name.c_str());
-            LOG_ERROR("Create object failed: %s, %s \n", name, kind);
+            LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 304, "Parent: %s\n", m_name.c_str());
+            LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 305, "Create object failed: %s, %s \n", name, kind);
             continue;
         }
         child->SetEnabled(childNode.enabled != 0);

@@ -12,6 +12,13 @@
 
 namespace {
 
+// The message keeps its fixed source name and line (see LOG_AT).
+void LogNoSoundDevice()
+{
+    LOG_AT(cLogger::LEVEL_ERROR, "source\\openal\\cOpenAlSound", 44,
+           "cSoundImpl: Error!! Unable Initialize sound device!");
+}
+
 ALenum FormatOf(const sSoundFormat& format)
 {
     const bool sixteen = format.bitsPerSample == 16;
@@ -131,7 +138,7 @@ cOpenAlBackend::cOpenAlBackend(const char* deviceName)
     m_pDevice = alcOpenDevice(deviceName);
     if (!m_pDevice)
     {
-        LOG_ERROR("cSoundImpl: Error!! Unable Initialize sound device!");
+        LogNoSoundDevice();
         return;
     }
     CreateContext(nullptr);
@@ -143,7 +150,7 @@ cOpenAlBackend::cOpenAlBackend(const sLoopback& loopback) : m_bLoopback(true)
     m_pDevice = open ? open(nullptr) : nullptr;
     if (!m_pDevice)
     {
-        LOG_ERROR("cSoundImpl: Error!! Unable Initialize sound device!");
+        LogNoSoundDevice();
         return;
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,

@@ -40,7 +40,7 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
     // can name them. The other whole-program tests check the game's leaks; this one checks what it draws.
     options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     ChildProcess game(options);
-    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds);
+    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &game);
     ASSERT_NE(window, 0u) << ReadWholeFile((root.Path() / "game.log").string());
 
     // The line "FPS=..." is about 20 pixels high along the top edge; the rest of the frame stays black. In the first
