@@ -100,6 +100,11 @@ bool cSceneTreeResource::WriteBinary(cStream& stream) const
     return m_pScene && m_pScene->Write(stream);
 }
 
+const cCompiledSceneNode* cSceneTreeResource::FindNode(std::string_view path, const cCompiledSceneNode* start) const
+{
+    return m_pScene ? m_pScene->FindNode(path, start) : nullptr;
+}
+
 cResourceRegistry<cSceneTreeResource>& cSceneTreeResource::Registry()
 {
     return cResourceRegistry<cSceneTreeResource>::Get();

@@ -4,8 +4,10 @@
 #include "engine/core/cResourceHandle.h"
 
 #include <memory>
+#include <string_view>
 
 class cCompiledScene;
+struct cCompiledSceneNode;
 
 // Kind "scene_resource" (extension "rscene"): a scene of object descriptions in its compiled form. A file of a
 // folder source holds the scene's XML source, compiled at every load; an archive entry holds the binary form,
@@ -38,6 +40,9 @@ public:
 
     // Null while nothing is loaded.
     const cCompiledScene* GetScene() const { return m_pScene.get(); }
+    // cCompiledScene::FindNode on the loaded scene ("scene/child/grandchild", or below a start node); null while
+    // nothing is loaded.
+    const cCompiledSceneNode* FindNode(std::string_view path, const cCompiledSceneNode* start = nullptr) const;
 
     static cResourceRegistry<cSceneTreeResource>& Registry();
 

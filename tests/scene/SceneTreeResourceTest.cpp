@@ -91,7 +91,8 @@ TEST_F(SceneTreeResourceTest, AFolderSceneIsCompiledFromItsXml)
     ASSERT_TRUE(menu);
     const cCompiledScene* scene = menu->GetScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_NE(scene->FindNode("menu/panel/close"), nullptr);
+    EXPECT_EQ(menu->FindNode("menu/panel/close"), scene->FindNode("menu/panel/close"));
+    EXPECT_NE(menu->FindNode("menu/panel/close"), nullptr);
     EXPECT_STREQ(menu->GetTypeName(), "scene_resource");
     EXPECT_EQ(BuildAndDump("menu"),
               "menu ve x0.000000 a1.000000 s0 [] (panel ve x100.000000 a0.750000 s2 [] ("
@@ -163,6 +164,7 @@ TEST_F(SceneTreeResourceTest, AFolderSceneThatIsNotXmlIsRefusedWithALogLine)
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->GetScene(), nullptr);
+    EXPECT_EQ(broken->FindNode("broken"), nullptr);
     EXPECT_NE(log.find("Scene \"broken\" is not valid XML"), std::string::npos) << log;
 }
 
