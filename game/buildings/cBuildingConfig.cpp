@@ -1,0 +1,191 @@
+#include "game/buildings/cBuildingConfig.h"
+
+#include "engine/core/PropertyText.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cXmlResource.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Runs the reader over the resource's top element; a missing resource is logged and read as empty.
+void ReadResource(const char* name, const std::function<void(const cXmlNode&)>& read)
+{
+    cXmlResource* resource = FindXmlResource(name);
+    if (!resource)
+    {
+        LOG_ERROR("The research configuration \"%s\" is missing; it is read as empty", name);
+        return;
+    }
+    read(resource->GetRoot());
+    ReleaseResource(resource);
+}
+
+// Stores a price of level 1 to 3 into every entry of the name; a level outside 1 to 3 names no price.
+void SetMoneyTime(std::vector<cUpgradeButtonInfo>& entries, const std::string& name, int32_t level,
+                  int32_t moneyTime)
+{
+    if (level < 1 || level > 3)
+    {
+        LOG_WARNING("Research \"%s\" names level %d, outside 1 to 3; its price is skipped\n", name.c_str(), level);
+        return;
+    }
+    for (cUpgradeButtonInfo& entry : entries)
+    {
+        if (entry.name == name)
+            entry.money_time[level - 1] = moneyTime;
+    }
+}
+
+const cUpgradeButtonInfo* FindEntry(const std::vector<cUpgradeButtonInfo>& entries, const std::string& name)
+{
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [&name](const cUpgradeButtonInfo& entry) { return entry.name == name; });
+    return it == entries.end() ? nullptr : &*it;
+}
+
+void AppendNames(const std::vector<cUpgradeButtonInfo>& entries, std::vector<std::string>& names)
+{
+    for (const cUpgradeButtonInfo& entry : entries)
+        names.push_back(entry.name);
+}
+
+} // namespace
+
+cBuildingConfig::cBuildingConfig()
+{
+    std::vector<std::string> buttonNames;
+    std::vector<std::string> specialNames;
+    ReadResource("upgrade_buttons",
+                 [&](const cXmlNode& top) { ReadUpgradeButtons(top, buttonNames, specialNames); });
+    ReadResource("building_config",
+                 [&](const cXmlNode& top) { ReadResearchMoneyTimes(top, buttonNames, specialNames); });
+    ReadResource("spec_buildings", [&](const cXmlNode& top) { ReadSpecialBuildings(top); });
+}
+
+void cBuildingConfig::ReadUpgradeButtons(const cXmlNode& top, std::vector<std::string>& buttonNames,
+                                         std::vector<std::string>& specialNames)
+{
+    for (const cXmlNode* child = top.firstChild; child; child = child->next)
+    {
+        if (child->name != "group")
+        {
+            cUpgradeButtonInfo& special = m_specialBuildings.emplace_back();
+            special.name = cXmlNode::GetAttributeString(child, "name", std::string());
+            specialNames.push_back(special.name);
+            continue;
+        }
+        std::vector<cUpgradeButtonInfo>& group = m_groups.emplace_back();
+        for (const cXmlNode* element = child->firstChild; element; element = element->next)
+        {
+            cUpgradeButtonInfo& button = group.emplace_back();
+            button.name = cXmlNode::GetAttributeString(element, "name", std::string());
+            button.opens_after = TextToInt(cXmlNode::GetAttributeString(element, "opens_after", "0"));
+            buttonNames.push_back(button.name);
+        }
+    }
+}
+
+void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, const std::vector<std::string>& buttonNames,
+                                             const std::vector<std::string>& specialNames)
+{
+    const cXmlNode* researches = top.FindChild("researches");
+    for (const cXmlNode* element = researches ? researches->firstChild : nullptr; element; element = element->next)
+    {
+        const std::string name = cXmlNode::GetAttributeString(element, "building", std::string());
+        const int32_t moneyTime = TextToInt(cXmlNode::GetAttributeString(element, "money_time", "0"));
+        if (const size_t hash = name.find('#'); hash != std::string::npos)
+        {
+            const std::string base = name.substr(0, hash);
+            if (Contains(buttonNames, base))
+                SetGroupMoneyTime(base, TextToInt(name.substr(hash + 1)), moneyTime);
+            continue;
+        }
+        // A special building's research is "<name>_<level>"; its base is cut at the first "_".
+        const size_t underscore = name.find('_');
+        const std::string base = name.substr(0, underscore);
+        if (!Contains(specialNames, base))
+            continue;
+        const int32_t level = underscore == std::string::npos ? 0 : TextToInt(name.substr(underscore + 1));
+        SetSpecialMoneyTime(base, level, moneyTime);
+    }
+}
+
+void cBuildingConfig::ReadSpecialBuildings(const cXmlNode& top)
+{
+    for (const cXmlNode* child = top.firstChild; child; child = child->next)
+    {
+        m_specialValues[cXmlNode::GetAttributeString(child, "name", std::string())] =
+            cXmlNode::GetAttributeString(child, "value", std::string());
+    }
+}
+
+void cBuildingConfig::SetGroupMoneyTime(const std::string& name, int32_t level, int32_t moneyTime)
+{
+    for (std::vector<cUpgradeButtonInfo>& group : m_groups)
+        SetMoneyTime(group, name, level, moneyTime);
+}
+
+void cBuildingConfig::SetSpecialMoneyTime(const std::string& name, int32_t level, int32_t moneyTime)
+{
+    SetMoneyTime(m_specialBuildings, name, level, moneyTime);
+}
+
+void cBuildingConfig::GetGroupButtons(int32_t group, std::vector<std::string>& names) const
+{
+    names.clear();
+    if (group < 0 || static_cast<size_t>(group) >= m_groups.size())
+        return;
+    AppendNames(m_groups[static_cast<size_t>(group)], names);
+}
+
+void cBuildingConfig::GetAllButtons(std::vector<std::string>& names) const
+{
+    names.clear();
+    for (const std::vector<cUpgradeButtonInfo>& group : m_groups)
+        AppendNames(group, names);
+    AppendNames(m_specialBuildings, names);
+}
+
+void cBuildingConfig::GetSpecialBuildings(std::vector<std::string>& names) const
+{
+    names.clear();
+    AppendNames(m_specialBuildings, names);
+}
+
+void cBuildingConfig::GetAvailableButtons(std::vector<std::string>& names, int32_t location) const
+{
+    GetSpecialBuildings(names);
+    for (const std::vector<cUpgradeButtonInfo>& group : m_groups)
+    {
+        for (const cUpgradeButtonInfo& button : group)
+        {
+            if (button.opens_after <= location)
+                names.push_back(button.name);
+        }
+    }
+}
+
+int32_t cBuildingConfig::GetMoneyTime(const std::string& name, int32_t levelIndex) const
+{
+    if (levelIndex < 0 || levelIndex > 2)
+        return 0;
+    for (const std::vector<cUpgradeButtonInfo>& group : m_groups)
+    {
+        if (const cUpgradeButtonInfo* button = FindEntry(group, name))
+            return button->money_time[levelIndex];
+    }
+    const cUpgradeButtonInfo* special = FindEntry(m_specialBuildings, name);
+    return special ? special->money_time[levelIndex] : 0;
+}
+
+const std::string& cBuildingConfig::GetSpecialValue(const std::string& name)
+{
+    return m_specialValues[name];
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/cSingleton.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class cXmlNode;
+
+// One button of the research screens, or one special building.
+struct cUpgradeButtonInfo
+{
+    // Offered once this location number has been passed; 0 for special buildings.
+    int32_t opens_after = 0;
+    // The research base name.
+    std::string name;
+    // The research price of levels 1, 2 and 3; 0 until "building_config" gives one.
+    int32_t money_time[3] = {0, 0, 0};
+};
+
+// What the research screens offer and when: the upgrade buttons in groups, each opening after a location, the
+// special buildings, the research price of every level of each, and a text value per special building. Read once,
+// at construction, from "upgrade_buttons", the `researches` of "building_config" and "spec_buildings"; unchanged
+// afterwards. A lazily created singleton; main thread only.
+class cBuildingConfig : public cSingleton<cBuildingConfig>
+{
+    friend class cSingleton<cBuildingConfig>;
+
+public:
+    // The reading halves of the constructor, over elements that stand for the files' top elements.
+    void ReadUpgradeButtons(const cXmlNode& top, std::vector<std::string>& buttonNames,
+                            std::vector<std::string>& specialNames);
+    void ReadResearchMoneyTimes(const cXmlNode& top, const std::vector<std::string>& buttonNames,
+                                const std::vector<std::string>& specialNames);
+    void ReadSpecialBuildings(const cXmlNode& top);
+
+    // Stores the price of level (1 to 3) in every button of the name in every group; other levels are skipped.
+    void SetGroupMoneyTime(const std::string& name, int32_t level, int32_t moneyTime);
+    // The same for every special building of the name.
+    void SetSpecialMoneyTime(const std::string& name, int32_t level, int32_t moneyTime);
+
+    // Each lookup empties its output first. A group index outside the groups gives an empty list.
+    void GetGroupButtons(int32_t group, std::vector<std::string>& names) const;
+    // Every group's names in group order, then the special buildings.
+    void GetAllButtons(std::vector<std::string>& names) const;
+    void GetSpecialBuildings(std::vector<std::string>& names) const;
+    // The special buildings, then every group button whose opens_after is at most the location number.
+    void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const;
+    // The price of the level index (0 to 2) of the first group button of the name, else of the first special
+    // building of the name; 0 for an unknown name or an index outside 0 to 2.
+    int32_t GetMoneyTime(const std::string& name, int32_t levelIndex) const;
+    // The special value of the name; an unknown name gets an empty value, which is kept.
+    const std::string& GetSpecialValue(const std::string& name);
+
+    size_t GetGroupCount() const { return m_groups.size(); }
+
+private:
+    cBuildingConfig();
+
+    std::vector<std::vector<cUpgradeButtonInfo>> m_groups;
+    std::vector<cUpgradeButtonInfo> m_specialBuildings;
+    std::map<std::string, std::string> m_specialValues;
+};

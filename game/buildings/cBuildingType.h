@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class cXmlNode;
+
+// One building type of "building_config": the numbers every building of the type shares, and the attributes the
+// derived buildings read by name (kept as text in `m_attributes`).
+struct cBuildingType
+{
+    // Terrain rule of the placement test.
+    enum ePadType : int32_t
+    {
+        PAD_NONE = 0,
+        PAD_LAND = 1,
+        PAD_WATER = 2,
+        // Water under the last row of the footprint, land under the others.
+        PAD_SHORE = 3,
+    };
+
+    std::string m_name;
+    int32_t m_padType = PAD_NONE;
+    int32_t m_sizeX = 0;
+    int32_t m_sizeY = 0;
+    int32_t m_income = 0;
+    int32_t m_materials = 0;
+    int32_t m_worker = 0;
+    int32_t m_rating = 0;
+    float m_buildingTime = 5.0f;
+    float m_demolishTime = 5.0f;
+    float m_buyPeriodicity = 0.0f;
+    int32_t m_demolishWorkers = 1;
+    // Index 0 is the sale price of the base building, index n the price of a building upgraded to level n.
+    int32_t m_upgradeCost[4] = {0, 0, 0, 0};
+    std::map<std::string, std::string> m_attributes;
+
+    // The attribute's text, or the default when the type has no such attribute.
+    std::string GetAttribute(const std::string& name, const std::string& defaultValue = std::string()) const;
+
+    // Reads one `building` element into `type`. Every field with a default starts from it; size, income,
+    // materials, worker and the buy periodicity keep what `type` held (the previous element's values), which a
+    // warning names. Known attributes are stored in document order, so a repeated one keeps its last value; every
+    // other attribute goes into the attribute table.
+    static void Read(const cXmlNode& element, cBuildingType& type);
+};

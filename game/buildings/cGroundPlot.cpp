@@ -1,0 +1,5 @@
+#include "game/buildings/cGroundPlot.h"
+
+cGroundPlot::cGroundPlot(cGameObject* level) : cBuilding("ground", level)
+{
+}

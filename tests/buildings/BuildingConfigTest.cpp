@@ -1,0 +1,162 @@
+#include "game/buildings/cBuildingConfig.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+using tNames = std::vector<std::string>;
+
+constexpr const char* kButtons = R"(<upgrade_buttons>
+    <group>
+        <button name="hotel" opens_after="0"/>
+        <anything name="lift" opens_after="3"/>
+    </group>
+    <cafe name="cafe"/>
+    <group>
+        <button name="lift" opens_after="-2"/>
+        <button name="shop" opens_after="7"/>
+    </group>
+    <special name="snow_park"/>
+</upgrade_buttons>)";
+
+constexpr const char* kResearches = R"(<config><building_config/><researches>
+    <research building="lift#2" money_time="300"/>
+    <research building="hotel#1" money_time="100"/>
+    <research building="hotel#3" money_time="333"/>
+    <research building="hotel#4" money_time="444"/>
+    <research building="hotel#0" money_time="1"/>
+    <research building="cafe_3" money_time="70"/>
+    <research building="cafe" money_time="5"/>
+    <research building="snow_park_1" money_time="90"/>
+    <research building="shop" money_time="8"/>
+    <research building="unknown#1" money_time="9"/>
+</researches></config>)";
+
+constexpr const char* kSpecial = R"(<spec_buildings>
+    <b name="cafe" value="serves tea"/>
+    <b name="snow_park" value="first"/>
+    <other name="snow_park" value="second"/>
+</spec_buildings>)";
+
+class BuildingConfigTest : public ::testing::Test
+{
+protected:
+    cBuildingConfig& Config()
+    {
+        kit.Start();
+        return *cBuildingConfig::GetInstance();
+    }
+    void WriteAll()
+    {
+        kit.WriteData("upgrade_buttons.xml", kButtons);
+        kit.WriteData("building_config.xml", kResearches);
+        kit.WriteData("spec_buildings.xml", kSpecial);
+    }
+
+    cGameLogicKit kit;
+    tNames names{"stale"};
+};
+
+TEST_F(BuildingConfigTest, GroupsAndSpecialBuildingsKeepDocumentOrder)
+{
+    WriteAll();
+    cBuildingConfig& config = Config();
+    EXPECT_EQ(config.GetGroupCount(), 2u);
+    config.GetGroupButtons(0, names);
+    EXPECT_EQ(names, (tNames{"hotel", "lift"})) << "a button's element name does not matter";
+    config.GetGroupButtons(1, names);
+    EXPECT_EQ(names, (tNames{"lift", "shop"}));
+    config.GetSpecialBuildings(names);
+    EXPECT_EQ(names, (tNames{"cafe", "snow_park"}));
+    config.GetAllButtons(names);
+    EXPECT_EQ(names, (tNames{"hotel", "lift", "lift", "shop", "cafe", "snow_park"}));
+    for (const int32_t outside : {-1, 2})
+    {
+        config.GetGroupButtons(outside, names);
+        EXPECT_TRUE(names.empty()) << outside;
+    }
+}
+
+TEST_F(BuildingConfigTest, AvailableButtonsAreTheSpecialBuildingsThenTheOpenedButtons)
+{
+    WriteAll();
+    cBuildingConfig& config = Config();
+    const struct
+    {
+        int32_t location;
+        tNames expected;
+    } cases[] = {
+        {0, {"cafe", "snow_park", "hotel", "lift"}}, // opens_after 0 and negative values
+        {3, {"cafe", "snow_park", "hotel", "lift", "lift"}},
+        {7, {"cafe", "snow_park", "hotel", "lift", "lift", "shop"}},
+    };
+    for (const auto& c : cases)
+    {
+        config.GetAvailableButtons(names, c.location);
+        EXPECT_EQ(names, c.expected) << c.location;
+    }
+}
+
+TEST_F(BuildingConfigTest, ResearchPricesGoToEveryButtonOrSpecialBuildingOfTheirBase)
+{
+    WriteAll();
+    CaptureStderr();
+    cBuildingConfig& config = Config();
+    const std::string log = GetCapturedStderr();
+    const struct
+    {
+        const char* name;
+        int32_t index;
+        int32_t price;
+    } cases[] = {
+        {"lift", 1, 300}, {"lift", 0, 0},      {"hotel", 0, 100}, {"hotel", 2, 333},
+        {"hotel", 1, 0},  {"cafe", 2, 70},     {"cafe", 0, 0},    {"snow_park", 0, 0}, // cut at the first "_"
+        {"shop", 0, 0},   {"nothing", 0, 0},   {"hotel", 3, 0},   {"hotel", -1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(config.GetMoneyTime(c.name, c.index), c.price) << c.name << " " << c.index;
+    EXPECT_NE(log.find("\"hotel\" names level 4"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"hotel\" names level 0"), std::string::npos);
+    EXPECT_NE(log.find("\"cafe\" names level 0"), std::string::npos) << "a special building without a suffix";
+}
+
+TEST_F(BuildingConfigTest, AButtonInTwoGroupsGetsThePriceInBothAndAnswersFromTheFirst)
+{
+    WriteAll();
+    cBuildingConfig& config = Config();
+    config.SetGroupMoneyTime("lift", 3, 55);
+    EXPECT_EQ(config.GetMoneyTime("lift", 2), 55);
+    config.SetGroupMoneyTime("lift", 1, 11);
+    EXPECT_EQ(config.GetMoneyTime("lift", 0), 11);
+}
+
+TEST_F(BuildingConfigTest, SpecialValuesTakeTheLastOfANameAndAnUnknownNameIsAddedEmpty)
+{
+    WriteAll();
+    cBuildingConfig& config = Config();
+    EXPECT_EQ(config.GetSpecialValue("cafe"), "serves tea");
+    EXPECT_EQ(config.GetSpecialValue("snow_park"), "second");
+    EXPECT_EQ(config.GetSpecialValue("lift"), "");
+}
+
+TEST_F(BuildingConfigTest, MissingFilesAreLoggedAndReadAsEmpty)
+{
+    kit.WriteData("spec_buildings.xml", kSpecial);
+    CaptureStderr();
+    cBuildingConfig& config = Config();
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("\"upgrade_buttons\" is missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"building_config\" is missing"), std::string::npos);
+    config.GetAllButtons(names);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(config.GetMoneyTime("cafe", 0), 0);
+    EXPECT_EQ(config.GetSpecialValue("cafe"), "serves tea");
+}
+
+} // namespace

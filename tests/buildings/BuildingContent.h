@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <string>
+
+// Small building content for the library's tests: a configuration and the scenes of a few types.
+namespace BuildingContent {
+
+// A building model with the parts a placed building uses, named like the scene.
+inline std::string BuildingScene(const std::string& name)
+{
+    return "<" + name + R"(>
+    <object name="builds"/>
+    <object name="parent"><object name="glow"/><object name="sales"><object name="buy"/></object></object>
+    <object name="lux"/>
+    <object name="light"/>
+    <object name="pb"/>
+    <object name="roof"/>
+</)" + name + ">";
+}
+
+// A model without the progress-bar anchor.
+inline std::string PlainScene(const std::string& name)
+{
+    return "<" + name + "><object name=\"body\"/></" + name + ">";
+}
+
+inline void WriteScenes(cGameLogicKit& kit, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        kit.WriteScene(name, BuildingScene(name));
+}
+
+} // namespace BuildingContent

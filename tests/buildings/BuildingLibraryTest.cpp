@@ -1,0 +1,341 @@
+#include "engine/scene/cSceneManager.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cGroundPlot.h"
+#include "game/buildings/neighbours/cResearchService.h"
+#include "tests/buildings/BuildingContent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+constexpr const char* kConfig = R"(<config>
+    <building_config>
+        <building name="hotel_button_0" pad_type="land" size="2, 2" income="10" materials="5" worker="2"
+                  periodicity_buy_time="0" upgrade_cost_0="150" people="4"/>
+        <note name="skipped"/>
+        <building name="cafe" pad_type="water" size="1, 1" income="3" materials="2" worker="1"
+                  periodicity_buy_time="0" upgrade_cost_0="40" menu="tea"/>
+        <building name="cafe" pad_type="land" size="3, 1" income="6" materials="4" worker="2"
+                  periodicity_buy_time="0" seats="9"/>
+        <building name="ground" size="1, 1" income="0" materials="0" worker="0" periodicity_buy_time="0"/>
+    </building_config>
+    <cell_type_values>
+        <cell_type_value cell_type="snow" value="25"/>
+        <cell_type_value cell_type="rock" value="-50"/>
+        <cell_type_value cell_type="snow" value="40"/>
+        <other cell_type="ice" value="10"/>
+    </cell_type_values>
+    <researches>
+        <research building="lift#2" time="30" money_time="300" money_fast="900"
+                  building_3="c" building_0="a" building_7="" building_1="b"/>
+        <research building="cafe" time="12.5"/>
+    </researches>
+</config>)";
+
+// Records which researches were asked about and answers from a set.
+class cRecordingResearch : public cResearchService
+{
+public:
+    bool IsBuildingUnlocked(const std::string& research) const override
+    {
+        asked.push_back(research);
+        return unlocked.count(research) != 0;
+    }
+    std::set<std::string> unlocked;
+    mutable std::vector<std::string> asked;
+};
+
+class BuildingLibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit.WriteData("building_config.xml", kConfig);
+        BuildingContent::WriteScenes(kit, {"hotel_button_0", "cafe", "ground_9_6", "ground2_1", "ground",
+                                           "building_bars", "sell_bars"});
+        kit.WriteScene("sale_sfx", "<sale_sfx><object name=\"sale\"/></sale_sfx>");
+        kit.WriteScene("buy_house_sfx", "<buy_house_sfx><object name=\"income\"><object name=\"money\"/></object>"
+                                        "</buy_house_sfx>");
+    }
+
+    cBuildingLibrary& Library()
+    {
+        if (!kit.IsStarted())
+            kit.Start();
+        return *cBuildingLibrary::GetInstance();
+    }
+    cGameObject& Level()
+    {
+        if (!m_pLevel)
+            m_pLevel = new cGameObject("level", &GetSceneManager()->GetRoot());
+        return *m_pLevel;
+    }
+
+    cGameLogicKit kit;
+    cGameObject* m_pLevel = nullptr;
+};
+
+TEST_F(BuildingLibraryTest, ReadsTypesSkippingOtherElementsAndALaterTypeReplacesTheWholeRecord)
+{
+    cBuildingLibrary& library = Library();
+    EXPECT_EQ(library.GetBuildingTypes().size(), 3u);
+    EXPECT_EQ(library.FindBuildingType("skipped"), nullptr);
+    const cBuildingType* cafe = library.FindBuildingType("cafe");
+    ASSERT_NE(cafe, nullptr);
+    EXPECT_EQ(cafe->m_padType, cBuildingType::PAD_LAND);
+    EXPECT_EQ(cafe->m_sizeX, 3);
+    EXPECT_EQ(cafe->m_upgradeCost[0], 0) << "the later element's defaults, not the earlier one's value";
+    EXPECT_EQ(cafe->GetAttribute("seats"), "9");
+    EXPECT_EQ(cafe->GetAttribute("menu", "gone"), "gone") << "the attribute table is replaced too";
+}
+
+TEST_F(BuildingLibraryTest, CellTypeValuesAreHundredthsAndALaterValueReplaces)
+{
+    cBuildingLibrary& library = Library();
+    EXPECT_FLOAT_EQ(library.GetCellTypeValue("snow").value_or(-1.0f), 0.40f);
+    EXPECT_FLOAT_EQ(library.GetCellTypeValue("rock").value_or(0.0f), -0.5f);
+    EXPECT_FALSE(library.GetCellTypeValue("ice").has_value()) << "only cell_type_value elements count";
+    EXPECT_FALSE(library.GetCellTypeValue("sand").has_value());
+}
+
+TEST_F(BuildingLibraryTest, ResearchesKeepPricesAndPrerequisitesInDigitOrder)
+{
+    cBuildingLibrary& library = Library();
+    const cResearchInfo* lift = library.FindResearch("lift#2");
+    ASSERT_NE(lift, nullptr);
+    EXPECT_FLOAT_EQ(lift->time, 30.0f);
+    EXPECT_EQ(lift->money_time, 300);
+    EXPECT_EQ(lift->money_fast, 900);
+    EXPECT_EQ(lift->prerequisites, (std::vector<std::string>{"a", "b", "c"}));
+    const cResearchInfo* cafe = library.FindResearch("cafe");
+    ASSERT_NE(cafe, nullptr);
+    EXPECT_EQ(cafe->money_time, 0);
+    EXPECT_TRUE(cafe->prerequisites.empty());
+    EXPECT_EQ(library.FindResearch("hotel"), nullptr);
+}
+
+TEST_F(BuildingLibraryTest, ReadingAgainClearsTheOpenedSetAndAppendsPrerequisitesAgain)
+{
+    cBuildingLibrary& library = Library();
+    library.OpenBuilding("cafe");
+    library.LoadConfig();
+    EXPECT_FALSE(library.IsBuildingOpened("cafe"));
+    EXPECT_EQ(library.FindResearch("lift#2")->prerequisites, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+    EXPECT_EQ(library.GetBuildingTypes().size(), 3u);
+}
+
+TEST_F(BuildingLibraryTest, OpeningAResearchLevelOpensBothNamesAndTakesTheHighestUnlockedLevel)
+{
+    cRecordingResearch research;
+    research.unlocked = {"hotel_button_0#1", "hotel_button_0#2"};
+    cBuildingLibrary& library = Library();
+    library.SetResearch(&research);
+    EXPECT_FALSE(library.IsBuildingOpened("hotel_button_0"));
+
+    library.OpenBuilding("hotel_button_0#2");
+    EXPECT_TRUE(library.IsBuildingOpened("hotel_button_0#2"));
+    EXPECT_TRUE(library.IsBuildingOpened("hotel_button_0"));
+    EXPECT_EQ(library.GetResearchLevel("hotel_button_0"), 2);
+    EXPECT_EQ(research.asked, (std::vector<std::string>{"hotel_button_0#3", "hotel_button_0#2"}));
+
+    research.unlocked.clear();
+    library.OpenBuilding("cafe");
+    EXPECT_EQ(library.GetResearchLevel("cafe"), 0);
+    EXPECT_TRUE(library.IsBuildingOpened("cafe"));
+    EXPECT_FALSE(library.IsBuildingOpened("lift"));
+    library.SetResearch(nullptr);
+}
+
+TEST_F(BuildingLibraryTest, TheFactoryDispatchesByName)
+{
+    cBuildingLibrary& library = Library();
+    library.PreloadModel("ground");
+    library.PreloadModel("ground2_1");
+    const std::unique_ptr<cBuilding> plot(library.CreateBuilding("ground_9_6", &Level()));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_NE(dynamic_cast<cGroundPlot*>(plot.get()), nullptr);
+    EXPECT_EQ(plot->GetName(), "ground");
+    EXPECT_EQ(plot->GetType(), library.FindBuildingType("ground"));
+    EXPECT_NE(plot->FindChild("roof"), nullptr) << "built from the model of the sized name";
+    EXPECT_EQ(plot->GetLevel(), &Level());
+
+    for (const char* name : {"ground", "ground2_1"})
+    {
+        const std::unique_ptr<cBuilding> plain(library.CreateBuilding(name, &Level()));
+        ASSERT_NE(plain, nullptr) << name;
+        EXPECT_EQ(dynamic_cast<cGroundPlot*>(plain.get()), nullptr) << name;
+        EXPECT_EQ(plain->GetName(), name);
+    }
+}
+
+cBuilding* MakeMarkedBuilding(const std::string& typeName, cGameObject* parent)
+{
+    cBuilding* building = new cBuilding(typeName, parent);
+    building->SetProperty("made_by", "creator");
+    return building;
+}
+
+cBuilding* MakeOtherBuilding(const std::string& typeName, cGameObject* parent)
+{
+    cBuilding* building = new cBuilding(typeName, parent);
+    building->SetProperty("made_by", "newer");
+    return building;
+}
+
+TEST_F(BuildingLibraryTest, RegisteredCreatorsMakeTheirBuildingsAndTheNewestRegistrationWins)
+{
+    cBuildingLibrary& library = Library();
+    library.PreloadModel("cafe");
+    cBuildingCreatorRegistry& creators = library.GetCreators();
+    cBuildingLibrary::RegisterCreator(creators, "cafe", MakeMarkedBuilding);
+    const std::unique_ptr<cBuilding> cafe(library.CreateBuilding("cafe", &Level()));
+    ASSERT_NE(cafe, nullptr);
+    EXPECT_EQ(cafe->GetPropertyString("made_by"), "creator");
+    EXPECT_EQ(cafe->GetMaterialsCost(), 4);
+
+    const int32_t first = creators.Find("cafe");
+    cBuildingLibrary::RegisterCreator(creators, "cafe", MakeOtherBuilding);
+    EXPECT_NE(creators.Find("cafe"), first);
+    const std::unique_ptr<cBuilding> newer(library.CreateBuilding("cafe", &Level()));
+    EXPECT_EQ(newer->GetPropertyString("made_by"), "newer");
+    const std::unique_ptr<cBuilding> older(cBuildingLibrary::CreateRegistered(creators, &Level(), "cafe", first));
+    EXPECT_EQ(older->GetPropertyString("made_by"), "creator") << "an old index keeps its creator";
+
+    EXPECT_EQ(cBuildingLibrary::CreateRegistered(creators, &Level(), "cafe", -1), nullptr);
+    EXPECT_EQ(cBuildingLibrary::CreateRegistered(creators, &Level(), "cafe", 1000), nullptr);
+
+    const std::unique_ptr<cBuilding> hotel(library.CreateBuilding("hotel_button_0", &Level()));
+    EXPECT_EQ(hotel->GetPropertyString("made_by"), "") << "a name without a creator is a plain building";
+    EXPECT_EQ(hotel->GetSellPrice(), 150);
+}
+
+TEST_F(BuildingLibraryTest, AModelWithAProgressAnchorGetsTheSaleEffectsAndTheBuildingStartsWorking)
+{
+    const std::unique_ptr<cBuilding> hotel(Library().CreateBuilding("hotel_button_0", &Level()));
+    ASSERT_NE(hotel, nullptr);
+    EXPECT_NE(hotel->FindByPath("pb/sfx/sale"), nullptr);
+    EXPECT_NE(hotel->FindByPath("pb/sfx/income/money"), nullptr);
+    EXPECT_EQ(hotel->FindChild("sfx"), nullptr);
+}
+
+TEST_F(BuildingLibraryTest, AModelWithoutAProgressAnchorGetsNoEffects)
+{
+    kit.WriteScene("hotel_button_1", BuildingContent::PlainScene("hotel_button_1"));
+    const std::unique_ptr<cBuilding> hotel(Library().CreateBuilding("hotel_button_1", &Level()));
+    ASSERT_NE(hotel, nullptr);
+    EXPECT_NE(hotel->FindChild("body"), nullptr);
+    EXPECT_EQ(hotel->FindDescendant("sfx"), nullptr);
+}
+
+TEST_F(BuildingLibraryTest, ANameWithoutAPreloadedModelCreatesNothingWithALogLine)
+{
+    cBuildingLibrary& library = Library();
+    cBuildingLibrary::RegisterCreator(library.GetCreators(), "lift", MakeMarkedBuilding);
+    CaptureStderr();
+    EXPECT_EQ(library.CreateBuilding("lift", &Level()), nullptr);
+    EXPECT_EQ(library.CreateBuilding("ground_7_7", &Level()), nullptr);
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("Building \"lift\" has no preloaded model"), std::string::npos) << log;
+    EXPECT_TRUE(Level().GetChildren().IsEmpty()) << "no creator ran and nothing was left under the level";
+}
+
+TEST_F(BuildingLibraryTest, PreloadingAddsModelsAndSkipsNamesTheContentLacks)
+{
+    kit.WriteScene("lift", BuildingContent::BuildingScene("lift"));
+    cBuildingLibrary& library = Library();
+    EXPECT_NE(library.FindModel("hotel_button_0"), nullptr);
+    EXPECT_NE(library.FindModel("ground_9_6"), nullptr);
+    EXPECT_EQ(library.FindModel("hotel_button_1"), nullptr) << "a fixed name the content lacks";
+    EXPECT_EQ(library.FindModel("cafe"), nullptr) << "only the fixed names and the ones asked for";
+    EXPECT_NE(library.GetBuildingBars(), nullptr);
+    EXPECT_NE(library.GetSellBars(), nullptr);
+    EXPECT_EQ(library.GetRepairingBars(), nullptr);
+
+    CaptureStderr();
+    library.PreloadModel("nothing");
+    EXPECT_NE(GetCapturedStderr().find("\"nothing\" is not in the content"), std::string::npos);
+    EXPECT_EQ(library.FindModel("nothing"), nullptr);
+    library.PreloadModel("lift");
+    EXPECT_NE(library.FindModel("lift"), nullptr);
+}
+
+TEST_F(BuildingLibraryTest, TheContainerHoldsOneHiddenCopyPerModelOutOfView)
+{
+    cBuildingLibrary& library = Library();
+    cGameObject panel("panel", nullptr);
+    cGameObject* container = library.GetBuildingsContainer(&panel);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetName(), "buildings");
+    EXPECT_EQ(container->GetParent(), &panel);
+    EXPECT_EQ(library.GetBuildingsContainer(nullptr), container) << "made once";
+    const cVector3 at = container->GetNode().GetLocalMatrix().GetTranslation();
+    EXPECT_FLOAT_EQ(at.x, -1000.0f);
+    EXPECT_FLOAT_EQ(at.y, -1000.0f);
+    EXPECT_FLOAT_EQ(at.z, 1000.0f);
+
+    cGameObject* copy = container->FindChild("hotel_button_0");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsVisible());
+    for (const char* part : {"builds", "parent", "lux", "light"})
+        EXPECT_FALSE(copy->FindChild(part)->IsVisible()) << part;
+    EXPECT_TRUE(copy->FindChild("roof")->IsVisible());
+    EXPECT_TRUE(copy->FindChild("pb")->IsVisible());
+    EXPECT_EQ(container->GetChildren().Size(), 2u) << "the fixed models the content has: hotel_button_0, ground_9_6";
+
+    library.PreloadModel("cafe");
+    library.PreloadModel("cafe");
+    EXPECT_EQ(container->GetChildren().Size(), 3u) << "a model preloaded later joins once";
+    EXPECT_FALSE(container->FindChild("cafe")->IsVisible());
+}
+
+TEST_F(BuildingLibraryTest, TheLibraryForgetsAContainerItsOwnerDestroyed)
+{
+    cBuildingLibrary& library = Library();
+    {
+        cGameObject panel("panel", nullptr);
+        library.GetBuildingsContainer(&panel);
+    }
+    EXPECT_EQ(library.FindBuildingsContainer(), nullptr);
+    library.PreloadModel("cafe");
+    cGameObject panel("panel", nullptr);
+    EXPECT_NE(library.GetBuildingsContainer(&panel), nullptr);
+}
+
+class BuildingLibraryContentErrors : public ::testing::Test
+{
+protected:
+    cGameLogicKit kit;
+};
+
+TEST_F(BuildingLibraryContentErrors, AMissingConfigurationIsLoggedAndLeavesEmptyTables)
+{
+    kit.Start();
+    CaptureStderr();
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    EXPECT_NE(GetCapturedStderr().find("\"building_config\" is missing"), std::string::npos);
+    EXPECT_TRUE(library->GetBuildingTypes().empty());
+    EXPECT_EQ(library->CreateBuilding("cafe", &GetSceneManager()->GetRoot()), nullptr);
+}
+
+TEST_F(BuildingLibraryContentErrors, AConfigurationWithoutTheTypeListReadsNothing)
+{
+    kit.WriteData("building_config.xml", R"(<config><cell_type_values>
+        <cell_type_value cell_type="snow" value="25"/></cell_type_values></config>)");
+    kit.Start();
+    CaptureStderr();
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    EXPECT_NE(GetCapturedStderr().find("has no element building_config"), std::string::npos);
+    EXPECT_TRUE(library->GetBuildingTypes().empty());
+    EXPECT_FALSE(library->GetCellTypeValue("snow").has_value());
+}
+
+} // namespace

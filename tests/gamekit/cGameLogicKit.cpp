@@ -1,0 +1,114 @@
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include "engine/app/cInputManager.h"
+#include "engine/app/cWin32Application.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/Random.h"
+#include "engine/core/SingletoneBase.h"
+#include "engine/core/cResourceManager.h"
+#include "engine/core/cScriptServer.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/scene/cSceneManager.h"
+#include "platform/window/cInputSystem.h"
+#include "platform/window/cWindowBackend.h"
+#include "tests/app/FakePlatform.h"
+#include "tests/graphics/GraphicsTestPlatform.h"
+#include "tests/support/SdlEvents.h"
+
+#include <memory>
+
+cGameLogicKit::cGameLogicKit(uint32_t seed) : m_seed(seed)
+{
+    SingletoneBase::DestroyAll();
+    cInputSystem::Get().Reset();
+}
+
+cGameLogicKit::~cGameLogicKit()
+{
+    SingletoneBase::DestroyAll();
+    cInputSystem::Get().Reset();
+    if (m_bStarted)
+        PopCurrentDirectory();
+}
+
+void cGameLogicKit::WriteData(const std::string& relative, const std::string& text)
+{
+    m_folder.Write("data/" + relative, text);
+}
+
+void cGameLogicKit::WriteScene(const std::string& name, const std::string& xml)
+{
+    WriteData("scenes/" + name + ".rscene", xml);
+}
+
+void cGameLogicKit::WriteScript(const std::string& name, const std::string& lua)
+{
+    WriteData("scripts/" + name + ".lua", lua);
+}
+
+void cGameLogicKit::Start()
+{
+    SeedRandom(m_seed);
+    PushCurrentDirectory(m_folder.Str());
+    m_bStarted = true;
+
+    cWin32Application* app = cWin32Application::GetInstance();
+    static FakeWindow::Record s_windowRecord;
+    app->UsePlatform(std::make_unique<FakeWindow>(&s_windowRecord), std::make_unique<FakeClock>(&m_now));
+    app->SetActive(true);
+
+    auto platform = std::make_unique<cTestGraphicsPlatform>();
+    m_pGraphics = platform.get();
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetPlatform(std::move(platform));
+    graphics->SetScreenRect(0, 0, 1024, 768);
+    EXPECT_TRUE(graphics->CreateDevice(cVideoMode{0, 0, 1024, 768, 32, 0, true, false}));
+
+    // The kinds the content folder holds must be known before the folder is read.
+    cScriptServer::GetInstance();
+    GetSceneManager();
+    cInputManager* input = cInputManager::GetInstance();
+    EXPECT_TRUE(input->Init(false));
+    cInputSystem::Get().HandleEvent(SdlEvents::Window(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 768));
+    cInputSystem::Get().HandleEvent(SdlEvents::Window(SDL_WINDOWEVENT_ENTER));
+    cResourceManager::GetInstance()->AddResourceFile("data");
+}
+
+void cGameLogicKit::Step(float dt)
+{
+    m_now += dt;
+    ++m_frames;
+    cInputManager::GetInstance()->Update(dt);
+    GetSceneManager()->Update(dt);
+}
+
+void cGameLogicKit::StepFrames(int frames, float dt)
+{
+    for (int i = 0; i < frames; ++i)
+        Step(dt);
+}
+
+void cGameLogicKit::MoveMouse(int x, int y)
+{
+    cInputSystem::Get().HandleEvent(SdlEvents::Motion(x, y, 0, 0));
+    sWindowEvent move;
+    move.kind = sWindowEvent::EVENT_MOUSE_MOVE;
+    move.x = x;
+    move.y = y;
+    cWin32Application::GetInstance()->HandleEvent(move);
+}
+
+void cGameLogicKit::Click(int x, int y)
+{
+    MoveMouse(x, y);
+    cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, true, x, y));
+    cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, false, x, y));
+    Step();
+    Step();
+}
+
+void cGameLogicKit::KeyEdge(SDL_Scancode key, bool down)
+{
+    cInputSystem::Get().HandleEvent(SdlEvents::Key(key, down));
+    Step();
+}
