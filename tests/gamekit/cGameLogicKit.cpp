@@ -48,8 +48,13 @@ void cGameLogicKit::WriteScript(const std::string& name, const std::string& lua)
 
 void cGameLogicKit::Start()
 {
+    StartIn(m_folder.Str());
+}
+
+void cGameLogicKit::StartIn(const std::string& folder)
+{
     SeedRandom(m_seed);
-    PushCurrentDirectory(m_folder.Str());
+    PushCurrentDirectory(folder);
     m_bStarted = true;
 
     cWin32Application* app = cWin32Application::GetInstance();

@@ -41,6 +41,8 @@ public:
     // backend), the script server, the scene manager and the input manager, and opens "data" as the resource
     // source.
     void Start();
+    // The same over another folder holding "data" (the game's own content/, for content tests).
+    void StartIn(const std::string& folder);
     bool IsStarted() const { return m_bStarted; }
     cTestGraphicsPlatform& GetGraphicsPlatform() const { return *m_pGraphics; }
 

@@ -1,0 +1,84 @@
+#include "engine/scene/cSceneManager.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cGroundPlot.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// The game's own building content, read from content/data as the game reads it.
+class ContentBuildingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { kit.StartIn(std::string(FM_SOURCE_DIR) + "/content"); }
+
+    cGameLogicKit kit;
+};
+
+TEST_F(ContentBuildingsTest, EveryTypeReadsCompleteAndEveryButtonTypeHasItsModel)
+{
+    CaptureStderr();
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    for (const char* type : {"hotel_button_0", "income_button_0", "raiting_button_0"})
+    {
+        const cBuildingType* record = library->FindBuildingType(type);
+        ASSERT_NE(record, nullptr) << type;
+        EXPECT_EQ(record->m_padType, cBuildingType::PAD_LAND) << type;
+        EXPECT_GT(record->m_materials, 0) << type;
+        EXPECT_NE(library->FindModel(type), nullptr) << type;
+    }
+    EXPECT_NE(library->FindBuildingType("ground"), nullptr);
+    EXPECT_FLOAT_EQ(library->GetCellTypeValue("slope").value_or(0.0f), 0.25f);
+    for (const char* bars : {"building", "demolishing", "upgrading", "repairing", "sell"})
+        EXPECT_NE(FindResource<cSceneTreeResource>(std::string(bars) + "_bars"), nullptr) << bars;
+    EXPECT_NE(library->GetBuildingBars(), nullptr);
+    EXPECT_NE(library->GetNoRoad(), nullptr);
+}
+
+TEST_F(ContentBuildingsTest, EachBuildingAndPlotIsMadeWithThePartsAPlacedBuildingUses)
+{
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
+    for (const char* type : {"hotel_button_0", "income_button_0", "raiting_button_0"})
+    {
+        const std::unique_ptr<cBuilding> building(library->CreateBuilding(type, level));
+        ASSERT_NE(building, nullptr) << type;
+        EXPECT_NE(building->GetType(), nullptr) << type;
+        for (const char* path : {"parent", "parent/glow", "parent/sales/buy", "not_owned", "pb/sfx/income/money"})
+            EXPECT_NE(building->FindByPath(path), nullptr) << type << " " << path;
+    }
+    for (const char* plot : {"ground_3_3", "ground_4_4", "ground_6_6"})
+    {
+        const std::unique_ptr<cBuilding> building(library->CreateBuilding(plot, level));
+        ASSERT_NE(dynamic_cast<cGroundPlot*>(building.get()), nullptr) << plot;
+        EXPECT_NE(building->FindByPath("parent/sales/buy"), nullptr) << plot;
+    }
+}
+
+TEST_F(ContentBuildingsTest, TheResearchScreensSeeTheButtonsSpecialBuildingsAndPrices)
+{
+    cBuildingConfig* config = cBuildingConfig::GetInstance();
+    std::vector<std::string> names;
+    config->GetAvailableButtons(names, 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"heliport", "hotel_button_0"}));
+    config->GetAllButtons(names);
+    for (const std::string& name : names)
+        EXPECT_GT(config->GetMoneyTime(name, 0), 0) << name << " has a first research price";
+    EXPECT_EQ(config->GetMoneyTime("hotel_button_0", 2), 1000);
+    EXPECT_EQ(config->GetSpecialValue("heliport"), "rescue");
+}
+
+} // namespace
