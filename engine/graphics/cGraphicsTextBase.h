@@ -34,6 +34,7 @@ public:
     void SetFont(int32_t id);
     bool HasGlyph(int32_t id, char16_t code) const;
     size_t GetFontCount() const { return m_fonts.size(); }
+    bool HasFont(int32_t id) const { return m_fonts.count(id) != 0; }
 
     // Lays the text out into the geometry with the renderer's settings.
     void Build(const cTextRect& rect, cTextGeometry& geometry, const char16_t* text, uint32_t options) const;

@@ -134,6 +134,18 @@ void cSceneManager::Render()
         item.m_pObject->Render();
 }
 
+void cSceneManager::PublishScreenPickRay(float mouseX, float mouseY)
+{
+    m_pickRay = m_screenCamera.Unproject(mouseX, mouseY, cMatrix());
+}
+
+void cSceneManager::ProcessInput()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_bClickConsumed = false;
+    m_pRoot->DispatchInput(GetModalTop() != nullptr);
+}
+
 void cSceneManager::UpdateHierarchy(cGameObject* object)
 {
     if (object)

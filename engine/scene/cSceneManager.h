@@ -54,6 +54,12 @@ public:
     // Applies the screen camera, then collects the visible tree's render items and draws them in collection
     // order. No lock: main thread only.
     void Render();
+    // The screen camera's ray under the mouse point (window pixels) becomes the pick ray; camera objects replace
+    // it for the objects below them as the input walk reaches them.
+    void PublishScreenPickRay(float mouseX, float mouseY);
+    // The input walk of the frame, after the input manager's update, under the lock: clears the click mark, then
+    // walks the tree from the root, blocked while the modal stack holds an object.
+    void ProcessInput();
     // Brings the object's world transform, colour and in-tree bytes up to date at once.
     void UpdateHierarchy(cGameObject* object);
 
@@ -75,7 +81,6 @@ public:
     cCamera& GetScreenCamera() { return m_screenCamera; }
     void SetPickRay(const cRay& ray) { m_pickRay = ray; }
     const std::vector<cGameObject*>& GetModalStack() const { return m_modal; }
-    void SetClickConsumed(bool consumed) { m_bClickConsumed = consumed; }
     // Models created while set load their textures at once; start-up clears it once its own kinds are registered.
     bool GetLoadTexturesAtOnce() const { return m_bLoadTexturesAtOnce; }
     void SetLoadTexturesAtOnce(bool atOnce) { m_bLoadTexturesAtOnce = atOnce; }
@@ -97,6 +102,7 @@ public:
     void SetModal(cGameObject* object, bool on) override;
     cGameObject* GetModalTop() const override { return m_modal.empty() ? nullptr : m_modal.back(); }
     bool IsClickConsumed() const override { return m_bClickConsumed; }
+    void SetClickConsumed(bool consumed) override { m_bClickConsumed = consumed; }
     const cRay& GetPickRay() const override { return m_pickRay; }
     void DeleteDetached(cGameObject* object) override;
     void OnObjectDestroyed(cGameObject* object) override;

@@ -26,6 +26,8 @@ public:
     virtual cGameObject* GetModalTop() const = 0;
     // Set once a click has been consumed in this frame's input walk: the walk ends.
     virtual bool IsClickConsumed() const = 0;
+    // An object that acted on a click marks it consumed; the walk stops there for this frame.
+    virtual void SetClickConsumed(bool consumed) = 0;
     // The world-space ray under the mouse, as the camera objects last published it.
     virtual const cRay& GetPickRay() const = 0;
 

@@ -5,6 +5,8 @@
 #include "engine/app/cReportingAPI.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cursor/cCursorManager.h"
+#include "engine/scene/input/InputEdges.h"
 #include "engine/sound/cSoundManager.h"
 
 namespace {
@@ -43,9 +45,18 @@ bool cGame::Update(float dt)
         if (cPlayTimeReporter* reporter = cReportingAPI::GetInstance()->GetPlayTimeReporter())
             reporter->Update(dt);
     }
-    // The scene: queued re-parenting, deletions, the update walk and the hierarchy refresh.
     if (cSceneManager::IsCreated())
-        cSceneManager::GetInstance()->Update(dt);
+    {
+        cSceneManager* scene = cSceneManager::GetInstance();
+        // Buttons fire their events into game handlers before the scene moves on.
+        const cVector3 mouse = InputEdges::GetMousePosition();
+        scene->PublishScreenPickRay(mouse.x, mouse.y);
+        scene->ProcessInput();
+        // Queued re-parenting, deletions, the update walk and the hierarchy refresh.
+        scene->Update(dt);
+    }
+    if (cCursorManager::IsCreated())
+        cCursorManager::GetInstance()->Update(dt);
     CollectFinishedSounds();
     return true;
 }
@@ -64,6 +75,9 @@ void cGame::Render()
     graphics->BeginFrame();
     if (cSceneManager::IsCreated())
         cSceneManager::GetInstance()->Render();
+    // The software cursor over the finished scene.
+    if (cCursorManager::IsCreated())
+        cCursorManager::GetInstance()->Render();
     // Last before the frame is presented, so it counts everything else the frame drew.
     if (m_showStatistics)
         m_frameStats.Draw();

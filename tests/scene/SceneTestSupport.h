@@ -28,6 +28,7 @@ public:
     }
     cGameObject* GetModalTop() const override { return m_modal.empty() ? nullptr : m_modal.back(); }
     bool IsClickConsumed() const override { return m_bClickConsumed; }
+    void SetClickConsumed(bool consumed) override { m_bClickConsumed = consumed; }
     const cRay& GetPickRay() const override { return m_pickRay; }
     void DeleteDetached(cGameObject* object) override { m_detached.Add(object); }
     void OnObjectDestroyed(cGameObject* object) override
