@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/particles/cAffectorRegistry.h"
 #include "engine/particles/cColorAffector.h"
+#include "engine/particles/cEmitterDesc.h"
 #include "engine/particles/cEmitterInstance.h"
 #include "engine/particles/cScalarAffector.h"
 #include "engine/particles/cVectorAffector.h"
@@ -19,7 +20,8 @@ constexpr int kKeys = 16;
 cEmitterInstance LivingParticles(int count)
 {
     SeedRandom(1);
-    cEmitterInstance instance;
+    static const cEmitterDesc kNoAffectors;
+    cEmitterInstance instance(kNoAffectors);
     for (int i = 0; i < count; ++i)
     {
         cEmitterParticle& particle = instance.GetParticles().emplace_back();

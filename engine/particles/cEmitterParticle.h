@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct cEmitterCamera;
+
 // One corner of a particle's square as it is drawn.
 struct cEmitterVertex
 {
@@ -48,4 +50,16 @@ struct cEmitterParticle
 
     // The random table entry of (slot + serial): the stored blend factor of the affector with that slot.
     float GetRandomSample(int32_t slot) const;
+
+    // An instance's base values at creation: nothing moves, size 0, life 3, opaque white.
+    void InitBase();
+    // A new particle at the spawn point with the given life; serial and alternatives are left to the caller.
+    void Init(const cVector3& spawnPoint, float particleLife);
+    // Clears what the affectors rebuild every update; origin, life, age, alternatives and serial stay.
+    void ResetValues();
+    // Ages the particle by dt and places its square from the summed base and own values in closed form (nothing
+    // but the age carries over between updates). False once the particle has lived its life.
+    bool Integrate(const cEmitterParticle& base, const cEmitterCamera& camera, float dt);
 };
+
+static_assert(sizeof(cEmitterVertex) == 24, "the vertex buffer holds the vertices as they are");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/particles/AffectorRandomTable.h"
+#include "engine/particles/cEmitterDesc.h"
 #include "engine/particles/cEmitterInstance.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ cEmitterParticle SeededRecord()
 
 cEmitterInstance SeededInstance(float time, float step)
 {
-    cEmitterInstance instance;
+    static const cEmitterDesc kNoAffectors;
+    cEmitterInstance instance(kNoAffectors);
     instance.SetTime(time);
     instance.SetStep(step);
     instance.GetBaseValues() = SeededRecord();

@@ -1,0 +1,179 @@
+#include "engine/particles/cEmitter.h"
+
+#include "engine/graphics/cCamera.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/cMaterial.h"
+#include "engine/graphics/cTextureResource.h"
+#include "engine/particles/cEmitterCamera.h"
+#include "engine/particles/cEmitterDesc.h"
+#include "engine/particles/cEmitterEffect.h"
+#include "engine/particles/cEmitterInstance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kVertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// The particles of one instance in drawing order; shared by all emitters (main thread only).
+std::vector<const cEmitterParticle*>& SortScratch()
+{
+    static std::vector<const cEmitterParticle*> scratch;
+    return scratch;
+}
+
+// A NaN depth (from NaN curve values) sorts first instead of breaking the ordering the sort relies on.
+float SortKey(const cEmitterParticle* particle)
+{
+    return std::isnan(particle->depth) ? -std::numeric_limits<float>::infinity() : particle->depth;
+}
+
+// Writes the instance's particles far to near (ascending depth); returns the first vertex after them.
+cEmitterVertex* WriteSorted(const cEmitterInstance& instance, cEmitterVertex* out)
+{
+    std::vector<const cEmitterParticle*>& scratch = SortScratch();
+    scratch.clear();
+    for (const cEmitterParticle& particle : instance.GetParticles())
+        scratch.push_back(&particle);
+    std::sort(scratch.begin(), scratch.end(),
+              [](const cEmitterParticle* a, const cEmitterParticle* b) { return SortKey(a) < SortKey(b); });
+    for (const cEmitterParticle* particle : scratch)
+    {
+        std::memcpy(out, particle->vertices, sizeof(particle->vertices));
+        out += 4;
+    }
+    return out;
+}
+
+} // namespace
+
+cEmitter::cEmitter(const cEmitterEffect& effect)
+{
+    m_vertices.SetFormat(kVertexFormat, nullptr, 0);
+    m_material.Reset(new cMaterial());
+    SortScratch().reserve(cEmitterInstance::kReservedParticles);
+    SetEffect(effect);
+}
+
+cEmitter::~cEmitter() = default;
+
+void cEmitter::SetEffect(const cEmitterEffect& effect)
+{
+    m_pEffect = &effect;
+    cTextureResource* texture = effect.GetTexture();
+    SetTexture(texture);
+    ReleaseResource(texture);
+
+    const auto& descriptions = effect.GetDescriptions();
+    m_duration = 0.0f;
+    for (size_t i = 0; i < descriptions.size(); ++i)
+    {
+        if (i < m_instances.size())
+            m_instances[i]->Reset(*descriptions[i]);
+        else
+            m_instances.push_back(std::make_unique<cEmitterInstance>(*descriptions[i]));
+        m_duration = std::max(m_duration, descriptions[i]->GetDuration());
+    }
+    m_instances.resize(descriptions.size());
+}
+
+void cEmitter::SetTexture(cTextureResource* texture)
+{
+    cMaterial& material = *m_material.Get();
+    material.m_layers.assign(1, cTextureLayer());
+    material.m_layers[0].SetTextureResource(texture);
+    cTextureStageState stage;
+    stage.colorArg1 = stage.alphaArg1 = D3DTA_TEXTURE;
+    stage.colorArg2 = stage.alphaArg2 = D3DTA_DIFFUSE;
+    // Without a texture the stage would sample whatever texture the stage kept from an earlier draw: the squares
+    // show their vertex colours alone.
+    stage.colorOp = stage.alphaOp =
+        texture && texture->GetTexture() ? uint32_t(D3DTOP_MODULATE) : uint32_t(D3DTOP_SELECTARG2);
+    material.m_stageStates.assign(1, stage);
+}
+
+const std::string& cEmitter::GetName() const
+{
+    return m_pEffect->GetName();
+}
+
+void cEmitter::Play()
+{
+    m_bPlaying = true;
+    for (auto& instance : m_instances)
+        instance->SetTime(0.0f);
+}
+
+void cEmitter::RestartClocks()
+{
+    for (auto& instance : m_instances)
+        instance->SetTime(0.0f);
+    m_time = 0.0f;
+}
+
+void cEmitter::Update(float dt, const cColor& objectColor)
+{
+    const cCamera* camera = cGraphics::IsCreated() ? cGraphics::GetInstance()->GetCurrentCamera() : nullptr;
+    if (camera)
+    {
+        Update(dt, objectColor, cEmitterCamera(camera->GetView()));
+    }
+    else if (m_bPlaying)
+    {
+        // The clock runs on; the particles wait for a camera to face.
+        m_time += dt * m_timeScale;
+    }
+}
+
+void cEmitter::Update(float dt, const cColor& objectColor, const cEmitterCamera& camera)
+{
+    if (!m_bPlaying)
+        return;
+    const float step = dt * m_timeScale;
+    m_time += step;
+    m_particleCount = 0;
+    m_bActive = false;
+    bool allFinished = true;
+    for (auto& instance : m_instances)
+    {
+        instance->Update(m_position, camera, step, m_particleCount, m_bLoop, objectColor);
+        allFinished = allFinished && instance->IsFinished();
+        m_bActive = m_bActive || !instance->GetParticles().empty();
+    }
+    m_bActive = m_bActive || !allFinished;
+    if (!allFinished || (!m_bLoop && m_bActive))
+        return;
+    RestartClocks();
+    if (!m_bLoop)
+        m_bPlaying = false;
+}
+
+void cEmitter::BuildVertices()
+{
+    // Counted now: the instances may have changed since the last update.
+    uint32_t particles = 0;
+    for (const auto& instance : m_instances)
+        particles += static_cast<uint32_t>(instance->GetParticles().size());
+    if (particles == 0)
+        return;
+    m_vertices.Resize(particles * 4);
+    auto* out = static_cast<cEmitterVertex*>(m_vertices.Lock(0, 0, D3DLOCK_DISCARD));
+    if (!out)
+        return;
+    for (const auto& instance : m_instances)
+        out = WriteSorted(*instance, out);
+    m_vertices.Unlock();
+    m_vertices.Bind();
+
+    cGraphics* graphics = cGraphics::GetInstance();
+    const bool depthTest = graphics->IsDepthTest();
+    graphics->m_constantColor = cColor(1.0f, 1.0f, 1.0f, 1.0f);
+    graphics->SetDepthTest(false);
+    m_material->Apply();
+    graphics->DrawQuads(0, particles);
+    m_material->UpdateEffectVariables();
+    graphics->SetDepthTest(depthTest);
+}
