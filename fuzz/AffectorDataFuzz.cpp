@@ -8,6 +8,7 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/particles/AffectorEntries.h"
 #include "engine/particles/cAffectorRegistry.h"
+#include "engine/particles/cEmitterDesc.h"
 #include "engine/particles/cEmitterInstance.h"
 #include "engine/particles/cParticleAffector.h"
 
@@ -32,7 +33,8 @@ std::string Saved(const cParticleAffector& affector)
 // Particles at odd life fractions (before, inside and past their life, dead) with every alternative choice.
 cEmitterInstance TestInstance()
 {
-    cEmitterInstance instance;
+    static const cEmitterDesc kNoAffectors;
+    cEmitterInstance instance(kNoAffectors);
     instance.SetTime(0.75f);
     instance.SetStep(0.5f);
     const float ages[] = {0.0f, 0.5f, 2.0f, 1.0f};

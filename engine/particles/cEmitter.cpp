@@ -31,7 +31,7 @@ float SortKey(const cEmitterParticle* particle)
     return std::isnan(particle->depth) ? -std::numeric_limits<float>::infinity() : particle->depth;
 }
 
-// Writes the instance's particles far to near (ascending depth); returns the first vertex after them.
+// Writes the instance's particles by ascending depth; returns the first vertex after them.
 cEmitterVertex* WriteSorted(const cEmitterInstance& instance, cEmitterVertex* out)
 {
     std::vector<const cEmitterParticle*>& scratch = SortScratch();

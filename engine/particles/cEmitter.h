@@ -18,7 +18,8 @@ struct cEmitterCamera;
 // time scale, restarted as a whole when every instance has reached its duration (looping) or stopped once the
 // last particle has died (not looping), and drawn as camera-facing textured squares in one batch: one vertex
 // buffer, one lock, the shared quad index buffer (split only past 16384 squares, so no 16-bit index wraps). Each
-// instance's particles are drawn far to near; instances are drawn in the effect's order, not interleaved.
+// instance's particles are drawn by ascending depth along the camera's forward axis; instances are drawn in the
+// effect's order, not interleaved.
 //
 // The effect is not owned: whoever built the emitter keeps the effect's resource acquired. Main thread only (the
 // sort uses one scratch array shared by all emitters).

@@ -17,6 +17,7 @@
 #include "engine/graphics/cCamera.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cGraphicsText.h"
+#include "engine/particles/cGameEmitter.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
@@ -135,6 +136,8 @@ int GameMain(const cStartParams& params)
     // lives as long as the program's main function.
     static cGameSound sound;
     cSceneManager::GetInstance()->SetSound(&sound);
+    // The emitter resource kind and the "emitter" object kind live with the particle systems, above the scene.
+    RegisterEmitterKinds();
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;

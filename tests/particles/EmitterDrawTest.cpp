@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(EmitterDrawTest, AllParticlesGoInOneDrawEachInstanceSortedFarToNearAndNotInterleaved)
+TEST_F(EmitterDrawTest, AllParticlesGoInOneDrawEachInstanceSortedByDepthAndNotInterleaved)
 {
     // Two instances spawning through a deep box, the first tinted red, the second blue.
     const auto effect = MakeEffect(Descriptions(MakeDesc({SpawnBox(0, 0, 50, 3), Tinted(1, 0, 0, 3)}),

@@ -188,23 +188,14 @@ protected:
     cEmitterResource* Add(const std::string& name, const std::string& bytes)
     {
         RegisterEmitterResourceKind();
-        cResourceInfo info;
-        auto* stream = new cMemoryStream();
-        stream->Write(bytes.data(), uint32_t(bytes.size()));
-        info.SetStream(stream);
-        cResource* made = cResourceManager::GetInstance()->CreateResourceByExtension("emitter", name, info);
-        m_resources.emplace_back(made);
-        made->RegisterName();
-        return dynamic_cast<cEmitterResource*>(made);
+        return dynamic_cast<cEmitterResource*>(m_resources.Add("emitter", name, bytes));
     }
     void TearDown() override
     {
-        for (auto& resource : m_resources)
-            resource->UnregisterName();
-        m_resources.clear();
+        m_resources.Clear();
         EmitterFileTest::TearDown();
     }
-    std::vector<std::unique_ptr<cResource>> m_resources;
+    cResourceSet m_resources;
 };
 
 TEST_F(EmitterResourceTest, TheKindLoadsOnFirstUseAndUnloadsWithItsLastUser)

@@ -44,24 +44,16 @@ protected:
         SeedRandom(5);
         manager = GetSceneManager();
         RegisterEmitterKinds();
-        const std::string bytes = SnowFile();
-        cResourceInfo info;
-        auto* stream = new cMemoryStream();
-        stream->Write(bytes.data(), uint32_t(bytes.size()));
-        info.SetStream(stream);
-        resource.reset(cResourceManager::GetInstance()->CreateResourceByExtension("emitter", "snow", info));
-        resource->RegisterName();
+        resources.Add("emitter", "snow", SnowFile());
         m_pGraphics->SetCurrentCamera(&camera);
     }
     void TearDown() override
     {
         m_pGraphics->SetCurrentCamera(nullptr);
         scene.reset();
-        manager->GetRoot().GetChildren();
         while (manager->GetRoot().GetChildren().Size() > 1)
             delete manager->GetRoot().GetChildren()[1];
-        resource->UnregisterName();
-        resource.reset();
+        resources.Clear();
         GraphicsTest::TearDown();
     }
 
@@ -78,7 +70,7 @@ protected:
     }
 
     cSceneManager* manager = nullptr;
-    std::unique_ptr<cResource> resource;
+    cResourceSet resources;
     std::unique_ptr<cCompiledScene> scene;
     cCamera camera;
 };

@@ -19,6 +19,7 @@ uint32_t At(const cDecodedImage& image, uint32_t x, uint32_t y)
 
 const std::string kAtlasPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas.png";
 const std::string kAtlasDds = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas_dxt5.dds";
+const std::string kParticlePng = std::string(FM_SOURCE_DIR) + "/content/data/textures/particle_soft.png";
 } // namespace
 
 TEST(TextureTool, AtlasCellsHoldWhatTheyPromise)
@@ -40,8 +41,25 @@ TEST(TextureTool, AtlasCellsHoldWhatTheyPromise)
     EXPECT_EQ(At(atlas, 84, 66), 0xffc0c0c0u);
 }
 
+TEST(TextureTool, ParticleDiscIsOpaqueInTheMiddleAndClearAtTheEdges)
+{
+    const cDecodedImage disc = MakeParticleDisc();
+    ASSERT_EQ(disc.width, kParticleDiscSize);
+    EXPECT_GE(At(disc, 16, 16) >> 24, 250u);
+    EXPECT_EQ(At(disc, 16, 16) & 0xffffffu, 0xffffffu) << "white: the emitter's colours tint it";
+    EXPECT_EQ(At(disc, 0, 0) >> 24, 0u);
+    EXPECT_EQ(At(disc, 0, 16) >> 24, 0u);
+    const uint32_t between = At(disc, 8, 16) >> 24;
+    EXPECT_GT(between, 0u);
+    EXPECT_LT(between, 255u);
+}
+
 TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
 {
+    std::vector<uint8_t> committedParticle, particle;
+    ASSERT_TRUE(ReadWholeFile(kParticlePng, committedParticle));
+    ASSERT_TRUE(EncodePng(MakeParticleDisc(), particle));
+    EXPECT_EQ(particle, committedParticle) << "regenerate with the command in tools/README.md";
     std::vector<uint8_t> committedPng, committedDds, png, dds;
     ASSERT_TRUE(ReadWholeFile(kAtlasPng, committedPng));
     ASSERT_TRUE(ReadWholeFile(kAtlasDds, committedDds));

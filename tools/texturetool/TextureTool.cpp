@@ -20,6 +20,15 @@ uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+// White whose alpha falls from 1 at the centre to 0 at the rim of a disc `margin` texels inside a square of `size`.
+uint32_t SoftDiscPixel(uint32_t size, float margin, uint32_t x, uint32_t y)
+{
+    const float centre = float(size) / 2.0f, radius = centre - margin;
+    const float d = std::hypot(float(x) + 0.5f - centre, float(y) + 0.5f - centre) / radius;
+    const float alpha = std::clamp(1.0f - d * d, 0.0f, 1.0f);
+    return Argb(uint32_t(std::lround(alpha * 255.0f)), 255, 255, 255);
+}
+
 // The cell's colour at (x, y) inside it (0 .. kAtlasCell - 1); the border row and column are transparent.
 uint32_t CellPixel(uint32_t cell, uint32_t x, uint32_t y)
 {
@@ -28,13 +37,7 @@ uint32_t CellPixel(uint32_t cell, uint32_t x, uint32_t y)
     switch (cell)
     {
     case 0: return 0xffffffffu;
-    case 1:
-    {
-        const float centre = float(kAtlasCell) / 2.0f, radius = centre - 2.0f;
-        const float d = std::hypot(float(x) + 0.5f - centre, float(y) + 0.5f - centre) / radius;
-        const float alpha = std::clamp(1.0f - d * d, 0.0f, 1.0f);
-        return Argb(uint32_t(std::lround(alpha * 255.0f)), 255, 255, 255);
-    }
+    case 1: return SoftDiscPixel(kAtlasCell, 2.0f, x, y);
     case 2:
     {
         const uint32_t t = y * 255 / (kAtlasCell - 1);
@@ -70,6 +73,19 @@ cDecodedImage MakeAtlas()
             std::memcpy(atlas.Row(y) + size_t(x) * 4, &c, 4);
         }
     return atlas;
+}
+
+cDecodedImage MakeParticleDisc()
+{
+    cDecodedImage disc;
+    disc.Allocate(kParticleDiscSize, kParticleDiscSize, D3DFMT_A8R8G8B8);
+    for (uint32_t y = 0; y < kParticleDiscSize; ++y)
+        for (uint32_t x = 0; x < kParticleDiscSize; ++x)
+        {
+            const uint32_t c = SoftDiscPixel(kParticleDiscSize, 0.5f, x, y);
+            std::memcpy(disc.Row(y) + size_t(x) * 4, &c, 4);
+        }
+    return disc;
 }
 
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png)

@@ -15,6 +15,10 @@ constexpr uint32_t kAtlasSize = 128;
 constexpr uint32_t kAtlasCell = 64;
 cDecodedImage MakeAtlas();
 
+// The particles' texture: a 32 x 32 soft white disc (alpha 1 at the centre, 0 at the edge) filling the square.
+constexpr uint32_t kParticleDiscSize = 32;
+cDecodedImage MakeParticleDisc();
+
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);
 // A DDS file of the image file's pixels in the format (D3DFMT_DXT1, DXT3, DXT5 or an uncompressed one). False,

@@ -10,6 +10,7 @@ namespace
 int Usage()
 {
     std::fprintf(stderr, "usage: texturetool atlas OUT.png\n"
+                         "       texturetool particle OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
@@ -39,10 +40,10 @@ int Fail(const std::string& message)
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "atlas" && argc == 3)
+    if ((command == "atlas" || command == "particle") && argc == 3)
     {
         std::vector<uint8_t> png;
-        if (!EncodePng(MakeAtlas(), png) || !WriteWholeFile(argv[2], png))
+        if (!EncodePng(command == "atlas" ? MakeAtlas() : MakeParticleDisc(), png) || !WriteWholeFile(argv[2], png))
             return Fail(std::string("cannot write ") + argv[2]);
         return 0;
     }

@@ -2,12 +2,11 @@
 // the engine's reader, and keeps it only when the engine accepts it.
 #include "engine/core/cXmlDocument.h"
 #include "engine/graphics/GSceneReader.h"
+#include "tools/common/ToolFiles.h"
 #include "tools/model_writer/GSceneWriter.h"
 #include "tools/model_writer/ModelDescriptionXml.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -22,33 +21,19 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
         return Fail("usage: model_writer DESCRIPTION.xml OUTPUT.gscene");
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in)
-        return Fail(std::string("cannot read ") + argv[1]);
-    std::ostringstream text;
-    text << in.rdbuf();
     cXmlDocument document;
-    if (!document.ParseText(text.str()))
-        return Fail(std::string(argv[1]) + " is not well-formed XML");
-    const cXmlNode* model = document.root.name == "model" ? &document.root : document.root.FindChild("model");
-    if (!model)
-        return Fail(std::string(argv[1]) + " has no <model> element");
-    ModelDescription description;
     std::string error;
+    const cXmlNode* model = ReadDescriptionRoot(argv[1], "model", document, error);
+    if (!model)
+        return Fail(error);
+    ModelDescription description;
     if (!ReadModelDescription(*model, description, &error))
         return Fail(std::string(argv[1]) + ": " + error);
     const std::string bytes = WriteGScene(BuildGSceneModel(description));
     GSceneContents check;
     if (!ReadGScene(bytes, check))
         return Fail(std::string(argv[1]) + " describes a model the engine would refuse (see the line above)");
-    const std::string temporary = std::string(argv[2]) + ".tmp";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out || std::rename(temporary.c_str(), argv[2]) != 0)
-    {
-        std::remove(temporary.c_str());
+    if (!ReplaceFileWith(argv[2], bytes))
         return Fail(std::string("cannot write ") + argv[2]);
-    }
     return 0;
 }

@@ -1,0 +1,101 @@
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cXmlDocument.h"
+#include "engine/particles/cEmitterDesc.h"
+#include "engine/particles/cEmitterEffect.h"
+#include "engine/particles/cParticleAffector.h"
+#include "tools/emitter_writer/EmitterDescriptionXml.h"
+#include "tools/texturetool/TextureTool.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+bool Describe(const std::string& xml, cEmitterEffect& effect, std::string* error)
+{
+    cXmlDocument document;
+    EXPECT_TRUE(document.ParseText(xml)) << xml;
+    const cXmlNode* root = document.root.name == "effect" ? &document.root : document.root.FindChild("effect");
+    return root && ReadEmitterDescription(*root, effect, error);
+}
+
+std::vector<uint8_t> Written(const cEmitterEffect& effect)
+{
+    cMemoryStream stream;
+    EXPECT_TRUE(WriteEmitterEffect(stream, effect));
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetSize());
+}
+} // namespace
+
+TEST(EmitterWriter, DescriptionsBecomeEffectsWithEachAffectorInItsList)
+{
+    cEmitterEffect effect;
+    std::string error;
+    ASSERT_TRUE(Describe(R"(<effect name="glow" texture="particle_soft" loop="1">
+        <emitter>
+            <affector parameter="EmissionRate" kind="EmitterTime" keys="0 10  3 10"/>
+            <affector parameter="Color" kind="ParticleLife" keys="0 1 0 0 1  1 1 0 0 0"/>
+            <affector parameter="7" kind="7" alternative="1" keys="0 1 0 2  1 1 1 2"/>
+            <affector parameter="SpawnBoxExtent" kind="KeyCrossed" keys="0 5 5 0"/>
+        </emitter>
+        <emitter/>
+    </effect>)", effect, &error)) << error;
+    EXPECT_EQ(effect.GetName(), "glow");
+    EXPECT_EQ(effect.GetTextureName(), "particle_soft");
+    EXPECT_TRUE(effect.IsLooping());
+    ASSERT_EQ(effect.GetDescriptions().size(), 2u);
+    const cEmitterDesc& desc = *effect.GetDescriptions()[0];
+    ASSERT_EQ(desc.GetEmitterAffectors().size(), 2u);
+    ASSERT_EQ(desc.GetParticleAffectors().size(), 2u);
+    EXPECT_EQ(desc.GetParticleAffectors()[1]->GetKind(), AffectorKind::ParticleLifeStoredBlend);
+    EXPECT_TRUE(desc.GetParticleAffectors()[1]->IsAlternative());
+    EXPECT_EQ(desc.GetEmitterAffectors()[1]->GetParameter(), AffectorParameter::SpawnBoxExtent);
+    EXPECT_FLOAT_EQ(desc.GetDuration(), 3.0f);
+}
+
+TEST(EmitterWriter, DescriptionsTheEngineCouldNotPlayAreRefusedWithAReason)
+{
+    struct Case
+    {
+        const char* xml;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"(<effect><emitter><affector parameter="Wind" kind="EmitterTime" keys="0 1"/></emitter></effect>)",
+         "unknown parameter \"Wind\""},
+        {R"(<effect><emitter><affector parameter="Size" kind="9" keys="0 1"/></emitter></effect>)", "unknown kind"},
+        {R"(<effect><emitter><affector parameter="Velocity" kind="EmitterTime" keys="0 1 2"/></emitter></effect>)",
+         "keys of 4 numbers"},
+        {R"(<effect><emitter><affector parameter="Size" kind="EmitterTime" keys=""/></emitter></effect>)",
+         "keys of 2 numbers"},
+        {R"(<effect><emitter><affector parameter="Size" kind="ParticleLifeFreshBlend" keys="0 1"/></emitter></effect>)",
+         "come in pairs"},
+        {R"(<effect><emitter><affector parameter="Size" kind="EmitterTime" keys="0 one"/></emitter></effect>)",
+         "\"one\" where a number belongs"},
+        {R"(<effect><flame/></effect>)", "is not an emitter"},
+    };
+    for (const Case& row : cases)
+    {
+        cEmitterEffect effect;
+        std::string error;
+        EXPECT_FALSE(Describe(row.xml, effect, &error)) << row.xml;
+        EXPECT_NE(error.find(row.reason), std::string::npos) << row.xml << ": " << error;
+    }
+}
+
+TEST(EmitterWriter, CommittedEmittersAreWhatTheToolMakesNow)
+{
+    for (const char* name : {"snow", "sparkle"})
+    {
+        std::vector<uint8_t> xml, committed;
+        ASSERT_TRUE(ReadWholeFile(std::string(FM_SOURCE_DIR) + "/content/emitters/" + name + ".xml", xml));
+        ASSERT_TRUE(
+            ReadWholeFile(std::string(FM_SOURCE_DIR) + "/content/data/emitters/" + name + ".emitter", committed));
+        cEmitterEffect effect;
+        std::string error;
+        ASSERT_TRUE(Describe(std::string(xml.begin(), xml.end()), effect, &error)) << name << ": " << error;
+        EXPECT_EQ(Written(effect), committed) << name << ": regenerate with scripts/make-emitters.sh";
+    }
+}
