@@ -100,6 +100,7 @@ TEST_F(EmitterPixelTest, TheSampleSceneShowsSnowAndASparkleWithTheSoftTexture)
         cCompiledScene::FromTables(cSceneCompiler::Compile(document.root, "particles_sample"), "particles_sample");
     ASSERT_NE(scene, nullptr);
     cSceneManager* manager = GetSceneManager();
+    MakeDefaultGameCamera(manager->GetScreenCamera(), 1024, 768);
     cGameObject* sample = manager->CreateObjectFromNode(&scene->GetRoot(), &manager->GetRoot());
     ASSERT_NE(sample, nullptr);
     sample->PlayAnimation("snowfall");
