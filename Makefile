@@ -7,7 +7,7 @@ BUILD_TSAN  := build/tsan
 BUILD_FUZZ  := build/fuzz
 FUZZ_SECONDS ?= 5
 
-.PHONY: run test deps build-run build-test tsan fuzz bench sounds models
+.PHONY: run test deps build-run build-test tsan fuzz bench sounds models movies
 
 deps:
 	@scripts/install-deps.sh
@@ -56,3 +56,10 @@ models: deps
 	cmake -S . -B $(BUILD_RUN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_RUN) -j $(JOBS) --target model_writer
 	scripts/make-models.sh $(BUILD_RUN)/tools/model_writer/model_writer
+
+# The sample movie of content/data/movies, drawn and scored by the movie writer.
+movies: deps
+	cmake -S . -B $(BUILD_RUN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target fm_moviewriter
+	mkdir -p content/data/movies
+	$(BUILD_RUN)/tools/moviewriter/fm_moviewriter content/data/movies

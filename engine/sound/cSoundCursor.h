@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+class cMovieDecoderPair;
 
 // One player's read position in a format reader, so that several voices can play one resource at once.
 struct cSoundCursor
@@ -11,4 +14,9 @@ struct cSoundCursor
     bool loop = false;
     // In the reader's own unit: a byte offset for WAV, a sample frame for Ogg Vorbis.
     int64_t position = 0;
+    // Bytes delivered since the last rewind (kept by the movie reader, which has no position of its own).
+    uint64_t bytes = 0;
+    // A movie's decoders for this cursor, made afresh by every rewind of a movie reader; shared with nothing
+    // else, released when replaced or when the cursor goes.
+    std::shared_ptr<cMovieDecoderPair> decoderPair;
 };

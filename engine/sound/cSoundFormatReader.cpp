@@ -4,6 +4,7 @@ void cSoundFormatReader::Rewind(cSoundCursor& cursor) const
 {
     cursor.ended = false;
     cursor.position = m_dataStart;
+    cursor.bytes = 0;
 }
 
 void cSoundFormatReader::SetPosition(cSoundCursor& cursor, int64_t frame)

@@ -25,7 +25,7 @@ public:
     int64_t GetDataStart() const { return m_dataStart; }
 
     // Back to the first sample; the loop flag stays.
-    void Rewind(cSoundCursor& cursor) const;
+    virtual void Rewind(cSoundCursor& cursor) const;
     // Decodes up to `count` bytes from the cursor's position into buffer and advances it; returns the bytes
     // delivered. Without loop, sets `ended` at the end of the data.
     virtual uint32_t Read(cSoundCursor& cursor, void* buffer, uint32_t count) = 0;

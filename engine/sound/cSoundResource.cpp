@@ -8,10 +8,6 @@
 #include "engine/sound/cSoundFormatRegistry.h"
 #include "engine/sound/cWavFormatReader.h"
 
-namespace {
-
-// A stream of its own over the stored bytes: the reader owns it. Stored data is read in place through a window
-// (the file or archive entry stays shared with the resource info); packed data is unpacked into memory.
 std::unique_ptr<cStream> OpenSoundData(cResourceInfo& info)
 {
     if (!info.method.empty())
@@ -26,8 +22,6 @@ std::unique_ptr<cStream> OpenSoundData(cResourceInfo& info)
         return nullptr;
     return std::make_unique<cSubStream>(*stored, 0, stored->GetSize());
 }
-
-} // namespace
 
 cSoundResource::cSoundResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class cResourceManager;
+class cStream;
 class cSoundFormatReader;
 
 // Kind "sound" ("vag", "wav" and "ogg" files). Loading opens a stream over the stored bytes and finds a reader
@@ -26,12 +27,18 @@ public:
     bool CanCompress() const override { return false; }
     const char* GetTypeName() const override { return "sound"; }
 
-    // The reader, or null when the data was not accepted (the sound is then silent).
-    cSoundFormatReader* GetReader() const { return m_pReader.get(); }
+    // The reader, or null when the data was not accepted (the sound is then silent). A movie answers with its
+    // stream when it has a sound track.
+    virtual cSoundFormatReader* GetReader() const { return m_pReader.get(); }
 
 private:
     std::unique_ptr<cSoundFormatReader> m_pReader;
 };
+
+// A stream of its own over a resource's stored bytes: stored data is read in place through a window onto the file
+// or archive entry (which stays with the resource info); packed data is unpacked into memory. Null when the data
+// cannot be read.
+std::unique_ptr<cStream> OpenSoundData(cResourceInfo& info);
 
 cResource* CreateSoundResource(const std::string& name, const cResourceInfo& info);
 cResourceRegistry<cSoundResource>& GetSoundResourceRegistry();

@@ -22,6 +22,8 @@ cSoundVoice::~cSoundVoice()
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         ReleaseChannel();
         m_system.RemoveVoice(this);
+        // A movie's decoders go before the movie they read.
+        m_cursor.decoderPair.reset();
     }
     ReleaseResource(&m_resource);
 }

@@ -1,0 +1,1 @@
+fm_fuzz_target(movie_decoder SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/MovieDecoderFuzz.cpp LIBS engine_movie)
