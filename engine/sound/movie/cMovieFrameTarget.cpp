@@ -49,6 +49,7 @@ void WriteColourRow(const sMovieColourTables& t, const uint8_t* y, const int32_t
         const uint8_t red = t.Clamp(luma + term[2]);
         if (opaque)
         {
+            // One little-endian store of 0xAARRGGBB.
             const uint32_t pixel = 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
             std::memcpy(out, &pixel, sizeof(pixel));
             continue;
