@@ -208,6 +208,12 @@ cGameObject* cBuildingLibrary::GetBuildingsContainer(cGameObject* parent)
 {
     if (m_pContainer)
         return m_pContainer;
+    // The container belongs to its parent; one made without a parent would belong to no one.
+    if (!parent)
+    {
+        LOG_ERROR("The buildings container needs a parent; none is made");
+        return nullptr;
+    }
     m_pContainer = new cGameObject("buildings", parent);
     m_pContainer->GetNode().SetLocalMatrix(MakeTranslationMatrix(cVector3{-1000.0f, -1000.0f, 1000.0f}));
     m_pContainer->SetEventHandler("on_delete", MakeFunctor(this, &cBuildingLibrary::OnContainerDeleted));

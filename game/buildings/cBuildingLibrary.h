@@ -73,6 +73,7 @@ public:
     cSceneTreeResource* FindModel(const std::string& name) const;
     // The container "buildings", created under the parent on the first call (placed out of view at
     // (-1000, -1000, 1000)) and filled with one hidden copy per preloaded model; later calls return it as it is.
+    // Null, with a log line, when the first call gives no parent.
     cGameObject* GetBuildingsContainer(cGameObject* parent);
     // Null until GetBuildingsContainer made it, and again once its owner destroyed it.
     cGameObject* FindBuildingsContainer() const { return m_pContainer; }

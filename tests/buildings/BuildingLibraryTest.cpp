@@ -297,6 +297,16 @@ TEST_F(BuildingLibraryTest, TheContainerHoldsOneHiddenCopyPerModelOutOfView)
     EXPECT_FALSE(container->FindChild("cafe")->IsVisible());
 }
 
+TEST_F(BuildingLibraryTest, TheContainerIsNotMadeWithoutAParent)
+{
+    cBuildingLibrary& library = Library();
+    CaptureStderr();
+    EXPECT_EQ(library.GetBuildingsContainer(nullptr), nullptr);
+    EXPECT_NE(GetCapturedStderr().find("needs a parent"), std::string::npos);
+    cGameObject panel("panel", nullptr);
+    EXPECT_NE(library.GetBuildingsContainer(&panel), nullptr);
+}
+
 TEST_F(BuildingLibraryTest, TheLibraryForgetsAContainerItsOwnerDestroyed)
 {
     cBuildingLibrary& library = Library();
