@@ -9,7 +9,11 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
 #include "platform/window/KeyCodes.h"
+#include "engine/scene/neighbours/cSoundService.h"
+#include "engine/sound/cSoundManager.h"
 #include "tests/gamekit/cGameLogicKit.h"
+#include "tests/sound/RecordingSoundBackend.h"
+#include "tests/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,24 @@ TEST(GameLogicKit, ClicksAndKeyEdgesArriveInTheFramesThatFollowThem)
     cWin32Application::GetInstance()->GetMousePoint(x, y);
     EXPECT_EQ(x, 300);
     EXPECT_EQ(y, 200);
+}
+
+TEST(GameLogicKit, SoundsPlayThroughTheSoundManagerOnTheSilentBackEnd)
+{
+    cGameLogicKit kit;
+    kit.WriteData("sounds/click.wav", Wav8(std::string(800, '\x40')));
+    kit.Start();
+    cSoundService& sound = GetSceneManager()->GetSound();
+    EXPECT_TRUE(sound.IsDeviceOpen());
+    sound.PlaySound("click", false, 0.0f, 1.0f);
+    sound.PlaySound("no_such_sound", false, 0.0f, 1.0f);
+    kit.Step();
+    EXPECT_TRUE(sound.IsSoundPlaying("click"));
+    EXPECT_EQ(cSoundManager::GetInstance()->GetSoundCount(), 1u);
+    size_t playing = 0;
+    for (cRecordingChannel* channel : kit.GetSoundBackend().made)
+        playing += channel->playing ? 1u : 0u;
+    EXPECT_EQ(playing, 1u) << "one channel of the recording back end took the click";
 }
 
 TEST(GameLogicKit, TheGeneratorIsSeededSoRunsRepeat)

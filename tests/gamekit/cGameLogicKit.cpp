@@ -8,11 +8,15 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cScriptServer.h"
 #include "engine/graphics/cGraphics.h"
+#include "engine/core/cConfig.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundSystem.h"
+#include "game/flow/cGameSound.h"
 #include "platform/window/cInputSystem.h"
 #include "platform/window/cWindowBackend.h"
 #include "tests/app/FakePlatform.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
+#include "tests/sound/RecordingSoundBackend.h"
 #include "tests/support/SdlEvents.h"
 
 #include <memory>
@@ -25,7 +29,10 @@ cGameLogicKit::cGameLogicKit(uint32_t seed) : m_seed(seed)
 
 cGameLogicKit::~cGameLogicKit()
 {
+    if (m_pSound && cSceneManager::IsCreated())
+        GetSceneManager()->SetSound(nullptr);
     SingletoneBase::DestroyAll();
+    cSoundSystem::Configure({});
     cInputSystem::Get().Reset();
     if (m_bStarted)
         PopCurrentDirectory();
@@ -70,8 +77,17 @@ void cGameLogicKit::StartIn(const std::string& folder)
     EXPECT_TRUE(graphics->CreateDevice(cVideoMode{0, 0, 1024, 768, 32, 0, true, false}));
 
     // The kinds the content folder holds must be known before the folder is read.
+    cConfig::GetInstance();
+    cSoundSystem::Configure({[this] {
+                                 auto backend = std::make_unique<cRecordingSoundBackend>();
+                                 m_pSoundBackend = backend.get();
+                                 return backend;
+                             },
+                             [this] { return m_now; }, false});
+    cSoundSystem::GetInstance();
     cScriptServer::GetInstance();
-    GetSceneManager();
+    m_pSound = std::make_unique<cGameSound>();
+    GetSceneManager()->SetSound(m_pSound.get());
     cInputManager* input = cInputManager::GetInstance();
     EXPECT_TRUE(input->Init(false));
     cInputSystem::Get().HandleEvent(SdlEvents::Window(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 768));
@@ -85,6 +101,8 @@ void cGameLogicKit::Step(float dt)
     ++m_frames;
     cInputManager::GetInstance()->Update(dt);
     GetSceneManager()->Update(dt);
+    cSoundSystem::GetInstance()->Update();
+    GetSceneManager()->GetSound().CollectFinished();
 }
 
 void cGameLogicKit::StepFrames(int frames, float dt)

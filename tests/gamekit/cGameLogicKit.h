@@ -5,14 +5,18 @@
 #include <SDL2/SDL_scancode.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class cGameSound;
+class cRecordingSoundBackend;
 class cTestGraphicsPlatform;
 
 // Game logic without a window: a content folder the test writes (scene sources, XML configurations, Lua scripts),
 // the services the game logic runs on (the resource manager over that folder, the scene manager, the graphics
-// device on the recording backend, the input manager; sound through the scene's silent sound service), frames
-// stepped with an injected clock and a seeded random generator, and clicks and key edges fed as the window would.
+// device on the recording backend, the input manager, and the game's sound service over the sound manager on a
+// silent recording sound backend), frames stepped with an injected clock and a seeded random generator, and clicks
+// and key edges fed as the window would.
 //
 // Usage: write the content, Start, then step frames. Every singleton is destroyed when the kit goes, and before it
 // starts, so each test begins from nothing. Main thread only.
@@ -38,16 +42,20 @@ public:
 
     // --- services
     // Seeds the generator, makes the folder current, creates the graphics device (1024 x 768 on the recording
-    // backend), the script server, the scene manager and the input manager, and opens "data" as the resource
-    // source.
+    // backend), the sound system (recording back end, no service thread, the kit's clock) with the game's sound
+    // service installed in the scene, the script server, the scene manager and the input manager, and opens "data"
+    // as the resource source.
     void Start();
     // The same over another folder holding "data" (the game's own content/, for content tests).
     void StartIn(const std::string& folder);
     bool IsStarted() const { return m_bStarted; }
     cTestGraphicsPlatform& GetGraphicsPlatform() const { return *m_pGraphics; }
+    // What the sound manager played: the channels of the silent back end.
+    cRecordingSoundBackend& GetSoundBackend() const { return *m_pSoundBackend; }
 
     // --- frames
-    // One frame of dt seconds: the clock moves on, the input manager takes the frame's input, the scene updates.
+    // One frame of dt seconds: the clock moves on, the input manager takes the frame's input, the scene updates,
+    // the sound system takes its service step and finished sounds are collected.
     void Step(float dt = kFrameTime);
     void StepFrames(int frames, float dt = kFrameTime);
     // Seconds since Start on the injected clock.
@@ -67,6 +75,8 @@ private:
     TempDir m_folder;
     uint32_t m_seed;
     cTestGraphicsPlatform* m_pGraphics = nullptr;
+    cRecordingSoundBackend* m_pSoundBackend = nullptr;
+    std::unique_ptr<cGameSound> m_pSound;
     double m_now = 0.0;
     int64_t m_frames = 0;
     bool m_bStarted = false;
