@@ -73,6 +73,9 @@ public:
     size_t GetRenderTargetPoolSize() const { return m_renderTargetPool.size(); }
     bool IsDepthTest() const { return m_depthTest; }
     bool IsDepthWrite() const { return m_depthWrite; }
+    // The primitive type DrawIndexed draws (triangle list by default); callers that set another set it back.
+    uint32_t GetPrimitiveType() const { return m_primitiveType; }
+    void SetPrimitiveType(uint32_t type) { m_primitiveType = type; }
     bool IsScissorTest() const { return m_scissorTest; }
     const cTextureStageState& GetStageCache(uint32_t stage) const { return m_stageCache[stage]; }
     cDirectXTexture* GetCachedTexture(uint32_t stage) const { return m_textureCache[stage]; }

@@ -5,14 +5,27 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/cNameRegistry.h"
 #include "engine/scene/cDrawable.h"
+#include "engine/graphics/cMaterial.h"
+#include "engine/graphics/cMesh.h"
 #include "engine/scene/cSceneServices.h"
+#include "engine/scene/motion/cMotionPlayer.h"
+#include "engine/scene/render/cDebugBoxDrawer.h"
 
+#include <atomic>
 #include <string>
+
+namespace {
+
+// Objects are also made on the loading thread.
+std::atomic<uint32_t> g_nextSerial{1};
+
+} // namespace
 
 cGameObject::cGameObject(std::string name, cGameObject* parent)
     : m_children(this)
     , m_name(std::move(name))
     , m_properties(this)
+    , m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed))
 {
     if (parent)
         ChangeParent(parent, false);
@@ -230,14 +243,28 @@ bool cGameObject::SetBuiltinProperty(int32_t id, const std::string& text)
         m_bVisible = StringToBool(text);
         return true;
     case ID_OPAQUE:
-        SetFlag(FLAG_OPAQUE, StringToBool(text));
+        SetOpaque(StringToBool(text));
         return true;
     case ID_LIGHT_REC:
         SetFlag(FLAG_LIGHT_REC, StringToBool(text));
         return true;
+    case ID_COLLISION:
+        SetCollisionModel(text);
+        return true;
     default:
         return m_pDrawable && m_pDrawable->SetProperty(id, text);
     }
+}
+
+void cGameObject::SetOpaque(bool opaque)
+{
+    SetFlag(FLAG_OPAQUE, opaque);
+    cMesh* mesh = m_pDrawable ? m_pDrawable->GetMesh() : nullptr;
+    if (!mesh)
+        return;
+    for (cMaterialController& slot : mesh->GetMaterialControllers())
+        if (slot.GetMaterial())
+            slot.GetMaterial()->SetOpaque(opaque);
 }
 
 bool cGameObject::GetBuiltinProperty(int32_t id, std::string& text)
@@ -276,12 +303,22 @@ void cGameObject::SetModel(const std::string& name)
         m_pDrawable->SetModel(name);
 }
 
+void cGameObject::SetCollisionModel(const std::string& reference)
+{
+    cCollisionModel& collision = m_node.GetCollisionModel();
+    collision.SetCollisionMesh(reference);
+    if (collision.HasData())
+        m_node.SetLocalBox(collision.GetBounds());
+}
+
 // --- walks
 
 void cGameObject::Update(float dt)
 {
     if (m_pDrawable)
         m_pDrawable->Update(dt);
+    if (m_pMotion && m_pMotion->IsPlaying())
+        m_pMotion->Update(dt);
     m_children.MarkUnchanged();
     for (size_t index = 0; index < m_children.Size();)
     {
@@ -345,14 +382,29 @@ cRay cGameObject::GetLocalPickRay()
     return cRay(origin, end - origin);
 }
 
+bool cGameObject::IsPicked()
+{
+    if (m_node.GetCollisionModel().IntersectRay(GetLocalPickRay()))
+        return true;
+    for (cGameObject* child : m_children)
+        if (child->m_bVisible && child->m_bEnabled && child->IsPicked())
+            return true;
+    return false;
+}
+
 void cGameObject::CollectRenderItems(cRenderList& list, const cCamera*& camera)
+{
+    CollectRenderItemsAs(list, camera, m_pDrawable != nullptr);
+}
+
+void cGameObject::CollectRenderItemsAs(cRenderList& list, const cCamera*& camera, bool hasSomethingToDraw)
 {
     if (HasFlag(FLAG_NO_DRAW))
         return;
     const float alpha = GetWorldAlpha();
     if (alpha <= kInvisibleAlpha && m_debugMode == 0)
         return;
-    if (m_pDrawable || HasFlag(FLAG_ALWAYS_COLLECT) || m_debugMode != 0)
+    if (hasSomethingToDraw || HasFlag(FLAG_ALWAYS_COLLECT) || m_debugMode != 0)
     {
         const bool opaque = HasFlag(FLAG_OPAQUE) && alpha == 1.0f;
         list.push_back({this, camera, opaque ? cRenderItem::kOpaque : 0u});
@@ -368,6 +420,8 @@ void cGameObject::Render()
         return;
     if (m_pDrawable)
         m_pDrawable->Draw();
+    if (m_debugMode == 2)
+        cDebugBoxDrawer::GetInstance()->Draw(m_node.GetLocalBox(), m_node.GetWorldMatrix(), m_serial);
 }
 
 void cGameObject::DrawTree()

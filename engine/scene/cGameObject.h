@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class cCamera;
 class cDrawable;
+class cMotionPlayer;
 struct cCompiledSceneNode;
 
 // The node of the scene tree: every screen, form, button, decoration, building and effect is an object or a tree
@@ -67,6 +69,8 @@ public:
     // --- identity
     virtual const char* GetTypeName() const;
     const std::string& GetName() const { return m_name; }
+    // A number no other object of this run has; debug colours are derived from it.
+    uint32_t GetSerial() const { return m_serial; }
     void SetName(std::string name) { m_name = std::move(name); }
     // 0 normal; 2 also draws the local box; any other value makes the object collected without a drawable and
     // exempt from the transparency cut.
@@ -105,6 +109,8 @@ public:
     uint32_t GetFlags() const { return m_flags; }
     bool HasFlag(uint32_t flag) const { return (m_flags & flag) != 0; }
     void SetFlag(uint32_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+    // The opaque flag, and the opaque mark of every material of the drawable's mesh.
+    void SetOpaque(bool opaque);
     int32_t GetSort() const { return m_sort; }
     void SetSort(int32_t sort) { m_sort = sort; }
     void SetSortRecursive(int32_t sort);
@@ -156,8 +162,15 @@ public:
     virtual void SetModel(const std::string& name);
     // The model last set, "" for none.
     const std::string& GetModelName() const { return m_modelName; }
-    // The keyframe motion reference ("file.motion", lower case) the object was built with, "" for none.
+    // The keyframe motion reference ("file.motion", lower case) last set, "" for none.
     const std::string& GetMotionName() const { return m_motionName; }
+    // A new motion player for the reference replaces the object's player.
+    void SetMotion(const std::string& reference);
+    cMotionPlayer* GetMotionPlayer() const { return m_pMotion.get(); }
+    // The player (and with recursive every descendant's) takes the node's local matrix as its base pose.
+    void CaptureMotionBase(bool recursive);
+    // Loads the node's collision model by name; a model with data gives the node its local box.
+    void SetCollisionModel(const std::string& reference);
     // Called at the end of every SetParent that changes the parent.
     virtual void OnParentChanged() {}
 
@@ -181,10 +194,13 @@ public:
     // The scene's pick ray in the object's local space: origin and end point taken through the inverse world
     // matrix, the direction not normalised (hit distances stay in the ray's own units). Empty without a scene.
     cRay GetLocalPickRay();
+    // The local pick ray hits the node's collision model, or else a visible and enabled child is picked (depth
+    // first, list order).
+    bool IsPicked();
     // Appends the object and its visible subtree to the frame's render list; camera kinds replace `camera` for
     // their subtree.
     virtual void CollectRenderItems(cRenderList& list, const cCamera*& camera);
-    // Draws the object alone (its drawable).
+    // Draws the object alone: its drawable, then in debug mode 2 the outline of its local box.
     virtual void Render();
     // Draws the visible subtree at once, outside the sorted render list.
     virtual void DrawTree();
@@ -212,6 +228,28 @@ public:
     void SetAnimationTimeNormalized(float fraction);
     void SetAnimationTimeNormalizedByName(const std::string& name, float fraction);
 
+    // --- keyframe motions over the subtree, by the same rules (cGameObjectMotion.cpp)
+    bool IsMotionPlaying() const;
+    bool IsMotionPlayingByName(const std::string& name) const;
+    float GetMotionLength() const;
+    float GetMotionLengthByName(const std::string& name) const;
+    // Counted from the range's end when it plays backwards.
+    float GetMotionTime() const;
+    float GetMotionTimeByName(const std::string& name) const;
+    float GetMotionProgress(const std::string& name) const;
+    void PlayMotion(const std::string& name);
+    void StopMotion();
+    void ResumeMotion();
+    void StopMotionByName(const std::string& name);
+    void ResumeMotionByName(const std::string& name);
+    void SetMotionTimeByName(const std::string& name, float seconds);
+    void SetMotionProgressByName(const std::string& name, float fraction);
+    void SetMotionDuration(const std::string& name, float seconds);
+
+protected:
+    // The standard collection with the kind's answer to "has something to draw" in place of the drawable test.
+    void CollectRenderItemsAs(cRenderList& list, const cCamera*& camera, bool hasSomethingToDraw);
+
 private:
     void LoadChildren(const cCompiledSceneNode& node);
     // The parent change itself; false when nothing changed.
@@ -237,4 +275,6 @@ private:
     std::string m_motionName;
     std::map<int32_t, cFunctorRef> m_eventHandlers;
     cPropertyMap m_properties;
+    std::unique_ptr<cMotionPlayer> m_pMotion;
+    uint32_t m_serial;
 };

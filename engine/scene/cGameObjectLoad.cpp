@@ -6,6 +6,7 @@
 #include "engine/scene/cDrawable.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneServices.h"
+#include "engine/scene/motion/cMotionPlayer.h"
 
 namespace {
 
@@ -50,9 +51,11 @@ void cGameObject::LoadFromNode(const cCompiledSceneNode& node)
     m_node.UpdateWorldMatrix(force);
     force = true;
     m_node.UpdateColor(force);
-    // The motion player that plays it comes with the motions; the reference is kept for it.
     if (node.motion != -1)
-        m_motionName = scene.GetString(node.motion);
+    {
+        SetMotion(scene.GetString(node.motion));
+        m_pMotion->AddRanges(tables.ranges.data() + node.firstRange, tables.ranges.data() + node.endRange);
+    }
     for (int32_t i = node.firstProperty; i < node.endProperty; ++i)
     {
         const cCompiledProperty& pair = tables.properties[i];

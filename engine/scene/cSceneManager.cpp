@@ -4,6 +4,7 @@
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/drawables/cGameGeometry.h"
 #include "engine/scene/neighbours/SilentNeighbours.h"
 
 #include <algorithm>
@@ -13,9 +14,6 @@ namespace {
 cSilentSound g_silentSound;
 cSilentQuests g_silentQuests;
 cSilentLevel g_silentLevel;
-
-// Render lists grow to the scene's size once and keep their capacity.
-constexpr size_t kRenderListReserve = 4096;
 
 } // namespace
 
@@ -36,7 +34,6 @@ cSceneManager::cSceneManager()
     m_pDefaultCamera = CreateObject("camera", "camera", m_pRoot.get());
     if (!m_pDefaultCamera)
         m_pDefaultCamera = new cGameObject("camera", m_pRoot.get());
-    m_renderList.reserve(kRenderListReserve);
 }
 
 cSceneManager::~cSceneManager()
@@ -68,6 +65,7 @@ cSceneManager::~cSceneManager()
 void cSceneManager::RegisterBuiltinKinds()
 {
     m_kinds.Register("object", cObjectKindRegistry::CreatorOf<cGameObject>);
+    m_kinds.Register("geometry", cObjectKindRegistry::CreatorOf<cGameGeometry>);
 }
 
 // --- building objects
@@ -122,16 +120,18 @@ void cSceneManager::Update(float dt)
     m_detached.DeleteParentless();
     m_pRoot->Update(dt);
     m_pRoot->UpdateHierarchy(false, false);
+    m_renderer.Update(dt);
 }
 
 void cSceneManager::Render()
 {
     m_screenCamera.Apply();
-    m_renderList.clear();
-    const cCamera* camera = nullptr;
-    m_pRoot->CollectRenderItems(m_renderList, camera);
-    for (const cRenderItem& item : m_renderList)
-        item.m_pObject->Render();
+    m_renderer.RenderFrame(*m_pRoot);
+}
+
+void cSceneManager::RenderSubtree(cGameObject& root, cRenderList& list, const cCamera* camera)
+{
+    m_renderer.RenderScene(root, list, camera);
 }
 
 void cSceneManager::PublishScreenPickRay(float mouseX, float mouseY)

@@ -8,6 +8,7 @@
 #include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cRenderItem.h"
 #include "engine/scene/cSceneServices.h"
+#include "engine/scene/render/cSceneRenderer.h"
 
 #include <atomic>
 #include <memory>
@@ -51,9 +52,12 @@ public:
     // Under the lock: the queued re-parenting of the previous frame (entries queued meanwhile wait for the next
     // update), the detached deletions, the update walk of the tree, then the hierarchy refresh.
     void Update(float dt);
-    // Applies the screen camera, then collects the visible tree's render items and draws them in collection
-    // order. No lock: main thread only.
+    // Applies the screen camera, then runs one frame of the scene renderer over the root: collected, sorted,
+    // drawn. No lock: main thread only.
     void Render();
+    // Collects, sorts and draws a subtree into the caller's list (kinds that draw into a target of their own).
+    void RenderSubtree(cGameObject& root, cRenderList& list, const cCamera* camera);
+    cSceneRenderer& GetRenderer() { return m_renderer; }
     // The screen camera's ray under the mouse point (window pixels) becomes the pick ray; camera objects replace
     // it for the objects below them as the input walk reaches them.
     void PublishScreenPickRay(float mouseX, float mouseY);
@@ -139,7 +143,7 @@ private:
     cRay m_pickRay;
     std::vector<cGameObject*> m_modal;
     cDetachedDeletions m_detached;
-    cRenderList m_renderList;
+    cSceneRenderer m_renderer;
     bool m_bClickConsumed = false;
     bool m_bLoadTexturesAtOnce = true;
     bool m_bDebugBounds = false;

@@ -2,12 +2,13 @@
 
 #include "engine/core/GeometryTypes.h"
 #include "engine/core/cBoundingBox.h"
+#include "engine/scene/picking/cCollisionModel.h"
 
 // Per-component minimum; on equal components a's value is kept. A child's world colour is the minimum of its
 // parent's world colour and its own colour, so a parent fading out caps the alpha of its whole subtree.
 cColor ColorMin(const cColor& a, const cColor& b);
 
-// The placement, tint and bounds of one scene object, linked to the node of the parent object.
+// The placement, tint, bounds and collision model of one scene object, linked to the node of the parent object.
 //
 // World values are derived lazily: writers of the local matrix, colour or box go through the setters, which mark
 // what is stale; the hierarchy refresh of the scene (cGameObject::UpdateHierarchy, once a frame) recomputes a node
@@ -51,6 +52,10 @@ public:
     void SetLocalColor(const cColor& color);
     const cColor& GetWorldColor() const { return m_worldColor; }
 
+    // What the node is picked by; released with the node.
+    cCollisionModel& GetCollisionModel() { return m_collision; }
+    const cCollisionModel& GetCollisionModel() const { return m_collision; }
+
     const cBoundingBox& GetLocalBox() const { return m_localBox; }
     void SetLocalBox(const cBoundingBox& box);
     // The world box, brought up to date first when it is stale.
@@ -90,4 +95,5 @@ private:
     cMatrix m_inverseWorld;
     cBoundingBox m_localBox;
     cBoundingBox m_worldBox;
+    cCollisionModel m_collision;
 };

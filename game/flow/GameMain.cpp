@@ -18,7 +18,9 @@
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/particles/cGameEmitter.h"
+#include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
 #include "game/flow/cGame.h"
@@ -102,6 +104,19 @@ bool RunToolSwitch(const std::string& commandLine)
     return true;
 }
 
+// The game opens on the loading screen's scene.
+void ShowLoadingScene()
+{
+    const cSceneTreeHandle scene("loading");
+    if (!scene || !scene->GetScene())
+    {
+        LOG_WARNING("The scene \"loading\" is missing: the game starts on an empty screen");
+        return;
+    }
+    cSceneManager* manager = cSceneManager::GetInstance();
+    manager->CreateObjectFromNode(&scene->GetScene()->GetRoot(), &manager->GetRoot());
+}
+
 } // namespace
 
 int GameMain(const cStartParams& params)
@@ -145,6 +160,7 @@ int GameMain(const cStartParams& params)
     // Until the engine start reads the fonts of "game_config.xml", the game's main font is font 0.
     CreateGraphicsText()->AddFont(0, kMainFont);
     MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
+    ShowLoadingScene();
     cGame game;
     // The start screen's music, from the first frame on.
     PlayMusic(cSoundHandle("track01menu"));

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/scene/cRenderItem.h"
+
+#include <cstddef>
+
+class cGameObject;
+
+// The render order: sort value (ascending), then opaque items before transparent ones, then far before near
+// (greater world z first). A depth that is not a number sorts as the farthest, so the order stays a strict weak
+// order whatever the matrices hold.
+bool RenderItemLess(const cRenderItem& a, const cRenderItem& b);
+
+// Draws the scene once a frame: collects the visible tree into a flat list of render items, sorts it by
+// RenderItemLess (unstable: equal keys may come in any order) and draws the items, applying an item's camera only
+// when it differs from the last one applied and switching fixed-function lighting only when an object's wish
+// ("light_rec") differs from the current state, and only when lighting was on when the frame began. The list
+// keeps its capacity from frame to frame. Main thread only; takes no lock (objects are deleted in the scene
+// update, never between collection and drawing).
+//
+// The motion-blur passes around the frame and its timer belong to the post effects, which need shader effects;
+// the effects switch is off in this build, so blur is never on and they are not built.
+class cSceneRenderer
+{
+public:
+    static constexpr size_t kReservedItems = 50000;
+
+    cSceneRenderer();
+
+    // One frame of the tree below the root; lighting ends as it began.
+    void RenderFrame(cGameObject& root);
+    // Collects, sorts and draws one tree into the list, starting with the camera (null: the device's current one).
+    void RenderScene(cGameObject& root, cRenderList& list, const cCamera* camera);
+    // Nothing moves with time in the renderer itself.
+    void Update(float dt) { (void)dt; }
+
+    const cRenderList& GetItems() const { return m_items; }
+    bool WasLightingOnAtFrameStart() const { return m_bLightingAtFrameStart; }
+
+private:
+    // The object's drawing, with the camera and lighting it asks for.
+    void DrawItem(const cRenderItem& item, const cCamera*& current, bool& lighting);
+
+    cRenderList m_items;
+    bool m_bLightingAtFrameStart = false;
+};
