@@ -1,0 +1,113 @@
+#include "engine/graphics/cCamera.h"
+#include "engine/scene/cSceneManager.h"
+#include "tests/graphics/GpuPixelTest.h"
+#include "tests/graphics/ModelTestFixture.h"
+#include "tests/scene/SceneModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using gscene_test::Quad;
+
+namespace {
+
+// The logical screen in a 128 x 96 window: 8 logical units a pixel, y up as under the game's camera.
+constexpr int kWidth = 128;
+constexpr int kHeight = 96;
+constexpr uint32_t kRed = 0xffff0000u;
+constexpr uint32_t kBlue = 0xff0000ffu;
+constexpr uint32_t kBlack = 0xff000000u;
+
+// Two overlapping squares of 400 logical units, a red one centred at x 400 and a blue one at x 600, built from a
+// scene source and drawn by the scene manager through the OpenGL device. The overlap (x 400 .. 600, pixels 50 to
+// 75) shows whichever is drawn last.
+class ScenePixelTest : public GpuPixelTest, protected cTestResources
+{
+protected:
+    ScenePixelTest() : GpuPixelTest(kWidth, kHeight, kWidth, kHeight) {}
+    void SetUp() override
+    {
+        GpuPixelTest::SetUp();
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, false)));
+        AddTexture("red.png", kRed);
+        AddTexture("blue.png", kBlue);
+        ModelDescription tiles;
+        tiles.meshes.push_back(Quad("red", {{"red.png", {}}}));
+        tiles.meshes.push_back(Quad("blue", {{"blue.png", {}}}));
+        AddModel("tiles", tiles);
+        MakeDefaultGameCamera(m_camera);
+        // Flat scenes are drawn in list order, as the 2-D camera objects draw them: no depth test.
+        m_camera.SetDepthOverride(true, false);
+    }
+    void TearDown() override
+    {
+        if (cSceneManager::IsCreated())
+        {
+            cGameObject& root = cSceneManager::GetInstance()->GetRoot();
+            while (root.GetChildren().Size() > 0)
+                delete root.GetChildren()[root.GetChildren().Size() - 1];
+        }
+        Clear();
+        GpuPixelTest::TearDown();
+    }
+
+    // Builds the two squares with their sort values and depths, draws one frame and reads the overlap's colour.
+    uint32_t DrawOverlap(int redSort, float redZ, int blueSort, float blueZ)
+    {
+        const std::string source = "<scene>"
+                                   "<geometry name=\"red\" model=\"tiles.red\" sort=\"" + std::to_string(redSort) +
+                                   "\" local=\"400 0 0 0 400 0 0 0 1 400 384 " + std::to_string(redZ) + "\"/>"
+                                   "<geometry name=\"blue\" model=\"tiles.blue\" sort=\"" + std::to_string(blueSort) +
+                                   "\" local=\"400 0 0 0 400 0 0 0 1 600 384 " + std::to_string(blueZ) + "\"/>"
+                                   "</scene>";
+        m_scene = CompileSceneText(source);
+        cSceneManager* manager = cSceneManager::GetInstance();
+        cGameObject* built = manager->CreateObjectFromNode(&m_scene->GetRoot(), &manager->GetRoot());
+        manager->Update(0.0f);
+        m_pGraphics->BeginFrame();
+        m_camera.Apply();
+        manager->Render();
+        const uint32_t overlap = Pixel(62, 48);
+        m_red = Pixel(30, 48);
+        m_blue = Pixel(90, 48);
+        m_outside = Pixel(10, 48);
+        m_above = Pixel(62, 10);
+        m_pGraphics->EndFrame();
+        delete built;
+        return overlap;
+    }
+
+    cCamera m_camera;
+    std::unique_ptr<cCompiledScene> m_scene;
+    uint32_t m_red = 0, m_blue = 0, m_outside = 0, m_above = 0;
+};
+
+} // namespace
+
+TEST_F(ScenePixelTest, OverlappingSquaresFromASceneSourceShowInSortThenDepthOrder)
+{
+    const struct
+    {
+        const char* rule;
+        int redSort;
+        float redZ;
+        int blueSort;
+        float blueZ;
+        uint32_t overlap;
+    } cases[] = {
+        {"equal sort: the far one first, the near red one over it", 0, 10.0f, 0, 50.0f, kRed},
+        {"equal sort: the near blue one over the far red one", 0, 50.0f, 0, 10.0f, kBlue},
+        {"a higher sort value is drawn later, even when farther", 0, 10.0f, 1, 50.0f, kBlue},
+        {"a lower sort value is drawn first, even when nearer", 1, 50.0f, 0, 10.0f, kRed},
+    };
+    for (const auto& c : cases)
+    {
+        const uint32_t overlap = DrawOverlap(c.redSort, c.redZ, c.blueSort, c.blueZ);
+        EXPECT_TRUE(ColorNear(overlap, c.overlap)) << std::hex << overlap << ": " << c.rule;
+        EXPECT_TRUE(ColorNear(m_red, kRed)) << std::hex << m_red << ": the red square's own part, " << c.rule;
+        EXPECT_TRUE(ColorNear(m_blue, kBlue)) << std::hex << m_blue << ": the blue square's own part, " << c.rule;
+        EXPECT_TRUE(ColorNear(m_outside, kBlack)) << std::hex << m_outside << ": left of both";
+        EXPECT_TRUE(ColorNear(m_above, kBlack)) << std::hex << m_above << ": above both";
+    }
+}
