@@ -1,7 +1,8 @@
 // One frame of the scene renderer over 5,000 geometry objects on the recording backend: the collection of the
 // render items, their sort by sort value, opacity and depth, and the drawing (world matrix, material, indexed
-// draw) of each. The goal is under 1 ms a frame. The sort is also timed alone and against a bare std::sort of the
-// same three keys copied into a plain array, which shows what reading the keys through the objects costs.
+// draw) of each. The goal is under 1 ms a frame. The renderer's sort is also timed alone, against std::sort with
+// RenderItemLess (keys read through the objects at every comparison) and against a bare std::sort of the same
+// three keys already copied into a plain array.
 
 #include "bench/BenchGraphics.h"
 #include "engine/core/Random.h"
@@ -98,12 +99,18 @@ void BM_CollectSortDraw(benchmark::State& state)
 {
     cRenderScene scene;
     for (auto _ : state)
+    {
+        scene.graphics->BeginFrame();
         scene.manager->Render();
+        scene.graphics->EndFrame();
+    }
     state.counters["items"] = double(scene.manager->GetRenderer().GetItems().size());
 }
 BENCHMARK(BM_CollectSortDraw)->Unit(benchmark::kMicrosecond);
 
-void BM_SortRenderItems(benchmark::State& state)
+// Sorts a fresh copy of the collected items every iteration.
+template <class Sort>
+void RunSort(benchmark::State& state, const Sort& sort)
 {
     cRenderScene scene;
     const cRenderList collected = scene.Collect();
@@ -112,11 +119,24 @@ void BM_SortRenderItems(benchmark::State& state)
     for (auto _ : state)
     {
         list.assign(collected.begin(), collected.end());
-        std::sort(list.begin(), list.end(), RenderItemLess);
+        sort(scene, list);
         benchmark::DoNotOptimize(list.data());
     }
 }
+
+// The renderer's sort (keys read out once, then sorted).
+void BM_SortRenderItems(benchmark::State& state)
+{
+    RunSort(state, [](cRenderScene& scene, cRenderList& list) { scene.manager->GetRenderer().SortItems(list); });
+}
 BENCHMARK(BM_SortRenderItems)->Unit(benchmark::kMicrosecond);
+
+// std::sort of the items with RenderItemLess, which reads the keys through the objects at every comparison.
+void BM_SortThroughTheObjects(benchmark::State& state)
+{
+    RunSort(state, [](cRenderScene&, cRenderList& list) { std::sort(list.begin(), list.end(), RenderItemLess); });
+}
+BENCHMARK(BM_SortThroughTheObjects)->Unit(benchmark::kMicrosecond);
 
 // The same keys copied out of the objects once: the floor for any sort of this order.
 struct cBareKey

@@ -18,22 +18,50 @@ float SortDepth(const cGameObject& object)
     return std::isnan(z) ? std::numeric_limits<float>::infinity() : z;
 }
 
+template <class Key>
+bool KeyLess(const Key& a, const Key& b)
+{
+    if (a.sort != b.sort)
+        return a.sort < b.sort;
+    if (a.flags != b.flags)
+        return a.flags > b.flags;
+    return a.depth > b.depth;
+}
+
 } // namespace
 
 bool RenderItemLess(const cRenderItem& a, const cRenderItem& b)
 {
-    const int32_t sortA = a.m_pObject->GetSort();
-    const int32_t sortB = b.m_pObject->GetSort();
-    if (sortA != sortB)
-        return sortA < sortB;
-    if (a.m_flags != b.m_flags)
-        return a.m_flags > b.m_flags;
-    return SortDepth(*a.m_pObject) > SortDepth(*b.m_pObject);
+    struct cKey
+    {
+        int32_t sort;
+        uint32_t flags;
+        float depth;
+    };
+    return KeyLess(cKey{a.m_pObject->GetSort(), a.m_flags, SortDepth(*a.m_pObject)},
+                   cKey{b.m_pObject->GetSort(), b.m_flags, SortDepth(*b.m_pObject)});
 }
 
 cSceneRenderer::cSceneRenderer()
 {
     m_items.reserve(kReservedItems);
+    m_keys.reserve(kReservedItems);
+    m_sorted.reserve(kReservedItems);
+}
+
+void cSceneRenderer::SortItems(cRenderList& list)
+{
+    m_keys.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        const cGameObject& object = *list[i].m_pObject;
+        m_keys.push_back({object.GetSort(), list[i].m_flags, SortDepth(object), uint32_t(i)});
+    }
+    std::sort(m_keys.begin(), m_keys.end(), KeyLess<cSortKey>);
+    m_sorted.clear();
+    for (const cSortKey& key : m_keys)
+        m_sorted.push_back(list[key.index]);
+    list.assign(m_sorted.begin(), m_sorted.end());
 }
 
 void cSceneRenderer::RenderFrame(cGameObject& root)
@@ -48,7 +76,7 @@ void cSceneRenderer::RenderFrame(cGameObject& root)
 void cSceneRenderer::RenderScene(cGameObject& root, cRenderList& list, const cCamera* camera)
 {
     root.CollectRenderItems(list, camera);
-    std::sort(list.begin(), list.end(), RenderItemLess);
+    SortItems(list);
     const cCamera* current = nullptr;
     bool lighting = cGraphics::GetInstance()->IsLighting();
     for (const cRenderItem& item : list)

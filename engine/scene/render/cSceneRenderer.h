@@ -3,6 +3,8 @@
 #include "engine/scene/cRenderItem.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class cGameObject;
 
@@ -33,6 +35,9 @@ public:
     void RenderScene(cGameObject& root, cRenderList& list, const cCamera* camera);
     // Nothing moves with time in the renderer itself.
     void Update(float dt) { (void)dt; }
+    // Puts the list in RenderItemLess order. The keys are read out of the objects once into a compact array that
+    // is sorted instead of the items, so the sort does not chase object pointers at every comparison.
+    void SortItems(cRenderList& list);
 
     const cRenderList& GetItems() const { return m_items; }
     bool WasLightingOnAtFrameStart() const { return m_bLightingAtFrameStart; }
@@ -41,6 +46,18 @@ private:
     // The object's drawing, with the camera and lighting it asks for.
     void DrawItem(const cRenderItem& item, const cCamera*& current, bool& lighting);
 
+    // The three keys of an item and its place in the collected list.
+    struct cSortKey
+    {
+        int32_t sort;
+        uint32_t flags;
+        float depth;
+        uint32_t index;
+    };
+
     cRenderList m_items;
+    // Scratch space of the sort; both keep their capacity like the list.
+    std::vector<cSortKey> m_keys;
+    cRenderList m_sorted;
     bool m_bLightingAtFrameStart = false;
 };
