@@ -36,9 +36,11 @@ protected:
         tiles.meshes.push_back(Quad("red", {{"red.png", {}}}));
         tiles.meshes.push_back(Quad("blue", {{"blue.png", {}}}));
         AddModel("tiles", tiles);
-        MakeDefaultGameCamera(m_camera);
-        // Flat scenes are drawn in list order, as the 2-D camera objects draw them: no depth test.
-        m_camera.SetDepthOverride(true, false);
+        // The screen camera as start-up makes it. Flat scenes are drawn in list order, as the 2-D camera objects
+        // draw them: no depth test.
+        cCamera& camera = cSceneManager::GetInstance()->GetScreenCamera();
+        MakeDefaultGameCamera(camera);
+        camera.SetDepthOverride(true, false);
     }
     void TearDown() override
     {
@@ -66,7 +68,6 @@ protected:
         cGameObject* built = manager->CreateObjectFromNode(&m_scene->GetRoot(), &manager->GetRoot());
         manager->Update(0.0f);
         m_pGraphics->BeginFrame();
-        m_camera.Apply();
         manager->Render();
         const uint32_t overlap = Pixel(62, 48);
         m_red = Pixel(30, 48);
@@ -78,7 +79,6 @@ protected:
         return overlap;
     }
 
-    cCamera m_camera;
     std::unique_ptr<cCompiledScene> m_scene;
     uint32_t m_red = 0, m_blue = 0, m_outside = 0, m_above = 0;
 };
