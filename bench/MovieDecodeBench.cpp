@@ -64,6 +64,8 @@ void ReportFrames(benchmark::State& state, int64_t frames)
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
+// Argument 0: frames written into the frame texture; 1: no texture, so the cost of the stream without the
+// colour conversion shows.
 void BM_MovieStreamDecode(benchmark::State& state)
 {
     auto memory = std::make_unique<cMemoryStream>();
@@ -71,7 +73,7 @@ void BM_MovieStreamDecode(benchmark::State& state)
     cMovieStream movie(std::move(memory));
     std::unique_ptr<cDirectXTexture> texture(movie.CreateFrameTexture(false));
     cMovieFrameTarget target;
-    target.SetTexture(texture.get());
+    target.SetTexture(state.range(0) == 0 ? texture.get() : nullptr);
     int64_t frames = 0;
     for (auto _ : state)
     {
@@ -87,7 +89,7 @@ void BM_MovieStreamDecode(benchmark::State& state)
     }
     ReportFrames(state, frames);
 }
-BENCHMARK(BM_MovieStreamDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovieStreamDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Every Theora packet of the file decoded and its picture fetched, nothing else; `maxPostProcessing` sets the
 // decoder's post-processing to its highest level, as the movie's video track starts.
