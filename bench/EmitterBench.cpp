@@ -48,7 +48,14 @@ std::unique_ptr<cEmitterEffect> TenThousandEffect()
     return effect;
 }
 
-void BM_EmitterFrameAtTenThousandParticles(benchmark::State& state)
+enum class ePart
+{
+    Frame,
+    Update,
+    Draw,
+};
+
+void RunEmitter(benchmark::State& state, ePart part)
 {
     D3DPRESENT_PARAMETERS params;
     params.BackBufferWidth = kWidth;
@@ -69,16 +76,37 @@ void BM_EmitterFrameAtTenThousandParticles(benchmark::State& state)
         const cColor white{1, 1, 1, 1};
         for (int frame = 0; frame < 90; ++frame)
             emitter.Update(kFrame, white, camera);
+        cGraphics* graphics = cGraphics::GetInstance();
         for (auto _ : state)
         {
-            emitter.Update(kFrame, white, camera);
-            emitter.BuildVertices();
+            graphics->BeginFrame();
+            if (part != ePart::Draw)
+                emitter.Update(kFrame, white, camera);
+            if (part != ePart::Update)
+                emitter.BuildVertices();
+            graphics->EndFrame();
         }
         state.counters["particles"] = double(emitter.GetParticleCount());
     }
     SingletoneBase::DestroyAll();
 }
 
+// The measure: update and draw of one frame.
+void BM_EmitterFrameAtTenThousandParticles(benchmark::State& state)
+{
+    RunEmitter(state, ePart::Frame);
+}
+void BM_EmitterUpdateAtTenThousandParticles(benchmark::State& state)
+{
+    RunEmitter(state, ePart::Update);
+}
+void BM_EmitterDrawAtTenThousandParticles(benchmark::State& state)
+{
+    RunEmitter(state, ePart::Draw);
+}
+
 } // namespace
 
 BENCHMARK(BM_EmitterFrameAtTenThousandParticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmitterUpdateAtTenThousandParticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmitterDrawAtTenThousandParticles)->Unit(benchmark::kMillisecond);

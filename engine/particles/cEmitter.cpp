@@ -13,36 +13,70 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
 constexpr uint32_t kVertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-// The particles of one instance in drawing order; shared by all emitters (main thread only).
-std::vector<const cEmitterParticle*>& SortScratch()
+// A particle in drawing order, with its depth as an unsigned key whose order is the depth's (see SortKey).
+struct cSortEntry
 {
-    static std::vector<const cEmitterParticle*> scratch;
-    return scratch;
+    uint32_t key;
+    const cEmitterParticle* particle;
+};
+
+// The particles of one instance in drawing order and the radix sort's second buffer; shared by all emitters (main
+// thread only).
+std::vector<cSortEntry> g_sortScratch;
+std::vector<cSortEntry> g_sortBuffer;
+
+// The float's bits turned so that unsigned order is float order (negative floats reversed, positive ones above
+// them). A NaN depth (from NaN curve values) sorts first.
+uint32_t SortKey(float depth)
+{
+    if (std::isnan(depth))
+        depth = -std::numeric_limits<float>::infinity();
+    uint32_t bits = 0;
+    std::memcpy(&bits, &depth, sizeof(bits));
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
-// A NaN depth (from NaN curve values) sorts first instead of breaking the ordering the sort relies on.
-float SortKey(const cEmitterParticle* particle)
+// Least significant digit first, 11 bits a pass: three linear passes instead of n log n comparisons, which at
+// 10,000 particles is most of a frame's drawing.
+void RadixSort(std::vector<cSortEntry>& entries)
 {
-    return std::isnan(particle->depth) ? -std::numeric_limits<float>::infinity() : particle->depth;
+    constexpr uint32_t kBits = 11;
+    constexpr uint32_t kBuckets = 1u << kBits;
+    g_sortBuffer.resize(entries.size());
+    for (uint32_t shift = 0; shift < 32; shift += kBits)
+    {
+        uint32_t offsets[kBuckets] = {};
+        for (const cSortEntry& entry : entries)
+            ++offsets[(entry.key >> shift) & (kBuckets - 1)];
+        uint32_t total = 0;
+        for (uint32_t& offset : offsets)
+            total += std::exchange(offset, total);
+        for (const cSortEntry& entry : entries)
+            g_sortBuffer[offsets[(entry.key >> shift) & (kBuckets - 1)]++] = entry;
+        entries.swap(g_sortBuffer);
+    }
 }
 
 // Writes the instance's particles by ascending depth; returns the first vertex after them.
 cEmitterVertex* WriteSorted(const cEmitterInstance& instance, cEmitterVertex* out)
 {
-    std::vector<const cEmitterParticle*>& scratch = SortScratch();
+    std::vector<cSortEntry>& scratch = g_sortScratch;
     scratch.clear();
     for (const cEmitterParticle& particle : instance.GetParticles())
-        scratch.push_back(&particle);
-    std::sort(scratch.begin(), scratch.end(),
-              [](const cEmitterParticle* a, const cEmitterParticle* b) { return SortKey(a) < SortKey(b); });
-    for (const cEmitterParticle* particle : scratch)
+        scratch.push_back({SortKey(particle.depth), &particle});
+    // Flat scenes (every particle at one depth) are in order already.
+    if (!std::is_sorted(scratch.begin(), scratch.end(),
+                        [](const cSortEntry& a, const cSortEntry& b) { return a.key < b.key; }))
+        RadixSort(scratch);
+    for (const cSortEntry& entry : scratch)
     {
-        std::memcpy(out, particle->vertices, sizeof(particle->vertices));
+        std::memcpy(out, entry.particle->vertices, sizeof(entry.particle->vertices));
         out += 4;
     }
     return out;
@@ -54,7 +88,7 @@ cEmitter::cEmitter(const cEmitterEffect& effect)
 {
     m_vertices.SetFormat(kVertexFormat, nullptr, 0);
     m_material.Reset(new cMaterial());
-    SortScratch().reserve(cEmitterInstance::kReservedParticles);
+    g_sortScratch.reserve(cEmitterInstance::kReservedParticles);
     SetEffect(effect);
 }
 

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +31,20 @@ protected:
         GraphicsTest::SetUp();
         CreateDevice(Mode(1024, 768, true));
         SeedRandom(3);
+        // Inside a frame, so the device checks every draw's range against the bound buffers.
+        m_pGraphics->BeginFrame();
+    }
+    void TearDown() override
+    {
+        m_pGraphics->EndFrame();
+        GraphicsTest::TearDown();
+    }
+    // Builds and draws; false when the device refused a draw (logged).
+    static bool BuildAndDraw(cEmitter& emitter)
+    {
+        testing::internal::CaptureStderr();
+        emitter.BuildVertices();
+        return testing::internal::GetCapturedStderr().find("Failed to draw") == std::string::npos;
     }
 
     // The vertices the device drew from, as the emitter wrote them.
@@ -67,7 +83,7 @@ TEST_F(EmitterDrawTest, AllParticlesGoInOneDrawEachInstanceSortedByDepthAndNotIn
     m_pGraphics->SetDepthTest(true);
     const bool depthTest = m_pGraphics->IsDepthTest();
     Device()->ClearCallLog();
-    emitter.BuildVertices();
+    ASSERT_TRUE(BuildAndDraw(emitter));
 
     const auto draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
@@ -87,6 +103,28 @@ TEST_F(EmitterDrawTest, AllParticlesGoInOneDrawEachInstanceSortedByDepthAndNotIn
     }
 }
 
+TEST_F(EmitterDrawTest, NegativeAndNanDepthsSortWithoutBreakingTheOrder)
+{
+    const auto effect = MakeEffect(Descriptions(MakeDesc({EmitPerSecond(0, 3)})));
+    cEmitter emitter(*effect);
+    emitter.Play();
+    std::vector<cEmitterParticle>& particles = emitter.GetInstances()[0]->GetParticles();
+    for (float z : {3.0f, std::nanf(""), -2.0f, 1.0f, -0.0f, -7.5f})
+    {
+        cEmitterParticle particle;
+        particle.Init({0, 0, z}, 10);
+        particles.push_back(particle);
+    }
+    emitter.Update(0.1f, kWhite, cEmitterCamera());
+    ASSERT_TRUE(BuildAndDraw(emitter));
+    const auto vertices = DrawnVertices();
+    ASSERT_GE(vertices.size(), 24u);
+    EXPECT_TRUE(std::isnan(vertices[0].position.z)) << "a NaN depth sorts first";
+    const float expected[] = {-7.5f, -2.0f, 0.0f, 1.0f, 3.0f};
+    for (size_t q = 1; q < 6; ++q)
+        EXPECT_EQ(vertices[q * 4].position.z, expected[q - 1]) << "square " << q;
+}
+
 TEST_F(EmitterDrawTest, BatchesPastTheQuadIndexBufferAreSplitSoNoIndexWraps)
 {
     const auto effect = MakeEffect(Descriptions(MakeDesc({EmitPerSecond(1e9f, 3)}), MakeDesc({EmitPerSecond(1e9f, 3)})));
@@ -96,7 +134,7 @@ TEST_F(EmitterDrawTest, BatchesPastTheQuadIndexBufferAreSplitSoNoIndexWraps)
     emitter.Update(0.1f, kWhite, cEmitterCamera());
     ASSERT_EQ(emitter.GetParticleCount(), 2 * cEmitterInstance::kMaxParticles);
     Device()->ClearCallLog();
-    emitter.BuildVertices();
+    ASSERT_TRUE(BuildAndDraw(emitter));
     const auto draws = Draws();
     ASSERT_EQ(draws.size(), 2u);
     for (size_t i = 0; i < draws.size(); ++i)

@@ -45,10 +45,12 @@ protected:
         manager = GetSceneManager();
         RegisterEmitterKinds();
         resources.Add("emitter", "snow", SnowFile());
+        m_pGraphics->BeginFrame();
         m_pGraphics->SetCurrentCamera(&camera);
     }
     void TearDown() override
     {
+        m_pGraphics->EndFrame();
         m_pGraphics->SetCurrentCamera(nullptr);
         scene.reset();
         while (manager->GetRoot().GetChildren().Size() > 1)
