@@ -68,13 +68,20 @@ void cGameForm::SelectState(uint32_t state)
 
 bool cGameForm::PlayStateAnimation(const std::string& name)
 {
-    PlayAnimation(name);
-    return IsAnimationPlaying(name);
+    if (!(m_bWorkingMotionOnly && name == kStateNames[STATE_WORKING]))
+        PlayAnimation(name);
+    PlayMotion(name);
+    return IsStatePlaying(name);
+}
+
+bool cGameForm::IsStatePlaying(const std::string& name) const
+{
+    return IsAnimationPlaying(name) || IsMotionPlayingByName(name);
 }
 
 bool cGameForm::StateAnimationDone(const std::string& name) const
 {
-    return !m_bStateAnimationFound || !IsAnimationPlaying(name);
+    return !m_bStateAnimationFound || !IsStatePlaying(name);
 }
 
 bool cGameForm::UpdateAppear(float)
@@ -89,7 +96,7 @@ bool cGameForm::UpdateDisappear(float)
 
 bool cGameForm::UpdateWorking(float)
 {
-    return m_bStateAnimationFound && !IsAnyAnimationPlaying();
+    return m_bStateAnimationFound && !IsAnyAnimationPlaying() && !IsMotionPlaying();
 }
 
 void cGameForm::Update(float dt)

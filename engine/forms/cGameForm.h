@@ -8,7 +8,7 @@
 #include <string_view>
 
 // The window of the system: a scene object that appears, works and disappears by playing the named model
-// animations ("appear", "working", "disappear") of its subtree, plays a sound when shown and when hidden, may
+// animations and keyframe motions ("appear", "working", "disappear") of its subtree, plays a sound when shown and when hidden, may
 // start a music track when shown, and tells subclasses about every change of state (OnStateChanged). A form does
 // not load its own content: the code that builds a screen loads a compiled scene into it, names its sounds and
 // binds its buttons' events. A new form is hidden.
@@ -36,8 +36,9 @@ public:
     virtual void Hide();
     // An unknown state is logged and changes nothing. Subclasses that override it call the base first.
     virtual void SelectState(uint32_t state);
-    // True once the state may end: appear and disappear end when their animation has finished or none was
-    // found; working ends only when a working animation was found and everything of the subtree has stopped.
+    // True once the state may end: appear and disappear end when their animation and motion have finished or
+    // neither was found; working ends only when a working animation or motion was found and every animation and
+    // motion of the subtree has stopped.
     virtual bool UpdateAppear(float dt);
     virtual bool UpdateWorking(float dt);
     virtual bool UpdateDisappear(float dt);
@@ -60,10 +61,15 @@ public:
     void SetKeepWorking(bool on) { m_bKeepWorking = on; }
     bool IsStateAnimationFound() const { return m_bStateAnimationFound; }
 
+protected:
+    // The working state plays only its motion, not a model animation of that name.
+    void SetWorkingMotionOnly(bool on) { m_bWorkingMotionOnly = on; }
+
 private:
-    // The state's animation has stopped, or none was found when the state began.
+    // The state's animation and motion have stopped, or neither was found when the state began.
     bool StateAnimationDone(const std::string& name) const;
-    // Starts the state's animation over the subtree; true when something of that name now plays.
+    bool IsStatePlaying(const std::string& name) const;
+    // Starts the state's animation and motion over the subtree; true when something of that name now plays.
     bool PlayStateAnimation(const std::string& name);
 
     std::string m_appearSound;
@@ -73,4 +79,5 @@ private:
     bool m_bDeleteWhenClosed = false;
     bool m_bKeepWorking = false;
     bool m_bStateAnimationFound = false;
+    bool m_bWorkingMotionOnly = false;
 };

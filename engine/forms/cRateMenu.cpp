@@ -26,6 +26,7 @@ cRateMenu::cRateMenu(int variant, const cFunctorRef& closeHandler)
     , m_closeHandler(closeHandler)
     , m_result(variant == VARIANT_PROMPT ? cRatingPrompt::RESULT_RATE : cRatingPrompt::RESULT_RATE_FROM_WINDOW)
 {
+    SetWorkingMotionOnly(true);
     Build(variant);
     BindButtons();
     GetSceneManager()->QueueReparent(this, &GetSceneManager()->GetRoot());

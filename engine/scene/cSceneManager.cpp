@@ -6,6 +6,7 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/drawables/cGameGeometry.h"
 #include "engine/scene/neighbours/SilentNeighbours.h"
+#include "engine/scene/widgets/cGameFlash.h"
 
 #include <algorithm>
 
@@ -66,6 +67,7 @@ void cSceneManager::RegisterBuiltinKinds()
 {
     m_kinds.Register("object", cObjectKindRegistry::CreatorOf<cGameObject>);
     m_kinds.Register("geometry", cObjectKindRegistry::CreatorOf<cGameGeometry>);
+    m_kinds.Register("flash", cObjectKindRegistry::CreatorOf<cGameFlash>);
 }
 
 // --- building objects
