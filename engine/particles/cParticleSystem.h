@@ -40,6 +40,8 @@ public:
     static constexpr uint32_t kMaxParticles = 65536;
 
     explicit cParticleSystem(const cParticleEffectDesc& desc);
+    // The system keeps a pointer to its description: a temporary would be gone after this line.
+    explicit cParticleSystem(const cParticleEffectDesc&&) = delete;
     ~cParticleSystem();
     cParticleSystem(const cParticleSystem&) = delete;
     cParticleSystem& operator=(const cParticleSystem&) = delete;

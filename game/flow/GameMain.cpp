@@ -18,6 +18,7 @@
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/particles/cGameEmitter.h"
+#include "engine/particles/cGamePSystem.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
@@ -151,8 +152,10 @@ int GameMain(const cStartParams& params)
     // lives as long as the program's main function.
     static cGameSound sound;
     cSceneManager::GetInstance()->SetSound(&sound);
-    // The emitter resource kind and the "emitter" object kind live with the particle systems, above the scene.
+    // The resource kinds "emitter" and "particle" and the object kinds "emitter" and "psystem" live with the
+    // particle systems, above the scene.
     RegisterEmitterKinds();
+    RegisterParticleKinds();
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;

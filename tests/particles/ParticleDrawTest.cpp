@@ -113,7 +113,8 @@ TEST_F(ParticleDrawTest, AllSquaresAreDrawnInOneBatchInListOrderWithTheDepthTest
 
 TEST_F(ParticleDrawTest, AnEmptySystemDrawsNothing)
 {
-    cParticleSystem system(SimpleEffect());
+    const cParticleEffectDesc effect = SimpleEffect();
+    cParticleSystem system(effect);
     Device()->ClearCallLog();
     system.Render();
     EXPECT_TRUE(Calls(eGpuCall::Draw).empty());

@@ -16,7 +16,7 @@ namespace {
 
 const cParticleCameraAxes kCamera;
 
-// Steps the system with a fixed frame time (the fake clock) and counts the bursts (updates that added particles).
+// Steps the system with a fixed frame time (the fake clock) and counts the bursts.
 struct cStepper
 {
     cParticleSystem& system;
@@ -30,12 +30,14 @@ struct cStepper
             bursts += Step() ? 1 : 0;
         return bursts;
     }
-    // One update; true when it emitted (the new particles are appended, none dies in these effects).
+    // One update; true when it emitted: particles born in an update have been updated once, so their age is dt.
     bool Step()
     {
-        const size_t before = system.GetParticles().size();
         system.Update(dt, &kCamera);
-        return system.GetParticles().size() > before;
+        for (const auto& particle : system.GetParticles())
+            if (particle->GetAge() == dt)
+                return true;
+        return false;
     }
 };
 
@@ -116,20 +118,22 @@ TEST(ParticleSystem, BurstsComeOnlyWhileTheEmissionWindowIsOpenWhateverTheFrameR
 TEST(ParticleSystem, AWindowShorterThanAFrameStillGetsItsBurstInEveryPass)
 {
     cParticleEffectDesc d = SimpleEffect(1, 0.1f, 100.0f);
-    d.windowStart = 0.5f;
+    // Off the frames' clock values: a window starting exactly where a burst happened is inside the next span too.
+    d.windowStart = 0.52f;
     d.windowLength = 0.001f;
     d.sequences = {{"s", 2.0f, true}};
     for (float dt : {0.016f, 0.05f, 0.3f})
     {
         cParticleSystem system(d);
         system.Play("s");
-        EXPECT_EQ(cStepper{system, dt}.Run(int(std::round(20.0f / dt))), 10) << "dt " << dt;
+        EXPECT_EQ((cStepper{system, dt}.Run(int(std::round(20.0f / dt)))), 10) << "dt " << dt;
     }
 }
 
 TEST(ParticleSystem, AFrameLongerThanTheIntervalEmitsOneBurstNotSeveral)
 {
-    cParticleSystem system(SimpleEffect(3, 0.1f, 100.0f));
+    const cParticleEffectDesc effect = SimpleEffect(3, 0.1f, 100.0f);
+    cParticleSystem system(effect);
     system.Play("loop");
     for (int i = 1; i <= 5; ++i)
     {
@@ -140,11 +144,13 @@ TEST(ParticleSystem, AFrameLongerThanTheIntervalEmitsOneBurstNotSeveral)
 
 TEST(ParticleSystem, ASequenceThatEndsStopsEmittingOneLifeBeforeItsEndThenClearsAndStops)
 {
-    cParticleSystem longLived(SimpleEffect(1, 0.1f, 20.0f));
+    const cParticleEffectDesc longLife = SimpleEffect(1, 0.1f, 20.0f);
+    cParticleSystem longLived(longLife);
     longLived.Play("once");
-    EXPECT_EQ(cStepper{longLived, 0.1f}.Run(50), 0) << "remaining time shorter than one life emits nothing";
+    EXPECT_EQ((cStepper{longLived, 0.1f}.Run(50)), 0) << "remaining time shorter than one life emits nothing";
 
-    cParticleSystem system(SimpleEffect(1, 0.1f, 1.0f));
+    const cParticleEffectDesc shortLife = SimpleEffect(1, 0.1f, 1.0f);
+    cParticleSystem system(shortLife);
     system.Play("once");
     cStepper stepper{system, 0.1f};
     int lastBurst = 0;
@@ -159,7 +165,8 @@ TEST(ParticleSystem, ASequenceThatEndsStopsEmittingOneLifeBeforeItsEndThenClears
 
 TEST(ParticleSystem, StopLoopingPlaysTheSequenceOnceMoreAndEnds)
 {
-    cParticleSystem system(SimpleEffect(1, 0.1f, 1.0f));
+    const cParticleEffectDesc effect = SimpleEffect(1, 0.1f, 1.0f);
+    cParticleSystem system(effect);
     system.Play("loop");
     cStepper{system, 0.1f}.Run(25);
     system.StopLooping();
@@ -186,7 +193,7 @@ TEST(ParticleSystem, AnIntervalThatIsNotPositiveEmitsNothingAndReservesNothing)
         EXPECT_EQ(cParticleSystem::GetMaxParticleCount(d), 0u) << interval;
         cParticleSystem system(d);
         system.Play("loop");
-        EXPECT_EQ(cStepper{system, 0.05f}.Run(40), 0) << interval;
+        EXPECT_EQ((cStepper{system, 0.05f}.Run(40)), 0) << interval;
     }
 }
 
@@ -247,7 +254,8 @@ TEST(ParticleSystem, ASpawnDrawsLifeSmearAngleSpinDirectionSizeAndSpeedInThatOrd
 
 TEST(ParticleSystem, AnOwnerThatJumpsSpreadsTheNextBurstAlongTheJumpAndTiltsItsDirections)
 {
-    cParticleSystem system(SimpleEffect(40, 0.1f, 100.0f));
+    const cParticleEffectDesc effect = SimpleEffect(40, 0.1f, 100.0f);
+    cParticleSystem system(effect);
     SeedRandom(7);
     system.Play("loop");
     cStepper stepper{system, 0.1f};
@@ -360,7 +368,8 @@ TEST(ParticleSystem, WithoutACameraParticlesLiveButTheirSquaresAreNotPlaced)
 {
     cMatrix owner;
     owner.SetTranslation({5.0f, 6.0f, 7.0f});
-    cParticleSystem system(SimpleEffect());
+    const cParticleEffectDesc effect = SimpleEffect();
+    cParticleSystem system(effect);
     system.SetTransform(owner);
     system.Play("loop");
     system.Update(0.1f, nullptr);
@@ -392,7 +401,9 @@ TEST(ParticleSystem, DirectionModeTwoAimsAlongTheFixedDirectionWithinTheCone)
         }
         EXPECT_GE(smallestCos, std::cos(cone * std::numbers::pi_v<float>) - 1e-4f) << cone;
         if (cone > 0.0f)
+        {
             EXPECT_LT(smallestCos, 0.999f) << "the cone spreads the directions";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ParticleTestSupport.h"
 
+#include "engine/core/cResource.h"
 #include "engine/core/cResourceInfo.h"
 #include "engine/core/cResourceManager.h"
 #include "engine/particles/cParticleEffectDesc.h"
