@@ -3,6 +3,7 @@
 // update and stay within its particle bound. Seeds: the content effect, an effect without lists, odd numbers.
 #include "engine/core/Random.h"
 #include "engine/core/cMemoryStream.h"
+#include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cParticle.h"
 #include "engine/particles/cParticleEffectDesc.h"
 #include "engine/particles/cParticleSystem.h"
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SeedRandom(1);
     cParticleSystem system(desc);
-    const cParticleCameraAxes camera;
+    const cEmitterCamera camera;
     // A few sequences are enough to reach every path; a file may name thousands.
     for (size_t k = 0; k < desc.sequences.size() && k < 4; ++k)
     {

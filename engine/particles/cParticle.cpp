@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/MatrixMath.h"
 #include "engine/core/Random.h"
+#include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cParticleEffectDesc.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ float cParticle::GetSizeEnvelope() const
     return std::clamp(f, 0.0f, 1.0f);
 }
 
-bool cParticle::Update(float dt, const cParticleCameraAxes* camera)
+bool cParticle::Update(float dt, const cEmitterCamera* camera)
 {
     const cParticleEffectDesc& d = *m_pDesc;
     const float halfEdge = GetSizeEnvelope() * m_size * 0.5f;
@@ -123,15 +124,13 @@ bool cParticle::Update(float dt, const cParticleCameraAxes* camera)
     return m_life > m_age;
 }
 
-void cParticle::PlaceCorners(const cParticleCameraAxes& camera, float halfEdge)
+void cParticle::PlaceCorners(const cEmitterCamera& camera, float halfEdge)
 {
     cMatrix spin;
     MatrixRotationAxis(spin, camera.forward, m_angle);
-    const cVector3 corners[4] = {-camera.right - camera.up, camera.up - camera.right, camera.right + camera.up,
-                                 camera.right - camera.up};
     const cVector3 centre = m_offset + m_origin;
     for (int k = 0; k < 4; ++k)
-        m_vertices[k].position = TransformDirection(corners[k] * halfEdge, spin) + centre;
+        m_vertices[k].position = TransformDirection(camera.corners[k] * halfEdge, spin) + centre;
 }
 
 void cParticle::UpdateColor()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+struct cEmitterCamera;
 struct cParticleEffectDesc;
 
 // One corner of a particle's square as the vertex buffer takes it (XYZ | DIFFUSE | TEX1, 24 bytes).
@@ -13,22 +14,6 @@ struct cParticleVertex
     uint32_t color = 0xFFFFFFFF;
     float u = 0.0f;
     float v = 0.0f;
-};
-
-// The camera axes a particle's square faces: the first three columns of the view matrix.
-struct cParticleCameraAxes
-{
-    cVector3 right{1.0f, 0.0f, 0.0f};
-    cVector3 up{0.0f, 1.0f, 0.0f};
-    cVector3 forward{0.0f, 0.0f, 1.0f};
-
-    cParticleCameraAxes() = default;
-    explicit cParticleCameraAxes(const cMatrix& view)
-        : right{view.m[0][0], view.m[1][0], view.m[2][0]}
-        , up{view.m[0][1], view.m[1][1], view.m[2][1]}
-        , forward{view.m[0][2], view.m[1][2], view.m[2][2]}
-    {
-    }
 };
 
 // One camera-facing square of a psys effect. It moves from its spawn point along its velocity (turned by the
@@ -41,7 +26,7 @@ public:
     // movement: how far the owner moved since the previous burst (zero for none).
     void Spawn(const cParticleEffectDesc& desc, const cMatrix& spawn, const cVector3& movement);
     // Advances by dt; the corners are placed only with a camera to face. False once the particle is dead.
-    bool Update(float dt, const cParticleCameraAxes* camera);
+    bool Update(float dt, const cEmitterCamera* camera);
     // The size factor 0..1 at the particle's age: growing in, full, shrinking out.
     float GetSizeEnvelope() const;
 
@@ -58,7 +43,7 @@ public:
     float GetAngularSpeed() const { return m_angularSpeed; }
 
 private:
-    void PlaceCorners(const cParticleCameraAxes& camera, float halfEdge);
+    void PlaceCorners(const cEmitterCamera& camera, float halfEdge);
     void UpdateColor();
 
     const cParticleEffectDesc* m_pDesc = nullptr;

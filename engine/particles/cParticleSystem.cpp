@@ -6,6 +6,7 @@
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cMaterial.h"
 #include "engine/graphics/cTextureResource.h"
+#include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cParticle.h"
 #include "engine/particles/cParticleEffectDesc.h"
 
@@ -115,11 +116,11 @@ void cParticleSystem::Update(float dt)
         Update(dt, nullptr);
         return;
     }
-    const cParticleCameraAxes axes(camera->GetView());
+    const cEmitterCamera axes(camera->GetView());
     Update(dt, &axes);
 }
 
-void cParticleSystem::Update(float dt, const cParticleCameraAxes* camera)
+void cParticleSystem::Update(float dt, const cEmitterCamera* camera)
 {
     if (!m_bPlaying)
         return;
@@ -225,7 +226,7 @@ cVector3 cParticleSystem::SurfacePoint() const
     return direction * (RandomFloat() * hit.Length());
 }
 
-void cParticleSystem::UpdateParticles(float dt, const cParticleCameraAxes* camera)
+void cParticleSystem::UpdateParticles(float dt, const cEmitterCamera* camera)
 {
     std::erase_if(m_particles, [&](const std::unique_ptr<cParticle>& particle) {
         return !particle->Update(dt, camera);

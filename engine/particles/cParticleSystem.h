@@ -11,7 +11,7 @@
 #include <vector>
 
 class cParticle;
-struct cParticleCameraAxes;
+struct cEmitterCamera;
 struct cParticleEffectDesc;
 struct cRay;
 
@@ -70,7 +70,7 @@ public:
     // Advances with the axes of the graphics device's current camera (without one the particles live and move
     // but their squares are not placed).
     void Update(float dt);
-    void Update(float dt, const cParticleCameraAxes* camera);
+    void Update(float dt, const cEmitterCamera* camera);
     void Render();
     void Clear();
 
@@ -90,7 +90,7 @@ private:
     void EmitAtOwner(uint32_t count);
     void EmitOverSurface(uint32_t count);
     cVector3 SurfacePoint() const;
-    void UpdateParticles(float dt, const cParticleCameraAxes* camera);
+    void UpdateParticles(float dt, const cEmitterCamera* camera);
 
     const cParticleEffectDesc* m_pDesc;
     std::vector<std::unique_ptr<cParticle>> m_particles;

@@ -2,8 +2,6 @@
 
 #include "ParticleTestSupport.h"
 
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceManager.h"
 #include "engine/particles/cEmitterDesc.h"
 #include "engine/particles/cEmitterEffect.h"
 
@@ -75,32 +73,3 @@ std::vector<std::unique_ptr<cEmitterDesc>> Descriptions(Descs... descs)
     return list;
 }
 
-// Resources registered by name from bytes, as a content source registers its files; unregistered and deleted by
-// Clear (or at the end of the set's life).
-class cResourceSet
-{
-public:
-    ~cResourceSet() { Clear(); }
-
-    cResource* Add(const std::string& extension, const std::string& name, const std::string& bytes)
-    {
-        cResourceInfo info;
-        auto* stream = new cMemoryStream();
-        if (!bytes.empty())
-            stream->Write(bytes.data(), uint32_t(bytes.size()));
-        info.SetStream(stream);
-        cResource* made = cResourceManager::GetInstance()->CreateResourceByExtension(extension, name, info);
-        m_resources.emplace_back(made);
-        made->RegisterName();
-        return made;
-    }
-    void Clear()
-    {
-        for (auto& resource : m_resources)
-            resource->UnregisterName();
-        m_resources.clear();
-    }
-
-private:
-    std::vector<std::unique_ptr<cResource>> m_resources;
-};

@@ -75,7 +75,7 @@ protected:
     }
 
     cSceneManager* manager = nullptr;
-    cPsysResourceSet resources;
+    cResourceSet resources;
     std::unique_ptr<cCompiledScene> scene;
     cCamera camera;
 };

@@ -205,7 +205,7 @@ protected:
         resources.Clear();
         SingletoneBase::DestroyAll();
     }
-    cPsysResourceSet resources;
+    cResourceSet resources;
 };
 
 TEST_F(ParticleResourceTest, PsysFilesAreParticleResourcesWhoseDescriptionOutlivesTheirLastRelease)

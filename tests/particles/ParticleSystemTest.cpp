@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/cRay.h"
+#include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cParticle.h"
 #include "engine/particles/cParticleSystem.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-const cParticleCameraAxes kCamera;
+const cEmitterCamera kCamera;
 
 // Steps the system with a fixed frame time (the fake clock) and counts the bursts.
 struct cStepper

@@ -2,14 +2,9 @@
 
 #include "ParticleTestSupport.h"
 
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceInfo.h"
-#include "engine/core/cResourceManager.h"
 #include "engine/particles/cParticleEffectDesc.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
 // A psys file laid out by hand from a description, field by field in file order, independently of the engine's
 // writer.
@@ -53,33 +48,3 @@ inline cParticleEffectDesc SimpleEffect(int32_t count = 1, float interval = 0.1f
     d.sequences = {{"loop", 10.0f, true}, {"once", 10.0f, false}};
     return d;
 }
-
-// Resources registered by name from bytes, as a content source registers its files; unregistered and deleted by
-// Clear (or at the end of the set's life).
-class cPsysResourceSet
-{
-public:
-    ~cPsysResourceSet() { Clear(); }
-
-    cResource* Add(const std::string& extension, const std::string& name, const std::string& bytes)
-    {
-        cResourceInfo info;
-        auto* stream = new cMemoryStream();
-        if (!bytes.empty())
-            stream->Write(bytes.data(), uint32_t(bytes.size()));
-        info.SetStream(stream);
-        cResource* made = cResourceManager::GetInstance()->CreateResourceByExtension(extension, name, info);
-        m_resources.emplace_back(made);
-        made->RegisterName();
-        return made;
-    }
-    void Clear()
-    {
-        for (auto& resource : m_resources)
-            resource->UnregisterName();
-        m_resources.clear();
-    }
-
-private:
-    std::vector<std::unique_ptr<cResource>> m_resources;
-};
