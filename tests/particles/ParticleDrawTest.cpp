@@ -33,9 +33,12 @@ protected:
         RegisterParticleKinds();
         resources.Add("psys", "sparks", PsysBytes(SimpleEffect(4, 0.1f, 10.0f)));
         m_pGraphics->SetCurrentCamera(&camera);
+        // Inside a frame, so the device checks every draw's range against the bound buffers.
+        m_pGraphics->BeginFrame();
     }
     void TearDown() override
     {
+        m_pGraphics->EndFrame();
         m_pGraphics->SetCurrentCamera(nullptr);
         scene.reset();
         while (manager->GetRoot().GetChildren().Size() > 1)
@@ -92,7 +95,9 @@ TEST_F(ParticleDrawTest, AllSquaresAreDrawnInOneBatchInListOrderWithTheDepthTest
     ASSERT_EQ(count, 15u);
     m_pGraphics->SetDepthTest(true);
     Device()->ClearCallLog();
+    testing::internal::CaptureStderr();
     system.Render();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("Failed to draw"), std::string::npos);
 
     const auto draws = Calls(eGpuCall::Draw);
     ASSERT_EQ(draws.size(), 1u);
