@@ -32,23 +32,6 @@ template <typename T> bool ReadLittleEndian(cStream& stream, T& value)
     return true;
 }
 
-// Reads a count and checks that `count` entries of at least `minEntryBytes` each can still follow.
-bool ReadBoundedCount(cStream& stream, uint32_t minEntryBytes, uint32_t& count, const char* what)
-{
-    if (!StreamReadU32(stream, count))
-    {
-        LOG_ERROR("Saved %s ends before its count", what);
-        return false;
-    }
-    if (count > stream.BytesLeft() / minEntryBytes)
-    {
-        LOG_ERROR("Saved %s claims %u entries, more than the data holds", what, count);
-        count = 0;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool StreamWriteU8(cStream& stream, uint8_t value)
@@ -152,7 +135,7 @@ bool SaveReadStringVector(cStream& stream, std::vector<std::string>& texts)
 {
     texts.clear();
     uint32_t count = 0;
-    if (!ReadBoundedCount(stream, kMinStringBytes, count, "string list"))
+    if (!SaveReadCount(stream, kMinStringBytes, count, "string list"))
         return false;
     texts.resize(count);
     for (auto& text : texts)
@@ -181,11 +164,27 @@ void SaveWriteStringIntMap(cStream& stream, const std::map<std::string, int32_t>
     }
 }
 
+bool SaveReadCount(cStream& stream, uint32_t minEntryBytes, uint32_t& count, const char* what)
+{
+    if (!StreamReadU32(stream, count))
+    {
+        LOG_ERROR("Saved %s ends before its count", what);
+        return false;
+    }
+    if (count > stream.BytesLeft() / minEntryBytes)
+    {
+        LOG_ERROR("Saved %s claims %u entries, more than the data holds", what, count);
+        count = 0;
+        return false;
+    }
+    return true;
+}
+
 bool SaveReadStringIntMap(cStream& stream, std::map<std::string, int32_t>& map)
 {
     map.clear();
     uint32_t count = 0;
-    if (!ReadBoundedCount(stream, kMinMapEntryBytes, count, "name map"))
+    if (!SaveReadCount(stream, kMinMapEntryBytes, count, "name map"))
         return false;
     for (uint32_t i = 0; i < count; ++i)
     {

@@ -31,3 +31,6 @@ void SaveWriteFloat(cStream& stream, float value);
 // Entries in key order: u32 count, then per entry the key as a saved string and an i32 value.
 void SaveWriteStringIntMap(cStream& stream, const std::map<std::string, int32_t>& map);
 bool SaveReadStringIntMap(cStream& stream, std::map<std::string, int32_t>& map);
+// Reads a container's u32 count and checks that `count` entries of at least `minEntryBytes` each still fit in
+// the bytes left; a count that cannot is logged (naming `what`), becomes 0 and returns false.
+bool SaveReadCount(cStream& stream, uint32_t minEntryBytes, uint32_t& count, const char* what);

@@ -2,6 +2,8 @@
 
 #include "engine/app/ProgramEntry.h"
 #include "engine/app/cInputManager.h"
+#include "engine/app/cProfile.h"
+#include "engine/app/cProfileManager.h"
 #include "engine/app/cStartParams.h"
 #include "engine/app/cWin32Application.h"
 #include "engine/core/FileSystem.h"
@@ -26,6 +28,7 @@
 #include "engine/sound/cSoundSystem.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cGameSound.h"
+#include "game/progress/cGameState.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/window/MessageBox.h"
 
@@ -54,9 +57,15 @@ void StartConfigurationAndLog()
     LOG_INFO("Version: %s\n", kBuildStamp);
 }
 
-// What a quit saves: the configuration (the current player's profile joins it once the game keeps one).
+// What a quit saves: the current player's profile with the saved game, then the configuration. Destroying the
+// profile manager does not save, so the game does it on every way out.
 void SaveForQuit()
 {
+    if (cProfileManager::IsCreated())
+    {
+        if (cProfile* profile = cProfileManager::GetInstance()->GetCurrentProfile())
+            profile->Save();
+    }
     cConfig::GetInstance()->Save();
 }
 
@@ -64,7 +73,7 @@ void SaveForQuit()
 // is saved, and the log says why the game ended.
 void RescueOnDisplayLost()
 {
-    LOG_ERROR("The connection to the display was lost; saving the configuration and ending the game");
+    LOG_ERROR("The connection to the display was lost; saving the player and the configuration and ending the game");
     SaveForQuit();
     cLogger::GetInstance()->Close();
 }
@@ -118,6 +127,14 @@ void ShowLoadingScene()
     manager->CreateObjectFromNode(&scene->GetScene()->GetRoot(), &manager->GetRoot());
 }
 
+// The players: new ones start windowed; the stored current player is loaded and becomes the current game state.
+void StartProfiles()
+{
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    profiles->GetListenerRegistry().SetDefaultWindowed(true);
+    profiles->Init(CreateGameState, nullptr, cGameState::kGameDataVersion, 0);
+}
+
 } // namespace
 
 int GameMain(const cStartParams& params)
@@ -162,6 +179,7 @@ int GameMain(const cStartParams& params)
     graphics->CreateDevice(graphics->GetConfiguredMode());
     // Until the engine start reads the fonts of "game_config.xml", the game's main font is font 0.
     CreateGraphicsText()->AddFont(0, kMainFont);
+    StartProfiles();
     MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
     ShowLoadingScene();
     cGame game;

@@ -1,0 +1,2 @@
+# The saved game: a game-state block read from arbitrary bytes.
+fm_fuzz_target(game_state SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameStateFuzz.cpp LIBS game_progress)

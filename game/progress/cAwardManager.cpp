@@ -1,0 +1,74 @@
+#include "game/progress/cAwardManager.h"
+
+#include "engine/core/PropertyText.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cXmlNode.h"
+#include "engine/core/cXmlResource.h"
+#include "game/progress/AwardTable.h"
+
+namespace
+{
+constexpr const char* kBalanceResource = "awards_balance";
+
+std::string Attribute(const cXmlNode& node, const char* name)
+{
+    return cXmlNode::GetAttributeString(&node, name, std::string());
+}
+} // namespace
+
+cAwardManager::cAwardManager()
+{
+    LoadBalance();
+}
+
+void cAwardManager::LoadBalance()
+{
+    cXmlResource* resource = FindXmlResource(kBalanceResource);
+    if (!resource)
+    {
+        LOG_INFO("No \"%s\" resource: no building or saved-tourist award can be earned", kBalanceResource);
+        return;
+    }
+    ReadBalance(resource->GetRoot());
+    ReleaseResource(resource);
+}
+
+void cAwardManager::ReadBalance(const cXmlNode& root)
+{
+    for (const cXmlNode* node = root.firstChild; node; node = node->next)
+    {
+        const std::string type = Attribute(*node, "type");
+        cAwardEntry entry;
+        entry.count = TextToInt(Attribute(*node, "count"));
+        entry.name = Attribute(*node, "name");
+        entry.arrowUp = StringToBool(Attribute(*node, "bubble_arrow_up"));
+        // Buildings of such an entry are counted, but reaching its count grants nothing. The saved-tourist
+        // entry grants its fixed award whatever it names.
+        if (AwardId(entry.name) == 0 && type != kSavedTouristsType)
+            LOG_INFO("Award balance entry \"%s\" names no award (\"%s\"): it grants nothing", type.c_str(),
+                     entry.name.c_str());
+        m_balance[type] = std::move(entry);
+    }
+}
+
+const cAwardEntry* cAwardManager::FindByType(const std::string& type) const
+{
+    const auto found = m_balance.find(type);
+    return found == m_balance.end() ? nullptr : &found->second;
+}
+
+const cAwardEntry* cAwardManager::FindByTypePrefix(const std::string& type) const
+{
+    const size_t cut = type.rfind('_');
+    return FindByType(cut == std::string::npos ? type : type.substr(0, cut));
+}
+
+bool cAwardManager::IsArrowUp(const std::string& awardName) const
+{
+    for (const auto& [type, entry] : m_balance)
+    {
+        if (entry.name == awardName)
+            return entry.arrowUp;
+    }
+    return false;
+}

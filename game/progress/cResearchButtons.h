@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the game state needs of the research configuration (the upgrade-button groups and the special buildings
+// of the building configuration): the names it seeds research levels for. Each call empties its list first.
+class cResearchButtons
+{
+public:
+    virtual ~cResearchButtons() = default;
+
+    // Every group's button names in group order, then the special building names.
+    virtual void GetAllButtons(std::vector<std::string>& names) = 0;
+    virtual void GetSpecialBuildings(std::vector<std::string>& names) = 0;
+    // The special building names, then the group buttons that open after at most this location number.
+    virtual void GetAvailableButtons(std::vector<std::string>& names, int locationNumber) = 0;
+};
+
+// The research configuration is created lazily by its own library, which sits above this one, so the game's
+// start-up installs a getter for it. Without one the game state knows no research names.
+using ResearchButtonsGetter = cResearchButtons* (*)();
+void SetResearchButtonsGetter(ResearchButtonsGetter getter);
+cResearchButtons* GetResearchButtons();

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/SingletoneBase.h"
+#include "engine/core/cXmlDocument.h"
+#include "game/progress/cAwardManager.h"
+#include "game/progress/cResearchButtons.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A research configuration of button groups (name, opens after) and special buildings.
+class cFakeResearchButtons : public cResearchButtons
+{
+public:
+    void GetAllButtons(std::vector<std::string>& names) override
+    {
+        names.clear();
+        for (const auto& [name, opensAfter] : buttons)
+            names.push_back(name);
+        names.insert(names.end(), specials.begin(), specials.end());
+    }
+    void GetSpecialBuildings(std::vector<std::string>& names) override { names = specials; }
+    void GetAvailableButtons(std::vector<std::string>& names, int locationNumber) override
+    {
+        names = specials;
+        for (const auto& [name, opensAfter] : buttons)
+        {
+            if (opensAfter <= locationNumber)
+                names.push_back(name);
+        }
+    }
+
+    std::vector<std::pair<std::string, int>> buttons;
+    std::vector<std::string> specials;
+
+    static inline cFakeResearchButtons* s_pInstalled = nullptr;
+};
+
+// Installs the fake research configuration and an award balance from XML text; clears both afterwards.
+class ProgressTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SingletoneBase::DestroyAll();
+        cFakeResearchButtons::s_pInstalled = &research;
+        SetResearchButtonsGetter([]() -> cResearchButtons* { return cFakeResearchButtons::s_pInstalled; });
+    }
+    void TearDown() override
+    {
+        SetResearchButtonsGetter(nullptr);
+        cFakeResearchButtons::s_pInstalled = nullptr;
+        SingletoneBase::DestroyAll();
+    }
+    static void UseBalance(const std::string& entries)
+    {
+        cXmlDocument document;
+        ASSERT_TRUE(document.ParseText("<awards_balance>" + entries + "</awards_balance>"));
+        cAwardManager::GetInstance()->ReadBalance(document.root);
+    }
+
+    cFakeResearchButtons research;
+};
