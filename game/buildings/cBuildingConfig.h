@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/cSingleton.h"
+#include "game/progress/cResearchButtons.h"
 
 #include <cstdint>
 #include <map>
@@ -24,7 +25,7 @@ struct cUpgradeButtonInfo
 // special buildings, the research price of every level of each, and a text value per special building. Read once,
 // at construction, from "upgrade_buttons", the `researches` of "building_config" and "spec_buildings"; unchanged
 // afterwards. A lazily created singleton; main thread only.
-class cBuildingConfig : public cSingleton<cBuildingConfig>
+class cBuildingConfig : public cSingleton<cBuildingConfig>, public cResearchButtons
 {
     friend class cSingleton<cBuildingConfig>;
 
@@ -44,10 +45,10 @@ public:
     // Each lookup empties its output first. A group index outside the groups gives an empty list.
     void GetGroupButtons(int32_t group, std::vector<std::string>& names) const;
     // Every group's names in group order, then the special buildings.
-    void GetAllButtons(std::vector<std::string>& names) const;
-    void GetSpecialBuildings(std::vector<std::string>& names) const;
+    void GetAllButtons(std::vector<std::string>& names) const override;
+    void GetSpecialBuildings(std::vector<std::string>& names) const override;
     // The special buildings, then every group button whose opens_after is at most the location number.
-    void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const;
+    void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const override;
     // The price of the level index (0 to 2) of the first group button of the name, else of the first special
     // building of the name; 0 for an unknown name or an index outside 0 to 2.
     int32_t GetMoneyTime(const std::string& name, int32_t levelIndex) const;

@@ -28,6 +28,7 @@
 #include "engine/sound/cSoundSystem.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cGameSound.h"
+#include "game/buildings/cBuildingConfig.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/window/MessageBox.h"
@@ -132,6 +133,8 @@ void StartProfiles()
 {
     cProfileManager* profiles = cProfileManager::GetInstance();
     profiles->GetListenerRegistry().SetDefaultWindowed(true);
+    // The research names a player's levels are seeded with come from the building configuration.
+    SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
     profiles->Init(CreateGameState, nullptr, cGameState::kGameDataVersion, 0);
 }
 

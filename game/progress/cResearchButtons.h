@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,10 @@ public:
     virtual ~cResearchButtons() = default;
 
     // Every group's button names in group order, then the special building names.
-    virtual void GetAllButtons(std::vector<std::string>& names) = 0;
-    virtual void GetSpecialBuildings(std::vector<std::string>& names) = 0;
+    virtual void GetAllButtons(std::vector<std::string>& names) const = 0;
+    virtual void GetSpecialBuildings(std::vector<std::string>& names) const = 0;
     // The special building names, then the group buttons that open after at most this location number.
-    virtual void GetAvailableButtons(std::vector<std::string>& names, int locationNumber) = 0;
+    virtual void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const = 0;
 };
 
 // The research configuration is created lazily by its own library, which sits above this one, so the game's

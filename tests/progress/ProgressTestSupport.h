@@ -15,15 +15,15 @@
 class cFakeResearchButtons : public cResearchButtons
 {
 public:
-    void GetAllButtons(std::vector<std::string>& names) override
+    void GetAllButtons(std::vector<std::string>& names) const override
     {
         names.clear();
         for (const auto& [name, opensAfter] : buttons)
             names.push_back(name);
         names.insert(names.end(), specials.begin(), specials.end());
     }
-    void GetSpecialBuildings(std::vector<std::string>& names) override { names = specials; }
-    void GetAvailableButtons(std::vector<std::string>& names, int locationNumber) override
+    void GetSpecialBuildings(std::vector<std::string>& names) const override { names = specials; }
+    void GetAvailableButtons(std::vector<std::string>& names, int32_t locationNumber) const override
     {
         names = specials;
         for (const auto& [name, opensAfter] : buttons)
