@@ -9,11 +9,11 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cGroundPlot.h"
-#include "game/buildings/neighbours/cResearchService.h"
+#include "game/buildings/cGameStateResearch.h"
 
 namespace {
 
-const cSilentResearch g_silentResearch;
+const cGameStateResearch g_gameStateResearch;
 
 // The models every level may need before its settings name any type: the building buttons of the construction
 // pages and the ground plots.
@@ -40,7 +40,7 @@ bool StartsWith(const std::string& text, std::string_view prefix)
 
 } // namespace
 
-cBuildingLibrary::cBuildingLibrary() : m_pResearch(&g_silentResearch)
+cBuildingLibrary::cBuildingLibrary() : m_pResearch(&g_gameStateResearch)
 {
     // The scene manager registers the scene kind, and must outlive the library: the library holds scene handles,
     // and the container it made hangs in the scene.
@@ -299,5 +299,5 @@ void cBuildingLibrary::BuildEffects(cGameObject& building)
 
 void cBuildingLibrary::SetResearch(const cResearchService* research)
 {
-    m_pResearch = research ? research : &g_silentResearch;
+    m_pResearch = research ? research : &g_gameStateResearch;
 }

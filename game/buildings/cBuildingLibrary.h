@@ -34,8 +34,8 @@ using cBuildingCreatorRegistry = cCreatorRegistry<cBuildingCreator>;
 // for the library's life. The container belongs to the object that first asked for it; the library forgets it when
 // it goes. Main thread only.
 //
-// Neighbours: research unlocks come from the player's game state through `cResearchService` (a silent stand-in that
-// unlocks nothing until the game state installs itself with SetResearch).
+// Research unlocks come from the current game state through `cResearchService` (SetResearch installs another
+// answer for tests).
 class cBuildingLibrary : public cSingleton<cBuildingLibrary>
 {
     friend class cSingleton<cBuildingLibrary>;
@@ -101,7 +101,7 @@ public:
                                        const std::string& name, int32_t index);
     cBuildingCreatorRegistry& GetCreators() { return m_creators; }
 
-    // --- neighbours; null installs the silent stand-in again
+    // --- research answers; null installs the current game state's again
     void SetResearch(const cResearchService* research);
 
 private:

@@ -2,7 +2,7 @@
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGroundPlot.h"
-#include "game/buildings/neighbours/cResearchService.h"
+#include "game/buildings/cResearchService.h"
 #include "tests/buildings/BuildingContent.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/progress/cGameState.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
@@ -26,4 +27,23 @@ TEST(ResearchSeeding, ANewPlayerHasTheConfiguredResearchOpenAtTheStart)
         EXPECT_FALSE(IsBuildingUnlocked("lift#1"));
     }
     SetResearchButtonsGetter(nullptr);
+}
+
+// Opening a type asks the current player's research: the highest unlocked level of the three, 0 when none is.
+TEST(ResearchSeeding, TheLibraryOpensTypesAtTheCurrentPlayersResearchLevel)
+{
+    cGameLogicKit kit;
+    kit.Start();
+    cBuildingLibrary& library = *cBuildingLibrary::GetInstance();
+    cGameState state;
+    state.MakeCurrent();
+    state.m_researchLevels["lift"] = 2;
+    state.m_researchLevels["cafe"] = -1;
+    library.OpenBuilding("lift");
+    library.OpenBuilding("cafe");
+    library.OpenBuilding("hotel");
+    EXPECT_EQ(library.GetResearchLevel("lift"), 2);
+    EXPECT_EQ(library.GetResearchLevel("cafe"), 0);
+    EXPECT_EQ(library.GetResearchLevel("hotel"), 3) << "a name the player has no entry for is complete";
+    EXPECT_TRUE(library.IsBuildingOpened("cafe"));
 }

@@ -1,0 +1,8 @@
+#include "game/buildings/cGameStateResearch.h"
+
+#include "game/progress/cGameState.h"
+
+bool cGameStateResearch::IsBuildingUnlocked(const std::string& research) const
+{
+    return ::IsBuildingUnlocked(research);
+}
