@@ -277,6 +277,7 @@ cBuilding* cBuildingLibrary::CreateBuilding(const std::string& name, cGameObject
     building->LoadFromNode(model->GetScene()->GetRoot());
     BuildEffects(*building);
     building->PlayAnimation("working");
+    building->PlayMotion("working");
     return building;
 }
 

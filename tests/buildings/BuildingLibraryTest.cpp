@@ -4,6 +4,7 @@
 #include "game/buildings/cGroundPlot.h"
 #include "game/buildings/cResearchService.h"
 #include "tests/buildings/BuildingContent.h"
+#include "tests/graphics/GSceneTestModels.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,25 @@ TEST_F(BuildingLibraryTest, AModelWithAProgressAnchorGetsTheSaleEffectsAndTheBui
     EXPECT_NE(hotel->FindByPath("pb/sfx/sale"), nullptr);
     EXPECT_NE(hotel->FindByPath("pb/sfx/income/money"), nullptr);
     EXPECT_EQ(hotel->FindChild("sfx"), nullptr);
+}
+
+TEST_F(BuildingLibraryTest, ANewBuildingPlaysItsWorkingMotion)
+{
+    ModelDescription sway;
+    sway.motions.push_back(ModelMotion{"sway", {0.0f, 10.0f}, {{0, 0, 0}, {10, 0, 0}}, {}, {}, {}});
+    kit.WriteData("models/sway.gscene", gscene_test::FileOf(sway));
+    kit.WriteScene("hotel_button_1", R"(<hotel_button_1>
+    <object name="sign" motion="sway.sway">
+        <add_motion name="idle" first="0" last="0" length="0"/>
+        <add_motion name="working" first="0" last="10" length="1" loop="true"/>
+    </object>
+    <object name="flag" motion="sway.sway"><add_motion name="idle" first="0" last="0" length="0"/></object>
+</hotel_button_1>)");
+    const std::unique_ptr<cBuilding> hotel(Library().CreateBuilding("hotel_button_1", &Level()));
+    ASSERT_NE(hotel, nullptr);
+    EXPECT_TRUE(hotel->FindChild("sign")->IsMotionPlayingByName("working"));
+    EXPECT_FALSE(hotel->FindChild("flag")->IsMotionPlaying()) << "a part without the range keeps still";
+    EXPECT_TRUE(hotel->IsMotionPlayingByName("working"));
 }
 
 TEST_F(BuildingLibraryTest, AModelWithoutAProgressAnchorGetsNoEffects)

@@ -1,4 +1,5 @@
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/drawables/cGameGeometry.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"
@@ -65,6 +66,29 @@ TEST_F(ContentBuildingsTest, EachBuildingAndPlotIsMadeWithThePartsAPlacedBuildin
         const std::unique_ptr<cBuilding> building(library->CreateBuilding(plot, level));
         ASSERT_NE(dynamic_cast<cGroundPlot*>(building.get()), nullptr) << plot;
         EXPECT_NE(building->FindByPath("parent/sales/buy"), nullptr) << plot;
+    }
+}
+
+TEST_F(ContentBuildingsTest, TheDrawnPartsAreModelObjectsAndEveryPartIsCreated)
+{
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
+    const struct
+    {
+        const char* type;
+        const char* drawn;
+    } cases[] = {{"hotel_button_0", "parent/walls"},           {"income_button_0", "parent/roof"},
+                 {"raiting_button_0", "parent/pylon"},        {"ground_3_3", "parent/meadow/grass"},
+                 {"ground_4_4", "parent/meadow/fence"},       {"ground_6_6", "parent/meadow/grass"}};
+    for (const auto& c : cases)
+    {
+        CaptureStderr();
+        const std::unique_ptr<cBuilding> building(library->CreateBuilding(c.type, level));
+        const std::string log = GetCapturedStderr();
+        ASSERT_NE(building, nullptr) << c.type;
+        EXPECT_EQ(log.find("Create object failed"), std::string::npos) << c.type << "\n" << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << c.type << "\n" << log;
+        EXPECT_NE(dynamic_cast<cGameGeometry*>(building->FindByPath(c.drawn)), nullptr) << c.type << " " << c.drawn;
     }
 }
 
