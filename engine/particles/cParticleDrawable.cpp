@@ -1,10 +1,11 @@
 #include "engine/particles/cParticleDrawable.h"
 
 #include "engine/graphics/cGraphics.h"
+#include "engine/particles/cParticleMeshSurface.h"
 #include "engine/particles/cParticleSystem.h"
 #include "engine/scene/cGameObject.h"
 
-cParticleDrawable::cParticleDrawable() = default;
+cParticleDrawable::cParticleDrawable() : m_pSurface(std::make_unique<cParticleMeshSurface>()) {}
 
 cParticleDrawable::~cParticleDrawable() = default;
 
@@ -35,7 +36,16 @@ void cParticleDrawable::PlayAnimation(const std::string& name)
 {
     if (!m_pSystem)
         return;
+    BindSurface();
     m_pSystem->Play(name);
+}
+
+void cParticleDrawable::BindSurface()
+{
+    const cGameObject* parent = m_mode == MODE_PARENT && GetOwner() ? GetOwner()->GetParent() : nullptr;
+    cDrawable* source = parent ? parent->GetDrawable() : nullptr;
+    m_pSurface->Bind(source ? source->GetMesh() : nullptr);
+    m_pSystem->SetSurface(m_pSurface->HasData() ? m_pSurface.get() : nullptr);
 }
 
 void cParticleDrawable::PlayAnimationLoop(const std::string&, bool loop)

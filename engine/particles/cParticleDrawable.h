@@ -6,13 +6,16 @@
 #include <memory>
 #include <string>
 
+class cParticleMeshSurface;
 class cParticleSystem;
 
 // Puts a psys effect into the scene: builds a cParticleSystem from a "particle" resource, moves it with its
 // object, updates and draws it, and maps the animation requests of the drawable interface onto the effect's
 // sequences: playing an animation plays the sequence of that name, its speed is the sequence's duration, stopping
 // lets a looping sequence play out once more. Without a system (no name set, an unknown name) every operation gives
-// its neutral answer and nothing is drawn. The first update after construction is skipped.
+// its neutral answer and nothing is drawn. The first update after construction is skipped. In MODE_PARENT, playing
+// binds the effect's surface to the mesh of the parent object's drawable, so the particles start on it; without
+// such a mesh they start at the object, as in MODE_OWN.
 class cParticleDrawable : public cDrawable
 {
 public:
@@ -55,9 +58,13 @@ public:
     void SetUvOffset(float, float) override {}
 
 private:
+    // Binds the surface to the parent's mesh in MODE_PARENT, else leaves the system without a surface.
+    void BindSurface();
+
     // Declared before the system, which points into the resource's description: the system goes first.
     cParticleHandle m_resource;
     std::unique_ptr<cParticleSystem> m_pSystem;
+    std::unique_ptr<cParticleMeshSurface> m_pSurface;
     eMode m_mode = MODE_OWN;
     bool m_bSkipNextUpdate = true;
 };
