@@ -92,6 +92,9 @@ void cParticleDrawable::Update(float dt)
     if (!m_bSkipNextUpdate && m_pSystem && GetOwner())
     {
         m_pSystem->SetTransform(GetOwner()->GetNode().GetWorldMatrix());
+        // The parent may have replaced or lost its model since the effect started: never emit over a stale mesh.
+        if (m_mode == MODE_PARENT)
+            BindSurface();
         m_pSystem->Update(dt);
     }
     m_bSkipNextUpdate = false;
