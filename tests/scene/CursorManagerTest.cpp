@@ -1,6 +1,11 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/core/SingletoneBase.h"
 #include "engine/core/cConfig.h"
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cResource.h"
+#include "engine/core/cResourceInfo.h"
+#include "engine/core/cResourceManager.h"
+#include "engine/graphics/TextureResourceKinds.h"
 #include "engine/graphics/image/cDecodedImage.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "platform/gpu/GpuTypes.h"
@@ -10,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -230,6 +239,37 @@ TEST_F(CursorManagerTest, AColourCursorIsMadeFromAnImageWithItsHotSpotInside)
     Cursors()->Update(0.0f);
     EXPECT_EQ(record.cursor, cursor);
     SingletoneBase::DestroyAll(); // frees the cursor
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(CursorManagerTest, TheContentArrowBecomesTheHardwareCursor)
+{
+    RegisterTextureResourceKinds();
+    std::ifstream file(std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png", std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(png.empty());
+    cResourceInfo info;
+    auto* stream = new cMemoryStream();
+    stream->Write(png.data(), uint32_t(png.size()));
+    info.SetStream(stream);
+    std::unique_ptr<cResource> image(cResourceManager::GetInstance()->CreateResourceByExtension("png", "cursor_arrow", info));
+    ASSERT_NE(image, nullptr);
+    image->RegisterName();
+
+    XvfbServer display;
+    ASSERT_TRUE(display.Start()) << display.Error();
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Cursors()->LoadHardwareCursor("cursor", "cursor_arrow", 1, 1); // the arrow's tip
+    Cursors()->SetHardwareCursor(true);
+    Cursors()->SetCursor("cursor");
+    Cursors()->Update(0.0f);
+    EXPECT_NE(record.cursor, nullptr) << "the content image made a colour cursor";
+    EXPECT_NE(record.cursor, kArrow);
+    EXPECT_NE(record.cursor, reinterpret_cast<SDL_Cursor*>(&g_roadTag));
+    image->UnregisterName();
+    image.reset();
+    SingletoneBase::DestroyAll();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -20,6 +20,7 @@ uint32_t At(const cDecodedImage& image, uint32_t x, uint32_t y)
 const std::string kAtlasPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas.png";
 const std::string kAtlasDds = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas_dxt5.dds";
 const std::string kParticlePng = std::string(FM_SOURCE_DIR) + "/content/data/textures/particle_soft.png";
+const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png";
 } // namespace
 
 TEST(TextureTool, AtlasCellsHoldWhatTheyPromise)
@@ -54,12 +55,27 @@ TEST(TextureTool, ParticleDiscIsOpaqueInTheMiddleAndClearAtTheEdges)
     EXPECT_LT(between, 255u);
 }
 
+TEST(TextureTool, TheCursorArrowHasItsTipAtTheHotSpot)
+{
+    const cDecodedImage arrow = MakeCursorArrow();
+    ASSERT_EQ(arrow.width, kCursorSize);
+    ASSERT_EQ(arrow.height, kCursorSize);
+    EXPECT_EQ(At(arrow, kCursorHotSpot, kCursorHotSpot), 0xff000000u) << "the tip is opaque outline";
+    EXPECT_EQ(At(arrow, 0, 0), 0u) << "transparent around the tip";
+    EXPECT_EQ(At(arrow, kCursorHotSpot + 1, kCursorHotSpot), 0u) << "nothing right of the tip";
+    EXPECT_EQ(At(arrow, 4, 10), 0xffffffffu) << "white inside the head";
+    EXPECT_EQ(At(arrow, kCursorSize - 1, kCursorSize - 1), 0u) << "clear below the stem";
+}
+
 TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
 {
-    std::vector<uint8_t> committedParticle, particle;
-    ASSERT_TRUE(ReadWholeFile(kParticlePng, committedParticle));
-    ASSERT_TRUE(EncodePng(MakeParticleDisc(), particle));
-    EXPECT_EQ(particle, committedParticle) << "regenerate with the command in tools/README.md";
+    for (const auto& [path, image] : {std::pair{kParticlePng, MakeParticleDisc()}, std::pair{kCursorPng, MakeCursorArrow()}})
+    {
+        std::vector<uint8_t> committed, made;
+        ASSERT_TRUE(ReadWholeFile(path, committed)) << path;
+        ASSERT_TRUE(EncodePng(image, made));
+        EXPECT_EQ(made, committed) << "regenerate " << path << " with the command in tools/README.md";
+    }
     std::vector<uint8_t> committedPng, committedDds, png, dds;
     ASSERT_TRUE(ReadWholeFile(kAtlasPng, committedPng));
     ASSERT_TRUE(ReadWholeFile(kAtlasDds, committedDds));

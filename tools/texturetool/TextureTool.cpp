@@ -53,6 +53,41 @@ uint32_t CellPixel(uint32_t cell, uint32_t x, uint32_t y)
     }
 }
 
+// Inside the arrow's shape, (x, y) from its tip: a straight left edge, a slanted right edge down to the head's
+// base, and a stem leaning down to the right from the middle of the base.
+bool InArrow(int x, int y)
+{
+    if (x < 0 || y < 0)
+        return false;
+    const bool head = y <= 16 && 3 * x <= 2 * y && x + y <= 27 - x / 2;
+    const bool stem = y >= 11 && y <= 22 && x >= 3 + (y - 11) / 2 && x <= 6 + (y - 11) / 2;
+    return head || stem;
+}
+
+// White arrow with a one-texel black outline; transparent outside.
+uint32_t ArrowPixel(uint32_t x, uint32_t y)
+{
+    const int ax = int(x) - int(kCursorHotSpot), ay = int(y) - int(kCursorHotSpot);
+    if (!InArrow(ax, ay))
+        return 0;
+    const bool edge = !InArrow(ax - 1, ay) || !InArrow(ax + 1, ay) || !InArrow(ax, ay - 1) || !InArrow(ax, ay + 1);
+    return edge ? 0xff000000u : 0xffffffffu;
+}
+
+template <typename Pixel>
+cDecodedImage FillImage(uint32_t size, Pixel pixel)
+{
+    cDecodedImage image;
+    image.Allocate(size, size, D3DFMT_A8R8G8B8);
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x)
+        {
+            const uint32_t c = pixel(x, y);
+            std::memcpy(image.Row(y) + size_t(x) * 4, &c, 4);
+        }
+    return image;
+}
+
 void AppendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -63,29 +98,19 @@ void AppendBytes(void* context, void* data, int size)
 
 cDecodedImage MakeAtlas()
 {
-    cDecodedImage atlas;
-    atlas.Allocate(kAtlasSize, kAtlasSize, D3DFMT_A8R8G8B8);
-    for (uint32_t y = 0; y < kAtlasSize; ++y)
-        for (uint32_t x = 0; x < kAtlasSize; ++x)
-        {
-            const uint32_t cell = (y / kAtlasCell) * 2 + x / kAtlasCell;
-            const uint32_t c = CellPixel(cell, x % kAtlasCell, y % kAtlasCell);
-            std::memcpy(atlas.Row(y) + size_t(x) * 4, &c, 4);
-        }
-    return atlas;
+    return FillImage(kAtlasSize, [](uint32_t x, uint32_t y) {
+        return CellPixel((y / kAtlasCell) * 2 + x / kAtlasCell, x % kAtlasCell, y % kAtlasCell);
+    });
 }
 
 cDecodedImage MakeParticleDisc()
 {
-    cDecodedImage disc;
-    disc.Allocate(kParticleDiscSize, kParticleDiscSize, D3DFMT_A8R8G8B8);
-    for (uint32_t y = 0; y < kParticleDiscSize; ++y)
-        for (uint32_t x = 0; x < kParticleDiscSize; ++x)
-        {
-            const uint32_t c = SoftDiscPixel(kParticleDiscSize, 0.5f, x, y);
-            std::memcpy(disc.Row(y) + size_t(x) * 4, &c, 4);
-        }
-    return disc;
+    return FillImage(kParticleDiscSize, [](uint32_t x, uint32_t y) { return SoftDiscPixel(kParticleDiscSize, 0.5f, x, y); });
+}
+
+cDecodedImage MakeCursorArrow()
+{
+    return FillImage(kCursorSize, ArrowPixel);
 }
 
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png)

@@ -19,6 +19,12 @@ cDecodedImage MakeAtlas();
 constexpr uint32_t kParticleDiscSize = 32;
 cDecodedImage MakeParticleDisc();
 
+// The pointer: a 32 x 32 white arrow with a black outline pointing up and left, its tip at the hot spot
+// (kCursorHotSpot, kCursorHotSpot), so the outline around the tip stays inside the image.
+constexpr uint32_t kCursorSize = 32;
+constexpr uint32_t kCursorHotSpot = 1;
+cDecodedImage MakeCursorArrow();
+
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);
 // A DDS file of the image file's pixels in the format (D3DFMT_DXT1, DXT3, DXT5 or an uncompressed one). False,
