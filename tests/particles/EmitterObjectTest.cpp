@@ -10,7 +10,7 @@
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneCompiler.h"
 #include "engine/scene/cSceneManager.h"
-#include "tests/graphics/GraphicsTestPlatform.h"
+#include "ParticleSceneTest.h"
 #include "tests/support/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -34,47 +34,21 @@ std::string SnowFile()
     return BytesOf(stream);
 }
 
-class EmitterObjectTest : public GraphicsTest
+class EmitterObjectTest : public ParticleSceneTest
 {
 protected:
     void SetUp() override
     {
-        GraphicsTest::SetUp();
-        CreateDevice(Mode(1024, 768, true));
-        SeedRandom(5);
-        manager = GetSceneManager();
+        StartDevice(5);
         RegisterEmitterKinds();
         resources.Add("emitter", "snow", SnowFile());
-        m_pGraphics->BeginFrame();
-        m_pGraphics->SetCurrentCamera(&camera);
-    }
-    void TearDown() override
-    {
-        m_pGraphics->EndFrame();
-        m_pGraphics->SetCurrentCamera(nullptr);
-        scene.reset();
-        while (manager->GetRoot().GetChildren().Size() > 1)
-            delete manager->GetRoot().GetChildren()[1];
-        resources.Clear();
-        GraphicsTest::TearDown();
+        StartFrame();
     }
 
-    cGameObject* Build(const std::string& xml)
-    {
-        cXmlDocument document;
-        EXPECT_TRUE(document.ParseText(xml));
-        scene = cCompiledScene::FromTables(cSceneCompiler::Compile(document.root, "test"), "test");
-        return manager->CreateObjectFromNode(&scene->GetRoot(), &manager->GetRoot());
-    }
     static cEmitterDrawable& DrawableOf(cGameObject* object)
     {
         return dynamic_cast<cGameEmitter&>(*object).GetEmitterDrawable();
     }
-
-    cSceneManager* manager = nullptr;
-    cResourceSet resources;
-    std::unique_ptr<cCompiledScene> scene;
-    cCamera camera;
 };
 
 TEST_F(EmitterObjectTest, TheKindBuildsTheEmitterNamedInTheSceneAndPlaysItByItsEffectName)

@@ -10,7 +10,7 @@
 #include "engine/scene/cSceneCompiler.h"
 #include "engine/scene/cSceneManager.h"
 #include "platform/gpu/GpuResources.h"
-#include "tests/graphics/GraphicsTestPlatform.h"
+#include "ParticleSceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,39 +21,17 @@
 
 namespace {
 
-class ParticleDrawTest : public GraphicsTest
+class ParticleDrawTest : public ParticleSceneTest
 {
 protected:
     void SetUp() override
     {
-        GraphicsTest::SetUp();
-        CreateDevice(Mode(1024, 768, true));
-        SeedRandom(9);
-        manager = GetSceneManager();
+        StartDevice(9);
         RegisterParticleKinds();
         resources.Add("psys", "sparks", PsysBytes(SimpleEffect(4, 0.1f, 10.0f)));
-        m_pGraphics->SetCurrentCamera(&camera);
-        // Inside a frame, so the device checks every draw's range against the bound buffers.
-        m_pGraphics->BeginFrame();
-    }
-    void TearDown() override
-    {
-        m_pGraphics->EndFrame();
-        m_pGraphics->SetCurrentCamera(nullptr);
-        scene.reset();
-        while (manager->GetRoot().GetChildren().Size() > 1)
-            delete manager->GetRoot().GetChildren()[1];
-        resources.Clear();
-        GraphicsTest::TearDown();
+        StartFrame();
     }
 
-    cGameObject* Build(const std::string& xml)
-    {
-        cXmlDocument document;
-        EXPECT_TRUE(document.ParseText(xml));
-        scene = cCompiledScene::FromTables(cSceneCompiler::Compile(document.root, "test"), "test");
-        return manager->CreateObjectFromNode(&scene->GetRoot(), &manager->GetRoot());
-    }
     static cParticleDrawable& DrawableOf(cGameObject* object)
     {
         return dynamic_cast<cGamePSystem&>(*object).GetParticleDrawable();
@@ -77,10 +55,6 @@ protected:
         return calls;
     }
 
-    cSceneManager* manager = nullptr;
-    cResourceSet resources;
-    std::unique_ptr<cCompiledScene> scene;
-    cCamera camera;
 };
 
 TEST_F(ParticleDrawTest, AllSquaresAreDrawnInOneBatchInListOrderWithTheDepthTestOffAndRestored)
