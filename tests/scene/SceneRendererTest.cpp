@@ -197,3 +197,24 @@ TEST_F(SceneRendererTest, TheSceneManagerRendersItsRootThroughTheRenderer)
     EXPECT_THAT(NamesOf(m_log), ElementsAre("back", "front"));
     EXPECT_EQ(manager->GetRenderer().GetItems().size(), 2u);
 }
+
+TEST(SceneRendererBlurTest, BlurIsOffAtTheStartAndItsTimerRunsDownToZero)
+{
+    cSceneRenderer renderer;
+    EXPECT_FALSE(renderer.IsBlurOn());
+    renderer.Update(1.0f);
+    EXPECT_FALSE(renderer.IsBlurring());
+
+    renderer.SetBlur(true, 0.2f);
+    EXPECT_TRUE(renderer.IsBlurring());
+    renderer.Update(0.3f);
+    EXPECT_EQ(renderer.GetBlurTime(), 0.0f);
+    EXPECT_TRUE(renderer.IsBlurOn());
+    EXPECT_FALSE(renderer.IsBlurring());
+
+    renderer.SetBlur(true, 0.2f);
+    renderer.RestartBlur();
+    EXPECT_FLOAT_EQ(renderer.GetBlurTime(), 0.3f);
+    renderer.SetBlur(false, 0.4f);
+    EXPECT_FALSE(renderer.IsBlurring());
+}

@@ -73,6 +73,24 @@ void cSceneRenderer::RenderFrame(cGameObject& root)
     graphics->SetLighting(m_bLightingAtFrameStart);
 }
 
+void cSceneRenderer::Update(float dt)
+{
+    if (!IsBlurring())
+        return;
+    m_blurTime = std::max(m_blurTime - dt, 0.0f);
+}
+
+void cSceneRenderer::SetBlur(bool on, float seconds)
+{
+    m_bBlurOn = on;
+    m_blurTime = on ? std::max(seconds, 0.0f) : 0.0f;
+}
+
+void cSceneRenderer::RestartBlur()
+{
+    m_blurTime = 0.5f - m_blurTime;
+}
+
 void cSceneRenderer::RenderScene(cGameObject& root, cRenderList& list, const cCamera* camera)
 {
     root.CollectRenderItems(list, camera);

@@ -20,8 +20,9 @@ bool RenderItemLess(const cRenderItem& a, const cRenderItem& b);
 // keeps its capacity from frame to frame. Main thread only; takes no lock (objects are deleted in the scene
 // update, never between collection and drawing).
 //
-// The motion-blur passes around the frame and its timer belong to the post effects, which need shader effects;
-// the effects switch is off in this build, so blur is never on and they are not built.
+// Motion blur: while blur is on and its time is above zero, the frame is meant to be drawn into the blur target
+// and composed over the previous frame. The target needs shader effects, which are off in this build, so blur
+// stays off unless a caller turns it on, and then only its timer runs; the scene is drawn straight to the screen.
 class cSceneRenderer
 {
 public:
@@ -33,14 +34,22 @@ public:
     void RenderFrame(cGameObject& root);
     // Collects, sorts and draws one tree into the list, starting with the camera (null: the device's current one).
     void RenderScene(cGameObject& root, cRenderList& list, const cCamera* camera);
-    // Nothing moves with time in the renderer itself.
-    void Update(float dt) { (void)dt; }
+    // Runs the blur timer down; at zero the blur passes stop.
+    void Update(float dt);
+    // Turns blur on for the given seconds, or off.
+    void SetBlur(bool on, float seconds);
+    // Starts the blur again from what is left of its half second, for a screen mode of another class.
+    void RestartBlur();
     // Puts the list in RenderItemLess order. The keys are read out of the objects once into a compact array that
     // is sorted instead of the items, so the sort does not chase object pointers at every comparison.
     void SortItems(cRenderList& list);
 
     const cRenderList& GetItems() const { return m_items; }
     bool WasLightingOnAtFrameStart() const { return m_bLightingAtFrameStart; }
+    bool IsBlurOn() const { return m_bBlurOn; }
+    float GetBlurTime() const { return m_blurTime; }
+    // Whether this frame runs the blur passes.
+    bool IsBlurring() const { return m_bBlurOn && m_blurTime > 0.0f; }
 
 private:
     // The object's drawing, with the camera and lighting it asks for.
@@ -60,4 +69,6 @@ private:
     std::vector<cSortKey> m_keys;
     cRenderList m_sorted;
     bool m_bLightingAtFrameStart = false;
+    bool m_bBlurOn = false;
+    float m_blurTime = 0.0f;
 };
