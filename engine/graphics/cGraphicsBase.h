@@ -51,6 +51,10 @@ public:
     // The display-orientation adjustment every projection is multiplied by (identity: the application always
     // reports orientation 0).
     const cMatrix& GetProjectionAdjustment() const { return m_adjustment; }
+    // The display-orientation code the application reports for the screen (always 0 on this platform; the scene
+    // renderer restarts its blur when it changes).
+    int32_t GetScreenMode() const { return m_screenMode; }
+    void SetScreenMode(int32_t mode) { m_screenMode = mode; }
     // How many times each product was computed (lets tests and benchmarks see the laziness).
     uint32_t GetViewProjectionComputations() const { return m_viewProjectionComputations; }
     uint32_t GetWorldViewProjectionComputations() const { return m_worldViewProjectionComputations; }
@@ -119,6 +123,7 @@ protected:
     std::vector<cDirectXTexture*> m_renderTargetPool;
     // The display-orientation adjustment; the application always reports orientation 0, so it stays identity.
     cMatrix m_adjustment;
+    int32_t m_screenMode = 0;
     cMatrix m_renderTargetTextureAdjustment;
     std::array<bool, kEngineFormatCount> m_supportedFormats{};
     bool m_depthTest = false;

@@ -1,6 +1,8 @@
 #include "engine/scene/cGameObject.h"
 
 #include "engine/core/MatrixMath.h"
+#include "engine/core/cFrustum.h"
+#include "engine/graphics/cCamera.h"
 #include "engine/core/PropertyText.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cNameRegistry.h"
@@ -18,6 +20,21 @@ namespace {
 
 // Objects are also made on the loading thread.
 std::atomic<uint32_t> g_nextSerial{1};
+
+// With the scene's culling on, an object under a camera whose world box lies wholly outside that camera's view is
+// not collected. An empty box (nothing placed yet) is never culled.
+bool IsCulled(cSceneNode& node, const cCamera* camera)
+{
+    const cSceneServices* services = cSceneServices::Get();
+    if (!camera || !services || !services->IsCullingOn())
+        return false;
+    const cBoundingBox& box = node.GetWorldBox();
+    if (box.IsEmpty())
+        return false;
+    cFrustum frustum;
+    frustum.SetFromMatrix(camera->GetView() * camera->GetProjection());
+    return !frustum.IsBoxVisible(box);
+}
 
 } // namespace
 
@@ -404,7 +421,8 @@ void cGameObject::CollectRenderItemsAs(cRenderList& list, const cCamera*& camera
     const float alpha = GetWorldAlpha();
     if (alpha <= kInvisibleAlpha && m_debugMode == 0)
         return;
-    if (hasSomethingToDraw || HasFlag(FLAG_ALWAYS_COLLECT) || m_debugMode != 0)
+    // Only the object itself is culled: its children have boxes of their own and may reach beyond its box.
+    if ((hasSomethingToDraw || HasFlag(FLAG_ALWAYS_COLLECT) || m_debugMode != 0) && !IsCulled(m_node, camera))
     {
         const bool opaque = HasFlag(FLAG_OPAQUE) && alpha == 1.0f;
         list.push_back({this, camera, opaque ? cRenderItem::kOpaque : 0u});

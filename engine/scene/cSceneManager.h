@@ -91,6 +91,8 @@ public:
     // While set, every button shows its bounds.
     bool GetDebugBounds() const { return m_bDebugBounds; }
     void SetDebugBounds(bool on) { m_bDebugBounds = on; }
+    // Frustum culling of the render collection; off until turned on.
+    void SetCulling(bool on) { m_bCulling = on; }
 
     // --- neighbour subsystems; null installs the silent stand-in again
     cSoundService& GetSound() const { return *m_pSound; }
@@ -113,6 +115,7 @@ public:
     cGameObject* CreateObject(const std::string& kind, const std::string& name, cGameObject* parent) override;
     // The effects switch of the graphics layer is off in this build: never.
     bool AreShaderEffectsAvailable() const override { return false; }
+    bool IsCullingOn() const override { return m_bCulling; }
 
 private:
     struct cReparentEntry
@@ -147,6 +150,7 @@ private:
     bool m_bClickConsumed = false;
     bool m_bLoadTexturesAtOnce = true;
     bool m_bDebugBounds = false;
+    bool m_bCulling = false;
     // Cleared first thing in the destructor: late SetModal and QueueReparent calls are ignored.
     std::atomic<bool> m_bAlive{false};
     cSoundService* m_pSound;

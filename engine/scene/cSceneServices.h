@@ -47,6 +47,8 @@ public:
     }
     // Whether shader effects are available: scene nodes may ask to be built only with or only without them.
     virtual bool AreShaderEffectsAvailable() const { return false; }
+    // Whether the render collection leaves out objects whose world box lies outside their camera's view.
+    virtual bool IsCullingOn() const { return false; }
 
     static void Install(cSceneServices* services);
     static void Uninstall(cSceneServices* services);

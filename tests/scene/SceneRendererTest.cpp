@@ -1,3 +1,5 @@
+#include "engine/graphics/TextureFormats.h"
+#include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/cLight.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/render/cSceneRenderer.h"
@@ -7,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -207,14 +210,218 @@ TEST(SceneRendererBlurTest, BlurIsOffAtTheStartAndItsTimerRunsDownToZero)
 
     renderer.SetBlur(true, 0.2f);
     EXPECT_TRUE(renderer.IsBlurring());
+    EXPECT_FLOAT_EQ(renderer.GetBlurWeight(), 0.4f);
+    renderer.Update(0.1f);
+    EXPECT_FLOAT_EQ(renderer.GetBlurTime(), 0.1f);
+    EXPECT_FLOAT_EQ(renderer.GetBlurWeight(), 0.2f);
     renderer.Update(0.3f);
     EXPECT_EQ(renderer.GetBlurTime(), 0.0f);
+    EXPECT_EQ(renderer.GetBlurWeight(), 0.0f);
     EXPECT_TRUE(renderer.IsBlurOn());
     EXPECT_FALSE(renderer.IsBlurring());
 
     renderer.SetBlur(true, 0.2f);
     renderer.RestartBlur();
     EXPECT_FLOAT_EQ(renderer.GetBlurTime(), 0.3f);
+    EXPECT_FLOAT_EQ(renderer.GetBlurWeight(), 0.6f);
     renderer.SetBlur(false, 0.4f);
     EXPECT_FALSE(renderer.IsBlurring());
+}
+
+namespace {
+
+// Frames of a small scene (two cameras, lit and unlit objects) whose device calls are compared with blur on and
+// off.
+class SceneRendererBlurPassTest : public SceneRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneRendererTest::SetUp();
+        m_pGraphics->SetLighting(true);
+        m_light.Enable();
+        auto& left = *new cCameraHolder("left", m_root.get());
+        auto& right = *new cCameraHolder("right", m_root.get());
+        MakeDefaultGameCamera(left.m_camera);
+        MakeDefaultGameCamera(right.m_camera, 512.0f, 384.0f);
+        Add("lit", &left).Set(0, false, 0.5f, 20.0f).SetFlag(cGameObject::FLAG_LIGHT_REC, true);
+        Add("flat", &right).Set(0, false, 0.5f, 10.0f);
+        Frame();
+    }
+    // The device calls of one frame, between the device's begin and end of frame.
+    std::vector<cGpuCall> RecordFrame()
+    {
+        m_log.clear();
+        m_pGraphics->BeginFrame();
+        Device()->ClearCallLog();
+        Frame();
+        std::vector<cGpuCall> calls = Device()->GetCallLog();
+        m_pGraphics->EndFrame();
+        return calls;
+    }
+    // Where the first call of the kind is in the calls, or their count.
+    static size_t FirstOf(const std::vector<cGpuCall>& calls, eGpuCall kind)
+    {
+        const auto at = std::find_if(calls.begin(), calls.end(), [kind](const cGpuCall& c) { return c.kind == kind; });
+        return size_t(at - calls.begin());
+    }
+    // Where the frame switched render targets: true for a texture, false for the back buffer.
+    static std::vector<bool> TargetSwitches(const std::vector<cGpuCall>& calls)
+    {
+        std::vector<bool> switches;
+        for (const cGpuCall& c : calls)
+            if (c.kind == eGpuCall::RenderTarget)
+                switches.push_back(c.b != 0);
+        return switches;
+    }
+    // The kinds of the calls after the last switch back to the back buffer.
+    static std::vector<eGpuCall> CallsAfterTheTarget(const std::vector<cGpuCall>& calls)
+    {
+        std::vector<eGpuCall> kinds;
+        for (const cGpuCall& c : calls)
+        {
+            if (c.kind == eGpuCall::RenderTarget && c.b == 0)
+                kinds.clear();
+            else
+                kinds.push_back(c.kind);
+        }
+        return kinds;
+    }
+
+    cLight m_light;
+};
+
+bool SameCalls(const std::vector<cGpuCall>& a, const std::vector<cGpuCall>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const cGpuCall& x, const cGpuCall& y) {
+        return x.kind == y.kind && x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d;
+    });
+}
+
+} // namespace
+
+TEST_F(SceneRendererBlurPassTest, WithoutABlurTargetAFrameWithBlurOnMakesTheSameCallsAsOneWithBlurOff)
+{
+    const std::vector<cGpuCall> plain = RecordFrame();
+    ASSERT_FALSE(plain.empty()) << "the cameras and the lighting switches reach the device";
+    m_renderer.SetBlur(true, 0.4f);
+    ASSERT_TRUE(m_renderer.IsBlurring());
+    const std::vector<cGpuCall> blurred = RecordFrame();
+    EXPECT_TRUE(SameCalls(plain, blurred)) << plain.size() << " calls against " << blurred.size();
+    EXPECT_THAT(NamesOf(m_log), ElementsAre("lit", "flat"));
+    EXPECT_EQ(m_pGraphics->GetRenderTargetStackSize(), 0u);
+}
+
+TEST_F(SceneRendererBlurPassTest, WithABlurTargetTheFrameGoesIntoItAndIsDrawnBackUntilTheTimeRunsOut)
+{
+    cDirectXTexture target;
+    ASSERT_TRUE(target.Create(256, 256, ENGINE_FORMAT_A8R8G8B8, D3DPOOL_DEFAULT, true));
+    m_renderer.SetBlurTarget(&target, cMaterialPtr());
+    m_renderer.SetBlur(true, 0.2f);
+
+    const std::vector<cGpuCall> blurred = RecordFrame();
+    EXPECT_THAT(TargetSwitches(blurred), ElementsAre(true, false)) << "into the target, then back to the screen";
+    EXPECT_EQ(FirstOf(blurred, eGpuCall::RenderTarget), 0u);
+    const auto firstView = std::find_if(blurred.begin(), blurred.end(), [](const cGpuCall& c) {
+        return c.kind == eGpuCall::Transform && c.a == D3DTS_VIEW;
+    });
+    EXPECT_LT(FirstOf(blurred, eGpuCall::Clear), size_t(firstView - blurred.begin()))
+        << "the target is cleared before the scene's cameras are applied";
+    EXPECT_EQ(std::count_if(blurred.begin(), blurred.end(), [](const cGpuCall& c) { return c.kind == eGpuCall::Draw; }),
+              1) << "the loggers draw nothing; the blur quad does";
+    const std::vector<eGpuCall> after = CallsAfterTheTarget(blurred);
+    EXPECT_NE(std::find(after.begin(), after.end(), eGpuCall::Draw), after.end()) << "the quad goes to the screen";
+    EXPECT_THAT(NamesOf(m_log), ElementsAre("lit", "flat"));
+    EXPECT_EQ(m_pGraphics->GetRenderTargetStackSize(), 0u);
+    EXPECT_EQ(m_pGraphics->m_constantColor.a, 1.0f);
+
+    m_renderer.Update(0.3f);
+    const std::vector<cGpuCall> spent = RecordFrame();
+    EXPECT_TRUE(TargetSwitches(spent).empty()) << "no blur passes once the time is out";
+    EXPECT_EQ(FirstOf(spent, eGpuCall::Draw), spent.size());
+    m_renderer.SetBlurTarget(nullptr, cMaterialPtr());
+}
+
+TEST_F(SceneRendererBlurPassTest, AScreenModeChangeWithinOneClassRestartsTheBlurAndAcrossClassesIsOnlyNoted)
+{
+    struct cCase
+    {
+        int32_t from, to;
+        bool restarts;
+    };
+    const cCase cases[] = {{0, 3, true}, {1, 2, true}, {2, 1, true}, {0, 1, false}, {2, 5, false}, {4, 4, false}};
+    for (const cCase& c : cases)
+    {
+        m_pGraphics->SetScreenMode(c.from);
+        m_renderer.SetBlur(true, 0.2f);
+        EXPECT_EQ(m_renderer.GetBlurMode(), c.from);
+        m_pGraphics->SetScreenMode(c.to);
+        Frame();
+        EXPECT_EQ(m_renderer.GetBlurMode(), c.to) << c.from << " to " << c.to;
+        EXPECT_FLOAT_EQ(m_renderer.GetBlurTime(), c.restarts ? 0.3f : 0.2f) << c.from << " to " << c.to;
+    }
+    m_pGraphics->SetScreenMode(0);
+    m_renderer.SetBlur(false, 0.0f);
+    m_pGraphics->SetScreenMode(3);
+    Frame();
+    EXPECT_EQ(m_renderer.GetBlurMode(), 0) << "with blur off the mode is not followed";
+    EXPECT_EQ(m_renderer.GetBlurTime(), 0.0f);
+}
+
+namespace {
+
+// Objects with a 10-unit box under a camera that sees the logical screen, with the scene's culling switch.
+class SceneCullingTest : public SceneRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneRendererTest::SetUp();
+        m_pScene = cSceneManager::GetInstance();
+        m_pCamera = new cCameraHolder("camera", m_root.get());
+        MakeDefaultGameCamera(m_pCamera->m_camera);
+    }
+    cDrawLogger& Place(const std::string& name, cGameObject* parent, float x, float y, bool withBox = true)
+    {
+        cDrawLogger& object = Add(name, parent);
+        object.GetNode().SetPosition(cVector3(x, y, 0.0f));
+        if (withBox)
+        {
+            cBoundingBox box;
+            box.SetFromPoints(cVector3(0.0f, 0.0f, 0.0f), cVector3(10.0f, 10.0f, 10.0f));
+            object.GetNode().SetLocalBox(box);
+        }
+        return object;
+    }
+    std::vector<std::string> DrawnWithCulling(bool on)
+    {
+        m_pScene->SetCulling(on);
+        m_log.clear();
+        Frame();
+        m_pScene->SetCulling(false);
+        return NamesOf(m_log);
+    }
+
+    cSceneManager* m_pScene = nullptr;
+    cCameraHolder* m_pCamera = nullptr;
+};
+
+} // namespace
+
+TEST_F(SceneCullingTest, WithCullingOnObjectsOutsideTheirCamerasViewAreLeftOutButNotTheirChildren)
+{
+    EXPECT_FALSE(m_pScene->IsCullingOn()) << "off by default";
+    Place("inside", m_pCamera, 100.0f, 100.0f);
+    Place("straddling the edge", m_pCamera, 1020.0f, 100.0f);
+    cDrawLogger& outside = Place("outside", m_pCamera, 5000.0f, 100.0f);
+    Place("child back inside", &outside, -4800.0f, 0.0f);
+    Place("boxless outside", m_pCamera, 5000.0f, 100.0f, false);
+    Place("without a camera", m_root.get(), 5000.0f, 100.0f);
+
+    const auto all = testing::UnorderedElementsAre("inside", "straddling the edge", "outside", "child back inside",
+                                                   "boxless outside", "without a camera");
+    EXPECT_THAT(DrawnWithCulling(false), all);
+    EXPECT_THAT(DrawnWithCulling(true),
+                testing::UnorderedElementsAre("inside", "straddling the edge", "child back inside", "boxless outside",
+                                              "without a camera"));
 }

@@ -4,6 +4,7 @@
 #include "engine/core/cTextManager.h"
 #include "engine/core/cXmlResource.h"
 #include "tests/support/TempDir.h"
+#include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/graphics/cTextObject.h"
 #include "engine/scene/cGameObject.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -224,6 +226,68 @@ TEST_F(TextDrawableTest, DrawingUsesTheOwnersColourAndRestoresTheRenderersRectan
     EXPECT_GT(Count(eGpuCall::Draw), 0u);
     EXPECT_EQ(renderer->m_rect.right, 3);
     EXPECT_EQ(renderer->m_rect.bottom, 4);
+}
+
+// The renderer's mirror setting ("invert_horizontal") swaps the side a line is aligned to, so a right-to-left line
+// with the default alignment sits at the right edge of its area. The glyphs are drawn in the order of the code
+// units, left to right: putting a right-to-left run into display order is the text kinds' work before they hand
+// the text over, so mirroring moves the run as a whole and keeps its spacing.
+TEST_F(TextDrawableTest, MirroringPutsARightToLeftLineOnTheOtherSideWithItsGlyphsInOrder)
+{
+    const std::u16string hebrew = u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd";
+    struct cCase
+    {
+        bool mirror;
+        const char* alignment;
+        bool atRight;
+    };
+    const cCase cases[] = {
+        {false, "l", false}, {true, "l", true}, {false, "r", true}, {true, "r", false}, {true, "lc", true},
+    };
+    const cFontData& font = CreateGraphicsText()->GetFont(0)->GetData();
+    const float areaRight = Text().GetBox().m_max.x;
+    std::vector<float> plainOffsets;
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.alignment) + (c.mirror ? " mirrored" : " plain"));
+        CreateGraphicsText()->m_mirror = c.mirror;
+        cTextProbe probe("hebrew");
+        probe.text.SetFont(0);
+        probe.text.SetAlignment(c.alignment);
+        probe.text.SetText(hebrew);
+        m_pGraphics->BeginFrame();
+        probe.text.Draw();
+        // The world matrix the glyphs were drawn with: the owner's, then the renderer's placement in the area.
+        const float shift = m_pGraphics->GetWorldMatrix().m[3][0];
+        m_pGraphics->EndFrame();
+        const cTextGeometry& layout = probe.text.GetTextLayout();
+        const auto* v = reinterpret_cast<const cTextVertex*>(layout.GetVertices().GetBytes());
+        std::vector<float> offsets;
+        size_t quad = 0;
+        for (char16_t code : hebrew)
+        {
+            if (code == u' ')
+                continue;
+            const cFontGlyph& glyph = font.glyphs.at(code);
+            EXPECT_FLOAT_EQ(v[quad * 4].u, static_cast<float>(glyph.left) / 512.0f) << "glyph " << quad;
+            offsets.push_back(v[quad * 4].x - v[0].x);
+            ++quad;
+        }
+        ASSERT_EQ(probe.text.GetPrimitiveCount(), int32_t(quad * 2));
+        for (size_t i = 1; i < offsets.size(); ++i)
+            EXPECT_GT(offsets[i], offsets[i - 1]) << "the code units run left to right";
+        if (plainOffsets.empty())
+            plainOffsets = offsets;
+        ASSERT_EQ(offsets.size(), plainOffsets.size());
+        for (size_t i = 0; i < offsets.size(); ++i)
+            EXPECT_NEAR(offsets[i], plainOffsets[i], 0.001f) << "the run keeps its spacing, glyph " << i;
+
+        const cBoundingBox& box = layout.GetBoundingBox();
+        if (c.atRight)
+            EXPECT_NEAR(box.m_max.x + shift, areaRight, 1.0f);
+        else
+            EXPECT_NEAR(box.m_min.x + shift, Text().GetBox().m_min.x, 1.0f);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/graphics/cCamera.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cLight.h"
+#include "engine/graphics/cMaterial.h"
+#include "engine/graphics/cScreenQuad.h"
 #include "engine/scene/cGameObject.h"
 
 #include <algorithm>
@@ -10,6 +12,18 @@
 #include <limits>
 
 namespace {
+
+// Blur restarts only on a change within one class of screen modes: {1, 2}, or everything else.
+bool IsSameBlurModeClass(int32_t a, int32_t b)
+{
+    const auto inPair = [](int32_t mode) { return mode == 1 || mode == 2; };
+    return inPair(a) == inPair(b);
+}
+
+int32_t CurrentScreenMode()
+{
+    return cGraphics::IsCreated() ? cGraphics::GetInstance()->GetScreenMode() : 0;
+}
 
 // A NaN depth would break the sort's ordering (and with it std::sort): it counts as the farthest.
 float SortDepth(const cGameObject& object)
@@ -47,6 +61,7 @@ cSceneRenderer::cSceneRenderer()
     m_items.reserve(kReservedItems);
     m_keys.reserve(kReservedItems);
     m_sorted.reserve(kReservedItems);
+    MakeDefaultGameCamera(m_screenCamera);
 }
 
 void cSceneRenderer::SortItems(cRenderList& list)
@@ -66,11 +81,56 @@ void cSceneRenderer::SortItems(cRenderList& list)
 
 void cSceneRenderer::RenderFrame(cGameObject& root)
 {
+    FollowScreenMode();
     m_items.clear();
     cGraphics* graphics = cGraphics::GetInstance();
     m_bLightingAtFrameStart = graphics->IsLighting();
+    const bool blurring = IsBlurring();
+    if (blurring)
+        BeginBlurPass();
     RenderScene(root, m_items, nullptr);
+    if (blurring)
+        EndBlurPass();
     graphics->SetLighting(m_bLightingAtFrameStart);
+}
+
+void cSceneRenderer::FollowScreenMode()
+{
+    const int32_t mode = CurrentScreenMode();
+    if (!m_bBlurOn || mode == m_blurMode)
+        return;
+    if (IsSameBlurModeClass(mode, m_blurMode))
+        RestartBlur();
+    else
+        m_blurMode = mode;
+}
+
+void cSceneRenderer::BeginBlurPass()
+{
+    if (!m_pBlurTarget)
+        return;
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->PushRenderTarget(m_pBlurTarget);
+    graphics->Clear(D3DCLEAR_TARGET, 0, 1.0f, 0);
+}
+
+void cSceneRenderer::EndBlurPass()
+{
+    if (!m_pBlurTarget)
+        return;
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->PopRenderTarget();
+    m_screenCamera.Apply();
+    graphics->m_constantColor = cColor{1.0f, 1.0f, 1.0f, 1.0f};
+    graphics->SetWorldMatrix(m_blurMatrix);
+    if (m_blurMaterial.Get())
+        m_blurMaterial.Get()->Apply();
+    cScreenQuad::GetInstance()->Draw(true);
+}
+
+void cSceneRenderer::ComposeBlur()
+{
+    m_blurWeight = std::clamp(m_blurTime / kBlurSeconds, 0.0f, 1.0f);
 }
 
 void cSceneRenderer::Update(float dt)
@@ -78,17 +138,28 @@ void cSceneRenderer::Update(float dt)
     if (!IsBlurring())
         return;
     m_blurTime = std::max(m_blurTime - dt, 0.0f);
+    ComposeBlur();
 }
 
 void cSceneRenderer::SetBlur(bool on, float seconds)
 {
     m_bBlurOn = on;
     m_blurTime = on ? std::max(seconds, 0.0f) : 0.0f;
+    m_blurMode = CurrentScreenMode();
+    ComposeBlur();
 }
 
 void cSceneRenderer::RestartBlur()
 {
-    m_blurTime = 0.5f - m_blurTime;
+    m_blurTime = kBlurSeconds - m_blurTime;
+    m_blurMode = CurrentScreenMode();
+    ComposeBlur();
+}
+
+void cSceneRenderer::SetBlurTarget(cDirectXTexture* target, const cMaterialPtr& material)
+{
+    m_pBlurTarget = target;
+    m_blurMaterial = material;
 }
 
 void cSceneRenderer::RenderScene(cGameObject& root, cRenderList& list, const cCamera* camera)

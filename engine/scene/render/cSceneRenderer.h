@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/graphics/cCamera.h"
+#include "engine/graphics/cMaterialPtr.h"
 #include "engine/scene/cRenderItem.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+class cDirectXTexture;
 class cGameObject;
 
 // The render order: sort value (ascending), then opaque items before transparent ones, then far before near
@@ -20,9 +23,11 @@ bool RenderItemLess(const cRenderItem& a, const cRenderItem& b);
 // keeps its capacity from frame to frame. Main thread only; takes no lock (objects are deleted in the scene
 // update, never between collection and drawing).
 //
-// Motion blur: while blur is on and its time is above zero, the frame is meant to be drawn into the blur target
-// and composed over the previous frame. The target needs shader effects, which are off in this build, so blur
-// stays off unless a caller turns it on, and then only its timer runs; the scene is drawn straight to the screen.
+// Motion blur: while blur is on and its time is above zero, the frame is drawn into the blur target and composed
+// over the previous frame by the blur material on a full-screen quad. Only a build with shader effects makes a
+// blur target; without one (this build) the blur passes draw nothing of their own, the scene goes straight to the
+// screen and only the timer runs. A change of the device's screen mode within one class of modes ({1, 2} or any
+// other value) restarts the blur.
 class cSceneRenderer
 {
 public:
@@ -38,8 +43,11 @@ public:
     void Update(float dt);
     // Turns blur on for the given seconds, or off.
     void SetBlur(bool on, float seconds);
-    // Starts the blur again from what is left of its half second, for a screen mode of another class.
+    // Starts the blur again from what is left of its half second and notes the device's current screen mode.
     void RestartBlur();
+    // The texture the blurred frame is drawn into and the material that composes it over the previous frame (its
+    // layers read the target). Null: no blur target. The renderer does not own the texture.
+    void SetBlurTarget(cDirectXTexture* target, const cMaterialPtr& material);
     // Puts the list in RenderItemLess order. The keys are read out of the objects once into a compact array that
     // is sorted instead of the items, so the sort does not chase object pointers at every comparison.
     void SortItems(cRenderList& list);
@@ -50,8 +58,23 @@ public:
     float GetBlurTime() const { return m_blurTime; }
     // Whether this frame runs the blur passes.
     bool IsBlurring() const { return m_bBlurOn && m_blurTime > 0.0f; }
+    // The screen mode the blur was set up for.
+    int32_t GetBlurMode() const { return m_blurMode; }
+    // How strongly the blurred frame shows, from 1 at a fresh half second down to 0 when the time runs out.
+    float GetBlurWeight() const { return m_blurWeight; }
+
+    // The length of one blur, in seconds.
+    static constexpr float kBlurSeconds = 0.5f;
 
 private:
+    // Restarts the blur or notes the new mode when the device's screen mode moved since the blur was set up.
+    void FollowScreenMode();
+    // The frame goes into the blur target (when there is one), cleared.
+    void BeginBlurPass();
+    // The blur target is drawn back over the previous target under the screen camera.
+    void EndBlurPass();
+    // The weight follows the time left.
+    void ComposeBlur();
     // The object's drawing, with the camera and lighting it asks for.
     void DrawItem(const cRenderItem& item, const cCamera*& current, bool& lighting);
 
@@ -71,4 +94,11 @@ private:
     bool m_bLightingAtFrameStart = false;
     bool m_bBlurOn = false;
     float m_blurTime = 0.0f;
+    int32_t m_blurMode = 0;
+    float m_blurWeight = 0.0f;
+    cDirectXTexture* m_pBlurTarget = nullptr;
+    cMaterialPtr m_blurMaterial;
+    // The camera the blur quad is drawn under, and its placement.
+    cCamera m_screenCamera;
+    cMatrix m_blurMatrix;
 };
