@@ -1,23 +1,12 @@
 #include "engine/forms/cRateMenu.h"
 
+#include "engine/forms/FormScenes.h"
 #include "engine/forms/cRatingPrompt.h"
-#include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/cSceneTreeResource.h"
 
 namespace {
 
 const char* const kSceneOfVariant[] = {"window_rating", "rating"};
-
-// Builds the form from the named scene; false when the scene is missing or not loaded.
-bool BuildFromScene(cGameObject& form, const char* sceneName)
-{
-    const cSceneTreeHandle scene(sceneName);
-    if (!scene || !scene->GetScene())
-        return false;
-    form.LoadFromNode(scene->GetScene()->GetRoot());
-    return true;
-}
 
 } // namespace
 
@@ -35,9 +24,9 @@ cRateMenu::cRateMenu(int variant, const cFunctorRef& closeHandler)
 void cRateMenu::Build(int variant)
 {
     const bool window = variant != VARIANT_PROMPT;
-    BuildFromScene(*this, kSceneOfVariant[window ? VARIANT_WINDOW : VARIANT_PROMPT]);
+    BuildFormFromScene(*this, kSceneOfVariant[window ? VARIANT_WINDOW : VARIANT_PROMPT]);
     if (window && GetChildren().IsEmpty())
-        BuildFromScene(*this, kSceneOfVariant[VARIANT_PROMPT]);
+        BuildFormFromScene(*this, kSceneOfVariant[VARIANT_PROMPT]);
 }
 
 void cRateMenu::BindButtons()

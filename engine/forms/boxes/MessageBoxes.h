@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/cFunctor.h"
+
+#include <string>
+
+class cGameObject;
+class cOkMessageBox;
+class cYesNoMessageBox;
+
+// The message-box facade: the only way game code asks the player something. There is one shared box of each
+// kind; a request fills it, binds the caller's handlers (an empty reference clears the binding) and shows it.
+// A request is dropped, and its handlers never called, while that box is appearing or working, and before the
+// boxes exist. Every handler is called at most once per request, with a null argument. Texts are UTF-16 and
+// reach the scene as UTF-8.
+//
+// Threads: CreateMessageBoxes runs on the loading thread, every other function on the main thread. The boxes are
+// published through atomics, so the main thread sees each box whole once it sees it at all.
+
+// Creates the boxes that do not exist yet (OK, then question) and queues each once under the scene root, which
+// adopts them at its next update.
+void CreateMessageBoxes();
+// Hides every box that is visible.
+void CloseMessageBoxes();
+
+// The OK box without a handler.
+void ShowMessageBox(const std::u16string& title, const std::u16string& text);
+void ShowMessageBoxWithHandler(const std::u16string& title, const std::u16string& text, const cFunctorRef& onOk);
+void ShowQuestionBox(const std::u16string& title, const std::u16string& text, const cFunctorRef& onYes,
+                     const cFunctorRef& onNo);
+
+// The shared boxes, null before CreateMessageBoxes and after the scene destroyed them.
+cOkMessageBox* GetOkMessageBox();
+cYesNoMessageBox* GetQuestionBox();
+// Called by a box that goes away, so that no request reaches a destroyed box.
+void ForgetMessageBox(const cGameObject* box);
