@@ -6,7 +6,10 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/drawables/cGameGeometry.h"
 #include "engine/scene/neighbours/SilentNeighbours.h"
+#include "engine/scene/widgets/cGameAnimButton.h"
+#include "engine/scene/widgets/cGameButton.h"
 #include "engine/scene/widgets/cGameFlash.h"
+#include "engine/scene/widgets/cGameText.h"
 
 #include <algorithm>
 
@@ -67,6 +70,9 @@ void cSceneManager::RegisterBuiltinKinds()
 {
     m_kinds.Register("object", cObjectKindRegistry::CreatorOf<cGameObject>);
     m_kinds.Register("geometry", cObjectKindRegistry::CreatorOf<cGameGeometry>);
+    m_kinds.Register("button", cObjectKindRegistry::CreatorOf<cGameButton>);
+    m_kinds.Register("anim_button", cObjectKindRegistry::CreatorOf<cGameAnimButton>);
+    m_kinds.Register("text", cObjectKindRegistry::CreatorOf<cGameText>);
     m_kinds.Register("flash", cObjectKindRegistry::CreatorOf<cGameFlash>);
 }
 

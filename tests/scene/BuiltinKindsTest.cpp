@@ -20,7 +20,7 @@ TEST_F(BuiltinKindsTest, TheSceneRegistersItsKindsInTableOrderAndEachNamesItself
 {
     cSceneManager* scene = GetSceneManager();
     const cObjectKindRegistry& kinds = scene->GetKinds();
-    const char* const table[] = {"object", "geometry"};
+    const char* const table[] = {"object", "geometry", "button", "anim_button", "text", "flash"};
     for (int32_t index = 0; index < int32_t(std::size(table)); ++index)
     {
         EXPECT_EQ(kinds.FindKind(table[index]), index) << table[index];

@@ -7,6 +7,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/picking/cPickSource.h"
 #include "engine/scene/widgets/cGameButtonBase.h"
+#include "tests/scene/BoxPick.h"
 #include "tests/scene/FakeInput.h"
 #include "tests/scene/NeighbourFakes.h"
 
@@ -16,24 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A flat box as the button's collision shape.
-class cBoxPick : public cPickSource
-{
-public:
-    explicit cBoxPick(const cBoundingBox& box) : m_box(box) {}
-    cBoundingBox GetBounds() override { return m_box; }
-    bool IntersectsSegment(const cRay& ray) override { return m_box.IntersectsSegment(ray); }
-    bool IntersectRay(const cRay& ray, cVector3& point) override
-    {
-        float distance = 0.0f;
-        point = ray.m_origin;
-        return m_box.IntersectRay(ray, distance);
-    }
-
-private:
-    cBoundingBox m_box;
-};
 
 // Writes "<label>" into a shared log when its event fires.
 struct cEventRecorder

@@ -9,6 +9,7 @@
 #include "engine/graphics/cTextObject.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/drawables/cTextDrawable.h"
+#include "engine/scene/widgets/cGameText.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,28 @@ TEST_F(TextDrawableTest, MirroringPutsARightToLeftLineOnTheOtherSideWithItsGlyph
         else
             EXPECT_NEAR(box.m_min.x + shift, Text().GetBox().m_min.x, 1.0f);
     }
+}
+
+TEST_F(TextDrawableTest, TheTextKindHandsItsPropertiesToItsDrawable)
+{
+    cGameText label("label");
+    cTextDrawable& text = label.GetTextDrawable();
+    EXPECT_EQ(label.GetDrawable(), &text);
+
+    label.SetProperty("text", "H\xc3\xa9llo");
+    label.SetProperty("alignment", "cc");
+    label.SetProperty("replaceMissingCharacters", "true");
+    label.SetProperty("font_id", "0");
+    EXPECT_EQ(text.GetText(), u"H\u00e9llo");
+    EXPECT_EQ(text.GetAlignment(), 14);
+    EXPECT_TRUE(text.IsDirty());
+    text.Layout();
+    EXPECT_EQ(text.GetTextLayout().m_flags, 14 | int32_t(cTextDrawable::kReplaceMissingFlags));
+
+    label.SetProperty("replaceMissingCharacters", "false");
+    label.SetProperty("alignment", "r");
+    text.Layout();
+    EXPECT_EQ(text.GetTextLayout().m_flags, 1);
 }
 
 } // namespace
