@@ -3,10 +3,15 @@
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/cRatingPrompt.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneServices.h"
+#include "engine/scene/input/InputEdges.h"
+
+#include <string>
 
 namespace {
 
 const char* const kSceneOfVariant[] = {"window_rating", "rating"};
+constexpr int kLeftButton = 0;
 
 } // namespace
 
@@ -39,6 +44,9 @@ void cRateMenu::BindButtons()
     SetDescendantEventHandler("no", "on_click", noThanks);
     SetDescendantEventHandler("remind", "on_click", later);
     SetDescendantEventHandler("cancel", "on_click", later);
+    const cFunctorRef star = MakeFunctor(this, &cRateMenu::OnStar);
+    for (int n = 1; cGameObject* button = FindDescendant("but" + std::to_string(n)); ++n)
+        button->SetEventHandler("on_click", star);
 }
 
 void cRateMenu::Show()
@@ -71,4 +79,63 @@ void cRateMenu::OnClosed()
 {
     InvokeFunctor(m_closeHandler, static_cast<uintptr_t>(m_result));
     RequestDelete();
+}
+
+void cRateMenu::OnStar(cGameObject* sender)
+{
+    if (m_pTappedStar || m_bUntapping)
+        return;
+    m_pPendingStar = sender;
+}
+
+void cRateMenu::Update(float dt)
+{
+    cModalForm::Update(dt);
+    if (m_pPendingStar)
+        TapPendingStar();
+    if (m_bUntapping && !IsMotionPlayingByName("untap"))
+        FinishUntap();
+}
+
+bool cRateMenu::UpdateWorking(float dt)
+{
+    if (m_pTappedStar || m_bUntapping)
+        return false;
+    return cModalForm::UpdateWorking(dt);
+}
+
+void cRateMenu::TapPendingStar()
+{
+    for (cGameObject* child : m_pPendingStar->GetChildren())
+    {
+        if (child->GetWorldAlpha() != 1.0f)
+            continue;
+        StopMotionByName("working");
+        child->PlayMotion("tap");
+        m_pPendingStar = nullptr;
+        m_pTappedStar = child;
+        return;
+    }
+}
+
+void cRateMenu::FinishUntap()
+{
+    m_bUntapping = false;
+    ResumeMotionByName("working");
+    // The star takes up the menu's "working" where the menu stands, so both move in step again.
+    const float time = GetMotionTimeByName("working");
+    m_pTappedStar->PlayMotion("working");
+    m_pTappedStar->SetMotionTimeByName("working", time);
+    m_pTappedStar = nullptr;
+}
+
+bool cRateMenu::OnInput()
+{
+    if (!m_pTappedStar || m_bUntapping || IsMotionPlayingByName("tap") || !InputEdges::WasMousePressed(kLeftButton))
+        return cModalForm::OnInput();
+    m_pTappedStar->PlayMotion("untap");
+    m_bUntapping = true;
+    if (cSceneServices* services = cSceneServices::Get())
+        services->SetClickConsumed(true);
+    return true;
 }

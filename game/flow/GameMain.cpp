@@ -14,6 +14,8 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cScriptServer.h"
 #include "engine/core/cTextManager.h"
+#include "engine/forms/cGameApiButton.h"
+#include "engine/forms/cRatingPrompt.h"
 #include "engine/graphics/ProfileGraphicsReset.h"
 #include "engine/graphics/ResolutionScreenRect.h"
 #include "engine/graphics/cCamera.h"
@@ -135,6 +137,8 @@ void StartProfiles()
     profiles->GetListenerRegistry().SetDefaultWindowed(true);
     // The research names a player's levels are seeded with come from the building configuration.
     SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+    // The rating prompt is the shared listener 0: it must be known before the list is read to get its block.
+    GetRatingPrompt();
     profiles->Init(CreateGameState, nullptr, cGameState::kGameDataVersion, 0);
 }
 
@@ -176,6 +180,8 @@ int GameMain(const cStartParams& params)
     // particle systems, above the scene.
     RegisterEmitterKinds();
     RegisterParticleKinds();
+    // "api_button" acts through the promotional links and the rating prompt, which live with the forms.
+    RegisterFormKinds();
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;

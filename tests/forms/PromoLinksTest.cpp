@@ -1,10 +1,16 @@
 #include "engine/core/cConfig.h"
+#include "engine/core/cResourceManager.h"
+#include "engine/core/cStream.h"
+#include "engine/core/cTextManager.h"
+#include "engine/forms/cGameApiButton.h"
 #include "engine/forms/cPromoButtons.h"
 #include "engine/forms/cPromoLinks.h"
 #include "tests/forms/FormTestSupport.h"
 #include "tests/forms/PromoTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 
@@ -75,6 +81,88 @@ TEST_F(PromoLinksTest, BindingTheNewsletterAloneLeavesMoreGamesUnbound)
     EXPECT_TRUE(events.sent.empty());
     menu->FindDescendant("newsletter_hwr")->FireEvent("on_click");
     EXPECT_EQ(events.sent.size(), 1u);
+}
+
+// Counts the "on_click" events an api button fires (it should fire none).
+struct cClickCounter
+{
+    int32_t OnClick(cGameObject*) { return ++count; }
+    int count = 0;
+};
+
+// The texts "ui/menu/invite" ("Invite a friend") and "ui/menu/empty" ("").
+void LoadInviteTexts(TempDir& dir)
+{
+    cResourceInfo info;
+    info.path = dir.Write("texts.xml", R"(<root><group><list name="texts"><group name="common"><group name="ui">
+        <group name="menu"><phrase name="invite" text="Invite a friend"/><phrase name="empty" text=""/></group>
+        </group></group></list></group></root>)")
+                    .string();
+    std::unique_ptr<cResource> resource(cResourceManager::GetInstance()->CreateResource("xml", "texts", info));
+    resource->RegisterName();
+    ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+}
+
+TEST_F(PromoLinksTest, AnApiButtonActsByItsNameInPlaceOfFiringOnClick)
+{
+    TempDir dir;
+    LoadInviteTexts(dir);
+    ASSERT_EQ(cTextManager::GetInstance()->GetText("ui/menu/invite"), u"Invite a friend");
+    struct Case
+    {
+        const char* name;
+        const char* textId;
+        std::vector<std::string> sentLinks;
+    };
+    const Case cases[] = {
+        {"subscribe", nullptr, {}},
+        {"invite_friend", "ui/menu/invite", {"invite_friend"}},
+        {"invite_friend", "ui/menu/empty", {}},
+        {"invite_friend", "ui/menu/missing", {}},
+        {"newsletter_hwr", nullptr, {}},
+    };
+    cOpenerRecorder opener;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " " + (c.textId ? c.textId : ""));
+        events.sent.clear();
+        cGameApiButton button(c.name);
+        if (c.textId)
+            button.SetProperty("text_id", c.textId);
+        cClickCounter counter;
+        button.SetEventHandler("on_click", MakeFunctor(&counter, &cClickCounter::OnClick));
+        button.Click();
+        std::vector<std::string> links;
+        for (const auto& sent : events.sent)
+            links.push_back(sent.values.empty() ? sent.name : sent.values[0].second);
+        EXPECT_EQ(links, c.sentLinks);
+        EXPECT_EQ(counter.count, 0);
+    }
+    EXPECT_FALSE(opener.StartedAtAll());
+}
+
+TEST_F(PromoLinksTest, AMoreGamesApiButtonOpensItsLinkHidesItsMarkAndReports)
+{
+    cOpenerRecorder opener;
+    auto* button = new cGameApiButton("more_games", &manager->GetRoot());
+    auto* mark = new cGameObject("mark", button);
+    button->Click();
+    const std::string link = "https://bit.ly/FrostmarrowBay-More";
+    EXPECT_EQ(opener.Opened(link.size() + 1), link + "\n");
+    EXPECT_FALSE(mark->IsVisible());
+    ASSERT_EQ(events.sent.size(), 1u);
+    EXPECT_EQ(events.sent[0].values, (cReportSink::ValueList{{"link", "more_games"}}));
+}
+
+TEST_F(PromoLinksTest, TheApiButtonKindIsRegisteredWithTheFormKinds)
+{
+    EXPECT_EQ(manager->GetKinds().FindKind("api_button"), -1);
+    RegisterFormKinds();
+    EXPECT_GT(manager->GetKinds().FindKind("api_button"), manager->GetKinds().FindKind("button"));
+    std::unique_ptr<cGameObject> made(manager->CreateObject("api_button", "rate", nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->GetTypeName(), "api_button");
+    EXPECT_NE(dynamic_cast<cGameButton*>(made.get()), nullptr);
 }
 
 TEST_F(PromoLinksTest, OnlyWebAddressesAreOpened)

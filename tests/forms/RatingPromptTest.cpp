@@ -2,6 +2,7 @@
 #include "engine/core/cConfig.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cResourceManager.h"
+#include "engine/forms/cGameApiButton.h"
 #include "engine/forms/cRateMenu.h"
 #include "engine/forms/cRatingPrompt.h"
 #include "tests/app/ProfileTestSupport.h"
@@ -176,6 +177,35 @@ TEST_F(RatingPromptTest, TheWindowVariantFallsBackToThePromptsScene)
     ASSERT_TRUE(prompt->OpenRateMenu());
     Choose("no");
     EXPECT_EQ(results, std::vector<int>{cRatingPrompt::RESULT_NO_THANKS});
+}
+
+TEST_F(RatingPromptTest, ARateApiButtonOffersTheMenuAndGoesOnceThePlayerHasRated)
+{
+    AddScenes(kPromptScene, nullptr);
+    auto* button = new cGameApiButton("rate", &manager->GetRoot());
+    button->Click();
+    EXPECT_TRUE(prompt->IsOpen());
+    EXPECT_EQ(SentNames(), std::vector<std::string>{"Rate Button appears"});
+    Choose("no");
+    EXPECT_TRUE(button->IsVisible()); // declined: the button stays
+    button->Click();
+    Choose("rate_now");
+    EXPECT_TRUE(prompt->IsDone());
+    EXPECT_FALSE(button->IsVisible());
+    button->Click(); // rated: nothing more is offered
+    Frame();
+    EXPECT_EQ(Menu(), nullptr);
+}
+
+TEST_F(RatingPromptTest, ARateApiButtonDeletedWhileItsMenuIsOpenIsNotReachedByTheClosing)
+{
+    AddScenes(kPromptScene, nullptr);
+    auto* button = new cGameApiButton("rate", &manager->GetRoot());
+    button->Click();
+    delete button;
+    Choose("rate_now");
+    EXPECT_TRUE(prompt->IsDone());
+    EXPECT_FALSE(prompt->IsOpen());
 }
 
 // --- the shared profile block (listener 0 of "profiles.data")
