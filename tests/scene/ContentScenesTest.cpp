@@ -75,4 +75,14 @@ TEST_F(ContentScenesTest, TheMainMenuHasThePartsTheMenuLooksFor)
     EXPECT_EQ(built->FindChild("buttons")->GetSort(), 1);
 }
 
+TEST_F(ContentScenesTest, TheOptionsSceneHasEveryControlTheMenuLooksFor)
+{
+    cSceneTreeHandle options("options");
+    ASSERT_TRUE(options && options->GetScene());
+    for (const char* path : {"fullscreen", "widescreen", "sound", "music", "sound/plus", "sound/minus", "music/plus",
+                             "music/minus", "hardware_cursor", "system_cursor", "low_quality", "help",
+                             "to_main_menu", "close", "gc_of", "links/support", "links/subscribe"})
+        EXPECT_NE(options->FindNode(std::string("options/window_options/") + path), nullptr) << path;
+}
+
 } // namespace

@@ -1,0 +1,56 @@
+#include "engine/forms/cGameOptionsBackend.h"
+
+#include "engine/app/cWin32Application.h"
+#include "engine/core/cLogger.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/scene/cursor/cCursorManager.h"
+#include "platform/window/cWindowBackend.h"
+
+bool cGameOptionsBackend::IsDesktopAbove800x600()
+{
+    return !cGraphics::IsCreated() || cGraphics::GetInstance()->IsDesktopAbove800x600();
+}
+
+bool cGameOptionsBackend::IsNativeAspect()
+{
+    return !cGraphics::IsCreated() || cGraphics::GetInstance()->IsNativeAspect();
+}
+
+void cGameOptionsBackend::ResetDevice()
+{
+    if (!cGraphics::IsCreated())
+        return;
+    cGraphics* graphics = cGraphics::GetInstance();
+    // The configured mode is bound to the "video.*" keys, so it already carries what the menu wrote.
+    graphics->Reset(graphics->GetConfiguredMode());
+}
+
+void cGameOptionsBackend::SetHighQualityTextures(bool allowed)
+{
+    if (cGraphics::IsCreated())
+        cGraphics::GetInstance()->SetHighQualityTextures(allowed);
+}
+
+void cGameOptionsBackend::SetHardwareCursor(bool on)
+{
+    if (cCursorManager::IsCreated())
+        cCursorManager::GetInstance()->SetHardwareCursor(on);
+}
+
+void cGameOptionsBackend::ShowWindow(bool visible)
+{
+    if (!cWin32Application::IsCreated())
+        return;
+    cWindowBackend* window = cWin32Application::GetInstance()->GetWindowBackend();
+    if (!window)
+        return;
+    if (visible)
+        window->Raise();
+    else
+        window->Hide();
+}
+
+void cGameOptionsBackend::ShowText(const std::string& titleKey, const std::string& textKey)
+{
+    LOG_INFO("cGameOptions : %s / %s", titleKey.c_str(), textKey.c_str());
+}

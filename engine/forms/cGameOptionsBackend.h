@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/forms/cOptionsBackend.h"
+
+// The options menu's services in the game: the graphics device, the cursor manager, the application window and
+// the message boxes, each used only once it exists.
+class cGameOptionsBackend : public cOptionsBackend
+{
+public:
+    bool IsDesktopAbove800x600() override;
+    bool IsNativeAspect() override;
+    void ResetDevice() override;
+    void SetHighQualityTextures(bool allowed) override;
+    void SetHardwareCursor(bool on) override;
+    void ShowWindow(bool visible) override;
+    void ShowText(const std::string& titleKey, const std::string& textKey) override;
+};

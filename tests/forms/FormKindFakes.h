@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/core/PropertyBinders.h"
+#include "engine/core/cBoundingBox.h"
+#include "engine/core/cRay.h"
+#include "engine/scene/cGameObject.h"
+#include "engine/scene/picking/cPickSource.h"
+
+#include <string>
+
+// Stand-ins for the control kinds the menus drive, with the behaviour the menus rely on and nothing more.
+
+// A check box: fires "on_click" with itself whenever its "checked" property changes, by a click or a write.
+class cFakeCheckBox : public cGameObject
+{
+public:
+    cFakeCheckBox(std::string name, cGameObject* parent)
+        : cGameObject(std::move(name), parent)
+        , m_click(GetEventEntry("on_click"))
+    {
+        GetProperties().AddBinder<cBoolText>("checked", this, &cFakeCheckBox::IsChecked, &cFakeCheckBox::SetChecked);
+    }
+    bool IsChecked() const { return m_bChecked; }
+    void SetChecked(const bool& checked)
+    {
+        if (checked == m_bChecked)
+            return;
+        m_bChecked = checked;
+        FireEntry(m_click);
+    }
+    // What the player's click does.
+    void Click() { SetChecked(!m_bChecked); }
+
+private:
+    cFunctorRef& m_click;
+    bool m_bChecked = false;
+};
+
+// A slider: fires "on_change" with itself whenever its "cur" property is written.
+class cFakeSlider : public cGameObject
+{
+public:
+    cFakeSlider(std::string name, cGameObject* parent)
+        : cGameObject(std::move(name), parent)
+        , m_change(GetEventEntry("on_change"))
+    {
+        GetProperties().AddBinder<cFloatText>("cur", this, &cFakeSlider::GetCur, &cFakeSlider::SetCur);
+    }
+    float GetCur() const { return m_cur; }
+    void SetCur(const float& cur)
+    {
+        m_cur = cur;
+        ++changes;
+        FireEntry(m_change);
+    }
+
+    int changes = 0;
+
+private:
+    cFunctorRef& m_change;
+    float m_cur = 0.0f;
+};
+
+// A box as an object's collision shape.
+class cBoxPick : public cPickSource
+{
+public:
+    explicit cBoxPick(const cBoundingBox& box) : m_box(box) {}
+    cBoundingBox GetBounds() override { return m_box; }
+    bool IntersectsSegment(const cRay& ray) override { return m_box.IntersectsSegment(ray); }
+    bool IntersectRay(const cRay& ray, cVector3& point) override
+    {
+        float distance = 0.0f;
+        point = ray.m_origin;
+        return m_box.IntersectRay(ray, distance);
+    }
+
+private:
+    cBoundingBox m_box;
+};
