@@ -1,5 +1,5 @@
 #include "engine/core/cRay.h"
-#include "engine/forms/cPageSlider.h"
+#include "engine/forms/menus/cPageSlider.h"
 #include "tests/forms/FormTestSupport.h"
 #include "tests/scene/FakeInput.h"
 

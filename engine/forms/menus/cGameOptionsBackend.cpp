@@ -1,7 +1,7 @@
-#include "engine/forms/cGameOptionsBackend.h"
+#include "engine/forms/menus/cGameOptionsBackend.h"
 
 #include "engine/app/cWin32Application.h"
-#include "engine/core/cLogger.h"
+#include "engine/forms/boxes/cMessageBox.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "platform/window/cWindowBackend.h"
@@ -52,5 +52,5 @@ void cGameOptionsBackend::ShowWindow(bool visible)
 
 void cGameOptionsBackend::ShowText(const std::string& titleKey, const std::string& textKey)
 {
-    LOG_INFO("cGameOptions : %s / %s", titleKey.c_str(), textKey.c_str());
+    cMessageBox::ShowText(titleKey, textKey);
 }

@@ -44,7 +44,6 @@ public:
     bool IsMusicChanged() const { return m_bMusicChanged; }
 
 private:
-    void BuildFromScene(const std::string& sceneName);
     void BindControls();
     bool IsFullScreen();
 

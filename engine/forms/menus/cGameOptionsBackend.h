@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/forms/cOptionsBackend.h"
+#include "engine/forms/menus/cOptionsBackend.h"
 
 // The options menu's services in the game: the graphics device, the cursor manager, the application window and
 // the message boxes, each used only once it exists.

@@ -1,4 +1,4 @@
-#include "engine/forms/cPageSlider.h"
+#include "engine/forms/menus/cPageSlider.h"
 
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cRay.h"

@@ -1,4 +1,4 @@
-#include "engine/forms/cGameOptions.h"
+#include "engine/forms/menus/cGameOptions.h"
 
 #include "engine/app/cReportingAPI.h"
 #include "engine/core/FileSystem.h"
@@ -7,11 +7,10 @@
 #include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cTextManager.h"
-#include "engine/forms/cGameOptionsBackend.h"
+#include "engine/forms/FormScenes.h"
 #include "engine/forms/cPromoButtons.h"
-#include "engine/scene/cCompiledScene.h"
+#include "engine/forms/menus/cGameOptionsBackend.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/input/InputEdges.h"
 
 #include <algorithm>
@@ -82,7 +81,9 @@ cGameOptions::cGameOptions(const std::string& sceneName, cGameObject* parent, cO
     , m_pCloseEntry(&GetEventEntry("close"))
     , m_pBackend(backend ? backend : GameBackend())
 {
-    BuildFromScene(sceneName);
+    if (!BuildFormFromScene(*this, sceneName))
+        LOG_WARNING("cGameOptions : the scene \"%s\" is missing or damaged; the menu shows no controls",
+                    sceneName.c_str());
     PlayAnimationLoop("working", true);
     if (!m_pBackend->IsDesktopAbove800x600())
         if (cGameObject* fullScreen = FindByPath(kFullScreenPath))
@@ -102,18 +103,6 @@ cGameOptions::cGameOptions(const std::string& sceneName, cGameObject* parent, cO
     if (parent)
         GetSceneManager()->QueueReparent(this, parent);
     BindPromoButtons(this);
-}
-
-void cGameOptions::BuildFromScene(const std::string& sceneName)
-{
-    const cSceneTreeHandle scene(sceneName);
-    if (!scene || !scene->GetScene())
-    {
-        LOG_WARNING("cGameOptions : the scene \"%s\" is missing or damaged; the menu shows no controls",
-                    sceneName.c_str());
-        return;
-    }
-    LoadFromNode(scene->GetScene()->GetRoot());
 }
 
 void cGameOptions::BindControls()
