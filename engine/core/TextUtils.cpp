@@ -45,3 +45,15 @@ bool TrimString(std::string& text)
     text.erase(0, begin);
     return true;
 }
+
+std::u16string TrimBlanks(const std::u16string& text)
+{
+    const auto blank = [](char16_t unit) { return unit <= u' '; };
+    size_t begin = 0;
+    while (begin < text.size() && blank(text[begin]))
+        ++begin;
+    size_t end = text.size();
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,21 @@ TEST(TextUtils, TrimStringTable)
         EXPECT_EQ(TrimString(text), c.result) << c.text;
         EXPECT_EQ(text, c.expected) << c.text;
     }
+}
+
+TEST(TextUtils, TrimBlanksTable)
+{
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"", u""},
+        {u"  \t ", u""},
+        {u"  Anna  ", u"Anna"},
+        {u"\x1f" u"Anna Lee\r\n", u"Anna Lee"},
+        {std::u16string(u"\0x\0", 3), u"x"},
+        {u"\u00a0x\u00a0", u"\u00a0x\u00a0"},  // only codes up to 32 are blanks
+        {u"\u05d0\u05d1 ", u"\u05d0\u05d1"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_TRUE(TrimBlanks(text) == expected) << text.size();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cMessageBox.h"
+#include "engine/core/PropertyBinders.h"
+#include "engine/forms/boxes/cEditMessageBox.h"
 #include "engine/forms/boxes/cOkMessageBox.h"
 #include "engine/forms/boxes/cYesNoMessageBox.h"
 #include "tests/forms/FormTestSupport.h"
@@ -22,24 +24,35 @@
 
 namespace {
 
-// The boxes' scenes with plain objects in place of the text and button kinds: texts stay readable as properties
-// and a test clicks a button by firing its "on_click", as the button kind does.
-const char* const kOkScene = R"(<mb_ok>
-  <object name="window_profile_small">
-    <object name="text_title"/>
-    <object name="text_window"/>
-    <object name="ok"/>
-  </object>
-</mb_ok>)";
+// A box's scene with plain objects in place of the text and button kinds: texts stay readable as properties and a
+// test clicks a button by firing its "on_click", as the button kind does. The edit field stands in for the
+// "editbox" kind as the box uses it (cFakeEditField).
+std::string BoxScene(const std::string& scene, const std::string& window, std::initializer_list<const char*> parts)
+{
+    std::string xml = "<" + scene + "><object name=\"" + window + "\">";
+    for (const std::string part : parts)
+        xml += "<" + std::string(part == "edit_box" ? "test_editbox" : "object") + " name=\"" + part + "\"/>";
+    return xml + "</object></" + scene + ">";
+}
 
-const char* const kQuestionScene = R"(<mb_yn>
-  <object name="window_profile_small">
-    <object name="text_title"/>
-    <object name="text_window"/>
-    <object name="yes"/>
-    <object name="no"/>
-  </object>
-</mb_yn>)";
+// A "text" property whose setter fires "on_change".
+class cFakeEditField : public cGameObject
+{
+public:
+    explicit cFakeEditField(std::string name, cGameObject* parent = nullptr) : cGameObject(std::move(name), parent)
+    {
+        GetProperties().AddBinder<cStringText>("text", this, &cFakeEditField::GetText, &cFakeEditField::SetText);
+    }
+    std::string GetText() const { return m_text; }
+    void SetText(const std::string& text)
+    {
+        m_text = text;
+        FireEvent("on_change");
+    }
+
+private:
+    std::string m_text;
+};
 
 constexpr uint8_t kEscape = 0x01;
 constexpr uint8_t kEnter = 0x1C;
@@ -65,20 +78,31 @@ struct cAnswers
     std::function<void()> onNextCall;
 };
 
+enum eBox
+{
+    BOX_OK,
+    BOX_QUESTION,
+    BOX_EDIT,
+};
+
 class MessageBoxesTest : public FormTest
 {
 protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        dir.Write("data/mb_ok.rscene", kOkScene);
-        dir.Write("data/mb_yn.rscene", kQuestionScene);
+        dir.Write("data/mb_ok.rscene", BoxScene("mb_ok", "window_profile_small", {"text_title", "text_window", "ok"}));
+        dir.Write("data/mb_yn.rscene",
+                  BoxScene("mb_yn", "window_profile_small", {"text_title", "text_window", "yes", "no"}));
+        dir.Write("data/edit_box.rscene", BoxScene("edit_box", "window_profile_small_q",
+                                                   {"text_title", "text_window", "edit_box", "ok", "cancel"}));
         Start();
     }
     // The services of one run of the game: scene, input, the scene folder.
     void Start()
     {
         input = std::make_unique<cFakeInput>();
+        manager->GetKinds().Register("test_editbox", cObjectKindRegistry::CreatorOf<cFakeEditField>);
         cResourceManager::GetInstance()->AddResourceFile((dir.Path() / "data").string());
     }
     void Restart()
@@ -102,10 +126,30 @@ protected:
         manager->ProcessInput();
         manager->Update(0.1f);
     }
+    // Shows the box of that kind with recording handlers.
+    cMessageBoxForm* Ask(eBox kind)
+    {
+        switch (kind)
+        {
+        case BOX_OK:
+            ShowMessageBoxWithHandler(u"m", u"!", answers.Handler("ok"));
+            return GetOkMessageBox();
+        case BOX_QUESTION:
+            ShowQuestionBox(u"q", u"?", answers.Handler("yes"), answers.Handler("no"));
+            return GetQuestionBox();
+        case BOX_EDIT:
+            ShowEditBox(u"t", u"x", "Anna", answers.Handler("accept"), answers.Handler("cancel"), cFunctorRef());
+            return GetEditBox();
+        }
+        return nullptr;
+    }
     static cGameObject* Part(cGameObject* box, const char* name)
     {
-        return box->FindByPath(std::string("window_profile_small/") + name);
+        const char* window = box == GetEditBox() ? "window_profile_small_q/" : "window_profile_small/";
+        return box->FindByPath(std::string(window) + name);
     }
+    // What the player's typing does to the field.
+    static void Type(const std::string& text) { Part(GetEditBox(), "edit_box")->SetProperty("text", text); }
     static std::string TextOf(cGameObject* box, const char* name) { return Part(box, name)->GetPropertyString("text"); }
     static void Click(cGameObject* box, const char* button) { Part(box, button)->FireEvent("on_click"); }
 
@@ -118,12 +162,13 @@ protected:
 TEST_F(MessageBoxesTest, BoxesAreQueuedOnceUnderTheRootAndStayHidden)
 {
     CreateMessageBoxes();
-    EXPECT_EQ(manager->GetQueuedCount(), 2u);
+    EXPECT_EQ(manager->GetQueuedCount(), 3u);
     CreateMessageBoxes();
-    EXPECT_EQ(manager->GetQueuedCount(), 2u) << "boxes that exist are not made again";
+    EXPECT_EQ(manager->GetQueuedCount(), 3u) << "boxes that exist are not made again";
     manager->Update(0.1f);
     EXPECT_EQ(manager->GetQueuedCount(), 0u);
-    for (cGameObject* box : {static_cast<cGameObject*>(GetOkMessageBox()), static_cast<cGameObject*>(GetQuestionBox())})
+    for (cGameObject* box : {static_cast<cGameObject*>(GetOkMessageBox()), static_cast<cGameObject*>(GetQuestionBox()),
+                             static_cast<cGameObject*>(GetEditBox())})
     {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->GetParent(), &manager->GetRoot());
@@ -131,6 +176,7 @@ TEST_F(MessageBoxesTest, BoxesAreQueuedOnceUnderTheRootAndStayHidden)
     }
     EXPECT_EQ(GetOkMessageBox()->GetName(), "Message Box ( Ok )");
     EXPECT_EQ(GetQuestionBox()->GetName(), "Message Box (Yes/No )");
+    EXPECT_EQ(GetEditBox()->GetName(), "Edit Box");
 }
 
 TEST_F(MessageBoxesTest, ARequestFillsTheBoxAndShowsItOnTopOfTheModalStack)
@@ -184,7 +230,9 @@ TEST_F(MessageBoxesTest, RequestsBeforeTheBoxesExistAreDropped)
 {
     ShowMessageBoxWithHandler(u"t", u"x", answers.Handler("ok"));
     ShowQuestionBox(u"t", u"x", answers.Handler("yes"), answers.Handler("no"));
+    ShowEditBox(u"t", u"x", "name", answers.Handler("accept"), answers.Handler("cancel"), answers.Handler("edit"));
     cMessageBox::ShowText("a", "b");
+    EXPECT_EQ(GetEditBoxText(), "");
     CloseMessageBoxes();
     EXPECT_EQ(GetOkMessageBox(), nullptr);
     EXPECT_TRUE(manager->GetModalStack().empty());
@@ -195,7 +243,7 @@ TEST_F(MessageBoxesTest, RequestsBeforeTheBoxesExistAreDropped)
 struct sAnswerRow
 {
     const char* rule;
-    bool question;
+    eBox box;
     const char* button;
     std::initializer_list<uint8_t> keys;
     std::vector<std::string> calls;
@@ -204,31 +252,27 @@ struct sAnswerRow
 TEST_F(MessageBoxesTest, ButtonsAndKeysAnswerOnceAndHideTheBox)
 {
     const sAnswerRow rows[] = {
-        {"the OK button", false, "ok", {}, {"ok"}},
-        {"Enter on the OK box", false, nullptr, {kEnter}, {"ok"}},
-        {"keypad Enter on the OK box", false, nullptr, {kPadEnter}, {"ok"}},
-        {"the yes button", true, "yes", {}, {"yes"}},
-        {"the no button", true, "no", {}, {"no"}},
-        {"Enter says yes", true, nullptr, {kEnter}, {"yes"}},
-        {"Escape says no", true, nullptr, {kEscape}, {"no"}},
-        {"Enter wins over Escape in one frame", true, nullptr, {kEnter, kEscape}, {"yes"}},
+        {"the OK button", BOX_OK, "ok", {}, {"ok"}},
+        {"Enter on the OK box", BOX_OK, nullptr, {kEnter}, {"ok"}},
+        {"keypad Enter on the OK box", BOX_OK, nullptr, {kPadEnter}, {"ok"}},
+        {"the yes button", BOX_QUESTION, "yes", {}, {"yes"}},
+        {"the no button", BOX_QUESTION, "no", {}, {"no"}},
+        {"Enter says yes", BOX_QUESTION, nullptr, {kEnter}, {"yes"}},
+        {"Escape says no", BOX_QUESTION, nullptr, {kEscape}, {"no"}},
+        {"Enter wins over Escape in one frame", BOX_QUESTION, nullptr, {kEnter, kEscape}, {"yes"}},
+        {"the edit box's OK button", BOX_EDIT, "ok", {}, {"accept"}},
+        {"the edit box's cancel button", BOX_EDIT, "cancel", {}, {"cancel"}},
+        {"Enter accepts a name", BOX_EDIT, nullptr, {kEnter}, {"accept"}},
+        {"keypad Enter accepts a name", BOX_EDIT, nullptr, {kPadEnter}, {"accept"}},
+        {"Escape cancels", BOX_EDIT, nullptr, {kEscape}, {"cancel"}},
+        {"Enter wins over Escape in the edit box", BOX_EDIT, nullptr, {kEnter, kEscape}, {"accept"}},
     };
     CreateBoxes();
     for (const sAnswerRow& row : rows)
     {
         SCOPED_TRACE(row.rule);
         answers.calls.clear();
-        cMessageBoxForm* box = nullptr;
-        if (row.question)
-        {
-            ShowQuestionBox(u"q", u"?", answers.Handler("yes"), answers.Handler("no"));
-            box = GetQuestionBox();
-        }
-        else
-        {
-            ShowMessageBoxWithHandler(u"m", u"!", answers.Handler("ok"));
-            box = GetOkMessageBox();
-        }
+        cMessageBoxForm* box = Ask(row.box);
         Frame();
         if (row.button)
             Click(box, row.button);
@@ -382,6 +426,7 @@ TEST_F(MessageBoxesTest, BoxesDestroyedWithTheSceneAreForgotten)
     Restart();
     EXPECT_EQ(GetOkMessageBox(), nullptr);
     EXPECT_EQ(GetQuestionBox(), nullptr);
+    EXPECT_EQ(GetEditBox(), nullptr);
     ShowMessageBox(u"m", u"!");
     EXPECT_TRUE(manager->GetModalStack().empty());
 }
@@ -408,6 +453,75 @@ TEST_F(MessageBoxesTest, BoxesMadeOnTheLoadingThreadReachTheSceneThroughTheQueue
     EXPECT_EQ(answers.calls, std::vector<std::string>{"no"});
 }
 
+TEST_F(MessageBoxesTest, TheEditBoxStartsWithItsInitialTextAndTellsItsEditHandler)
+{
+    CreateBoxes();
+    ShowEditBox(u"Name", u"Enter your name", "Anna", answers.Handler("accept"), answers.Handler("cancel"),
+                answers.Handler("edit"));
+    cEditMessageBox* box = GetEditBox();
+    EXPECT_EQ(TextOf(box, "text_title"), "Name");
+    EXPECT_EQ(TextOf(box, "text_window"), "Enter your name");
+    EXPECT_EQ(TextOf(box, "edit_box"), "Anna");
+    EXPECT_TRUE(box->IsTextValid());
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"edit"}) << "this request's handler, once";
+    EXPECT_EQ(manager->GetModalTop(), box);
+}
+
+// Each row: what the player typed, what the box gives back, whether OK is enabled and Enter accepts.
+TEST_F(MessageBoxesTest, OnlyATextWithMoreThanBlanksCanBeAccepted)
+{
+    struct sRow
+    {
+        std::string typed;
+        std::string text;
+        bool valid;
+    } rows[] = {
+        {"", "", false},
+        {"   ", "", false},
+        {"\t \r", "", false},
+        {"  Anna Lee  ", "Anna Lee", true},
+        {"\xd7\x90\xd7\x91", "\xd7\x90\xd7\x91", true},
+        {"x", "x", true},
+    };
+    CreateBoxes();
+    for (const sRow& row : rows)
+    {
+        SCOPED_TRACE("typed \"" + row.typed + "\"");
+        answers.calls.clear();
+        ShowEditBox(u"t", u"x", "", answers.Handler("accept"), answers.Handler("cancel"), cFunctorRef());
+        Frame();
+        Type(row.typed);
+        cEditMessageBox* box = GetEditBox();
+        EXPECT_EQ(GetEditBoxText(), row.text);
+        EXPECT_EQ(box->IsTextValid(), row.valid);
+        EXPECT_EQ(Part(box, "ok")->IsEnabled(), row.valid);
+        Frame({kEnter});
+        EXPECT_EQ(answers.calls, row.valid ? std::vector<std::string>{"accept"} : std::vector<std::string>{});
+        if (!row.valid)
+        {
+            Frame();
+            Frame({kEscape});
+            EXPECT_EQ(answers.calls, std::vector<std::string>{"cancel"}) << "Escape still cancels";
+        }
+        EXPECT_FALSE(box->IsBusy());
+        Frame();
+    }
+}
+
+TEST_F(MessageBoxesTest, TheAcceptHandlerReadsTheTrimmedText)
+{
+    CreateBoxes();
+    std::string read;
+    ShowEditBox(u"t", u"x", "", TestHandler([&read](uintptr_t) { read = GetEditBoxText(); }), cFunctorRef(),
+                cFunctorRef());
+    Frame();
+    Type("  Mika ");
+    Frame({kEnter});
+    EXPECT_EQ(read, "Mika");
+    cMessageBox::Edit(u"t", u"x", "again", cFunctorRef(), answers.Handler("cancel"), cFunctorRef());
+    EXPECT_EQ(GetEditBoxText(), "again") << "the box was closing, so the wrapper's request shows it again";
+}
+
 // The game's own box scenes hold every part the boxes fill or bind, and their labels' text keys have English texts.
 TEST(MessageBoxContentTest, TheBoxScenesHaveTheirPartsAndTheirLabelsHaveTexts)
 {
@@ -417,17 +531,24 @@ TEST(MessageBoxContentTest, TheBoxScenesHaveTheirPartsAndTheirLabelsHaveTexts)
     cResourceManager::GetInstance()->AddResourceFile(content + "data");
     cResourceManager::GetInstance()->AddResourceFile(content + "localization.en");
     ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
-    const std::pair<const char*, std::vector<const char*>> scenes[] = {
-        {"mb_ok", {"text_title", "text_window", "ok"}},
-        {"mb_yn", {"text_title", "text_window", "yes", "no"}},
-    };
-    for (const auto& [name, parts] : scenes)
+    struct sScene
     {
-        SCOPED_TRACE(name);
-        const cSceneTreeHandle scene(name);
+        const char* name;
+        const char* window;
+        std::vector<const char*> parts;
+        size_t labels;
+    } scenes[] = {
+        {"mb_ok", "window_profile_small", {"text_title", "text_window", "ok"}, 1},
+        {"mb_yn", "window_profile_small", {"text_title", "text_window", "yes", "no"}, 2},
+        {"edit_box", "window_profile_small_q", {"text_title", "text_window", "edit_box", "ok", "cancel"}, 2},
+    };
+    for (const sScene& box : scenes)
+    {
+        SCOPED_TRACE(box.name);
+        const cSceneTreeHandle scene(box.name);
         ASSERT_TRUE(scene && scene->GetScene());
-        for (const char* part : parts)
-            EXPECT_NE(scene->FindNode(std::string(name) + "/window_profile_small/" + part), nullptr) << part;
+        for (const char* part : box.parts)
+            EXPECT_NE(scene->FindNode(std::string(box.name) + "/" + box.window + "/" + part), nullptr) << part;
         const cCompiledScene& compiled = *scene->GetScene();
         size_t keys = 0;
         for (const cCompiledProperty& property : compiled.GetTables().properties)
@@ -438,7 +559,7 @@ TEST(MessageBoxContentTest, TheBoxScenesHaveTheirPartsAndTheirLabelsHaveTexts)
             const std::string key = compiled.GetString(property.value);
             EXPECT_FALSE(cTextManager::GetInstance()->GetText(key).empty()) << key;
         }
-        EXPECT_EQ(keys, parts.size() - 2) << "one label per button";
+        EXPECT_EQ(keys, box.labels) << "one label per button";
     }
     SingletoneBase::DestroyAll();
 }

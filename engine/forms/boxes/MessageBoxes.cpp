@@ -1,6 +1,7 @@
 #include "engine/forms/boxes/MessageBoxes.h"
 
 #include "engine/core/StringEncoding.h"
+#include "engine/forms/boxes/cEditMessageBox.h"
 #include "engine/forms/boxes/cOkMessageBox.h"
 #include "engine/forms/boxes/cYesNoMessageBox.h"
 #include "engine/scene/cSceneManager.h"
@@ -11,6 +12,7 @@ namespace {
 
 std::atomic<cOkMessageBox*> g_pOkBox{nullptr};
 std::atomic<cYesNoMessageBox*> g_pQuestionBox{nullptr};
+std::atomic<cEditMessageBox*> g_pEditBox{nullptr};
 
 // Creates the box when it does not exist and hands it to the scene root's queue, once.
 template <class Box>
@@ -58,12 +60,14 @@ void CreateMessageBoxes()
 {
     CreateBox(g_pOkBox);
     CreateBox(g_pQuestionBox);
+    CreateBox(g_pEditBox);
 }
 
 void CloseMessageBoxes()
 {
     HideIfVisible(g_pOkBox.load());
     HideIfVisible(g_pQuestionBox.load());
+    HideIfVisible(g_pEditBox.load());
 }
 
 void ShowMessageBox(const std::u16string& title, const std::u16string& text)
@@ -93,6 +97,26 @@ void ShowQuestionBox(const std::u16string& title, const std::u16string& text, co
     box->Present();
 }
 
+void ShowEditBox(const std::u16string& title, const std::u16string& text, const std::string& initialText,
+                 const cFunctorRef& onAccept, const cFunctorRef& onCancel, const cFunctorRef& onEdit)
+{
+    cEditMessageBox* box = Ready(g_pEditBox);
+    if (!box)
+        return;
+    box->SetEventHandler("on_accept", onAccept);
+    box->SetEventHandler("on_cancel", onCancel);
+    box->SetEventHandler("on_edit", onEdit);
+    Fill(*box, title, text);
+    box->SetEditText(initialText);
+    box->Present();
+}
+
+std::string GetEditBoxText()
+{
+    cEditMessageBox* box = g_pEditBox.load();
+    return box ? box->GetEditText() : std::string();
+}
+
 cOkMessageBox* GetOkMessageBox()
 {
     return g_pOkBox.load();
@@ -103,8 +127,14 @@ cYesNoMessageBox* GetQuestionBox()
     return g_pQuestionBox.load();
 }
 
+cEditMessageBox* GetEditBox()
+{
+    return g_pEditBox.load();
+}
+
 void ForgetMessageBox(const cGameObject* box)
 {
     Forget(g_pOkBox, box);
     Forget(g_pQuestionBox, box);
+    Forget(g_pEditBox, box);
 }

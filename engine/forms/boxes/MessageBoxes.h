@@ -5,6 +5,7 @@
 #include <string>
 
 class cGameObject;
+class cEditMessageBox;
 class cOkMessageBox;
 class cYesNoMessageBox;
 
@@ -17,7 +18,7 @@ class cYesNoMessageBox;
 // Threads: CreateMessageBoxes runs on the loading thread, every other function on the main thread. The boxes are
 // published through atomics, so the main thread sees each box whole once it sees it at all.
 
-// Creates the boxes that do not exist yet (OK, then question) and queues each once under the scene root, which
+// Creates the boxes that do not exist yet (OK, question, then text entry) and queues each once under the scene root, which
 // adopts them at its next update.
 void CreateMessageBoxes();
 // Hides every box that is visible.
@@ -28,9 +29,16 @@ void ShowMessageBox(const std::u16string& title, const std::u16string& text);
 void ShowMessageBoxWithHandler(const std::u16string& title, const std::u16string& text, const cFunctorRef& onOk);
 void ShowQuestionBox(const std::u16string& title, const std::u16string& text, const cFunctorRef& onYes,
                      const cFunctorRef& onNo);
+// The text-entry box with an initial text (UTF-8). Its handlers are bound before the texts are written, so the
+// edit handler of this request (not the previous one) hears of the initial text.
+void ShowEditBox(const std::u16string& title, const std::u16string& text, const std::string& initialText,
+                 const cFunctorRef& onAccept, const cFunctorRef& onCancel, const cFunctorRef& onEdit);
+// The text-entry box's text without leading and trailing blanks (UTF-8); empty before the boxes exist.
+std::string GetEditBoxText();
 
 // The shared boxes, null before CreateMessageBoxes and after the scene destroyed them.
 cOkMessageBox* GetOkMessageBox();
 cYesNoMessageBox* GetQuestionBox();
+cEditMessageBox* GetEditBox();
 // Called by a box that goes away, so that no request reaches a destroyed box.
 void ForgetMessageBox(const cGameObject* box);

@@ -19,3 +19,9 @@ void cMessageBox::Ask(const std::u16string& title, const std::u16string& text, c
 {
     ShowQuestionBox(title, text, onYes, onNo);
 }
+
+void cMessageBox::Edit(const std::u16string& title, const std::u16string& text, const std::string& initialText,
+                       const cFunctorRef& onAccept, const cFunctorRef& onCancel, const cFunctorRef& onEdit)
+{
+    ShowEditBox(title, text, initialText, onAccept, onCancel, onEdit);
+}

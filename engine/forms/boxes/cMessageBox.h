@@ -14,4 +14,6 @@ public:
     static void Show(const std::u16string& title, const std::u16string& text, const cFunctorRef& onOk);
     static void Ask(const std::u16string& title, const std::u16string& text, const cFunctorRef& onYes,
                     const cFunctorRef& onNo);
+    static void Edit(const std::u16string& title, const std::u16string& text, const std::string& initialText,
+                     const cFunctorRef& onAccept, const cFunctorRef& onCancel, const cFunctorRef& onEdit);
 };
