@@ -14,18 +14,19 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cScriptServer.h"
 #include "engine/core/cTextManager.h"
+#include "engine/forms/cFrameworkUtils.h"
 #include "engine/forms/cGameApiButton.h"
 #include "engine/forms/cRatingPrompt.h"
 #include "engine/graphics/ProfileGraphicsReset.h"
 #include "engine/graphics/ResolutionScreenRect.h"
 #include "engine/graphics/cCamera.h"
 #include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cGraphicsText.h"
 #include "engine/particles/cGameEmitter.h"
 #include "engine/particles/cGamePSystem.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/cursor/cCursorManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
 #include "game/flow/cGame.h"
@@ -44,7 +45,8 @@ namespace {
 
 constexpr const char* kShortName = "Frostmarrowbay";
 constexpr const char* kBuildStamp = __DATE__ " " __TIME__;
-constexpr const char* kMainFont = "main_font";
+constexpr const char* kPlatform = "pc";
+constexpr const char* kCursor = "cursor";
 // A test hook: whole-program tests switch the frame statistics overlay on through the environment (players get
 // the cheat key that comes with the game object).
 constexpr const char* kStatisticsHook = "FROSTMARROWBAY_SHOW_STATISTICS";
@@ -83,7 +85,7 @@ void RescueOnDisplayLost()
 
 std::string LocalizationSource()
 {
-    return "localization." + GetLanguage();
+    return cFrameworkUtils::GetLocalizationFolder("");
 }
 
 // The content sources; a later one overrides the names of an earlier one.
@@ -120,14 +122,24 @@ bool RunToolSwitch(const std::string& commandLine)
 // The game opens on the loading screen's scene.
 void ShowLoadingScene()
 {
-    const cSceneTreeHandle scene("loading");
+    const cSceneTreeHandle scene("game_loading");
     if (!scene || !scene->GetScene())
     {
-        LOG_WARNING("The scene \"loading\" is missing: the game starts on an empty screen");
+        LOG_WARNING("The scene \"game_loading\" is missing: the game starts on an empty screen");
         return;
     }
     cSceneManager* manager = cSceneManager::GetInstance();
     manager->CreateObjectFromNode(&scene->GetScene()->GetRoot(), &manager->GetRoot());
+}
+
+// The cursor named in "game_config.xml", shown as the hardware cursor; the options switch it to the drawn one.
+void StartCursor()
+{
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cursors->SetCursor(kCursor);
+    cursors->Show(true);
+    cursors->SetHardwareCursor(true);
+    cursors->SetupCamera();
 }
 
 // The players: new ones start windowed; the stored current player is loaded and becomes the current game state.
@@ -186,10 +198,11 @@ int GameMain(const cStartParams& params)
     if (RunToolSwitch(params.commandLine))
         return 0;
     graphics->CreateDevice(graphics->GetConfiguredMode());
-    // Until the engine start reads the fonts of "game_config.xml", the game's main font is font 0.
-    CreateGraphicsText()->AddFont(0, kMainFont);
     StartProfiles();
+    // Texts, fonts, store values and cursors; the engine cannot start without them.
+    cFrameworkUtils::InitEngine(kPlatform);
     MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
+    StartCursor();
     ShowLoadingScene();
     cGame game;
     // The start screen's music, from the first frame on.

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(display.Start()) << display.Error();
-        std::filesystem::create_directories(root.Path() / "game" / "data");
+        CopyGameConfig(root);
         std::filesystem::create_directories(root.Path() / "appdata");
     }
 

@@ -4,8 +4,19 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbServer.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+// The engine does not start without "game_config.xml": every game folder gets the committed one (its texts,
+// cursor models and images may be missing there; that only shows in the log).
+inline void CopyGameConfig(const TempDir& root)
+{
+    const std::filesystem::path data = root.Path() / "game" / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(FM_SOURCE_DIR "/content/data/game_config.xml", data / "game_config.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+}
 
 // How every whole-program test starts the game: in its own display, with "<root>/appdata" as the data folder,
 // "<root>/game" as the working folder and its standard error in "<root>/<stderrName>". The environment lists

@@ -30,7 +30,7 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
     XvfbServer display;
     ASSERT_TRUE(display.Start()) << display.Error();
     TempDir root;
-    std::filesystem::create_directories(root.Path() / "game" / "data");
+    CopyGameConfig(root);
     std::filesystem::create_directories(root.Path() / "appdata");
     std::filesystem::copy(FM_SOURCE_DIR "/content/data/fonts", root.Path() / "game" / "data" / "fonts");
     ChildProcess::Options options = GameProcessOptions(display, root, "game.log");

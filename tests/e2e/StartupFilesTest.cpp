@@ -20,6 +20,7 @@ protected:
     {
         ASSERT_TRUE(display.Start()) << display.Error();
         root.Write("game/data/ui/Menu.xml", "<menu/>");
+        CopyGameConfig(root);
         std::filesystem::create_directories(root.Path() / "appdata");
     }
 
@@ -63,6 +64,17 @@ TEST_F(StartupFilesTest, ClosingTheGameSavesTheConfiguration)
     EXPECT_EQ(exitCode, 0) << Stderr();
     const std::string config = Profile("Frostmarrowbay.xml");
     EXPECT_EQ(config.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config", 0), 0u) << config;
+}
+
+TEST_F(StartupFilesTest, WithoutItsEngineConfigurationTheGameEndsWithAFatalLine)
+{
+    std::filesystem::remove(root.Path() / "game" / "data" / "game_config.xml");
+    ChildProcess game(Options({}));
+    int exitCode = -1;
+    ASSERT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the game did not end";
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(Profile("Frostmarrowbay_0.txt").find("game_config.xml is missing!"), std::string::npos)
+        << Profile("Frostmarrowbay_0.txt");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/cXmlDocument.h"
 #include "engine/graphics/image/DdsFile.h"
 #include "engine/graphics/image/ImageFile.h"
 #include "engine/graphics/image/PixelConversion.h"
@@ -21,6 +22,7 @@ const std::string kAtlasPng = std::string(FM_SOURCE_DIR) + "/content/data/textur
 const std::string kAtlasDds = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas_dxt5.dds";
 const std::string kParticlePng = std::string(FM_SOURCE_DIR) + "/content/data/textures/particle_soft.png";
 const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png";
+const std::string kLogoPng = std::string(FM_SOURCE_DIR) + "/content/splash/studio_logo.png";
 } // namespace
 
 TEST(TextureTool, AtlasCellsHoldWhatTheyPromise)
@@ -69,7 +71,8 @@ TEST(TextureTool, TheCursorArrowHasItsTipAtTheHotSpot)
 
 TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
 {
-    for (const auto& [path, image] : {std::pair{kParticlePng, MakeParticleDisc()}, std::pair{kCursorPng, MakeCursorArrow()}})
+    for (const auto& [path, image] : {std::pair{kParticlePng, MakeParticleDisc()}, std::pair{kCursorPng, MakeCursorArrow()},
+                                      std::pair{kLogoPng, MakeStudioLogo()}})
     {
         std::vector<uint8_t> committed, made;
         ASSERT_TRUE(ReadWholeFile(path, committed)) << path;
@@ -84,6 +87,32 @@ TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
     std::string error;
     ASSERT_TRUE(ConvertToDds(png, D3DFMT_DXT5, dds, &error)) << error;
     EXPECT_EQ(dds, committedDds) << "regenerate with the command in tools/README.md";
+}
+
+TEST(TextureTool, TheStudioLogoIsARoundBadge)
+{
+    const cDecodedImage logo = MakeStudioLogo();
+    ASSERT_EQ(logo.width, kLogoSize);
+    EXPECT_EQ(At(logo, 0, 0), 0u) << "transparent outside the badge";
+    EXPECT_EQ(At(logo, 64, 5), 0xffffffffu) << "the white ring";
+    EXPECT_EQ(At(logo, 64, 110), 0xfff4f8ffu) << "the snow field";
+    EXPECT_EQ(At(logo, 50, 40), 0xffffffffu) << "the first peak's snow";
+    EXPECT_EQ(At(logo, 50, 80), 0xff5a6f8cu) << "its rock below the snow line";
+    EXPECT_EQ(At(logo, 20, 30) >> 24, 0xffu) << "opaque sky";
+}
+
+TEST(TextureTool, TheGameConfigurationNamesTheArrowAndItsHotSpot)
+{
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(std::string(FM_SOURCE_DIR) + "/content/data/game_config.xml", bytes));
+    cXmlDocument config;
+    ASSERT_TRUE(config.ParseText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    const cXmlNode* cursor = config.root.FindChild("cursors\\cursor");
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cXmlNode::GetAttributeString(cursor, "name", ""), "cursor");
+    EXPECT_EQ(cXmlNode::GetAttributeString(cursor, "image", ""), "cursor_arrow") << kCursorPng;
+    const std::string hotSpot = std::to_string(kCursorHotSpot) + " " + std::to_string(kCursorHotSpot);
+    EXPECT_EQ(cXmlNode::GetAttributeString(cursor, "hot_spot", ""), hotSpot);
 }
 
 TEST(TextureTool, DdsItWritesReadsBackAsTheAtlasInDxt5)

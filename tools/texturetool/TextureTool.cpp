@@ -74,6 +74,33 @@ uint32_t ArrowPixel(uint32_t x, uint32_t y)
     return edge ? 0xff000000u : 0xffffffffu;
 }
 
+// A mountain: its flanks fall from the peak with the slope; the top `snowLine` texels are snow.
+struct cPeak
+{
+    float x, y, slope, snowLine;
+};
+
+uint32_t LogoPixel(uint32_t px, uint32_t py)
+{
+    const float centre = float(kLogoSize) / 2.0f;
+    const float x = float(px) + 0.5f, y = float(py) + 0.5f;
+    const float d = std::hypot(x - centre, y - centre);
+    if (d > 60.0f)
+        return 0;
+    if (d > 56.0f)
+        return 0xffffffffu;
+    if (y > 96.0f)
+        return 0xfff4f8ffu;
+    for (const cPeak& peak : {cPeak{50.0f, 34.0f, 1.1f, 14.0f}, cPeak{86.0f, 50.0f, 0.9f, 10.0f}})
+    {
+        const float top = peak.y + std::fabs(x - peak.x) * peak.slope;
+        if (y >= top)
+            return y < peak.y + peak.snowLine ? 0xffffffffu : 0xff5a6f8cu;
+    }
+    const uint32_t t = uint32_t(std::clamp(y / 96.0f, 0.0f, 1.0f) * 255.0f);
+    return Argb(255, 30 + t * 110 / 255, 60 + t * 120 / 255, 120 + t * 110 / 255);
+}
+
 template <typename Pixel>
 cDecodedImage FillImage(uint32_t size, Pixel pixel)
 {
@@ -111,6 +138,11 @@ cDecodedImage MakeParticleDisc()
 cDecodedImage MakeCursorArrow()
 {
     return FillImage(kCursorSize, ArrowPixel);
+}
+
+cDecodedImage MakeStudioLogo()
+{
+    return FillImage(kLogoSize, LogoPixel);
 }
 
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png)

@@ -25,6 +25,11 @@ constexpr uint32_t kCursorSize = 32;
 constexpr uint32_t kCursorHotSpot = 1;
 cDecodedImage MakeCursorArrow();
 
+// The studio's splash logo: a 128 x 128 round badge (transparent outside) with two snowy peaks under an evening
+// sky, over a snow field, inside a white ring.
+constexpr uint32_t kLogoSize = 128;
+cDecodedImage MakeStudioLogo();
+
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);
 // A DDS file of the image file's pixels in the format (D3DFMT_DXT1, DXT3, DXT5 or an uncompressed one). False,

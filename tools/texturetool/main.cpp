@@ -12,6 +12,7 @@ int Usage()
     std::fprintf(stderr, "usage: texturetool atlas OUT.png\n"
                          "       texturetool particle OUT.png\n"
                          "       texturetool cursor OUT.png\n"
+                         "       texturetool logo OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
@@ -41,11 +42,12 @@ int Fail(const std::string& message)
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    if ((command == "atlas" || command == "particle" || command == "cursor") && argc == 3)
+    if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo") && argc == 3)
     {
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
                                     : command == "particle" ? MakeParticleDisc()
-                                                            : MakeCursorArrow();
+                                    : command == "cursor"   ? MakeCursorArrow()
+                                                            : MakeStudioLogo();
         std::vector<uint8_t> png;
         if (!EncodePng(image, png) || !WriteWholeFile(argv[2], png))
             return Fail(std::string("cannot write ") + argv[2]);
