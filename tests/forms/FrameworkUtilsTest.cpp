@@ -276,6 +276,24 @@ TEST_F(InitEngineTest, ADamagedFileIsReportedAndTheEngineStartsWithWhatCouldBeRe
     }
 }
 
+TEST_F(InitEngineTest, TheGamesOwnConfigurationStartsTheEngineWithItsContent)
+{
+    const std::string content = FM_SOURCE_DIR "/content/";
+    cResourceManager* resources = cResourceManager::GetInstance();
+    resources->AddResourceFile(content + "data");
+    resources->AddResourceFile(cFrameworkUtils::GetLocalizationFolder(content));
+    testing::internal::CaptureStderr();
+    cFrameworkUtils::InitEngine("pc");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("Error loading TextManager"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is not a known image"), std::string::npos) << log;
+    EXPECT_EQ(cTextManager::GetInstance()->GetText("loading/screen/title"), u"Frostmarrowbay");
+    EXPECT_TRUE(Text().HasFont(0));
+    Cursors().SetCursor("cursor");
+    Cursors().Update(0.0f);
+    EXPECT_NE(Cursors().GetCurrentMesh(), nullptr);
+}
+
 TEST_F(InitEngineTest, AMissingFileEndsTheProgramWithItsFatalLine)
 {
     cResourceManager::GetInstance()->AddResourceFile(data.Str());
