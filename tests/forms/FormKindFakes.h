@@ -1,10 +1,7 @@
 #pragma once
 
 #include "engine/core/PropertyBinders.h"
-#include "engine/core/cBoundingBox.h"
-#include "engine/core/cRay.h"
 #include "engine/scene/cGameObject.h"
-#include "engine/scene/picking/cPickSource.h"
 
 #include <string>
 
@@ -59,22 +56,4 @@ public:
 private:
     cFunctorRef& m_change;
     float m_cur = 0.0f;
-};
-
-// A box as an object's collision shape.
-class cBoxPick : public cPickSource
-{
-public:
-    explicit cBoxPick(const cBoundingBox& box) : m_box(box) {}
-    cBoundingBox GetBounds() override { return m_box; }
-    bool IntersectsSegment(const cRay& ray) override { return m_box.IntersectsSegment(ray); }
-    bool IntersectRay(const cRay& ray, cVector3& point) override
-    {
-        float distance = 0.0f;
-        point = ray.m_origin;
-        return m_box.IntersectRay(ray, distance);
-    }
-
-private:
-    cBoundingBox m_box;
 };

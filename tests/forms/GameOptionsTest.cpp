@@ -9,6 +9,7 @@
 #include "tests/forms/FormKindFakes.h"
 #include "tests/forms/FormTestSupport.h"
 #include "tests/forms/PromoTestSupport.h"
+#include "tests/scene/BoxPick.h"
 #include "tests/scene/FakeInput.h"
 #include "tests/support/TempDir.h"
 
