@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/PropertyBinders.h"
+#include "engine/core/PropertyText.h"
+#include "engine/core/cBoundingBox.h"
 #include "engine/scene/cGameObject.h"
 
 #include <string>
@@ -56,4 +58,23 @@ public:
 private:
     cFunctorRef& m_change;
     float m_cur = 0.0f;
+};
+
+// A panel whose local box comes from its "box" property ("min x, y, z, max x, y, z"), as a model would give it.
+class cFakePanel : public cGameObject
+{
+public:
+    cFakePanel(std::string name, cGameObject* parent) : cGameObject(std::move(name), parent)
+    {
+        GetProperties().AddBinder<cStringText>("box", this, nullptr, &cFakePanel::SetBox);
+    }
+    void SetBox(const std::string& text)
+    {
+        float v[6] = {};
+        if (TextToFloats(text, v, 6) != 6)
+            return;
+        cBoundingBox box;
+        box.SetFromPoints(cVector3(v[0], v[1], v[2]), cVector3(v[3], v[4], v[5]));
+        GetNode().SetLocalBox(box);
+    }
 };

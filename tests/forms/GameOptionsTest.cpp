@@ -82,6 +82,16 @@ public:
     std::vector<std::string> calls;
 };
 
+// Loads the text table of the file as the resource "texts" into the text manager.
+void LoadTexts(const std::string& path)
+{
+    cResourceInfo info;
+    info.path = path;
+    std::unique_ptr<cResource> resource(cResourceManager::GetInstance()->CreateResource("xml", "texts", info));
+    resource->RegisterName();
+    ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+}
+
 class GameOptionsTest : public FormTest
 {
 protected:
@@ -418,15 +428,11 @@ TEST_F(GameOptionsTest, HelpAndBackFireTheFormsEventsAndTellAFriendCloses)
 TEST_F(GameOptionsTest, SupportReportsAndOpensTheLocalizedAddress)
 {
     TempDir texts;
-    cResourceInfo info;
-    info.path = texts.Write("texts.xml", R"(<root><group><list name="texts"><group name="common">
+    LoadTexts(texts.Write("texts.xml", R"(<root><group><list name="texts"><group name="common">
         <group name="default"><group name="tell_a_friend">
         <phrase name="support" text="https://frostmarrowbay.example/support"/></group></group>
         </group></list></group></root>)")
-                    .string();
-    std::unique_ptr<cResource> resource(cResourceManager::GetInstance()->CreateResource("xml", "texts", info));
-    resource->RegisterName();
-    ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+                  .string());
     cOpenerRecorder opener;
     Open();
     Click("links/support");
@@ -436,6 +442,18 @@ TEST_F(GameOptionsTest, SupportReportsAndOpensTheLocalizedAddress)
                                                       "promo newsletter", "options_menu gc_of"}));
     const std::string link = "https://frostmarrowbay.example/support";
     EXPECT_EQ(opener.Opened(link.size() + 1), link + "\n");
+}
+
+TEST_F(GameOptionsTest, TheGamesTextsHoldEveryTextTheMenuShows)
+{
+    LoadTexts(std::string(FM_SOURCE_DIR) + "/content/localization.en/texts.xml");
+    for (const char* key : {"options/labels/title", "options/labels/fullscreen", "options/labels/widescreen",
+                            "options/labels/sound", "options/labels/music", "options/labels/hardware_cursor",
+                            "options/labels/system_cursor", "options/labels/low_quality", "window_mode_title",
+                            "window_mode_text"})
+        EXPECT_FALSE(cTextManager::GetInstance()->GetText(key).empty()) << key;
+    const std::u16string& support = cTextManager::GetInstance()->GetText("tell_a_friend/support");
+    EXPECT_EQ(support.rfind(u"https://", 0), 0u);
 }
 
 TEST_F(GameOptionsTest, AMissingSceneLeavesAMenuWithoutControls)
