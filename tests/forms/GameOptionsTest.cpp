@@ -6,6 +6,7 @@
 #include "engine/core/cXmlResource.h"
 #include "engine/forms/menus/cGameOptions.h"
 #include "engine/forms/menus/cOptionsBackend.h"
+#include "engine/scene/cursor/cCursorManager.h"
 #include "tests/forms/FormKindFakes.h"
 #include "tests/forms/FormTestSupport.h"
 #include "tests/forms/PromoTestSupport.h"
@@ -391,6 +392,18 @@ TEST_F(GameOptionsTest, CursorBoxesExcludeEachOther)
     Box("hardware_cursor")->Click();
     EXPECT_EQ(Get("hardware_cursor"), "false");
     EXPECT_EQ(Get("system_cursor"), "false");
+}
+
+TEST_F(GameOptionsTest, TheCursorManagerFollowsTheCursorBoxesAtOnce)
+{
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    Open();
+    Box("system_cursor")->Click();
+    EXPECT_TRUE(cursors->IsSystemCursor());
+    EXPECT_FALSE(cursors->IsHardwareCursor());
+    Box("hardware_cursor")->Click();
+    EXPECT_TRUE(cursors->IsHardwareCursor());
+    EXPECT_FALSE(cursors->IsSystemCursor());
 }
 
 TEST_F(GameOptionsTest, TheColourCursorBoxChoosesBetweenSystemAndHardwareCursor)
