@@ -249,9 +249,11 @@ public:
 protected:
     // The standard collection with the kind's answer to "has something to draw" in place of the drawable test.
     void CollectRenderItemsAs(cRenderList& list, const cCamera*& camera, bool hasSomethingToDraw);
+    // Builds the node's children (those the shader-effects switch lets in) under this object, each with its subtree;
+    // a child of an unknown kind gets two error lines and the others are still built.
+    void LoadChildren(const cCompiledSceneNode& node);
 
 private:
-    void LoadChildren(const cCompiledSceneNode& node);
     // The parent change itself; false when nothing changed.
     bool ChangeParent(cGameObject* parent, bool keepWorld);
     bool IsInSubtreeOf(const cGameObject* ancestor) const;

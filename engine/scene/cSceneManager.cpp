@@ -6,6 +6,11 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/drawables/cGameGeometry.h"
 #include "engine/scene/neighbours/SilentNeighbours.h"
+#include "engine/scene/objects/cGameMotionBlur.h"
+#include "engine/scene/objects/cGameSceneLight.h"
+#include "engine/scene/objects/cGameSoundControl.h"
+#include "engine/scene/objects/cGameSubscene.h"
+#include "engine/scene/objects/cGameWater2D.h"
 #include "engine/scene/widgets/cGameAnimButton.h"
 #include "engine/scene/widgets/cGameButton.h"
 #include "engine/scene/widgets/cGameFlash.h"
@@ -29,6 +34,7 @@ cSceneManager::cSceneManager()
 {
     m_bAlive.store(true);
     Install(this);
+    m_renderer.SetSceneLights(&m_lights);
     RegisterBuiltinKinds();
     RegisterSceneTreeResourceKind();
     // Objects hold resources: the tree goes before the resource manager, even one this constructor created.
@@ -74,6 +80,16 @@ void cSceneManager::RegisterBuiltinKinds()
     m_kinds.Register("anim_button", cObjectKindRegistry::CreatorOf<cGameAnimButton>);
     m_kinds.Register("text", cObjectKindRegistry::CreatorOf<cGameText>);
     m_kinds.Register("flash", cObjectKindRegistry::CreatorOf<cGameFlash>);
+    m_kinds.Register("sound_control", cObjectKindRegistry::CreatorOf<cGameSoundControl>);
+    // The post-effect kinds need shader effects.
+    if (AreShaderEffectsAvailable())
+    {
+        m_kinds.Register("posteffect", cObjectKindRegistry::CreatorOf<cGamePostEffect>);
+        m_kinds.Register("motionblur", cObjectKindRegistry::CreatorOf<cGameMotionBlur>);
+    }
+    m_kinds.Register("scene_light", cObjectKindRegistry::CreatorOf<cGameSceneLight>);
+    m_kinds.Register("water2d", cObjectKindRegistry::CreatorOf<cGameWater2D>);
+    m_kinds.Register("subscene", cObjectKindRegistry::CreatorOf<cGameSubscene>);
 }
 
 // --- building objects

@@ -8,6 +8,7 @@
 #include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cRenderItem.h"
 #include "engine/scene/cSceneServices.h"
+#include "engine/scene/render/cSceneLightList.h"
 #include "engine/scene/render/cSceneRenderer.h"
 
 #include <atomic>
@@ -58,6 +59,9 @@ public:
     // Collects, sorts and draws a subtree into the caller's list (kinds that draw into a target of their own).
     void RenderSubtree(cGameObject& root, cRenderList& list, const cCamera* camera);
     cSceneRenderer& GetRenderer() { return m_renderer; }
+    // The lights of the "scene_light" objects; the renderer clears their marks each frame and switches the marked
+    // ones on after the collection.
+    cSceneLightList& GetSceneLights() { return m_lights; }
     // The screen camera's ray under the mouse point (window pixels) becomes the pick ray; camera objects replace
     // it for the objects below them as the input walk reaches them.
     void PublishScreenPickRay(float mouseX, float mouseY);
@@ -146,6 +150,7 @@ private:
     cRay m_pickRay;
     std::vector<cGameObject*> m_modal;
     cDetachedDeletions m_detached;
+    cSceneLightList m_lights;
     cSceneRenderer m_renderer;
     bool m_bClickConsumed = false;
     bool m_bLoadTexturesAtOnce = true;

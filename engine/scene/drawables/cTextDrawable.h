@@ -4,7 +4,7 @@
 #include "engine/core/cBoundingBox.h"
 #include "engine/graphics/cMesh.h"
 #include "engine/graphics/cTextGeometry.h"
-#include "engine/scene/cDrawable.h"
+#include "engine/scene/drawables/cStillDrawable.h"
 #include "engine/scene/picking/cPickSource.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 // "appear_text" and "anim_text" set, IsAnimationPlaying is true until the count reaches the text's triangles. The
 // drawn text is always whole. Owner properties: "appear_text", "anim_text" (bools), "anim_restart" and
 // "short_text" (set only). The text kinds forward "text", "text_id", "font_id" and "alignment" to the setters.
-class cTextDrawable : public cDrawable, public cPickSource
+class cTextDrawable : public cStillDrawable, public cPickSource
 {
 public:
     // The reveal advances by this many triangles per step.
@@ -62,30 +62,14 @@ public:
     void Layout();
 
     // --- cDrawable
-    float GetAnimationLength() override { return 0.0f; }
-    float GetAnimationTime() override { return 0.0f; }
-    void PlayAnimation(const std::string&) override {}
-    void ResumeAnimation() override {}
-    void PlayAnimationLoop(const std::string&, bool) override {}
-    void SetAnimationForward(bool) override {}
-    void SetAnimationTime(float) override {}
-    void SetAnimationTimeNormalized(float) override {}
-    void StopAnimation() override {}
     bool IsAnimationPlaying() override;
-    bool IsAnimationPlayingByName(const std::string&) override { return false; }
-    bool IsCurrentAnimation(const std::string&) override { return false; }
-    std::string GetAnimationName() override { return std::string(); }
-    bool IsAnimationLooping() override { return false; }
-    void SetAnimationSpeed(const std::string&, float) override {}
     void Attach(cGameObject* owner) override;
     void Prepare() override {}
     cMatrix GetMatrix() override { return m_localMatrix; }
     cBoundingBox GetBox() override { return m_area; }
     void Draw() override;
     void Update(float dt) override;
-    void UpdateObjectBounds() override {}
     void SetModel(const std::string& name) override;
-    void SetUvOffset(float, float) override {}
 
     // --- cPickSource: the owner's local box
     cBoundingBox GetBounds() override { return m_area; }

@@ -6,6 +6,7 @@
 #include "engine/graphics/cMaterial.h"
 #include "engine/graphics/cScreenQuad.h"
 #include "engine/scene/cGameObject.h"
+#include "engine/scene/render/cSceneLightList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,8 @@ void cSceneRenderer::RenderFrame(cGameObject& root)
     m_items.clear();
     cGraphics* graphics = cGraphics::GetInstance();
     m_bLightingAtFrameStart = graphics->IsLighting();
+    if (m_pLights)
+        m_pLights->ClearMarks();
     const bool blurring = IsBlurring();
     if (blurring)
         BeginBlurPass();
@@ -165,6 +168,8 @@ void cSceneRenderer::SetBlurTarget(cDirectXTexture* target, const cMaterialPtr& 
 void cSceneRenderer::RenderScene(cGameObject& root, cRenderList& list, const cCamera* camera)
 {
     root.CollectRenderItems(list, camera);
+    if (m_pLights)
+        m_pLights->Apply();
     SortItems(list);
     const cCamera* current = nullptr;
     bool lighting = cGraphics::GetInstance()->IsLighting();

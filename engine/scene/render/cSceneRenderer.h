@@ -10,6 +10,7 @@
 
 class cDirectXTexture;
 class cGameObject;
+class cSceneLightList;
 
 // The render order: sort value (ascending), then opaque items before transparent ones, then far before near
 // (greater world z first). A depth that is not a number sorts as the farthest, so the order stays a strict weak
@@ -34,6 +35,10 @@ public:
     static constexpr size_t kReservedItems = 50000;
 
     cSceneRenderer();
+
+    // The scene's lights, whose marks each frame clears and whose marked lights each collection switches on (the
+    // scene manager's; null: none).
+    void SetSceneLights(cSceneLightList* lights) { m_pLights = lights; }
 
     // One frame of the tree below the root; lighting ends as it began.
     void RenderFrame(cGameObject& root);
@@ -88,6 +93,7 @@ private:
     };
 
     cRenderList m_items;
+    cSceneLightList* m_pLights = nullptr;
     // Scratch space of the sort; both keep their capacity like the list.
     std::vector<cSortKey> m_keys;
     cRenderList m_sorted;

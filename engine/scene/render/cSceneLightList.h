@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/graphics/cLight.h"
+
+#include <cstddef>
+#include <list>
+
+// The lights of the scene's light objects. Each frame the renderer clears the marks, the render collection marks
+// the lights of the light objects it reaches, and after the collection the marked lights are switched on and the
+// others off. At most four lights hold a device light at once: the first marked ones in list (creation) order.
+// Main thread only.
+class cSceneLightList
+{
+public:
+    struct cEntry
+    {
+        cLight light;
+        // Marked by this frame's collection.
+        bool inUse = false;
+    };
+
+    // A new entry at the end of the list, not in use. Its address stays valid until it is removed.
+    cEntry& Add();
+    // Takes the entry out and destroys it (its light switches itself off).
+    void Remove(cEntry& entry);
+    void ClearMarks();
+    // Switches the unmarked lights off first, so that the lights freed this frame are there for the marked ones,
+    // then the marked ones on in list order.
+    void Apply();
+
+    size_t GetCount() const { return m_entries.size(); }
+
+private:
+    std::list<cEntry> m_entries;
+};
