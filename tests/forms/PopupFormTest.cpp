@@ -1,4 +1,7 @@
+#include "engine/core/cResourceManager.h"
+#include "engine/forms/FormScenes.h"
 #include "engine/forms/popups/cPopupForm.h"
+#include "engine/graphics/cGraphics.h"
 #include "tests/forms/FormTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +85,22 @@ TEST_F(PopupFormTest, TheAnchorBoxEdgesAreWhereThePopupTouches)
         EXPECT_FLOAT_EQ(at.x, expected.x) << kind;
         EXPECT_FLOAT_EQ(at.y, expected.y) << kind;
     }
+    popup.SetAnchorBox(-20, -8, 0, 20, 8, 0);
+    popup.SetAnchorKind(33);
+    EXPECT_FLOAT_EQ(popup.ComputePosition({500, 400, 0}).x, 570) << "the box by its corners";
+}
+
+TEST_F(PopupFormTest, TheScreenBoxIsTheGraphicsLogicalScreen)
+{
+    EXPECT_FLOAT_EQ(cPopupForm("before").GetScreenBox().m_max.x, 1024) << "no graphics object yet";
+    cGraphics::GetInstance();
+    EXPECT_FLOAT_EQ(cPopupForm("unset").GetScreenBox().m_max.y, 768) << "no screen set yet";
+    cGraphics::GetInstance()->SetScreenRect(10, 20, 800, 600);
+    const cPopupForm popup("set");
+    EXPECT_FLOAT_EQ(popup.GetScreenBox().m_min.x, 10);
+    EXPECT_FLOAT_EQ(popup.GetScreenBox().m_min.y, 20);
+    EXPECT_FLOAT_EQ(popup.GetScreenBox().m_max.x, 800);
+    EXPECT_FLOAT_EQ(popup.GetScreenBox().m_max.y, 600);
 }
 
 TEST_F(PopupFormTest, SetOffsetsMovesOnlyTheEdgesGiven)
@@ -168,6 +187,26 @@ TEST_F(PopupFormTest, CloseHides)
     popup->Show();
     popup->Close();
     EXPECT_EQ(popup->GetState(), cGameForm::STATE_DISAPPEAR);
+}
+
+// The game's own pop-up scene: built into a pop-up, its hidden "bbox" gives the extent the placement keeps inside
+// the screen.
+TEST_F(PopupFormTest, TheCloudBubbleSceneGivesItsExtentAndKeepsInsideTheScreen)
+{
+    // The graphics object knows the model resources, so it comes before the source.
+    cGraphics::GetInstance()->SetScreenRect(0, 0, 1024, 768);
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    auto* popup = new cPopupForm("clouds_bubble", &manager->GetRoot());
+    ASSERT_TRUE(BuildFormFromScene(*popup, "clouds_bubble"));
+    EXPECT_NE(popup->FindByPath("bubble/text"), nullptr);
+    ASSERT_NE(popup->FindChild("bbox"), nullptr);
+    EXPECT_FALSE(popup->FindChild("bbox")->IsVisible());
+    EXPECT_FLOAT_EQ(popup->GetPopupBox().m_min.x, -110);
+    EXPECT_FLOAT_EQ(popup->GetPopupBox().m_max.y, 35);
+    // Near the top-right corner the bubble goes left of its target and stays below the top edge.
+    const cVector3 at = popup->ComputePosition({1000, 760, 0});
+    EXPECT_FLOAT_EQ(at.x, 890);
+    EXPECT_FLOAT_EQ(at.y, 733);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 namespace {
 
-// The logical screen before the graphics device exists.
+// The logical screen while the graphics object has none set.
 constexpr int32_t kDefaultScreenWidth = 1024;
 constexpr int32_t kDefaultScreenHeight = 768;
 
@@ -33,6 +33,13 @@ cBoundingBox LogicalScreenBox()
     int32_t y1 = kDefaultScreenHeight;
     if (cGraphics::IsCreated())
         cGraphics::GetInstance()->GetScreenRect(x0, y0, x1, y1);
+    if (x1 <= x0 || y1 <= y0)
+    {
+        x0 = 0;
+        y0 = 0;
+        x1 = kDefaultScreenWidth;
+        y1 = kDefaultScreenHeight;
+    }
     cBoundingBox box;
     box.SetFromPoints({float(x0), float(y0), 0.0f}, {float(x1), float(y1), 0.0f});
     return box;
@@ -162,6 +169,13 @@ void cPopupForm::SetOffsets(float minX, float minY, float maxX, float maxY)
 void cPopupForm::SetAnchorBox(const cBoundingBox& box)
 {
     m_anchorBox = PointIfEmpty(box);
+}
+
+void cPopupForm::SetAnchorBox(float minX, float minY, float minZ, float maxX, float maxY, float maxZ)
+{
+    cBoundingBox box;
+    box.SetFromPoints({minX, minY, minZ}, {maxX, maxY, maxZ});
+    SetAnchorBox(box);
 }
 
 void cPopupForm::SetPopupBox(const cBoundingBox& box)

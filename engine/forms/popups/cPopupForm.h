@@ -51,6 +51,8 @@ public:
     void SetAnchorKind(int32_t kind) { m_anchorKind = kind; }
     int32_t GetAnchorKind() const { return m_anchorKind; }
     void SetAnchorBox(const cBoundingBox& box);
+    // The same box by its minimum and maximum corner.
+    void SetAnchorBox(float minX, float minY, float minZ, float maxX, float maxY, float maxZ);
     void SetPopupBox(const cBoundingBox& box);
     const cBoundingBox& GetPopupBox() const { return m_popupBox; }
     const cBoundingBox& GetScreenBox() const { return m_screenBox; }
