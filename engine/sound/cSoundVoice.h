@@ -63,6 +63,9 @@ public:
     bool IsMusic() const { return m_bMusic; }
     bool IsPaused() const { return m_bPaused.load(); }
     cSoundResource& GetResource() const { return m_resource; }
+    // The voice's read position. The movie player decodes a movie's pictures through the decoder pair its sound
+    // track is read through (main thread; the service thread only reads the pair's sound track, under the lock).
+    cSoundCursor& GetCursor() { return m_cursor; }
 
 private:
     // The channel side.

@@ -29,6 +29,7 @@
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
+#include "engine/sound/movie/cMoviePlayer.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cGameSound.h"
 #include "game/buildings/cBuildingConfig.h"
@@ -194,6 +195,8 @@ int GameMain(const cStartParams& params)
     RegisterParticleKinds();
     // "api_button" acts through the promotional links and the rating prompt, which live with the forms.
     RegisterFormKinds();
+    // The resource kind "ogv" and the object kinds "movie_player" and "ogv_movie_player".
+    InitMoviePlayer("", 0.0f);
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;

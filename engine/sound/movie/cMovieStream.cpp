@@ -118,6 +118,12 @@ void cMovieStream::Stop(cSoundCursor& cursor)
         pair->GetVideoTrack()->Stop();
 }
 
+void cMovieStream::StopSound(cSoundCursor& cursor)
+{
+    if (cursor.decoderPair && cursor.decoderPair->GetAudioTrack())
+        cursor.decoderPair->GetAudioTrack()->Stop();
+}
+
 void cMovieStream::AdvanceTime(cSoundCursor& cursor, float dt)
 {
     if (cursor.decoderPair)

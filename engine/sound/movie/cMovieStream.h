@@ -39,6 +39,7 @@ public:
     bool Decode(cSoundCursor& cursor, cMovieFrameTarget& target) override;
     void ResetTime(cSoundCursor& cursor) override;
     void Stop(cSoundCursor& cursor) override;
+    void StopSound(cSoundCursor& cursor) override;
     void AdvanceTime(cSoundCursor& cursor, float dt) override;
     void SyncTo(cSoundCursor& cursor, double time) override;
     void FollowClock(cSoundCursor& alphaCursor, const cSoundCursor& colourCursor) override;

@@ -22,6 +22,9 @@ public:
     virtual void ResetTime(cSoundCursor& cursor) = 0;
     // The sound track becomes inactive and the video track stops.
     virtual void Stop(cSoundCursor& cursor) = 0;
+    // The sound track alone becomes inactive: for a cursor whose sound nobody reads (no voice plays it), so that
+    // the movie ends with its picture.
+    virtual void StopSound(cSoundCursor& cursor) = 0;
     virtual void AdvanceTime(cSoundCursor& cursor, float dt) = 0;
     // The pair's clock moves to `time` when that is later (the picture follows the sound, never the reverse).
     virtual void SyncTo(cSoundCursor& cursor, double time) = 0;
