@@ -23,15 +23,14 @@
 #include "engine/graphics/cGraphics.h"
 #include "engine/particles/cGameEmitter.h"
 #include "engine/particles/cGamePSystem.h"
-#include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/movie/cMoviePlayer.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cGameSound.h"
+#include "game/flow/cStartScreen.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/DisplayLoss.h"
@@ -120,17 +119,12 @@ bool RunToolSwitch(const std::string& commandLine)
     return true;
 }
 
-// The game opens on the loading screen's scene.
-void ShowLoadingScene()
+// The game opens on its start screen: the splash logo, the loading screen while the loading thread builds the
+// screens, then the main menu's screen.
+void StartStartScreen()
 {
-    const cSceneTreeHandle scene("game_loading");
-    if (!scene || !scene->GetScene())
-    {
-        LOG_WARNING("The scene \"game_loading\" is missing: the game starts on an empty screen");
-        return;
-    }
-    cSceneManager* manager = cSceneManager::GetInstance();
-    manager->CreateObjectFromNode(&scene->GetScene()->GetRoot(), &manager->GetRoot());
+    auto* start = new cStartScreen(&GetSceneManager()->GetRoot());
+    start->Start();
 }
 
 // The cursor named in "game_config.xml", shown as the hardware cursor; the options switch it to the drawn one.
@@ -206,7 +200,7 @@ int GameMain(const cStartParams& params)
     cFrameworkUtils::InitEngine(kPlatform);
     MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
     StartCursor();
-    ShowLoadingScene();
+    StartStartScreen();
     cGame game;
     // The start screen's music, from the first frame on.
     PlayMusic(cSoundHandle("track01menu"));

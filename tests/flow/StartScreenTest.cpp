@@ -1,0 +1,97 @@
+#include "engine/core/cResourceManager.h"
+#include "engine/core/cThread.h"
+#include "engine/forms/cFrameworkUtils.h"
+#include "engine/forms/loading/cLogoForm.h"
+#include "engine/graphics/cMaterial.h"
+#include "engine/graphics/cMaterialController.h"
+#include "engine/graphics/cMaterialPtr.h"
+#include "engine/graphics/cMesh.h"
+#include "engine/graphics/cTextureResource.h"
+#include "engine/scene/cDrawable.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/flow/cStartScreen.h"
+#include "tests/graphics/GraphicsTestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The game's start on its own content, as GameMain runs it: the studio logo, the loading screen whose thread
+// builds the main menu's screen, then that screen.
+class StartScreenTest : public GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        CreateDevice(Mode(1024, 768, true));
+        // The scene's resource kind must be known before the sources are read.
+        manager = GetSceneManager();
+        const std::string content = FM_SOURCE_DIR "/content/";
+        cResourceManager* resources = cResourceManager::GetInstance();
+        resources->AddResourceFile(content + "data");
+        resources->AddResourceFile(cFrameworkUtils::GetLocalizationFolder(content));
+        resources->AddResourceFile(content + "splash");
+    }
+    // As at the end of the game's loop: no loading thread outlives the test's services.
+    void TearDown() override
+    {
+        cThread::StopAll();
+        GraphicsTest::TearDown();
+    }
+
+    // The texture on the logo's picture.
+    static const cTextureResource* LogoTexture(const cGameObject& logo)
+    {
+        const cGameObject* picture = logo.FindDescendant("logo");
+        cMesh* mesh = picture && picture->GetDrawable() ? picture->GetDrawable()->GetMesh() : nullptr;
+        if (!mesh || mesh->GetMaterialControllers().empty())
+            return nullptr;
+        return mesh->GetMaterialControllers()[0].GetMaterial()->m_layers[0].GetTextureResource();
+    }
+
+    cSceneManager* manager = nullptr;
+};
+
+TEST_F(StartScreenTest, TheLogoThenTheLoadingScreenThenTheMainMenu)
+{
+    auto* start = new cStartScreen(&manager->GetRoot());
+    start->Start();
+    const std::vector<cLogoForm*> logos = start->GetLogos();
+    ASSERT_EQ(logos.size(), 1u);
+    EXPECT_EQ(logos[0]->GetName(), "logo_studio");
+    EXPECT_NE(logos[0]->FindDescendant("logo"), nullptr) << "built from its scene";
+    const cTextureResource* texture = LogoTexture(*logos[0]);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetName(), "studio_logo");
+
+    std::vector<std::string> seen;
+    float progressLength = 0.0f;
+    cGameObject* menu = nullptr;
+    for (int frame = 0; frame < 400 && !(menu && menu->IsVisible()); ++frame)
+    {
+        manager->Update(0.1f);
+        cGameObject* loading = manager->GetRoot().FindChild("loading");
+        if (loading && loading->IsVisible() && (seen.empty() || seen.back() != "loading"))
+        {
+            seen.push_back("loading");
+            progressLength = static_cast<cStartScreen*>(loading)->GetProgressLength();
+        }
+        menu = manager->GetRoot().FindChild("main_menu");
+    }
+    ASSERT_NE(menu, nullptr) << "the stage's screen reached the scene";
+    EXPECT_TRUE(menu->IsVisible());
+    EXPECT_NE(menu->FindDescendant("buttons"), nullptr) << "built from the scene \"mainmenu\"";
+    EXPECT_EQ(seen, std::vector<std::string>{"loading"});
+    EXPECT_FLOAT_EQ(progressLength, 2.0f) << "the bar's clip \"loading\"";
+    // The screen fades out over the menu, closes, and is deleted at the next update.
+    for (int frame = 0; frame < 30 && manager->GetRoot().FindChild("loading"); ++frame)
+        manager->Update(0.1f);
+    EXPECT_EQ(manager->GetRoot().FindChild("loading"), nullptr) << "the screen deleted itself";
+    EXPECT_EQ(manager->GetRoot().FindChild("logo_studio"), nullptr) << "with its logo";
+}
+
+} // namespace
