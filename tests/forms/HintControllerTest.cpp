@@ -1,5 +1,8 @@
+#include "engine/core/cResourceManager.h"
+#include "engine/forms/FormScenes.h"
 #include "engine/forms/popups/cHintController.h"
 #include "engine/forms/popups/cPopupForm.h"
+#include "engine/graphics/cGraphics.h"
 #include "engine/scene/picking/cPickSource.h"
 #include "tests/forms/FormTestSupport.h"
 
@@ -414,6 +417,36 @@ TEST_F(HintControllerTest, HideHintHidesAndForgets)
     EXPECT_EQ(hints->GetShownPopup(), nullptr);
     EXPECT_EQ(hints->GetCurrentTarget(), nullptr);
     hints->HideHint();
+}
+
+// The whole chain with the game's content: the pointer's ray against a button-sized model, the rest, and the cloud
+// bubble built from its scene beside the target.
+TEST_F(HintControllerTest, APointerRestingOnAModelShowsTheBubbleBesideIt)
+{
+    cGraphics::GetInstance()->SetScreenRect(0, 0, 1024, 768);
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    cGameObject* target = manager->CreateObject("geometry", "button", &manager->GetRoot());
+    target->SetModel("box_button");
+    target->GetNode().SetPosition({300, 300, 0});
+    hints->AddTargetObject(target, TestHandler([this](uintptr_t argument) {
+        auto* bubble = new cPopupForm("clouds_bubble", &manager->GetRoot());
+        BuildFormFromScene(*bubble, "clouds_bubble");
+        *reinterpret_cast<cPopupForm**>(argument) = bubble;
+    }));
+    const auto pointAt = [this](float x, float y) { manager->SetPickRay(cRay({x, y, -1000.0f}, {0, 0, 2000.0f})); };
+    pointAt(375, 300);
+    Rest({0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(hints->GetCurrentTarget(), nullptr) << "beyond the button's right edge (70 from its centre)";
+    pointAt(365, 315);
+    Rest({0.5f, 0.5f});
+    cPopupForm* bubble = hints->GetShownPopup();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FLOAT_EQ(bubble->GetNode().GetWorldPosition().x, 410);
+    EXPECT_FLOAT_EQ(bubble->GetNode().GetWorldPosition().y, 335);
+    pointAt(300, 330);
+    Frame(0.1f);
+    EXPECT_EQ(hints->GetCurrentTarget(), nullptr) << "above the button's top edge (20 from its centre)";
+    EXPECT_FALSE(bubble->IsVisible()) << "a bubble without a disappear animation closes at once";
 }
 
 } // namespace
