@@ -10,6 +10,7 @@
 #include "engine/forms/boxes/cOkMessageBox.h"
 #include "engine/forms/boxes/cYesNoMessageBox.h"
 #include "tests/forms/FormTestSupport.h"
+#include "engine/scene/input/InputEdges.h"
 #include "tests/scene/FakeInput.h"
 #include "tests/support/TempDir.h"
 
@@ -311,6 +312,7 @@ TEST_F(MessageBoxesTest, TheQuestionBoxKeepsItsKeysFromItsButtonsEvenWhenNotAski
     CreateBoxes();
     ShowQuestionBox(u"q", u"?", answers.Handler("yes"), answers.Handler("no"));
     cYesNoMessageBox* box = GetQuestionBox();
+    Frame();
     input->Frame(false, {kEnter});
     EXPECT_TRUE(box->OnInput());
     input->Frame(false, {kEscape});
@@ -319,6 +321,27 @@ TEST_F(MessageBoxesTest, TheQuestionBoxKeepsItsKeysFromItsButtonsEvenWhenNotAski
     EXPECT_FALSE(box->OnInput()) << "other keys pass";
     EXPECT_EQ(answers.calls, std::vector<std::string>{"yes"});
     EXPECT_FALSE(GetOkMessageBox()->OnInput());
+}
+
+// An object ahead of the box in the input walk asks on Enter. Even with the box already the last child, showing
+// it moves it, which ends the walk for that frame: the same key edge never reaches the box.
+TEST_F(MessageBoxesTest, TheKeyThatMadeSomeoneAskDoesNotAnswer)
+{
+    CreateBoxes();
+    std::vector<std::string> walked;
+    auto* asker = new cProbe("asker", nullptr, &walked);
+    asker->m_onInput = [this] {
+        if (InputEdges::WasKeyPressed(kEnter) && !GetQuestionBox()->IsVisible())
+            ShowQuestionBox(u"q", u"Really?", answers.Handler("yes"), answers.Handler("no"));
+    };
+    asker->SetParent(&manager->GetRoot(), false);
+    GetQuestionBox()->MoveWithinParent(false);
+    Frame({kEnter});
+    EXPECT_TRUE(GetQuestionBox()->IsBusy());
+    EXPECT_TRUE(answers.calls.empty());
+    Frame();
+    Frame({kEnter});
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"yes"});
 }
 
 TEST_F(MessageBoxesTest, AnOkRequestWithoutHandlerClearsTheEarlierOne)
