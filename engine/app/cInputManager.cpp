@@ -143,9 +143,11 @@ void cInputManager::PollKeyboard()
         return;
     }
     cKeyboardDevice::State state;
+    m_LooseText.clear();
     // A failed read leaves the state of two frames ago in place.
     if (!ReadDeviceState(*m_pKeyboard, state))
         return;
+    m_LooseText = m_pKeyboard->TakeLooseText();
     std::copy(state.begin(), state.end(), keyboard.m_pCurrent);
     for (int code = 0; code < cKeyStateBuffer::kEntryCount; ++code)
         m_KeyTexts[code] = state[code] ? m_pKeyboard->GetKeyText(static_cast<uint8_t>(code)) : std::string();
@@ -263,6 +265,7 @@ bool cInputManager::GetTypedText(std::u16string& out) const
     for (int code = 0; code < cKeyStateBuffer::kEntryCount; ++code)
         if (keys[code] != 0 && !m_KeyTexts[code].empty())
             out += ToWide(m_KeyTexts[code]);
+    out += ToWide(m_LooseText);
     return !out.empty();
 }
 

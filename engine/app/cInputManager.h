@@ -59,7 +59,8 @@ public:
     bool Init(bool controllers);
     // Refreshes every buffer; always true. Before a successful Init it reports no input.
     bool Update(float frameTime);
-    // The characters that the keys held in this frame type, in scan-code order; true when there are any.
+    // The characters that the keys held in this frame type, in scan-code order, then the text that arrived without
+    // a key of its own since the frame before; true when there are any.
     bool GetTypedText(std::u16string& out) const;
     // Takes ownership of a new mouse thread (the previous one is deleted unless it is the same object).
     void SetMouseThread(cMouseThread* thread);
@@ -96,6 +97,8 @@ private:
     std::unique_ptr<cControllerDevice> m_pControllers[kMaxControllers];
     // What each key held in this frame types, taken with the key states.
     std::array<std::string, cKeyStateBuffer::kEntryCount> m_KeyTexts;
+    // Text without a key, taken from the keyboard at this frame's update (UTF-8).
+    std::string m_LooseText;
     cFunctorRef m_DoubleClickHandler;
     cFunctorRef m_ActivationListener;
 };

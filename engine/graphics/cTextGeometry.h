@@ -47,6 +47,8 @@ public:
 
     const std::vector<cDrawRange>& GetRanges() const { return m_ranges; }
     const cBoundingBox& GetBoundingBox() const { return m_box; }
+    // Drawing places aligned text by this box; a caller may widen it for a while (the next Build replaces it).
+    void SetBoundingBox(const cBoundingBox& box) { m_box = box; }
     float GetLineHeight() const { return m_lineHeight; }
     cDirectXVertexBuffer& GetVertices() { return m_vertices; }
     const cDirectXVertexBuffer& GetVertices() const { return m_vertices; }

@@ -13,7 +13,14 @@
 #include "engine/scene/objects/cGameWater2D.h"
 #include "engine/scene/widgets/cGameAnimButton.h"
 #include "engine/scene/widgets/cGameButton.h"
+#include "engine/scene/widgets/cGameButtonText.h"
+#include "engine/scene/widgets/cGameCheckbox.h"
+#include "engine/scene/widgets/cGameEditBox.h"
 #include "engine/scene/widgets/cGameFlash.h"
+#include "engine/scene/widgets/cGameFocusGroup.h"
+#include "engine/scene/widgets/cGameMenuItem.h"
+#include "engine/scene/widgets/cGameRadio.h"
+#include "engine/scene/widgets/cGameSlider.h"
 #include "engine/scene/widgets/cGameText.h"
 
 #include <algorithm>
@@ -80,6 +87,11 @@ void cSceneManager::RegisterBuiltinKinds()
     m_kinds.Register("anim_button", cObjectKindRegistry::CreatorOf<cGameAnimButton>);
     m_kinds.Register("text", cObjectKindRegistry::CreatorOf<cGameText>);
     m_kinds.Register("flash", cObjectKindRegistry::CreatorOf<cGameFlash>);
+    m_kinds.Register("slider", cObjectKindRegistry::CreatorOf<cGameSlider>);
+    m_kinds.Register("checkbox", cObjectKindRegistry::CreatorOf<cGameCheckbox>);
+    m_kinds.Register("editbox", cObjectKindRegistry::CreatorOf<cGameEditBox>);
+    m_kinds.Register("button_text", cObjectKindRegistry::CreatorOf<cGameButtonText>);
+    m_kinds.Register("menu_item", cObjectKindRegistry::CreatorOf<cGameMenuItem>);
     m_kinds.Register("sound_control", cObjectKindRegistry::CreatorOf<cGameSoundControl>);
     // The post-effect kinds need shader effects.
     if (AreShaderEffectsAvailable())
@@ -87,8 +99,10 @@ void cSceneManager::RegisterBuiltinKinds()
         m_kinds.Register("posteffect", cObjectKindRegistry::CreatorOf<cGamePostEffect>);
         m_kinds.Register("motionblur", cObjectKindRegistry::CreatorOf<cGameMotionBlur>);
     }
+    m_kinds.Register("radio", cObjectKindRegistry::CreatorOf<cGameRadio>);
     m_kinds.Register("scene_light", cObjectKindRegistry::CreatorOf<cGameSceneLight>);
     m_kinds.Register("water2d", cObjectKindRegistry::CreatorOf<cGameWater2D>);
+    m_kinds.Register("focus_group", cObjectKindRegistry::CreatorOf<cGameFocusGroup>);
     m_kinds.Register("subscene", cObjectKindRegistry::CreatorOf<cGameSubscene>);
 }
 

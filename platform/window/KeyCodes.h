@@ -27,6 +27,8 @@ constexpr uint8_t Left = 0xCB;
 constexpr uint8_t Right = 0xCD;
 constexpr uint8_t Down = 0xD0;
 constexpr uint8_t Delete = 0xD3;
+constexpr uint8_t LeftWindows = 0xDB;
+constexpr uint8_t RightWindows = 0xDC;
 } // namespace KeyCode
 
 // The scan code of an SDL key; 0 for keys that have none.

@@ -2,6 +2,30 @@
 
 #include "platform/window/KeyCodes.h"
 
+#include <string_view>
+
+namespace {
+
+bool IsModifierKey(uint8_t code)
+{
+    switch (code)
+    {
+    case KeyCode::LeftShift:
+    case KeyCode::RightShift:
+    case KeyCode::LeftControl:
+    case KeyCode::RightControl:
+    case KeyCode::LeftAlt:
+    case KeyCode::RightAlt:
+    case KeyCode::LeftWindows:
+    case KeyCode::RightWindows:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void cKeyboardDevice::HandleEvent(const SDL_Event& event)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -26,7 +50,8 @@ void cKeyboardDevice::OnKey(uint8_t code, bool down)
     m_state[code] = down ? 0x80 : 0;
     if (down)
     {
-        m_lastPressed = code;
+        // A modifier types nothing itself: a text after it alone has no key of its own.
+        m_lastPressed = IsModifierKey(code) ? -1 : code;
         return;
     }
     m_text[code].clear();
@@ -38,7 +63,22 @@ void cKeyboardDevice::OnText(const char* text)
 {
     // A repeated key sends its text again: the key keeps one copy of what it types.
     if (m_lastPressed >= 0)
+    {
         m_text[m_lastPressed] = text;
+        m_lastPressed = -1;
+        return;
+    }
+    const std::string_view loose(text);
+    if (m_looseText.size() + loose.size() <= kMaxLooseText)
+        m_looseText += loose;
+}
+
+std::string cKeyboardDevice::TakeLooseText()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string taken;
+    taken.swap(m_looseText);
+    return taken;
 }
 
 bool cKeyboardDevice::Acquire()
@@ -82,5 +122,6 @@ void cKeyboardDevice::Reset()
     for (auto& text : m_text)
         text.clear();
     m_lastPressed = -1;
+    m_looseText.clear();
     m_acquired = false;
 }

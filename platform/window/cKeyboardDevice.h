@@ -9,7 +9,9 @@
 
 // The keyboard as a device that is polled: the window's event pump feeds SDL key and text events in, readers
 // take a copy of the 256 key states (0x80 while down). Each held key remembers the text that SDL's text input
-// produced for it, so the characters of the keys held now can be asked for.
+// produced for it, so the characters of the keys held now can be asked for. Text that follows no key of its own
+// (a character the keyboard map has no key for, typed by a tool or an input method, or a text after a modifier
+// alone) is kept apart as loose text until a reader takes it.
 class cKeyboardDevice
 {
 public:
@@ -28,6 +30,12 @@ public:
     // The text (UTF-8) that the held key with this scan code typed; empty when it typed none or is up.
     std::string GetKeyText(uint8_t code) const;
 
+    // The loose text (UTF-8) gathered since the last call, which empties it.
+    std::string TakeLooseText();
+
+    // Loose text beyond this many bytes is dropped while nobody takes it.
+    static constexpr size_t kMaxLooseText = 1024;
+
     // Back to no key down, not acquired.
     void Reset();
 
@@ -38,7 +46,9 @@ private:
     mutable std::mutex m_lock;
     State m_state{};
     std::array<std::string, kKeyCount> m_text;
-    // The key that the next text event belongs to: SDL sends a key's text right after its key-down event.
+    // The key that the next text event belongs to: SDL sends a key's text right after its key-down event (a
+    // repeated key sends both again). Taken by that text, so a later text without a key of its own stays loose.
     int m_lastPressed = -1;
+    std::string m_looseText;
     bool m_acquired = false;
 };

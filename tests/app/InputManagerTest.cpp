@@ -265,6 +265,23 @@ TEST_F(InputManager, TypedTextOfTheKeysHeldNow)
     EXPECT_TRUE(text.empty());
 }
 
+TEST_F(InputManager, TextWithoutAKeyIsTypedInTheNextFrameOnly)
+{
+    std::u16string text;
+    Feed(Key(SDL_SCANCODE_B, true));
+    Feed(SdlEvents::Text("b"));
+    Feed(SdlEvents::Text("\xC3\xA9")); // no key of its own
+    Frame();
+    EXPECT_TRUE(input->GetTypedText(text));
+    EXPECT_EQ(text, u"b\u00E9");
+    Frame();
+    EXPECT_TRUE(input->GetTypedText(text));
+    EXPECT_EQ(text, u"b") << "the held key goes on typing, the loose text was used up";
+    Feed(Key(SDL_SCANCODE_B, false));
+    Frame();
+    EXPECT_FALSE(input->GetTypedText(text));
+}
+
 TEST_F(InputManager, InactiveApplicationPausesTheMouseThread)
 {
     cMouseThread* thread = input->GetMouseThread();

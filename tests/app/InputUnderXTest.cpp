@@ -1,10 +1,6 @@
-#include "engine/app/cInputManager.h"
-#include "engine/app/cWin32Application.h"
-#include "platform/window/cInputSystem.h"
 #include "tests/app/RecordingGame.h"
+#include "tests/app/WindowUnderX.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/XWindowCommands.h"
-#include "tests/support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +13,7 @@ namespace {
 
 // Real key presses and clicks, made by xdotool on a private X server into the game's window, reach the input
 // manager through the application's loop as a player's would.
-class InputUnderX : public ::testing::Test
+class InputUnderX : public WindowUnderX
 {
 protected:
     struct Step
@@ -25,28 +21,6 @@ protected:
         std::vector<std::string> xdotool;
         std::function<bool()> done;
     };
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(display.Start()) << display.Error();
-        unsetenv("SDL_VIDEODRIVER");
-        SingletoneBase::DestroyAll();
-        cInputSystem::Get().Reset();
-        app = cWin32Application::GetInstance();
-        cStartParams params;
-        params.singleInstance = false;
-        ASSERT_TRUE(app->CreateMainWindow(params, "fmb", kTitle));
-        window = FindWindowByTitle(display.Display(), kTitle, 20.0);
-        ASSERT_NE(window, 0u);
-        input = cInputManager::GetInstance();
-        ASSERT_TRUE(input->Init(false));
-    }
-
-    void TearDown() override
-    {
-        SingletoneBase::DestroyAll();
-        cInputSystem::Get().Reset();
-    }
 
     void Xdotool(std::vector<std::string> args)
     {
@@ -85,11 +59,6 @@ protected:
         return current;
     }
 
-    static constexpr const char* kTitle = "Input test";
-    XvfbServer display;
-    cWin32Application* app = nullptr;
-    cInputManager* input = nullptr;
-    unsigned long window = 0;
     RecordingGame game;
 };
 

@@ -75,6 +75,34 @@ TEST_F(InputDevices, KeyboardKeepsKeysAndTheirText)
     EXPECT_EQ(system.Keyboard().GetKeyText(KeyCode::A), "");
 }
 
+TEST_F(InputDevices, TextWithoutAKeyOfItsOwnIsKeptLooseUntilTaken)
+{
+    using SdlEvents::Key;
+    // A character typed by a tool through a key the map does not know: SDL sends its text alone.
+    system.HandleEvent(SdlEvents::Text("\xC3\xA9"));
+    // A key's text belongs to it; a second text after it is not the key's.
+    system.HandleEvent(Key(SDL_SCANCODE_A, true));
+    system.HandleEvent(SdlEvents::Text("a"));
+    system.HandleEvent(SdlEvents::Text("\xE2\x82\xAC"));
+    // A modifier alone types nothing.
+    system.HandleEvent(Key(SDL_SCANCODE_LSHIFT, true));
+    system.HandleEvent(SdlEvents::Text("\xC3\x89"));
+    EXPECT_EQ(system.Keyboard().GetKeyText(KeyCode::A), "a");
+    EXPECT_EQ(system.Keyboard().GetKeyText(KeyCode::LeftShift), "");
+    EXPECT_EQ(system.Keyboard().TakeLooseText(), "\xC3\xA9\xE2\x82\xAC\xC3\x89");
+    EXPECT_EQ(system.Keyboard().TakeLooseText(), "");
+
+    // A repeated key arms itself again.
+    system.HandleEvent(Key(SDL_SCANCODE_A, true));
+    system.HandleEvent(SdlEvents::Text("a"));
+    EXPECT_EQ(system.Keyboard().TakeLooseText(), "");
+
+    // Nobody taking it, the loose text stops growing.
+    for (size_t i = 0; i < cKeyboardDevice::kMaxLooseText; ++i)
+        system.HandleEvent(SdlEvents::Text("xy"));
+    EXPECT_EQ(system.Keyboard().TakeLooseText().size(), cKeyboardDevice::kMaxLooseText);
+}
+
 TEST_F(InputDevices, UnacquiredDevicesDeliverNothing)
 {
     system.Keyboard().Unacquire();

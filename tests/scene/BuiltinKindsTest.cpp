@@ -20,7 +20,11 @@ TEST_F(BuiltinKindsTest, TheSceneRegistersItsKindsInTableOrderAndEachNamesItself
 {
     cSceneManager* scene = GetSceneManager();
     const cObjectKindRegistry& kinds = scene->GetKinds();
-    const char* const table[] = {"object", "geometry", "button", "anim_button", "text", "flash"};
+    // The kinds this build has, in the table's order (the post-effect kinds are off).
+    const char* const table[] = {"object",      "geometry",  "button",        "anim_button", "text",
+                                 "flash",       "slider",    "checkbox",      "editbox",     "button_text",
+                                 "menu_item",   "sound_control", "radio",     "scene_light", "water2d",
+                                 "focus_group", "subscene"};
     for (int32_t index = 0; index < int32_t(std::size(table)); ++index)
     {
         EXPECT_EQ(kinds.FindKind(table[index]), index) << table[index];

@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+// The box (x0, y0) .. (x1, y1) at z 0, as flat objects of a screen have.
+inline cBoundingBox FlatBox(float x0, float y0, float x1, float y1)
+{
+    cBoundingBox box;
+    box.SetFromPoints(cVector3(x0, y0, 0.0f), cVector3(x1, y1, 0.0f));
+    return box;
+}
+
 // The scene side of the objects, as the scene manager will provide it: a lock, a modal stack, a click mark and the
 // detached deletions. Installed for the life of the test.
 class cFakeScene : public cSceneServices

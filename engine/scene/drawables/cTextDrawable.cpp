@@ -46,6 +46,13 @@ int32_t cTextDrawable::AlignmentCode(const std::string& text)
     return code;
 }
 
+void cTextDrawable::BindSettingProperties(cPropertyMap& properties)
+{
+    properties.AddBinder<cStringText>("alignment", this, nullptr, &cTextDrawable::SetAlignment);
+    properties.AddBinder<cStringText>("text_id", this, nullptr, &cTextDrawable::SetTextById);
+    properties.AddBinder<cIntText>("font_id", this, nullptr, &cTextDrawable::SetFont);
+}
+
 void cTextDrawable::Touch()
 {
     if (m_fontId >= 0)

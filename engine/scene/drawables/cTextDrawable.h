@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+class cPropertyMap;
+
 // A localized, laid-out text in the scene. The text is laid out inside the text area: the bounding box of the
 // model named by "model" (the model itself is not drawn) or, without one, the viewport captured when the drawable
 // was built. Layout is lazy (only after the text, font, alignment or mode changed) and the glyphs are drawn with the
@@ -37,6 +39,10 @@ public:
     // The alignment text as the layout code: the first letter "c" centre 2, "r" right 1, else left 0; the second
     // "c" centre 12, "t" top 4, else 0.
     static int32_t AlignmentCode(const std::string& text);
+
+    // Binds the owner's set-only properties "alignment", "text_id" and "font_id" to the setters below; each text
+    // kind binds "text" itself.
+    void BindSettingProperties(cPropertyMap& properties);
 
     void SetText(const std::u16string& text);
     // The text manager's text of "chapter/section/phrase".

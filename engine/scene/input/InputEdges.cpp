@@ -4,18 +4,27 @@
 
 namespace {
 
-const cKeyStateBuffer* Buffer(int device, int entry)
+bool Down(const cKeyStateBuffer& buffer, int entry)
 {
-    if (!cInputManager::IsCreated() || entry < 0 || entry >= cKeyStateBuffer::kEntryCount)
-        return nullptr;
-    return &cInputManager::GetInstance()->m_KeyStates[device];
+    return buffer.IsDown(entry);
 }
 
-template <class Test>
-bool Read(int device, int entry, Test test)
+// Down now and not at the previous update, whatever value the entry held then.
+bool Pressed(const cKeyStateBuffer& buffer, int entry)
 {
-    const cKeyStateBuffer* buffer = Buffer(device, entry);
-    return buffer && test(*buffer, entry);
+    return buffer.IsDown(entry) && buffer.m_pPrevious[entry] == 0;
+}
+
+bool Released(const cKeyStateBuffer& buffer, int entry)
+{
+    return buffer.WasReleased(entry);
+}
+
+bool Read(int device, int entry, bool (*test)(const cKeyStateBuffer&, int))
+{
+    if (!cInputManager::IsCreated() || entry < 0 || entry >= cKeyStateBuffer::kEntryCount)
+        return false;
+    return test(cInputManager::GetInstance()->m_KeyStates[device], entry);
 }
 
 } // namespace
@@ -25,35 +34,42 @@ namespace InputEdges
 
 bool IsMouseDown(int button)
 {
-    return Read(cInputManager::DEVICE_MOUSE, button, [](const cKeyStateBuffer& b, int e) { return b.IsDown(e); });
+    return Read(cInputManager::DEVICE_MOUSE, button, Down);
 }
 
 bool WasMousePressed(int button)
 {
-    return Read(cInputManager::DEVICE_MOUSE, button,
-                [](const cKeyStateBuffer& b, int e) { return b.IsDown(e) && b.m_pPrevious[e] == 0; });
+    return Read(cInputManager::DEVICE_MOUSE, button, Pressed);
 }
 
 bool WasMouseReleased(int button)
 {
-    return Read(cInputManager::DEVICE_MOUSE, button, [](const cKeyStateBuffer& b, int e) { return b.WasReleased(e); });
+    return Read(cInputManager::DEVICE_MOUSE, button, Released);
 }
 
 bool IsKeyDown(int code)
 {
-    return Read(cInputManager::DEVICE_KEYBOARD, code, [](const cKeyStateBuffer& b, int e) { return b.IsDown(e); });
+    return Read(cInputManager::DEVICE_KEYBOARD, code, Down);
 }
 
 bool WasKeyPressed(int code)
 {
-    return Read(cInputManager::DEVICE_KEYBOARD, code,
-                [](const cKeyStateBuffer& b, int e) { return b.IsDown(e) && b.m_pPrevious[e] == 0; });
+    return Read(cInputManager::DEVICE_KEYBOARD, code, Pressed);
 }
 
 bool WasKeyReleased(int code)
 {
-    return Read(cInputManager::DEVICE_KEYBOARD, code,
-                [](const cKeyStateBuffer& b, int e) { return b.WasReleased(e); });
+    return Read(cInputManager::DEVICE_KEYBOARD, code, Released);
+}
+
+bool IsModifierDown(int entry)
+{
+    return Read(cInputManager::DEVICE_MODIFIERS, entry, Down);
+}
+
+bool WasModifierPressed(int entry)
+{
+    return Read(cInputManager::DEVICE_MODIFIERS, entry, Pressed);
 }
 
 cVector3 GetMousePosition()

@@ -15,6 +15,9 @@ bool WasMouseReleased(int button);
 bool IsKeyDown(int code);
 bool WasKeyPressed(int code);
 bool WasKeyReleased(int code);
+// Modifier entries of the input manager (0 Enter, main or keypad; 1 Alt; 2 Ctrl; 3 Shift), by the same rules.
+bool IsModifierDown(int entry);
+bool WasModifierPressed(int entry);
 // The mouse point in window pixels as the input manager last read it.
 cVector3 GetMousePosition();
 } // namespace InputEdges

@@ -134,17 +134,21 @@ void cGameButtonBase::ReadVariants()
         m_variants = int32_t(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), 1, INT32_MAX));
 }
 
+void cGameButtonBase::FollowDebugBounds(cGameObject& object)
+{
+    if (!cSceneManager::IsCreated())
+        return;
+    const bool debugBounds = GetSceneManager()->GetDebugBounds();
+    if (debugBounds && object.GetDebugMode() == 0)
+        object.SetDebugMode(kDebugBoxMode);
+    else if (!debugBounds && object.GetDebugMode() == kDebugBoxMode)
+        object.SetDebugMode(0);
+}
+
 void cGameButtonBase::Update(float dt)
 {
     cGameObject::Update(dt);
-    if (cSceneManager::IsCreated())
-    {
-        const bool debugBounds = GetSceneManager()->GetDebugBounds();
-        if (debugBounds && GetDebugMode() == 0)
-            SetDebugMode(kDebugBoxMode);
-        else if (!debugBounds && GetDebugMode() == kDebugBoxMode)
-            SetDebugMode(0);
-    }
+    FollowDebugBounds(*this);
     if (m_bInitialised || !IsVisible())
         return;
     ReadVariants();

@@ -34,6 +34,10 @@ public:
     const std::string& GetClickSound() const { return m_clickSound; }
     const std::string& GetSelectSound() const { return m_selectSound; }
 
+    // The scene's debug-bounds switch shows the object's box (debug mode 2) and hides it again; clickable kinds
+    // outside this family follow it too.
+    static void FollowDebugBounds(cGameObject& object);
+
     // With variants other than 1: reports a click (true) or the first showing (false) with "<name>_<variant>".
     void ReportClick(bool clicked);
 
