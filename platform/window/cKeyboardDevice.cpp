@@ -47,16 +47,29 @@ void cKeyboardDevice::OnKey(uint8_t code, bool down)
 {
     if (code == 0)
         return;
-    m_state[code] = down ? 0x80 : 0;
     if (down)
     {
+        m_state[code] = 0x80;
+        m_read[code] = false;
+        m_releasePending[code] = false;
         // A modifier types nothing itself: a text after it alone has no key of its own.
         m_lastPressed = IsModifierKey(code) ? -1 : code;
         return;
     }
-    m_text[code].clear();
     if (m_lastPressed == code)
         m_lastPressed = -1;
+    // A tap shorter than the time between two reads still shows: the key stays down for one read.
+    if (m_state[code] && !m_read[code])
+        m_releasePending[code] = true;
+    else
+        Release(code);
+}
+
+void cKeyboardDevice::Release(uint8_t code)
+{
+    m_state[code] = 0;
+    m_text[code].clear();
+    m_releasePending[code] = false;
 }
 
 void cKeyboardDevice::OnText(const char* text)
@@ -100,12 +113,18 @@ bool cKeyboardDevice::IsAcquired() const
     return m_acquired;
 }
 
-bool cKeyboardDevice::GetDeviceState(State& out) const
+bool cKeyboardDevice::GetDeviceState(State& out)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_acquired)
         return false;
+    // Taps that an earlier read has shown are over now.
+    for (int code = 0; code < kKeyCount; ++code)
+        if (m_releasePending[code] && m_read[code])
+            Release(uint8_t(code));
     out = m_state;
+    for (int code = 0; code < kKeyCount; ++code)
+        m_read[code] = m_read[code] || m_state[code] != 0;
     return true;
 }
 
@@ -119,6 +138,8 @@ void cKeyboardDevice::Reset()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_state.fill(0);
+    m_read.fill(false);
+    m_releasePending.fill(false);
     for (auto& text : m_text)
         text.clear();
     m_lastPressed = -1;

@@ -25,8 +25,9 @@ public:
     void Unacquire();
     bool IsAcquired() const;
 
-    // Copies the key states; false (and the output untouched) while not acquired.
-    bool GetDeviceState(State& out) const;
+    // Copies the key states; false (and the output untouched) while not acquired. A key pressed and let go since
+    // the read before reads as down (with its text) this once and is up at the next read.
+    bool GetDeviceState(State& out);
     // The text (UTF-8) that the held key with this scan code typed; empty when it typed none or is up.
     std::string GetKeyText(uint8_t code) const;
 
@@ -42,9 +43,13 @@ public:
 private:
     void OnKey(uint8_t code, bool down);
     void OnText(const char* text);
+    void Release(uint8_t code);
 
     mutable std::mutex m_lock;
     State m_state{};
+    // Whether a read has seen the key down since it was pressed, and whether it was let go before that.
+    std::array<bool, kKeyCount> m_read{};
+    std::array<bool, kKeyCount> m_releasePending{};
     std::array<std::string, kKeyCount> m_text;
     // The key that the next text event belongs to: SDL sends a key's text right after its key-down event (a
     // repeated key sends both again). Taken by that text, so a later text without a key of its own stays loose.

@@ -75,6 +75,29 @@ TEST_F(InputDevices, KeyboardKeepsKeysAndTheirText)
     EXPECT_EQ(system.Keyboard().GetKeyText(KeyCode::A), "");
 }
 
+TEST_F(InputDevices, AKeyTappedBetweenTwoReadsReadsDownOnceWithItsText)
+{
+    using SdlEvents::Key;
+    cKeyboardDevice::State state{};
+    system.HandleEvent(Key(SDL_SCANCODE_S, true));
+    system.HandleEvent(SdlEvents::Text("s"));
+    system.HandleEvent(Key(SDL_SCANCODE_S, false));
+    ASSERT_TRUE(system.Keyboard().GetDeviceState(state));
+    EXPECT_EQ(state[KeyCode::A + 1], 0x80); // S sits next to A
+    EXPECT_EQ(system.Keyboard().GetKeyText(KeyCode::A + 1), "s");
+    ASSERT_TRUE(system.Keyboard().GetDeviceState(state));
+    EXPECT_EQ(state[KeyCode::A + 1], 0);
+    EXPECT_EQ(system.Keyboard().GetKeyText(KeyCode::A + 1), "");
+
+    // Pressed again before the read that lets it go: the key is simply held.
+    system.HandleEvent(Key(SDL_SCANCODE_S, true));
+    system.HandleEvent(Key(SDL_SCANCODE_S, false));
+    system.HandleEvent(Key(SDL_SCANCODE_S, true));
+    ASSERT_TRUE(system.Keyboard().GetDeviceState(state));
+    ASSERT_TRUE(system.Keyboard().GetDeviceState(state));
+    EXPECT_EQ(state[KeyCode::A + 1], 0x80);
+}
+
 TEST_F(InputDevices, TextWithoutAKeyOfItsOwnIsKeptLooseUntilTaken)
 {
     using SdlEvents::Key;

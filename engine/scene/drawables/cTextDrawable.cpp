@@ -53,6 +53,14 @@ void cTextDrawable::BindSettingProperties(cPropertyMap& properties)
     properties.AddBinder<cIntText>("font_id", this, nullptr, &cTextDrawable::SetFont);
 }
 
+void cTextDrawable::BindTextProperties(cPropertyMap& properties, bool replaceMissing)
+{
+    BindSettingProperties(properties);
+    properties.AddBinder<cWideText>("text", this, nullptr, &cTextDrawable::SetText);
+    if (replaceMissing)
+        properties.AddBinder<cBoolText>("replaceMissingCharacters", this, nullptr, &cTextDrawable::SetReplaceMissing);
+}
+
 void cTextDrawable::Touch()
 {
     if (m_fontId >= 0)

@@ -40,9 +40,11 @@ public:
     // "c" centre 12, "t" top 4, else 0.
     static int32_t AlignmentCode(const std::string& text);
 
-    // Binds the owner's set-only properties "alignment", "text_id" and "font_id" to the setters below; each text
-    // kind binds "text" itself.
+    // Binds the owner's set-only properties "alignment", "text_id" and "font_id" to the setters below.
     void BindSettingProperties(cPropertyMap& properties);
+    // Those, "text" and, with replaceMissing, "replaceMissingCharacters": the properties of a kind that shows a
+    // text of its own.
+    void BindTextProperties(cPropertyMap& properties, bool replaceMissing);
 
     void SetText(const std::u16string& text);
     // The text manager's text of "chapter/section/phrase".

@@ -14,8 +14,7 @@ cGameButtonText::cGameButtonText(std::string name, cGameObject* parent)
     table.Bind("color_s", new cHexBinder(&m_colorSelected));
     table.Bind("color_n", new cHexBinder(&m_colorNormal));
     table.Bind("color_d", new cHexBinder(&m_colorDisabled));
-    m_drawable.BindSettingProperties(properties);
-    properties.AddBinder<cWideText>("text", &m_drawable, nullptr, &cTextDrawable::SetText);
+    m_drawable.BindTextProperties(properties, false);
 }
 
 cGameButtonText::~cGameButtonText()

@@ -18,10 +18,7 @@ cGameMenuItem::cGameMenuItem(std::string name, cGameObject* parent)
 {
     SetDrawable(&m_drawable);
     cPropertyMap& properties = GetProperties();
-    m_drawable.BindSettingProperties(properties);
-    properties.AddBinder<cWideText>("text", &m_drawable, nullptr, &cTextDrawable::SetText);
-    properties.AddBinder<cBoolText>("replaceMissingCharacters", &m_drawable, nullptr,
-                                    &cTextDrawable::SetReplaceMissing);
+    m_drawable.BindTextProperties(properties, true);
     properties.AddBinder<cBoolText>("checked", this, &cGameMenuItem::IsChecked, &cGameMenuItem::SetChecked);
     properties.AddBinder<cBoolText>("menu_select", this, &cGameMenuItem::IsChecked, &cGameMenuItem::SetChecked);
 }
