@@ -4,6 +4,7 @@
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneCompiler.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/objects/cGameSceneLight.h"
 
 #include <gtest/gtest.h>
 
@@ -64,5 +65,32 @@ TEST(SceneManagerThreads, FormsQueuedByTheLoadingThreadAreAttachedByTheFrames)
     ASSERT_NE(last, nullptr);
     EXPECT_NE(last->FindByPath("frame/ok"), nullptr);
     EXPECT_EQ(last->GetPropertyString("caption"), std::to_string(kForms - 1));
+    SingletoneBase::DestroyAll();
+}
+
+// Light objects built by the loading thread join the scene's light list while the main thread's frames clear and
+// apply it.
+TEST(SceneManagerThreads, SceneLightsBuiltByTheLoadingThreadJoinTheListWhileFramesWalkIt)
+{
+    constexpr int kLights = 100;
+    SingletoneBase::DestroyAll();
+    cSceneManager* manager = GetSceneManager();
+    cSceneLightList& lights = manager->GetSceneLights();
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < kLights; ++i)
+            manager->QueueReparent(new cGameSceneLight("lamp" + std::to_string(i)), &manager->GetRoot(), cFunctorRef());
+        done = true;
+    });
+    while (!done)
+    {
+        lights.ClearMarks();
+        lights.Apply();
+        manager->Update(0.016f);
+    }
+    loader.join();
+    manager->Update(0.016f);
+    EXPECT_EQ(lights.GetCount(), size_t(kLights));
+    EXPECT_NE(manager->GetRoot().FindChild("lamp" + std::to_string(kLights - 1)), nullptr);
     SingletoneBase::DestroyAll();
 }
