@@ -205,6 +205,41 @@ TEST_F(SliderTest, EqualBoundsAndAMissingKnobAreHandledWithoutHarm)
     EXPECT_EQ(bare->GetValue(), 70);
 }
 
+TEST_F(SliderTest, PartsMadeOfAScaledShapeMeasureAsTheyShow)
+{
+    // A unit square stretched into a track 200 x 8 around the origin, and a knob 16 x 28 at the track's left end.
+    auto* slider = static_cast<cGameSlider*>(scene->CreateObject("slider", "sound", &scene->GetRoot()));
+    auto* track = new cGameObject("track", slider);
+    track->SetProperty("object", "tracker");
+    track->GetNode().SetLocalBox(FlatBox(-0.5f, -0.5f, 0.5f, 0.5f));
+    cMatrix stretched;
+    stretched.m[0][0] = 200.0f;
+    stretched.m[1][1] = 8.0f;
+    track->GetNode().SetLocalMatrix(stretched);
+    knob = new cGameObject("knob", slider);
+    knob->SetProperty("object", "button");
+    knob->GetNode().SetLocalBox(FlatBox(-0.5f, -0.5f, 0.5f, 0.5f));
+    cMatrix knobPlace;
+    knobPlace.m[0][0] = 16.0f;
+    knobPlace.m[1][1] = 28.0f;
+    knobPlace.SetTranslation(cVector3(-100.0f, 0.0f, 0.0f));
+    knob->GetNode().SetLocalMatrix(knobPlace);
+    slider->OnLoaded();
+    EXPECT_EQ(slider->GetOrigin(), cVector3(-92.0f, 10.0f, 0.0f));
+    EXPECT_EQ(slider->GetTravel().x, 192.0f);
+
+    slider->SetProperty("cur", "100");
+    EXPECT_FLOAT_EQ(KnobX(), 92.0f);
+    EXPECT_FLOAT_EQ(knob->GetNode().GetLocalMatrix().m[0][0], 16.0f) << "the knob keeps its size";
+    slider->SetProperty("cur", "0");
+    Frame(-100, 0, false); // over the knob at the left end
+    ASSERT_TRUE(slider->IsGrabbed());
+    Frame(4, 0, true);
+    EXPECT_EQ(slider->GetValue(), 50);
+    Frame(150, 0, true);
+    EXPECT_EQ(slider->GetValue(), 100);
+}
+
 TEST_F(SliderTest, AValueGivenBeforeLoadingPlacesTheKnobOnceTheKnobIsKnown)
 {
     auto* slider = static_cast<cGameSlider*>(scene->CreateObject("slider", "music", &scene->GetRoot()));

@@ -22,6 +22,19 @@ float Clamped(float distance, float length)
     return distance < 0.0f ? 0.0f : (distance > length ? length : distance);
 }
 
+// A part's box in the slider's axes: the track where it lies, the knob's extent around its own origin. For parts
+// modelled in place (identity matrices) this is their own box; parts made of a scaled or moved shape measure as
+// they show.
+cBoundingBox BoxInParent(cGameObject& part, bool withPlacement)
+{
+    cMatrix matrix = part.GetNode().GetLocalMatrix();
+    if (!withPlacement)
+        matrix.SetTranslation(cVector3(0.0f, 0.0f, 0.0f));
+    cBoundingBox box = part.GetNode().GetLocalBox();
+    box.Transform(matrix);
+    return box;
+}
+
 } // namespace
 
 cGameSlider::cGameSlider(std::string name, cGameObject* parent)
@@ -63,12 +76,12 @@ void cGameSlider::OnLoaded()
     m_pTracker = FindChildByProperty("object", "tracker");
     m_trackerBox = GetNode().GetLocalBox();
     if (m_pTracker)
-        m_trackerBox = m_pTracker->GetNode().GetLocalBox();
+        m_trackerBox = BoxInParent(*m_pTracker, true);
     else
         LOG_INFO("cGameSlider: Tracker object not found, check the model");
     cBoundingBox knobBox = m_trackerBox;
     if (m_pButton)
-        knobBox = m_pButton->GetNode().GetLocalBox();
+        knobBox = BoxInParent(*m_pButton, false);
     else
         LOG_INFO("cGameSlider: Button object not found, check the model");
     const cVector3 track = Size(m_trackerBox);
