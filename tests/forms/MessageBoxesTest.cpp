@@ -1,6 +1,7 @@
 #include "engine/core/cResourceManager.h"
 #include "engine/core/cTextManager.h"
 #include "engine/core/cXmlResource.h"
+#include "engine/graphics/cGraphics.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/forms/boxes/MessageBoxes.h"
@@ -543,6 +544,33 @@ TEST_F(MessageBoxesTest, TheAcceptHandlerReadsTheTrimmedText)
     EXPECT_EQ(read, "Mika");
     cMessageBox::Edit(u"t", u"x", "again", cFunctorRef(), answers.Handler("cancel"), cFunctorRef());
     EXPECT_EQ(GetEditBoxText(), "again") << "the box was closing, so the wrapper's request shows it again";
+}
+
+// The text-entry box built from the game's scene, with the scene's own edit field kind.
+TEST(MessageBoxContentTest, TheEditBoxChecksWhatIsTypedIntoTheGamesEditField)
+{
+    SingletoneBase::DestroyAll();
+    const std::string content = std::string(FM_SOURCE_DIR) + "/content/";
+    cGraphics::GetInstance()->SetScreenRect(0, 0, 1024, 768);
+    cSceneManager* manager = GetSceneManager();
+    cResourceManager::GetInstance()->AddResourceFile(content + "data");
+    CreateMessageBoxes();
+    manager->Update(0.1f);
+    cEditMessageBox* box = GetEditBox();
+    ASSERT_NE(box, nullptr);
+    cGameObject* field = box->FindByPath("window_profile_small_q/edit_box");
+    ASSERT_NE(field, nullptr);
+    EXPECT_STREQ(field->GetTypeName(), "editbox");
+    cGameObject* ok = box->FindByPath("window_profile_small_q/ok");
+    ASSERT_NE(ok, nullptr);
+    ShowEditBox(u"Name", u"Who runs the ski area?", "", cFunctorRef(), cFunctorRef(), cFunctorRef());
+    EXPECT_FALSE(box->IsTextValid());
+    EXPECT_FALSE(ok->IsEnabled());
+    field->SetProperty("text", "  Anna  ");
+    EXPECT_TRUE(box->IsTextValid());
+    EXPECT_TRUE(ok->IsEnabled());
+    EXPECT_EQ(GetEditBoxText(), "Anna");
+    SingletoneBase::DestroyAll();
 }
 
 // The game's own box scenes hold every part the boxes fill or bind, and their labels' text keys have English texts.
