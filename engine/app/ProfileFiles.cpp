@@ -66,6 +66,12 @@ std::string EncodeProfileFileName(const std::u16string& name, bool withExtension
     return encoded;
 }
 
+bool IsStorableProfileName(const std::u16string& name)
+{
+    constexpr size_t kMaxFileNameBytes = 255;
+    return EncodeProfileFileName(name, true).size() <= kMaxFileNameBytes;
+}
+
 std::string GetProfileFilePath(const std::u16string& name, bool inSaveSlots)
 {
     const std::string folder = inSaveSlots ? GetSaveSlotFolder() : GetEngineDirectory();

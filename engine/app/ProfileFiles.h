@@ -13,6 +13,9 @@ bool ReadChecksummedBlock(cStream& file, cMemoryStream& payload);
 // Player names become file names only through this encoding: each UTF-8 byte as its signed decimal value, so
 // the result holds nothing but digits and minus signs.
 std::string EncodeProfileFileName(const std::u16string& name, bool withExtension);
+// Whether the player's file name fits in one file-system name (255 bytes): each byte of the name takes up to
+// four characters there, so long names, and sooner names in other scripts, would have no file to be saved in.
+bool IsStorableProfileName(const std::u16string& name);
 // The folder (engine directory or save-slot folder) followed by the encoded name; empty when the folder is unknown.
 std::string GetProfileFilePath(const std::u16string& name, bool inSaveSlots);
 // The configuration's "engine_directory" with a trailing "/"; empty when the configuration has no such folder.

@@ -306,9 +306,17 @@ bool cProfileManager::GetProfileNames(std::vector<std::u16string>& names) const
     return !names.empty();
 }
 
+bool cProfileManager::IsStorableName(const std::u16string& name)
+{
+    if (IsStorableProfileName(name))
+        return true;
+    LOG_ERROR("Player name of %zu characters is too long for a player file; refused", name.size());
+    return false;
+}
+
 bool cProfileManager::CreateProfile(const std::u16string& name)
 {
-    if (name.empty() || !m_profileFactory || ProfileExists(name))
+    if (name.empty() || !m_profileFactory || ProfileExists(name) || !IsStorableName(name))
         return false;
     RemoveStaleProfileFile(GetProfileFilePath(name, false));
     m_names.insert(name);
@@ -343,7 +351,7 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
 {
     const std::u16string* found = FindListedName(oldName);
     // An empty name is the shared data's; no player may take it.
-    if (!found || newName.empty() || ProfileExists(newName))
+    if (!found || newName.empty() || ProfileExists(newName) || !IsStorableName(newName))
         return false;
     const std::u16string listed = *found;
     RemoveStaleProfileFile(GetProfileFilePath(newName, false));

@@ -98,6 +98,8 @@ private:
     void DeleteOrphanProfileFile(const std::string& path);
     // The listed spelling of a name that ProfileExists accepts, or none.
     const std::u16string* FindListedName(const std::u16string& name) const;
+    // Logs a name that no player file could be named after.
+    static bool IsStorableName(const std::u16string& name);
     std::vector<std::string> FindProfileFiles(const std::string& folder) const;
     bool SaveSlotListed(const std::u16string& name) const;
     // Renames the player in the list, the current profile and the file.

@@ -1,7 +1,6 @@
 #include "game/flow/cStartScreen.h"
 
-#include "engine/forms/FormScenes.h"
-#include "engine/scene/cSceneManager.h"
+#include "engine/forms/menus/cGameMainMenu.h"
 
 namespace {
 
@@ -45,13 +44,11 @@ void cStartScreen::LoadStage()
         SetDone();
 }
 
-// On the loading thread: built detached, attached by the main thread's next scene update.
+// On the loading thread: the menu builds itself and its child forms detached and queues itself under the scene
+// root, which adopts it at the main thread's next scene update.
 void cStartScreen::BuildMainMenu()
 {
-    auto* menu = new cGameForm("main_menu");
-    BuildFormFromScene(*menu, "mainmenu");
-    m_pMainMenu = menu;
-    GetSceneManager()->QueueReparent(menu, &GetSceneManager()->GetRoot());
+    m_pMainMenu = new cGameMainMenu();
 }
 
 void cStartScreen::OnComplete(cGameObject*)

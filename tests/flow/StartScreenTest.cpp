@@ -80,7 +80,7 @@ TEST_F(StartScreenTest, TheLogoThenTheLoadingScreenThenTheMainMenu)
             seen.push_back("loading");
             progressLength = static_cast<cStartScreen*>(loading)->GetProgressLength();
         }
-        menu = manager->GetRoot().FindChild("main_menu");
+        menu = manager->GetRoot().FindChild("Main Menu");
     }
     ASSERT_NE(menu, nullptr) << "the stage's screen reached the scene";
     EXPECT_TRUE(menu->IsVisible());

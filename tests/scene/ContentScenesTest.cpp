@@ -64,7 +64,8 @@ TEST_F(ContentScenesTest, TheMainMenuHasThePartsTheMenuLooksFor)
     for (const char* path : {"mainmenu/buttons/start", "mainmenu/buttons/options", "mainmenu/buttons/quit",
                              "mainmenu/buttons/high_score", "mainmenu/buttons/help",
                              "mainmenu/text_parent/text_profile_select", "mainmenu/text_parent/text_profile_welcome",
-                             "mainmenu/rating", "mainmenu/cheats"})
+                             "mainmenu/rating", "mainmenu/cheats", "mainmenu/jump", "mainmenu/more_games/mark",
+                             "mainmenu/subscribe"})
         EXPECT_NE(scene.FindNode(path), nullptr) << path;
     // Kinds this test program does not register are logged and left out; the plain objects are all there.
     testing::internal::CaptureStderr();
@@ -83,6 +84,15 @@ TEST_F(ContentScenesTest, TheOptionsSceneHasEveryControlTheMenuLooksFor)
                              "music/minus", "hardware_cursor", "system_cursor", "low_quality", "help",
                              "to_main_menu", "close", "gc_of", "links/support", "links/subscribe"})
         EXPECT_NE(options->FindNode(std::string("options/window_options/") + path), nullptr) << path;
+}
+
+TEST_F(ContentScenesTest, TheProfileMenuSceneHasItsRowsAndButtons)
+{
+    cSceneTreeHandle menu("profile_menu");
+    ASSERT_TRUE(menu && menu->GetScene());
+    for (const char* part : {"user_text_0", "user_text_5", "create", "rename", "delete", "ok"})
+        EXPECT_NE(menu->FindNode(std::string("profile_menu/window_users/") + part), nullptr) << part;
+    EXPECT_EQ(menu->FindNode("profile_menu/window_users/user_text_6"), nullptr); // six players at most
 }
 
 } // namespace

@@ -1,0 +1,234 @@
+#include "engine/forms/menus/cPlayerListForm.h"
+
+#include "engine/app/cWin32Application.h"
+#include "engine/core/StringEncoding.h"
+#include "engine/core/cTextManager.h"
+#include "engine/forms/boxes/MessageBoxes.h"
+#include "engine/scene/widgets/FixRightToLeftText.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::u16string& Text(const char* id)
+{
+    return cTextManager::GetInstance()->GetText(id);
+}
+
+// The text in the shared edit box, as the entries read it back.
+std::u16string TypedName()
+{
+    return ToWide(GetEditBoxText());
+}
+
+void QuitGame(cGameObject*)
+{
+    cWin32Application::GetInstance()->Quit();
+}
+
+} // namespace
+
+cPlayerListForm::cPlayerListForm(std::string name, cGameObject* parent) : cModalForm(std::move(name), parent)
+{
+}
+
+void cPlayerListForm::SetupList(cGameObject* listParent, const std::vector<std::u16string>& names,
+                                const std::u16string& current, bool creatingAllowed)
+{
+    if (m_pListParent)
+        return;
+    m_pListParent = listParent;
+    m_bCreatingAllowed = creatingAllowed;
+    if (!listParent)
+        return;
+    BindListButtons();
+    CollectRows(names.size());
+    SetNameList(names, current);
+    const cFunctorRef rowClicked = MakeFunctor(this, &cPlayerListForm::OnRowClicked);
+    for (cGameObject* row : m_rows)
+        row->SetEventHandler("on_click", rowClicked);
+}
+
+void cPlayerListForm::BindListButtons()
+{
+    cGameObject* create = m_pListParent->FindChild("create");
+    m_pRenameButton = m_pListParent->FindChild("rename");
+    if (create && m_bCreatingAllowed)
+    {
+        create->SetEventHandler("on_click", MakeFunctor(this, &cPlayerListForm::OpenCreateEntry));
+        create->PrepareTree();
+        m_pCreateButton = create;
+    }
+    else if (create && !m_pRenameButton)
+    {
+        // A list that cannot grow turns its create button into the rename button.
+        m_pRenameButton = create;
+        if (cGameObject* label = create->GetChildren().IsEmpty() ? nullptr : create->GetChildren()[0])
+            label->SetProperty("text_id", "rename");
+    }
+    if (m_pRenameButton)
+        m_pRenameButton->SetEventHandler("on_click", MakeFunctor(this, &cPlayerListForm::OpenRenameEntry));
+    m_pDeleteButton = m_pListParent->FindChild("delete");
+    if (m_pDeleteButton)
+        m_pDeleteButton->SetEventHandler("on_click", MakeFunctor(this, &cPlayerListForm::OnDeleteClicked));
+    if (cGameObject* ok = m_pListParent->FindChild("ok"))
+        ok->SetEventHandler("on_click", MakeFunctor(this, &cPlayerListForm::OnOkClicked));
+}
+
+void cPlayerListForm::CollectRows(size_t)
+{
+    m_rows.clear();
+    m_pListParent->FindNumberedChildren("user_text_", m_rows, 0);
+}
+
+void cPlayerListForm::SetNameList(const std::vector<std::u16string>& names, const std::u16string& current)
+{
+    m_names = names;
+    m_current = current;
+    RefreshRows();
+}
+
+void cPlayerListForm::RefreshRows()
+{
+    for (size_t index = 0; index < m_rows.size(); ++index)
+        FillRow(index);
+    if (m_bCreatingAllowed && m_pCreateButton)
+        m_pCreateButton->SetEnabled(m_names.size() < m_rows.size());
+    for (cGameObject* button : {m_pDeleteButton, m_pRenameButton})
+        if (button)
+            button->SetEnabled(!m_names.empty());
+}
+
+void cPlayerListForm::FillRow(size_t index)
+{
+    cGameObject* row = m_rows[index];
+    if (index >= m_names.size())
+    {
+        OnRowFilled(std::u16string(), row);
+        row->SetProperty("text", "");
+        row->SetEnabled(false);
+        return;
+    }
+    const std::u16string& name = m_names[index];
+    OnRowFilled(name, row);
+    row->SetProperty("text", ToUtf8(FixRightToLeftText(name)));
+    row->SetEnabled(true);
+    row->SetProperty("checked", !m_current.empty() && m_current == name ? "true" : "false");
+}
+
+bool cPlayerListForm::IsNameFree(const std::u16string& name) const
+{
+    return !name.empty() && std::find(m_names.begin(), m_names.end(), name) == m_names.end();
+}
+
+bool cPlayerListForm::CanRename(const std::u16string& oldName, const std::u16string& newName) const
+{
+    return std::find(m_names.begin(), m_names.end(), oldName) != m_names.end() && IsNameFree(newName);
+}
+
+std::vector<std::u16string>::iterator cPlayerListForm::FindName(const std::u16string& name)
+{
+    return std::find(m_names.begin(), m_names.end(), name);
+}
+
+void cPlayerListForm::OnRowClicked(cGameObject* row)
+{
+    const size_t index = std::find(m_rows.begin(), m_rows.end(), row) - m_rows.begin();
+    if (index >= m_names.size())
+        return;
+    m_current = m_names[index];
+    RefreshRows();
+}
+
+void cPlayerListForm::OnOkClicked(cGameObject*)
+{
+    OnNameChosen(m_current);
+}
+
+void cPlayerListForm::ShowNameConflict(void (cPlayerListForm::*reopen)(cGameObject*))
+{
+    ShowMessageBoxWithHandler(Text("name_conflict_title"), Text("name_conflict_text"), MakeFunctor(this, reopen));
+}
+
+void cPlayerListForm::OpenCreateEntry(cGameObject* sender)
+{
+    ShowEditBox(Text("enter_title"), Text("enter_your_name"), sender ? std::string() : GetEditBoxText(),
+                MakeFunctor(this, &cPlayerListForm::OnCreateAccepted),
+                MakeFunctor(this, &cPlayerListForm::OnCreateCancelled), cFunctorRef());
+}
+
+void cPlayerListForm::OnCreateAccepted(cGameObject*)
+{
+    std::u16string name = TypedName();
+    if (name.empty())
+    {
+        if (!m_names.empty())
+            return;
+        name = Text("player").empty() ? u"Player" : Text("player");
+    }
+    if (!IsNameFree(name))
+    {
+        ShowNameConflict(&cPlayerListForm::OpenCreateEntry);
+        return;
+    }
+    m_current = name;
+    m_names.push_back(name);
+    RefreshRows();
+    OnNameCreated(name);
+}
+
+void cPlayerListForm::OnCreateCancelled(cGameObject*)
+{
+    if (!m_names.empty())
+        return;
+    ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(&QuitGame),
+                    MakeFunctor(this, &cPlayerListForm::OpenCreateEntry));
+}
+
+void cPlayerListForm::OpenRenameEntry(cGameObject* sender)
+{
+    ShowEditBox(Text("enter_title"), Text("enter_your_name"), sender ? ToUtf8(m_current) : GetEditBoxText(),
+                MakeFunctor(this, &cPlayerListForm::OnRenameAccepted), cFunctorRef(), cFunctorRef());
+}
+
+void cPlayerListForm::OnRenameAccepted(cGameObject*)
+{
+    const std::u16string name = TypedName();
+    if (name == m_current)
+        return;
+    if (!CanRename(m_current, name))
+    {
+        ShowNameConflict(&cPlayerListForm::OpenRenameEntry);
+        return;
+    }
+    const auto entry = FindName(m_current);
+    if (entry == m_names.end())
+        return;
+    *entry = name;
+    OnNameRenamed(m_current, name);
+    m_current = name;
+    RefreshRows();
+}
+
+void cPlayerListForm::OnDeleteClicked(cGameObject*)
+{
+    const std::u16string question =
+        Text("delete_profile_text_0") + FixRightToLeftText(m_current) + Text("delete_profile_text_1");
+    ShowQuestionBox(Text("delete_profile_title"), question, MakeFunctor(this, &cPlayerListForm::OnDeleteConfirmed),
+                    cFunctorRef());
+}
+
+void cPlayerListForm::OnDeleteConfirmed(cGameObject*)
+{
+    const auto entry = FindName(m_current);
+    if (entry == m_names.end())
+        return;
+    OnNameDeleted(m_current);
+    // The next name becomes current, or the one before when the last was deleted.
+    const auto next = entry + 1 != m_names.end() ? entry + 1 : entry != m_names.begin() ? entry - 1 : m_names.end();
+    m_current = next != m_names.end() ? *next : std::u16string();
+    m_names.erase(entry);
+    if (m_names.empty() && m_bCreatingAllowed)
+        OpenCreateEntry(this);
+    RefreshRows();
+}
