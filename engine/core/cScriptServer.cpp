@@ -112,6 +112,12 @@ cScriptInterface* cScriptServer::FindInterface(const cScriptStack& stack)
     return nullptr;
 }
 
+bool cScriptServer::IsRegistered(const cScriptInterface* scriptInterface)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return scriptInterface && std::find(m_interfaces.begin(), m_interfaces.end(), scriptInterface) != m_interfaces.end();
+}
+
 void cScriptServer::Dispatch(const std::string& name, cScriptStack& stack)
 {
     cFunctorRef function;

@@ -28,6 +28,9 @@ public:
     static void DestroyInterface(cScriptInterface* scriptInterface);
     // The live interface whose Lua state made the call, or null.
     cScriptInterface* FindInterface(const cScriptStack& stack);
+    // The interface is live: made here and not destroyed since. Callers that keep an interface to call back later
+    // ask this first.
+    bool IsRegistered(const cScriptInterface* scriptInterface);
     // Calls the function registered under the name with the stack; a name that is not registered does nothing.
     // The function runs outside the server's lock and is kept alive while it runs, so it may register or
     // remove functions, itself included.

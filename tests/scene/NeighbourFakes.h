@@ -48,8 +48,10 @@ public:
     bool IsControlAllowed() const override { return m_bControlAllowed; }
     cGameObject* GetClickTarget() const override { return m_pClickTarget; }
     bool HasCurrentForm() const override { return false; }
+    bool IsManualStop() const override { return m_bManualStop; }
 
     std::vector<std::string> calls;
+    bool m_bManualStop = false;
     bool m_bHandlesLevelStart = false;
     bool m_bControlAllowed = false;
     cGameObject* m_pClickTarget = nullptr;

@@ -32,4 +32,6 @@ public:
     virtual cGameObject* GetClickTarget() const = 0;
     // Whether a quest message form is current.
     virtual bool HasCurrentForm() const = 0;
+    // Whether the quests close their message forms themselves: clicks then answer a form without closing it.
+    virtual bool IsManualStop() const { return false; }
 };

@@ -1,0 +1,162 @@
+#include "game/flow/dialogs/cDialogManager.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/cScriptServer.h"
+#include "engine/core/cScriptStack.h"
+#include "engine/core/cXmlResource.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/flow/dialogs/cDialogPlayer.h"
+#include "game/flow/dialogs/cDocumentWindow.h"
+#include "game/flow/dialogs/cMovieWindow.h"
+
+#include <algorithm>
+
+namespace {
+
+// What every script function is given: the window's name, the Lua function to call when it closes, and the state
+// that asked.
+struct sWindowRequest
+{
+    std::string name;
+    std::string callback;
+    cScriptInterface* script = nullptr;
+};
+
+sWindowRequest ReadRequest(const cScriptStack& stack)
+{
+    sWindowRequest request;
+    stack.GetString(1, request.name);
+    stack.GetString(2, request.callback);
+    request.script = cScriptServer::GetInstance()->FindInterface(stack);
+    return request;
+}
+
+cGameObject* SceneRoot()
+{
+    return &GetSceneManager()->GetRoot();
+}
+
+} // namespace
+
+cDialogManager::cDialogManager()
+{
+    ReadScript();
+    RegisterScriptFunctions(true);
+}
+
+cDialogManager::~cDialogManager()
+{
+    RegisterScriptFunctions(false);
+}
+
+void cDialogManager::ReadScript()
+{
+    const cXmlHandle script(kScriptResource);
+    if (!script)
+    {
+        LOG_WARNING("The dialog script \"%s\" is missing; scripts can show no dialog", kScriptResource);
+        return;
+    }
+    ReadDialogScript(script->GetRoot(), m_dialogs);
+}
+
+void cDialogManager::RegisterScriptFunctions(bool on)
+{
+    if (!on && !cScriptServer::IsCreated())
+        return;
+    cScriptServer* server = cScriptServer::GetInstance();
+    const auto bind = [&](const char* name, void (cDialogManager::*method)(cScriptStack*)) {
+        server->RegisterFunction(name, on ? MakeFunctor(this, method) : cFunctorRef());
+    };
+    bind("show_dialog", &cDialogManager::OnShowDialog);
+    bind("show_video", &cDialogManager::OnShowVideo);
+    bind("show_document", &cDialogManager::OnShowDocument);
+    bind("show_ispy", &cDialogManager::OnShowIspy);
+    bind("show_game", &cDialogManager::OnShowGame);
+}
+
+void cDialogManager::Open(cGameObject* window)
+{
+    m_openWindows.push_back(window);
+}
+
+cDialogPlayer* cDialogManager::ShowDialog(const std::string& name, cScriptInterface* script,
+                                          const std::string& callback)
+{
+    const auto found = m_dialogs.find(name);
+    if (found == m_dialogs.end())
+    {
+        LOG_WARNING("show_dialog: there is no dialog \"%s\" in \"%s\"; nothing is shown", name.c_str(),
+                    kScriptResource);
+        return nullptr;
+    }
+    auto* player = new cDialogPlayer(name, cScriptCallback(script, callback), found->second, SceneRoot());
+    Open(player);
+    player->Show();
+    return player;
+}
+
+cMovieWindow* cDialogManager::ShowVideo(const std::string& name, cScriptInterface* script,
+                                        const std::string& callback)
+{
+    auto* window = new cMovieWindow(name, cScriptCallback(script, callback), SceneRoot());
+    window->Show();
+    return window;
+}
+
+cDocumentWindow* cDialogManager::ShowDocument(const std::string& name, cScriptInterface* script,
+                                              const std::string& callback)
+{
+    auto* window = new cDocumentWindow(name, cScriptCallback(script, callback), SceneRoot());
+    Open(window);
+    window->Show();
+    return window;
+}
+
+void cDialogManager::ShowMiniGame(const char* game, const std::string& name)
+{
+    LOG_WARNING("The %s \"%s\" cannot open: this build has no such mini-game yet", game, name.c_str());
+}
+
+void cDialogManager::CloseAll()
+{
+    // The list is emptied first: a window's destruction would otherwise edit it while it is walked.
+    std::vector<cGameObject*> windows;
+    windows.swap(m_openWindows);
+    for (cGameObject* window : windows)
+        window->RequestDelete();
+    m_bBusy = false;
+}
+
+void cDialogManager::ForgetWindow(const cGameObject* window)
+{
+    m_openWindows.erase(std::remove(m_openWindows.begin(), m_openWindows.end(), window), m_openWindows.end());
+}
+
+void cDialogManager::OnShowDialog(cScriptStack* stack)
+{
+    const sWindowRequest request = ReadRequest(*stack);
+    ShowDialog(request.name, request.script, request.callback);
+}
+
+void cDialogManager::OnShowVideo(cScriptStack* stack)
+{
+    const sWindowRequest request = ReadRequest(*stack);
+    ShowVideo(request.name, request.script, request.callback);
+}
+
+void cDialogManager::OnShowDocument(cScriptStack* stack)
+{
+    const sWindowRequest request = ReadRequest(*stack);
+    ShowDocument(request.name, request.script, request.callback);
+}
+
+void cDialogManager::OnShowIspy(cScriptStack* stack)
+{
+    ShowMiniGame("hidden-object game", ReadRequest(*stack).name);
+}
+
+void cDialogManager::OnShowGame(cScriptStack* stack)
+{
+    ShowMiniGame("card game", ReadRequest(*stack).name);
+}

@@ -1,0 +1,69 @@
+#include "game/flow/dialogs/cQuestMessageForm.h"
+
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/input/InputEdges.h"
+#include "engine/scene/neighbours/cQuestService.h"
+#include "engine/scene/neighbours/cSoundService.h"
+#include "game/flow/dialogs/FormScene.h"
+
+#include <algorithm>
+
+cQuestMessageForm::cQuestMessageForm(const std::string& name) : cGameForm(name)
+{
+    LoadFormScene(*this, name);
+    cGameObject* back = FindChild("back");
+    if (!back)
+        return;
+    back->FindNumberedChildren("b_", m_buttons);
+    for (cGameObject* button : m_buttons)
+        button->SetEventHandler("on_click", MakeFunctor(this, &cQuestMessageForm::OnButtonClick));
+    m_pMessage = back->FindChild("message");
+}
+
+void cQuestMessageForm::SetText(const std::string& textId, cScriptInterface* script)
+{
+    m_functions.clear();
+    if (m_pMessage)
+        m_pMessage->SetProperty("text_id", textId);
+    m_script.SetScript(script);
+}
+
+void cQuestMessageForm::Show()
+{
+    cGameForm::Show();
+    GetSceneManager()->GetSound().PlaySound(kShowSound, false, 0.0f, 1.0f);
+    m_bJustShown = true;
+}
+
+void cQuestMessageForm::CloseUnlessManual()
+{
+    if (!GetSceneManager()->GetQuests().IsManualStop())
+        Hide();
+}
+
+void cQuestMessageForm::PrepareInput()
+{
+    if (s_menuOpenTest && s_menuOpenTest())
+        return;
+    if (!m_bJustShown && m_buttons.empty() && InputEdges::WasMousePressed(0) && !IsMotionPlayingByName("appear"))
+    {
+        CloseUnlessManual();
+        CallFirstFunction();
+    }
+    m_bJustShown = false;
+}
+
+void cQuestMessageForm::OnButtonClick(cGameObject* button)
+{
+    CloseUnlessManual();
+    const auto found = std::find(m_buttons.begin(), m_buttons.end(), button);
+    const size_t index = static_cast<size_t>(found - m_buttons.begin());
+    if (found != m_buttons.end() && index < m_functions.size())
+        m_script.Call(m_functions[index]);
+}
+
+void cQuestMessageForm::CallFirstFunction()
+{
+    if (!m_functions.empty())
+        m_script.Call(m_functions.front());
+}
