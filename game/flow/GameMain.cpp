@@ -31,6 +31,7 @@
 #include "game/flow/cGame.h"
 #include "game/flow/cGameSound.h"
 #include "game/flow/cStartScreen.h"
+#include "game/flow/dialogs/cDialogManager.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/DisplayLoss.h"
@@ -194,6 +195,9 @@ int GameMain(const cStartParams& params)
     AddResourceSources();
     if (RunToolSwitch(params.commandLine))
         return 0;
+    // Reads the dialog script and registers the script functions that show dialogs, documents and movies, before
+    // any script state is made.
+    cDialogManager::GetInstance();
     graphics->CreateDevice(graphics->GetConfiguredMode());
     StartProfiles();
     // Texts, fonts, store values and cursors; the engine cannot start without them.
