@@ -372,6 +372,16 @@ void cGameObject::DispatchInput(bool blocked)
         blocked = OnInput();
     else if (services && services->GetModalTop() == this)
         blocked = OnInput();
+    // A camera among the children publishes its pick ray for its later siblings only: the ray the walk brought
+    // here is put back when it leaves this object.
+    const cRay ray = services ? services->GetPickRay() : cRay();
+    DispatchInputToChildren(blocked, services);
+    if (services)
+        services->SetPickRay(ray);
+}
+
+void cGameObject::DispatchInputToChildren(bool blocked, cSceneServices* services)
+{
     m_children.MarkUnchanged();
     for (size_t index = 0; index < m_children.Size(); ++index)
     {
@@ -427,9 +437,12 @@ void cGameObject::CollectRenderItemsAs(cRenderList& list, const cCamera*& camera
         const bool opaque = HasFlag(FLAG_OPAQUE) && alpha == 1.0f;
         list.push_back({this, camera, opaque ? cRenderItem::kOpaque : 0u});
     }
+    // A camera object among the children changes this copy: it holds for its later siblings and their subtrees,
+    // not for what the caller collects after this object.
+    const cCamera* childCamera = camera;
     for (cGameObject* child : m_children)
         if (child->m_bVisible)
-            child->CollectRenderItems(list, camera);
+            child->CollectRenderItems(list, childCamera);
 }
 
 void cGameObject::Render()

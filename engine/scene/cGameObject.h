@@ -18,6 +18,7 @@
 class cCamera;
 class cDrawable;
 class cMotionPlayer;
+class cSceneServices;
 struct cCompiledSceneNode;
 
 // The node of the scene tree: every screen, form, button, decoration, building and effect is an object or a tree
@@ -189,7 +190,8 @@ public:
     // whole subtree.
     void UpdateHierarchy(bool forceTransform, bool forceColor);
     // The input walk: the object, then its visible and enabled children in order, until a click is consumed or the
-    // child list changes. While blocked, only the top of the modal stack takes input again.
+    // child list changes. While blocked, only the top of the modal stack takes input again. The pick ray a camera
+    // child publishes holds for the rest of this object's children; the walk restores the previous one after them.
     void DispatchInput(bool blocked);
     // The scene's pick ray in the object's local space: origin and end point taken through the inverse world
     // matrix, the direction not normalised (hit distances stay in the ray's own units). Empty without a scene.
@@ -197,8 +199,9 @@ public:
     // The local pick ray hits the node's collision model, or else a visible and enabled child is picked (depth
     // first, list order).
     bool IsPicked();
-    // Appends the object and its visible subtree to the frame's render list; camera kinds replace `camera` for
-    // their subtree.
+    // Appends the object and its visible subtree to the frame's render list. Camera kinds replace `camera`: the
+    // caller's reference, so the camera holds for their later siblings; a parent hands its children a copy, so it
+    // never reaches past the parent's subtree.
     virtual void CollectRenderItems(cRenderList& list, const cCamera*& camera);
     // Draws the object alone: its drawable, then in debug mode 2 the outline of its local box.
     virtual void Render();
@@ -254,6 +257,7 @@ protected:
     void LoadChildren(const cCompiledSceneNode& node);
 
 private:
+    void DispatchInputToChildren(bool blocked, cSceneServices* services);
     // The parent change itself; false when nothing changed.
     bool ChangeParent(cGameObject* parent, bool keepWorld);
     bool IsInSubtreeOf(const cGameObject* ancestor) const;

@@ -4,6 +4,12 @@
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/batching/cGameTargetObject.h"
+#include "engine/scene/cameras/cGameCamera.h"
+#include "engine/scene/cameras/cGameCameraEx.h"
+#include "engine/scene/cameras/cGameCameraScreen.h"
+#include "engine/scene/cameras/cGameClipRect.h"
+#include "engine/scene/drawables/cGameClearZ.h"
 #include "engine/scene/drawables/cGameGeometry.h"
 #include "engine/scene/neighbours/SilentNeighbours.h"
 #include "engine/scene/objects/cGameMotionBlur.h"
@@ -46,11 +52,17 @@ cSceneManager::cSceneManager()
     RegisterSceneTreeResourceKind();
     // Objects hold resources: the tree goes before the resource manager, even one this constructor created.
     DestroyBefore(cResourceManager::GetInstance(), this);
-    // Until the camera kind is registered the default camera is a plain object: forms queued under it still
-    // find their parent.
-    m_pDefaultCamera = CreateObject("camera", "camera", m_pRoot.get());
-    if (!m_pDefaultCamera)
-        m_pDefaultCamera = new cGameObject("camera", m_pRoot.get());
+    CreateDefaultCamera();
+}
+
+void cSceneManager::CreateDefaultCamera()
+{
+    auto* camera = new cGameCamera("camera", m_pRoot.get());
+    m_pDefaultCamera = camera;
+    m_pScreenCamera = &camera->GetCamera();
+    // The ray under the mouse through this camera is the one PublishScreenPickRay gives the whole walk before it
+    // starts; objects that aim the pick ray themselves (tests, tools) keep theirs.
+    camera->SetPublishesPickRay(false);
 }
 
 cSceneManager::~cSceneManager()
@@ -74,6 +86,7 @@ cSceneManager::~cSceneManager()
         m_detached.DeleteParentless();
     }
     m_modal.clear();
+    m_pScreenCamera = nullptr;
     m_pDefaultCamera = nullptr;
     m_pRoot.reset();
     Uninstall(this);
@@ -83,6 +96,9 @@ void cSceneManager::RegisterBuiltinKinds()
 {
     m_kinds.Register("object", cObjectKindRegistry::CreatorOf<cGameObject>);
     m_kinds.Register("geometry", cObjectKindRegistry::CreatorOf<cGameGeometry>);
+    m_kinds.Register("camera", cObjectKindRegistry::CreatorOf<cGameCamera>);
+    m_kinds.Register("camera_ex", cObjectKindRegistry::CreatorOf<cGameCameraEx>);
+    m_kinds.Register("camera_screen", cObjectKindRegistry::CreatorOf<cGameCameraScreen>);
     m_kinds.Register("button", cObjectKindRegistry::CreatorOf<cGameButton>);
     m_kinds.Register("anim_button", cObjectKindRegistry::CreatorOf<cGameAnimButton>);
     m_kinds.Register("text", cObjectKindRegistry::CreatorOf<cGameText>);
@@ -92,7 +108,10 @@ void cSceneManager::RegisterBuiltinKinds()
     m_kinds.Register("editbox", cObjectKindRegistry::CreatorOf<cGameEditBox>);
     m_kinds.Register("button_text", cObjectKindRegistry::CreatorOf<cGameButtonText>);
     m_kinds.Register("menu_item", cObjectKindRegistry::CreatorOf<cGameMenuItem>);
+    m_kinds.Register("clip_rect", cObjectKindRegistry::CreatorOf<cGameClipRect>);
     m_kinds.Register("sound_control", cObjectKindRegistry::CreatorOf<cGameSoundControl>);
+    m_kinds.Register("target_object", cObjectKindRegistry::CreatorOf<cGameTargetObject>);
+    m_kinds.Register("clear_z", cObjectKindRegistry::CreatorOf<cGameClearZ>);
     // The post-effect kinds need shader effects.
     if (AreShaderEffectsAvailable())
     {
@@ -163,7 +182,7 @@ void cSceneManager::Update(float dt)
 
 void cSceneManager::Render()
 {
-    m_screenCamera.Apply();
+    GetScreenCamera().Apply();
     m_renderer.RenderFrame(*m_pRoot);
 }
 
@@ -174,7 +193,7 @@ void cSceneManager::RenderSubtree(cGameObject& root, cRenderList& list, const cC
 
 void cSceneManager::PublishScreenPickRay(float mouseX, float mouseY)
 {
-    m_pickRay = m_screenCamera.Unproject(mouseX, mouseY, cMatrix());
+    m_pickRay = GetScreenCamera().Unproject(mouseX, mouseY, cMatrix());
 }
 
 void cSceneManager::ProcessInput()
@@ -263,7 +282,11 @@ void cSceneManager::OnObjectDestroyed(cGameObject* object)
     RemoveQueuedFor(object);
     m_detached.Forget(object);
     if (object == m_pDefaultCamera)
+    {
+        // Its camera part is already gone: the scene falls back on a camera of its own.
+        m_pScreenCamera = nullptr;
         m_pDefaultCamera = nullptr;
+    }
 }
 
 // --- neighbour subsystems

@@ -82,12 +82,13 @@ public:
 
     // --- fields
     cGameObject& GetRoot() { return *m_pRoot; }
-    // The object named "camera" under the root; camera objects give the parts of the tree below them their view.
+    // The "camera" object named "camera" under the root; camera objects give the parts of the tree below them
+    // their view. Forms hang below it.
     cGameObject* GetDefaultCamera() const { return m_pDefaultCamera; }
-    // The view every frame starts from: start-up makes it the orthographic camera over the logical screen
-    // (MakeDefaultGameCamera). Until then it is the identity view and projection.
-    cCamera& GetScreenCamera() { return m_screenCamera; }
-    void SetPickRay(const cRay& ray) { m_pickRay = ray; }
+    // The view every frame starts from: the default camera's cCamera (a camera of the scene's own while the
+    // default camera is gone). Start-up makes it the orthographic camera over the logical screen
+    // (MakeDefaultGameCamera); until then it is the identity view and projection.
+    cCamera& GetScreenCamera() { return m_pScreenCamera ? *m_pScreenCamera : m_screenCamera; }
     const std::vector<cGameObject*>& GetModalStack() const { return m_modal; }
     // Models created while set load their textures at once; start-up clears it once its own kinds are registered.
     bool GetLoadTexturesAtOnce() const { return m_bLoadTexturesAtOnce; }
@@ -114,6 +115,7 @@ public:
     bool IsClickConsumed() const override { return m_bClickConsumed; }
     void SetClickConsumed(bool consumed) override { m_bClickConsumed = consumed; }
     const cRay& GetPickRay() const override { return m_pickRay; }
+    void SetPickRay(const cRay& ray) override { m_pickRay = ray; }
     void DeleteDetached(cGameObject* object) override;
     void OnObjectDestroyed(cGameObject* object) override;
     cGameObject* CreateObject(const std::string& kind, const std::string& name, cGameObject* parent) override;
@@ -136,6 +138,7 @@ private:
     ~cSceneManager() override;
 
     void RegisterBuiltinKinds();
+    void CreateDefaultCamera();
     // Clears the object out of the entries being run (they left the queue, so RemoveQueuedFor cannot see them).
     void ForgetInRunningEntries(const cGameObject* object);
 
@@ -146,6 +149,8 @@ private:
     tQueue* m_pRunning = nullptr;
     std::unique_ptr<cGameObject> m_pRoot;
     cGameObject* m_pDefaultCamera = nullptr;
+    // The default camera's cCamera while it lives.
+    cCamera* m_pScreenCamera = nullptr;
     cCamera m_screenCamera;
     cRay m_pickRay;
     std::vector<cGameObject*> m_modal;

@@ -30,6 +30,9 @@ public:
     virtual void SetClickConsumed(bool consumed) = 0;
     // The world-space ray under the mouse, as the camera objects last published it.
     virtual const cRay& GetPickRay() const = 0;
+    // Camera objects publish their ray here as the input walk reaches them; the walk puts the previous ray back
+    // when it leaves the camera's parent.
+    virtual void SetPickRay(const cRay& ray) = 0;
 
     // A parentless object asked to be deleted: the scene frees it in its next update (nobody else would). Called
     // under the scene lock. The scene ignores its own root, which it does not own through the tree.

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // A scene compiled from its XML source text; null (with a failed expectation) when it does not parse.
 inline std::unique_ptr<cCompiledScene> CompileSceneText(const std::string& xml, const std::string& name = "test")
@@ -50,6 +51,16 @@ protected:
         cGameObject* built = m_pManager->CreateObjectFromNode(&m_scene->GetRoot(), &m_pManager->GetRoot());
         m_pManager->UpdateHierarchy(built);
         return built;
+    }
+
+    // The device calls of one kind since the log was last cleared.
+    std::vector<cGpuCall> Calls(eGpuCall kind) const
+    {
+        std::vector<cGpuCall> found;
+        for (const cGpuCall& c : Device()->GetCallLog())
+            if (c.kind == kind)
+                found.push_back(c);
+        return found;
     }
 
     cSceneManager* m_pManager = nullptr;

@@ -1,8 +1,4 @@
-#include "engine/graphics/cCamera.h"
-#include "engine/scene/cSceneManager.h"
-#include "tests/graphics/GpuPixelTest.h"
-#include "tests/graphics/ModelTestFixture.h"
-#include "tests/scene/SceneModelFixture.h"
+#include "tests/scene/ScenePixelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,46 +8,21 @@ using gscene_test::Quad;
 
 namespace {
 
-// The logical screen in a 128 x 96 window: 8 logical units a pixel, y up as under the game's camera.
-constexpr int kWidth = 128;
-constexpr int kHeight = 96;
-constexpr uint32_t kRed = 0xffff0000u;
-constexpr uint32_t kBlue = 0xff0000ffu;
-constexpr uint32_t kBlack = 0xff000000u;
+using namespace scene_pixels;
 
 // Two overlapping squares of 400 logical units, a red one centred at x 400 and a blue one at x 600, built from a
 // scene source and drawn by the scene manager through the OpenGL device. The overlap (x 400 .. 600, pixels 50 to
 // 75) shows whichever is drawn last.
-class ScenePixelTest : public GpuPixelTest, protected cTestResources
+class ScenePixelTest : public ScenePixelFixture
 {
 protected:
-    ScenePixelTest() : GpuPixelTest(kWidth, kHeight, kWidth, kHeight) {}
     void SetUp() override
     {
-        GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, false)));
-        AddTexture("red.png", kRed);
-        AddTexture("blue.png", kBlue);
+        ScenePixelFixture::SetUp();
         ModelDescription tiles;
         tiles.meshes.push_back(Quad("red", {{"red.png", {}}}));
         tiles.meshes.push_back(Quad("blue", {{"blue.png", {}}}));
         AddModel("tiles", tiles);
-        // The screen camera as start-up makes it. Flat scenes are drawn in list order, as the 2-D camera objects
-        // draw them: no depth test.
-        cCamera& camera = cSceneManager::GetInstance()->GetScreenCamera();
-        MakeDefaultGameCamera(camera);
-        camera.SetDepthOverride(true, false);
-    }
-    void TearDown() override
-    {
-        if (cSceneManager::IsCreated())
-        {
-            cGameObject& root = cSceneManager::GetInstance()->GetRoot();
-            while (root.GetChildren().Size() > 0)
-                delete root.GetChildren()[root.GetChildren().Size() - 1];
-        }
-        Clear();
-        GpuPixelTest::TearDown();
     }
 
     // Builds the two squares with their sort values and depths, draws one frame and reads the overlap's colour.

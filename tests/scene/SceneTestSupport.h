@@ -38,6 +38,7 @@ public:
     bool IsClickConsumed() const override { return m_bClickConsumed; }
     void SetClickConsumed(bool consumed) override { m_bClickConsumed = consumed; }
     const cRay& GetPickRay() const override { return m_pickRay; }
+    void SetPickRay(const cRay& ray) override { m_pickRay = ray; }
     void DeleteDetached(cGameObject* object) override { m_detached.Add(object); }
     void OnObjectDestroyed(cGameObject* object) override
     {

@@ -1,0 +1,8 @@
+#include "engine/scene/drawables/cClearZDrawable.h"
+
+#include "engine/graphics/cDepthStencilSurface.h"
+
+void cClearZDrawable::Draw()
+{
+    ClearDepthStencil();
+}
