@@ -321,16 +321,21 @@ TEST_F(EditBoxTest, AlignedTextMakesRoomForTheCaretSoItDoesNotJumpWhenItBlinks)
     ASSERT_GT(width, 0.0f);
     EXPECT_FLOAT_EQ(box->GetCaretWidth(), width);
 
-    box->Update(0.01f); // caret shown: the node moves right by half the caret, scaled
+    // The node stands right of its loaded place by half the caret, scaled, in both phases of the blink.
+    box->Update(0.01f);
+    ASSERT_TRUE(box->IsCaretShown());
     EXPECT_FLOAT_EQ(box->GetNode().GetLocalMatrix().m[3][0], 100.0f + width * 0.5f * 2.0f);
-    box->Update(0.51f); // hidden: back to the loaded placement
-    EXPECT_FLOAT_EQ(box->GetNode().GetLocalMatrix().m[3][0], 100.0f);
+    box->Update(0.51f);
+    ASSERT_FALSE(box->IsCaretShown());
+    EXPECT_FLOAT_EQ(box->GetNode().GetLocalMatrix().m[3][0], 100.0f + width * 0.5f * 2.0f);
 
     // Drawing without the caret widens the layout only for the draw.
     box->SetText(u"abc");
     box->GetTextDrawable().Layout();
     const cBoundingBox before = box->GetTextDrawable().GetTextLayout().GetBoundingBox();
+    m_pGraphics->BeginFrame();
     box->Render();
+    m_pGraphics->EndFrame();
     EXPECT_EQ(box->GetTextDrawable().GetTextLayout().GetBoundingBox().m_max, before.m_max);
 }
 

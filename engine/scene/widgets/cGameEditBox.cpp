@@ -86,16 +86,14 @@ void cGameEditBox::RefreshText()
     // A box made by code keeps the placement it had when its text was first shown.
     if (!m_bMatrixSaved)
         SaveMatrix();
+    // Aligned text leaves half the caret's room on its right: the text itself stays centred (or as near the right
+    // edge) whether or not the caret shows, and Render keeps that room while the caret is hidden.
     cMatrix matrix = m_savedMatrix;
-    std::u16string caret;
-    if (m_bCaretShown)
-    {
-        caret = kCaret;
-        const cVector3 row = matrix.GetRow(0);
-        const float scaleX = std::sqrt(row.x * row.x + row.y * row.y + row.z * row.z);
-        matrix.m[3][0] += CaretShift() * 0.5f * scaleX;
-    }
+    const cVector3 row = matrix.GetRow(0);
+    const float scaleX = std::sqrt(row.x * row.x + row.y * row.y + row.z * row.z);
+    matrix.m[3][0] += CaretShift() * 0.5f * scaleX;
     GetNode().SetLocalMatrix(matrix);
+    const std::u16string caret = m_bCaretShown ? std::u16string(1, kCaret) : std::u16string();
     m_drawable.SetText(FixRightToLeftText(m_text) + caret);
 }
 
