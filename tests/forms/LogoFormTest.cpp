@@ -111,6 +111,17 @@ TEST_F(LogoFormTest, ASkippedLogoFadesOutFromTheBrightnessItHadReached)
     EXPECT_TRUE(next->IsVisible()) << "the next form appears as this one disappears";
 }
 
+TEST_F(LogoFormTest, ALogoWithNothingPlayingIsSkippedToTheStartOfItsFadeOut)
+{
+    drawable.known.clear();
+    logo->Show();
+    manager->Update(0.5f);
+    input->Frame(true);
+    manager->ProcessInput();
+    EXPECT_EQ(logo->GetState(), cGameForm::STATE_DISAPPEAR);
+    EXPECT_FLOAT_EQ(drawable.m_time, 0.0f) << "no length to divide by";
+}
+
 TEST_F(LogoFormTest, AtItsCloseTheNextFormLearnsTheLogoEnded)
 {
     logo->Show();

@@ -11,8 +11,8 @@
 namespace {
 
 // The real loading thread: each stage builds a form detached from the scene and queues it under the root, while
-// the main thread runs frames; the forms arrive in order, the bar fills, and the screen closes, deletes itself and
-// joins its thread.
+// the main thread runs frames and the splash logos; the forms arrive in order, the bar fills, and the screen
+// closes, deletes itself and its logos and joins its thread.
 TEST(LoadingThread, FormsBuiltOnTheLoadingThreadReachTheSceneThroughTheQueue)
 {
     SingletoneBase::DestroyAll();
@@ -29,7 +29,8 @@ TEST(LoadingThread, FormsBuiltOnTheLoadingThreadReachTheSceneThroughTheQueue)
         form->SetProperty("stage", std::to_string(stage));
         manager->QueueReparent(form, &manager->GetRoot());
     };
-    screen->AddSplashLogos(false, {});
+    // Logos without scenes: each hides as soon as it works, while the thread reads their on-screen flags.
+    screen->AddSplashLogos(false, {{"first", "none"}, {"second", "none"}});
     screen->Resume();
 
     int loadedCalls = 0;
@@ -49,6 +50,8 @@ TEST(LoadingThread, FormsBuiltOnTheLoadingThreadReachTheSceneThroughTheQueue)
     ASSERT_EQ(built.size(), size_t(kStages));
     for (int i = 0; i < kStages; ++i)
         EXPECT_EQ(built[i]->GetPropertyString("stage"), std::to_string(i + 1));
+    EXPECT_EQ(manager->GetRoot().FindChild("first"), nullptr);
+    EXPECT_EQ(manager->GetRoot().FindChild("second"), nullptr);
     SingletoneBase::DestroyAll();
 }
 
