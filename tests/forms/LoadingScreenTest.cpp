@@ -227,11 +227,14 @@ TEST_F(LoadingCloseTest, ClosingTheWindowWhileLoadingStopsTheThreadAndQuits)
         ++stages;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
+    screen->AddSplashLogos(false, {{"logo", "none"}});
+    cLogoForm* logo = screen->GetLogos().front();
     screen->Resume();
     while (stages.load() == 0)
         std::this_thread::yield();
     Close();
     EXPECT_TRUE(destroyed);
+    EXPECT_EQ(logo->GetNextForm(), nullptr) << "the logo no longer names the destroyed screen";
     EXPECT_TRUE(application->IsQuitRequested());
     EXPECT_FALSE(window.destroyed) << "the screen's handler decided, not the default";
     EXPECT_EQ(manager->GetRoot().FindChild("loading"), nullptr);

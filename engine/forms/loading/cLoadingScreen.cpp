@@ -178,6 +178,9 @@ void cLoadingScreen::OnCloseRequest(uintptr_t)
 {
     Stop();
     SetCloseHandler(cFunctorRef());
+    // The logos stay in the scene until it goes; the first one must not show a destroyed screen.
+    if (!m_logos.empty())
+        m_logos.front()->ForgetNextForm();
     // Called from the window's events, never inside a scene walk: the screen may go at once.
     delete this;
     if (cWin32Application::IsCreated())

@@ -35,6 +35,8 @@ public:
     bool IsOnScreen() const { return m_bOnScreen.load(); }
     float GetSkipDelay() const { return m_skipDelay; }
     cGameForm* GetNextForm() const { return m_pNextForm; }
+    // The next form goes away before this logo (the window closed during loading): show nothing after it.
+    void ForgetNextForm() { m_pNextForm = nullptr; }
 
 private:
     void Skip();
