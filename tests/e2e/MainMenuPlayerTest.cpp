@@ -1,0 +1,117 @@
+#include "tests/e2e/GameProcess.h"
+#include "tests/support/XWindowCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
+// Loading, the splash logo and the first showing of the menu take a while in a sanitizer build.
+constexpr int kAttempts = 30;
+constexpr const char* kTitle = "Loading...";
+const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
+// "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
+const char* const kPlayerFile = "83107105101114.profile";
+// The profile list, written as soon as a player becomes the current one.
+const char* const kProfileList = "profiles.data";
+// The main menu's quit button in the logical screen (1024 by 768, y down here).
+constexpr double kQuitX = 512.0 / 1024.0;
+constexpr double kQuitY = (768.0 - 140.0) / 768.0;
+
+// A new player's first run: the game starts on its splash logo and loading screen, the main menu asks the new
+// player's name (after the box that says the display has no sound device), the player types it, then quits
+// through the menu's quit button and the question box. Everything is driven by xdotool as a player would.
+class MainMenuPlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Start()) << display.Error();
+        // The whole content, as the game's working folder.
+        std::filesystem::create_directory_symlink(FM_SOURCE_DIR "/content", root.Path() / "game");
+        std::filesystem::create_directories(root.Path() / "appdata");
+    }
+
+    // Runs xdotool; keys go to the window under the pointer.
+    void Xdo(std::vector<std::string> commands)
+    {
+        ChildProcess::Options options;
+        options.args = {"xdotool"};
+        options.args.insert(options.args.end(), commands.begin(), commands.end());
+        options.environment = {"DISPLAY=" + display.Display()};
+        int exitCode = -1;
+        ChildProcess::Capture(options, 20.0, exitCode);
+    }
+    std::string Window() const { return std::to_string(window); }
+    bool Exists(const std::string& file) const
+    {
+        return std::filesystem::exists(root.Path() / kProfileFolder / file);
+    }
+    static void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    std::string Stderr() const { return ReadWholeFile((root.Path() / "stderr.txt").string()); }
+
+    // Answers the boxes until the player exists: Enter closes a message box (and does nothing to an empty
+    // name entry), then the name is typed and accepted.
+    bool EnterPlayerName()
+    {
+        for (int attempt = 0; attempt < kAttempts && !Exists(kProfileList); ++attempt)
+        {
+            Xdo({"mousemove", "--window", Window(), "5", "5", "key", "Return"});
+            Pause(1000);
+            Xdo({"mousemove", "--window", Window(), "5", "5", "type", "--delay", "250", "Skier"});
+            Xdo({"mousemove", "--window", Window(), "5", "5", "key", "Return"});
+            Pause(2000);
+        }
+        return Exists(kProfileList);
+    }
+    // Clicks the quit button and says yes with Enter until the game ends.
+    bool QuitThroughTheQuestion(int& exitCode)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            cWindowImage image;
+            if (!CaptureWindow(display.Display(), window, image))
+                break;
+            const std::string x = std::to_string(int(kQuitX * image.width));
+            const std::string y = std::to_string(int(kQuitY * image.height));
+            Xdo({"mousemove", "--window", Window(), x, y, "sleep", "0.5", "click", "1"});
+            Pause(2000);
+            Xdo({"key", "Return"});
+            if (game->Wait(5.0, exitCode))
+                return true;
+        }
+        return false;
+    }
+
+    XvfbServer display;
+    TempDir root;
+    std::unique_ptr<ChildProcess> game;
+    unsigned long window = 0;
+};
+
+TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThroughTheQuestion)
+{
+    game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
+    ASSERT_TRUE(game->Started());
+    window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get());
+    ASSERT_NE(window, 0u) << Stderr();
+
+    ASSERT_TRUE(EnterPlayerName()) << Stderr();
+    EXPECT_FALSE(game->HasEnded()) << "the player's name does not end the game";
+    int exitCode = -1;
+    ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << Stderr();
+    // The exit code is the window tests' business: the new player's screen settings change the screen mode in
+    // this run, and a graphics driver unloaded by that change leaves a leak report (112 bytes, "unknown module")
+    // that turns the code to 1 under the sanitizers.
+    EXPECT_TRUE(Exists(kPlayerFile)) << "the player typed is saved";
+    EXPECT_TRUE(Exists("Frostmarrowbay.xml")) << "the configuration is saved at the end";
+}
+
+} // namespace
