@@ -13,6 +13,7 @@
 #include "engine/scene/drawables/cGameGeometry.h"
 #include "engine/scene/neighbours/SilentNeighbours.h"
 #include "engine/scene/objects/cGameMotionBlur.h"
+#include "engine/scene/objects/cGameRenderTarget.h"
 #include "engine/scene/objects/cGameSceneLight.h"
 #include "engine/scene/objects/cGameSoundControl.h"
 #include "engine/scene/objects/cGameSubscene.h"
@@ -105,6 +106,7 @@ void cSceneManager::RegisterBuiltinKinds()
     m_kinds.Register("flash", cObjectKindRegistry::CreatorOf<cGameFlash>);
     m_kinds.Register("slider", cObjectKindRegistry::CreatorOf<cGameSlider>);
     m_kinds.Register("checkbox", cObjectKindRegistry::CreatorOf<cGameCheckbox>);
+    m_kinds.Register("render_target", cObjectKindRegistry::CreatorOf<cGameRenderTarget>);
     m_kinds.Register("editbox", cObjectKindRegistry::CreatorOf<cGameEditBox>);
     m_kinds.Register("button_text", cObjectKindRegistry::CreatorOf<cGameButtonText>);
     m_kinds.Register("menu_item", cObjectKindRegistry::CreatorOf<cGameMenuItem>);

@@ -23,11 +23,11 @@ TEST_F(BuiltinKindsTest, TheSceneRegistersItsKindsInTableOrderAndEachNamesItself
     const cObjectKindRegistry& kinds = scene->GetKinds();
     // The kinds this build has, in the order of the kind table (the post-effect kinds are off); the others join
     // them in their places.
-    const char* const table[] = {"object",      "geometry",      "camera",      "camera_ex",   "camera_screen",
-                                 "button",      "anim_button",   "text",        "flash",       "slider",
-                                 "checkbox",    "editbox",       "button_text", "menu_item",   "clip_rect",
-                                 "sound_control", "target_object", "clear_z",   "radio",       "scene_light",
-                                 "water2d",     "focus_group",   "subscene"};
+    const char* const table[] = {"object",        "geometry",      "camera",      "camera_ex",     "camera_screen",
+                                 "button",        "anim_button",   "text",        "flash",         "slider",
+                                 "checkbox",      "render_target", "editbox",     "button_text",   "menu_item",
+                                 "clip_rect",     "sound_control", "target_object", "clear_z",     "radio",
+                                 "scene_light",   "water2d",       "focus_group", "subscene"};
     int32_t previous = -1;
     for (const char* kind : table)
     {

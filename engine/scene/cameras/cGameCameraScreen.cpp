@@ -108,12 +108,7 @@ void cGameCameraScreen::RenderIntoTarget()
     m_drawable.BeginTarget(0, nullptr);
     DrawSubScene(saved);
     cGameObject::Render();
-    if (saved && graphics->GetCurrentCamera() != saved)
-        saved->Apply();
-    const bool depthTest = graphics->IsDepthTest();
-    graphics->SetDepthTest(false);
-    m_drawable.EndTarget(nullptr);
-    graphics->SetDepthTest(depthTest);
+    cSubScene::ShowPooledTarget(m_drawable, saved);
 }
 
 void cGameCameraScreen::FitTargetViewport(cGameCameraEx& sub, cCamera& saved)

@@ -66,3 +66,14 @@ void cSubScene::Draw(cGameObject& owner, const cCamera* camera)
         cSceneManager::GetInstance()->RenderSubtree(owner, m_items, camera);
     m_bCollecting = false;
 }
+
+void cSubScene::ShowPooledTarget(cRenderTargetDrawable& drawable, cCamera* saved)
+{
+    cGraphics* graphics = cGraphics::GetInstance();
+    if (saved && graphics->GetCurrentCamera() != saved)
+        saved->Apply();
+    const bool depthTest = graphics->IsDepthTest();
+    graphics->SetDepthTest(false);
+    drawable.EndTarget(nullptr);
+    graphics->SetDepthTest(depthTest);
+}

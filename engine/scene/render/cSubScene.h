@@ -35,6 +35,9 @@ public:
     void CollectChildren(cGameObject& owner, const cCamera*& camera);
     // Collects, sorts and draws the owner's subtree through the camera into the own list.
     void Draw(cGameObject& owner, const cCamera* camera);
+    // After the sub-scene: the saved camera applied again when another one is current, then the drawable's pooled
+    // target popped and shown with the depth test off (its state restored).
+    static void ShowPooledTarget(cRenderTargetDrawable& drawable, cCamera* saved);
 
     int32_t GetPushedTargets() const { return m_pushedTargets; }
     const cRenderList& GetItems() const { return m_items; }
