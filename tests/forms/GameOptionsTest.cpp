@@ -1,3 +1,4 @@
+#include "engine/core/FileSystem.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cResourceInfo.h"
 #include "engine/core/cResourceManager.h"
@@ -469,6 +470,27 @@ TEST_F(GameOptionsTest, TheGamesTextsHoldEveryTextTheMenuShows)
         EXPECT_FALSE(cTextManager::GetInstance()->GetText(key).empty()) << key;
     const std::u16string& support = cTextManager::GetInstance()->GetText("tell_a_friend/support");
     EXPECT_EQ(support.rfind(u"https://", 0), 0u);
+}
+
+TEST_F(GameOptionsTest, TheGamesSceneDrivesTheSettingsThroughTheRealControls)
+{
+    PushCurrentDirectory(std::string(FM_SOURCE_DIR) + "/content");
+    cResourceManager::GetInstance()->AddResourceFile("data");
+    options = new cGameOptions("options", &manager->GetRoot(), &backend);
+    manager->Update(0.0f);
+    options->Show();
+    cGameObject* sound = options->FindByPath("window_options/sound");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_STREQ(sound->GetTypeName(), "slider");
+    EXPECT_EQ(sound->GetPropertyString("cur"), "70");
+    EXPECT_EQ(options->FindByPath("window_options/fullscreen")->GetPropertyString("checked"), "false");
+    options->FindByPath("window_options/sound/plus")->FireEvent("on_click");
+    EXPECT_EQ(sound->GetPropertyString("cur"), "80");
+    EXPECT_EQ(Get("sound_volume"), "0.800000");
+    options->FindByPath("window_options/low_quality")->SetProperty("checked", "true");
+    EXPECT_EQ(Get("video.width"), "800");
+    EXPECT_EQ(backend.Take().size(), 5u);
+    PopCurrentDirectory();
 }
 
 TEST_F(GameOptionsTest, AMissingSceneLeavesAMenuWithoutControls)
