@@ -250,6 +250,21 @@ TEST_F(MainMenuTest, TheButtonsOpenTheChildFormsAndTellTheGame)
     EXPECT_FALSE(menu->FindDescendant("jump")->IsVisible()); // cheat mode is off
 }
 
+TEST_F(MainMenuTest, InCheatModeTheJumpButtonOpensTheSaveSlotMenu)
+{
+    GetCheatManager()->SetEnabled(true, false, false);
+    Build();
+    ShowAndWork();
+    cGameForm* slots = menu->GetSaveSlots();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(slots->GetName(), "save_slots_menu");
+    EXPECT_EQ(slots->GetState(), cGameForm::STATE_HIDDEN);
+    Click("jump");
+    EXPECT_NE(slots->GetState(), cGameForm::STATE_HIDDEN);
+    EXPECT_EQ(manager->GetModalTop(), slots);
+    EXPECT_EQ(manager->GetRoot().GetChildren()[manager->GetRoot().GetChildren().Size() - 1], slots);
+}
+
 TEST_F(MainMenuTest, WithoutAProfileMenuSceneTheProfileButtonDoesNothing)
 {
     cSceneTreeHandle("profile_menu")->UnregisterName();

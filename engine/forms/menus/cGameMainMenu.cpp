@@ -19,6 +19,7 @@
 #include "engine/forms/cRatingPrompt.h"
 #include "engine/forms/cheats/cCheatManager.h"
 #include "engine/forms/menus/cGameOptions.h"
+#include "engine/forms/menus/cPagedProfileMenu.h"
 #include "engine/forms/menus/cProfileMenu.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
@@ -49,6 +50,11 @@ cGameForm* MakeOptions(const std::string& name)
 cGameForm* MakeProfileMenu(const std::string&)
 {
     return new cProfileMenu(nullptr);
+}
+
+cGameForm* MakeSaveSlots(const std::string& name)
+{
+    return new cPagedProfileMenu(name, nullptr);
 }
 
 bool HasScene(const std::string& name)
@@ -126,9 +132,14 @@ void cGameMainMenu::BuildMenu()
         {
             // The save-slot menu is a cheat-mode tool; it is opened only once it exists.
             if (IsCheatModeEnabled())
+            {
+                m_saveSlots.Create(MakeSaveSlots);
                 jump->SetEventHandler("on_click", MakeFunctor(this, &cGameMainMenu::OpenSaveSlots));
+            }
             else
+            {
                 jump->SetVisible(false);
+            }
         }
     }
     cGameObject* textParent = FindTextParent(this);

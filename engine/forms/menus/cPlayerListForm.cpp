@@ -4,6 +4,7 @@
 #include "engine/core/StringEncoding.h"
 #include "engine/core/cTextManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
+#include "engine/forms/menus/cPagedPlayerListForm.h"
 #include "engine/scene/widgets/FixRightToLeftText.h"
 
 #include <algorithm>
@@ -28,12 +29,14 @@ void QuitGame(cGameObject*)
 
 } // namespace
 
-cPlayerListForm::cPlayerListForm(std::string name, cGameObject* parent) : cModalForm(std::move(name), parent)
+template <class tFormBase>
+cPlayerList<tFormBase>::cPlayerList(std::string name, cGameObject* parent) : tFormBase(std::move(name), parent)
 {
 }
 
-void cPlayerListForm::SetupList(cGameObject* listParent, const std::vector<std::u16string>& names,
-                                const std::u16string& current, bool creatingAllowed)
+template <class tFormBase>
+void cPlayerList<tFormBase>::SetupList(cGameObject* listParent, const std::vector<std::u16string>& names,
+                                       const std::u16string& current, bool creatingAllowed)
 {
     if (m_pListParent)
         return;
@@ -44,18 +47,19 @@ void cPlayerListForm::SetupList(cGameObject* listParent, const std::vector<std::
     BindListButtons();
     CollectRows(names.size());
     SetNameList(names, current);
-    const cFunctorRef rowClicked = MakeFunctor(this, &cPlayerListForm::OnRowClicked);
+    const cFunctorRef rowClicked = MakeFunctor(this, &cPlayerList::OnRowClicked);
     for (cGameObject* row : m_rows)
         row->SetEventHandler("on_click", rowClicked);
 }
 
-void cPlayerListForm::BindListButtons()
+template <class tFormBase>
+void cPlayerList<tFormBase>::BindListButtons()
 {
     cGameObject* create = m_pListParent->FindChild("create");
     m_pRenameButton = m_pListParent->FindChild("rename");
     if (create && m_bCreatingAllowed)
     {
-        create->SetEventHandler("on_click", MakeFunctor(this, &cPlayerListForm::OpenCreateEntry));
+        create->SetEventHandler("on_click", MakeFunctor(this, &cPlayerList::OpenCreateEntry));
         create->PrepareTree();
         m_pCreateButton = create;
     }
@@ -67,28 +71,31 @@ void cPlayerListForm::BindListButtons()
             label->SetProperty("text_id", "rename");
     }
     if (m_pRenameButton)
-        m_pRenameButton->SetEventHandler("on_click", MakeFunctor(this, &cPlayerListForm::OpenRenameEntry));
+        m_pRenameButton->SetEventHandler("on_click", MakeFunctor(this, &cPlayerList::OpenRenameEntry));
     m_pDeleteButton = m_pListParent->FindChild("delete");
     if (m_pDeleteButton)
-        m_pDeleteButton->SetEventHandler("on_click", MakeFunctor(this, &cPlayerListForm::OnDeleteClicked));
+        m_pDeleteButton->SetEventHandler("on_click", MakeFunctor(this, &cPlayerList::OnDeleteClicked));
     if (cGameObject* ok = m_pListParent->FindChild("ok"))
-        ok->SetEventHandler("on_click", MakeFunctor(this, &cPlayerListForm::OnOkClicked));
+        ok->SetEventHandler("on_click", MakeFunctor(this, &cPlayerList::OnOkClicked));
 }
 
-void cPlayerListForm::CollectRows(size_t)
+template <class tFormBase>
+void cPlayerList<tFormBase>::CollectRows(size_t)
 {
     m_rows.clear();
     m_pListParent->FindNumberedChildren("user_text_", m_rows, 0);
 }
 
-void cPlayerListForm::SetNameList(const std::vector<std::u16string>& names, const std::u16string& current)
+template <class tFormBase>
+void cPlayerList<tFormBase>::SetNameList(const std::vector<std::u16string>& names, const std::u16string& current)
 {
     m_names = names;
     m_current = current;
     RefreshRows();
 }
 
-void cPlayerListForm::RefreshRows()
+template <class tFormBase>
+void cPlayerList<tFormBase>::RefreshRows()
 {
     for (size_t index = 0; index < m_rows.size(); ++index)
         FillRow(index);
@@ -99,7 +106,8 @@ void cPlayerListForm::RefreshRows()
             button->SetEnabled(!m_names.empty());
 }
 
-void cPlayerListForm::FillRow(size_t index)
+template <class tFormBase>
+void cPlayerList<tFormBase>::FillRow(size_t index)
 {
     cGameObject* row = m_rows[index];
     if (index >= m_names.size())
@@ -116,22 +124,26 @@ void cPlayerListForm::FillRow(size_t index)
     row->SetProperty("checked", !m_current.empty() && m_current == name ? "true" : "false");
 }
 
-bool cPlayerListForm::IsNameFree(const std::u16string& name) const
+template <class tFormBase>
+bool cPlayerList<tFormBase>::IsNameFree(const std::u16string& name) const
 {
     return !name.empty() && std::find(m_names.begin(), m_names.end(), name) == m_names.end();
 }
 
-bool cPlayerListForm::CanRename(const std::u16string& oldName, const std::u16string& newName) const
+template <class tFormBase>
+bool cPlayerList<tFormBase>::CanRename(const std::u16string& oldName, const std::u16string& newName) const
 {
     return std::find(m_names.begin(), m_names.end(), oldName) != m_names.end() && IsNameFree(newName);
 }
 
-std::vector<std::u16string>::iterator cPlayerListForm::FindName(const std::u16string& name)
+template <class tFormBase>
+std::vector<std::u16string>::iterator cPlayerList<tFormBase>::FindName(const std::u16string& name)
 {
     return std::find(m_names.begin(), m_names.end(), name);
 }
 
-void cPlayerListForm::OnRowClicked(cGameObject* row)
+template <class tFormBase>
+void cPlayerList<tFormBase>::OnRowClicked(cGameObject* row)
 {
     const size_t index = std::find(m_rows.begin(), m_rows.end(), row) - m_rows.begin();
     if (index >= m_names.size())
@@ -140,24 +152,28 @@ void cPlayerListForm::OnRowClicked(cGameObject* row)
     RefreshRows();
 }
 
-void cPlayerListForm::OnOkClicked(cGameObject*)
+template <class tFormBase>
+void cPlayerList<tFormBase>::OnOkClicked(cGameObject*)
 {
     OnNameChosen(m_current);
 }
 
-void cPlayerListForm::ShowNameConflict(void (cPlayerListForm::*reopen)(cGameObject*))
+template <class tFormBase>
+void cPlayerList<tFormBase>::ShowNameConflict(void (cPlayerList::*reopen)(cGameObject*))
 {
     ShowMessageBoxWithHandler(Text("name_conflict_title"), Text("name_conflict_text"), MakeFunctor(this, reopen));
 }
 
-void cPlayerListForm::OpenCreateEntry(cGameObject* sender)
+template <class tFormBase>
+void cPlayerList<tFormBase>::OpenCreateEntry(cGameObject* sender)
 {
     ShowEditBox(Text("enter_title"), Text("enter_your_name"), sender ? std::string() : GetEditBoxText(),
-                MakeFunctor(this, &cPlayerListForm::OnCreateAccepted),
-                MakeFunctor(this, &cPlayerListForm::OnCreateCancelled), cFunctorRef());
+                MakeFunctor(this, &cPlayerList::OnCreateAccepted),
+                MakeFunctor(this, &cPlayerList::OnCreateCancelled), cFunctorRef());
 }
 
-void cPlayerListForm::OnCreateAccepted(cGameObject*)
+template <class tFormBase>
+void cPlayerList<tFormBase>::OnCreateAccepted(cGameObject*)
 {
     std::u16string name = TypedName();
     if (name.empty())
@@ -168,7 +184,7 @@ void cPlayerListForm::OnCreateAccepted(cGameObject*)
     }
     if (!IsNameFree(name))
     {
-        ShowNameConflict(&cPlayerListForm::OpenCreateEntry);
+        ShowNameConflict(&cPlayerList::OpenCreateEntry);
         return;
     }
     m_current = name;
@@ -177,28 +193,31 @@ void cPlayerListForm::OnCreateAccepted(cGameObject*)
     OnNameCreated(name);
 }
 
-void cPlayerListForm::OnCreateCancelled(cGameObject*)
+template <class tFormBase>
+void cPlayerList<tFormBase>::OnCreateCancelled(cGameObject*)
 {
     if (!m_names.empty())
         return;
     ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(&QuitGame),
-                    MakeFunctor(this, &cPlayerListForm::OpenCreateEntry));
+                    MakeFunctor(this, &cPlayerList::OpenCreateEntry));
 }
 
-void cPlayerListForm::OpenRenameEntry(cGameObject* sender)
+template <class tFormBase>
+void cPlayerList<tFormBase>::OpenRenameEntry(cGameObject* sender)
 {
     ShowEditBox(Text("enter_title"), Text("enter_your_name"), sender ? ToUtf8(m_current) : GetEditBoxText(),
-                MakeFunctor(this, &cPlayerListForm::OnRenameAccepted), cFunctorRef(), cFunctorRef());
+                MakeFunctor(this, &cPlayerList::OnRenameAccepted), cFunctorRef(), cFunctorRef());
 }
 
-void cPlayerListForm::OnRenameAccepted(cGameObject*)
+template <class tFormBase>
+void cPlayerList<tFormBase>::OnRenameAccepted(cGameObject*)
 {
     const std::u16string name = TypedName();
     if (name == m_current)
         return;
     if (!CanRename(m_current, name))
     {
-        ShowNameConflict(&cPlayerListForm::OpenRenameEntry);
+        ShowNameConflict(&cPlayerList::OpenRenameEntry);
         return;
     }
     const auto entry = FindName(m_current);
@@ -210,15 +229,17 @@ void cPlayerListForm::OnRenameAccepted(cGameObject*)
     RefreshRows();
 }
 
-void cPlayerListForm::OnDeleteClicked(cGameObject*)
+template <class tFormBase>
+void cPlayerList<tFormBase>::OnDeleteClicked(cGameObject*)
 {
     const std::u16string question =
         Text("delete_profile_text_0") + FixRightToLeftText(m_current) + Text("delete_profile_text_1");
-    ShowQuestionBox(Text("delete_profile_title"), question, MakeFunctor(this, &cPlayerListForm::OnDeleteConfirmed),
+    ShowQuestionBox(Text("delete_profile_title"), question, MakeFunctor(this, &cPlayerList::OnDeleteConfirmed),
                     cFunctorRef());
 }
 
-void cPlayerListForm::OnDeleteConfirmed(cGameObject*)
+template <class tFormBase>
+void cPlayerList<tFormBase>::OnDeleteConfirmed(cGameObject*)
 {
     const auto entry = FindName(m_current);
     if (entry == m_names.end())
@@ -232,3 +253,6 @@ void cPlayerListForm::OnDeleteConfirmed(cGameObject*)
         OpenCreateEntry(this);
     RefreshRows();
 }
+
+template class cPlayerList<cModalForm>;
+template class cPlayerList<cPageSlider>;

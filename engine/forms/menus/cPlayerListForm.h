@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
-// A modal list of names in numbered rows ("user_text_0", "user_text_1", ... under the list parent) with one of
+// A list of names in numbered rows ("user_text_0", "user_text_1", ... under the list parent) with one of
 // them current, and the buttons "create", "rename", "delete" and "ok" beside them. Creating, renaming and deleting
 // ask through the shared message boxes; a name already in the list is refused with the name-conflict box and the
 // entry reopens with what was typed. What a name stands for is left to the hooks, which do nothing here; names are
-// compared exactly unless a subclass tests them otherwise.
-class cPlayerListForm : public cModalForm
+// compared exactly unless a subclass tests them otherwise. The list is written once over its form base: the modal
+// form (cPlayerListForm, below) and the page slider (cPagedPlayerListForm); both are instantiated in the .cpp.
+template <class tFormBase>
+class cPlayerList : public tFormBase
 {
 public:
-    explicit cPlayerListForm(std::string name, cGameObject* parent = nullptr);
+    explicit cPlayerList(std::string name, cGameObject* parent = nullptr);
 
     // Takes effect once, while no list parent is set: binds the list's buttons and rows and fills them.
     void SetupList(cGameObject* listParent, const std::vector<std::u16string>& names, const std::u16string& current,
@@ -55,7 +57,7 @@ protected:
 private:
     void BindListButtons();
     void FillRow(size_t index);
-    void ShowNameConflict(void (cPlayerListForm::*reopen)(cGameObject*));
+    void ShowNameConflict(void (cPlayerList::*reopen)(cGameObject*));
     std::vector<std::u16string>::iterator FindName(const std::u16string& name);
 
     cGameObject* m_pListParent = nullptr;
@@ -66,4 +68,13 @@ private:
     cGameObject* m_pCreateButton = nullptr;
     std::vector<std::u16string> m_names;
     std::u16string m_current;
+};
+
+extern template class cPlayerList<cModalForm>;
+
+// The list as a modal form (the profile menu's base).
+class cPlayerListForm : public cPlayerList<cModalForm>
+{
+public:
+    using cPlayerList::cPlayerList;
 };
