@@ -258,15 +258,29 @@ void cInputManager::UpdateCursorPosition()
     m_Positions[DEVICE_MOUSE][1] = static_cast<float>(y);
 }
 
-bool cInputManager::GetTypedText(std::u16string& out) const
+bool cInputManager::CollectText(std::u16string& out, bool pressedOnly) const
 {
     out.clear();
-    const uint8_t* keys = m_KeyStates[DEVICE_KEYBOARD].m_pCurrent;
+    const cKeyStateBuffer& keyboard = m_KeyStates[DEVICE_KEYBOARD];
     for (int code = 0; code < cKeyStateBuffer::kEntryCount; ++code)
-        if (keys[code] != 0 && !m_KeyTexts[code].empty())
+    {
+        const bool pressed = keyboard.IsDown(code) && keyboard.m_pPrevious[code] == 0;
+        const bool taken = pressedOnly ? pressed : keyboard.IsDown(code);
+        if (taken && !m_KeyTexts[code].empty())
             out += ToWide(m_KeyTexts[code]);
+    }
     out += ToWide(m_LooseText);
     return !out.empty();
+}
+
+bool cInputManager::GetTypedText(std::u16string& out) const
+{
+    return CollectText(out, false);
+}
+
+bool cInputManager::GetPressedText(std::u16string& out) const
+{
+    return CollectText(out, true);
 }
 
 void cInputManager::OnDoubleClick(int button)

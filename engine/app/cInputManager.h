@@ -62,6 +62,8 @@ public:
     // The characters that the keys held in this frame type, in scan-code order, then the text that arrived without
     // a key of its own since the frame before; true when there are any.
     bool GetTypedText(std::u16string& out) const;
+    // The same for the keys pressed in this frame only (they were up in the frame before), then the loose text.
+    bool GetPressedText(std::u16string& out) const;
     // Takes ownership of a new mouse thread (the previous one is deleted unless it is the same object).
     void SetMouseThread(cMouseThread* thread);
     cMouseThread* GetMouseThread() const { return m_pMouseThread.get(); }
@@ -79,6 +81,7 @@ private:
     cInputManager();
     ~cInputManager() override;
 
+    bool CollectText(std::u16string& out, bool pressedOnly) const;
     void PollKeyboard();
     void UpdateModifierKeys();
     void PollMouse();

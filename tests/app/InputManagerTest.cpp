@@ -265,6 +265,25 @@ TEST_F(InputManager, TypedTextOfTheKeysHeldNow)
     EXPECT_TRUE(text.empty());
 }
 
+TEST_F(InputManager, PressedTextHoldsOnlyTheKeysPressedInThisFrame)
+{
+    std::u16string text;
+    Feed(Key(SDL_SCANCODE_A, true));
+    Feed(SdlEvents::Text("a"));
+    Frame();
+    EXPECT_TRUE(input->GetPressedText(text));
+    EXPECT_EQ(text, u"a");
+    Feed(Key(SDL_SCANCODE_B, true));
+    Feed(SdlEvents::Text("b"));
+    Frame();
+    EXPECT_TRUE(input->GetPressedText(text));
+    EXPECT_EQ(text, u"b") << "A is held from before";
+    EXPECT_TRUE(input->GetTypedText(text));
+    EXPECT_EQ(text, u"ab");
+    Frame();
+    EXPECT_FALSE(input->GetPressedText(text));
+}
+
 TEST_F(InputManager, TextWithoutAKeyIsTypedInTheNextFrameOnly)
 {
     std::u16string text;

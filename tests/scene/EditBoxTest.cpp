@@ -166,6 +166,26 @@ TEST_F(EditBoxTest, AHeldKeyRepeatsEveryQuarterSecondAndTwoKeysComeInScanCodeOrd
     EXPECT_EQ(box->GetText(), u"as");
 }
 
+TEST_F(EditBoxTest, FastTypingWithOverlappingKeysLosesNoLetter)
+{
+    cGameEditBox* box = MakeBox();
+    ASSERT_NE(box, nullptr);
+    // Each key goes down before the one before it is let go, and is let go before a quarter second has passed.
+    Hold(SDL_SCANCODE_S, "s");
+    Frame(0.05f);
+    Hold(SDL_SCANCODE_K, "k");
+    Frame(0.05f);
+    Let(SDL_SCANCODE_S);
+    Hold(SDL_SCANCODE_I, "i");
+    Frame(0.05f);
+    Let(SDL_SCANCODE_K);
+    Frame(0.05f);
+    Let(SDL_SCANCODE_I);
+    Frame(0.05f);
+    EXPECT_EQ(box->GetText(), u"ski");
+    EXPECT_EQ(events.changes, 3);
+}
+
 TEST_F(EditBoxTest, MaxLengthKeepsTheLastFittingCharacterSilentlyAndCutsTheRest)
 {
     const struct

@@ -132,18 +132,22 @@ bool cGameEditBox::OnInput()
     cGameObject::OnInput();
     if (!HandleEditKeys())
         return false;
-    const std::u16string characters = ReadCharacters();
+    const std::u16string characters = ReadCharacters(false);
     const bool erasing = InputEdges::IsKeyDown(KeyCode::Backspace);
-    if (m_repeatTimer > 0.0f || erasing)
+    if (m_repeatTimer <= 0.0f && !erasing)
     {
-        // Letting go of every key lets the next one through at once. A held Backspace types no character, yet
-        // its repeat keeps its quarter second.
-        if (characters.empty() && !erasing)
-            m_repeatTimer = 0.0f;
+        if (!characters.empty())
+            Append(characters);
         return false;
     }
-    if (!characters.empty())
-        Append(characters);
+    // Only the repeat of held keys waits: a key pressed now types at once, also while another is still held.
+    const std::u16string pressed = erasing ? std::u16string() : ReadCharacters(true);
+    if (!pressed.empty())
+        Append(pressed);
+    // Letting go of every key lets the next one through at once. A held Backspace types no character, yet its
+    // repeat keeps its quarter second.
+    else if (characters.empty() && !erasing)
+        m_repeatTimer = 0.0f;
     return false;
 }
 
@@ -181,13 +185,15 @@ void cGameEditBox::EraseLast()
     FireEntry(*m_pOnChange);
 }
 
-std::u16string cGameEditBox::ReadCharacters() const
+std::u16string cGameEditBox::ReadCharacters(bool pressedOnly) const
 {
     std::u16string characters;
     const bool paste = m_bAllowPaste && InputEdges::IsModifierDown(cInputManager::MODIFIER_CTRL) &&
                        InputEdges::WasKeyPressed(KeyCode::V);
     if (paste && cWin32Application::IsCreated())
         cWin32Application::GetInstance()->GetClipboardText(characters);
+    else if (!paste && cInputManager::IsCreated() && pressedOnly)
+        cInputManager::GetInstance()->GetPressedText(characters);
     else if (!paste && cInputManager::IsCreated())
         cInputManager::GetInstance()->GetTypedText(characters);
     return characters;

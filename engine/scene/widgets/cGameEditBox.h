@@ -11,7 +11,7 @@
 // The object kind "editbox": a one-line text entry. It shows its text (right-to-left runs rearranged for drawing)
 // with a caret "_" that blinks every half second, appends the characters of the keys held (or, with "allow_paste",
 // the clipboard's text on Ctrl+V) when its font can draw them, erases the last character with Backspace, repeats
-// held keys every quarter second, and keeps at most "max_length" UTF-16 units. "on_change" fires after every
+// held keys every quarter second (a key pressed meanwhile types at once), and keeps at most "max_length" UTF-16 units. "on_change" fires after every
 // change of the text (typing, erasing, the "text" property), "on_enter" when Enter is pressed. It never keeps the
 // input from its children.
 //
@@ -54,8 +54,9 @@ private:
     // False when the key handling ended before the characters were read.
     bool HandleEditKeys();
     void EraseLast();
-    // The clipboard's text on Ctrl+V (when pasting is allowed), else what the keys held now type.
-    std::u16string ReadCharacters() const;
+    // The clipboard's text on Ctrl+V (when pasting is allowed), else what the keys held now (or only the keys
+    // pressed now) type.
+    std::u16string ReadCharacters(bool pressedOnly) const;
     void Append(const std::u16string& characters);
     bool CanType(char16_t code) const;
     // The caret's width in the drawable's units: 0 for left-aligned text and before it was measured.
