@@ -40,10 +40,11 @@ std::string TileModel()
 }
 
 // The graphics object on a recording device (its call log off), the model "tile" and 5,000 geometry objects with
-// sort values 0 to 2, random depths and every other one opaque, under the scene manager's root.
+// random depths under the scene manager's root: with sort values 0 to 2 and every other one opaque, or, in a
+// group of the given kind, all of sort 0 and transparent (all of them can be merged).
 struct cRenderScene
 {
-    cRenderScene()
+    explicit cRenderScene(const char* groupKind = nullptr)
     {
         D3DPRESENT_PARAMETERS params;
         params.BackBufferWidth = kWidth;
@@ -60,12 +61,13 @@ struct cRenderScene
         model->RegisterName();
         manager = cSceneManager::GetInstance();
         SeedRandom(7);
+        group = groupKind ? manager->CreateObject(groupKind, "group", &manager->GetRoot()) : nullptr;
         for (int i = 0; i < kItems; ++i)
         {
-            auto* tile = new cGameGeometry("tile", &manager->GetRoot());
+            auto* tile = new cGameGeometry("tile", group ? group : &manager->GetRoot());
             tile->SetModel("tile");
-            tile->SetSort(i % 3);
-            tile->SetFlag(cGameObject::FLAG_OPAQUE, i % 2 == 0);
+            tile->SetSort(group ? 0 : i % 3);
+            tile->SetFlag(cGameObject::FLAG_OPAQUE, !group && i % 2 == 0);
             tile->GetNode().SetPosition({RandomRange(0.0f, 1024.0f), RandomRange(0.0f, 768.0f), RandomRange(0.0f, 500.0f)});
         }
         manager->Update(0.0f);
@@ -90,9 +92,24 @@ struct cRenderScene
         return list;
     }
 
+    // One frame of the whole scene; with moving, the group moves first, so every tile's world matrix changes.
+    void Frame(bool moving)
+    {
+        if (moving)
+        {
+            group->GetNode().SetPosition({float(++frames % 100), 0.0f, 0.0f});
+            manager->Update(0.0f);
+        }
+        graphics->BeginFrame();
+        manager->Render();
+        graphics->EndFrame();
+    }
+
     cGraphics* graphics = nullptr;
     std::unique_ptr<cResource> model;
     cSceneManager* manager = nullptr;
+    cGameObject* group = nullptr;
+    int frames = 0;
 };
 
 void BM_CollectSortDraw(benchmark::State& state)
@@ -107,6 +124,26 @@ void BM_CollectSortDraw(benchmark::State& state)
     state.counters["items"] = double(scene.manager->GetRenderer().GetItems().size());
 }
 BENCHMARK(BM_CollectSortDraw)->Unit(benchmark::kMicrosecond);
+
+// The same 5,000 tiles in a plain group (one draw each) and in a target object (merged into one buffer: the
+// 20,000 vertices and 30,000 indices fill it), with nothing moving and with every tile moving every frame. The
+// target object's goal: a still frame well under the plain group's, a moving one no slower than it.
+void RunGroup(benchmark::State& state, const char* kind, bool moving)
+{
+    cRenderScene scene(kind);
+    for (auto _ : state)
+        scene.Frame(moving);
+    state.counters["draws"] = double(cGraphics::GetDrawCallCount());
+}
+
+void BM_PlainGroupStill(benchmark::State& state) { RunGroup(state, "object", false); }
+void BM_PlainGroupMoving(benchmark::State& state) { RunGroup(state, "object", true); }
+void BM_TargetObjectStill(benchmark::State& state) { RunGroup(state, "target_object", false); }
+void BM_TargetObjectMoving(benchmark::State& state) { RunGroup(state, "target_object", true); }
+BENCHMARK(BM_PlainGroupStill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainGroupMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TargetObjectStill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TargetObjectMoving)->Unit(benchmark::kMicrosecond);
 
 // Sorts a fresh copy of the collected items every iteration.
 template <class Sort>

@@ -179,6 +179,23 @@ TEST_F(CameraKindsTest, TheOffsetIsReadBackAndPlacesTheCameraBeforeItsMatrix)
     EXPECT_EQ(camera->GetCamera().GetView(), placement) << "placed when loaded";
 }
 
+TEST_F(CameraKindsTest, ACameraLoadedIntoADetachedTreeLeavesTheAttachedTreeAlone)
+{
+    // What the loading thread does: a form is built without a parent and attached later.
+    cGameObject* attached = new cGameObject("attached", &m_pManager->GetRoot());
+    attached->GetNode().SetPosition(cVector3(5.0f, 0.0f, 0.0f));
+    m_scene = CompileSceneText("<scene><object name=\"form\" local=\"1 0 0 0 1 0 0 0 1 10 0 0\">"
+                               "<camera_ex name=\"cam\"/></object></scene>");
+    ASSERT_NE(m_scene, nullptr);
+    std::unique_ptr<cGameObject> form(m_pManager->CreateObjectFromNode(&m_scene->GetRoot(), nullptr));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(attached->GetNode().IsWorldMatrixDirty()) << "the scene's tree was not refreshed";
+    auto* camera = static_cast<cGameCamera*>(form->FindDescendant("cam"));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetCamera().GetView(), MakeTranslationMatrix(cVector3(-10.0f, 0.0f, 0.0f)))
+        << "placed by its own tree's world matrix";
+}
+
 TEST_F(CameraKindsTest, ACameraReplacesItselfOnlyAfterAProjectionChangeWhileCameraExFollowsEveryFrame)
 {
     auto* plain = static_cast<cGameCamera*>(m_pManager->CreateObject("camera", "plain", &m_pManager->GetRoot()));

@@ -12,8 +12,9 @@ using namespace gscene_test;
 
 namespace {
 
-// "tiles": unit quads "red" and "blue" (one texture each), "pair" (two layers), "bare" (no material), and "big", a
-// strip of 20000 vertices (one triangle drawn).
+// "tiles": unit quads "red" and "blue" (one texture each), "pair" (two layers), "bare" (no material), "big", a
+// strip of 20000 vertices (one triangle drawn), and "wave", a triangle whose morph "ripple" lifts it from z 0 to
+// z 1.
 ModelDescription Tiles()
 {
     ModelDescription d;
@@ -28,6 +29,7 @@ ModelDescription Tiles()
     big.indices = {0, 1, 2};
     big.materials[0] = ModelMaterial{0, 1, {{"red.png", {}}}};
     d.meshes.push_back(big);
+    d.meshes.push_back(MorphedTriangle());
     return d;
 }
 
@@ -40,6 +42,7 @@ protected:
         AddModel("tiles", Tiles());
         AddTexture("red.png");
         AddTexture("blue.png");
+        AddTexture("water.png");
         MakeDefaultGameCamera(m_pManager->GetScreenCamera());
         m_pTarget = static_cast<cGameTargetObject*>(
             m_pManager->CreateObject("target_object", "batch", m_pManager->GetDefaultCamera()));
@@ -228,6 +231,31 @@ TEST_F(TargetGeometryTest, AnObjectThatWouldOverflowTheBufferIsRefusedWithALogLi
     testing::internal::CaptureStderr();
     Frame();
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("overflow"), std::string::npos) << "said once";
+}
+
+TEST_F(TargetGeometryTest, APlayingMorphIsWrittenAgainEveryFrameWithItsCurrentShape)
+{
+    AddTile("red", 0.0f);
+    cGameGeometry* wave = AddTile("wave", 10.0f);
+    Frame();
+    wave->PlayAnimationLoop("ripple", true);
+    const auto lift = [this]() {
+        float z = 0.0f;
+        std::memcpy(&z, Geometry().GetVertexBuffer().GetBytes() + 4 * 24 + 8, sizeof(z));
+        return z;
+    };
+    float previous = lift();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        m_pManager->Update(0.25f);
+        m_pManager->Render();
+        EXPECT_EQ(Geometry().GetRewritten(), (std::vector<cGameObject*>{wave})) << frame;
+        EXPECT_GT(lift(), previous) << frame;
+        previous = lift();
+    }
+    wave->StopAnimation();
+    Frame();
+    EXPECT_TRUE(Geometry().GetRewritten().empty()) << "a stopped morph is left alone";
 }
 
 TEST_F(TargetGeometryTest, AnObjectWithoutAMaterialIsNotMergedWhileItsChildrenAre)
