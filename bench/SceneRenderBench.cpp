@@ -127,7 +127,8 @@ BENCHMARK(BM_CollectSortDraw)->Unit(benchmark::kMicrosecond);
 
 // The same 5,000 tiles in a plain group (one draw each) and in a target object (merged into one buffer: the
 // 20,000 vertices and 30,000 indices fill it), with nothing moving and with every tile moving every frame. The
-// target object's goal: a still frame well under the plain group's, a moving one no slower than it.
+// target object's aim: a still frame well under the plain group's, a moving one (every vertex written again)
+// about as fast as it.
 void RunGroup(benchmark::State& state, const char* kind, bool moving)
 {
     cRenderScene scene(kind);

@@ -250,24 +250,29 @@ void cTargetGeometry::WriteVertices(const cPart& part)
         part.mesh->GetMaterialControllers().front().GetUvOffset(du, dv);
     const uint32_t inStride = source->GetStride(), outStride = m_vertices.GetStride();
     const bool hasColour = HasElement(*source, D3DFVF_DIFFUSE), hasUv = HasElement(*source, kTexture0);
+    const uint32_t inPosition = source->GetElementOffset(D3DFVF_XYZ);
+    const uint32_t inColour = source->GetElementOffset(D3DFVF_DIFFUSE), inUv = source->GetElementOffset(kTexture0);
+    const uint32_t outPosition = m_vertices.GetElementOffset(D3DFVF_XYZ);
+    const uint32_t outColour = m_vertices.GetElementOffset(D3DFVF_DIFFUSE);
+    const uint32_t outUv = m_vertices.GetElementOffset(kTexture0);
     for (uint32_t v = 0; v < part.vertexCount; ++v)
     {
         const uint8_t* in = from + size_t(v) * inStride;
         uint8_t* out = to + size_t(v) * outStride;
         cVector3 position;
-        std::memcpy(&position, in + source->GetElementOffset(D3DFVF_XYZ), sizeof(position));
+        std::memcpy(&position, in + inPosition, sizeof(position));
         TransformCoord(position, cVector3(position), toOwner);
-        std::memcpy(out + m_vertices.GetElementOffset(D3DFVF_XYZ), &position, sizeof(position));
+        std::memcpy(out + outPosition, &position, sizeof(position));
         uint32_t colour = packedTint;
         if (hasColour)
-            std::memcpy(&colour, in + source->GetElementOffset(D3DFVF_DIFFUSE), sizeof(colour));
-        std::memcpy(out + m_vertices.GetElementOffset(D3DFVF_DIFFUSE), &colour, sizeof(colour));
+            std::memcpy(&colour, in + inColour, sizeof(colour));
+        std::memcpy(out + outColour, &colour, sizeof(colour));
         float uv[2] = {0.0f, 0.0f};
         if (hasUv)
-            std::memcpy(uv, in + source->GetElementOffset(kTexture0), sizeof(uv));
+            std::memcpy(uv, in + inUv, sizeof(uv));
         uv[0] += du;
         uv[1] += dv;
-        std::memcpy(out + m_vertices.GetElementOffset(kTexture0), uv, sizeof(uv));
+        std::memcpy(out + outUv, uv, sizeof(uv));
     }
     m_vertices.Unlock();
     part.mesh->UnlockVertices();
