@@ -386,10 +386,11 @@ TEST_F(GameOptionsTest, CursorBoxesExcludeEachOther)
     Box("system_cursor")->Click();
     EXPECT_EQ(Get("system_cursor"), "true");
     EXPECT_EQ(Get("hardware_cursor"), "false");
-    Box("hardware_cursor")->SetChecked(false);
+    EXPECT_FALSE(Box("hardware_cursor")->IsChecked()) << "the box shows the cursor switched off";
     Box("hardware_cursor")->Click();
     EXPECT_EQ(Get("hardware_cursor"), "true");
     EXPECT_EQ(Get("system_cursor"), "false");
+    EXPECT_FALSE(Box("system_cursor")->IsChecked());
     Box("hardware_cursor")->Click();
     EXPECT_EQ(Get("hardware_cursor"), "false");
     EXPECT_EQ(Get("system_cursor"), "false");

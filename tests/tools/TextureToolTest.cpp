@@ -21,6 +21,7 @@ uint32_t At(const cDecodedImage& image, uint32_t x, uint32_t y)
 const std::string kAtlasPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas.png";
 const std::string kAtlasDds = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas_dxt5.dds";
 const std::string kParticlePng = std::string(FM_SOURCE_DIR) + "/content/data/textures/particle_soft.png";
+const std::string kCheckBoxPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/check_box_atlas.png";
 const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png";
 const std::string kLogoPng = std::string(FM_SOURCE_DIR) + "/content/splash/studio_logo.png";
 } // namespace
@@ -69,10 +70,33 @@ TEST(TextureTool, TheCursorArrowHasItsTipAtTheHotSpot)
     EXPECT_EQ(At(arrow, kCursorSize - 1, kCursorSize - 1), 0u) << "clear below the stem";
 }
 
+TEST(TextureTool, TheCheckBoxAtlasShowsAMarkOnlyInItsCheckedCells)
+{
+    const cDecodedImage atlas = MakeCheckBoxAtlas();
+    ASSERT_EQ(atlas.width, kCheckBoxAtlasWidth);
+    ASSERT_EQ(atlas.height, kCheckBoxAtlasHeight);
+    // Cells by the kind's texture offsets: (u, v) in quarters and halves; the mark crosses (0.43, 0.72) of a cell.
+    struct sCell
+    {
+        uint32_t column, row;
+        bool checked;
+    };
+    for (const sCell& cell : {sCell{0, 0, false}, sCell{1, 0, false}, sCell{2, 0, false}, sCell{3, 0, true},
+                              sCell{0, 1, true}, sCell{1, 1, true}, sCell{2, 1, false}, sCell{3, 1, true}})
+    {
+        const uint32_t x0 = cell.column * 32, y0 = cell.row * 64;
+        const uint32_t mark = At(atlas, x0 + 14, y0 + 46);
+        EXPECT_EQ(mark == 0xff1a2b52u || mark == 0xff464a52u, cell.checked) << cell.column << " " << cell.row;
+        EXPECT_EQ(At(atlas, x0, y0) >> 24, 0u) << "transparent border";
+        EXPECT_EQ(At(atlas, x0 + 2, y0 + 32) >> 24, 255u) << "opaque frame";
+    }
+}
+
 TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
 {
     for (const auto& [path, image] : {std::pair{kParticlePng, MakeParticleDisc()}, std::pair{kCursorPng, MakeCursorArrow()},
-                                      std::pair{kLogoPng, MakeStudioLogo()}})
+                                      std::pair{kLogoPng, MakeStudioLogo()},
+                                      std::pair{kCheckBoxPng, MakeCheckBoxAtlas()}})
     {
         std::vector<uint8_t> committed, made;
         ASSERT_TRUE(ReadWholeFile(path, committed)) << path;

@@ -102,17 +102,52 @@ uint32_t LogoPixel(uint32_t px, uint32_t py)
 }
 
 template <typename Pixel>
-cDecodedImage FillImage(uint32_t size, Pixel pixel)
+cDecodedImage FillImage(uint32_t width, uint32_t height, Pixel pixel)
 {
     cDecodedImage image;
-    image.Allocate(size, size, D3DFMT_A8R8G8B8);
-    for (uint32_t y = 0; y < size; ++y)
-        for (uint32_t x = 0; x < size; ++x)
+    image.Allocate(width, height, D3DFMT_A8R8G8B8);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
         {
             const uint32_t c = pixel(x, y);
             std::memcpy(image.Row(y) + size_t(x) * 4, &c, 4);
         }
     return image;
+}
+
+template <class Pixel>
+cDecodedImage FillImage(uint32_t size, Pixel pixel)
+{
+    return FillImage(size, size, pixel);
+}
+
+// Distance from p to the segment a..b, in the cell's unit square.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
+{
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// One state of the check box at (u, v) in its cell's unit square (v grows downwards): a framed box, with a check
+// mark when checked; the one-texel border of the cell is transparent.
+uint32_t CheckBoxPixel(uint32_t state, float u, float v, float borderU, float borderV)
+{
+    if (u < borderU || v < borderV || u > 1.0f - borderU || v > 1.0f - borderV)
+        return 0;
+    const bool checked = state == 3 || state == 4 || state == 5 || state == 7;
+    const bool disabled = state >= 6;
+    const float mark = std::min(SegmentDistance(u, v, 0.24f, 0.52f, 0.43f, 0.72f),
+                                SegmentDistance(u, v, 0.43f, 0.72f, 0.78f, 0.28f));
+    if (checked && mark < 0.08f)
+        return disabled ? Argb(255, 70, 74, 82) : Argb(255, 26, 43, 82);
+    const float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
+    if (edge < 0.12f)
+        return disabled ? Argb(255, 90, 95, 105) : Argb(255, 77, 141, 224);
+    // Normal, hovered and pressed fills, by state.
+    static const uint32_t kFill[] = {0xffeef2ffu, 0xffcfe0ffu, 0xffa8c4f0u, 0xffeef2ffu,
+                                     0xffcfe0ffu, 0xffa8c4f0u, 0xff8a8f99u, 0xff8a8f99u};
+    return kFill[state];
 }
 
 void AppendBytes(void* context, void* data, int size)
@@ -127,6 +162,17 @@ cDecodedImage MakeAtlas()
 {
     return FillImage(kAtlasSize, [](uint32_t x, uint32_t y) {
         return CellPixel((y / kAtlasCell) * 2 + x / kAtlasCell, x % kAtlasCell, y % kAtlasCell);
+    });
+}
+
+cDecodedImage MakeCheckBoxAtlas()
+{
+    constexpr uint32_t cellWidth = kCheckBoxAtlasWidth / 4, cellHeight = kCheckBoxAtlasHeight / 2;
+    return FillImage(kCheckBoxAtlasWidth, kCheckBoxAtlasHeight, [](uint32_t x, uint32_t y) {
+        const uint32_t state = (y / cellHeight) * 4 + x / cellWidth;
+        const float u = (float(x % cellWidth) + 0.5f) / float(cellWidth);
+        const float v = (float(y % cellHeight) + 0.5f) / float(cellHeight);
+        return CheckBoxPixel(state, u, v, 1.0f / float(cellWidth), 1.0f / float(cellHeight));
     });
 }
 

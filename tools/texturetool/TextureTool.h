@@ -15,6 +15,14 @@ constexpr uint32_t kAtlasSize = 128;
 constexpr uint32_t kAtlasCell = 64;
 cDecodedImage MakeAtlas();
 
+// The check box's looks, as the "checkbox" kind picks them by texture offset: 4 by 2 cells of 32 x 64 texels, each a
+// framed box with a one-texel transparent border. Top row: unchecked, unchecked hovered, unchecked pressed,
+// checked; bottom row: checked hovered, checked pressed, unchecked disabled, checked disabled (grey). A checked
+// cell carries a dark check mark. The check box model maps one cell onto a square.
+constexpr uint32_t kCheckBoxAtlasWidth = 128;
+constexpr uint32_t kCheckBoxAtlasHeight = 128;
+cDecodedImage MakeCheckBoxAtlas();
+
 // The particles' texture: a 32 x 32 soft white disc (alpha 1 at the centre, 0 at the edge) filling the square.
 constexpr uint32_t kParticleDiscSize = 32;
 cDecodedImage MakeParticleDisc();

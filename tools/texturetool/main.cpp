@@ -13,6 +13,7 @@ int Usage()
                          "       texturetool particle OUT.png\n"
                          "       texturetool cursor OUT.png\n"
                          "       texturetool logo OUT.png\n"
+                         "       texturetool checkbox OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
@@ -42,11 +43,14 @@ int Fail(const std::string& message)
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo") && argc == 3)
+    if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
+         command == "checkbox") &&
+        argc == 3)
     {
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
                                     : command == "particle" ? MakeParticleDisc()
                                     : command == "cursor"   ? MakeCursorArrow()
+                                    : command == "checkbox" ? MakeCheckBoxAtlas()
                                                             : MakeStudioLogo();
         std::vector<uint8_t> png;
         if (!EncodePng(image, png) || !WriteWholeFile(argv[2], png))

@@ -304,18 +304,23 @@ void cGameOptions::OnVolumeStep(cGameObject* button)
 
 void cGameOptions::OnHardwareCursor(cGameObject* box)
 {
-    if (!box || IsChecked(box) == ReadBool(kHardwareCursorKey))
-        return;
-    WriteBool(kSystemCursorKey, false);
-    WriteBool(kHardwareCursorKey, IsChecked(box));
+    OnExclusiveCursor(box, kHardwareCursorKey, kSystemCursorKey, "window_options/system_cursor");
 }
 
 void cGameOptions::OnSystemCursor(cGameObject* box)
 {
-    if (!box || IsChecked(box) == ReadBool(kSystemCursorKey))
+    OnExclusiveCursor(box, kSystemCursorKey, kHardwareCursorKey, "window_options/hardware_cursor");
+}
+
+void cGameOptions::OnExclusiveCursor(cGameObject* box, const char* key, const char* otherKey, const char* otherPath)
+{
+    if (!box || IsChecked(box) == ReadBool(key))
         return;
-    WriteBool(kHardwareCursorKey, false);
-    WriteBool(kSystemCursorKey, IsChecked(box));
+    WriteBool(otherKey, false);
+    WriteBool(key, IsChecked(box));
+    // The other box shows the cursor just switched off (its handler then finds nothing to change).
+    if (cGameObject* other = FindByPath(otherPath))
+        SetChecked(other, false);
 }
 
 void cGameOptions::OnColorCursor(cGameObject* box)

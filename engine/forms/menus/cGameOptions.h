@@ -60,6 +60,8 @@ private:
     void OnHardwareCursor(cGameObject* box);
     void OnSystemCursor(cGameObject* box);
     void OnColorCursor(cGameObject* box);
+    // The hardware and the system cursor exclude each other: one on switches the other off, box included.
+    void OnExclusiveCursor(cGameObject* box, const char* key, const char* otherKey, const char* otherPath);
     void OnHelp(cGameObject* sender);
     void OnToMainMenu(cGameObject* sender);
     void OnClose(cGameObject* sender);
