@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -17,9 +18,20 @@ namespace {
 constexpr size_t kMessageBufferSize = 1000;
 const char* const kBanner = "========";
 
+// Builds through ccache name sources relative to the build folder ("../../engine/..."); the build's own prefix map
+// already took the project root off absolute names, so only the leading parent steps remain to drop.
+const char* ProjectRelative(const char* file)
+{
+    if (!file)
+        return "";
+    while (std::strncmp(file, "../", 3) == 0)
+        file += 3;
+    return file;
+}
+
 std::string Position(const char* file, int line)
 {
-    return std::string(file ? file : "") + "(" + std::to_string(line) + ")";
+    return std::string(ProjectRelative(file)) + "(" + std::to_string(line) + ")";
 }
 
 void WriteDebugSink(const std::string& text)
