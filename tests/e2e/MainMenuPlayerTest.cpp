@@ -90,6 +90,17 @@ protected:
         return false;
     }
 
+    // Clicks the point of the logical screen (1024 by 768, y down) in the window as it is now.
+    void ClickAt(double x, double y)
+    {
+        cWindowImage image;
+        if (!CaptureWindow(display.Display(), window, image))
+            return;
+        Xdo({"mousemove", "--window", Window(), std::to_string(int(x / 1024.0 * image.width)),
+             std::to_string(int(y / 768.0 * image.height)), "sleep", "0.5", "click", "1"});
+        Pause(1500);
+    }
+
     XvfbServer display;
     TempDir root;
     std::unique_ptr<ChildProcess> game;
@@ -112,6 +123,26 @@ TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThro
     // that turns the code to 1 under the sanitizers.
     EXPECT_TRUE(Exists(kPlayerFile)) << "the player typed is saved";
     EXPECT_TRUE(Exists("Frostmarrowbay.xml")) << "the configuration is saved at the end";
+}
+
+// The options menu from the main menu: two steps of the sound volume apply at once and stay in the configuration
+// the game writes at its end.
+TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfigurationKeepsIt)
+{
+    game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
+    ASSERT_TRUE(game->Started());
+    window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get());
+    ASSERT_NE(window, 0u) << Stderr();
+    ASSERT_TRUE(EnterPlayerName()) << Stderr();
+
+    ClickAt(512, 418); // the main menu's options button
+    ClickAt(707, 304); // the sound slider's plus, twice: 0.7 to 0.9
+    ClickAt(707, 304);
+    ClickAt(692, 544); // close
+    int exitCode = -1;
+    ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << Stderr();
+    const std::string config = ReadWholeFile((root.Path() / kProfileFolder / "Frostmarrowbay.xml").string());
+    EXPECT_NE(config.find("0.900000"), std::string::npos) << config;
 }
 
 } // namespace
