@@ -25,6 +25,7 @@ ModelDescription Tiles()
 {
     ModelDescription d;
     d.meshes.push_back(Quad("tile", {{"tile.png", {}}}));
+    d.motions.push_back(ModelMotion{"slide", {0.0f, 10.0f, 20.0f}, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {}, {}, {}});
     return d;
 }
 
@@ -212,6 +213,23 @@ TEST_F(CameraKindsTest, ACameraReplacesItselfOnlyAfterAProjectionChangeWhileCame
     plain->SetProperty("fov", "30");
     plain->Update(0.0f);
     EXPECT_EQ(plain->GetCamera().GetView(), moved);
+}
+
+TEST_F(CameraKindsTest, ACameraFollowsItsOwnMotionWhileItPlays)
+{
+    cGameObject* built = Build("<scene><camera name=\"cam\" motion=\"tiles.slide\">"
+                               "<add_motion name=\"go\" first=\"0\" last=\"20\" length=\"2\"/></camera></scene>");
+    ASSERT_NE(built, nullptr);
+    auto* camera = static_cast<cGameCamera*>(built->FindChild("cam"));
+    ASSERT_NE(camera, nullptr);
+    camera->PlayMotion("go");
+    m_pManager->Update(1.0f);
+    EXPECT_EQ(camera->GetCamera().GetView(), MakeTranslationMatrix(cVector3(-10.0f, 0.0f, 0.0f)));
+    camera->StopMotion();
+    camera->GetNode().SetPosition(cVector3(50.0f, 0.0f, 0.0f));
+    m_pManager->Update(1.0f);
+    EXPECT_EQ(camera->GetCamera().GetView(), MakeTranslationMatrix(cVector3(-10.0f, 0.0f, 0.0f)))
+        << "a stopped motion leaves the camera where it was";
 }
 
 TEST_F(CameraKindsTest, ACameraPublishesThePickRayForItsLaterSiblingsAndTheWalkRestoresItAfterTheirParent)
