@@ -1,26 +1,53 @@
 #include "game/flow/cStartScreen.h"
 
+#include "engine/app/cWin32Application.h"
+#include "engine/core/cLogger.h"
 #include "engine/forms/menus/cGameMainMenu.h"
+#include "game/flow/ExitQuestion.h"
+
+#include <array>
+#include <chrono>
 
 namespace {
 
-// One stage per screen that exists so far; each reports its share of the work.
-constexpr int kStageCount = 1;
-
 // The splash logo: its scene and the splash texture put on it.
 const cLoadingScreen::tLogoList kLogos = {{"logo_studio", "studio_logo"}};
+
+const char* const kMenuMusic = "track01menu";
+// What the options window plays as it comes and goes.
+const char* const kWindowSound = "ingame_menu";
+
+// Taken while the program's statics are made, before main: the start the log's loading times count from.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+double SecondsSinceStart()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
 
 } // namespace
 
 cStartScreen::cStartScreen(cGameObject* parent) : cLoadingScreen(parent)
 {
     GetEventEntry("on_complete") = MakeFunctor(this, &cStartScreen::OnComplete);
+    SetMusic(kMenuMusic);
 }
 
 cStartScreen::~cStartScreen()
 {
     // The stages read this screen's members.
     Stop();
+}
+
+float cStartScreen::GetStageTarget(int stage)
+{
+    // Stage 7 builds the main menu. The others build the screens that come with their own subsystems (2 the game
+    // panel with its in-game menu and the award window and room, 3 the global panel, 4 the level results, 5 the
+    // research lab, 6 the level map and the research scene); until then the bar moves through them as it will.
+    static constexpr std::array<float, kStageCount> kTargets = {0.1f, 0.1f, 0.2f, 0.4f, 0.5f, 0.6f, 0.7f, 1.0f};
+    if (stage < 0)
+        return 0.0f;
+    return stage < kStageCount ? kTargets[size_t(stage)] : 1.0f;
 }
 
 void cStartScreen::Start()
@@ -31,28 +58,45 @@ void cStartScreen::Start()
 
 void cStartScreen::LoadStage()
 {
-    switch (m_stage++)
+    const int stage = m_stage++;
+    if (stage >= kStageCount)
     {
-    case 0:
-        BuildMainMenu();
-        break;
-    default:
-        break;
+        LOG_INFO("All screens are built %.3f s after the start", SecondsSinceStart());
+        return SetDone();
     }
-    SetStageProgress(float(m_stage) / float(kStageCount));
-    if (m_stage >= kStageCount)
-        SetDone();
+    if (stage == kStageCount - 1)
+        BuildMainMenu();
+    SetStageProgress(GetStageTarget(stage));
 }
 
 // On the loading thread: the menu builds itself and its child forms detached and queues itself under the scene
 // root, which adopts it at the main thread's next scene update.
 void cStartScreen::BuildMainMenu()
 {
-    m_pMainMenu = new cGameMainMenu();
+    auto* menu = new cGameMainMenu();
+    menu->SetMusic(kMenuMusic);
+    if (cGameForm* options = menu->GetOptions())
+    {
+        options->SetAppearSound(kWindowSound);
+        options->SetDisappearSound(kWindowSound);
+    }
+    m_pMainMenu = menu;
+}
+
+void cStartScreen::OnLoaded()
+{
+    if (cWin32Application::IsCreated())
+        cWin32Application::GetInstance()->SetCloseHandler(MakeFunctor(&CloseRequestExit));
 }
 
 void cStartScreen::OnComplete(cGameObject*)
 {
-    if (m_pMainMenu)
-        m_pMainMenu->Show();
+    if (!m_pMainMenu)
+        return;
+    LOG_INFO("The main menu shows %.3f s after the start", SecondsSinceStart());
+    m_pMainMenu->Show();
+    m_pMainMenu->PlayMotion("working");
+    m_pMainMenu->PlayAnimation("working");
+    m_pMainMenu->PlayMotion("appear");
+    m_pMainMenu->PlayAnimation("appear");
 }

@@ -94,4 +94,35 @@ TEST_F(StartScreenTest, TheLogoThenTheLoadingScreenThenTheMainMenu)
     EXPECT_EQ(manager->GetRoot().FindChild("logo_studio"), nullptr) << "with its logo";
 }
 
+// The stages run on this thread, one per call: the boxes first, then each stage's share of the work; the last
+// stage builds the main menu and the call after it ends loading.
+TEST_F(StartScreenTest, TheStagesMoveTheBarAndTheLastBuildsTheMainMenu)
+{
+    auto* start = new cStartScreen(&manager->GetRoot());
+    ASSERT_TRUE(start->RunStage());
+    EXPECT_TRUE(start->AreBoxesCreated());
+    struct Row
+    {
+        float target;
+        bool menu;
+    };
+    const Row rows[] = {{0.1f, false}, {0.1f, false}, {0.2f, false}, {0.4f, false},
+                        {0.5f, false}, {0.6f, false}, {0.7f, false}, {1.0f, true}};
+    for (int stage = 0; stage < cStartScreen::kStageCount; ++stage)
+    {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(start->GetStage(), stage);
+        EXPECT_TRUE(start->RunStage());
+        EXPECT_FLOAT_EQ(start->GetStageProgress(), rows[stage].target);
+        EXPECT_EQ(start->GetMainMenu() != nullptr, rows[stage].menu);
+        EXPECT_FALSE(start->IsDone());
+    }
+    EXPECT_FALSE(start->RunStage()) << "the call after the last stage ends loading";
+    EXPECT_TRUE(start->IsDone());
+    EXPECT_FLOAT_EQ(start->GetStageProgress(), 1.0f);
+    EXPECT_EQ(start->GetStage(), cStartScreen::kStageCount + 1);
+    manager->Update(0.1f);
+    EXPECT_EQ(manager->GetRoot().FindChild("Main Menu"), start->GetMainMenu()) << "adopted from the queue";
+}
+
 } // namespace

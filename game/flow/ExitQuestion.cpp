@@ -1,0 +1,36 @@
+#include "game/flow/ExitQuestion.h"
+
+#include "engine/app/cWin32Application.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cTextManager.h"
+#include "engine/forms/boxes/MessageBoxes.h"
+#include "engine/forms/boxes/cYesNoMessageBox.h"
+
+namespace {
+
+const std::u16string& Text(const char* id)
+{
+    return cTextManager::GetInstance()->GetText(id);
+}
+
+bool CanAsk()
+{
+    const cYesNoMessageBox* box = GetQuestionBox();
+    return box && !box->GetChildren().IsEmpty();
+}
+
+} // namespace
+
+void CloseRequestExit(uintptr_t)
+{
+    if (CanAsk())
+        return ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(&OnExitConfirmed), cFunctorRef());
+    LOG_WARNING("The exit question has no box to show: the game ends without asking");
+    OnExitConfirmed();
+}
+
+void OnExitConfirmed(cGameObject*)
+{
+    if (cWin32Application::IsCreated())
+        cWin32Application::GetInstance()->Quit();
+}
