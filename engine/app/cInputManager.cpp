@@ -144,10 +144,12 @@ void cInputManager::PollKeyboard()
     }
     cKeyboardDevice::State state;
     m_LooseText.clear();
+    m_PressedText.clear();
     // A failed read leaves the state of two frames ago in place.
     if (!ReadDeviceState(*m_pKeyboard, state))
         return;
     m_LooseText = m_pKeyboard->TakeLooseText();
+    m_PressedText = m_pKeyboard->TakePressedText();
     std::copy(state.begin(), state.end(), keyboard.m_pCurrent);
     for (int code = 0; code < cKeyStateBuffer::kEntryCount; ++code)
         m_KeyTexts[code] = state[code] ? m_pKeyboard->GetKeyText(static_cast<uint8_t>(code)) : std::string();
@@ -258,29 +260,21 @@ void cInputManager::UpdateCursorPosition()
     m_Positions[DEVICE_MOUSE][1] = static_cast<float>(y);
 }
 
-bool cInputManager::CollectText(std::u16string& out, bool pressedOnly) const
+bool cInputManager::GetTypedText(std::u16string& out) const
 {
     out.clear();
     const cKeyStateBuffer& keyboard = m_KeyStates[DEVICE_KEYBOARD];
     for (int code = 0; code < cKeyStateBuffer::kEntryCount; ++code)
-    {
-        const bool pressed = keyboard.IsDown(code) && keyboard.m_pPrevious[code] == 0;
-        const bool taken = pressedOnly ? pressed : keyboard.IsDown(code);
-        if (taken && !m_KeyTexts[code].empty())
+        if (keyboard.IsDown(code) && !m_KeyTexts[code].empty())
             out += ToWide(m_KeyTexts[code]);
-    }
     out += ToWide(m_LooseText);
     return !out.empty();
 }
 
-bool cInputManager::GetTypedText(std::u16string& out) const
-{
-    return CollectText(out, false);
-}
-
 bool cInputManager::GetPressedText(std::u16string& out) const
 {
-    return CollectText(out, true);
+    out = ToWide(m_PressedText);
+    return !out.empty();
 }
 
 void cInputManager::OnDoubleClick(int button)

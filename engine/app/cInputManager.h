@@ -62,7 +62,8 @@ public:
     // The characters that the keys held in this frame type, in scan-code order, then the text that arrived without
     // a key of its own since the frame before; true when there are any.
     bool GetTypedText(std::u16string& out) const;
-    // The same for the keys pressed in this frame only (they were up in the frame before), then the loose text.
+    // The text typed since the frame before by fresh presses (a held key's repeat types nothing here), loose text
+    // included, in the order it was typed: quick typing under a slow frame keeps its order and its doubled letters.
     bool GetPressedText(std::u16string& out) const;
     // Takes ownership of a new mouse thread (the previous one is deleted unless it is the same object).
     void SetMouseThread(cMouseThread* thread);
@@ -81,7 +82,6 @@ private:
     cInputManager();
     ~cInputManager() override;
 
-    bool CollectText(std::u16string& out, bool pressedOnly) const;
     void PollKeyboard();
     void UpdateModifierKeys();
     void PollMouse();
@@ -102,6 +102,8 @@ private:
     std::array<std::string, cKeyStateBuffer::kEntryCount> m_KeyTexts;
     // Text without a key, taken from the keyboard at this frame's update (UTF-8).
     std::string m_LooseText;
+    // Text of the presses since the frame before, in typing order (UTF-8).
+    std::string m_PressedText;
     cFunctorRef m_DoubleClickHandler;
     cFunctorRef m_ActivationListener;
 };

@@ -24,6 +24,13 @@ bool IsModifierKey(uint8_t code)
     }
 }
 
+// Text nobody takes stops growing at kMaxLooseText bytes.
+void AppendBounded(std::string& text, std::string_view more)
+{
+    if (text.size() + more.size() <= cKeyboardDevice::kMaxLooseText)
+        text += more;
+}
+
 } // namespace
 
 void cKeyboardDevice::HandleEvent(const SDL_Event& event)
@@ -33,7 +40,7 @@ void cKeyboardDevice::HandleEvent(const SDL_Event& event)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        OnKey(ScanCodeFromSdl(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+        OnKey(ScanCodeFromSdl(event.key.keysym.scancode), event.type == SDL_KEYDOWN, event.key.repeat != 0);
         break;
     case SDL_TEXTINPUT:
         OnText(event.text.text);
@@ -43,7 +50,7 @@ void cKeyboardDevice::HandleEvent(const SDL_Event& event)
     }
 }
 
-void cKeyboardDevice::OnKey(uint8_t code, bool down)
+void cKeyboardDevice::OnKey(uint8_t code, bool down, bool repeat)
 {
     if (code == 0)
         return;
@@ -54,6 +61,7 @@ void cKeyboardDevice::OnKey(uint8_t code, bool down)
         m_releasePending[code] = false;
         // A modifier types nothing itself: a text after it alone has no key of its own.
         m_lastPressed = IsModifierKey(code) ? -1 : code;
+        m_lastPressRepeats = repeat;
         return;
     }
     if (m_lastPressed == code)
@@ -75,15 +83,25 @@ void cKeyboardDevice::Release(uint8_t code)
 void cKeyboardDevice::OnText(const char* text)
 {
     // A repeated key sends its text again: the key keeps one copy of what it types.
+    const std::string_view typed(text);
     if (m_lastPressed >= 0)
     {
         m_text[m_lastPressed] = text;
         m_lastPressed = -1;
+        if (!m_lastPressRepeats)
+            AppendBounded(m_pressedText, typed);
         return;
     }
-    const std::string_view loose(text);
-    if (m_looseText.size() + loose.size() <= kMaxLooseText)
-        m_looseText += loose;
+    AppendBounded(m_looseText, typed);
+    AppendBounded(m_pressedText, typed);
+}
+
+std::string cKeyboardDevice::TakePressedText()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string taken;
+    taken.swap(m_pressedText);
+    return taken;
 }
 
 std::string cKeyboardDevice::TakeLooseText()
@@ -144,5 +162,6 @@ void cKeyboardDevice::Reset()
         text.clear();
     m_lastPressed = -1;
     m_looseText.clear();
+    m_pressedText.clear();
     m_acquired = false;
 }

@@ -33,15 +33,19 @@ public:
 
     // The loose text (UTF-8) gathered since the last call, which empties it.
     std::string TakeLooseText();
+    // All text (UTF-8) typed since the last call by fresh presses (not by a held key's repeat), loose text included,
+    // in the order it came; the call empties it. Two keys pressed between two reads keep their order this way, and a
+    // key typed twice types twice.
+    std::string TakePressedText();
 
-    // Loose text beyond this many bytes is dropped while nobody takes it.
+    // Loose and pressed text beyond this many bytes is dropped while nobody takes it.
     static constexpr size_t kMaxLooseText = 1024;
 
     // Back to no key down, not acquired.
     void Reset();
 
 private:
-    void OnKey(uint8_t code, bool down);
+    void OnKey(uint8_t code, bool down, bool repeat);
     void OnText(const char* text);
     void Release(uint8_t code);
 
@@ -54,6 +58,8 @@ private:
     // The key that the next text event belongs to: SDL sends a key's text right after its key-down event (a
     // repeated key sends both again). Taken by that text, so a later text without a key of its own stays loose.
     int m_lastPressed = -1;
+    bool m_lastPressRepeats = false;
     std::string m_looseText;
+    std::string m_pressedText;
     bool m_acquired = false;
 };

@@ -284,6 +284,37 @@ TEST_F(InputManager, PressedTextHoldsOnlyTheKeysPressedInThisFrame)
     EXPECT_FALSE(input->GetPressedText(text));
 }
 
+TEST_F(InputManager, PressedTextKeepsTheTypingOrderAndDoubledLettersWithinOneFrame)
+{
+    // "Lee" typed between two frames: L sorts after E by scan code, and E is pressed twice.
+    auto type = [this](SDL_Scancode key, const char* text) {
+        Feed(Key(key, true));
+        Feed(SdlEvents::Text(text));
+        Feed(Key(key, false));
+    };
+    Feed(Key(SDL_SCANCODE_LSHIFT, true));
+    type(SDL_SCANCODE_L, "L");
+    Feed(Key(SDL_SCANCODE_LSHIFT, false));
+    type(SDL_SCANCODE_E, "e");
+    type(SDL_SCANCODE_E, "e");
+    Feed(SdlEvents::Text("\xC3\xA9")); // no key of its own, typed last
+    Frame();
+    std::u16string text;
+    EXPECT_TRUE(input->GetPressedText(text));
+    EXPECT_EQ(text, u"Lee\u00E9");
+
+    // A held key's repeats type nothing here: the edit box repeats a held key on its own clock.
+    Feed(Key(SDL_SCANCODE_A, true));
+    Feed(SdlEvents::Text("a"));
+    Frame();
+    Feed(Key(SDL_SCANCODE_A, true, true));
+    Feed(SdlEvents::Text("a"));
+    Frame();
+    EXPECT_FALSE(input->GetPressedText(text));
+    EXPECT_TRUE(input->GetTypedText(text));
+    EXPECT_EQ(text, u"a");
+}
+
 TEST_F(InputManager, TextWithoutAKeyIsTypedInTheNextFrameOnly)
 {
     std::u16string text;

@@ -7,11 +7,12 @@
 // Made-up SDL events for feeding input devices without a window.
 namespace SdlEvents {
 
-inline SDL_Event Key(SDL_Scancode scancode, bool down)
+inline SDL_Event Key(SDL_Scancode scancode, bool down, bool repeat = false)
 {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.scancode = scancode;
     return e;
 }
