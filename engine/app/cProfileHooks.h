@@ -19,4 +19,6 @@ struct cProfileHooks
     // The shared OK message box, by title and text ids.
     std::function<void(const std::string& titleId, const std::string& textId)> showMessage;
     std::function<bool()> isCheatModeEnabled;
+    // A player of that name was just created and listed (the game selects it and starts the player's story).
+    std::function<void(const std::u16string& name)> onNewProfile;
 };

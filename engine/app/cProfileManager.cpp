@@ -330,6 +330,12 @@ bool cProfileManager::CreateProfile(const std::u16string& name)
         handler->Invoke(reinterpret_cast<uintptr_t>(&name));
         SaveProfileList();
     }
+    if (m_hooks.onNewProfile)
+    {
+        // A copy, for the same reason: the hook may replace itself.
+        const std::function<void(const std::u16string&)> hook = m_hooks.onNewProfile;
+        hook(name);
+    }
     return true;
 }
 

@@ -2,14 +2,33 @@
 
 #include "engine/app/cInputManager.h"
 #include "engine/app/cPlayTimeReporter.h"
+#include "engine/app/cProfileManager.h"
 #include "engine/app/cReportingAPI.h"
+#include "engine/core/PropertyText.h"
+#include "engine/core/StringEncoding.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cScriptInterface.h"
+#include "engine/core/cScriptServer.h"
+#include "engine/forms/boxes/MessageBoxes.h"
+#include "engine/forms/boxes/cEditMessageBox.h"
+#include "engine/forms/cheats/cCheatManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/sound/cSoundManager.h"
+#include "game/progress/cGameState.h"
+#include "platform/window/KeyCodes.h"
 
 namespace {
+
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenHeight = 768.0f;
+constexpr float kNear = 1.0f;
+constexpr float kFar = 2000.0f;
+constexpr const char* kMainScript = "main";
+constexpr int32_t kCheatMoney = 1000000;
+constexpr int32_t kCheatResearchPoints = 100;
 
 // Last in the frame: voices that ended (the service thread stops them) go back to the sound system.
 void CollectFinishedSounds()
@@ -18,14 +37,54 @@ void CollectFinishedSounds()
         cSoundManager::GetInstance()->CollectFinished();
 }
 
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenHeight = 768.0f;
-constexpr float kNear = 1.0f;
-constexpr float kFar = 2000.0f;
+// The play-time reporter has no scene to run in yet, so the frame drives it.
+void UpdatePlayTimeReporter(float dt)
+{
+    if (!cReportingAPI::IsCreated())
+        return;
+    if (cPlayTimeReporter* reporter = cReportingAPI::GetInstance()->GetPlayTimeReporter())
+        reporter->Update(dt);
+}
+
+// Buttons fire their events into game handlers before the scene moves on.
+void DispatchSceneInput(cSceneManager* scene)
+{
+    const cVector3 mouse = InputEdges::GetMousePosition();
+    scene->PublishScreenPickRay(mouse.x, mouse.y);
+    scene->ProcessInput();
+}
+
+// The look a new player chose in the text-entry box, when the box offers the choice: "male" checked or not, and
+// the number of the logo. A box without those controls leaves the player's defaults.
+void ReadNewPlayerLook(cGameState& state)
+{
+    cEditMessageBox* box = GetEditBox();
+    cGameObject* window = box ? box->FindChild("window_profile_small_q") : nullptr;
+    if (!window)
+        return;
+    if (cGameObject* male = window->FindChild("male"))
+        state.m_bMale = male->GetPropertyString("checked") == "true";
+    if (cGameObject* logo = window->FindChild("logo"))
+        state.m_nLogo = TextToInt(logo->GetPropertyString("logo"));
+}
 
 } // namespace
 
-cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3{0.0f, 0.0f, 0.0f}) {}
+cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3{0.0f, 0.0f, 0.0f})
+{
+    // Scripts the game calls need their server.
+    cScriptServer::GetInstance();
+    cProfileManager::GetInstance()->GetHooks().onNewProfile = [this](const std::u16string& name) {
+        OnNewProfile(name);
+    };
+}
+
+cGame::~cGame()
+{
+    // The profile manager may outlive the game object; its hook must not call a destroyed one.
+    if (cProfileManager::IsCreated())
+        cProfileManager::GetInstance()->GetHooks().onNewProfile = nullptr;
+}
 
 bool cGame::CanRender()
 {
@@ -39,19 +98,12 @@ bool cGame::Update(float dt)
     // Input first: every later step of the frame must see the same keyboard and mouse state.
     if (cInputManager::IsCreated())
         cInputManager::GetInstance()->Update(dt);
-    // The play-time reporter has no scene to run in yet, so the frame drives it.
-    if (cReportingAPI::IsCreated())
-    {
-        if (cPlayTimeReporter* reporter = cReportingAPI::GetInstance()->GetPlayTimeReporter())
-            reporter->Update(dt);
-    }
+    UpdatePlayTimeReporter(dt);
+    PollCheatKeys();
     if (cSceneManager::IsCreated())
     {
         cSceneManager* scene = cSceneManager::GetInstance();
-        // Buttons fire their events into game handlers before the scene moves on.
-        const cVector3 mouse = InputEdges::GetMousePosition();
-        scene->PublishScreenPickRay(mouse.x, mouse.y);
-        scene->ProcessInput();
+        DispatchSceneInput(scene);
         // Queued re-parenting, deletions, the update walk and the hierarchy refresh.
         scene->Update(dt);
     }
@@ -61,8 +113,26 @@ bool cGame::Update(float dt)
     return true;
 }
 
+void cGame::PollCheatKeys()
+{
+    if (!IsCheatModeEnabled())
+        return;
+    if (InputEdges::WasKeyPressed(KeyCode::F1))
+        m_showStatistics = !m_showStatistics;
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    if (InputEdges::WasKeyPressed(KeyCode::F9))
+        state->m_nMoney += kCheatMoney;
+    if (InputEdges::WasKeyPressed(KeyCode::F7))
+        state->m_nResearchPoints += kCheatResearchPoints;
+}
+
 void cGame::PausedTick()
 {
+    // Screens the loading thread queued still arrive while the window is inactive; nothing moves on.
+    if (cSceneManager::IsCreated())
+        cSceneManager::GetInstance()->Update(0.0f);
     CollectFinishedSounds();
 }
 
@@ -82,4 +152,31 @@ void cGame::Render()
     if (m_showStatistics)
         m_frameStats.Draw();
     graphics->EndFrame();
+}
+
+void cGame::OnNewProfile(const std::u16string& name)
+{
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    profiles->SelectProfile(name);
+    cGameState* state = cGameState::GetCurrent();
+    if (!state || profiles->GetCurrentProfileName() != name)
+    {
+        LOG_ERROR("The new player %s could not be made current; the story does not start", ToUtf8(name).c_str());
+        return;
+    }
+    ReadNewPlayerLook(*state);
+    CallMainScript("on_start");
+}
+
+void cGame::CallMainScript(const std::string& function)
+{
+    if (!m_mainScript)
+        m_mainScript = cScriptHandle(kMainScript);
+    cScriptInterface* script = m_mainScript ? m_mainScript->GetInterface() : nullptr;
+    if (!script)
+    {
+        LOG_ERROR("The main script is missing: its \"%s\" is not called", function.c_str());
+        return;
+    }
+    script->CallFunction(function);
 }

@@ -1,27 +1,48 @@
 #pragma once
 
 #include "engine/app/cGameInterface.h"
+#include "engine/core/cScriptResource.h"
 #include "engine/graphics/cFrameStats.h"
 
-// The game object the frame loop drives: input, the scene's update and drawing, the statistics overlay, finished
-// sounds. The rest of the game's frame arrives with the services it needs.
+#include <string>
+
+// The game object the frame loop drives: input, the cheat keys, the scene's input dispatch, update and drawing,
+// the cursor, the statistics overlay, finished sounds. It also starts a new player's story: the profile manager
+// calls OnNewProfile through its hook while this object lives.
 class cGame : public cGameInterface
 {
 public:
     cGame();
+    ~cGame() override;
+    cGame(const cGame&) = delete;
+    cGame& operator=(const cGame&) = delete;
 
     bool CanRender() override;
     bool Update(float dt) override;
-    // While the window is inactive: finished sounds are still given back.
+    // While the window is inactive: the scene takes queued objects without time passing; finished sounds go back.
     void PausedTick() override;
     void Render() override;
 
-    // The frame statistics overlay (off by default).
+    // The frame statistics overlay (off by default; F1 toggles it while cheat mode is on).
     void SetShowStatistics(bool show) { m_showStatistics = show; }
     bool IsShowingStatistics() const { return m_showStatistics; }
     const cFrameStats& GetFrameStats() const { return m_frameStats; }
 
+    // The script whose globals the game calls ("on_start" for a new player). Until one is set, the script
+    // resource "main" is taken on first use.
+    void SetMainScript(const cScriptHandle& script) { m_mainScript = script; }
+    const cScriptHandle& GetMainScript() const { return m_mainScript; }
+
+    // A player was just created: it becomes the current one, takes the gender and logo chosen in the text-entry
+    // box, and the main script's "on_start" begins its story.
+    void OnNewProfile(const std::u16string& name);
+
 private:
+    // F1, F9 and F7 on their press edge, only while cheat mode is on.
+    void PollCheatKeys();
+    void CallMainScript(const std::string& function);
+
     cFrameStats m_frameStats;
     bool m_showStatistics = false;
+    cScriptHandle m_mainScript;
 };
