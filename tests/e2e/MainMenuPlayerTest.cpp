@@ -15,6 +15,8 @@ namespace {
 constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
 // Loading, the splash logo and the first showing of the menu take a while in a sanitizer build.
 constexpr int kAttempts = 30;
+// The story's four lines and the letter take a click each; the movie plays out on its own.
+constexpr int kQuitAttempts = 15;
 constexpr const char* kTitle = "Loading...";
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
 // "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
@@ -26,8 +28,9 @@ constexpr double kQuitX = 512.0 / 1024.0;
 constexpr double kQuitY = (768.0 - 140.0) / 768.0;
 
 // A new player's first run: the game starts on its splash logo and loading screen, the main menu asks the new
-// player's name (after the box that says the display has no sound device), the player types it, then quits
-// through the menu's quit button and the question box. Everything is driven by xdotool as a player would.
+// player's name (after the box that says the display has no sound device), the player types it, the player's
+// story goes by, then the player quits through the menu's quit button and the question box. Everything is driven
+// by xdotool as a player would.
 class MainMenuPlayerTest : public ::testing::Test
 {
 protected:
@@ -71,10 +74,11 @@ protected:
         }
         return Exists(kProfileList);
     }
-    // Clicks the quit button and says yes with Enter until the game ends.
+    // Clicks the quit button and says yes with Enter until the game ends. A new player's story comes first: its
+    // dialog lines, the letter and the movie cover the menu, and the same clicks move them on.
     bool QuitThroughTheQuestion(int& exitCode)
     {
-        for (int attempt = 0; attempt < 5; ++attempt)
+        for (int attempt = 0; attempt < kQuitAttempts; ++attempt)
         {
             cWindowImage image;
             if (!CaptureWindow(display.Display(), window, image))
