@@ -15,8 +15,9 @@ namespace {
 constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
 // Loading, the splash logo and the first showing of the menu take a while in a sanitizer build.
 constexpr int kAttempts = 30;
-// The story's four lines and the letter take a click each; the movie plays out on its own.
-constexpr int kQuitAttempts = 15;
+// A new player's story: four dialog lines and the letter take a click each, the movie (four seconds) plays out on
+// its own; clicks a couple of seconds apart, more than enough for a slow sanitizer build.
+constexpr int kStoryClicks = 14;
 constexpr const char* kTitle = "Loading...";
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
 // "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
@@ -74,11 +75,17 @@ protected:
         }
         return Exists(kProfileList);
     }
-    // Clicks the quit button and says yes with Enter until the game ends. A new player's story comes first: its
-    // dialog lines, the letter and the movie cover the menu, and the same clicks move them on.
+    // The story that starts for a new player covers the menu until it has gone by. The clicks land in the
+    // window's corner: beside the letter's page (which closes it) and on no button of the menu.
+    void LetTheStoryGoBy()
+    {
+        for (int click = 0; click < kStoryClicks; ++click)
+            ClickAt(5, 5);
+    }
+    // Clicks the quit button and says yes with Enter until the game ends.
     bool QuitThroughTheQuestion(int& exitCode)
     {
-        for (int attempt = 0; attempt < kQuitAttempts; ++attempt)
+        for (int attempt = 0; attempt < 5; ++attempt)
         {
             cWindowImage image;
             if (!CaptureWindow(display.Display(), window, image))
@@ -119,6 +126,7 @@ TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThro
     ASSERT_NE(window, 0u) << Stderr();
 
     ASSERT_TRUE(EnterPlayerName()) << Stderr();
+    LetTheStoryGoBy();
     EXPECT_FALSE(game->HasEnded()) << "the player's name does not end the game";
     int exitCode = -1;
     ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << Stderr();
@@ -138,6 +146,7 @@ TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfiguration
     window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get());
     ASSERT_NE(window, 0u) << Stderr();
     ASSERT_TRUE(EnterPlayerName()) << Stderr();
+    LetTheStoryGoBy();
 
     ClickAt(512, 418); // the main menu's options button
     ClickAt(707, 304); // the sound slider's plus, twice: 0.7 to 0.9
