@@ -1,0 +1,25 @@
+#include "engine/graphics/TextureLoadTest.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/graphics/cTextureResource.h"
+
+#include <string>
+#include <vector>
+
+size_t RunTextureLoadTest()
+{
+    // The names first: loading must not walk the registry it may change.
+    std::vector<std::string> names;
+    GetTextureRegistry().ForEach([&names](const std::string& name, cTextureResource*) { names.push_back(name); });
+    std::vector<cTextureHandle> held;
+    held.reserve(names.size());
+    size_t loaded = 0;
+    for (const std::string& name : names)
+    {
+        held.emplace_back(name);
+        if (held.back() && held.back()->GetTexture())
+            ++loaded;
+    }
+    LOG_INFO("Texture load test: %zu of %zu textures loaded", loaded, names.size());
+    return loaded;
+}

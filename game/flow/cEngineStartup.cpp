@@ -1,0 +1,237 @@
+#include "game/flow/cEngineStartup.h"
+
+#include "engine/app/cInputManager.h"
+#include "engine/app/cProfile.h"
+#include "engine/app/cProfileManager.h"
+#include "engine/app/cStartParams.h"
+#include "engine/app/cWin32Application.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/Random.h"
+#include "engine/core/ResourcePacking.h"
+#include "engine/core/cConfig.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/cResourceManager.h"
+#include "engine/core/cScriptServer.h"
+#include "engine/core/cTextManager.h"
+#include "engine/forms/cFrameworkUtils.h"
+#include "engine/forms/cGameApiButton.h"
+#include "engine/forms/cRatingPrompt.h"
+#include "engine/graphics/ProfileGraphicsReset.h"
+#include "engine/graphics/ResolutionScreenRect.h"
+#include "engine/graphics/TextureLoadTest.h"
+#include "engine/graphics/cCamera.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/particles/cGameEmitter.h"
+#include "engine/particles/cGamePSystem.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cursor/cCursorManager.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/sound/cSoundSystem.h"
+#include "engine/sound/movie/cMoviePlayer.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/flow/GameMain.h"
+#include "game/flow/ToolSwitches.h"
+#include "game/flow/cGame.h"
+#include "game/flow/cGameSound.h"
+#include "game/flow/cStartScreen.h"
+#include "game/flow/dialogs/cDialogManager.h"
+#include "game/progress/cGameState.h"
+#include "platform/window/MessageBox.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* kShortName = "Frostmarrowbay";
+constexpr const char* kBuildStamp = __DATE__ " " __TIME__;
+constexpr const char* kWindowClass = "fmb";
+constexpr const char* kWindowTitle = "Loading...";
+constexpr const char* kPlatform = "pc";
+constexpr const char* kCursor = "cursor";
+constexpr const char* kStartMusic = "track01menu";
+// A test hook: whole-program tests switch the frame statistics overlay on through the environment (players get
+// the cheat key that comes with the game object).
+constexpr const char* kStatisticsHook = "FROSTMARROWBAY_SHOW_STATISTICS";
+
+std::string LocalizationSource()
+{
+    return cFrameworkUtils::GetLocalizationFolder("");
+}
+
+bool IsStatisticsHookSet()
+{
+    const char* value = std::getenv(kStatisticsHook);
+    return value && std::string(value) == "1";
+}
+
+// The game opens on its start screen: the splash logo, the loading screen while the loading thread builds the
+// screens, then the main menu's screen.
+void StartStartScreen()
+{
+    auto* start = new cStartScreen(&GetSceneManager()->GetRoot());
+    start->Start();
+}
+
+// The cursor named in "game_config.xml", shown as the hardware cursor; the options switch it to the drawn one.
+void StartCursor()
+{
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cursors->SetCursor(kCursor);
+    cursors->Show(true);
+    cursors->SetHardwareCursor(true);
+    cursors->SetupCamera();
+}
+
+void SaveCurrentProfile()
+{
+    if (cProfile* profile = cProfileManager::GetInstance()->GetCurrentProfile())
+        profile->Save();
+}
+
+} // namespace
+
+void cEngineStartup::StartConfigurationAndLog()
+{
+    cConfig* config = cConfig::GetInstance();
+    config->SetText("short_name", kShortName);
+    cConfig::SetMessageHook([](const std::string& text, const std::string& title) { ShowErrorMessageBox(title, text); });
+    config->Load();
+    cLogger::GetInstance()->Open(true);
+    LOG_INFO("Version: %s\n", kBuildStamp);
+}
+
+void cEngineStartup::SeedRandom()
+{
+    ::SeedRandom();
+}
+
+bool cEngineStartup::CreateMainWindow(const cStartParams& params)
+{
+    cWin32Application* application = cWin32Application::GetInstance();
+    // The single-instance rule is kept per player-data folder, so runs with their own data folder never meet.
+    application->SetInstanceScope(GetAppDataFolder());
+    return application->CreateMainWindow(params, kWindowClass, kWindowTitle);
+}
+
+int cEngineStartup::WindowFailureExitCode()
+{
+    // Another instance brought to the front is a normal end; no window at all is a failure the shell and scripts
+    // must see.
+    return cWin32Application::GetInstance()->IsOtherInstanceRunning() ? 0 : kExitWindowFailed;
+}
+
+void cEngineStartup::CreateGraphics()
+{
+    // The graphics object comes first, like the device it stands for: the resource kinds it owns must be known
+    // before the sources are read.
+    cGraphics::GetInstance()->SetScreenRect(0, 0, 1024, 768);
+    InstallResolutionScreenRect();
+    InstallProfileGraphicsReset();
+}
+
+void cEngineStartup::CreateProfileManager()
+{
+    cProfileManager::GetInstance()->GetListenerRegistry().SetDefaultWindowed(true);
+}
+
+void cEngineStartup::CreateDevice()
+{
+    // The configured mode: a configuration without video keys gives the full desktop, which the window tests
+    // expect; a player's own screen settings are applied when the player is read.
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->CreateDevice(graphics->GetConfiguredMode());
+}
+
+void cEngineStartup::StartInput()
+{
+    // Game controllers stay off: the game is played with the keyboard and the mouse.
+    cInputManager::GetInstance()->Init(false);
+}
+
+void cEngineStartup::StartScripts()
+{
+    // The kind "script" must be known before the sources are read.
+    cScriptServer::GetInstance();
+}
+
+void cEngineStartup::StartScene()
+{
+    // The resource kind "ogv" and the object kinds "movie_player" and "ogv_movie_player"; the scene manager is
+    // made on the way and registers the scene resource kind.
+    InitMoviePlayer("", 0.0f);
+    // The scene's sound service lives as long as the program's main function.
+    static cGameSound sound;
+    cSceneManager::GetInstance()->SetSound(&sound);
+    // The resource kinds "emitter" and "particle" and the object kinds "emitter" and "psystem" live with the
+    // particle systems, above the scene.
+    RegisterEmitterKinds();
+    RegisterParticleKinds();
+    // "api_button" acts through the promotional links and the rating prompt, which live with the forms.
+    RegisterFormKinds();
+}
+
+void cEngineStartup::StartTextAndSound()
+{
+    // The kind "text_resource" before the sources are read.
+    cTextManager::GetInstance();
+    // Opens the sound device (the game runs silently without one), registers the kind "sound" and starts the
+    // sound service thread.
+    cSoundSystem::GetInstance();
+}
+
+void cEngineStartup::AddResourceSources()
+{
+    // A later source overrides the names of an earlier one.
+    cResourceManager* resources = cResourceManager::GetInstance();
+    resources->AddResourceFile("data");
+    resources->AddResourceFile(LocalizationSource());
+    resources->AddResourceFile("splash");
+}
+
+void cEngineStartup::StartProfiles()
+{
+    // The research names a player's levels are seeded with come from the building configuration.
+    SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+    // The rating prompt is the shared listener 0: it must be known before the list is read to get its block.
+    GetRatingPrompt();
+    cProfileManager::GetInstance()->Init(CreateGameState, nullptr, cGameState::kGameDataVersion, 0);
+}
+
+int cEngineStartup::RunTool(const cToolSwitches& switches)
+{
+    if (switches.tool == eTool::Pack)
+        return PackResourceSources(LocalizationSource(), switches.compress) ? 0 : kExitToolFailed;
+    RunTextureLoadTest();
+    return 0;
+}
+
+void cEngineStartup::StartDialogs()
+{
+    // Reads the dialog script and registers the script functions that show dialogs, documents and movies.
+    cDialogManager::GetInstance();
+}
+
+void cEngineStartup::StartEngine()
+{
+    // Texts, fonts, store values and cursors; the engine cannot start without them.
+    cFrameworkUtils::InitEngine(kPlatform);
+}
+
+void cEngineStartup::RunGame()
+{
+    StartStartScreen();
+    cGame game;
+    MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
+    StartCursor();
+    // The start screen's music, from the first frame on.
+    PlayMusic(cSoundHandle(kStartMusic));
+    game.SetShowStatistics(IsStatisticsHookSet());
+    cWin32Application::GetInstance()->RunGame(&game);
+    SaveCurrentProfile();
+}
+
+void cEngineStartup::SaveConfiguration()
+{
+    cConfig::GetInstance()->Save();
+}
