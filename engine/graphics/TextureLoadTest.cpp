@@ -1,6 +1,7 @@
 #include "engine/graphics/TextureLoadTest.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/graphics/cDirectXTexture.h"
 #include "engine/graphics/cTextureResource.h"
 
 #include <string>
@@ -17,7 +18,9 @@ size_t RunTextureLoadTest()
     for (const std::string& name : names)
     {
         held.emplace_back(name);
-        if (held.back() && held.back()->GetTexture())
+        // A texture whose image could not be read stays without pixels.
+        const cDirectXTexture* texture = held.back() ? held.back()->GetTexture() : nullptr;
+        if (texture && texture->GetWidth() > 0)
             ++loaded;
     }
     LOG_INFO("Texture load test: %zu of %zu textures loaded", loaded, names.size());
