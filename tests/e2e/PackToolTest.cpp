@@ -64,4 +64,21 @@ TEST_F(PackToolTest, CompressPacksWithZlib)
     EXPECT_LT(data.size(), 2000u) << "the repeated words compress";
 }
 
+TEST_F(PackToolTest, AnArchiveThatCannotBeWrittenEndsWithTheToolsFailureCode)
+{
+    std::filesystem::remove(root.Path() / "game/my_data");
+    std::filesystem::create_directory(root.Path() / "game/my_data"); // a folder where the archive should go
+    EXPECT_EQ(RunGame({"-pack"}), 4) << Log(); // the tool failure code of GameMain.h
+}
+
+// "-ttest" loads the declared textures and ends without the game and without writing archives.
+TEST_F(PackToolTest, TextureTestLoadsEveryTextureAndEnds)
+{
+    std::filesystem::copy_file(FM_SOURCE_DIR "/content/data/fonts/main_font_0.png", root.Path() / "game/data/t.png");
+    std::filesystem::remove(root.Path() / "game/my_data");
+    EXPECT_EQ(RunGame({"-ttest"}), 0) << Log();
+    EXPECT_NE(Log().find("Texture load test: 1 of 1 textures loaded"), std::string::npos) << Log();
+    EXPECT_FALSE(std::filesystem::exists(root.Path() / "game/my_data"));
+}
+
 } // namespace
