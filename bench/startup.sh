@@ -6,7 +6,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-binary=${1:-$root/build/run/main/frostmarrowbay}
+binary=${1:-$root/build/release/main/frostmarrowbay}
 runs=${RUNS:-5}
 timeout=${TIMEOUT:-60}
 [ -x "$binary" ] || { echo "No game binary at $binary (make build-run)" >&2; exit 1; }
@@ -24,17 +24,18 @@ trap cleanup EXIT
 # The seconds a log line states ("... 0.842 s after the start").
 seconds_in() { grep -m1 "$1" "$2" | sed -E 's/.* ([0-9.]+) s after the start.*/\1/'; }
 
+# Sets display and xvfb_pid (run in this shell: Xvfb must not hold a command substitution's output open).
 start_display() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    echo ":$(cat "$work/display")"
+    display=":$(cat "$work/display")"
 }
 
 printf "%-4s %10s %10s %12s\n" run built_s menu_s peak_rss_mb
 for run in $(seq "$runs"); do
-    display=$(start_display)
+    start_display
     dir="$work/run$run"
     mkdir -p "$dir/appdata"
     ln -s "$root/content" "$dir/game"
