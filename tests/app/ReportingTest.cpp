@@ -9,6 +9,8 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cResourceManager.h"
+#include "engine/forms/menus/cGameMainMenu.h"
+#include "engine/forms/menus/cGameOptions.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -454,6 +456,41 @@ TEST(ReportingContent, SampleDefinitionsHoldTheIdsTheProgramReports)
     ASSERT_TRUE(api->GetEventDefinition(1000012, definition));
     EXPECT_EQ(definition.params.size(), 6u) << "one parameter per 30-minute bucket, 0 to 5";
     EXPECT_EQ(api->GetTokens().count(1000033), 1u) << "closing a profile";
+    SingletoneBase::DestroyAll();
+}
+
+TEST(ReportingContent, EveryMenuButtonReportsANamedValue)
+{
+    SingletoneBase::DestroyAll();
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    cRecordingSink sink;
+    cReportingAPI* api = GetReportingAPI();
+    api->SetSink(&sink);
+    struct sCase
+    {
+        int token;
+        const char* event;
+        Values values;
+    };
+    const sCase cases[] = {
+        {cGameMainMenu::kStartToken, "main_menu", {{"button", "play"}}},
+        {cGameMainMenu::kOptionsToken, "main_menu", {{"button", "options"}}},
+        {cGameMainMenu::kProfileToken, "main_menu", {{"button", "change_player"}}},
+        {cGameMainMenu::kHighScoreToken, "main_menu", {{"button", "high_score"}}},
+        {cGameMainMenu::kHelpToken, "main_menu", {{"button", "help"}}},
+        {cGameMainMenu::kSubscribeToken, "promo", {{"link", "newsletter"}}},
+        {cGameOptions::kShownToken, "options_menu", {{"action", "shown"}}},
+        {cGameOptions::kSupportToken, "options_menu", {{"action", "support"}}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.token);
+        sink.sent.clear();
+        api->Report(c.token);
+        ASSERT_EQ(sink.sent.size(), 1u);
+        EXPECT_EQ(sink.sent[0].name, c.event);
+        EXPECT_EQ(sink.sent[0].values, c.values);
+    }
     SingletoneBase::DestroyAll();
 }
 

@@ -15,13 +15,14 @@ namespace {
 constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
 constexpr const char* kTitle = "Loading...";
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
-// The main menu's buttons are drawn in their own colour (the scene's 0.3 0.55 0.9).
-constexpr int kButtonRgb[3] = {76, 140, 229};
+// The main menu's buttons are drawn in their own cream colour (the scene's 1 0.96 0.86), which nothing in the
+// backdrop or the message boxes shares.
+constexpr int kButtonRgb[3] = {255, 245, 219};
 constexpr int kTolerance = 8;
-// A column through the buttons (and the message boxes' buttons, which share the colour), in the logical screen.
-constexpr double kButtonColumn = 460.0 / 1024.0;
+// A column through the buttons left of their labels, in the logical screen.
+constexpr double kButtonColumn = 448.0 / 1024.0;
 // Separate button rows down that column: the menu has six; the boxes over it (the missing sound device, the new
-// player's name) hide some and add one row of their own, so three rows are more than any box shows alone.
+// player's name) hide some, so three rows are the menu's own.
 constexpr int kMenuButtonRows = 3;
 // The yes button of the question box, in the logical screen (y down).
 constexpr double kYesX = 412.0 / 1024.0;

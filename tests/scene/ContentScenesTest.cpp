@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -54,6 +55,42 @@ TEST_F(ContentScenesTest, EverySceneCompilesAndSurvivesItsBinaryForm)
         EXPECT_EQ(BytesOf(rewritten), BytesOf(binary));
     });
     EXPECT_GE(scenes, 2u);
+}
+
+float Luminance(const cColor& c)
+{
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+// A drawn button's child texts are tinted by it: each label's own colour must keep it well apart from the button.
+void ExpectReadableLabels(const cCompiledScene& scene, const cCompiledSceneNode& node)
+{
+    const cCompiledSceneNode* children = scene.GetChildren(node);
+    const bool drawnButton = std::string(scene.GetString(node.kind)) == "button" && node.model >= 0;
+    for (int32_t i = 0; i < node.endChild - node.firstChild; ++i)
+    {
+        const cCompiledSceneNode& child = children[i];
+        if (drawnButton && std::string(scene.GetString(child.kind)) == "text")
+        {
+            const cColor& button = scene.GetColor(node);
+            const cColor& own = scene.GetColor(child);
+            const cColor label{button.r * own.r, button.g * own.g, button.b * own.b, button.a * own.a};
+            EXPECT_GT(std::fabs(Luminance(button) - Luminance(label)), 0.4f) << scene.GetString(child.name);
+        }
+        ExpectReadableLabels(scene, child);
+    }
+}
+
+TEST_F(ContentScenesTest, EveryButtonLabelStandsOutFromItsButton)
+{
+    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource*) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        cSceneTreeHandle handle(name);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(handle && handle->GetScene());
+        ExpectReadableLabels(*handle->GetScene(), handle->GetScene()->GetRoot());
+    });
 }
 
 TEST_F(ContentScenesTest, TheMainMenuHasThePartsTheMenuLooksFor)

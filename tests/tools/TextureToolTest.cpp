@@ -23,6 +23,7 @@ const std::string kAtlasDds = std::string(FM_SOURCE_DIR) + "/content/data/textur
 const std::string kParticlePng = std::string(FM_SOURCE_DIR) + "/content/data/textures/particle_soft.png";
 const std::string kCheckBoxPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/check_box_atlas.png";
 const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png";
+const std::string kBackdropPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/menu_backdrop.png";
 const std::string kLogoPng = std::string(FM_SOURCE_DIR) + "/content/splash/studio_logo.png";
 } // namespace
 
@@ -96,7 +97,8 @@ TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
 {
     for (const auto& [path, image] : {std::pair{kParticlePng, MakeParticleDisc()}, std::pair{kCursorPng, MakeCursorArrow()},
                                       std::pair{kLogoPng, MakeStudioLogo()},
-                                      std::pair{kCheckBoxPng, MakeCheckBoxAtlas()}})
+                                      std::pair{kCheckBoxPng, MakeCheckBoxAtlas()},
+                                      std::pair{kBackdropPng, MakeMenuBackdrop()}})
     {
         std::vector<uint8_t> committed, made;
         ASSERT_TRUE(ReadWholeFile(path, committed)) << path;
@@ -123,6 +125,32 @@ TEST(TextureTool, TheStudioLogoIsARoundBadge)
     EXPECT_EQ(At(logo, 50, 40), 0xffffffffu) << "the first peak's snow";
     EXPECT_EQ(At(logo, 50, 80), 0xff5a6f8cu) << "its rock below the snow line";
     EXPECT_EQ(At(logo, 20, 30) >> 24, 0xffu) << "opaque sky";
+}
+
+uint32_t Brightness(uint32_t argb)
+{
+    return ((argb >> 16) & 0xff) + ((argb >> 8) & 0xff) + (argb & 0xff);
+}
+
+TEST(TextureTool, TheMenuBackdropIsAnOpaqueSkyOverSnowWithFirs)
+{
+    const cDecodedImage backdrop = MakeMenuBackdrop();
+    ASSERT_EQ(backdrop.width, kMenuBackdropSize);
+    ASSERT_EQ(backdrop.height, kMenuBackdropSize);
+    size_t dark = 0;
+    for (uint32_t y = 0; y < kMenuBackdropSize; ++y)
+        for (uint32_t x = 0; x < kMenuBackdropSize; ++x)
+        {
+            ASSERT_EQ(At(backdrop, x, y) >> 24, 0xffu) << x << ", " << y;
+            dark += Brightness(At(backdrop, x, y)) < 3 * 80;
+        }
+    const uint32_t top = At(backdrop, 256, 4), horizon = At(backdrop, 20, 200), snow = At(backdrop, 400, 500);
+    EXPECT_GT(top & 0xff, (top >> 16) & 0xff) << "the sky is blue";
+    EXPECT_LT(Brightness(top), 3 * 128) << "dark enough under white text";
+    EXPECT_GT(Brightness(horizon), Brightness(top)) << "the sky pales towards the horizon";
+    EXPECT_GT(Brightness(snow), 3 * 220) << "snow in front";
+    EXPECT_GT(dark, size_t(500)) << "firs stand on the slopes";
+    EXPECT_LT(dark, size_t(kMenuBackdropSize) * kMenuBackdropSize / 10) << "but do not cover them";
 }
 
 TEST(TextureTool, TheGameConfigurationNamesTheArrowAndItsHotSpot)

@@ -101,6 +101,82 @@ uint32_t LogoPixel(uint32_t px, uint32_t py)
     return Argb(255, 30 + t * 110 / 255, 60 + t * 120 / 255, 120 + t * 110 / 255);
 }
 
+uint32_t Mix(uint32_t from, uint32_t to, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    uint32_t out = 0xff000000u;
+    for (uint32_t shift : {0u, 8u, 16u})
+    {
+        const float a = float((from >> shift) & 0xff), b = float((to >> shift) & 0xff);
+        out |= uint32_t(std::lround(a + (b - a) * t)) << shift;
+    }
+    return out;
+}
+
+// The backdrop's layers, back to front, by their top edge at screen column x (y grows downwards, 768 high).
+float MountainLine(float x)
+{
+    const float a = (x - 290.0f) / 150.0f, b = (x - 780.0f) / 180.0f;
+    return 420.0f - 120.0f * std::exp(-a * a) - 150.0f * std::exp(-b * b) + 8.0f * std::sin(x / 37.0f);
+}
+
+float MidSlopeLine(float x)
+{
+    return 500.0f + 45.0f * std::sin(x / 230.0f + 0.6f);
+}
+
+float NearSlopeLine(float x)
+{
+    return 610.0f - 0.11f * x + 18.0f * std::sin(x / 140.0f);
+}
+
+// A fir standing on a slope: its foot `depth` texels below the slope's line, three tiers of branches.
+struct cFir
+{
+    float x, depth, height;
+    bool nearSlope;
+};
+
+constexpr cFir kFirs[] = {{70.0f, 20.0f, 120.0f, true},   {150.0f, 45.0f, 150.0f, true}, {905.0f, 30.0f, 110.0f, true},
+                          {975.0f, 60.0f, 160.0f, true},   {250.0f, 12.0f, 55.0f, false}, {285.0f, 18.0f, 70.0f, false},
+                          {640.0f, 10.0f, 50.0f, false},   {690.0f, 16.0f, 64.0f, false}, {725.0f, 8.0f, 46.0f, false},
+                          {470.0f, 14.0f, 44.0f, false}};
+
+bool InFir(const cFir& fir, float x, float y)
+{
+    const float foot = (fir.nearSlope ? NearSlopeLine(fir.x) : MidSlopeLine(fir.x)) + fir.depth;
+    const float top = foot - fir.height, dx = std::fabs(x - fir.x);
+    if (y < top || y > foot)
+        return false;
+    if (y > foot - 0.12f * fir.height)
+        return dx < 0.05f * fir.height;
+    const float tiers = (y - top) / (0.88f * fir.height) * 3.0f;
+    const float tier = std::floor(tiers);
+    return dx < (0.08f + 0.07f * tier + 0.16f * (tiers - tier)) * fir.height;
+}
+
+uint32_t MenuBackdropPixel(uint32_t px, uint32_t py)
+{
+    const float x = (float(px) + 0.5f) * 1024.0f / float(kMenuBackdropSize);
+    const float y = (float(py) + 0.5f) * 768.0f / float(kMenuBackdropSize);
+    for (const cFir& fir : kFirs)
+        if (fir.nearSlope && InFir(fir, x, y))
+            return 0xff1c3a30u;
+    const float nearLine = NearSlopeLine(x);
+    if (y >= nearLine)
+        return Mix(0xfff6f9ffu, 0xffd4e0f2u, (y - nearLine) / 260.0f);
+    for (const cFir& fir : kFirs)
+        if (!fir.nearSlope && InFir(fir, x, y))
+            return 0xff2e5048u;
+    const float midLine = MidSlopeLine(x);
+    if (y >= midLine)
+        return Mix(0xffe8eef8u, 0xffbccbe2u, (y - midLine) / 160.0f);
+    const float mountainLine = MountainLine(x);
+    if (y >= mountainLine)
+        return Mix(0xffdce6f4u, 0xff8ea4c6u, (y - mountainLine) / 180.0f);
+    return Mix(0xff1e3c78u, 0xffb4cdeau, y / 420.0f);
+}
+
 template <typename Pixel>
 cDecodedImage FillImage(uint32_t width, uint32_t height, Pixel pixel)
 {
@@ -189,6 +265,11 @@ cDecodedImage MakeCursorArrow()
 cDecodedImage MakeStudioLogo()
 {
     return FillImage(kLogoSize, LogoPixel);
+}
+
+cDecodedImage MakeMenuBackdrop()
+{
+    return FillImage(kMenuBackdropSize, MenuBackdropPixel);
 }
 
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png)

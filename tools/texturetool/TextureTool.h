@@ -38,6 +38,12 @@ cDecodedImage MakeCursorArrow();
 constexpr uint32_t kLogoSize = 128;
 cDecodedImage MakeStudioLogo();
 
+// The main menu's backdrop: a winter ski hill under an evening sky, drawn for a 1024 x 768 screen and stretched
+// over a square texture. Deep blue sky at the top paling to the horizon, snowy mountains behind, two snow slopes in
+// front with dark firs on them; the top quarter stays dark enough for white text.
+constexpr uint32_t kMenuBackdropSize = 512;
+cDecodedImage MakeMenuBackdrop();
+
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);
 // A DDS file of the image file's pixels in the format (D3DFMT_DXT1, DXT3, DXT5 or an uncompressed one). False,

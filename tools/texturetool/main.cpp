@@ -14,6 +14,7 @@ int Usage()
                          "       texturetool cursor OUT.png\n"
                          "       texturetool logo OUT.png\n"
                          "       texturetool checkbox OUT.png\n"
+                         "       texturetool backdrop OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
@@ -44,13 +45,14 @@ int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
     if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
-         command == "checkbox") &&
+         command == "checkbox" || command == "backdrop") &&
         argc == 3)
     {
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
                                     : command == "particle" ? MakeParticleDisc()
                                     : command == "cursor"   ? MakeCursorArrow()
                                     : command == "checkbox" ? MakeCheckBoxAtlas()
+                                    : command == "backdrop" ? MakeMenuBackdrop()
                                                             : MakeStudioLogo();
         std::vector<uint8_t> png;
         if (!EncodePng(image, png) || !WriteWholeFile(argv[2], png))
