@@ -20,7 +20,7 @@ const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
 constexpr int kButtonRgb[3] = {255, 245, 219};
 constexpr int kTolerance = 8;
 // A column through the buttons left of their labels, in the logical screen.
-constexpr double kButtonColumn = 448.0 / 1024.0;
+constexpr double kButtonColumn = 446.0 / 1024.0;
 // Separate button rows down that column: the menu has six; the boxes over it (the missing sound device, the new
 // player's name) hide some, so three rows are the menu's own.
 constexpr int kMenuButtonRows = 3;
