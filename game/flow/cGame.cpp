@@ -9,6 +9,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/cScriptInterface.h"
 #include "engine/core/cScriptServer.h"
+#include "engine/core/cScriptStack.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cEditMessageBox.h"
 #include "engine/forms/cheats/cCheatManager.h"
@@ -77,10 +78,13 @@ cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3
     cProfileManager::GetInstance()->GetHooks().onNewProfile = [this](const std::u16string& name) {
         OnNewProfile(name);
     };
+    RegisterScriptFunctions(true);
 }
 
 cGame::~cGame()
 {
+    // Scripts that outlive the game object must not call into it.
+    RegisterScriptFunctions(false);
     // The profile manager may outlive the game object; its hook must not call a destroyed one.
     if (cProfileManager::IsCreated())
         cProfileManager::GetInstance()->GetHooks().onNewProfile = nullptr;
@@ -179,4 +183,25 @@ void cGame::CallMainScript(const std::string& function)
         return;
     }
     script->CallFunction(function);
+}
+
+void cGame::RegisterScriptFunctions(bool on)
+{
+    if (!cScriptServer::IsCreated())
+        return;
+    cScriptServer::GetInstance()->RegisterFunction("set_tech", on ? MakeFunctor(this, &cGame::OnSetTech) : cFunctorRef());
+}
+
+void cGame::OnSetTech(cScriptStack* stack)
+{
+    std::string name;
+    stack->GetString(1, name);
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+    {
+        LOG_WARNING("set_tech(\"%s\"): there is no current player; nothing is opened", name.c_str());
+        return;
+    }
+    // The second argument (a flag) is read by nobody.
+    state->EnableResearch(name);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class cScriptStack;
 // The game object the frame loop drives: input, the cheat keys, the scene's input dispatch, update and drawing,
 // the cursor, the statistics overlay, finished sounds. It also starts a new player's story: the profile manager
 // calls OnNewProfile through its hook while this object lives.
@@ -40,6 +41,9 @@ public:
 private:
     // F1, F9 and F7 on their press edge, only while cheat mode is on.
     void PollCheatKeys();
+    // The script function "set_tech"(name, flag): opens the research of that name for the current player.
+    void OnSetTech(cScriptStack* stack);
+    void RegisterScriptFunctions(bool on);
     void CallMainScript(const std::string& function);
 
     cFrameStats m_frameStats;

@@ -18,7 +18,8 @@ namespace {
 // again.
 constexpr const char* kMainScript = "starts = 0\n"
                                     "function on_start() starts = starts + 1 end\n"
-                                    "function took_one_start() local one = starts == 1; starts = 0; return one end\n";
+                                    "function took_one_start() local one = starts == 1; starts = 0; return one end\n"
+                                    "function tech(name) set_tech(name, 1) end\n";
 // The text-entry box's window; the test adds the look controls a content may give it.
 constexpr const char* kEditBoxScene =
     R"(<edit_box><object name="window_profile_small_q"><object name="edit_box"/></object></edit_box>)";
@@ -136,6 +137,30 @@ TEST_F(GameNewProfile, OnceTheGameIsGoneCreatingAPlayerCallsNobody)
     game.reset();
     ASSERT_TRUE(Profiles()->CreateProfile(u"Gus"));
     EXPECT_TRUE(Profiles()->GetCurrentProfileName().empty()) << "nobody selected the new player";
+}
+
+TEST_F(GameNewProfile, SetTechOpensAResearchForTheCurrentPlayerOnly)
+{
+    StartWith(true);
+    ASSERT_TRUE(Profiles()->CreateProfile(u"Hal"));
+    cGameState* state = cGameState::GetCurrent();
+    ASSERT_NE(state, nullptr);
+    state->m_researchLevels = {{"lift", -1}, {"hotel", 2}};
+    // The test's own reference keeps the script when the game object lets its reference go.
+    const cScriptHandle main = game->GetMainScript();
+    cScriptInterface* script = main->GetInterface();
+    for (const char* name : {"lift", "hotel", "cafe"})
+    {
+        script->AddStringArg(name);
+        script->CallFunction("tech");
+    }
+    EXPECT_EQ(state->m_researchLevels, (std::map<std::string, int32_t>{{"lift", 0}, {"hotel", 2}, {"cafe", 0}}))
+        << "closed ones open, a level already reached stays";
+
+    game.reset();
+    script->AddStringArg("pool");
+    script->CallFunction("tech");
+    EXPECT_EQ(state->m_researchLevels.count("pool"), 0u) << "the game object is gone, so nobody answers";
 }
 
 } // namespace
