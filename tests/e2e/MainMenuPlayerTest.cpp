@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +29,26 @@ const char* const kProfileList = "profiles.data";
 // The main menu's quit button in the logical screen (1024 by 768, y down here).
 constexpr double kQuitX = 512.0 / 1024.0;
 constexpr double kQuitY = (768.0 - 140.0) / 768.0;
+
+// Where the window shows anything but the black of an empty frame: the smallest box around its lit pixels.
+struct sLitBox
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+sLitBox FindLitBox(const cWindowImage& image)
+{
+    sLitBox box{image.width, image.height, -1, -1};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const uint32_t p = image.At(x, y);
+            if (((p >> 16) & 0xff) < 0x20 && ((p >> 8) & 0xff) < 0x20 && (p & 0xff) < 0x20)
+                continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+        }
+    return box;
+}
 
 // A new player's first run: the game starts on its splash logo and loading screen, the main menu asks the new
 // player's name (after the box that says the display has no sound device), the player types it, the player's
@@ -156,6 +178,33 @@ TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfiguration
     ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << Stderr();
     const std::string config = ReadWholeFile((root.Path() / kProfileFolder / "Frostmarrowbay.xml").string());
     EXPECT_NE(config.find("0.900000"), std::string::npos) << config;
+}
+
+// A new player starts windowed, so the game leaves its first (full-screen) mode for a window of three quarters of
+// the screen, reset while the menu is up. The frame after that change fills the new window: the menu's backdrop
+// reaches every edge of the window, as it reached the screen's, instead of a part of the window keeping the old
+// size or staying empty.
+TEST_F(MainMenuPlayerTest, TheFrameAfterTheNewPlayersModeChangeFillsTheWindow)
+{
+    game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
+    ASSERT_TRUE(game->Started());
+    window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get());
+    ASSERT_NE(window, 0u) << Stderr();
+    ASSERT_TRUE(EnterPlayerName()) << Stderr();
+    LetTheStoryGoBy();
+
+    cWindowImage image;
+    ASSERT_TRUE(CaptureWindow(display.Display(), window, image));
+    EXPECT_EQ(image.width, 768) << "the new player's windowed mode on a 1024 by 768 screen";
+    EXPECT_EQ(image.height, 576);
+    const sLitBox lit = FindLitBox(image);
+    const int marginX = image.width / 20, marginY = image.height / 20;
+    EXPECT_LE(lit.left, marginX);
+    EXPECT_LE(lit.top, marginY);
+    EXPECT_GE(lit.right, image.width - 1 - marginX);
+    EXPECT_GE(lit.bottom, image.height - 1 - marginY);
+    int exitCode = -1;
+    EXPECT_TRUE(QuitThroughTheQuestion(exitCode)) << Stderr();
 }
 
 } // namespace
