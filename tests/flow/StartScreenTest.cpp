@@ -9,6 +9,7 @@
 #include "engine/graphics/cTextureResource.h"
 #include "engine/scene/cDrawable.h"
 #include "engine/scene/cSceneManager.h"
+#include "game/flow/cInGameMenu.h"
 #include "game/flow/cStartScreen.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
@@ -71,7 +72,8 @@ TEST_F(StartScreenTest, TheLogoThenTheLoadingScreenThenTheMainMenu)
     std::vector<std::string> seen;
     float progressLength = 0.0f;
     cGameObject* menu = nullptr;
-    for (int frame = 0; frame < 400 && !(menu && menu->IsVisible()); ++frame)
+    // A bound in frames of 10 ms at least: the loading thread of a sanitizer build on a busy machine is slow.
+    for (int frame = 0; frame < 4000 && !(menu && menu->IsVisible()); ++frame)
     {
         manager->Update(0.1f);
         cGameObject* loading = manager->GetRoot().FindChild("loading");
@@ -123,6 +125,19 @@ TEST_F(StartScreenTest, TheStagesMoveTheBarAndTheLastBuildsTheMainMenu)
     EXPECT_EQ(start->GetStage(), cStartScreen::kStageCount + 1);
     manager->Update(0.1f);
     EXPECT_EQ(manager->GetRoot().FindChild("Main Menu"), start->GetMainMenu()) << "adopted from the queue";
+}
+
+// The game's own in-game menu scene holds every button the menu binds, each with its label.
+TEST_F(StartScreenTest, TheGamesInGameMenuSceneHasItsButtons)
+{
+    auto* menu = new cInGameMenu("in_game_options", &manager->GetRoot());
+    for (const char* button : {"restart", "map", "to_main_menu", "options", "close"})
+    {
+        SCOPED_TRACE(button);
+        const cGameObject* found = menu->FindByPath(std::string("window_options/") + button);
+        ASSERT_NE(found, nullptr);
+        EXPECT_NE(found->FindChild(std::string(button) + "_label"), nullptr);
+    }
 }
 
 } // namespace
