@@ -97,6 +97,16 @@ protected:
         }
         return Exists(kProfileList);
     }
+    // Starts the game, waits for its window and becomes the new player "Skier" whose story has gone by.
+    void StartAsNewPlayer()
+    {
+        game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
+        ASSERT_TRUE(game->Started());
+        window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get());
+        ASSERT_NE(window, 0u) << Stderr();
+        ASSERT_TRUE(EnterPlayerName()) << Stderr();
+        LetTheStoryGoBy();
+    }
     // The story that starts for a new player covers the menu until it has gone by. The clicks land in the
     // window's corner: beside the letter's page (which closes it) and on no button of the menu.
     void LetTheStoryGoBy()
@@ -142,13 +152,7 @@ protected:
 
 TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThroughTheQuestion)
 {
-    game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
-    ASSERT_TRUE(game->Started());
-    window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get());
-    ASSERT_NE(window, 0u) << Stderr();
-
-    ASSERT_TRUE(EnterPlayerName()) << Stderr();
-    LetTheStoryGoBy();
+    ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
     EXPECT_FALSE(game->HasEnded()) << "the player's name does not end the game";
     int exitCode = -1;
     ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << Stderr();
@@ -163,12 +167,7 @@ TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThro
 // the game writes at its end.
 TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfigurationKeepsIt)
 {
-    game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
-    ASSERT_TRUE(game->Started());
-    window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get());
-    ASSERT_NE(window, 0u) << Stderr();
-    ASSERT_TRUE(EnterPlayerName()) << Stderr();
-    LetTheStoryGoBy();
+    ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
 
     ClickAt(512, 418); // the main menu's options button
     ClickAt(707, 304); // the sound slider's plus, twice: 0.7 to 0.9
@@ -186,12 +185,7 @@ TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfiguration
 // size or staying empty.
 TEST_F(MainMenuPlayerTest, TheFrameAfterTheNewPlayersModeChangeFillsTheWindow)
 {
-    game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
-    ASSERT_TRUE(game->Started());
-    window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get());
-    ASSERT_NE(window, 0u) << Stderr();
-    ASSERT_TRUE(EnterPlayerName()) << Stderr();
-    LetTheStoryGoBy();
+    ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
 
     cWindowImage image;
     ASSERT_TRUE(CaptureWindow(display.Display(), window, image));

@@ -4,6 +4,7 @@
 #include "engine/scene/widgets/cGameAnimButton.h"
 #include "engine/scene/widgets/cGameButton.h"
 #include "tests/scene/BoxPick.h"
+#include "tests/scene/ButtonSceneTest.h"
 #include "tests/scene/FakeInput.h"
 #include "tests/scene/NeighbourFakes.h"
 #include "tests/scene/SceneTestSupport.h"
@@ -65,22 +66,9 @@ const cScript kHovered{{{kInside, false}}};
 const cScript kPressed{{{kInside, false}, {kInside, true}}};
 const cScript kDisabledAfterHover{{{kInside, false}}, true};
 
-class ButtonKindsTest : public ::testing::Test
+class ButtonKindsTest : public ButtonSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        SingletoneBase::DestroyAll();
-        scene = GetSceneManager();
-        scene->SetSound(&sound);
-        input = std::make_unique<cFakeInput>();
-    }
-    void TearDown() override
-    {
-        input.reset();
-        SingletoneBase::DestroyAll();
-    }
-
     // A shown button of the kind with `variants` (left undeclared when 1) and a model part, after the player's
     // script.
     template <class Kind>
@@ -103,9 +91,6 @@ protected:
         return button;
     }
 
-    cSceneManager* scene = nullptr;
-    cRecordingSound sound;
-    std::unique_ptr<cFakeInput> input;
     cAnimatedPart* part = nullptr;
 };
 

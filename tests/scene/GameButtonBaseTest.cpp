@@ -8,6 +8,7 @@
 #include "engine/scene/picking/cPickSource.h"
 #include "engine/scene/widgets/cGameButtonBase.h"
 #include "tests/scene/BoxPick.h"
+#include "tests/scene/ButtonSceneTest.h"
 #include "tests/scene/FakeInput.h"
 #include "tests/scene/NeighbourFakes.h"
 
@@ -84,22 +85,9 @@ namespace {
 constexpr float kInside = 50.0f;
 constexpr float kOutside = 200.0f;
 
-class GameButtonBaseTest : public ::testing::Test
+class GameButtonBaseTest : public ButtonSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        SingletoneBase::DestroyAll();
-        scene = GetSceneManager();
-        scene->SetSound(&sound);
-        input = std::make_unique<cFakeInput>();
-    }
-    void TearDown() override
-    {
-        input.reset();
-        SingletoneBase::DestroyAll();
-    }
-
     cTestButton* AddButton(const std::string& name, cGameObject* parent = nullptr)
     {
         auto* button = new cTestButton(name, parent ? parent : &scene->GetRoot(), &log, 0, 0, 100, 50);
@@ -127,9 +115,6 @@ protected:
         return taken;
     }
 
-    cSceneManager* scene = nullptr;
-    cRecordingSound sound;
-    std::unique_ptr<cFakeInput> input;
     std::vector<std::string> log;
 };
 
