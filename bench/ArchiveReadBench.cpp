@@ -1,12 +1,12 @@
 // Reading every entry of a packed archive of a few hundred files, next to a plain zlib uncompress loop over the
 // same blocks. The archive path should be bound by zlib: compare the two bytes_per_second figures.
-#include "engine/core/ArchiveFormat.h"
+#include "engine/core/resources/ArchiveFormat.h"
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/StreamBytes.h"
-#include "engine/core/cFileStream.h"
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceFile.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/io/StreamBytes.h"
+#include "engine/core/io/cFileStream.h"
+#include "engine/core/resources/cResource.h"
+#include "engine/core/resources/cResourceFile.h"
+#include "engine/core/resources/cResourceManager.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

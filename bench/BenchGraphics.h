@@ -3,8 +3,8 @@
 // What the graphics benchmarks share: a 1024 x 768 desktop around a given render device, the graphics object
 // started on it, and a hidden OpenGL window on SDL's offscreen driver.
 #include "engine/core/SingletoneBase.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cGraphicsPlatform.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/device/cGraphicsPlatform.h"
 #include "platform/gpu/cOpenGLDevice.h"
 
 #include <SDL2/SDL.h>

@@ -1,11 +1,11 @@
 // Per-object, per-frame geometry work: frustum culling, pick-ray tests and matrix products.
 
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/Random.h"
-#include "engine/core/RayPolygon.h"
-#include "engine/core/cBoundingBox.h"
-#include "engine/core/cFrustum.h"
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/RayPolygon.h"
+#include "engine/core/geometry/cBoundingBox.h"
+#include "engine/core/geometry/cFrustum.h"
+#include "engine/core/geometry/cRay.h"
 
 #include <benchmark/benchmark.h>
 

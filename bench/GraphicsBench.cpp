@@ -1,9 +1,9 @@
 // Frame cost of textured quads through the OpenGL device, and how many state writes the caches of the graphics
 // device save on the recording device.
 #include "bench/BenchGraphics.h"
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
 #include "platform/gpu/cRecordingDevice.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // A 1024 x 1024 JPEG decoded into a texture against a bare libjpeg-turbo decode of the same file to BGRA (the
 // loader should stay within 1.1x of it), and the software PVRTC decoder on a 1024 x 1024 image.
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/ImageTextureLoaders.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/image/PvrtcDecoder.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/textures/ImageTextureLoaders.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/textures/image/PvrtcDecoder.h"
 #include "tests/graphics_image/ImageTestFiles.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Loading a gscene model of 50 meshes and 100,000 vertices from memory: the whole load (reading, checking every
 // record and index, filling the buffers) in MB/s of file, next to a bare memcpy of the same vertex and index bytes
 // timed in the same iterations ("ratio" = load time / memcpy time).
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/models/cSceneData.h"
 #include "tools/model_writer/GSceneWriter.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // under the read lock, the clock, and the conversion of every frame to BGRA in the frame texture) next to a bare
 // libtheora loop over the same bytes in memory that only decodes (th_decode_packetin and th_decode_ycbcr_out).
 // Compare the frames_per_second counters; the goal is the movie stream within 1.1x of the bare loop.
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 #include "engine/sound/cSoundCursor.h"
 #include "engine/sound/movie/cMovieFrameTarget.h"
 #include "engine/sound/movie/cMovieStream.h"

@@ -2,8 +2,8 @@
 // sources hold): read or parse and compile, then build the live object tree through the scene manager and free it.
 // The XML case also reports xml_over_binary, its time over the binary case's measured in the same run.
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneCompiler.h"

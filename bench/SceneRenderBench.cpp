@@ -6,8 +6,8 @@
 
 #include "bench/BenchGraphics.h"
 #include "engine/core/Random.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/drawables/cGameGeometry.h"
 #include "engine/scene/render/cSceneRenderer.h"

@@ -1,8 +1,8 @@
 // Calling a script global with three arguments and reading its boolean result: through the script layer, and
 // with the bare Lua calls in the same process as the yardstick.
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptServer.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptServer.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>

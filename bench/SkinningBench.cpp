@@ -1,8 +1,8 @@
 // Software skinning of 10,000 vertices with 4 influences each over 64 bones: one skin controller update (clip
 // sampling, bone composition, palette) plus the vertex pass, and the vertex pass alone next to a plain loop
 // doing the same matrix-vector work on flat arrays (the goal is within 1.5x of it).
-#include "engine/graphics/cSkinController.h"
-#include "tests/graphics/BareAnimatedMesh.h"
+#include "engine/graphics/models/cSkinController.h"
+#include "tests/graphics/models/BareAnimatedMesh.h"
 #include "tools/model_writer/GSceneWriter.h"
 
 #include <benchmark/benchmark.h>

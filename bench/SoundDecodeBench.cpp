@@ -1,7 +1,7 @@
 // Ogg Vorbis decoding of 60 s of 44.1 kHz stereo: through the sound reader (its lock, the cursor check and the
 // stream callbacks) next to a bare ov_read loop over the same bytes in memory. The two bytes_per_second figures
 // should be close; "realtime" is how many seconds of sound one second of decoding yields.
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 #include "engine/sound/cOggFormatReader.h"
 #include "tools/soundwriter/SoundSynth.h"
 #include "tools/soundwriter/SoundWriter.h"

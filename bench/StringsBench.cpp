@@ -1,7 +1,7 @@
 // Throughput of the byte-level helpers every loader and player-data writer runs through.
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/StringEncoding.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Text layout of a long wrapped paragraph with the game's main font: the time of one layout and the glyphs laid out
 // per second (items_per_second).
 
-#include "engine/core/cFileStream.h"
-#include "engine/core/cXmlDocument.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/core/io/cFileStream.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/graphics/text/TextLayout.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // PNG path set against a bare stb_image decode of the same file in the same run (goal: within 1.2x); and the PNG
 // in the low-quality default format (DXT3, encoded at load).
 #include "bench/BenchGraphics.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/image/DdsFile.h"
-#include "engine/graphics/image/PixelConversion.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/textures/image/DdsFile.h"
+#include "engine/graphics/textures/image/PixelConversion.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,26 @@
-# One static library per folder: every .cpp of the folder calling fm_library belongs to it.
-#   fm_library(<name> [DEPS <targets...>])
-function(fm_library name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+# The .cpp files of the calling folder and of its topic subfolders (those without a CMakeLists.txt of their own).
+function(fm_folder_sources out)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB topics LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(topic ${topics})
+    if(IS_DIRECTORY ${topic} AND NOT EXISTS ${topic}/CMakeLists.txt)
+      file(GLOB topic_srcs CONFIGURE_DEPENDS ${topic}/*.cpp)
+      list(APPEND srcs ${topic_srcs})
+    endif()
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# One static library per folder: every .cpp of the folder calling fm_library, and with TOPICS those of its topic
+# subfolders too (a tool's cli/ subfolder, say, holds the program's own sources instead).
+#   fm_library(<name> [TOPICS] [DEPS <targets...>])
+function(fm_library name)
+  cmake_parse_arguments(A "TOPICS" "" "DEPS" ${ARGN})
+  if(A_TOPICS)
+    fm_folder_sources(srcs)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT srcs)
     # A folder whose sources have not arrived yet still carries its dependencies to whoever links it.
     add_library(${name} INTERFACE)
@@ -15,7 +33,7 @@ function(fm_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# One GoogleTest program per test folder: every .cpp of the folder (or SOURCES when given).
+# One GoogleTest program per test folder: every .cpp of the folder and its topic subfolders (or SOURCES when given).
 #   fm_test_suite(<name> LIBS <targets...> [SOURCES <files...>] [LABELS <labels...>])
 # Tests find their fixtures through FM_SOURCE_DIR.
 function(fm_test_suite name)
@@ -23,7 +41,7 @@ function(fm_test_suite name)
   if(A_SOURCES)
     set(srcs ${A_SOURCES})
   else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    fm_folder_sources(srcs)
   endif()
   if(NOT srcs)
     return()

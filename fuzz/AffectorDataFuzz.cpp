@@ -5,7 +5,7 @@
 // The first byte chooses what the rest is: even, an affector list; odd, the alternate form of the affector whose
 // kind and parameter the next two bytes give (modulo 9 and 21). Seeds: a list with one affector of each family
 // and kind group, a list with an unknown kind, a vector alternate form of a pair kind, a packed colour form.
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 #include "engine/particles/AffectorEntries.h"
 #include "engine/particles/cAffectorRegistry.h"
 #include "engine/particles/cEmitterDesc.h"

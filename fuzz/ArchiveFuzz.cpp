@@ -1,8 +1,8 @@
 // Opens the input as an "RDFZ" archive source and loads every resource in it.
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceFile.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResource.h"
+#include "engine/core/resources/cResourceFile.h"
+#include "engine/core/resources/cResourceManager.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"
 

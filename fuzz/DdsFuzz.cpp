@@ -1,10 +1,10 @@
 // Reads the input as a DDS file: through the image layer's reader (and its pixels decoded), and as a
 // "dds_texture" resource loaded into a texture.
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/cDdsTextureResource.h"
-#include "engine/graphics/image/DdsFile.h"
-#include "engine/graphics/image/PixelConversion.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/textures/cDdsTextureResource.h"
+#include "engine/graphics/textures/image/DdsFile.h"
+#include "engine/graphics/textures/image/PixelConversion.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <cstddef>

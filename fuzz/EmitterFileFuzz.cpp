@@ -5,7 +5,7 @@
 //
 // Seeds: the content's emitters (snow, sparkle), an effect without descriptions and the test suite's two-description
 // file.
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 #include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cEmitterDesc.h"
 #include "engine/particles/cEmitterEffect.h"

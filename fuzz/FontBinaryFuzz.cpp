@@ -1,6 +1,6 @@
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/FontData.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/text/FontData.h"
+#include "engine/graphics/text/TextLayout.h"
 
 #include <cstddef>
 #include <cstdint>

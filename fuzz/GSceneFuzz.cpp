@@ -1,8 +1,8 @@
 // Reads the input as a "gscene" model file and walks what a loaded file offers its users.
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/cDirectXIndexBuffer.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/device/cDirectXIndexBuffer.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/models/cSceneData.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // leave a new player's state, and whatever was read must write back to bytes that read back the same.
 #include "game/progress/cGameState.h"
 
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <cstddef>
 #include <cstdint>

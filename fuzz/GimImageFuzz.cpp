@@ -1,5 +1,5 @@
 // Reads the input as a GIM picture and decodes it into a texture of its power-of-two size.
-#include "engine/graphics/image/cGimPicture.h"
+#include "engine/graphics/textures/image/cGimPicture.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // Decodes the input as an image file (DDS, PNG, TGA, BMP) and converts the pixels to every texture format.
-#include "engine/graphics/image/ImageFile.h"
-#include "engine/graphics/image/PixelConversion.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/ImageFile.h"
+#include "engine/graphics/textures/image/PixelConversion.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Reads the input as a plain JPEG, as a "jimg" container and as an "aimg" container, and decodes what it can.
-#include "engine/graphics/image/AlphaImageFile.h"
-#include "engine/graphics/image/cJpegImage.h"
+#include "engine/graphics/textures/image/AlphaImageFile.h"
+#include "engine/graphics/textures/image/cJpegImage.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // Reads the input as a "gscene" model file and, for every mesh record the reader accepted, makes its controller
 // and plays every clip of it forward, backward, past its end and across layers, writing the vertices each step.
-#include "engine/graphics/cModelController.h"
-#include "tests/graphics/BareAnimatedMesh.h"
+#include "engine/graphics/models/cModelController.h"
+#include "tests/graphics/models/BareAnimatedMesh.h"
 
 #include <cstdint>
 #include <string>

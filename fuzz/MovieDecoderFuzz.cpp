@@ -1,9 +1,9 @@
 // The movie decoder on arbitrary bytes, used as the movie player uses it: a rewound cursor, frames decoded into
 // a frame texture (no larger than 128 x 128, so larger movies take the clipping path) in every write mode while
 // the clock runs, the sound track read alongside, then a second rewind.
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 #include "engine/sound/cSoundCursor.h"
 #include "engine/sound/movie/cMovieFrameTarget.h"
 #include "engine/sound/movie/cMovieStream.h"

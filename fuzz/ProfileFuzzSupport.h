@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/app/cProfile.h"
-#include "engine/app/cProfileSettingsStore.h"
-#include "engine/core/StreamHelpers.h"
+#include "engine/app/profiles/cProfile.h"
+#include "engine/app/profiles/cProfileSettingsStore.h"
+#include "engine/core/io/StreamHelpers.h"
 
 #include <map>
 #include <string>

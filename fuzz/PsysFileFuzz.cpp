@@ -2,7 +2,7 @@
 // that reads must write back to bytes that read the same, and a system built from whatever was read must play,
 // update and stay within its particle bound. Seeds: the content effect, an effect without lists, odd numbers.
 #include "engine/core/Random.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 #include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cParticle.h"
 #include "engine/particles/cParticleEffectDesc.h"

@@ -1,7 +1,7 @@
 // Reads the input as a PVR texture and copies its pixels into texels of its format; the first byte of the input
 // also picks a PVRTC mode to decode the rest with directly.
-#include "engine/graphics/image/PvrImage.h"
-#include "engine/graphics/image/PvrtcDecoder.h"
+#include "engine/graphics/textures/image/PvrImage.h"
+#include "engine/graphics/textures/image/PvrtcDecoder.h"
 
 #include <cstdint>
 #include <vector>

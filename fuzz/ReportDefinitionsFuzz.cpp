@@ -1,7 +1,7 @@
-#include "engine/app/cReportEvent.h"
-#include "engine/app/cReportingAPI.h"
+#include "engine/app/analytics/cReportEvent.h"
+#include "engine/app/analytics/cReportingAPI.h"
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 
 #include <cstddef>
 #include <cstdint>

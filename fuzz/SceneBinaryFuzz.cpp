@@ -1,6 +1,6 @@
 // Reads the input as the binary scene form; an accepted scene must be walkable, buildable into objects and
 // written back to bytes that read again.
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneManager.h"

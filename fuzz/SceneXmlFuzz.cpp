@@ -1,5 +1,5 @@
 // Compiles the input as a scene source: whatever parses must compile to tables the scene reader accepts.
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneCompiler.h"
 

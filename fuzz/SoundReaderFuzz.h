@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 #include "engine/sound/cSoundFormatReader.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Saved strings, string lists and name maps read from arbitrary bytes: every length and count must be bounded by
 // the data, whatever it claims.
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <cstddef>
 #include <cstdint>

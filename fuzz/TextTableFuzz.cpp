@@ -1,5 +1,5 @@
-#include "engine/core/TextTables.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/text/TextTables.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <cstddef>
 #include <cstdint>

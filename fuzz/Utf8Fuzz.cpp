@@ -1,5 +1,5 @@
 // UTF-8 decoding of arbitrary bytes never reads past the text, and UTF-16 text survives the round trip.
-#include "engine/core/StringEncoding.h"
+#include "engine/core/text/StringEncoding.h"
 
 #include <cstddef>
 #include <cstdint>

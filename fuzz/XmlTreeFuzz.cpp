@@ -1,5 +1,5 @@
-#include "engine/core/XmlTree.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/XmlTree.h"
+#include "engine/core/xml/cXmlNode.h"
 
 #include <cstddef>
 #include <cstdint>

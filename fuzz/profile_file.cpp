@@ -1,7 +1,7 @@
 #include "fuzz/ProfileFuzzSupport.h"
 
-#include "engine/app/cProfileManager.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "fuzz/ProfileFuzzSupport.h"
 
-#include "engine/app/cProfileManager.h"
+#include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/SingletoneBase.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-#include "engine/app/CrashReport.h"
-#include "engine/app/ProgramEntry.h"
+#include "engine/app/shell/CrashReport.h"
+#include "engine/app/shell/ProgramEntry.h"
 #include "game/flow/GameMain.h"
 
 // Faults are reported from the very start: this runs before main, as the last of the program's own static

@@ -1,10 +1,10 @@
 #include "engine/core/cConfig.h"
 
-#include "engine/core/FileSystem.h"
-#include "engine/core/PropertyBinders.h"
-#include "engine/core/cFileStream.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/properties/PropertyBinders.h"
+#include "engine/core/io/cFileStream.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 
 #include "platform/os/OsFileSystem.h"
 

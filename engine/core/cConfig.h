@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/PropertyBinders.h"
-#include "engine/core/cPropertyTable.h"
+#include "engine/core/properties/PropertyBinders.h"
+#include "engine/core/properties/cPropertyTable.h"
 #include "engine/core/cSingleton.h"
 
 #include <cstdint>

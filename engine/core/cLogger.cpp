@@ -1,9 +1,9 @@
 #include "engine/core/cLogger.h"
 
-#include "engine/core/FileSystem.h"
+#include "engine/core/io/FileSystem.h"
 #include "engine/core/cConfig.h"
-#include "engine/core/cFileFinder.h"
-#include "engine/core/cFileStream.h"
+#include "engine/core/io/cFileFinder.h"
+#include "engine/core/io/cFileStream.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,14 +1,14 @@
 #include "engine/forms/cFrameworkUtils.h"
 
-#include "engine/app/ProgramEntry.h"
-#include "engine/core/PropertyText.h"
+#include "engine/app/shell/ProgramEntry.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/cConfig.h"
-#include "engine/core/cFileFinder.h"
+#include "engine/core/io/cFileFinder.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cTextManager.h"
-#include "engine/core/cXmlResource.h"
-#include "engine/graphics/cGraphicsText.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "engine/graphics/text/cGraphicsText.h"
 #include "engine/scene/cursor/cCursorManager.h"
 
 #include <cmath>

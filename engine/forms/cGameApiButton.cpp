@@ -1,7 +1,7 @@
 #include "engine/forms/cGameApiButton.h"
 
-#include "engine/app/cReportingAPI.h"
-#include "engine/core/cTextManager.h"
+#include "engine/app/analytics/cReportingAPI.h"
+#include "engine/core/text/cTextManager.h"
 #include "engine/forms/cPromoButtons.h"
 #include "engine/forms/cPromoLinks.h"
 #include "engine/forms/cRatingPrompt.h"

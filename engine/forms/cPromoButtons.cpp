@@ -1,6 +1,6 @@
 #include "engine/forms/cPromoButtons.h"
 
-#include "engine/app/cReportingAPI.h"
+#include "engine/app/analytics/cReportingAPI.h"
 #include "engine/core/cFunctor.h"
 #include "engine/forms/cPromoLinks.h"
 #include "engine/scene/cGameObject.h"

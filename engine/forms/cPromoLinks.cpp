@@ -1,6 +1,6 @@
 #include "engine/forms/cPromoLinks.h"
 
-#include "engine/core/FileSystem.h"
+#include "engine/core/io/FileSystem.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
 

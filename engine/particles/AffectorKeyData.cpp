@@ -1,8 +1,8 @@
 #include "engine/particles/AffectorKeyData.h"
 
-#include "engine/core/StreamHelpers.h"
+#include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 #include "engine/particles/EmitterCurves.h"
 
 namespace {

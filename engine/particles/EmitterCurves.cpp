@@ -1,6 +1,6 @@
 #include "engine/particles/EmitterCurves.h"
 
-#include "engine/core/Color.h"
+#include "engine/core/geometry/Color.h"
 
 float InterpolateValue(float f, float a, float b)
 {

@@ -1,7 +1,7 @@
 #include "engine/particles/cColorAffector.h"
 
-#include "engine/core/Color.h"
-#include "engine/core/StreamHelpers.h"
+#include "engine/core/geometry/Color.h"
+#include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
 #include "engine/particles/AffectorKeyData.h"
 

@@ -1,9 +1,9 @@
 #include "engine/particles/cEmitter.h"
 
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cMaterial.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/materials/cMaterial.h"
+#include "engine/graphics/textures/cTextureResource.h"
 #include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cEmitterDesc.h"
 #include "engine/particles/cEmitterEffect.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cMaterialPtr.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/materials/cMaterialPtr.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
+#include "engine/core/geometry/GeometryTypes.h"
 
 // What the particles need of the camera: its axes for facing squares, and a reference point for sorting them.
 struct cEmitterCamera

@@ -1,9 +1,9 @@
 #include "engine/particles/cEmitterDrawable.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cMaterial.h"
-#include "engine/graphics/cShaderResource.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/materials/cMaterial.h"
+#include "engine/graphics/effects/cShaderResource.h"
 #include "engine/particles/cEmitter.h"
 #include "engine/particles/cEmitterEffect.h"
 #include "engine/scene/cGameObject.h"

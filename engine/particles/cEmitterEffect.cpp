@@ -1,9 +1,9 @@
 #include "engine/particles/cEmitterEffect.h"
 
-#include "engine/core/StreamHelpers.h"
+#include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/core/io/cStream.h"
+#include "engine/graphics/textures/cTextureResource.h"
 #include "engine/particles/cEmitterDesc.h"
 
 namespace {

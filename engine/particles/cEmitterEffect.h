@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cResourceHandle.h"
+#include "engine/core/resources/cResourceHandle.h"
 
 #include <memory>
 #include <string>

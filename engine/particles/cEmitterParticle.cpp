@@ -1,6 +1,6 @@
 #include "engine/particles/cEmitterParticle.h"
 
-#include "engine/core/Color.h"
+#include "engine/core/geometry/Color.h"
 #include "engine/particles/AffectorRandomTable.h"
 #include "engine/particles/cEmitterCamera.h"
 #include "engine/scene/cSceneNode.h"

@@ -1,8 +1,8 @@
 #include "engine/particles/cEmitterResource.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/particles/cEmitterEffect.h"
 
 cEmitterResource::cEmitterResource(const std::string& resourceName, const cResourceInfo& resourceInfo)

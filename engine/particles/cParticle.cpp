@@ -1,7 +1,7 @@
 #include "engine/particles/cParticle.h"
 
-#include "engine/core/Color.h"
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/Color.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/Random.h"
 #include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cParticleEffectDesc.h"

@@ -1,6 +1,6 @@
 #include "engine/particles/cParticleDrawable.h"
 
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/particles/cParticleMeshSurface.h"
 #include "engine/particles/cParticleSystem.h"
 #include "engine/scene/cGameObject.h"

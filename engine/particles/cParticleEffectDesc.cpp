@@ -1,9 +1,9 @@
 #include "engine/particles/cParticleEffectDesc.h"
 
-#include "engine/core/StreamBytes.h"
-#include "engine/core/StreamHelpers.h"
+#include "engine/core/io/StreamBytes.h"
+#include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 
 #include <cstring>
 #include <string_view>

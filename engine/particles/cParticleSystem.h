@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/core/cBoundingBox.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cMaterialPtr.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/core/geometry/cBoundingBox.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/materials/cMaterialPtr.h"
 
 #include <map>
 #include <memory>

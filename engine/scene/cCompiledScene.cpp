@@ -1,7 +1,7 @@
 #include "engine/scene/cCompiledScene.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 
 #include <bit>
 #include <cstring>

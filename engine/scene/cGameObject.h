@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/cFunctor.h"
-#include "engine/core/cPropertyMap.h"
-#include "engine/core/cRay.h"
+#include "engine/core/properties/cPropertyMap.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/cObjectChildList.h"
 #include "engine/scene/cRenderItem.h"
 #include "engine/scene/cSceneNode.h"

@@ -1,7 +1,7 @@
 // Building an object and its subtree from a node of a compiled scene.
 #include "engine/core/cLogger.h"
-#include "engine/core/cNameRegistry.h"
-#include "engine/graphics/cSceneResource.h"
+#include "engine/core/properties/cNameRegistry.h"
+#include "engine/graphics/models/cSceneResource.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cDrawable.h"
 #include "engine/scene/cGameObject.h"

@@ -1,10 +1,10 @@
 #include "engine/scene/cSceneCompiler.h"
 
-#include "engine/core/Color.h"
-#include "engine/core/PropertyText.h"
-#include "engine/core/StringEncoding.h"
+#include "engine/core/geometry/Color.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/text/StringEncoding.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/cXmlNode.h"
 
 #include <bit>
 

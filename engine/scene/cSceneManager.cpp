@@ -1,6 +1,6 @@
 #include "engine/scene/cSceneManager.h"
 
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneTreeResource.h"

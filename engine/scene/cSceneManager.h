@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/cFunctor.h"
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/core/cSingleton.h"
-#include "engine/graphics/cCamera.h"
+#include "engine/graphics/device/cCamera.h"
 #include "engine/scene/cDetachedDeletions.h"
 #include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cRenderItem.h"

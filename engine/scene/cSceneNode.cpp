@@ -1,6 +1,6 @@
 #include "engine/scene/cSceneNode.h"
 
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 
 cColor ColorMin(const cColor& a, const cColor& b)
 {

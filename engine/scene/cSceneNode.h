@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/core/cBoundingBox.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/core/geometry/cBoundingBox.h"
 #include "engine/scene/picking/cCollisionModel.h"
 
 // Per-component minimum; on equal components a's value is kept. A child's world colour is the minimum of its

@@ -1,9 +1,9 @@
 #include "engine/scene/cSceneTreeResource.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneCompiler.h"
 

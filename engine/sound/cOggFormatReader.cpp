@@ -1,7 +1,7 @@
 #include "engine/sound/cOggFormatReader.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 
 #include <vorbis/vorbisfile.h>
 

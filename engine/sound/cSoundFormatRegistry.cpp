@@ -1,6 +1,6 @@
 #include "engine/sound/cSoundFormatRegistry.h"
 
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 #include "engine/sound/cSoundFormatReader.h"
 
 #include <algorithm>

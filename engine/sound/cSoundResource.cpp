@@ -1,9 +1,9 @@
 #include "engine/sound/cSoundResource.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cSubStream.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/io/cSubStream.h"
 #include "engine/sound/cOggFormatReader.h"
 #include "engine/sound/cSoundFormatRegistry.h"
 #include "engine/sound/cWavFormatReader.h"

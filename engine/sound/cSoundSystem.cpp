@@ -1,9 +1,9 @@
 #include "engine/sound/cSoundSystem.h"
 
-#include "engine/app/cWin32Application.h"
-#include "engine/core/PropertyText.h"
+#include "engine/app/shell/cWin32Application.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/cConfig.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/sound/cOpenAlBackend.h"
 #include "engine/sound/cSoundImpl.h"
 #include "engine/sound/cSoundVoice.h"

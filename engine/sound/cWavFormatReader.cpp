@@ -1,9 +1,9 @@
 #include "engine/sound/cWavFormatReader.h"
 
-#include "engine/core/StreamBytes.h"
-#include "engine/core/StreamHelpers.h"
+#include "engine/core/io/StreamBytes.h"
+#include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cSubStream.h"
+#include "engine/core/io/cSubStream.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "game/buildings/cBuildingConfig.h"
 
-#include "engine/core/PropertyText.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cXmlResource.h"
+#include "engine/core/xml/cXmlResource.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "game/buildings/cBuildingLibrary.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/core/PropertyText.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cXmlResource.h"
+#include "engine/core/xml/cXmlResource.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneManager.h"

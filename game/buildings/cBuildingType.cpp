@@ -1,8 +1,8 @@
 #include "game/buildings/cBuildingType.h"
 
-#include "engine/core/PropertyText.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/cXmlNode.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "game/flow/ExitQuestion.h"
 
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cTextManager.h"
+#include "engine/core/text/cTextManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cYesNoMessageBox.h"
 

@@ -1,7 +1,7 @@
 #include "game/flow/GameMain.h"
 
-#include "engine/app/cProfile.h"
-#include "engine/app/cProfileManager.h"
+#include "engine/app/profiles/cProfile.h"
+#include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
 #include "game/flow/cEngineStartup.h"

@@ -1,6 +1,6 @@
 #include "game/flow/ToolSwitches.h"
 
-#include "engine/core/StringEncoding.h"
+#include "engine/core/text/StringEncoding.h"
 
 #include <algorithm>
 #include <vector>

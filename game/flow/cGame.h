@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/app/cGameInterface.h"
-#include "engine/core/cScriptResource.h"
-#include "engine/graphics/cFrameStats.h"
+#include "engine/app/shell/cGameInterface.h"
+#include "engine/core/script/cScriptResource.h"
+#include "engine/graphics/device/cFrameStats.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "game/flow/cGameStartup.h"
 
-#include "engine/app/cStartParams.h"
+#include "engine/app/shell/cStartParams.h"
 #include "game/flow/ToolSwitches.h"
 
 int cGameStartup::Run(const cStartParams& params)

@@ -1,7 +1,7 @@
 #include "game/flow/cInGameMenu.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cTextManager.h"
+#include "engine/core/text/cTextManager.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/scene/cSceneManager.h"

@@ -1,6 +1,6 @@
 #include "game/flow/cStartScreen.h"
 
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/core/cLogger.h"
 #include "engine/forms/menus/cGameMainMenu.h"
 #include "game/flow/ExitQuestion.h"

@@ -1,6 +1,6 @@
 #include "game/progress/SaveGameIO.h"
 
-#include "engine/core/StreamHelpers.h"
+#include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
 
 namespace

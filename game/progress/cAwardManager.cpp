@@ -1,9 +1,9 @@
 #include "game/progress/cAwardManager.h"
 
-#include "engine/core/PropertyText.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cXmlNode.h"
-#include "engine/core/cXmlResource.h"
+#include "engine/core/xml/cXmlNode.h"
+#include "engine/core/xml/cXmlResource.h"
 #include "game/progress/AwardTable.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "game/progress/cGameState.h"
 
-#include "engine/core/PropertyText.h"
-#include "engine/core/StreamHelpers.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
 #include "engine/scene/cGameObject.h"
 #include "game/progress/AwardTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cProfile.h"
+#include "engine/app/profiles/cProfile.h"
 #include "game/progress/GameStateRecords.h"
 
 #include <cstdint>

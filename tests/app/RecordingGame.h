@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cGameInterface.h"
+#include "engine/app/shell/cGameInterface.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "engine/app/cInputManager.h"
-#include "engine/app/cMouseThread.h"
-#include "engine/app/cWin32Application.h"
+#include "engine/app/input/cInputManager.h"
+#include "engine/app/input/cMouseThread.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "platform/window/cInputSystem.h"
 #include "tests/support/SdlEvents.h"
 

@@ -4,7 +4,7 @@
 #include "game/buildings/cGroundPlot.h"
 #include "game/buildings/cResearchService.h"
 #include "tests/buildings/BuildingContent.h"
-#include "tests/graphics/GSceneTestModels.h"
+#include "tests/graphics/models/GSceneTestModels.h"
 
 #include <gtest/gtest.h>
 

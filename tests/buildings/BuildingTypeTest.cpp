@@ -1,4 +1,4 @@
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "game/buildings/cBuildingType.h"
 
 #include <gtest/gtest.h>

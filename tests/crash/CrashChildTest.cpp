@@ -1,4 +1,4 @@
-#include "engine/app/CrashReport.h"
+#include "engine/app/shell/CrashReport.h"
 #include "engine/core/cLogger.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/os/OsThread.h"

@@ -1,4 +1,4 @@
-#include "engine/app/cCrashReportWriter.h"
+#include "engine/app/shell/cCrashReportWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptResource.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptResource.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/movie/cMoviePlayer.h"
 #include "game/flow/dialogs/cDialogManager.h"

@@ -1,4 +1,4 @@
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "game/flow/dialogs/DialogScript.h"
 #include "tests/flow/DialogTestSupport.h"
 

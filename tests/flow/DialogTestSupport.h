@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptResource.h"
-#include "engine/core/cScriptServer.h"
-#include "engine/core/cScriptStack.h"
-#include "engine/core/cRay.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptResource.h"
+#include "engine/core/script/cScriptServer.h"
+#include "engine/core/script/cScriptStack.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/forms/cGameForm.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/picking/cPickSource.h"

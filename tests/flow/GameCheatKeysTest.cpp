@@ -1,5 +1,5 @@
-#include "engine/app/cInputManager.h"
-#include "engine/app/cWin32Application.h"
+#include "engine/app/input/cInputManager.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/core/SingletoneBase.h"
 #include "engine/forms/cheats/cCheatManager.h"
 #include "game/flow/cGame.h"

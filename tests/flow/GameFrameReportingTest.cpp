@@ -1,7 +1,7 @@
-#include "engine/app/cReportSink.h"
-#include "engine/app/cReportingAPI.h"
+#include "engine/app/analytics/cReportSink.h"
+#include "engine/app/analytics/cReportingAPI.h"
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "game/flow/cGame.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/graphics/cCamera.h"
+#include "engine/graphics/device/cCamera.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/cGame.h"

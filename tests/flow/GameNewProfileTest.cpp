@@ -1,11 +1,11 @@
-#include "engine/app/cProfileManager.h"
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptResource.h"
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptResource.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cEditMessageBox.h"
 #include "game/flow/cGame.h"
 #include "game/progress/cGameState.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/app/cStartParams.h"
+#include "engine/app/shell/cStartParams.h"
 #include "game/flow/GameMain.h"
 #include "game/flow/ToolSwitches.h"
 #include "game/flow/cGameStartup.h"

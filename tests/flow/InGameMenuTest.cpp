@@ -1,4 +1,4 @@
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "game/flow/cInGameMenu.h"
 #include "tests/forms/MenuTestSupport.h"
 

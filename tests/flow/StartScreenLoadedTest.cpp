@@ -1,4 +1,4 @@
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/forms/menus/cGameMainMenu.h"
 #include "game/flow/ExitQuestion.h"
 #include "game/flow/cStartScreen.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/PropertyBinders.h"
-#include "engine/core/PropertyText.h"
-#include "engine/core/cBoundingBox.h"
+#include "engine/core/properties/PropertyBinders.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/geometry/cBoundingBox.h"
 #include "engine/scene/cGameObject.h"
 
 #include <string>

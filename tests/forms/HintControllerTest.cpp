@@ -1,8 +1,8 @@
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/popups/cHintController.h"
 #include "engine/forms/popups/cPopupForm.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/picking/cPickSource.h"
 #include "tests/forms/FormTestSupport.h"
 

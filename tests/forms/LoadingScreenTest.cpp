@@ -1,4 +1,4 @@
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/loading/cLogoForm.h"
 #include "tests/app/FakePlatform.h"

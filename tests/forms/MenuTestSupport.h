@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cStream.h"
-#include "engine/core/cTextManager.h"
-#include "engine/core/cXmlResource.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/io/cStream.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlResource.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cEditMessageBox.h"
 #include "engine/forms/boxes/cOkMessageBox.h"
 #include "engine/forms/boxes/cYesNoMessageBox.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 #include "tests/forms/FormTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/forms/menus/cPageSlider.h"
 #include "tests/forms/FormTestSupport.h"
 #include "tests/scene/FakeInput.h"

@@ -1,7 +1,7 @@
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/popups/cPopupForm.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "tests/forms/FormTestSupport.h"
 
 #include <gtest/gtest.h>

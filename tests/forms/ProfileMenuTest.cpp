@@ -1,5 +1,5 @@
-#include "engine/app/cWin32Application.h"
-#include "engine/core/StringEncoding.h"
+#include "engine/app/shell/cWin32Application.h"
+#include "engine/core/text/StringEncoding.h"
 #include "engine/forms/menus/cProfileMenu.h"
 #include "tests/forms/MenuTestSupport.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/app/cReportSink.h"
-#include "engine/app/cReportingAPI.h"
-#include "engine/core/FileSystem.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/app/analytics/cReportSink.h"
+#include "engine/app/analytics/cReportingAPI.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/forms/cGameForm.h"
 #include "engine/forms/cRatingPrompt.h"
 #include "engine/scene/cSceneManager.h"

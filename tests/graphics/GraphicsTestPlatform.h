@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/SingletoneBase.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cGraphicsPlatform.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/device/cGraphicsPlatform.h"
 #include "platform/gpu/cRecordingDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The fuzz targets start from these seeds; a seed its reader refuses would leave the fuzzer to find the format again.
-#include "engine/graphics/image/cGimPicture.h"
-#include "engine/graphics/image/cJpegImage.h"
-#include "engine/graphics/image/PvrImage.h"
+#include "engine/graphics/textures/image/cGimPicture.h"
+#include "engine/graphics/textures/image/cJpegImage.h"
+#include "engine/graphics/textures/image/PvrImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/image/cGimPicture.h"
+#include "engine/graphics/textures/image/cGimPicture.h"
 #include "tests/graphics_image/ImageTestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/graphics/image/AlphaImageFile.h"
-#include "engine/graphics/image/cJpegImage.h"
+#include "engine/graphics/textures/image/AlphaImageFile.h"
+#include "engine/graphics/textures/image/cJpegImage.h"
 #include "tests/graphics_image/ImageTestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/graphics/image/PvrImage.h"
-#include "engine/graphics/image/PvrtcDecoder.h"
+#include "engine/graphics/textures/image/PvrImage.h"
+#include "engine/graphics/textures/image/PvrtcDecoder.h"
 #include "tests/graphics_image/ImageTestFiles.h"
 
 #include <gtest/gtest.h>

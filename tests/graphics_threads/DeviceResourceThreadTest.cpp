@@ -1,6 +1,6 @@
 #include "engine/core/SingletoneBase.h"
-#include "engine/graphics/cDeviceResource.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/graphics/device/cDeviceResource.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
 
 #include <gtest/gtest.h>
 

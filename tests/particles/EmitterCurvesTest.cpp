@@ -1,4 +1,4 @@
-#include "engine/core/Color.h"
+#include "engine/core/geometry/Color.h"
 #include "engine/core/Random.h"
 #include "engine/particles/AffectorRandomTable.h"
 #include "engine/particles/EmitterCurves.h"

@@ -1,8 +1,8 @@
 #include "EmitterTestSupport.h"
 
 #include "engine/core/Random.h"
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cMaterial.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/materials/cMaterial.h"
 #include "engine/particles/cEmitter.h"
 #include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cEmitterInstance.h"

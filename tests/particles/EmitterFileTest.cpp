@@ -1,7 +1,7 @@
 #include "EmitterTestSupport.h"
 
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/particles/cEmitterResource.h"
 #include "engine/particles/cParticleAffector.h"
 #include "tests/support/TestStreams.h"

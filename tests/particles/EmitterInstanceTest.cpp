@@ -1,6 +1,6 @@
 #include "EmitterTestSupport.h"
 
-#include "engine/core/Color.h"
+#include "engine/core/geometry/Color.h"
 #include "engine/core/Random.h"
 #include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cEmitterInstance.h"

@@ -1,8 +1,8 @@
 #include "EmitterTestSupport.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/cXmlDocument.h"
-#include "engine/graphics/cCamera.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/graphics/device/cCamera.h"
 #include "engine/particles/cEmitter.h"
 #include "engine/particles/cEmitterInstance.h"
 #include "engine/particles/cGameEmitter.h"

@@ -1,7 +1,7 @@
 #include "PsysTestSupport.h"
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceHandle.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceHandle.h"
 #include "engine/particles/cParticleResource.h"
 
 #include <gtest/gtest.h>

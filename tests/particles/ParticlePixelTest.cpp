@@ -1,8 +1,8 @@
 #include "PsysTestSupport.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/cXmlDocument.h"
-#include "engine/graphics/cCamera.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/graphics/device/cCamera.h"
 #include "engine/particles/cGamePSystem.h"
 #include "engine/particles/cParticleSystem.h"
 #include "engine/scene/cCompiledScene.h"

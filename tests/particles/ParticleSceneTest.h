@@ -3,8 +3,8 @@
 #include "ParticleTestSupport.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/cXmlDocument.h"
-#include "engine/graphics/cCamera.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/graphics/device/cCamera.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneCompiler.h"
 #include "engine/scene/cSceneManager.h"

@@ -1,7 +1,7 @@
 #include "PsysTestSupport.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/particles/cEmitterCamera.h"
 #include "engine/particles/cParticle.h"
 #include "engine/particles/cParticleSystem.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceInfo.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResource.h"
+#include "engine/core/resources/cResourceInfo.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/particles/cAffectorRegistry.h"
 #include "engine/particles/cColorAffector.h"
 #include "engine/particles/cParticleAffector.h"

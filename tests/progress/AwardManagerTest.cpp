@@ -2,7 +2,7 @@
 #include "game/progress/cAwardManager.h"
 #include "tests/progress/ProgressTestSupport.h"
 
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "game/progress/cGameState.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 #include "tests/progress/SavedBytes.h"
 
-#include "engine/app/ProfileFiles.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/app/profiles/ProfileFiles.h"
+#include "engine/core/io/cMemoryStream.h"
 #include "engine/scene/cGameObject.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "game/progress/cAwardManager.h"
 #include "game/progress/cResearchButtons.h"
 

@@ -3,7 +3,7 @@
 #include "tests/progress/SavedBytes.h"
 
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 #include "tests/support/TestStreams.h"
 
 #include <gtest/gtest.h>

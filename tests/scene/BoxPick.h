@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/cBoundingBox.h"
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cBoundingBox.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/picking/cPickSource.h"
 
 // A flat box as a button's collision shape.

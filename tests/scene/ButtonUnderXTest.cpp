@@ -1,4 +1,4 @@
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/picking/cPickSource.h"

@@ -1,4 +1,4 @@
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/picking/cCollisionModel.h"
 #include "engine/scene/picking/cPickSource.h"
 #include "tests/scene/SceneModelFixture.h"

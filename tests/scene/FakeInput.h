@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cInputManager.h"
+#include "engine/app/input/cInputManager.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "engine/core/MatrixMath.h"
-#include "tests/core/GeometryExpect.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "tests/core/geometry/GeometryExpect.h"
 #include "tests/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/input/PointerOver.h"

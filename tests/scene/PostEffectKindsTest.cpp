@@ -1,4 +1,4 @@
-#include "engine/graphics/cPostEffect.h"
+#include "engine/graphics/effects/cPostEffect.h"
 #include "engine/scene/drawables/cPostEffectFactory.h"
 #include "engine/scene/motion/cMotionPlayer.h"
 #include "engine/scene/objects/cGameMotionBlur.h"

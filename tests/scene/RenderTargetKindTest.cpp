@@ -1,4 +1,4 @@
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/objects/cGameRenderTarget.h"
 #include "tests/scene/SceneModelFixture.h"
 #include "tests/scene/SceneTestSupport.h"

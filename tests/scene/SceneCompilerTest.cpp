@@ -1,4 +1,4 @@
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneCompiler.h"
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/cLight.h"
+#include "engine/graphics/device/cLight.h"
 #include "engine/scene/objects/cGameSceneLight.h"
 #include "engine/scene/objects/cGameWater2D.h"
 #include "tests/scene/SceneModelFixture.h"

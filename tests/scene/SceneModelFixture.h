@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneCompiler.h"
 #include "engine/scene/cSceneManager.h"
-#include "tests/graphics/ModelTestFixture.h"
+#include "tests/graphics/models/ModelTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/scene/cSceneNode.h"
-#include "tests/core/GeometryExpect.h"
+#include "tests/core/geometry/GeometryExpect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/graphics/cCamera.h"
+#include "engine/graphics/device/cCamera.h"
 #include "engine/scene/cSceneManager.h"
 #include "tests/graphics/GpuPixelTest.h"
-#include "tests/graphics/ModelTestFixture.h"
+#include "tests/graphics/models/ModelTestFixture.h"
 #include "tests/scene/SceneModelFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cGameObject.h"
 #include "tests/scene/SceneTestSupport.h"
 

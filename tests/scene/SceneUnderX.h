@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/app/RecordingGame.h"
-#include "tests/app/WindowUnderX.h"
+#include "tests/app/shell/WindowUnderX.h"
 #include "tests/support/ChildProcess.h"
 
 #include <chrono>

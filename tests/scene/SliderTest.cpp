@@ -1,5 +1,5 @@
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/widgets/cGameSlider.h"
 #include "tests/scene/FakeInput.h"

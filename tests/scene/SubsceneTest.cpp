@@ -1,4 +1,4 @@
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/scene/objects/cGameSubscene.h"
 #include "tests/scene/SceneModelFixture.h"
 #include "tests/support/TempDir.h"

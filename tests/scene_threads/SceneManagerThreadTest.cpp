@@ -1,5 +1,5 @@
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneCompiler.h"

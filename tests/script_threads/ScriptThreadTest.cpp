@@ -1,10 +1,10 @@
 #include "engine/core/SingletoneBase.h"
 #include "engine/core/cFunctor.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptObjectRegistry.h"
-#include "engine/core/cScriptServer.h"
-#include "engine/core/cScriptStack.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptObjectRegistry.h"
+#include "engine/core/script/cScriptServer.h"
+#include "engine/core/script/cScriptStack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/sound/cOggFormatReader.h"
 #include "engine/sound/cSoundResource.h"
 #include "engine/sound/cWavFormatReader.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/SingletoneBase.h"
 #include "engine/core/cConfig.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/sound/cSoundImpl.h"
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/cSoundVoice.h"

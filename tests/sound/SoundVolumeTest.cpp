@@ -1,6 +1,6 @@
 #include "tests/sound/SoundSystemFixture.h"
 
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 
 namespace {
 

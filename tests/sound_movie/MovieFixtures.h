@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 #include "engine/sound/movie/cMovieFrameTarget.h"
 #include "engine/sound/movie/cMovieStream.h"
 #include "tests/sound/SoundFixtures.h"

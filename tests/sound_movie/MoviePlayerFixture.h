@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cTextManager.h"
-#include "engine/core/cXmlResource.h"
-#include "engine/graphics/cGraphicsText.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "engine/graphics/text/cGraphicsText.h"
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/movie/cMoviePlayer.h"
 #include "tests/scene/SceneModelFixture.h"

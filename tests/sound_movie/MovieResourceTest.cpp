@@ -1,5 +1,5 @@
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/sound/cSoundResource.h"
 #include "engine/sound/movie/cMovieResource.h"
 #include "tests/sound/SoundSystemFixture.h"

@@ -1,6 +1,6 @@
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/cTextManager.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/sound/movie/MovieSubtitles.h"
 #include "tests/sound_movie/MoviePlayerFixture.h"
 

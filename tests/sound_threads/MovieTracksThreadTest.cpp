@@ -1,4 +1,4 @@
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 #include "engine/sound/cSoundCursor.h"
 #include "engine/sound/movie/cMovieDecoderPair.h"
 #include "engine/sound/movie/cMovieFrameTarget.h"

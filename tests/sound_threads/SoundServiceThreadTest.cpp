@@ -2,7 +2,7 @@
 // the loopback device and starts, stops and changes voices.
 #include "engine/core/SingletoneBase.h"
 #include "engine/core/cConfig.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/sound/cOpenAlBackend.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cStream.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/io/cStream.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/particles/cParticleEffectDesc.h"
 #include "tools/psys_writer/PsysDescriptionXml.h"
 

@@ -1,7 +1,7 @@
-#include "engine/core/cXmlDocument.h"
-#include "engine/graphics/image/DdsFile.h"
-#include "engine/graphics/image/ImageFile.h"
-#include "engine/graphics/image/PixelConversion.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/graphics/textures/image/DdsFile.h"
+#include "engine/graphics/textures/image/ImageFile.h"
+#include "engine/graphics/textures/image/PixelConversion.h"
 #include "platform/gpu/GpuTypes.h"
 #include "tools/texturetool/TextureTool.h"
 

@@ -1,7 +1,7 @@
 #include "tools/common/ToolFiles.h"
 
-#include "engine/core/cXmlDocument.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/core/xml/cXmlNode.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "tools/emitter_writer/EmitterDescriptionXml.h"
 
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/cXmlNode.h"
 #include "engine/particles/AffectorTypes.h"
 #include "engine/particles/cAffectorRegistry.h"
 #include "engine/particles/cColorAffector.h"

@@ -1,6 +1,6 @@
 #include "tools/model_writer/GSceneWriter.h"
 
-#include "engine/graphics/GSceneReader.h"
+#include "engine/graphics/models/GSceneReader.h"
 #include "platform/gpu/VertexFormats.h"
 
 #include <cstring>

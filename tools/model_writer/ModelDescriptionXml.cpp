@@ -1,6 +1,6 @@
 #include "tools/model_writer/ModelDescriptionXml.h"
 
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/cXmlNode.h"
 
 #include <cstdlib>
 #include <sstream>

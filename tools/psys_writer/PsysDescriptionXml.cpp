@@ -1,6 +1,6 @@
 #include "tools/psys_writer/PsysDescriptionXml.h"
 
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/cXmlNode.h"
 #include "engine/particles/cParticleEffectDesc.h"
 
 #include <cmath>

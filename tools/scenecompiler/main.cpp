@@ -1,10 +1,10 @@
 // fm_scenecompiler <source.rscene> <output> [scene name]: compiles a scene source (XML) as the game does at load
 // and writes its binary form, as the packing tool would store it. The scene name (the root's name) defaults to
 // the source's file name without its folder and extension, in lower case, as the game names resources.
-#include "engine/core/StringEncoding.h"
-#include "engine/core/cFileStream.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/io/cFileStream.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneCompiler.h"
 

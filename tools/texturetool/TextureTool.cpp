@@ -1,8 +1,8 @@
 #include "tools/texturetool/TextureTool.h"
 
-#include "engine/graphics/image/DdsFile.h"
-#include "engine/graphics/image/ImageFile.h"
-#include "engine/graphics/image/PixelConversion.h"
+#include "engine/graphics/textures/image/DdsFile.h"
+#include "engine/graphics/textures/image/ImageFile.h"
+#include "engine/graphics/textures/image/PixelConversion.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <stb_image_write.h>

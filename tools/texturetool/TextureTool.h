@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 
 #include <cstdint>
 #include <string>

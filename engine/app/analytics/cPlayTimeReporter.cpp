@@ -1,6 +1,6 @@
-#include "engine/app/cPlayTimeReporter.h"
+#include "engine/app/analytics/cPlayTimeReporter.h"
 
-#include "engine/app/cReportingAPI.h"
+#include "engine/app/analytics/cReportingAPI.h"
 
 cPlayTimeReporter::cPlayTimeReporter(float offset) : m_event(cReportingAPI::kPlayTimeEventId), m_offset(offset)
 {

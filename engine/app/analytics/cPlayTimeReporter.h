@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cReportEvent.h"
+#include "engine/app/analytics/cReportEvent.h"
 
 // Reports the play-time event whenever the play time passes one of its minute thresholds. Named
 // "reporting_api"; the reporting service keeps one from the moment the shared profile blocks were loaded or

@@ -1,6 +1,6 @@
-#include "engine/app/cReportEvent.h"
+#include "engine/app/analytics/cReportEvent.h"
 
-#include "engine/app/cReportingAPI.h"
+#include "engine/app/analytics/cReportingAPI.h"
 
 #include <cstdlib>
 

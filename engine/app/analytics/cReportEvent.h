@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cReportEventDef.h"
+#include "engine/app/analytics/cReportEventDef.h"
 
 #include <deque>
 #include <string>

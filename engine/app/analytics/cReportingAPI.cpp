@@ -1,16 +1,16 @@
-#include "engine/app/cReportingAPI.h"
+#include "engine/app/analytics/cReportingAPI.h"
 
-#include "engine/app/cPlayTimeReporter.h"
-#include "engine/app/cProfileManager.h"
-#include "engine/app/cReportEvent.h"
-#include "engine/app/cReportSink.h"
-#include "engine/app/cWin32Application.h"
-#include "engine/core/PropertyText.h"
-#include "engine/core/StreamHelpers.h"
+#include "engine/app/analytics/cPlayTimeReporter.h"
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/app/analytics/cReportEvent.h"
+#include "engine/app/analytics/cReportSink.h"
+#include "engine/app/shell/cWin32Application.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cResourceHandle.h"
-#include "engine/core/cXmlNode.h"
-#include "engine/core/cXmlResource.h"
+#include "engine/core/resources/cResourceHandle.h"
+#include "engine/core/xml/cXmlNode.h"
+#include "engine/core/xml/cXmlResource.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/cProfileListener.h"
-#include "engine/app/cReportEventDef.h"
+#include "engine/app/profiles/cProfileListener.h"
+#include "engine/app/analytics/cReportEventDef.h"
 #include "engine/core/cSingleton.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cKeyStateBuffer.h"
+#include "engine/app/input/cKeyStateBuffer.h"
 #include "engine/core/cFunctor.h"
 #include "engine/core/cSingleton.h"
 

@@ -1,4 +1,4 @@
-#include "engine/app/cKeyStateBuffer.h"
+#include "engine/app/input/cKeyStateBuffer.h"
 
 #include <algorithm>
 #include <utility>

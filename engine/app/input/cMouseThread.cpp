@@ -1,7 +1,7 @@
-#include "engine/app/cMouseThread.h"
+#include "engine/app/input/cMouseThread.h"
 
-#include "engine/app/DeviceRead.h"
-#include "engine/app/cApplication.h"
+#include "engine/app/input/DeviceRead.h"
+#include "engine/app/shell/cApplication.h"
 
 cMouseThread::cMouseThread(std::atomic<bool>& handled, cMouseDevice& mouse, const cApplication* application)
     : m_Handled(handled), m_Mouse(mouse), m_pApplication(application)

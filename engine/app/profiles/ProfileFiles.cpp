@@ -1,14 +1,14 @@
-#include "engine/app/ProfileFiles.h"
+#include "engine/app/profiles/ProfileFiles.h"
 
-#include "engine/app/cProfileManager.h"
-#include "engine/app/cProfileSettingsStore.h"
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/app/profiles/cProfileSettingsStore.h"
 
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/FileSystem.h"
-#include "engine/core/StringEncoding.h"
-#include "engine/core/cFileStream.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/io/cFileStream.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "engine/app/cConfigProfileSettings.h"
+#include "engine/app/profiles/cConfigProfileSettings.h"
 
 #include "engine/core/cConfig.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cProfileSettingsStore.h"
+#include "engine/app/profiles/cProfileSettingsStore.h"
 
 // Profiles take their settings from the configuration store and give them back to it; its "engine_directory"
 // is the folder of the player files. The profile manager uses this store unless told otherwise.

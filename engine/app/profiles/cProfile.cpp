@@ -1,12 +1,12 @@
-#include "engine/app/cProfile.h"
+#include "engine/app/profiles/cProfile.h"
 
-#include "engine/app/ProfileFiles.h"
-#include "engine/core/StreamHelpers.h"
-#include "engine/app/cProfileManager.h"
-#include "engine/app/cProfileSettingsStore.h"
-#include "engine/core/PropertyText.h"
+#include "engine/app/profiles/ProfileFiles.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/app/profiles/cProfileSettingsStore.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 namespace
 {

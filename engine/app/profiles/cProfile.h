@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cProfileData.h"
+#include "engine/app/profiles/cProfileData.h"
 
 class cGameObject;
 class cMemoryStream;

@@ -1,7 +1,7 @@
-#include "engine/app/cProfileData.h"
+#include "engine/app/profiles/cProfileData.h"
 
-#include "engine/core/StreamHelpers.h"
-#include "engine/app/cProfileManager.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/cLogger.h"
 
 void cProfileData::WriteSettings(cStream&)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cProfileListenerRegistry.h"
+#include "engine/app/profiles/cProfileListenerRegistry.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "engine/app/cProfileListenerRegistry.h"
+#include "engine/app/profiles/cProfileListenerRegistry.h"
 
-#include "engine/core/StreamHelpers.h"
-#include "engine/app/cProfileListener.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/app/profiles/cProfileListener.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <set>
 

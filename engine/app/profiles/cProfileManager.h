@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/cProfileHooks.h"
-#include "engine/app/cProfileListenerRegistry.h"
+#include "engine/app/profiles/cProfileHooks.h"
+#include "engine/app/profiles/cProfileListenerRegistry.h"
 #include "engine/core/cCountedRef.h"
 #include "engine/core/cFunctor.h"
 #include "engine/core/cSingleton.h"

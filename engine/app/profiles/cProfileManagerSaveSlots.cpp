@@ -1,13 +1,13 @@
 // The save-slot list of cheat mode: prepared profile files in the "SaveSlots" folder of the working folder,
 // listed by name in "saveslots.data" (a plain file without the checksummed container).
-#include "engine/app/ProfileFiles.h"
-#include "engine/app/ProfileStreamIO.h"
-#include "engine/core/StreamHelpers.h"
-#include "engine/app/cProfile.h"
-#include "engine/app/cProfileManager.h"
-#include "engine/core/FileSystem.h"
+#include "engine/app/profiles/ProfileFiles.h"
+#include "engine/app/profiles/ProfileStreamIO.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/app/profiles/cProfile.h"
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/core/io/FileSystem.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <algorithm>
 

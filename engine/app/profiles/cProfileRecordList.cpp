@@ -1,7 +1,7 @@
-#include "engine/app/cProfileRecordList.h"
+#include "engine/app/profiles/cProfileRecordList.h"
 
-#include "engine/core/StreamHelpers.h"
-#include "engine/app/cProfileManager.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/app/profiles/cProfileManager.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "engine/app/cProgressTracker.h"
+#include "engine/app/profiles/cProgressTracker.h"
 
-#include "engine/app/ProfileStreamIO.h"
-#include "engine/app/cProfileManager.h"
-#include "engine/core/StreamHelpers.h"
+#include "engine/app/profiles/ProfileStreamIO.h"
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/core/io/StreamHelpers.h"
 
 #include <algorithm>
 

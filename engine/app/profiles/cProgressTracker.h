@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cProfileListener.h"
+#include "engine/app/profiles/cProfileListener.h"
 #include "engine/core/cSingleton.h"
 
 #include <cstdint>

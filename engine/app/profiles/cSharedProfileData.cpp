@@ -1,4 +1,4 @@
-#include "engine/app/cSharedProfileData.h"
+#include "engine/app/profiles/cSharedProfileData.h"
 
 void cSharedProfileData::WriteGameData(cStream&)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/cProfileData.h"
+#include "engine/app/profiles/cProfileData.h"
 
 // The one nameless profile data whose serialized form lives inside the profile list file. The default object
 // stores no settings and no game data: it only gives the shared listener blocks a place to be stored.

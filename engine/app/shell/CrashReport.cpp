@@ -1,6 +1,6 @@
-#include "engine/app/CrashReport.h"
+#include "engine/app/shell/CrashReport.h"
 
-#include "engine/app/cCrashReportWriter.h"
+#include "engine/app/shell/cCrashReportWriter.h"
 #include "engine/core/cLogger.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashTexts.h"

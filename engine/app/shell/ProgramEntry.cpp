@@ -1,11 +1,11 @@
-#include "engine/app/ProgramEntry.h"
+#include "engine/app/shell/ProgramEntry.h"
 
-#include "engine/app/cStartParams.h"
-#include "engine/core/FileSystem.h"
+#include "engine/app/shell/cStartParams.h"
+#include "engine/core/io/FileSystem.h"
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/StringEncoding.h"
-#include "engine/core/cFileFinder.h"
-#include "engine/core/cFileStream.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/io/cFileFinder.h"
+#include "engine/core/io/cFileStream.h"
 #include "engine/core/cLogger.h"
 #include "platform/os/OsFileSystem.h"
 

@@ -1,6 +1,6 @@
-#include "engine/app/cApplication.h"
+#include "engine/app/shell/cApplication.h"
 
-#include "engine/app/cGameInterface.h"
+#include "engine/app/shell/cGameInterface.h"
 
 #include <algorithm>
 

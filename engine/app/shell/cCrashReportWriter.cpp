@@ -1,4 +1,4 @@
-#include "engine/app/cCrashReportWriter.h"
+#include "engine/app/shell/cCrashReportWriter.h"
 
 #include "platform/crash/cCrashText.h"
 #include "platform/os/OsFile.h"

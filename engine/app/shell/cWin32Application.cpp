@@ -1,6 +1,6 @@
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 
-#include "engine/core/StringEncoding.h"
+#include "engine/core/text/StringEncoding.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cThread.h"
 #include "platform/os/cMonotonicClock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/cApplication.h"
-#include "engine/app/cStartParams.h"
+#include "engine/app/shell/cApplication.h"
+#include "engine/app/shell/cStartParams.h"
 #include "engine/core/cSingleton.h"
 #include "platform/os/cSingleInstanceLock.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/Color.h"
+#include "engine/core/geometry/Color.h"
 
 namespace {
 

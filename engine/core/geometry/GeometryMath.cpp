@@ -1,4 +1,4 @@
-#include "engine/core/GeometryMath.h"
+#include "engine/core/geometry/GeometryMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 
-#include "engine/core/GeometryMath.h"
+#include "engine/core/geometry/GeometryMath.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
+#include "engine/core/geometry/GeometryTypes.h"
 
 // Matrix and quaternion builders. Outputs may alias inputs everywhere: each result is computed completely before
 // it is stored. Angles are in radians.

@@ -1,7 +1,7 @@
-#include "engine/core/RayPolygon.h"
+#include "engine/core/geometry/RayPolygon.h"
 
-#include "engine/core/GeometryMath.h"
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/GeometryMath.h"
+#include "engine/core/geometry/cRay.h"
 
 #include <algorithm>
 #include <cmath>

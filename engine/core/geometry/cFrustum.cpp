@@ -1,6 +1,6 @@
-#include "engine/core/cFrustum.h"
+#include "engine/core/geometry/cFrustum.h"
 
-#include "engine/core/cBoundingBox.h"
+#include "engine/core/geometry/cBoundingBox.h"
 
 namespace {
 

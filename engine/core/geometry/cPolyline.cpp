@@ -1,4 +1,4 @@
-#include "engine/core/cPolyline.h"
+#include "engine/core/geometry/cPolyline.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
+#include "engine/core/geometry/GeometryTypes.h"
 
 // A ray from an origin along a direction that need not have unit length. The box tests also read it as the segment
 // from the origin to origin + direction, so a pick ray's length is its reach; distances along it are in units of the

@@ -1,7 +1,7 @@
-#include "engine/core/FileSystem.h"
+#include "engine/core/io/FileSystem.h"
 
-#include "engine/core/StringEncoding.h"
-#include "engine/core/cFilePath.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/io/cFilePath.h"
 #include "engine/core/cLogger.h"
 #include "platform/os/OsFile.h"
 #include "platform/os/OsFileSystem.h"

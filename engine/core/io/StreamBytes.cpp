@@ -1,6 +1,6 @@
-#include "engine/core/StreamBytes.h"
+#include "engine/core/io/StreamBytes.h"
 
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 std::string_view RemainingBytes(cStream& stream, std::string& storage)
 {

@@ -1,7 +1,7 @@
-#include "engine/core/StreamHelpers.h"
+#include "engine/core/io/StreamHelpers.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 
 #include <cstring>
 

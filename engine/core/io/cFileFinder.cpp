@@ -1,4 +1,4 @@
-#include "engine/core/cFileFinder.h"
+#include "engine/core/io/cFileFinder.h"
 
 #include "platform/os/OsFileSystem.h"
 

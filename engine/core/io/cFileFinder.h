@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cFilePath.h"
+#include "engine/core/io/cFilePath.h"
 
 #include <string>
 #include <vector>

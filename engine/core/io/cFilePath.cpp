@@ -1,6 +1,6 @@
-#include "engine/core/cFilePath.h"
+#include "engine/core/io/cFilePath.h"
 
-#include "engine/core/StringEncoding.h"
+#include "engine/core/text/StringEncoding.h"
 
 cFilePath::cFilePath(const std::string& path) : m_fullPath(path)
 {

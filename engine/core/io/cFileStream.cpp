@@ -1,6 +1,6 @@
-#include "engine/core/cFileStream.h"
+#include "engine/core/io/cFileStream.h"
 
-#include "engine/core/cWin32File.h"
+#include "engine/core/io/cWin32File.h"
 
 cFileStream::cFileStream(const std::string& path, int mode, int access, int sharing)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include "engine/core/cLogger.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 
 #include <algorithm>
 #include <memory>

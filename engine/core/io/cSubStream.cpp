@@ -1,4 +1,4 @@
-#include "engine/core/cSubStream.h"
+#include "engine/core/io/cSubStream.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 
 // A read-only window onto part of another stream, which must outlive it. Windows of one parent share its file
 // position, so two of them must not read at the same time.

@@ -1,6 +1,6 @@
-#include "engine/core/cWin32File.h"
+#include "engine/core/io/cWin32File.h"
 
-#include "engine/core/cFileStream.h"
+#include "engine/core/io/cFileStream.h"
 #include "engine/core/cLogger.h"
 
 // Sharing bits have no counterpart here: POSIX files are never locked against other openers.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/core/PropertyText.h"
-#include "engine/core/StringEncoding.h"
-#include "engine/core/cPropertyBinder.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/properties/cPropertyBinder.h"
 
 #include <cstdint>
 #include <functional>

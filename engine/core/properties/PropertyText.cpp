@@ -1,4 +1,4 @@
-#include "engine/core/PropertyText.h"
+#include "engine/core/properties/PropertyText.h"
 
 #include <charconv>
 #include <cstdint>

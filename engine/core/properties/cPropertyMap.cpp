@@ -1,6 +1,6 @@
-#include "engine/core/cPropertyMap.h"
+#include "engine/core/properties/cPropertyMap.h"
 
-#include "engine/core/cNameRegistry.h"
+#include "engine/core/properties/cNameRegistry.h"
 
 void cPropertyMap::SetProperty(int32_t id, const std::string& text)
 {

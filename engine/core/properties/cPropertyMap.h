@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cPropertyTable.h"
+#include "engine/core/properties/cPropertyTable.h"
 
 #include <cstdint>
 #include <string>

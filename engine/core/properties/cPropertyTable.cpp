@@ -1,6 +1,6 @@
-#include "engine/core/cPropertyTable.h"
+#include "engine/core/properties/cPropertyTable.h"
 
-#include "engine/core/cNameRegistry.h"
+#include "engine/core/properties/cNameRegistry.h"
 
 cPropertyTable::Entry* cPropertyTable::Find(int32_t id)
 {

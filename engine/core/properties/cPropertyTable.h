@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/PropertyBinders.h"
+#include "engine/core/properties/PropertyBinders.h"
 #include "engine/core/cCountedRef.h"
-#include "engine/core/cPropertyBinder.h"
+#include "engine/core/properties/cPropertyBinder.h"
 
 #include <cstdint>
 #include <map>

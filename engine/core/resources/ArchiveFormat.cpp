@@ -1,6 +1,6 @@
-#include "engine/core/ArchiveFormat.h"
+#include "engine/core/resources/ArchiveFormat.h"
 
-#include "engine/core/StreamBytes.h"
+#include "engine/core/io/StreamBytes.h"
 
 #include <zlib.h>
 

@@ -1,9 +1,9 @@
-#include "engine/core/ResourcePacking.h"
+#include "engine/core/resources/ResourcePacking.h"
 
-#include "engine/core/FileSystem.h"
-#include "engine/core/cFileStream.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/io/cFileStream.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 
 namespace {
 

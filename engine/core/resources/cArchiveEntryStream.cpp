@@ -1,6 +1,6 @@
-#include "engine/core/cArchiveEntryStream.h"
+#include "engine/core/resources/cArchiveEntryStream.h"
 
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 
 #include <mutex>
 

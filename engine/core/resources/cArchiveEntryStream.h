@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cSubStream.h"
+#include "engine/core/io/cSubStream.h"
 
 // The window of one archive entry. All entries of an archive share its file stream, so every read (a seek of
 // the shared file and the read itself) happens under the resource manager's lock; the position is per entry.

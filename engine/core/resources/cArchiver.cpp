@@ -1,9 +1,9 @@
-#include "engine/core/cArchiver.h"
+#include "engine/core/resources/cArchiver.h"
 
-#include "engine/core/cArchiverMethod.h"
+#include "engine/core/resources/cArchiverMethod.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cZlibArchiver.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cZlibArchiver.h"
 
 namespace {
 

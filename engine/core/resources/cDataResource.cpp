@@ -1,4 +1,4 @@
-#include "engine/core/cDataResource.h"
+#include "engine/core/resources/cDataResource.h"
 
 cDataResource::cDataResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceHandle.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResource.h"
+#include "engine/core/resources/cResourceHandle.h"
 
 // Kind "data", the fallback for every unregistered kind and extension: the stored bytes in memory. Users
 // read them from the stream, which stands at its start after loading.

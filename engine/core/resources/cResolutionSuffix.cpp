@@ -1,6 +1,6 @@
-#include "engine/core/cResolutionSuffix.h"
+#include "engine/core/resources/cResolutionSuffix.h"
 
-#include "engine/core/PropertyText.h"
+#include "engine/core/properties/PropertyText.h"
 
 namespace {
 

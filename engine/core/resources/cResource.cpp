@@ -1,10 +1,10 @@
-#include "engine/core/cResource.h"
+#include "engine/core/resources/cResource.h"
 
-#include "engine/core/cFileStream.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cResourceRegistry.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/io/cFileStream.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/resources/cResourceRegistry.h"
+#include "engine/core/xml/cXmlDocument.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cResourceInfo.h"
+#include "engine/core/resources/cResourceInfo.h"
 
 #include <atomic>
 #include <string>

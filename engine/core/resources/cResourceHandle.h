@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cResourceRegistry.h"
+#include "engine/core/resources/cResourceRegistry.h"
 
 #include <string>
 #include <string_view>

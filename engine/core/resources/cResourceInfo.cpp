@@ -1,8 +1,8 @@
-#include "engine/core/cResourceInfo.h"
+#include "engine/core/resources/cResourceInfo.h"
 
-#include "engine/core/cArchiver.h"
-#include "engine/core/cFileStream.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/resources/cArchiver.h"
+#include "engine/core/io/cFileStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <filesystem>
 #include <limits>

@@ -1,16 +1,16 @@
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 
-#include "engine/core/cDataResource.h"
-#include "engine/core/cFileStream.h"
+#include "engine/core/resources/cDataResource.h"
+#include "engine/core/io/cFileStream.h"
 #include "engine/core/cFunctor.h"
-#include "engine/core/cFilePath.h"
+#include "engine/core/io/cFilePath.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cResourceFile.h"
-#include "engine/core/cResourceRegistry.h"
-#include "engine/core/cXmlDocument.h"
-#include "engine/core/cXmlResource.h"
-#include "engine/core/cXmlTagHandlers.h"
-#include "engine/core/FileSystem.h"
+#include "engine/core/resources/cResourceFile.h"
+#include "engine/core/resources/cResourceRegistry.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "engine/core/xml/cXmlTagHandlers.h"
+#include "engine/core/io/FileSystem.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "engine/core/cResourceRegistry.h"
+#include "engine/core/resources/cResourceRegistry.h"
 
 #include <mutex>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "engine/core/cZlibArchiver.h"
+#include "engine/core/resources/cZlibArchiver.h"
 
-#include "engine/core/ArchiveFormat.h"
+#include "engine/core/resources/ArchiveFormat.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cArchiverMethod.h"
+#include "engine/core/resources/cArchiverMethod.h"
 
 // The method "Zlib": a u32 unpacked size, then a zlib stream as zlib's compress writes it.
 class cZlibArchiver : public cArchiverMethod

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptObjectRegistry.h"
-#include "engine/core/cScriptStack.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptObjectRegistry.h"
+#include "engine/core/script/cScriptStack.h"
 
 // Objects travel to and from scripts as their registry handles (numbers), never as addresses.
 

@@ -1,4 +1,4 @@
-#include "engine/core/cScriptObjectRegistry.h"
+#include "engine/core/script/cScriptObjectRegistry.h"
 
 #include "engine/core/cLogger.h"
 

@@ -1,8 +1,8 @@
-#include "engine/core/cScriptResource.h"
+#include "engine/core/script/cScriptResource.h"
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptServer.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptServer.h"
 
 cScriptResource::cScriptResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)

@@ -1,12 +1,12 @@
-#include "engine/core/cScriptServer.h"
+#include "engine/core/script/cScriptServer.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceHandle.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptResource.h"
-#include "engine/core/cScriptStack.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceHandle.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptResource.h"
+#include "engine/core/script/cScriptStack.h"
 
 #include <algorithm>
 #include <lua.hpp>

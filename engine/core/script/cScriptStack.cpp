@@ -1,4 +1,4 @@
-#include "engine/core/cScriptStack.h"
+#include "engine/core/script/cScriptStack.h"
 
 #include "engine/core/cLogger.h"
 

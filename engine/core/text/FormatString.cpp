@@ -1,6 +1,6 @@
-#include "engine/core/FormatString.h"
+#include "engine/core/text/FormatString.h"
 
-#include "engine/core/StringEncoding.h"
+#include "engine/core/text/StringEncoding.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "engine/core/TextTables.h"
+#include "engine/core/text/TextTables.h"
 
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/StringEncoding.h"
-#include "engine/core/TextUtils.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/text/TextUtils.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/io/cStream.h"
+#include "engine/core/xml/cXmlNode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "engine/core/cTextManager.h"
+#include "engine/core/text/cTextManager.h"
 
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cTextResource.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/text/cTextResource.h"
 
 #include <map>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/TextTables.h"
+#include "engine/core/text/TextTables.h"
 #include "engine/core/cSingleton.h"
-#include "engine/core/cXmlResource.h"
+#include "engine/core/xml/cXmlResource.h"
 
 #include <string>
 

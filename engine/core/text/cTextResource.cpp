@@ -1,7 +1,7 @@
-#include "engine/core/cTextResource.h"
+#include "engine/core/text/cTextResource.h"
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/xml/cXmlNode.h"
 
 cTextResource::cTextResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/TextTables.h"
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceHandle.h"
+#include "engine/core/text/TextTables.h"
+#include "engine/core/resources/cResource.h"
+#include "engine/core/resources/cResourceHandle.h"
 
 // Kind "text_resource": a text table of its own, declared in a resource list (chapter, section and phrase
 // elements) and stored in archives as a binary text table. The text manager does not read it.

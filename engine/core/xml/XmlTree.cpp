@@ -1,10 +1,10 @@
-#include "engine/core/XmlTree.h"
+#include "engine/core/xml/XmlTree.h"
 
-#include "engine/core/StreamBytes.h"
+#include "engine/core/io/StreamBytes.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
-#include "engine/core/cXmlNode.h"
-#include "engine/core/cXmlParser.h"
+#include "engine/core/io/cStream.h"
+#include "engine/core/xml/cXmlNode.h"
+#include "engine/core/xml/cXmlParser.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 
-#include "engine/core/StreamBytes.h"
-#include "engine/core/TextUtils.h"
+#include "engine/core/io/StreamBytes.h"
+#include "engine/core/text/TextUtils.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cXmlParser.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/xml/cXmlParser.h"
 
 cXmlDocument::cXmlDocument()
     : root("default")

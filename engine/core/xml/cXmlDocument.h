@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/cXmlNode.h"
 
 #include <string>
 #include <string_view>

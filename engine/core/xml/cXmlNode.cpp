@@ -1,7 +1,7 @@
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/cXmlNode.h"
 
-#include "engine/core/PropertyText.h"
-#include "engine/core/StringEncoding.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/text/StringEncoding.h"
 #include "engine/core/cLogger.h"
 
 #include <utility>

@@ -1,9 +1,9 @@
-#include "engine/core/cXmlParser.h"
+#include "engine/core/xml/cXmlParser.h"
 
-#include "engine/core/TextUtils.h"
+#include "engine/core/text/TextUtils.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cXmlNode.h"
-#include "engine/core/cXmlTokenizer.h"
+#include "engine/core/xml/cXmlNode.h"
+#include "engine/core/xml/cXmlTokenizer.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/core/cXmlResource.h"
+#include "engine/core/xml/cXmlResource.h"
 
-#include "engine/core/XmlTree.h"
+#include "engine/core/xml/XmlTree.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cMemoryStream.h"
 
 cXmlResource::cXmlResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)

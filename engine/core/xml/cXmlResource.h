@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceHandle.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/resources/cResource.h"
+#include "engine/core/resources/cResourceHandle.h"
+#include "engine/core/xml/cXmlDocument.h"
 
 // Kind "xml": an XML document, parsed from text in a folder or read from its binary tree in an archive.
 class cXmlResource : public cResource

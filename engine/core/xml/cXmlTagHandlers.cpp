@@ -1,6 +1,6 @@
-#include "engine/core/cXmlTagHandlers.h"
+#include "engine/core/xml/cXmlTagHandlers.h"
 
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/xml/cXmlDocument.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "engine/core/cXmlTokenizer.h"
+#include "engine/core/xml/cXmlTokenizer.h"
 
-#include "engine/core/TextUtils.h"
+#include "engine/core/text/TextUtils.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "engine/forms/boxes/MessageBoxes.h"
 
-#include "engine/core/StringEncoding.h"
+#include "engine/core/text/StringEncoding.h"
 #include "engine/forms/boxes/cEditMessageBox.h"
 #include "engine/forms/boxes/cOkMessageBox.h"
 #include "engine/forms/boxes/cYesNoMessageBox.h"

@@ -1,7 +1,7 @@
 #include "engine/forms/boxes/cEditMessageBox.h"
 
-#include "engine/core/StringEncoding.h"
-#include "engine/core/TextUtils.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/text/TextUtils.h"
 
 namespace {
 

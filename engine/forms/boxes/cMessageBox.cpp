@@ -1,6 +1,6 @@
 #include "engine/forms/boxes/cMessageBox.h"
 
-#include "engine/core/cTextManager.h"
+#include "engine/core/text/cTextManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 
 void cMessageBox::ShowText(const std::string& titleId, const std::string& textId)

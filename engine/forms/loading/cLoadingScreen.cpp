@@ -1,11 +1,11 @@
 #include "engine/forms/loading/cLoadingScreen.h"
 
-#include "engine/app/cWin32Application.h"
-#include "engine/core/cResourceHandle.h"
+#include "engine/app/shell/cWin32Application.h"
+#include "engine/core/resources/cResourceHandle.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/loading/cLogoForm.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/textures/cTextureResource.h"
 #include "engine/scene/cSceneManager.h"
 
 #include <algorithm>

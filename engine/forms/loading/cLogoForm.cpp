@@ -1,10 +1,10 @@
 #include "engine/forms/loading/cLogoForm.h"
 
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/boxes/MessageBoxes.h"
-#include "engine/graphics/cMaterialController.h"
-#include "engine/graphics/cMesh.h"
+#include "engine/graphics/models/cMaterialController.h"
+#include "engine/graphics/models/cMesh.h"
 #include "engine/scene/cDrawable.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/input/InputEdges.h"

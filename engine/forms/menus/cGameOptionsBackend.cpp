@@ -1,8 +1,8 @@
 #include "engine/forms/menus/cGameOptionsBackend.h"
 
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/forms/boxes/cMessageBox.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "platform/window/cWindowBackend.h"
 

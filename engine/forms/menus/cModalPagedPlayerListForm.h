@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cBoundingBox.h"
+#include "engine/core/geometry/cBoundingBox.h"
 #include "engine/forms/menus/cPagedPlayerListForm.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/forms/menus/cPageSlider.h"
 
-#include "engine/app/cWin32Application.h"
-#include "engine/core/cRay.h"
+#include "engine/app/shell/cWin32Application.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/cSceneServices.h"
 #include "engine/scene/input/InputEdges.h"
 

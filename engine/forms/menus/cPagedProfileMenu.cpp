@@ -1,6 +1,6 @@
 #include "engine/forms/menus/cPagedProfileMenu.h"
 
-#include "engine/app/cProfileManager.h"
+#include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/cLogger.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"

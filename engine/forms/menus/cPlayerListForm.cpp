@@ -1,8 +1,8 @@
 #include "engine/forms/menus/cPlayerListForm.h"
 
-#include "engine/app/cWin32Application.h"
-#include "engine/core/StringEncoding.h"
-#include "engine/core/cTextManager.h"
+#include "engine/app/shell/cWin32Application.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/text/cTextManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/menus/cPagedPlayerListForm.h"
 #include "engine/scene/widgets/FixRightToLeftText.h"

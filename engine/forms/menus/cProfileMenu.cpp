@@ -1,7 +1,7 @@
 #include "engine/forms/menus/cProfileMenu.h"
 
-#include "engine/app/ProfileFiles.h"
-#include "engine/app/cProfileManager.h"
+#include "engine/app/profiles/ProfileFiles.h"
+#include "engine/app/profiles/cProfileManager.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/scene/cSceneManager.h"
 

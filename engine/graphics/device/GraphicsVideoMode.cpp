@@ -1,4 +1,4 @@
-#include "engine/graphics/GraphicsVideoMode.h"
+#include "engine/graphics/device/GraphicsVideoMode.h"
 
 #include "engine/core/cLogger.h"
 

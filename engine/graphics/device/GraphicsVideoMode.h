@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cAspectRatio.h"
+#include "engine/graphics/device/cAspectRatio.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
-#include "engine/graphics/ProfileGraphicsReset.h"
+#include "engine/graphics/device/ProfileGraphicsReset.h"
 
-#include "engine/app/cProfileManager.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/graphics/device/cGraphics.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "engine/graphics/ResolutionScreenRect.h"
+#include "engine/graphics/device/ResolutionScreenRect.h"
 
-#include "engine/core/cResolutionSuffix.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/resources/cResolutionSuffix.h"
+#include "engine/graphics/device/cGraphics.h"
 
 namespace {
 

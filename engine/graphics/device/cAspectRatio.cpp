@@ -1,4 +1,4 @@
-#include "engine/graphics/cAspectRatio.h"
+#include "engine/graphics/device/cAspectRatio.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "engine/graphics/cCamera.h"
+#include "engine/graphics/device/cCamera.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/core/cRay.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/geometry/cRay.h"
+#include "engine/graphics/device/cGraphics.h"
 
 #include <algorithm>
 

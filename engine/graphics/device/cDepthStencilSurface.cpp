@@ -1,7 +1,7 @@
-#include "engine/graphics/cDepthStencilSurface.h"
+#include "engine/graphics/device/cDepthStencilSurface.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "platform/gpu/cRenderDevice.h"
 
 cDepthStencilSurface::cDepthStencilSurface()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cDeviceResource.h"
+#include "engine/graphics/device/cDeviceResource.h"
 
 #include <cstdint>
 #include <memory>

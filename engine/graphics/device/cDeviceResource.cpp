@@ -1,4 +1,4 @@
-#include "engine/graphics/cDeviceResource.h"
+#include "engine/graphics/device/cDeviceResource.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,7 +1,7 @@
-#include "engine/graphics/cDirectXBuffer.h"
+#include "engine/graphics/device/cDirectXBuffer.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "platform/gpu/cRenderDevice.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "engine/graphics/cDirectXIndexBuffer.h"
+#include "engine/graphics/device/cDirectXIndexBuffer.h"
 
 #include "platform/gpu/cRenderDevice.h"
 

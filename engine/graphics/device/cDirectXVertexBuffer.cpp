@@ -1,7 +1,7 @@
-#include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "platform/gpu/VertexFormats.h"
 #include "platform/gpu/cRenderDevice.h"
 

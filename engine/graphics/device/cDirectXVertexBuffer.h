@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cDirectXBuffer.h"
+#include "engine/graphics/device/cDirectXBuffer.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <cstdint>

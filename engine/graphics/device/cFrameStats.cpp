@@ -1,9 +1,9 @@
-#include "engine/graphics/cFrameStats.h"
+#include "engine/graphics/device/cFrameStats.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cGraphicsText.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/text/cGraphicsText.h"
 
 namespace {
 

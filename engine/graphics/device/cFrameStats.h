@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cTextGeometry.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/text/cTextGeometry.h"
 
 #include <cstdint>
 #include <memory>

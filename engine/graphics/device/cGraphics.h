@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/cSingleton.h"
-#include "engine/graphics/cDeviceResource.h"
-#include "engine/graphics/GraphicsVideoMode.h"
-#include "engine/graphics/cDirectXIndexBuffer.h"
-#include "engine/graphics/cGraphicsBase.h"
-#include "engine/graphics/cVideoMode.h"
+#include "engine/graphics/device/cDeviceResource.h"
+#include "engine/graphics/device/GraphicsVideoMode.h"
+#include "engine/graphics/device/cDirectXIndexBuffer.h"
+#include "engine/graphics/device/cGraphicsBase.h"
+#include "engine/graphics/device/cVideoMode.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <atomic>

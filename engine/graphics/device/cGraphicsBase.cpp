@@ -1,7 +1,7 @@
-#include "engine/graphics/cGraphicsBase.h"
+#include "engine/graphics/device/cGraphicsBase.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/device/cGraphics.h"
 
 cGraphicsBase::cGraphicsBase()
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cAspectRatio.h"
-#include "engine/graphics/cBlendState.h"
-#include "engine/graphics/cSamplerState.h"
-#include "engine/graphics/cTextureStageState.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/device/cAspectRatio.h"
+#include "engine/graphics/device/cBlendState.h"
+#include "engine/graphics/device/cSamplerState.h"
+#include "engine/graphics/device/cTextureStageState.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Transform state, the shared blend and sampler states, the stage and texture caches and the render-target stack
 // of cGraphics.
-#include "engine/core/Color.h"
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/geometry/Color.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "platform/gpu/cRenderDevice.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "engine/graphics/cLight.h"
+#include "engine/graphics/device/cLight.h"
 
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "platform/gpu/cRenderDevice.h"
 
 #include <array>

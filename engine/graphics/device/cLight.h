@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cDeviceResource.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/device/cDeviceResource.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <cstdint>

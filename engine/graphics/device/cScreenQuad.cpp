@@ -1,6 +1,6 @@
-#include "engine/graphics/cScreenQuad.h"
+#include "engine/graphics/device/cScreenQuad.h"
 
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 
 namespace
 {

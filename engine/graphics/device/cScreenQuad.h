@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/cSingleton.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
 
 // Two managed quads (position and one texture coordinate set) for drawing a texture back: the unit quad
 // (0..1) and the logical screen (0..width, 0..height, taken from the device when the quad is first made). Texture

@@ -1,8 +1,8 @@
-#include "engine/graphics/cSdlGraphicsPlatform.h"
+#include "engine/graphics/device/cSdlGraphicsPlatform.h"
 
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/core/cFunctor.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "platform/gpu/cOpenGLDevice.h"
 #include "platform/window/cWindowBackend.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cGraphicsPlatform.h"
+#include "engine/graphics/device/cGraphicsPlatform.h"
 
 // The game's graphics platform: the OpenGL device in the application window, the desktop as SDL reports it,
 // and the application's window placement and activation listeners.

@@ -1,4 +1,4 @@
-#include "engine/graphics/PostEffectSamples.h"
+#include "engine/graphics/effects/PostEffectSamples.h"
 
 #include <cmath>
 

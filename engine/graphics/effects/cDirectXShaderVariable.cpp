@@ -1,8 +1,8 @@
-#include "engine/graphics/cDirectXShaderVariable.h"
+#include "engine/graphics/effects/cDirectXShaderVariable.h"
 
-#include "engine/core/GeometryTypes.h"
+#include "engine/core/geometry/GeometryTypes.h"
 #include "engine/core/cLogger.h"
-#include "engine/graphics/GSceneFormat.h"
+#include "engine/graphics/models/GSceneFormat.h"
 
 namespace
 {

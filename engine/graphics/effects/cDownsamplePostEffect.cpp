@@ -1,9 +1,9 @@
-#include "engine/graphics/cDownsamplePostEffect.h"
+#include "engine/graphics/effects/cDownsamplePostEffect.h"
 
-#include "engine/graphics/GSceneFormat.h"
-#include "engine/graphics/PostEffectSamples.h"
-#include "engine/graphics/cEffect.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/models/GSceneFormat.h"
+#include "engine/graphics/effects/PostEffectSamples.h"
+#include "engine/graphics/effects/cEffect.h"
+#include "engine/graphics/device/cGraphics.h"
 
 cDirectXTexture* cDownsamplePostEffect::CreateTarget()
 {

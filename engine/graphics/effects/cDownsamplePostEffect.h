@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cPostEffect.h"
+#include "engine/graphics/effects/cPostEffect.h"
 
 // A 4x downsample (four taps two texels apart) into a quarter-size target.
 class cDownsamplePostEffect : public cPostEffect

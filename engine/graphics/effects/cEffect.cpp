@@ -1,9 +1,9 @@
-#include "engine/graphics/cEffect.h"
+#include "engine/graphics/effects/cEffect.h"
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cLight.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/device/cLight.h"
 
 #include <algorithm>
 #include <string>

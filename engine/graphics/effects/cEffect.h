@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cDirectXShaderVariable.h"
+#include "engine/graphics/effects/cDirectXShaderVariable.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "engine/graphics/cGaussBlurPostEffect.h"
+#include "engine/graphics/effects/cGaussBlurPostEffect.h"
 
-#include "engine/graphics/GSceneFormat.h"
-#include "engine/graphics/cEffect.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/models/GSceneFormat.h"
+#include "engine/graphics/effects/cEffect.h"
+#include "engine/graphics/device/cGraphics.h"
 
 cGaussBlurPostEffect::cGaussBlurPostEffect(const std::string& effectName, bool horizontal)
     : cPostEffect(effectName), m_horizontal(horizontal)

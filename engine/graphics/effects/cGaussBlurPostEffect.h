@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/PostEffectSamples.h"
-#include "engine/graphics/cPostEffect.h"
+#include "engine/graphics/effects/PostEffectSamples.h"
+#include "engine/graphics/effects/cPostEffect.h"
 
 // One direction of a separable gaussian blur (five taps), into a quarter-size target.
 class cGaussBlurPostEffect : public cPostEffect

@@ -1,6 +1,6 @@
-#include "engine/graphics/cMotionBlurPostEffect.h"
+#include "engine/graphics/effects/cMotionBlurPostEffect.h"
 
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 
 cDirectXTexture* cMotionBlurPostEffect::CreateTarget()
 {

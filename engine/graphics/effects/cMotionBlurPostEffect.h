@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cPostEffect.h"
+#include "engine/graphics/effects/cPostEffect.h"
 
 // Motion blur: the target (game-viewport sized) is cleared, then the source is drawn through the effect.
 class cMotionBlurPostEffect : public cPostEffect

@@ -1,14 +1,14 @@
-#include "engine/graphics/cPostEffect.h"
+#include "engine/graphics/effects/cPostEffect.h"
 
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cDownsamplePostEffect.h"
-#include "engine/graphics/cEffect.h"
-#include "engine/graphics/cGaussBlurPostEffect.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cMotionBlurPostEffect.h"
-#include "engine/graphics/cScreenQuad.h"
-#include "engine/graphics/cTextureBlenderPostEffect.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/effects/cDownsamplePostEffect.h"
+#include "engine/graphics/effects/cEffect.h"
+#include "engine/graphics/effects/cGaussBlurPostEffect.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/effects/cMotionBlurPostEffect.h"
+#include "engine/graphics/device/cScreenQuad.h"
+#include "engine/graphics/effects/cTextureBlenderPostEffect.h"
 
 cPostEffect::cPostEffect(const std::string& effectName)
 {

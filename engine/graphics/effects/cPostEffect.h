@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cShaderResource.h"
+#include "engine/graphics/effects/cShaderResource.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "engine/graphics/cShaderResource.h"
+#include "engine/graphics/effects/cShaderResource.h"
 
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/cEffect.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/effects/cEffect.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cResource.h"
+#include "engine/core/resources/cResource.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "engine/graphics/cTextureBlenderPostEffect.h"
+#include "engine/graphics/effects/cTextureBlenderPostEffect.h"
 
-#include "engine/graphics/cEffect.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/effects/cEffect.h"
+#include "engine/graphics/device/cGraphics.h"
 
 cDirectXTexture* cTextureBlenderPostEffect::CreateTarget()
 {

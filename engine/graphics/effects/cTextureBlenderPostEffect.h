@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cPostEffect.h"
+#include "engine/graphics/effects/cPostEffect.h"
 
 // Blends the source (stage 0) with a second texture (stage 1) by two factors, into a logical-screen-sized target.
 class cTextureBlenderPostEffect : public cPostEffect

@@ -1,11 +1,11 @@
-#include "engine/graphics/cMaterial.h"
+#include "engine/graphics/materials/cMaterial.h"
 
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cEffect.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cMaterialPtr.h"
-#include "engine/graphics/cShaderResource.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/effects/cEffect.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/materials/cMaterialPtr.h"
+#include "engine/graphics/effects/cShaderResource.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/cResourceHandle.h"
-#include "engine/graphics/cTextureLayer.h"
-#include "engine/graphics/cTextureStageState.h"
+#include "engine/core/resources/cResourceHandle.h"
+#include "engine/graphics/materials/cTextureLayer.h"
+#include "engine/graphics/device/cTextureStageState.h"
 
 #include <cstdint>
 #include <vector>

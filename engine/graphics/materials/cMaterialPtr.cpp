@@ -1,6 +1,6 @@
-#include "engine/graphics/cMaterialPtr.h"
+#include "engine/graphics/materials/cMaterialPtr.h"
 
-#include "engine/graphics/cMaterial.h"
+#include "engine/graphics/materials/cMaterial.h"
 
 void cMaterialPtr::Assign(const cMaterialPtr& other)
 {

@@ -1,7 +1,7 @@
-#include "engine/graphics/cTextureLayer.h"
+#include "engine/graphics/materials/cTextureLayer.h"
 
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 // are little-endian; records are read and written field by field through one field list per record (Fields
 // below), so the reader, the writer and the record sizes cannot disagree.
 
-#include "engine/core/GeometryTypes.h"
+#include "engine/core/geometry/GeometryTypes.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <cstddef>

@@ -19,7 +19,7 @@
 //   then the end marker; a vertex buffer with vertices has a non-zero stride and at most 8 texture sets.
 // Nothing is clamped or repaired: the loader either gets a file its users can index without further checks, or
 // nothing.
-#include "engine/graphics/GSceneReader.h"
+#include "engine/graphics/models/GSceneReader.h"
 
 #include "engine/core/cLogger.h"
 #include "platform/gpu/VertexFormats.h"

@@ -1,8 +1,8 @@
-#include "engine/graphics/cClipTrack.h"
+#include "engine/graphics/models/cClipTrack.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cModelController.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/models/cModelController.h"
+#include "engine/graphics/models/cSceneData.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "engine/graphics/cFrameController.h"
+#include "engine/graphics/models/cFrameController.h"
 
-#include "engine/graphics/cAnimatedMesh.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/graphics/models/cAnimatedMesh.h"
+#include "engine/graphics/models/cSceneData.h"
 
 #include <algorithm>
 #include <cmath>

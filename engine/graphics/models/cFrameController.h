@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cModelController.h"
+#include "engine/graphics/models/cModelController.h"
 
 // Texture-frame grid: the mesh's texture offset jumps from cell to cell of a grid (the mesh's FrameAnimRecord:
 // the offset of one cell in u and v, the frame count and the cells per row). A clip's start and end are frame

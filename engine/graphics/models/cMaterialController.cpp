@@ -1,9 +1,9 @@
-#include "engine/graphics/cMaterialController.h"
+#include "engine/graphics/models/cMaterialController.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cMaterial.h"
-#include "engine/graphics/cSceneData.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/materials/cMaterial.h"
+#include "engine/graphics/models/cSceneData.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cMaterialPtr.h"
+#include "engine/graphics/materials/cMaterialPtr.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "engine/graphics/cMesh.h"
+#include "engine/graphics/models/cMesh.h"
 
-#include "engine/graphics/cDirectXIndexBuffer.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cMaterial.h"
-#include "engine/graphics/cModelController.h"
-#include "engine/graphics/cSceneData.h"
-#include "engine/graphics/cShaderResource.h"
+#include "engine/graphics/device/cDirectXIndexBuffer.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/materials/cMaterial.h"
+#include "engine/graphics/models/cModelController.h"
+#include "engine/graphics/models/cSceneData.h"
+#include "engine/graphics/effects/cShaderResource.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cAnimatedMesh.h"
-#include "engine/graphics/cMaterialController.h"
-#include "engine/graphics/cSceneResource.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/models/cAnimatedMesh.h"
+#include "engine/graphics/models/cMaterialController.h"
+#include "engine/graphics/models/cSceneResource.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "engine/graphics/cModelController.h"
+#include "engine/graphics/models/cModelController.h"
 
-#include "engine/graphics/cAnimatedMesh.h"
-#include "engine/graphics/cFrameController.h"
-#include "engine/graphics/cMorphController.h"
-#include "engine/graphics/cSceneData.h"
-#include "engine/graphics/cSkinController.h"
+#include "engine/graphics/models/cAnimatedMesh.h"
+#include "engine/graphics/models/cFrameController.h"
+#include "engine/graphics/models/cMorphController.h"
+#include "engine/graphics/models/cSceneData.h"
+#include "engine/graphics/models/cSkinController.h"
 
 #include <cmath>
 

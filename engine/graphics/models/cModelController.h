@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/GSceneFormat.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/models/GSceneFormat.h"
 
 #include <map>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "engine/graphics/cMorphController.h"
+#include "engine/graphics/models/cMorphController.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cAnimatedMesh.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/graphics/models/cAnimatedMesh.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/models/cSceneData.h"
 #include "platform/gpu/VertexFormats.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cModelController.h"
+#include "engine/graphics/models/cModelController.h"
 
 #include <vector>
 

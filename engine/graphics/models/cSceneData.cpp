@@ -1,9 +1,9 @@
-#include "engine/graphics/cSceneData.h"
+#include "engine/graphics/models/cSceneData.h"
 
-#include "engine/core/StreamBytes.h"
-#include "engine/graphics/GSceneReader.h"
-#include "engine/graphics/cDirectXIndexBuffer.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/core/io/StreamBytes.h"
+#include "engine/graphics/models/GSceneReader.h"
+#include "engine/graphics/device/cDirectXIndexBuffer.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
 
 #include <cstring>
 

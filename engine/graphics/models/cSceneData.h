@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/GSceneFormat.h"
+#include "engine/graphics/models/GSceneFormat.h"
 
 #include <map>
 #include <memory>

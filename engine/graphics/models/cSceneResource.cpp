@@ -1,9 +1,9 @@
-#include "engine/graphics/cSceneResource.h"
+#include "engine/graphics/models/cSceneResource.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/models/cSceneData.h"
 
 cSceneResource::cSceneResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)

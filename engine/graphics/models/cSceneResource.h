@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceHandle.h"
+#include "engine/core/resources/cResource.h"
+#include "engine/core/resources/cResourceHandle.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "engine/graphics/cSkinController.h"
+#include "engine/graphics/models/cSkinController.h"
 
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cAnimatedMesh.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/graphics/models/cAnimatedMesh.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/models/cSceneData.h"
 
 #include <algorithm>
 #include <cmath>

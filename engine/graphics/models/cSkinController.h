@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/cClipTrack.h"
-#include "engine/graphics/cModelController.h"
+#include "engine/graphics/models/cClipTrack.h"
+#include "engine/graphics/models/cModelController.h"
 
 #include <map>
 #include <memory>

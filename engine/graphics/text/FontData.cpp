@@ -1,10 +1,10 @@
-#include "engine/graphics/FontData.h"
+#include "engine/graphics/text/FontData.h"
 
-#include "engine/core/PropertyText.h"
-#include "engine/core/StreamHelpers.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/io/cStream.h"
+#include "engine/core/xml/cXmlNode.h"
 
 #include <cstdlib>
 

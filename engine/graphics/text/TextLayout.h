@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/cBoundingBox.h"
-#include "engine/graphics/FontData.h"
+#include "engine/core/geometry/cBoundingBox.h"
+#include "engine/graphics/text/FontData.h"
 
 #include <cstdint>
 #include <set>

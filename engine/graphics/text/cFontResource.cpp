@@ -1,10 +1,10 @@
-#include "engine/graphics/cFontResource.h"
+#include "engine/graphics/text/cFontResource.h"
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceHandle.h"
-#include "engine/core/cXmlNode.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceHandle.h"
+#include "engine/core/xml/cXmlNode.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 cFontResource::cFontResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceRegistry.h"
-#include "engine/graphics/FontData.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/core/resources/cResource.h"
+#include "engine/core/resources/cResourceRegistry.h"
+#include "engine/graphics/text/FontData.h"
+#include "engine/graphics/text/TextLayout.h"
 
 #include <vector>
 

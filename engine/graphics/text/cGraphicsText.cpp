@@ -1,4 +1,4 @@
-#include "engine/graphics/cGraphicsText.h"
+#include "engine/graphics/text/cGraphicsText.h"
 
 cTextObject* CreateGraphicsText()
 {

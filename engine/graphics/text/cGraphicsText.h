@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/cSingleton.h"
-#include "engine/graphics/cTextObject.h"
+#include "engine/graphics/text/cTextObject.h"
 
 // The text renderer singleton: one text object for the whole program, from its first use until the singletons are
 // destroyed. Every user reaches it through CreateGraphicsText.

@@ -1,9 +1,9 @@
-#include "engine/graphics/cGraphicsTextBase.h"
+#include "engine/graphics/text/cGraphicsTextBase.h"
 
-#include "engine/app/ProgramEntry.h"
+#include "engine/app/shell/ProgramEntry.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cResourceRegistry.h"
-#include "engine/graphics/cFontResource.h"
+#include "engine/core/resources/cResourceRegistry.h"
+#include "engine/graphics/text/cFontResource.h"
 
 #include <cstdarg>
 

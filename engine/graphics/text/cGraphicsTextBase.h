@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/FormatString.h"
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/TextLayout.h"
-#include "engine/graphics/cTextGeometry.h"
+#include "engine/core/text/FormatString.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/text/TextLayout.h"
+#include "engine/graphics/text/cTextGeometry.h"
 
 #include <cstdint>
 #include <map>

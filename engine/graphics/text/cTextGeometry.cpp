@@ -1,7 +1,7 @@
-#include "engine/graphics/cTextGeometry.h"
+#include "engine/graphics/text/cTextGeometry.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cFontResource.h"
+#include "engine/graphics/text/cFontResource.h"
 
 cTextGeometry::cTextGeometry() : m_vertices(D3DFVF_XYZ | D3DFVF_TEX1, nullptr, 0) {}
 

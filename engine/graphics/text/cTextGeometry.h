@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/cBoundingBox.h"
-#include "engine/graphics/TextLayout.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/core/geometry/cBoundingBox.h"
+#include "engine/graphics/text/TextLayout.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
 
 #include <cstdint>
 #include <vector>

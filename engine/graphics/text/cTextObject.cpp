@@ -1,11 +1,11 @@
-#include "engine/graphics/cTextObject.h"
+#include "engine/graphics/text/cTextObject.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cFontResource.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cMaterial.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/text/cFontResource.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/materials/cMaterial.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/cGraphicsTextBase.h"
-#include "engine/graphics/cMaterialPtr.h"
+#include "engine/graphics/text/cGraphicsTextBase.h"
+#include "engine/graphics/materials/cMaterialPtr.h"
 
 // The one text renderer (see cGraphicsText.h): draws a laid-out geometry with a colour, one indexed draw per font
 // page that holds glyphs. The text material multiplies the page texture by the constant colour (colour and alpha)

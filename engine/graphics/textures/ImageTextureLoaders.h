@@ -6,7 +6,7 @@ class cDirectXTexture;
 class cGimPicture;
 class cStream;
 
-// Texture loaders over the readers of engine/graphics/image.
+// Texture loaders over the readers of engine/graphics/textures/image.
 
 // An A8R8G8B8 texture from a JPEG ("jpg") or a "jimg" file: the stream's bytes from its position to its end, in the
 // managed pool or, when `managed` is false, in system memory. Null when the stream holds no bytes or the header

@@ -1,4 +1,4 @@
-#include "engine/graphics/TextureFormats.h"
+#include "engine/graphics/textures/TextureFormats.h"
 
 #include "platform/gpu/GpuTypes.h"
 

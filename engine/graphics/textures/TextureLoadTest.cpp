@@ -1,8 +1,8 @@
-#include "engine/graphics/TextureLoadTest.h"
+#include "engine/graphics/textures/TextureLoadTest.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "engine/graphics/TextureResourceKinds.h"
+#include "engine/graphics/textures/TextureResourceKinds.h"
 
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/cAlphaTextureResource.h"
-#include "engine/graphics/cDdsTextureResource.h"
-#include "engine/graphics/cJpegTextureResource.h"
-#include "engine/graphics/cResourceTexture.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/textures/cAlphaTextureResource.h"
+#include "engine/graphics/textures/cDdsTextureResource.h"
+#include "engine/graphics/textures/cJpegTextureResource.h"
+#include "engine/graphics/textures/cResourceTexture.h"
 
 #include <initializer_list>
 

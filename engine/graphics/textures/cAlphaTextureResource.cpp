@@ -1,9 +1,9 @@
-#include "engine/graphics/cAlphaTextureResource.h"
+#include "engine/graphics/textures/cAlphaTextureResource.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/ImageTextureLoaders.h"
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/textures/ImageTextureLoaders.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 
 std::unique_ptr<cDirectXTexture> cAlphaTextureResource::BuildTexture(cMemoryStream& bytes)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 // Kind "alpha_texture" (extension "aimg"): a colour image with the grey levels of a second image as its alpha,
 // in DXT3 when that is the default load format, else in A8R8G8B8. A file whose colour image cannot be read loads

@@ -1,11 +1,11 @@
-#include "engine/graphics/cDdsTextureResource.h"
+#include "engine/graphics/textures/cDdsTextureResource.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/image/DdsFile.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/textures/image/DdsFile.h"
 #include "platform/gpu/GpuResources.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 // Kind "dds_texture" (extension "dds"): the top level of a DXT1, DXT3 or DXT5 file, copied into the texture as it
 // is. Only the header's height, width and four-character code are read; the magic is not checked.

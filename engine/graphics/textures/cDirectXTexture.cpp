@@ -1,12 +1,12 @@
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 
-#include "engine/core/GeometryMath.h"
+#include "engine/core/geometry/GeometryMath.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/image/ImageFile.h"
-#include "engine/graphics/image/PixelConversion.h"
+#include "engine/core/io/cStream.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/textures/image/ImageFile.h"
+#include "engine/graphics/textures/image/PixelConversion.h"
 #include "platform/gpu/cRenderDevice.h"
 
 #include <algorithm>

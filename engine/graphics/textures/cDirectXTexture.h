@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/cDeviceResource.h"
-#include "engine/graphics/cTextureInfo.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/device/cDeviceResource.h"
+#include "engine/graphics/textures/cTextureInfo.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 
 #include <cstddef>
 #include <cstdint>

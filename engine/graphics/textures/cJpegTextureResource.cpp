@@ -1,9 +1,9 @@
-#include "engine/graphics/cJpegTextureResource.h"
+#include "engine/graphics/textures/cJpegTextureResource.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/ImageTextureLoaders.h"
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/textures/ImageTextureLoaders.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 
 cJpegTextureResource::cJpegTextureResource(const std::string& resourceName, const cResourceInfo& resourceInfo,
                                            eFile file)

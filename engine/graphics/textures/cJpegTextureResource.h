@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 // Kinds "jpg_texture" (extension "jpg") and "jimg_texture" (extension "jimg"): an A8R8G8B8 texture from a JPEG, or
 // from a colour JPEG with a grey alpha JPEG. JPEG data is compressed already: archives store it as it is.

@@ -1,8 +1,8 @@
-#include "engine/graphics/cResourceTexture.h"
+#include "engine/graphics/textures/cResourceTexture.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 
 bool cResourceTexture::CanCompress() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 // Kind "texture" (extensions "gim", "gtf", "bmp", "png", "tga", "pvr"): any image file the image readers know,
 // in the default load format (a DDS keeps its own).

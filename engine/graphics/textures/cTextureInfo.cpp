@@ -1,7 +1,7 @@
-#include "engine/graphics/cTextureInfo.h"
+#include "engine/graphics/textures/cTextureInfo.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/device/cGraphics.h"
 
 cMatrix& cTextureInfo::AdjustTextureMatrix(cMatrix& matrix) const
 {

@@ -1,8 +1,8 @@
-#include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/textures/cTextureResource.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 
 #include <utility>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cDirectXIndexBuffer.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cMaterialPtr.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/device/cDirectXIndexBuffer.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/materials/cMaterialPtr.h"
 #include "engine/scene/cRenderItem.h"
 #include "engine/scene/drawables/cStillDrawable.h"
 

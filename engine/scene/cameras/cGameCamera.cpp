@@ -1,9 +1,9 @@
 #include "engine/scene/cameras/cGameCamera.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/core/PropertyBinders.h"
-#include "engine/core/cRay.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/properties/PropertyBinders.h"
+#include "engine/core/geometry/cRay.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneServices.h"
 #include "engine/scene/input/InputEdges.h"

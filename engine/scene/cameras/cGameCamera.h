@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cCamera.h"
+#include "engine/graphics/device/cCamera.h"
 #include "engine/scene/cGameObject.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/scene/cameras/cGameCameraEx.h"
 
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 
 cGameCameraEx::cGameCameraEx(std::string name, cGameObject* parent) : cGameCamera(std::move(name), parent)
 {

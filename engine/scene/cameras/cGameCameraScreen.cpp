@@ -1,10 +1,10 @@
 #include "engine/scene/cameras/cGameCameraScreen.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/core/PropertyText.h"
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cDepthStencilSurface.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/device/cDepthStencilSurface.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cameras/cGameCameraEx.h"
 
 #include <algorithm>

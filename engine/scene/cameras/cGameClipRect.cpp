@@ -1,6 +1,6 @@
 #include "engine/scene/cameras/cGameClipRect.h"
 
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cameras/cGameCamera.h"
 

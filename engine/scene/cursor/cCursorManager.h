@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
+#include "engine/core/geometry/GeometryTypes.h"
 #include "engine/core/cFunctor.h"
 #include "engine/core/cSingleton.h"
-#include "engine/graphics/cCamera.h"
+#include "engine/graphics/device/cCamera.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/scene/drawables/cClearZDrawable.h"
 
-#include "engine/graphics/cDepthStencilSurface.h"
+#include "engine/graphics/device/cDepthStencilSurface.h"
 
 void cClearZDrawable::Draw()
 {

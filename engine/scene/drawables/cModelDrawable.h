@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cMesh.h"
+#include "engine/graphics/models/cMesh.h"
 #include "engine/scene/cDrawable.h"
 
 #include <cstdint>

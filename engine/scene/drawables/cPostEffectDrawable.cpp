@@ -1,10 +1,10 @@
 #include "engine/scene/drawables/cPostEffectDrawable.h"
 
-#include "engine/core/PropertyBinders.h"
-#include "engine/core/TextUtils.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cEffect.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/properties/PropertyBinders.h"
+#include "engine/core/text/TextUtils.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/effects/cEffect.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/drawables/cPostEffectFactory.h"
 

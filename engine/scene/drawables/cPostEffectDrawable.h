@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cTextureBlenderPostEffect.h"
+#include "engine/graphics/effects/cTextureBlenderPostEffect.h"
 #include "engine/scene/drawables/cStillDrawable.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/scene/drawables/cPostEffectFactory.h"
 
-#include "engine/graphics/cPostEffect.h"
+#include "engine/graphics/effects/cPostEffect.h"
 
 cPostEffectFactory::cPostEffectFactory()
 {

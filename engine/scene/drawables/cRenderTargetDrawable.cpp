@@ -1,14 +1,14 @@
 #include "engine/scene/drawables/cRenderTargetDrawable.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cMaterial.h"
-#include "engine/graphics/cModelController.h"
-#include "engine/graphics/cScreenQuad.h"
-#include "engine/graphics/cSceneData.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/materials/cMaterial.h"
+#include "engine/graphics/models/cModelController.h"
+#include "engine/graphics/device/cScreenQuad.h"
+#include "engine/graphics/models/cSceneData.h"
+#include "engine/graphics/textures/cTextureResource.h"
 #include "engine/scene/cGameObject.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cGraphicsBase.h"
+#include "engine/graphics/device/cGraphicsBase.h"
 #include "engine/scene/cDrawable.h"
 #include "engine/scene/drawables/cModelDrawable.h"
 

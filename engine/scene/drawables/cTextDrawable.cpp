@@ -1,13 +1,13 @@
 #include "engine/scene/drawables/cTextDrawable.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/core/PropertyText.h"
-#include "engine/core/cRay.h"
-#include "engine/core/cTextManager.h"
-#include "engine/graphics/GSceneFormat.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cGraphicsText.h"
-#include "engine/graphics/cTextObject.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/geometry/cRay.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/graphics/models/GSceneFormat.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/text/cGraphicsText.h"
+#include "engine/graphics/text/cTextObject.h"
 #include "engine/scene/cGameObject.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/core/cBoundingBox.h"
-#include "engine/graphics/cMesh.h"
-#include "engine/graphics/cTextGeometry.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/core/geometry/cBoundingBox.h"
+#include "engine/graphics/models/cMesh.h"
+#include "engine/graphics/text/cTextGeometry.h"
 #include "engine/scene/drawables/cStillDrawable.h"
 #include "engine/scene/picking/cPickSource.h"
 

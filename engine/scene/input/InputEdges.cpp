@@ -1,6 +1,6 @@
 #include "engine/scene/input/InputEdges.h"
 
-#include "engine/app/cInputManager.h"
+#include "engine/app/input/cInputManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
+#include "engine/core/geometry/GeometryTypes.h"
 
 // The input manager's snapshot of this frame as the object kinds read it. A press edge is down now and up at the
 // previous input update; a release edge is up now and down at the previous update. Without an input manager

@@ -1,6 +1,6 @@
 #include "engine/scene/input/PointerOver.h"
 
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/cGameObject.h"
 
 bool IsPointerOver(cGameObject& object)

@@ -1,8 +1,8 @@
 #include "engine/scene/motion/cMotionPlayer.h"
 
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/graphics/models/cSceneData.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneNode.h"
 

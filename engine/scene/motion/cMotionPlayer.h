@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cSceneResource.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/models/cSceneResource.h"
 
 #include <cstdint>
 #include <map>

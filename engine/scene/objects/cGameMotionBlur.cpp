@@ -1,6 +1,6 @@
 #include "engine/scene/objects/cGameMotionBlur.h"
 
-#include "engine/graphics/cEffect.h"
+#include "engine/graphics/effects/cEffect.h"
 #include "engine/scene/motion/cMotionPlayer.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cDirectXShaderVariable.h"
-#include "engine/graphics/cShaderResource.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/effects/cDirectXShaderVariable.h"
+#include "engine/graphics/effects/cShaderResource.h"
 #include "engine/scene/objects/cGamePostEffect.h"
 
 // The object kind "motionblur": blurs what is drawn after it along the object's own velocity, sampled every 0.03

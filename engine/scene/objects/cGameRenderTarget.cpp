@@ -1,8 +1,8 @@
 #include "engine/scene/objects/cGameRenderTarget.h"
 
-#include "engine/core/PropertyBinders.h"
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/properties/PropertyBinders.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/device/cGraphics.h"
 
 cGameRenderTarget::cGameRenderTarget(std::string name, cGameObject* parent)
     : cGameObject(std::move(name), parent)

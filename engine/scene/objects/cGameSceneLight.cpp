@@ -1,7 +1,7 @@
 #include "engine/scene/objects/cGameSceneLight.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/core/PropertyBinders.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/properties/PropertyBinders.h"
 #include "engine/scene/cSceneManager.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/scene/objects/cGameSoundControl.h"
 
-#include "engine/core/TextUtils.h"
+#include "engine/core/text/TextUtils.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/motion/cMotionPlayer.h"
 #include "engine/scene/neighbours/cSoundService.h"

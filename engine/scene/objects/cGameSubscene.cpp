@@ -1,6 +1,6 @@
 #include "engine/scene/objects/cGameSubscene.h"
 
-#include "engine/core/PropertyBinders.h"
+#include "engine/core/properties/PropertyBinders.h"
 #include "engine/core/cLogger.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneTreeResource.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/objects/cGameWater2D.h"
 
-#include "engine/graphics/cEffect.h"
+#include "engine/graphics/effects/cEffect.h"
 
 cGameWater2D::cGameWater2D(std::string name, cGameObject* parent)
     : cGameGeometry(std::move(name), parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cDirectXShaderVariable.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/effects/cDirectXShaderVariable.h"
 #include "engine/scene/drawables/cGameGeometry.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "engine/scene/picking/cCollisionModel.h"
 
-#include "engine/core/GeometryMath.h"
-#include "engine/core/RayPolygon.h"
-#include "engine/core/cRay.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cMesh.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/core/geometry/GeometryMath.h"
+#include "engine/core/geometry/RayPolygon.h"
+#include "engine/core/geometry/cRay.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/models/cMesh.h"
+#include "engine/graphics/models/cSceneData.h"
 #include "engine/scene/picking/cPickSource.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/cBoundingBox.h"
-#include "engine/graphics/cSceneResource.h"
+#include "engine/core/geometry/cBoundingBox.h"
+#include "engine/graphics/models/cSceneResource.h"
 
 #include <string>
 

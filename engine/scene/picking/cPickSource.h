@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cBoundingBox.h"
+#include "engine/core/geometry/cBoundingBox.h"
 
 struct cRay;
 struct cVector3;

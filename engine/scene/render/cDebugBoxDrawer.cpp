@@ -1,10 +1,10 @@
 #include "engine/scene/render/cDebugBoxDrawer.h"
 
-#include "engine/core/Color.h"
-#include "engine/core/cBoundingBox.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cGraphics.h"
+#include "engine/core/geometry/Color.h"
+#include "engine/core/geometry/cBoundingBox.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/device/cGraphics.h"
 
 #include <mutex>
 

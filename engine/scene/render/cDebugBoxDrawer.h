@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
+#include "engine/core/geometry/GeometryTypes.h"
 #include "engine/core/cSingleton.h"
-#include "engine/graphics/cDirectXIndexBuffer.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cMaterial.h"
+#include "engine/graphics/device/cDirectXIndexBuffer.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/materials/cMaterial.h"
 
 #include <cstdint>
 #include <memory>

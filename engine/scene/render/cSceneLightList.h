@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cLight.h"
+#include "engine/graphics/device/cLight.h"
 
 #include <cstddef>
 #include <list>

@@ -1,10 +1,10 @@
 #include "engine/scene/render/cSceneRenderer.h"
 
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cGraphics.h"
-#include "engine/graphics/cLight.h"
-#include "engine/graphics/cMaterial.h"
-#include "engine/graphics/cScreenQuad.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/device/cLight.h"
+#include "engine/graphics/materials/cMaterial.h"
+#include "engine/graphics/device/cScreenQuad.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/render/cSceneLightList.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cMaterialPtr.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/materials/cMaterialPtr.h"
 #include "engine/scene/cRenderItem.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "engine/scene/render/cSubScene.h"
 
-#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/drawables/cRenderTargetDrawable.h"

@@ -1,7 +1,7 @@
 #include "engine/scene/widgets/cGameButtonBase.h"
 
-#include "engine/app/cReportingAPI.h"
-#include "engine/core/cRay.h"
+#include "engine/app/analytics/cReportingAPI.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneServices.h"
 #include "engine/scene/input/InputEdges.h"

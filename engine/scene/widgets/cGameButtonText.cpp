@@ -1,6 +1,6 @@
 #include "engine/scene/widgets/cGameButtonText.h"
 
-#include "engine/core/PropertyBinders.h"
+#include "engine/core/properties/PropertyBinders.h"
 
 cGameButtonText::cGameButtonText(std::string name, cGameObject* parent)
     : cGameButtonBase(std::move(name), parent)

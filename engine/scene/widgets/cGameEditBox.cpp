@@ -1,9 +1,9 @@
 #include "engine/scene/widgets/cGameEditBox.h"
 
-#include "engine/app/cInputManager.h"
-#include "engine/app/cWin32Application.h"
-#include "engine/graphics/cGraphicsText.h"
-#include "engine/graphics/cTextObject.h"
+#include "engine/app/input/cInputManager.h"
+#include "engine/app/shell/cWin32Application.h"
+#include "engine/graphics/text/cGraphicsText.h"
+#include "engine/graphics/text/cTextObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/neighbours/cSoundService.h"

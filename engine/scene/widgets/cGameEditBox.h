@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
+#include "engine/core/geometry/GeometryTypes.h"
 #include "engine/core/cFunctor.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/drawables/cTextDrawable.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/widgets/cGameFlash.h"
 
-#include "engine/core/PropertyText.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/Random.h"
 
 cGameFlash::cGameFlash(std::string name, cGameObject* parent)

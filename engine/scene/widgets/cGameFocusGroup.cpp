@@ -1,7 +1,7 @@
 #include "engine/scene/widgets/cGameFocusGroup.h"
 
-#include "engine/app/cInputManager.h"
-#include "engine/core/PropertyBinders.h"
+#include "engine/app/input/cInputManager.h"
+#include "engine/core/properties/PropertyBinders.h"
 #include "engine/scene/input/InputEdges.h"
 #include "platform/window/KeyCodes.h"
 

@@ -1,6 +1,6 @@
 #include "engine/scene/widgets/cGameMenuItem.h"
 
-#include "engine/core/PropertyBinders.h"
+#include "engine/core/properties/PropertyBinders.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/input/PointerOver.h"
 #include "engine/scene/widgets/cGameButtonBase.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/widgets/cGameRadio.h"
 
-#include "engine/core/PropertyBinders.h"
+#include "engine/core/properties/PropertyBinders.h"
 
 cGameRadio::cGameRadio(std::string name, cGameObject* parent)
     : cGameCheckbox(std::move(name), parent)

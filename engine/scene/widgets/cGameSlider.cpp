@@ -1,8 +1,8 @@
 #include "engine/scene/widgets/cGameSlider.h"
 
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/input/PointerOver.h"
 

@@ -1,7 +1,7 @@
 #include "engine/sound/movie/MovieSubtitles.h"
 
-#include "engine/core/cTextManager.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlNode.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/cTextGeometry.h"
+#include "engine/graphics/text/cTextGeometry.h"
 #include "engine/scene/cDrawable.h"
 #include "engine/sound/movie/cMoviePlayback.h"
 

@@ -1,8 +1,8 @@
 #include "engine/sound/movie/cMovieFrameTarget.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 #include "engine/sound/movie/MovieColourTables.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "engine/sound/movie/cMoviePlayback.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cXmlResource.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cModelController.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/models/cModelController.h"
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/cSoundVoice.h"
 #include "engine/sound/movie/cMovieStream.h"

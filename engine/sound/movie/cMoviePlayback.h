@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/graphics/cMesh.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/graphics/models/cMesh.h"
 #include "engine/sound/cSoundCursor.h"
 #include "engine/sound/movie/MovieSubtitles.h"
 #include "engine/sound/movie/cMovieFrameTarget.h"

@@ -1,6 +1,6 @@
 #include "engine/sound/movie/cMoviePlayer.h"
 
-#include "engine/core/cResourceManager.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/movie/MovieColourTables.h"
 

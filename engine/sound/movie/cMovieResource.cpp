@@ -1,8 +1,8 @@
 #include "engine/sound/movie/cMovieResource.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cStream.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/io/cStream.h"
 #include "engine/sound/movie/cMovieStream.h"
 
 cMovieResource::cMovieResource(const std::string& resourceName, const cResourceInfo& resourceInfo)

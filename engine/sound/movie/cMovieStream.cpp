@@ -1,9 +1,9 @@
 #include "engine/sound/movie/cMovieStream.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cDirectXTexture.h"
+#include "engine/core/io/cStream.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/movie/MovieSource.h"
 #include "engine/sound/movie/cMovieDecoderPair.h"

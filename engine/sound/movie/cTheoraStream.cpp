@@ -1,7 +1,7 @@
 #include "engine/sound/movie/cTheoraStream.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cStream.h"
+#include "engine/core/io/cStream.h"
 #include "engine/sound/movie/MovieSource.h"
 
 #include <climits>

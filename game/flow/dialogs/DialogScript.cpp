@@ -1,8 +1,8 @@
 #include "game/flow/dialogs/DialogScript.h"
 
-#include "engine/core/StringEncoding.h"
-#include "engine/core/TextUtils.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/text/TextUtils.h"
+#include "engine/core/xml/cXmlNode.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "game/flow/dialogs/cDialogManager.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cScriptServer.h"
-#include "engine/core/cScriptStack.h"
-#include "engine/core/cXmlResource.h"
+#include "engine/core/script/cScriptServer.h"
+#include "engine/core/script/cScriptStack.h"
+#include "engine/core/xml/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/dialogs/cDialogPlayer.h"
 #include "game/flow/dialogs/cDocumentWindow.h"

@@ -1,6 +1,6 @@
 #include "game/flow/dialogs/cDialogPlayer.h"
 
-#include "engine/core/StringEncoding.h"
+#include "engine/core/text/StringEncoding.h"
 #include "engine/core/cLogger.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/input/InputEdges.h"

@@ -1,7 +1,7 @@
 #include "game/flow/dialogs/cScriptCallback.h"
 
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptServer.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptServer.h"
 
 bool cScriptCallback::Call(const std::string& function) const
 {

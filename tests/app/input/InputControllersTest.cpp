@@ -1,4 +1,4 @@
-#include "engine/app/cInputManager.h"
+#include "engine/app/input/cInputManager.h"
 #include "platform/window/cControllerDevice.h"
 #include "platform/window/cInputSystem.h"
 

@@ -1,5 +1,5 @@
 #include "tests/app/RecordingGame.h"
-#include "tests/app/WindowUnderX.h"
+#include "tests/app/shell/WindowUnderX.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>

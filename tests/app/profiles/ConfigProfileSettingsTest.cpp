@@ -1,7 +1,7 @@
-#include "engine/app/ProfileFiles.h"
-#include "engine/app/cProfileManager.h"
+#include "engine/app/profiles/ProfileFiles.h"
+#include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/cConfig.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/app/ProfileFiles.h"
-#include "engine/core/FileSystem.h"
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/cMemoryStream.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "engine/app/profiles/ProfileFiles.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/app/cProfileListenerRegistry.h"
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/cMemoryStream.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "engine/app/profiles/cProfileListenerRegistry.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
 

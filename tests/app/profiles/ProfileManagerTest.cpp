@@ -1,8 +1,8 @@
-#include "engine/app/ProfileFiles.h"
-#include "engine/app/cProgressTracker.h"
+#include "engine/app/profiles/ProfileFiles.h"
+#include "engine/app/profiles/cProgressTracker.h"
 #include "engine/core/cFunctor.h"
-#include "engine/core/cMemoryStream.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/app/ProfileFiles.h"
-#include "engine/core/cMemoryStream.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "engine/app/profiles/ProfileFiles.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
 

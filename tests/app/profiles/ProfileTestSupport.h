@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/app/cProfile.h"
-#include "engine/app/cProfileListener.h"
-#include "engine/app/cProfileManager.h"
-#include "engine/app/cProfileSettingsStore.h"
+#include "engine/app/profiles/cProfile.h"
+#include "engine/app/profiles/cProfileListener.h"
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/app/profiles/cProfileSettingsStore.h"
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/cStream.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/io/cStream.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "engine/app/cProfileRecordList.h"
-#include "engine/app/cProgressTracker.h"
-#include "engine/app/ProfileStreamIO.h"
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/cMemoryStream.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "engine/app/profiles/cProfileRecordList.h"
+#include "engine/app/profiles/cProgressTracker.h"
+#include "engine/app/profiles/ProfileStreamIO.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
 

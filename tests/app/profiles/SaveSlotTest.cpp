@@ -1,6 +1,6 @@
-#include "engine/app/ProfileFiles.h"
-#include "engine/core/FileSystem.h"
-#include "tests/app/ProfileTestSupport.h"
+#include "engine/app/profiles/ProfileFiles.h"
+#include "engine/core/io/FileSystem.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
 

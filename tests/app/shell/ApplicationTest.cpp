@@ -1,4 +1,4 @@
-#include "engine/app/cApplication.h"
+#include "engine/app/shell/cApplication.h"
 #include "tests/app/RecordingGame.h"
 
 #include <gtest/gtest.h>

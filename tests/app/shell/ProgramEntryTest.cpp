@@ -1,8 +1,8 @@
-#include "engine/app/ProgramEntry.h"
-#include "engine/app/cStartParams.h"
-#include "engine/core/FileSystem.h"
+#include "engine/app/shell/ProgramEntry.h"
+#include "engine/app/shell/cStartParams.h"
+#include "engine/core/io/FileSystem.h"
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/StringEncoding.h"
+#include "engine/core/text/StringEncoding.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/core/SingletoneBase.h"
 #include "platform/os/cSingleInstanceLock.h"
 #include "tests/app/FakePlatform.h"

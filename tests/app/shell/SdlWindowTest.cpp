@@ -1,4 +1,4 @@
-#include "engine/app/cWin32Application.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/core/SingletoneBase.h"
 #include "tests/app/RecordingGame.h"
 #include "tests/support/ChildProcess.h"

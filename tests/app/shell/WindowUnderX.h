@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/cInputManager.h"
-#include "engine/app/cWin32Application.h"
+#include "engine/app/input/cInputManager.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/core/SingletoneBase.h"
 #include "platform/window/cInputSystem.h"
 #include "tests/support/XWindowCommands.h"

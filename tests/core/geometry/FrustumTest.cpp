@@ -1,8 +1,8 @@
-#include "engine/core/cFrustum.h"
+#include "engine/core/geometry/cFrustum.h"
 
-#include "engine/core/MatrixMath.h"
-#include "engine/core/cBoundingBox.h"
-#include "tests/core/GeometryExpect.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/geometry/cBoundingBox.h"
+#include "tests/core/geometry/GeometryExpect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GeometryTypes.h"
-#include "engine/core/cBoundingBox.h"
+#include "engine/core/geometry/GeometryTypes.h"
+#include "engine/core/geometry/cBoundingBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/core/GeometryMath.h"
+#include "engine/core/geometry/GeometryMath.h"
 
-#include "tests/core/GeometryExpect.h"
+#include "tests/core/geometry/GeometryExpect.h"
 
 #include <gtest/gtest.h>
 

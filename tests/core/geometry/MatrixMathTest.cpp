@@ -1,7 +1,7 @@
-#include "engine/core/MatrixMath.h"
+#include "engine/core/geometry/MatrixMath.h"
 
-#include "engine/core/GeometryMath.h"
-#include "tests/core/GeometryExpect.h"
+#include "engine/core/geometry/GeometryMath.h"
+#include "tests/core/geometry/GeometryExpect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/core/cPolyline.h"
+#include "engine/core/geometry/cPolyline.h"
 
-#include "tests/core/GeometryExpect.h"
+#include "tests/core/geometry/GeometryExpect.h"
 
 #include <gtest/gtest.h>
 

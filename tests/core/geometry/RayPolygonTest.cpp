@@ -1,6 +1,6 @@
-#include "engine/core/RayPolygon.h"
+#include "engine/core/geometry/RayPolygon.h"
 
-#include "engine/core/cRay.h"
+#include "engine/core/geometry/cRay.h"
 
 #include <gtest/gtest.h>
 

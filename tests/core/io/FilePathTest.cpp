@@ -1,4 +1,4 @@
-#include "engine/core/cFilePath.h"
+#include "engine/core/io/cFilePath.h"
 
 #include <gtest/gtest.h>
 

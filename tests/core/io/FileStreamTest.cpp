@@ -1,5 +1,5 @@
-#include "engine/core/cFileStream.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/cFileStream.h"
+#include "engine/core/io/cMemoryStream.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStreams.h"
 #include "tests/support/TestText.h"

@@ -1,5 +1,5 @@
-#include "engine/core/FileSystem.h"
-#include "engine/core/cFileFinder.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/io/cFileFinder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

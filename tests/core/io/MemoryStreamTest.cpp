@@ -1,5 +1,5 @@
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cSubStream.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/io/cSubStream.h"
 
 #include "tests/support/TestStreams.h"
 

@@ -1,5 +1,5 @@
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include "tests/support/TestStreams.h"
 

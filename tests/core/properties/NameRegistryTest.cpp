@@ -1,4 +1,4 @@
-#include "engine/core/cNameRegistry.h"
+#include "engine/core/properties/cNameRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/PropertyBinders.h"
+#include "engine/core/properties/PropertyBinders.h"
 
 #include <gtest/gtest.h>
 

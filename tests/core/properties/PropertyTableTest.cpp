@@ -1,6 +1,6 @@
-#include "engine/core/cNameRegistry.h"
-#include "engine/core/cPropertyMap.h"
-#include "engine/core/cPropertyTable.h"
+#include "engine/core/properties/cNameRegistry.h"
+#include "engine/core/properties/cPropertyMap.h"
+#include "engine/core/properties/cPropertyTable.h"
 
 #include <gtest/gtest.h>
 

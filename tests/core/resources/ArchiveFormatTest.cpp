@@ -1,5 +1,5 @@
-#include "engine/core/ArchiveFormat.h"
-#include "engine/core/StreamBytes.h"
+#include "engine/core/resources/ArchiveFormat.h"
+#include "engine/core/io/StreamBytes.h"
 
 #include <gtest/gtest.h>
 

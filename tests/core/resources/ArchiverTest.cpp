@@ -1,6 +1,6 @@
-#include "engine/core/cArchiver.h"
-#include "engine/core/cArchiverMethod.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/resources/cArchiver.h"
+#include "engine/core/resources/cArchiverMethod.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include "tests/support/TestStreams.h"
 

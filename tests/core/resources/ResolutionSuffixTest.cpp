@@ -1,7 +1,7 @@
-#include "engine/core/cResolutionSuffix.h"
-#include "engine/core/cResourceHandle.h"
-#include "engine/core/cResourceManager.h"
-#include "tests/core/ResourceTestKinds.h"
+#include "engine/core/resources/cResolutionSuffix.h"
+#include "engine/core/resources/cResourceHandle.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "tests/core/resources/ResourceTestKinds.h"
 
 #include <gtest/gtest.h>
 

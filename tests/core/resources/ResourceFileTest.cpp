@@ -1,9 +1,9 @@
-#include "engine/core/FileSystem.h"
-#include "engine/core/cDataResource.h"
-#include "engine/core/cResourceFile.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cXmlResource.h"
-#include "tests/core/ResourceTestKinds.h"
+#include "engine/core/io/FileSystem.h"
+#include "engine/core/resources/cDataResource.h"
+#include "engine/core/resources/cResourceFile.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "tests/core/resources/ResourceTestKinds.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/core/cResourceHandle.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cResourceRegistry.h"
-#include "tests/core/ResourceTestKinds.h"
+#include "engine/core/resources/cResourceHandle.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/resources/cResourceRegistry.h"
+#include "tests/core/resources/ResourceTestKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,7 @@ TEST_F(ResourceHandleTest, ManagerDestructionEmptiesTheRegistries)
 
 } // namespace
 
-#include "engine/core/FormatString.h"
+#include "engine/core/text/FormatString.h"
 
 namespace {
 

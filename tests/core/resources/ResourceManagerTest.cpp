@@ -1,7 +1,7 @@
-#include "engine/core/cDataResource.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cXmlResource.h"
-#include "tests/core/ResourceTestKinds.h"
+#include "engine/core/resources/cDataResource.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "tests/core/resources/ResourceTestKinds.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResource.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cResourceRegistry.h"
-#include "engine/core/cXmlNode.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResource.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/resources/cResourceRegistry.h"
+#include "engine/core/xml/cXmlNode.h"
 #include "tests/support/TempDir.h"
 
 #include <atomic>

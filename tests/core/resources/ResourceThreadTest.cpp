@@ -1,8 +1,8 @@
 // Also built into the ThreadSanitizer suite (tests/resource_threads).
-#include "engine/core/cFileStream.h"
-#include "engine/core/cResourceFile.h"
-#include "engine/core/cResourceManager.h"
-#include "tests/core/ResourceTestKinds.h"
+#include "engine/core/io/cFileStream.h"
+#include "engine/core/resources/cResourceFile.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "tests/core/resources/ResourceTestKinds.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/core/cFunctor.h"
-#include "engine/core/cResourceHandle.h"
-#include "engine/core/cScriptStack.h"
-#include "tests/core/ScriptTestSupport.h"
+#include "engine/core/resources/cResourceHandle.h"
+#include "engine/core/script/cScriptStack.h"
+#include "tests/core/script/ScriptTestSupport.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

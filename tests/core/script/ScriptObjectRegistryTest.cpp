@@ -1,6 +1,6 @@
-#include "engine/core/ScriptObjects.h"
+#include "engine/core/script/ScriptObjects.h"
 #include "engine/core/cFunctor.h"
-#include "tests/core/ScriptTestSupport.h"
+#include "tests/core/script/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 

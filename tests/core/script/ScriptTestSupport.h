@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/core/cScriptInterface.h"
-#include "engine/core/cScriptResource.h"
-#include "engine/core/cScriptServer.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptResource.h"
+#include "engine/core/script/cScriptServer.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/core/FormatString.h"
+#include "engine/core/text/FormatString.h"
 
 #include <gtest/gtest.h>
 

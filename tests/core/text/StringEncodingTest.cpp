@@ -1,4 +1,4 @@
-#include "engine/core/StringEncoding.h"
+#include "engine/core/text/StringEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/TextTables.h"
-#include "engine/core/cMemoryStream.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/text/TextTables.h"
+#include "engine/core/io/cMemoryStream.h"
 
 #include "tests/support/TestStreams.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/TextUtils.h"
+#include "engine/core/text/TextUtils.h"
 
 #include <gtest/gtest.h>
 

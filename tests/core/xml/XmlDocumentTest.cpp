@@ -1,6 +1,6 @@
-#include "engine/core/cXmlDocument.h"
-#include "engine/core/cXmlParser.h"
-#include "tests/core/XmlTestSupport.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/core/xml/cXmlParser.h"
+#include "tests/core/xml/XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 

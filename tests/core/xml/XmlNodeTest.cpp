@@ -1,5 +1,5 @@
-#include "engine/core/cXmlNode.h"
-#include "tests/core/XmlTestSupport.h"
+#include "engine/core/xml/cXmlNode.h"
+#include "tests/core/xml/XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/core/XmlTree.h"
-#include "engine/core/cFileStream.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cSubStream.h"
-#include "engine/core/cXmlDocument.h"
-#include "tests/core/XmlTestSupport.h"
+#include "engine/core/xml/XmlTree.h"
+#include "engine/core/io/cFileStream.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/io/cSubStream.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "tests/core/xml/XmlTestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/core/cXmlDocument.h"
-#include "engine/core/cXmlTagHandlers.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/core/xml/cXmlTagHandlers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/core/XmlTestSupport.h"
+#include "tests/core/xml/XmlTestSupport.h"
 
 namespace {
 

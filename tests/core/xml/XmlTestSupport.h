@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/cXmlNode.h"
+#include "engine/core/xml/cXmlNode.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "engine/core/XmlTree.h"
-#include "engine/core/cXmlNode.h"
-#include "engine/core/cXmlParser.h"
-#include "tests/core/XmlTestSupport.h"
+#include "engine/core/xml/XmlTree.h"
+#include "engine/core/xml/cXmlNode.h"
+#include "engine/core/xml/cXmlParser.h"
+#include "tests/core/xml/XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 

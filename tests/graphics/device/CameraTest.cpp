@@ -1,6 +1,6 @@
-#include "engine/core/MatrixMath.h"
-#include "engine/core/cRay.h"
-#include "engine/graphics/cCamera.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/geometry/cRay.h"
+#include "engine/graphics/device/cCamera.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <gtest/gtest.h>

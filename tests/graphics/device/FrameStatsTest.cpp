@@ -1,8 +1,8 @@
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cFontResource.h"
-#include "engine/graphics/cFrameStats.h"
-#include "engine/graphics/cGraphicsText.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/text/cFontResource.h"
+#include "engine/graphics/device/cFrameStats.h"
+#include "engine/graphics/text/cGraphicsText.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/core/cBoundingBox.h"
+#include "engine/core/geometry/cBoundingBox.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
-#include "engine/graphics/cAspectRatio.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/graphics/device/cAspectRatio.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <gtest/gtest.h>

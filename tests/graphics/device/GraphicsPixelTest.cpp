@@ -1,5 +1,5 @@
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
 #include "tests/graphics/GpuPixelTest.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/core/Color.h"
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cLight.h"
+#include "engine/core/geometry/Color.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/device/cLight.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/app/cProfile.h"
-#include "engine/app/cProfileManager.h"
+#include "engine/app/profiles/cProfile.h"
+#include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/cConfig.h"
-#include "engine/graphics/ProfileGraphicsReset.h"
+#include "engine/graphics/device/ProfileGraphicsReset.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/graphics/cDepthStencilSurface.h"
-#include "engine/graphics/cScreenQuad.h"
-#include "engine/graphics/cSdlGraphicsPlatform.h"
+#include "engine/graphics/device/cDepthStencilSurface.h"
+#include "engine/graphics/device/cScreenQuad.h"
+#include "engine/graphics/device/cSdlGraphicsPlatform.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <SDL2/SDL.h>

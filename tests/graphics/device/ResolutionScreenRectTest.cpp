@@ -1,5 +1,5 @@
-#include "engine/core/cResolutionSuffix.h"
-#include "engine/graphics/ResolutionScreenRect.h"
+#include "engine/core/resources/cResolutionSuffix.h"
+#include "engine/graphics/device/ResolutionScreenRect.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <gtest/gtest.h>

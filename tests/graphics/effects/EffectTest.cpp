@@ -1,8 +1,8 @@
-#include "engine/graphics/cEffect.h"
-#include "engine/graphics/cLight.h"
-#include "engine/graphics/cMaterial.h"
-#include "engine/graphics/cShaderResource.h"
-#include "tests/graphics/ModelTestFixture.h"
+#include "engine/graphics/effects/cEffect.h"
+#include "engine/graphics/device/cLight.h"
+#include "engine/graphics/materials/cMaterial.h"
+#include "engine/graphics/effects/cShaderResource.h"
+#include "tests/graphics/models/ModelTestFixture.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cGaussBlurPostEffect.h"
-#include "engine/graphics/cPostEffect.h"
-#include "engine/graphics/cTextureBlenderPostEffect.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/effects/cGaussBlurPostEffect.h"
+#include "engine/graphics/effects/cPostEffect.h"
+#include "engine/graphics/effects/cTextureBlenderPostEffect.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <gtest/gtest.h>

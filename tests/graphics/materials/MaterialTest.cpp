@@ -1,8 +1,8 @@
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/cMaterial.h"
-#include "engine/graphics/cMaterialPtr.h"
-#include "engine/graphics/cShaderResource.h"
-#include "tests/graphics/ModelTestFixture.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/materials/cMaterial.h"
+#include "engine/graphics/materials/cMaterialPtr.h"
+#include "engine/graphics/effects/cShaderResource.h"
+#include "tests/graphics/models/ModelTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/graphics/cAnimatedMesh.h"
-#include "engine/graphics/cDirectXVertexBuffer.h"
-#include "engine/graphics/cSceneData.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/graphics/models/cAnimatedMesh.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/models/cSceneData.h"
 
 #include <memory>
 #include <string_view>

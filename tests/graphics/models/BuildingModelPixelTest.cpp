@@ -1,8 +1,8 @@
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cMesh.h"
-#include "engine/graphics/cModelController.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/models/cMesh.h"
+#include "engine/graphics/models/cModelController.h"
 #include "tests/graphics/GpuPixelTest.h"
-#include "tests/graphics/ModelTestFixture.h"
+#include "tests/graphics/models/ModelTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/cMesh.h"
-#include "engine/graphics/cModelController.h"
-#include "tests/graphics/ModelTestFixture.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/models/cMesh.h"
+#include "engine/graphics/models/cModelController.h"
+#include "tests/graphics/models/ModelTestFixture.h"
 #include "tests/graphics/GpuPixelTest.h"
 
 #include <gtest/gtest.h>

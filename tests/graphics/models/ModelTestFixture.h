@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/cSceneResource.h"
-#include "engine/graphics/cTextureResource.h"
-#include "tests/graphics/GSceneTestModels.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/models/cSceneResource.h"
+#include "engine/graphics/textures/cTextureResource.h"
+#include "tests/graphics/models/GSceneTestModels.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
-#include "tests/graphics/TestImages.h"
+#include "tests/graphics/textures/TestImages.h"
 
 #include <memory>
 #include <string>

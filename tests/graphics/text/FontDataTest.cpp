@@ -1,7 +1,7 @@
-#include "engine/core/StreamHelpers.h"
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cXmlDocument.h"
-#include "engine/graphics/FontData.h"
+#include "engine/core/io/StreamHelpers.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/graphics/text/FontData.h"
 #include "tests/support/TestStreams.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "engine/core/cResourceHandle.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/cFontResource.h"
-#include "engine/graphics/cGraphicsTextBase.h"
-#include "engine/graphics/cTextGeometry.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/core/resources/cResourceHandle.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/text/cFontResource.h"
+#include "engine/graphics/text/cGraphicsTextBase.h"
+#include "engine/graphics/text/cTextGeometry.h"
+#include "engine/graphics/textures/cTextureResource.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "engine/core/MatrixMath.h"
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/cFontResource.h"
-#include "engine/graphics/cGraphicsText.h"
-#include "engine/graphics/cMaterial.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/text/cFontResource.h"
+#include "engine/graphics/text/cGraphicsText.h"
+#include "engine/graphics/materials/cMaterial.h"
 #include "platform/gpu/GpuResources.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
-#include "tests/graphics/TestImages.h"
+#include "tests/graphics/textures/TestImages.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/cCamera.h"
-#include "engine/graphics/cFontResource.h"
-#include "engine/graphics/cGraphicsText.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/text/cFontResource.h"
+#include "engine/graphics/text/cGraphicsText.h"
 #include "tests/graphics/GpuPixelTest.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "engine/graphics/image/DdsFile.h"
-#include "engine/graphics/image/DxtCodec.h"
-#include "engine/graphics/image/ImageFile.h"
-#include "engine/graphics/image/PixelConversion.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/DdsFile.h"
+#include "engine/graphics/textures/image/DxtCodec.h"
+#include "engine/graphics/textures/image/ImageFile.h"
+#include "engine/graphics/textures/image/PixelConversion.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuTypes.h"
-#include "tests/graphics/TestImages.h"
+#include "tests/graphics/textures/TestImages.h"
 
 #include <gtest/gtest.h>
 

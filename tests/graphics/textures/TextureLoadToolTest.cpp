@@ -1,6 +1,6 @@
-#include "engine/core/cResourceManager.h"
-#include "engine/graphics/TextureLoadTest.h"
-#include "engine/graphics/cTextureResource.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/textures/TextureLoadTest.h"
+#include "engine/graphics/textures/cTextureResource.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 #include "tests/support/TempDir.h"
 

@@ -1,9 +1,9 @@
-#include "engine/core/MatrixMath.h"
-#include "engine/graphics/TextureFormats.h"
-#include "engine/graphics/cDirectXTexture.h"
-#include "engine/graphics/image/PixelConversion.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/graphics/textures/TextureFormats.h"
+#include "engine/graphics/textures/cDirectXTexture.h"
+#include "engine/graphics/textures/image/PixelConversion.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
-#include "tests/graphics/TestImages.h"
+#include "tests/graphics/textures/TestImages.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

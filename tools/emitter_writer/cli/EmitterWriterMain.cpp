@@ -1,7 +1,7 @@
 // emitter_writer DESCRIPTION.xml OUTPUT.emitter: writes an emitter effect file from its XML description, reads it
 // back with the engine's reader, and keeps it only when the engine reads back the same bytes.
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/particles/cEmitterEffect.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/emitter_writer/EmitterDescriptionXml.h"

@@ -1,7 +1,7 @@
 // model_writer DESCRIPTION.xml OUTPUT.gscene: writes a model file from its XML description, reads it back with
 // the engine's reader, and keeps it only when the engine accepts it.
-#include "engine/core/cXmlDocument.h"
-#include "engine/graphics/GSceneReader.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/graphics/models/GSceneReader.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/model_writer/GSceneWriter.h"
 #include "tools/model_writer/ModelDescriptionXml.h"

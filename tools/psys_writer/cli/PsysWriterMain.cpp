@@ -1,7 +1,7 @@
 // psys_writer DESCRIPTION.xml OUTPUT.psys: writes a particle effect file from its XML description, reads it back
 // with the engine's reader, and keeps it only when the engine accepts it.
-#include "engine/core/cMemoryStream.h"
-#include "engine/core/cXmlDocument.h"
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/particles/cParticleEffectDesc.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/psys_writer/PsysDescriptionXml.h"

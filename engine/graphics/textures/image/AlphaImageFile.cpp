@@ -1,6 +1,6 @@
-#include "engine/graphics/image/AlphaImageFile.h"
+#include "engine/graphics/textures/image/AlphaImageFile.h"
 
-#include "engine/core/StreamBytes.h"
+#include "engine/core/io/StreamBytes.h"
 #include "engine/core/cLogger.h"
 
 bool SplitAlphaImage(const uint8_t* data, size_t size, sAlphaImageParts* parts)

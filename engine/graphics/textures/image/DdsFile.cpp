@@ -1,6 +1,6 @@
-#include "engine/graphics/image/DdsFile.h"
+#include "engine/graphics/textures/image/DdsFile.h"
 
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <cstring>

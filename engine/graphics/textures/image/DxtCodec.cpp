@@ -1,4 +1,4 @@
-#include "engine/graphics/image/DxtCodec.h"
+#include "engine/graphics/textures/image/DxtCodec.h"
 
 #include "platform/gpu/GpuTypes.h"
 

@@ -1,10 +1,10 @@
-#include "engine/graphics/image/ImageFile.h"
+#include "engine/graphics/textures/image/ImageFile.h"
 
-#include "engine/graphics/image/DdsFile.h"
-#include "engine/graphics/image/PvrImage.h"
-#include "engine/graphics/image/cGimPicture.h"
-#include "engine/graphics/image/cJpegImage.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/DdsFile.h"
+#include "engine/graphics/textures/image/PvrImage.h"
+#include "engine/graphics/textures/image/cGimPicture.h"
+#include "engine/graphics/textures/image/cJpegImage.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <stb_image.h>

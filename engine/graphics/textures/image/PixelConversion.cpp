@@ -1,7 +1,7 @@
-#include "engine/graphics/image/PixelConversion.h"
+#include "engine/graphics/textures/image/PixelConversion.h"
 
-#include "engine/graphics/image/DxtCodec.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/DxtCodec.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuResources.h"
 
 #include <algorithm>

@@ -6,14 +6,14 @@
 // - accepted pixel types: 0x10 RGBA 4444, 0x11 RGBA 5551, 0x12 RGBA 8888, 0x13 RGB 565, 0x15 RGB 888, 0x18 and
 //   0x19 PVRTC 2 and 4 bits per pixel; twiddled data only for PVRTC; no cube maps.
 // PVRTC is always decoded in software: the device has no PVRTC format.
-#include "engine/graphics/image/PvrImage.h"
+#include "engine/graphics/textures/image/PvrImage.h"
 
-#include "engine/core/StreamBytes.h"
+#include "engine/core/io/StreamBytes.h"
 #include "engine/core/cLogger.h"
-#include "engine/graphics/image/ImageBytes.h"
-#include "engine/graphics/image/ImageFile.h"
-#include "engine/graphics/image/PvrtcDecoder.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/ImageBytes.h"
+#include "engine/graphics/textures/image/ImageFile.h"
+#include "engine/graphics/textures/image/PvrtcDecoder.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuTypes.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/graphics/image/PvrtcDecoder.h"
+#include "engine/graphics/textures/image/PvrtcDecoder.h"
 
-#include "engine/core/StreamBytes.h"
-#include "engine/graphics/image/ImageBytes.h"
-#include "engine/graphics/image/ImageFile.h"
+#include "engine/core/io/StreamBytes.h"
+#include "engine/graphics/textures/image/ImageBytes.h"
+#include "engine/graphics/textures/image/ImageFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 
 #include "platform/gpu/GpuResources.h"
 

@@ -9,14 +9,14 @@
 //   format; alignments of 0 count as 1;
 // - an indexed image needs a palette block in formats 0 to 3; at most 256 palette entries are read, and indices
 //   past the entries present select transparent black.
-#include "engine/graphics/image/cGimPicture.h"
+#include "engine/graphics/textures/image/cGimPicture.h"
 
-#include "engine/core/GeometryMath.h"
-#include "engine/core/StreamBytes.h"
+#include "engine/core/geometry/GeometryMath.h"
+#include "engine/core/io/StreamBytes.h"
 #include "engine/core/cLogger.h"
-#include "engine/graphics/image/ImageBytes.h"
-#include "engine/graphics/image/ImageFile.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/ImageBytes.h"
+#include "engine/graphics/textures/image/ImageFile.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <algorithm>

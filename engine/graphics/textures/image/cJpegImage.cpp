@@ -6,13 +6,13 @@
 // - libjpeg's errors come back here through a jump to the decoding call, never through exit(); the decoding fails
 //   with a log line and leaves the texels zero.
 // Damaged entropy data is not an error for libjpeg: it logs one warning and decodes what it can (grey past a cut).
-#include "engine/graphics/image/cJpegImage.h"
+#include "engine/graphics/textures/image/cJpegImage.h"
 
-#include "engine/core/StreamBytes.h"
+#include "engine/core/io/StreamBytes.h"
 #include "engine/core/cLogger.h"
-#include "engine/graphics/image/ImageBytes.h"
-#include "engine/graphics/image/ImageFile.h"
-#include "engine/graphics/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/ImageBytes.h"
+#include "engine/graphics/textures/image/ImageFile.h"
+#include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <algorithm>
