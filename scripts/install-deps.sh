@@ -10,6 +10,8 @@ packages=(
   libjpeg-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri libx11-dev
   # the TrueType font the font baker bakes into content/ (DejaVu Sans); its tests bake it too
   fonts-dejavu-core
+  # FreeType reads the fonts the font baker bakes, checking what it reads
+  libfreetype-dev
   # tests and benchmarks; SDL's X11 message box draws with the X core fonts, which xvfb only recommends
   libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev xvfb xauth xdotool xfonts-base
 )

@@ -3,11 +3,15 @@
 #include "engine/graphics/text/TextLayout.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStreams.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/fontbaker/FontBaker.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -157,6 +161,136 @@ TEST(FontBaker, CodeRangesParse)
     EXPECT_EQ(ranges, (std::vector<std::pair<uint32_t, uint32_t>>{{32, 126}, {0xE9, 0xE9}, {0x5D0, 0x5EA}}));
     for (const char* bad : {"", "a", "5-", "9-3", "1-0x10000", "1,,2", "3x"})
         EXPECT_FALSE(ParseCodeRanges(bad, ranges)) << bad;
+}
+
+} // namespace
+
+namespace {
+
+std::string DejaVuBytes()
+{
+    return ReadWholeFile(kDejaVu);
+}
+
+uint32_t BigEndian32(const std::string& bytes, size_t at)
+{
+    return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+           uint32_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]);
+}
+
+void PutBigEndian32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = char(value >> (24 - 8 * i));
+}
+
+// The table record of a tag: its place in the directory.
+size_t TableRecord(const std::string& bytes, const char* tag)
+{
+    const size_t tables = size_t(uint8_t(bytes[4])) << 8 | uint8_t(bytes[5]);
+    for (size_t i = 0; i < tables; ++i)
+        if (bytes.compare(12 + 16 * i, 4, tag) == 0)
+            return 12 + 16 * i;
+    ADD_FAILURE() << "no table " << tag;
+    return 12;
+}
+
+// `count` bytes from `first` on replaced by random ones, the same for every run of the seed.
+void Scramble(std::string& bytes, size_t first, size_t last, size_t count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> at(first, last - 1);
+    for (size_t i = 0; i < count; ++i)
+        bytes[at(random)] = char(random());
+}
+
+std::string BakeError(const TempDir& scratch, const std::string& font)
+{
+    cFontBakeOptions options = Options();
+    options.fontPath = scratch.Write("font.ttf", font).string();
+    cBakedFont baked;
+    std::string error;
+    EXPECT_FALSE(BakeFont(options, baked, error));
+    return error;
+}
+
+TEST(FontBaker, DamagedFontsAreRefusedWithTheirReason)
+{
+    TempDir scratch;
+    const std::string dejaVu = DejaVuBytes();
+    ASSERT_GT(dejaVu.size(), 100000u);
+    const std::string path = (scratch.Path() / "font.ttf").string();
+    const size_t glyf = TableRecord(dejaVu, "glyf");
+    const struct
+    {
+        const char* damage;
+        std::function<void(std::string&)> change;
+        std::string said;
+    } cases[] = {
+        {"empty", [](std::string& f) { f.clear(); }, "the file is too short to be a font"},
+        {"cut in half", [](std::string& f) { f.resize(f.size() / 2); }, "runs past the end of the file"},
+        {"a huge table offset", [&](std::string& f) { PutBigEndian32(f, glyf + 8, 0xffffff00u); },
+         "table \"glyf\" runs past the end of the file"},
+        {"a table count the file cannot hold", [](std::string& f) { f.replace(4, 2, "\xff\xff"); },
+         "the table directory claims 65535 tables, which the file cannot hold"},
+        {"2,000 random bytes changed", [](std::string& f) { Scramble(f, 1024, f.size(), 2000, 47); },
+         "does not match its checksum: the font is damaged"},
+        {"one byte of the glyph outlines changed",
+         [&](std::string& f) { f[BigEndian32(f, glyf + 8) + 1000] ^= 0x10; },
+         "table \"glyf\" does not match its checksum: the font is damaged"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string font = dejaVu;
+        c.change(font);
+        const std::string error = BakeError(scratch, font);
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << c.damage << ": " << error;
+        EXPECT_NE(error.find(c.said), std::string::npos) << c.damage << ": " << error;
+    }
+}
+
+// Glyph data scrambled behind checksums that still match (a hostile file rather than a damaged one) goes through
+// FreeType's checks: whatever the baker makes of it, it neither reads outside the file nor crashes (the sanitizers
+// watch), and a refusal names the file.
+TEST(FontBaker, HostileGlyphDataBehindMatchingChecksumsNeverCrashesTheBaker)
+{
+    TempDir scratch;
+    const std::string dejaVu = DejaVuBytes();
+    for (const char* tag : {"glyf", "loca", "cmap", "hmtx"})
+    {
+        for (uint32_t seed = 1; seed <= 4; ++seed)
+        {
+            std::string font = dejaVu;
+            const size_t record = TableRecord(font, tag);
+            const size_t offset = BigEndian32(font, record + 8), length = BigEndian32(font, record + 12);
+            Scramble(font, offset, offset + length, std::min<size_t>(length / 4, 2000), seed);
+            const std::string padded = font + std::string(4, '\0');
+            uint32_t sum = 0;
+            for (size_t i = 0; i < length; i += 4)
+                sum += BigEndian32(padded, offset + i);
+            PutBigEndian32(font, record + 4, sum);
+            cFontBakeOptions options = Options();
+            options.fontPath = scratch.Write("hostile.ttf", font).string();
+            options.ranges = {{32, 126}, {160, 255}, {0x5D0, 0x5EA}};
+            cBakedFont baked;
+            std::string error;
+            const bool bakedIt = BakeFont(options, baked, error);
+            EXPECT_TRUE(bakedIt || error.rfind(options.fontPath + ": ", 0) == 0) << tag << " " << seed << ": " << error;
+        }
+    }
+}
+
+TEST(FontBaker, TheCommandRefusesADamagedFontWithExitCodeOne)
+{
+    TempDir scratch;
+    std::string font = DejaVuBytes();
+    PutBigEndian32(font, TableRecord(font, "glyf") + 8, 0xffffff00u);
+    const std::string path = scratch.Write("damaged.ttf", font).string();
+    const sToolRun run = RunTool("fontbaker/fontbaker",
+                                 {"--font", path, "--name", "damaged", "--out", scratch.Str()}, scratch);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.message, "fontbaker: " + path + ": table \"glyf\" runs past the end of the file\n");
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "damaged.resource"));
 }
 
 } // namespace

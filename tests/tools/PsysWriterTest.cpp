@@ -1,6 +1,7 @@
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/xml/cXmlDocument.h"
 #include "engine/particles/cParticleEffectDesc.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/psys_writer/PsysDescriptionXml.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,51 @@ TEST(PsysWriter, TheContentEffectIsWhatItsDescriptionGives)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.GetData()), written.GetSize()), committed)
         << "run scripts/make-psys.sh";
     EXPECT_EQ(d.sequences.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// line 1 <psys>, 2 <color>, 3 <sequence>
+std::string Effect(const std::string& rootAttributes, const std::string& rgba = "1 1 1 1")
+{
+    return "<psys texture=\"spark\"" + rootAttributes + ">\n<color time=\"0\" rgba=\"" + rgba +
+           "\"/>\n<sequence name=\"burst\" duration=\"2\" loop=\"1\"/>\n</psys>\n";
+}
+
+TEST(PsysWriter, TheToolRefusesDamagedDescriptionsWithTheirLineAndReason)
+{
+    TempDir scratch;
+    const std::string sound = " count=\"3\" interval=\"0.05\" life=\"1 0.2\"";
+    const std::string written = scratch.Write("fine.xml", Effect(sound)).string();
+    const sToolRun fine = RunTool("psys_writer/psys_writer", {written, scratch.Str() + "/fine.psys"}, scratch);
+    EXPECT_EQ(fine.exitCode, 0) << fine.message;
+    ExpectEachRefused(
+        "psys_writer/psys_writer",
+        {
+            {"empty file", "", ": the file is empty"},
+            {"unclosed", "<psys count=\"3\">\n<color time=\"0\" rgba=\"1 1 1 1\"/>\n",
+             ":1: <psys> is never closed: the file ends first"},
+            {"negative count", Effect(" count=\"-5\" interval=\"0.05\""),
+             ":1: <psys> count has -5 where a whole number from 1 to 65536 belongs"},
+            {"count past the particle cap", Effect(" count=\"70000\" interval=\"0.05\""),
+             ":1: <psys> count has 70000 where a whole number from 1 to 65536 belongs"},
+            {"no count", Effect(" interval=\"0.05\""), ":1: <psys> needs a count from 1 to 65536"},
+            {"NaN life", Effect(" count=\"3\" interval=\"0.05\" life=\"nan 0\""),
+             ":1: <psys> life has \"nan\", which is not a finite number"},
+            {"infinite speed", Effect(" count=\"3\" interval=\"0.05\" speed=\"1 -inf\""),
+             ":1: <psys> speed has \"-inf\", which is not a finite number"},
+            {"zero interval", Effect(" count=\"3\"\n interval=\"0\""),
+             ":2: <psys> interval needs a number above 0 for the effect to emit anything"},
+            {"colour channel above 1", Effect(sound, "1 2 1 1"),
+             ":2: <color> rgba has 2 where a number from 0 to 1 belongs"},
+            {"negative duration", "<psys count=\"3\" interval=\"1\">\n<sequence name=\"a\" duration=\"-2\"/>\n</psys>",
+             ":2: <sequence name=\"a\"> duration has -2 where a number from 0 to 3.4e38 belongs"},
+            {"loop of 2", "<psys count=\"3\" interval=\"1\">\n<sequence name=\"a\" loop=\"2\"/>\n</psys>",
+             ":2: <sequence name=\"a\"> loop has 2 where a whole number from 0 to 1 belongs"},
+        },
+        scratch);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "engine/graphics/textures/image/ImageFile.h"
 #include "engine/graphics/textures/image/PixelConversion.h"
 #include "platform/gpu/GpuTypes.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/texturetool/TextureTool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -197,4 +199,36 @@ TEST(TextureTool, InputItCannotReadIsRefusedWithAReason)
     ASSERT_TRUE(EncodePng(MakeAtlas(), png));
     EXPECT_FALSE(ConvertToDds(png, D3DFMT_YUY2, dds, &error));
     EXPECT_TRUE(dds.empty());
+}
+
+// The command refuses what the engine's image layer refuses, names the file, exits with 1 and leaves no output.
+TEST(TextureTool, TheCommandRefusesDamagedImagesWithTheFileAndTheReason)
+{
+    TempDir scratch;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(MakeAtlas(), png));
+    const struct
+    {
+        const char* damage;
+        std::string bytes;
+        std::string format;
+        std::string said; // after "texturetool: PATH"
+    } cases[] = {
+        {"empty file", "", "dxt5", ": unknown image format"},
+        {"not an image", "hello, not an image", "dxt5", ": unknown image format"},
+        {"a PNG cut short", std::string(png.begin(), png.begin() + 100), "dxt1", ": image damaged: outofdata"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string input = scratch.Write("input.png", c.bytes).string();
+        const std::string output = scratch.Str() + "/output.dds";
+        const sToolRun run = RunTool("texturetool/texturetool", {"dds", input, output, c.format}, scratch);
+        EXPECT_EQ(run.exitCode, 1) << c.damage;
+        EXPECT_EQ(run.message, "texturetool: " + input + c.said + "\n") << c.damage;
+        EXPECT_FALSE(std::filesystem::exists(output)) << c.damage;
+    }
+    const std::string input = scratch.Write("atlas.png", std::string(png.begin(), png.end())).string();
+    const sToolRun unknownFormat = RunTool("texturetool/texturetool", {"dds", input, input + ".dds", "dxt9"}, scratch);
+    EXPECT_EQ(unknownFormat.exitCode, 1);
+    EXPECT_EQ(unknownFormat.message, "texturetool: \"dxt9\" is not a format: dxt1, dxt3, dxt5 or a8r8g8b8\n");
 }

@@ -8,9 +8,9 @@
 #include "engine/particles/cEmitterEffect.h"
 #include "engine/particles/cScalarAffector.h"
 #include "engine/particles/cVectorAffector.h"
+#include "tools/common/cDescriptionChecker.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 namespace
@@ -27,38 +27,40 @@ constexpr const char* kKindNames[kAffectorKindCount] = {
 class cDescriptionReader
 {
 public:
-    explicit cDescriptionReader(std::string* error) : m_error(error) {}
+    cDescriptionReader(std::string* error, const cDescriptionFile* file) : m_check(error, file, "parameter") {}
 
     bool Read(const cXmlNode& root, cEmitterEffect& effect)
     {
         effect.SetName(cXmlNode::GetAttributeString(&root, "name", ""));
         effect.SetTextureName(cXmlNode::GetAttributeString(&root, "texture", ""));
-        effect.SetLooping(cXmlNode::GetAttributeString(&root, "loop", "0") == "1");
-        for (const cXmlNode* e = root.firstChild; e && m_ok; e = e->next)
+        effect.SetLooping(Flag(root, "loop"));
+        for (const cXmlNode* e = root.firstChild; e && m_check.Ok(); e = e->next)
         {
             if (e->name != "emitter")
             {
-                Fail(*e, "is not an emitter");
+                m_check.Fail(*e, "is not an emitter");
                 break;
             }
             auto description = std::make_unique<cEmitterDesc>();
-            for (const cXmlNode* a = e->firstChild; a && m_ok; a = a->next)
+            for (const cXmlNode* a = e->firstChild; a && m_check.Ok(); a = a->next)
                 ReadAffector(*a, *description);
             description->Finalize();
             effect.GetDescriptions().push_back(std::move(description));
         }
-        if (m_ok && effect.GetDescriptions().size() > cEmitterEffect::kMaxDescriptions)
-            Fail(root, "has more emitters than the engine reads");
-        return m_ok;
+        if (m_check.Ok() && effect.GetDescriptions().empty())
+            m_check.Fail(root, "has no emitter, so it would show nothing");
+        if (m_check.Ok() && effect.GetDescriptions().size() > cEmitterEffect::kMaxDescriptions)
+            m_check.Fail(root, "has more emitters than the engine reads (at most " +
+                                   std::to_string(cEmitterEffect::kMaxDescriptions) + ")");
+        return m_check.Ok();
     }
 
 private:
-    void Fail(const cXmlNode& e, const std::string& what)
+    // "0" or "1"; missing is 0.
+    bool Flag(const cXmlNode& e, const char* attribute)
     {
-        if (m_ok && m_error)
-            *m_error = "<" + e.name + " parameter=\"" + cXmlNode::GetAttributeString(&e, "parameter", "") + "\"> " +
-                       what;
-        m_ok = false;
+        const cXmlNode* a = e.FindAttribute(attribute);
+        return a && m_check.Whole(*a, a->value, 0, 1) == 1;
     }
 
     // A name of the table or a number below its size; -1 after Fail.
@@ -72,36 +74,23 @@ private:
         const long number = std::strtol(text.c_str(), &end, 10);
         if (!text.empty() && !*end && number >= 0 && number < count)
             return int32_t(number);
-        Fail(e, std::string("has an unknown ") + attribute + " \"" + text + "\"");
+        m_check.Fail(e, std::string("has an unknown ") + attribute + " \"" + text + "\"");
         return -1;
-    }
-
-    std::vector<float> Numbers(const cXmlNode& e, const std::string& text)
-    {
-        std::istringstream in(text);
-        std::vector<float> numbers;
-        for (std::string token; in >> token;)
-        {
-            char* end = nullptr;
-            numbers.push_back(std::strtof(token.c_str(), &end));
-            if (*end)
-                Fail(e, "has \"" + token + "\" where a number belongs");
-        }
-        return numbers;
     }
 
     void ReadAffector(const cXmlNode& e, cEmitterDesc& description)
     {
         if (e.name != "affector")
-            return Fail(e, "is not an affector");
+            return m_check.Fail(e, "is not an affector");
         const int32_t parameter = Lookup(e, "parameter", kParameterNames, kAffectorParameterCount);
         const int32_t kind = Lookup(e, "kind", kKindNames, kAffectorKindCount);
-        if (!m_ok)
+        const bool alternative = Flag(e, "alternative");
+        if (!m_check.Ok())
             return;
-        const bool alternative = cXmlNode::GetAttributeString(&e, "alternative", "0") == "1";
         auto affector = cAffectorRegistry::GetInstance()->CreateAffector(kind, parameter, alternative);
-        const std::vector<float> numbers = Numbers(e, cXmlNode::GetAttributeString(&e, "keys", ""));
-        if (!m_ok || !SetKeys(e, *affector, numbers))
+        const cXmlNode* keys = e.FindAttribute("keys");
+        const std::vector<float> numbers = keys ? m_check.Floats(*keys, keys->value) : std::vector<float>();
+        if (!m_check.Ok() || !SetKeys(e, *affector, numbers))
             return;
         auto& list = IsParticleLevelKind(AffectorKind(kind)) ? description.GetParticleAffectors()
                                                              : description.GetEmitterAffectors();
@@ -115,14 +104,16 @@ private:
         const size_t width = family == eAffectorFamily::Scalar ? 2 : family == eAffectorFamily::Vector ? 4 : 5;
         if (n.empty() || n.size() % width != 0)
         {
-            Fail(e, "needs keys of " + std::to_string(width) + " numbers each");
+            m_check.Fail(e, "needs keys of " + std::to_string(width) + " numbers each");
             return false;
         }
         if (IsPairKind(affector.GetKind()) && (n.size() / width) % 2 != 0)
         {
-            Fail(e, "is of a blend kind, whose keys come in pairs (lower, upper)");
+            m_check.Fail(e, "is of a blend kind, whose keys come in pairs (lower, upper)");
             return false;
         }
+        if (!KeysInRange(e, n, width, family == eAffectorFamily::Colour))
+            return false;
         if (auto* scalar = dynamic_cast<cScalarAffector*>(&affector))
         {
             cScalarCurve curve;
@@ -147,12 +138,30 @@ private:
         return true;
     }
 
-    std::string* m_error;
-    bool m_ok = true;
+    // Key times run forward from 0; colour channels lie from 0 to 1.
+    bool KeysInRange(const cXmlNode& e, const std::vector<float>& n, size_t width, bool colour)
+    {
+        for (size_t i = 0; i < n.size(); ++i)
+        {
+            const bool time = i % width == 0;
+            const cNumberRange range = time ? kNotNegative : colour ? kUnitRange : kAnyFinite;
+            if (n[i] < range.low || n[i] > range.high)
+            {
+                m_check.Fail(e, "has a key " + std::string(time ? "time" : "value") + " of " +
+                                    cDescriptionChecker::NumberText(n[i]) + " where one " +
+                                    cDescriptionChecker::RangeText(range.low, range.high) + " belongs");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    cDescriptionChecker m_check;
 };
 } // namespace
 
-bool ReadEmitterDescription(const cXmlNode& effectElement, cEmitterEffect& effect, std::string* error)
+bool ReadEmitterDescription(const cXmlNode& effectElement, cEmitterEffect& effect, std::string* error,
+                            const cDescriptionFile* file)
 {
-    return cDescriptionReader(error).Read(effectElement, effect);
+    return cDescriptionReader(error, file).Read(effectElement, effect);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+class cDescriptionFile;
 class cEmitterEffect;
 class cXmlNode;
 
@@ -19,5 +20,8 @@ class cXmlNode;
 // PositionOffset, Velocity, Acceleration and SpawnBoxExtent, r g b a for Color. Pair kinds (the blend kinds)
 // take their keys in pairs of one time: lower, then upper.
 //
-// False, with the reason in `error`, for anything else; `effect` is then incomplete.
-bool ReadEmitterDescription(const cXmlNode& effectElement, cEmitterEffect& effect, std::string* error);
+// Key times are never negative, colour channels lie from 0 to 1, loop and alternative are 0 or 1, and an effect has
+// at least one emitter. False, with the reason in `error` (with its line when `file`, the description's file, is
+// given), for anything else, NaN and infinities among them; `effect` is then incomplete.
+bool ReadEmitterDescription(const cXmlNode& effectElement, cEmitterEffect& effect, std::string* error,
+                            const cDescriptionFile* file = nullptr);

@@ -1,4 +1,10 @@
+// Fonts are read by FreeType, which checks what it reads, after the table directory and the tables' checksums have
+// been checked (FontFileCheck.h); stb_truetype only rasterises the outlines FreeType hands over, so a hostile font
+// cannot lead it outside the file. Limits: TrueType (quadratic) outlines only, coordinates within 16 bits as the
+// format stores them, glyphs no wider than a page.
 #include "tools/fontbaker/FontBaker.h"
+
+#include "tools/fontbaker/FontFileCheck.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -7,27 +13,160 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace {
 
 constexpr uint32_t kSpace = 0x20;
 constexpr uint32_t kLastCode = 0xFFFF;
-constexpr size_t kSmallestFontBytes = 12; // the table directory's header, which stb_truetype reads unchecked
 constexpr int kPadding = 1; // empty texels around each cell, so filtering never reaches a neighbour
+constexpr float kFlatness = 0.35f; // curve error in pixels, as stb_truetype's own glyph bitmaps use
+
+// A glyph as the baker draws it: its outline in font units as stb_truetype's vertices, its ink box and advance.
+struct cGlyphShape
+{
+    std::vector<stbtt_vertex> vertices;
+    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    int advance = 0;
+};
 
 struct cCell
 {
     uint32_t code;
-    int glyph;
     int page, x, y, width;
     float leftBearing, rightBearing;
+    cGlyphShape shape;
 };
+
+struct cFreeTypeDeleter
+{
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using tLibrary = std::unique_ptr<FT_LibraryRec_, cFreeTypeDeleter>;
+using tFace = std::unique_ptr<FT_FaceRec_, cFreeTypeDeleter>;
+
+stbtt_vertex Vertex(unsigned char type, int32_t x, int32_t y, int32_t cx, int32_t cy)
+{
+    stbtt_vertex v{};
+    v.type = type;
+    v.x = stbtt_vertex_type(x);
+    v.y = stbtt_vertex_type(y);
+    v.cx = stbtt_vertex_type(cx);
+    v.cy = stbtt_vertex_type(cy);
+    return v;
+}
+
+// One closed contour of TrueType points as stb_truetype turns its own glyph data into vertices: a move to the first
+// on-curve point (or the midpoint of two leading off-curve points), lines and quadratic curves with the implied
+// on-curve midpoints, and the way back to the start. The same vertices make the same coverage.
+void AppendContour(const FT_Outline& outline, int first, int last, std::vector<stbtt_vertex>& out)
+{
+    const auto on = [&](int i) { return (outline.tags[i] & FT_CURVE_TAG_ON) != 0; };
+    const auto x = [&](int i) { return int32_t(outline.points[i].x); };
+    const auto y = [&](int i) { return int32_t(outline.points[i].y); };
+    int i = first;
+    int32_t sx = x(first), sy = y(first), scx = 0, scy = 0, cx = 0, cy = 0;
+    const bool startOff = !on(first);
+    if (startOff)
+    {
+        scx = x(first);
+        scy = y(first);
+        // The start is the next point when it is on the curve (and is then skipped), else the midpoint.
+        const int next = first < last ? first + 1 : first;
+        sx = on(next) ? x(next) : (x(first) + x(next)) >> 1;
+        sy = on(next) ? y(next) : (y(first) + y(next)) >> 1;
+        i = on(next) ? next : first;
+    }
+    out.push_back(Vertex(STBTT_vmove, sx, sy, 0, 0));
+    bool wasOff = false;
+    for (++i; i <= last; ++i)
+    {
+        if (!on(i))
+        {
+            if (wasOff)
+                out.push_back(Vertex(STBTT_vcurve, (cx + x(i)) >> 1, (cy + y(i)) >> 1, cx, cy));
+            cx = x(i);
+            cy = y(i);
+            wasOff = true;
+            continue;
+        }
+        out.push_back(wasOff ? Vertex(STBTT_vcurve, x(i), y(i), cx, cy) : Vertex(STBTT_vline, x(i), y(i), 0, 0));
+        wasOff = false;
+    }
+    if (startOff)
+    {
+        if (wasOff)
+            out.push_back(Vertex(STBTT_vcurve, (cx + scx) >> 1, (cy + scy) >> 1, cx, cy));
+        out.push_back(Vertex(STBTT_vcurve, sx, sy, scx, scy));
+    }
+    else
+        out.push_back(wasOff ? Vertex(STBTT_vcurve, sx, sy, cx, cy) : Vertex(STBTT_vline, sx, sy, 0, 0));
+}
+
+bool InShortRange(FT_Pos value)
+{
+    return value >= INT16_MIN && value <= INT16_MAX;
+}
+
+// The glyph's outline in font units (no hinting, no scaling). False for a glyph FreeType cannot read, cubic
+// outlines and coordinates outside the 16 bits the format stores.
+// The reason a glyph's outline cannot be baked, or empty.
+std::string OutlineFault(const FT_GlyphSlot slot)
+{
+    const FT_Outline& outline = slot->outline;
+    if (slot->metrics.horiAdvance < 0 || slot->metrics.horiAdvance > UINT16_MAX)
+        return "advances further than the format allows";
+    for (int p = 0; p < outline.n_points; ++p)
+    {
+        if (!InShortRange(outline.points[p].x) || !InShortRange(outline.points[p].y))
+            return "has points outside the font's coordinate range";
+        if (FT_CURVE_TAG(outline.tags[p]) == FT_CURVE_TAG_CUBIC)
+            return "has cubic curves: only TrueType outlines are baked";
+    }
+    for (int c = 0, first = 0; c < outline.n_contours; first = outline.contours[c++] + 1)
+        if (outline.contours[c] < first || outline.contours[c] >= outline.n_points)
+            return "has contours out of order";
+    return {};
+}
+
+// The glyph's outline in font units (no hinting, no scaling). False for a glyph FreeType cannot read, cubic
+// outlines and coordinates outside the 16 bits the format stores.
+bool LoadShape(FT_Face face, FT_UInt glyph, cGlyphShape& shape, std::string& error)
+{
+    const bool loaded =
+        FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    const std::string fault = loaded ? OutlineFault(face->glyph) : "cannot be read: the font is damaged";
+    if (!fault.empty())
+    {
+        error = "glyph " + std::to_string(glyph) + " " + fault;
+        return false;
+    }
+    const FT_Outline& outline = face->glyph->outline;
+    shape.advance = static_cast<int>(face->glyph->metrics.horiAdvance);
+    if (outline.n_points == 0)
+        return true;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    shape.xMin = static_cast<int>(box.xMin);
+    shape.yMin = static_cast<int>(box.yMin);
+    shape.xMax = static_cast<int>(box.xMax);
+    shape.yMax = static_cast<int>(box.yMax);
+    for (int c = 0, first = 0; c < outline.n_contours; first = outline.contours[c++] + 1)
+        AppendContour(outline, first, outline.contours[c], shape.vertices);
+    return true;
+}
 
 bool ValidName(const std::string& name)
 {
@@ -42,7 +181,7 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
     if (!file)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return bytes.size() >= kSmallestFontBytes;
+    return !file.bad();
 }
 
 std::string PageName(const std::string& name, size_t page)
@@ -62,17 +201,20 @@ std::string FormatFloat(float value)
 class cBaker
 {
 public:
-    cBaker(const stbtt_fontinfo& font, const cFontBakeOptions& options) : m_font(font), m_options(options)
-    {
-        m_scale = stbtt_ScaleForPixelHeight(&m_font, options.pixelHeight);
-        int ascent = 0, descent = 0, gap = 0;
-        stbtt_GetFontVMetrics(&m_font, &ascent, &descent, &gap);
-        m_ascent = static_cast<int>(std::lround(static_cast<float>(ascent) * m_scale));
-        m_cellHeight = m_ascent - static_cast<int>(std::lround(static_cast<float>(descent) * m_scale));
-    }
+    cBaker(FT_Face face, const cFontBakeOptions& options) : m_face(face), m_options(options) {}
 
     bool Bake(cBakedFont& baked, std::string& error)
     {
+        // The line's height is the horizontal header's ascent minus its descent, scaled to the pixel height.
+        const auto* header = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_HHEA));
+        if (!header || header->Ascender - header->Descender <= 0)
+        {
+            error = "the font has no line height (its horizontal header is missing or empty)";
+            return false;
+        }
+        m_scale = m_options.pixelHeight / static_cast<float>(header->Ascender - header->Descender);
+        m_ascent = static_cast<int>(std::lround(static_cast<float>(header->Ascender) * m_scale));
+        m_cellHeight = m_ascent - static_cast<int>(std::lround(static_cast<float>(header->Descender) * m_scale));
         const int size = static_cast<int>(m_options.pageSize);
         if (m_cellHeight + 2 * kPadding > size)
         {
@@ -84,10 +226,13 @@ public:
         {
             for (uint32_t code = first; code <= last; ++code)
             {
-                const int glyph = stbtt_FindGlyphIndex(&m_font, static_cast<int>(code));
+                const FT_UInt glyph = FT_Get_Char_Index(m_face, code);
                 if (code == kSpace || glyph == 0)
                     continue;
-                cCell cell = Measure(code, glyph);
+                cCell cell{code, 0, 0, 0, 0, 0.0f, 0.0f, {}};
+                if (!LoadShape(m_face, glyph, cell.shape, error))
+                    return false;
+                Measure(cell);
                 if (cell.width + 2 * kPadding > size)
                 {
                     error = "the glyph of " + std::to_string(code) + " is wider than a page";
@@ -107,7 +252,7 @@ public:
                 cell.x = x + kPadding;
                 cell.y = y + kPadding;
                 x += cell.width + 2 * kPadding;
-                m_cells.push_back(cell);
+                m_cells.push_back(std::move(cell));
             }
         }
         if (m_cells.empty())
@@ -115,21 +260,39 @@ public:
             error = "the font has none of the requested characters";
             return false;
         }
+        cGlyphShape space;
+        const FT_UInt spaceGlyph = FT_Get_Char_Index(m_face, kSpace);
+        if (spaceGlyph != 0 && !LoadShape(m_face, spaceGlyph, space, error))
+            return false;
         Draw(baked, page + 1);
-        baked.resourceList = ResourceList(page + 1);
+        baked.resourceList = ResourceList(page + 1, space.advance);
         return true;
     }
 
 private:
-    cCell Measure(uint32_t code, int glyph) const
+    // The glyph's box in whole pixels, y down from the baseline, as stb_truetype rounds it.
+    struct cPixelBox
     {
-        int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphHMetrics(&m_font, glyph, &advance, &bearing);
-        stbtt_GetGlyphBitmapBox(&m_font, glyph, m_scale, m_scale, &x0, &y0, &x1, &y1);
-        const float advancePixels = static_cast<float>(advance) * m_scale;
-        cCell cell{code, glyph, 0, 0, 0, std::max(0, x1 - x0), static_cast<float>(x0), 0.0f};
+        int x0, y0, x1, y1;
+    };
+
+    cPixelBox PixelBox(const cGlyphShape& shape) const
+    {
+        if (shape.vertices.empty())
+            return {0, 0, 0, 0};
+        return {static_cast<int>(std::floor(static_cast<float>(shape.xMin) * m_scale)),
+                static_cast<int>(std::floor(static_cast<float>(-shape.yMax) * m_scale)),
+                static_cast<int>(std::ceil(static_cast<float>(shape.xMax) * m_scale)),
+                static_cast<int>(std::ceil(static_cast<float>(-shape.yMin) * m_scale))};
+    }
+
+    void Measure(cCell& cell) const
+    {
+        const cPixelBox box = PixelBox(cell.shape);
+        const float advancePixels = static_cast<float>(cell.shape.advance) * m_scale;
+        cell.width = std::max(0, box.x1 - box.x0);
+        cell.leftBearing = static_cast<float>(box.x0);
         cell.rightBearing = advancePixels - cell.leftBearing - static_cast<float>(cell.width);
-        return cell;
     }
 
     void Draw(cBakedFont& baked, int pageCount) const
@@ -139,8 +302,7 @@ private:
                                                    std::vector<uint8_t>(static_cast<size_t>(size * size), 0));
         for (const cCell& cell : m_cells)
         {
-            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            stbtt_GetGlyphBitmapBox(&m_font, cell.glyph, m_scale, m_scale, &x0, &y0, &x1, &y1);
+            const auto [x0, y0, x1, y1] = PixelBox(cell.shape);
             // The ink's top relative to the cell's top; ink above the ascent or below the descent is cut.
             const int top = std::max(0, m_ascent + y0);
             const int skip = std::max(0, -(m_ascent + y0));
@@ -148,7 +310,10 @@ private:
             if (cell.width == 0 || rows <= 0)
                 continue;
             std::vector<uint8_t> ink(static_cast<size_t>(cell.width * (y1 - y0)), 0);
-            stbtt_MakeGlyphBitmap(&m_font, ink.data(), cell.width, y1 - y0, cell.width, m_scale, m_scale, cell.glyph);
+            stbtt__bitmap bitmap{cell.width, y1 - y0, cell.width, ink.data()};
+            std::vector<stbtt_vertex> vertices = cell.shape.vertices;
+            stbtt_Rasterize(&bitmap, kFlatness, vertices.data(), static_cast<int>(vertices.size()), m_scale, m_scale,
+                            0.0f, 0.0f, x0, y0, 1, nullptr);
             uint8_t* pixels = coverage[static_cast<size_t>(cell.page)].data();
             for (int row = 0; row < rows; ++row)
                 std::copy_n(&ink[static_cast<size_t>((row + skip) * cell.width)], cell.width,
@@ -164,14 +329,12 @@ private:
         }
     }
 
-    std::string ResourceList(int pageCount) const
+    std::string ResourceList(int pageCount, int spaceAdvance) const
     {
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&m_font, static_cast<int>(kSpace), &advance, &bearing);
         std::ostringstream out;
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n";
         out << "\t<resource name=\"" << m_options.name << "\" type=\"font\" height=\"" << m_cellHeight
-            << "\" space=\"" << std::lround(static_cast<float>(advance) * m_scale) << "\">\n";
+            << "\" space=\"" << std::lround(static_cast<float>(spaceAdvance) * m_scale) << "\">\n";
         for (int page = 0; page < pageCount; ++page)
             out << "\t\t<texture name=\"" << PageName(m_options.name, static_cast<size_t>(page)) << "\"/>\n";
         for (const cCell& cell : m_cells)
@@ -187,7 +350,7 @@ private:
         return out.str();
     }
 
-    const stbtt_fontinfo& m_font;
+    FT_Face m_face;
     const cFontBakeOptions& m_options;
     float m_scale = 1.0f;
     int m_ascent = 0;
@@ -210,16 +373,41 @@ bool BakeFont(const cFontBakeOptions& options, cBakedFont& baked, std::string& e
         error = "no character ranges, a pixel height outside 4..256 or a page size outside 16..4096";
         return false;
     }
-    // stb_truetype trusts the file it reads: the baker is meant for fonts from the system's font packages.
     std::vector<uint8_t> bytes;
-    stbtt_fontinfo font;
-    if (!ReadFile(options.fontPath, bytes) || stbtt_GetNumberOfFonts(bytes.data()) < 1 ||
-        !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)))
+    if (!ReadFile(options.fontPath, bytes))
     {
-        error = "cannot read a TrueType font from " + options.fontPath;
+        error = options.fontPath + ": cannot be read";
         return false;
     }
-    return cBaker(font, options).Bake(baked, error);
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        error = "FreeType cannot start";
+        return false;
+    }
+    const tLibrary ownedLibrary(library);
+    std::string reason;
+    if (CheckFontFile(bytes, reason) &&
+        FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
+        reason = "is not a font FreeType can read";
+    if (!reason.empty())
+    {
+        error = options.fontPath + ": " + reason;
+        return false;
+    }
+    const tFace ownedFace(face);
+    if (!FT_IS_SFNT(face) || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
+    {
+        error = options.fontPath + ": is not a TrueType font with a Unicode character map";
+        return false;
+    }
+    if (!cBaker(face, options).Bake(baked, error))
+    {
+        error = options.fontPath + ": " + error;
+        return false;
+    }
+    return true;
 }
 
 bool WriteBakedFont(const cFontBakeOptions& options, const cBakedFont& baked, const std::string& folder,

@@ -25,7 +25,8 @@ struct cBakedFont
 
 // Rasterises every code of the ranges that the font maps to a glyph (the blank is not baked: it advances by the
 // font's "space") into equal-height cells on as many pages as needed. False with a reason in `error` for a font
-// that cannot be read, a bad name, empty ranges or a cell larger than a page.
+// that cannot be read or is damaged (a table outside the file or not matching its checksum, a glyph FreeType
+// refuses), a bad name, empty ranges or a cell larger than a page.
 bool BakeFont(const cFontBakeOptions& options, cBakedFont& baked, std::string& error);
 // Writes "<name>.resource" and the page PNGs into the folder.
 bool WriteBakedFont(const cFontBakeOptions& options, const cBakedFont& baked, const std::string& folder,

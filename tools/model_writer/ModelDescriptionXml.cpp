@@ -1,9 +1,9 @@
 #include "tools/model_writer/ModelDescriptionXml.h"
 
 #include "engine/core/xml/cXmlNode.h"
+#include "tools/common/cDescriptionChecker.h"
 
-#include <cstdlib>
-#include <sstream>
+#include <iterator>
 
 namespace
 {
@@ -14,14 +14,19 @@ enum class eSlot
     Color,
 };
 
+// The largest frame count of a texture-frame grid: the controller computes frame numbers in floats, which tell
+// whole numbers apart only up to 2^24.
+constexpr int64_t kMaxFrames = int64_t(1) << 24;
+constexpr const char* kControllerKinds[] = {"none", "morph", "frames", "skin"};
+
 class cDescriptionReader
 {
 public:
-    explicit cDescriptionReader(std::string* error) : m_error(error) {}
+    cDescriptionReader(std::string* error, const cDescriptionFile* file) : m_check(error, file, "name") {}
 
     bool Read(const cXmlNode& model, ModelDescription& out)
     {
-        for (const cXmlNode* e = model.firstChild; e && m_ok; e = e->next)
+        for (const cXmlNode* e = model.firstChild; e && m_check.Ok(); e = e->next)
         {
             if (e->name == "mesh")
                 out.meshes.push_back(ReadMesh(*e));
@@ -30,61 +35,30 @@ public:
             else if (e->name == "collision")
                 out.collisions.push_back(ReadCollision(*e));
             else
-                Fail(*e, "is not a mesh, motion or collision");
+                m_check.Fail(*e, "is not a mesh, motion or collision");
         }
-        return m_ok;
+        if (m_check.Ok() && !model.firstChild)
+            m_check.Fail(model, "has no mesh, motion or collision: it would make an empty model");
+        return m_check.Ok();
     }
 
 private:
-    void Fail(const cXmlNode& e, const std::string& what)
-    {
-        if (m_ok && m_error)
-            *m_error = "<" + e.name + " name=\"" + cXmlNode::GetAttributeString(&e, "name", "") + "\"> " + what;
-        m_ok = false;
-    }
+    static std::vector<std::string> Tokens(const std::string& text) { return SplitTokens(text); }
 
-    static std::vector<std::string> Tokens(const std::string& text)
-    {
-        std::istringstream in(text);
-        std::vector<std::string> tokens;
-        for (std::string t; in >> t;)
-            tokens.push_back(t);
-        return tokens;
-    }
+    float Float(const cXmlNode& e, const std::string& token) { return m_check.Float(e, token); }
 
-    float Float(const cXmlNode& e, const std::string& token)
+    // A whole number from 0 up; negative numbers are refused rather than wrapped round.
+    uint32_t Unsigned(const cXmlNode& e, const std::string& token, uint32_t high = 0xffffffffu)
     {
-        char* end = nullptr;
-        const float f = std::strtof(token.c_str(), &end);
-        if (token.empty() || *end)
-            Fail(e, "has \"" + token + "\" where a number belongs");
-        return f;
-    }
-
-    uint32_t Unsigned(const cXmlNode& e, const std::string& token)
-    {
-        char* end = nullptr;
-        const unsigned long v = std::strtoul(token.c_str(), &end, 0);
-        if (token.empty() || *end || v > 0xffffffffUL)
-            Fail(e, "has \"" + token + "\" where a whole number belongs");
-        return uint32_t(v);
+        return uint32_t(m_check.Whole(e, token, 0, high));
     }
 
     std::vector<float> Floats(const cXmlNode& e, const std::string& text, size_t multiple)
     {
-        std::vector<float> values;
-        for (const std::string& t : Tokens(text))
-            values.push_back(Float(e, t));
+        std::vector<float> values = m_check.Floats(e, text);
         if (values.size() % multiple != 0)
-            Fail(e, "has a number of values that is not a multiple of " + std::to_string(multiple));
+            m_check.Fail(e, "has a number of values that is not a multiple of " + std::to_string(multiple));
         return values;
-    }
-
-    // The text of a child element (empty when it is missing).
-    static std::string ChildText(const cXmlNode& e, const char* child)
-    {
-        const cXmlNode* c = e.FindChild(child);
-        return c ? c->value : std::string();
     }
 
     std::string Attribute(const cXmlNode& e, const char* name, const char* fallback = "")
@@ -92,58 +66,80 @@ private:
         return cXmlNode::GetAttributeString(&e, name, fallback);
     }
 
+    // Attribute numbers are refused at the attribute, so that the message gives its line.
     uint32_t UnsignedAttribute(const cXmlNode& e, const char* name, uint32_t fallback)
     {
-        const std::string text = Attribute(e, name);
-        return text.empty() ? fallback : Unsigned(e, text);
+        const cXmlNode* a = e.FindAttribute(name);
+        return a && !a->value.empty() ? Unsigned(*a, a->value) : fallback;
     }
 
     float FloatAttribute(const cXmlNode& e, const char* name, float fallback)
     {
-        const std::string text = Attribute(e, name);
-        return text.empty() ? fallback : Float(e, text);
+        const cXmlNode* a = e.FindAttribute(name);
+        return a && !a->value.empty() ? Float(*a, a->value) : fallback;
     }
 
-    std::vector<cVector3> Vectors3(const cXmlNode& e, const std::string& text)
+    std::vector<float> AttributeFloats(const cXmlNode& e, const char* name, size_t multiple)
     {
-        const std::vector<float> f = Floats(e, text, 3);
+        const cXmlNode* a = e.FindAttribute(name);
+        return a ? Floats(*a, a->value, multiple) : std::vector<float>();
+    }
+
+    // The numbers of a child element's text (none when it is missing), refused at the child.
+    std::vector<float> ChildFloats(const cXmlNode& e, const char* child, size_t multiple)
+    {
+        const cXmlNode* c = e.FindChild(child);
+        return c ? Floats(*c, c->value, multiple) : std::vector<float>();
+    }
+
+    std::vector<cVector3> Vectors3(const cXmlNode& e, const char* child)
+    {
+        const std::vector<float> f = ChildFloats(e, child, 3);
         std::vector<cVector3> v;
         for (size_t i = 0; i + 2 < f.size(); i += 3)
             v.push_back({f[i], f[i + 1], f[i + 2]});
         return v;
     }
 
-    std::vector<cVector4> Vectors4(const cXmlNode& e, const std::string& text)
+    std::vector<cVector4> Vectors4(const cXmlNode& e, const char* child)
     {
-        const std::vector<float> f = Floats(e, text, 4);
+        const std::vector<float> f = ChildFloats(e, child, 4);
         std::vector<cVector4> v;
         for (size_t i = 0; i + 3 < f.size(); i += 4)
             v.push_back({f[i], f[i + 1], f[i + 2], f[i + 3]});
         return v;
     }
 
-    std::vector<uint16_t> Indices(const cXmlNode& e, const std::string& text)
+    // Three indices per triangle: a count that is not a multiple of three would draw its last triangle from the
+    // indices that happen to follow.
+    std::vector<uint16_t> Indices(const cXmlNode& e, const char* child, const char* what)
     {
+        const cXmlNode* c = e.FindChild(child);
         std::vector<uint16_t> indices;
-        for (const std::string& t : Tokens(text))
+        if (!c)
+            return indices;
+        for (const std::string& t : Tokens(c->value))
         {
-            const uint32_t v = Unsigned(e, t);
+            const uint32_t v = Unsigned(*c, t);
             if (v > 0xffff)
-                Fail(e, "has an index above 65535");
+                m_check.Fail(*c, "has an index above 65535 (indices run from 0 to 65535)");
             indices.push_back(uint16_t(v));
         }
+        if (indices.size() % 3 != 0)
+            m_check.Fail(*c, "has " + std::to_string(indices.size()) + " " + what +
+                                 ", which is not a multiple of three (three per triangle)");
         return indices;
     }
 
     bool Box(const cXmlNode& e, cVector3& lo, cVector3& hi)
     {
-        const std::string text = Attribute(e, "box");
-        if (text.empty())
+        const cXmlNode* box = e.FindAttribute("box");
+        if (!box || box->value.empty())
             return false;
-        const std::vector<float> f = Floats(e, text, 6);
+        const std::vector<float> f = Floats(*box, box->value, 6);
         if (f.size() != 6)
         {
-            Fail(e, "has a box that is not six numbers (minimum x y z, maximum x y z)");
+            m_check.Fail(*box, "is not six numbers (minimum x y z, maximum x y z)");
             return false;
         }
         lo = {f[0], f[1], f[2]};
@@ -170,9 +166,9 @@ private:
                 slots.insert(slots.end(), size_t(sets) * 2, eSlot::Float);
             }
             else
-                Fail(e, "has the unknown vertex component \"" + t + "\" in its format");
+                m_check.Fail(e, "has the unknown vertex component \"" + t + "\" in its format");
         }
-        return m_ok;
+        return m_check.Ok();
     }
 
     // "position:float3 texcoord0:float2": a declaration and its value slots.
@@ -208,7 +204,7 @@ private:
                     element.Type = value;
             if (!known || element.Type == D3DDECLTYPE_UNUSED)
             {
-                Fail(e, "has the unknown declaration element \"" + t + "\"");
+                m_check.Fail(e, "has the unknown declaration element \"" + t + "\"");
                 return false;
             }
             if (element.Type == D3DDECLTYPE_D3DCOLOR)
@@ -217,23 +213,25 @@ private:
                 slots.insert(slots.end(), element.Type + 1u, eSlot::Float), offset += uint16_t(4 * (element.Type + 1));
             mesh.declaration.push_back(element);
         }
-        return m_ok;
+        return m_check.Ok();
     }
 
     void ReadVertices(const cXmlNode& e, ModelMesh& mesh, const std::vector<eSlot>& slots)
     {
-        const std::vector<std::string> tokens = Tokens(ChildText(e, "vertices"));
+        const cXmlNode* vertices = e.FindChild("vertices");
+        const cXmlNode& at = vertices ? *vertices : e;
+        const std::vector<std::string> tokens = Tokens(vertices ? vertices->value : std::string());
         if (slots.empty() || tokens.size() % slots.size() != 0)
         {
-            Fail(e, "has vertices that do not fill whole vertices of its format");
+            m_check.Fail(e, "has vertices that do not fill whole vertices of its format");
             return;
         }
         for (size_t i = 0; i < tokens.size(); ++i)
         {
             if (slots[i % slots.size()] == eSlot::Color)
-                AppendColor(mesh.vertices, Unsigned(e, tokens[i]));
+                AppendColor(mesh.vertices, Unsigned(at, tokens[i]));
             else
-                AppendFloat(mesh.vertices, Float(e, tokens[i]));
+                AppendFloat(mesh.vertices, Float(at, tokens[i]));
         }
     }
 
@@ -258,12 +256,12 @@ private:
 
     uint32_t AddressMode(const cXmlNode& e, const char* name)
     {
-        const std::string text = Attribute(e, name, "wrap");
-        if (text == "wrap")
+        const cXmlNode* a = e.FindAttribute(name);
+        if (!a || a->value == "wrap")
             return 1;
-        if (text == "clamp")
+        if (a->value == "clamp")
             return kGSceneAddressClamp;
-        return Unsigned(e, text);
+        return Unsigned(*a, a->value);
     }
 
     ModelClip ReadClip(const cXmlNode& e)
@@ -289,7 +287,7 @@ private:
             return GSCENE_MORPH_DIFFUSE;
         if (text.size() == 4 && text.compare(0, 3, "tex") == 0 && text[3] >= '0' && text[3] <= '7')
             return GSCENE_MORPH_TEXTURE0 + uint32_t(text[3] - '0');
-        Fail(e, "has the unknown morph component \"" + text + "\"");
+        m_check.Fail(e, "has the unknown morph component \"" + text + "\"");
         return 0;
     }
 
@@ -313,7 +311,7 @@ private:
         ModelBone bone;
         bone.rest.id = UnsignedAttribute(e, "id", 0);
         bone.rest.paletteSlot = UnsignedAttribute(e, "slot", 0xffffffffu);
-        const auto vector = [&](const char* name, size_t n) { return Floats(e, Attribute(e, name), n); };
+        const auto vector = [&](const char* name, size_t n) { return AttributeFloats(e, name, n); };
         if (const std::vector<float> s = vector("scale", 3); s.size() == 3)
             bone.rest.scale = {s[0], s[1], s[2]};
         if (const std::vector<float> t = vector("translation", 3); t.size() == 3)
@@ -321,8 +319,8 @@ private:
         if (const std::vector<float> r = vector("rotation", 4); r.size() == 4)
             bone.rest.rotation = {r[0], r[1], r[2], r[3]};
         if (depth > 60)
-            Fail(e, "nests bones too deep");
-        for (const cXmlNode* child = e.firstChild; child && m_ok; child = child->next)
+            m_check.Fail(e, "nests bones too deep (at most 60 levels)");
+        for (const cXmlNode* child = e.firstChild; child && m_check.Ok(); child = child->next)
             if (child->name == "bone")
                 bone.children.push_back(ReadBone(*child, depth + 1));
         return bone;
@@ -330,18 +328,19 @@ private:
 
     void ReadSkin(const cXmlNode& skin, ModelMesh& mesh)
     {
-        for (const cXmlNode* e = skin.firstChild; e && m_ok; e = e->next)
+        for (const cXmlNode* e = skin.firstChild; e && m_check.Ok(); e = e->next)
         {
             if (e->name == "palette")
             {
                 ModelPaletteEntry entry;
                 entry.name = Attribute(*e, "name");
-                const std::vector<float> offset = Floats(*e, Attribute(*e, "offset"), 16);
+                const std::vector<float> offset = AttributeFloats(*e, "offset", 16);
                 if (offset.size() == 16)
                     std::copy(offset.begin(), offset.end(), &entry.offset.m[0][0]);
                 const std::vector<float> weights = Floats(*e, e->value, 2);
                 for (size_t i = 0; i + 1 < weights.size(); i += 2)
-                    entry.weights.push_back(VertexWeightRecord{uint32_t(weights[i]), weights[i + 1]});
+                    entry.weights.push_back(
+                        VertexWeightRecord{uint32_t(m_check.Whole(*e, weights[i], 0, UINT32_MAX)), weights[i + 1]});
                 mesh.skin.palette.push_back(entry);
             }
             else if (e->name == "bone")
@@ -350,22 +349,40 @@ private:
             {
                 ModelBoneTrack track;
                 track.bone = UnsignedAttribute(*e, "bone", 0);
-                track.scales = Vectors3(*e, ChildText(*e, "scales"));
-                track.rotations = Vectors4(*e, ChildText(*e, "rotations"));
-                track.translations = Vectors3(*e, ChildText(*e, "translations"));
+                track.scales = Vectors3(*e, "scales");
+                track.rotations = Vectors4(*e, "rotations");
+                track.translations = Vectors3(*e, "translations");
                 mesh.skin.tracks.push_back(track);
             }
         }
     }
 
+    // A name of kControllerKinds or its number; the engine animates no other kind.
     uint32_t ControllerKind(const cXmlNode& e)
     {
-        const std::string text = Attribute(e, "controller", "none");
-        static const char* const kKinds[] = {"none", "morph", "frames", "skin"};
-        for (uint32_t k = 0; k < 4; ++k)
-            if (text == kKinds[k])
+        const cXmlNode* controller = e.FindAttribute("controller");
+        if (!controller)
+            return GSCENE_CONTROLLER_NONE;
+        for (uint32_t k = 0; k < std::size(kControllerKinds); ++k)
+            if (controller->value == kControllerKinds[k])
                 return k;
-        return Unsigned(e, text);
+        return Unsigned(*controller, controller->value, GSCENE_CONTROLLER_SKIN);
+    }
+
+    // A frame grid shows frame f at column f % columns, row f / columns: it needs a column, and at least one frame.
+    FrameAnimRecord ReadFrames(const cXmlNode& e)
+    {
+        FrameAnimRecord frames{FloatAttribute(e, "u_step", 0.0f), FloatAttribute(e, "v_step", 0.0f), 0, 0};
+        const cXmlNode* count = e.FindAttribute("count");
+        const cXmlNode* columns = e.FindAttribute("columns");
+        if (!count || !columns)
+        {
+            m_check.Fail(e, "needs a count and columns");
+            return frames;
+        }
+        frames.frameCount = uint32_t(m_check.Whole(*count, count->value, 1, kMaxFrames));
+        frames.columns = uint32_t(m_check.Whole(*columns, columns->value, 1, frames.frameCount));
+        return frames;
     }
 
     ModelMesh ReadMesh(const cXmlNode& e)
@@ -378,11 +395,11 @@ private:
         if (!formatRead)
             return mesh;
         ReadVertices(e, mesh, slots);
-        mesh.indices = Indices(e, ChildText(e, "indices"));
+        mesh.indices = Indices(e, "indices", "indices");
         mesh.hasBox = Box(e, mesh.boxMin, mesh.boxMax);
         mesh.controllerKind = ControllerKind(e);
-        mesh.keyTimes = Floats(e, ChildText(e, "keys"), 1);
-        for (const cXmlNode* c = e.firstChild; c && m_ok; c = c->next)
+        mesh.keyTimes = ChildFloats(e, "keys", 1);
+        for (const cXmlNode* c = e.firstChild; c && m_check.Ok(); c = c->next)
         {
             if (c->name == "material")
                 mesh.materials.push_back(ReadMaterial(*c, uint32_t(mesh.indices.size())));
@@ -393,9 +410,10 @@ private:
             else if (c->name == "skin")
                 ReadSkin(*c, mesh);
             else if (c->name == "frames")
-                mesh.frames = FrameAnimRecord{FloatAttribute(*c, "u_step", 0.0f), FloatAttribute(*c, "v_step", 0.0f),
-                                              UnsignedAttribute(*c, "count", 0), UnsignedAttribute(*c, "columns", 0)};
+                mesh.frames = ReadFrames(*c);
         }
+        if (m_check.Ok() && mesh.controllerKind == GSCENE_CONTROLLER_FRAMES && !e.FindChild("frames"))
+            m_check.Fail(e, "has the frames controller but no <frames> grid to step through");
         return mesh;
     }
 
@@ -403,11 +421,11 @@ private:
     {
         ModelMotion m;
         m.name = Attribute(e, "name");
-        m.keyTimes = Floats(e, ChildText(e, "keys"), 1);
-        m.translations = Vectors3(e, ChildText(e, "translations"));
-        m.rotations = Vectors4(e, ChildText(e, "rotations"));
-        m.scales = Vectors3(e, ChildText(e, "scales"));
-        m.colors = Vectors4(e, ChildText(e, "colors"));
+        m.keyTimes = ChildFloats(e, "keys", 1);
+        m.translations = Vectors3(e, "translations");
+        m.rotations = Vectors4(e, "rotations");
+        m.scales = Vectors3(e, "scales");
+        m.colors = Vectors4(e, "colors");
         return m;
     }
 
@@ -417,18 +435,18 @@ private:
         c.name = Attribute(e, "name");
         c.shape = UnsignedAttribute(e, "shape", 0);
         c.hasBox = Box(e, c.boxMin, c.boxMax);
-        c.vertices = Vectors3(e, ChildText(e, "vertices"));
-        c.triangles = Indices(e, ChildText(e, "triangles"));
+        c.vertices = Vectors3(e, "vertices");
+        c.triangles = Indices(e, "triangles", "triangle indices");
         return c;
     }
 
-    std::string* m_error;
-    bool m_ok = true;
+    cDescriptionChecker m_check;
 };
 } // namespace
 
-bool ReadModelDescription(const cXmlNode& model, ModelDescription& out, std::string* error)
+bool ReadModelDescription(const cXmlNode& model, ModelDescription& out, std::string* error,
+                          const cDescriptionFile* file)
 {
     out = ModelDescription{};
-    return cDescriptionReader(error).Read(model, out);
+    return cDescriptionReader(error, file).Read(model, out);
 }

@@ -2,13 +2,12 @@
 
 #include "engine/core/xml/cXmlNode.h"
 #include "engine/particles/cParticleEffectDesc.h"
+#include "engine/particles/cParticleSystem.h"
+#include "tools/common/cDescriptionChecker.h"
 
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -16,71 +15,52 @@ namespace {
 class cPsysReader
 {
 public:
-    explicit cPsysReader(std::string* error) : m_error(error) {}
+    cPsysReader(std::string* error, const cDescriptionFile* file) : m_check(error, file, "name") {}
 
     bool Read(const cXmlNode& psys, cParticleEffectDesc& d)
     {
         ReadRootAttributes(psys, d);
-        for (const cXmlNode* e = psys.firstChild; e && m_ok; e = e->next)
+        for (const cXmlNode* e = psys.firstChild; e && m_check.Ok(); e = e->next)
         {
             if (e->name == "color")
                 d.colorKeys.push_back(ReadColor(*e));
             else if (e->name == "sequence")
                 d.sequences.push_back(ReadSequence(*e));
             else
-                Fail("<" + e->name + "> is not a color or a sequence");
+                m_check.Fail(*e, "is not a color or a sequence");
         }
-        return m_ok;
+        // The runtime emits nothing at all without a count and a positive interval.
+        const cXmlNode* interval = psys.FindAttribute("interval");
+        if (m_check.Ok() && !psys.FindAttribute("count"))
+            m_check.Fail(psys, "needs a count " + cDescriptionChecker::RangeText(1, cParticleSystem::kMaxParticles));
+        if (m_check.Ok() && !(d.emissionInterval > 0.0f))
+            m_check.Fail(interval ? *interval : psys, "needs a number above 0 for the effect to emit anything");
+        return m_check.Ok();
     }
 
 private:
-    void Fail(const std::string& what)
+    // Exactly n numbers from an attribute's text, each within the range.
+    std::vector<float> Numbers(const cXmlNode& attribute, size_t n, cNumberRange range = kAnyFinite)
     {
-        if (m_ok && m_error)
-            *m_error = what;
-        m_ok = false;
-    }
-
-    // Exactly n numbers from an attribute's text.
-    std::vector<float> Numbers(const cXmlNode& attribute, size_t n)
-    {
-        std::istringstream in(attribute.value);
-        std::vector<float> values;
-        for (std::string token; in >> token;)
-        {
-            char* end = nullptr;
-            values.push_back(std::strtof(token.c_str(), &end));
-            if (*end)
-                Fail(attribute.name + "=\"" + attribute.value + "\" holds \"" + token + "\" where a number belongs");
-        }
+        std::vector<float> values = m_check.Floats(attribute, attribute.value, range);
         if (values.size() != n)
-            Fail(attribute.name + "=\"" + attribute.value + "\" needs " + std::to_string(n) + " numbers");
+            m_check.Fail(attribute, "needs " + std::to_string(n) + " numbers, not \"" + attribute.value + "\"");
         values.resize(n);
         return values;
     }
 
-    // A whole number within [low, high]: the attribute's one number, or `value` when given.
-    int64_t Integer(const cXmlNode& attribute, int64_t low, int64_t high, float value = NAN)
+    // A whole number within [low, high]: the attribute's one number.
+    int64_t Integer(const cXmlNode& attribute, int64_t low, int64_t high)
     {
-        if (std::isnan(value))
-            value = Numbers(attribute, 1)[0];
-        // Bounded before the conversion, which is only defined for values that fit.
-        const bool whole = std::fabs(value) < 1e15f && value == std::trunc(value);
-        if (!whole || static_cast<int64_t>(value) < low || static_cast<int64_t>(value) > high)
-        {
-            Fail(attribute.name + "=\"" + attribute.value + "\" needs a whole number from " + std::to_string(low) +
-                 " to " + std::to_string(high));
-            return 0;
-        }
-        return static_cast<int64_t>(value);
+        return m_check.Whole(attribute, Numbers(attribute, 1)[0], low, high);
     }
 
     void ReadRootAttributes(const cXmlNode& psys, cParticleEffectDesc& d)
     {
         using tSetter = std::function<void(const cXmlNode&)>;
         // The setters keep pointers to the fields they fill: they are called before this function returns.
-        auto one = [this](float* field) {
-            return tSetter([this, field](const cXmlNode& a) { *field = Numbers(a, 1)[0]; });
+        auto one = [this](float* field, cNumberRange range) {
+            return tSetter([this, field, range](const cXmlNode& a) { *field = Numbers(a, 1, range)[0]; });
         };
         auto integer = [this](int64_t* field, int64_t low, int64_t high) {
             return tSetter([this, field, low, high](const cXmlNode& a) { *field = Integer(a, low, high); });
@@ -100,17 +80,17 @@ private:
         };
         int64_t count = 0, period = 0, mode = 0;
         const std::map<std::string, tSetter> setters = {
-            {"count", integer(&count, INT32_MIN, INT32_MAX)},
-            {"interval", one(&d.emissionInterval)},
-            {"rotation_scale", one(&d.rotationScale)},
-            {"window_start", one(&d.windowStart)},
-            {"window_length", one(&d.windowLength)},
+            {"count", integer(&count, 1, cParticleSystem::kMaxParticles)},
+            {"interval", one(&d.emissionInterval, kNotNegative)},
+            {"rotation_scale", one(&d.rotationScale, kAnyFinite)},
+            {"window_start", one(&d.windowStart, kNotNegative)},
+            {"window_length", one(&d.windowLength, kNotNegative)},
             {"life", pair(&d.life, &d.lifeVariation)},
             {"speed", pair(&d.speed, &d.speedVariation)},
             {"size", pair(&d.size, &d.sizeVariation)},
             {"rotation_period", [&](const cXmlNode& a) {
                  const auto v = Numbers(a, 2);
-                 period = Integer(a, INT32_MIN, INT32_MAX, v[0]);
+                 period = m_check.Whole(a, v[0], INT32_MIN, INT32_MAX);
                  d.rotationPeriodVariation = v[1];
              }},
             {"angle", pair(&d.angle, &d.angleVariation)},
@@ -119,16 +99,16 @@ private:
             {"azimuth", pair(&d.azimuth, &d.azimuthVariation)},
             {"direction", vector(&d.direction)},
             {"acceleration", vector(&d.acceleration)},
-            {"cone", one(&d.cone)},
-            {"grow", one(&d.growTime)},
-            {"shrink", one(&d.shrinkTime)},
+            {"cone", one(&d.cone, kAnyFinite)},
+            {"grow", one(&d.growTime, kNotNegative)},
+            {"shrink", one(&d.shrinkTime, kNotNegative)},
             {"texture", [&](const cXmlNode& a) { d.textureName = a.value; }},
         };
-        for (const cXmlNode* a = psys.firstAttribute; a && m_ok; a = a->next)
+        for (const cXmlNode* a = psys.firstAttribute; a && m_check.Ok(); a = a->next)
         {
             const auto it = setters.find(a->name);
             if (it == setters.end())
-                Fail("<psys> has no attribute \"" + a->name + "\"");
+                m_check.Fail(psys, "has no attribute \"" + a->name + "\"");
             else
                 it->second(*a);
         }
@@ -140,20 +120,20 @@ private:
     cParticleColorKey ReadColor(const cXmlNode& e)
     {
         cParticleColorKey key;
-        for (const cXmlNode* a = e.firstAttribute; a && m_ok; a = a->next)
+        for (const cXmlNode* a = e.firstAttribute; a && m_check.Ok(); a = a->next)
         {
             if (a->name == "time")
-                key.time = Numbers(*a, 1)[0];
+                key.time = Numbers(*a, 1, kUnitRange)[0];
             else if (a->name == "rgba")
             {
-                const auto v = Numbers(*a, 4);
+                const auto v = Numbers(*a, 4, kUnitRange);
                 key.r = v[0];
                 key.g = v[1];
                 key.b = v[2];
                 key.a = v[3];
             }
             else
-                Fail("<color> has no attribute \"" + a->name + "\"");
+                m_check.Fail(e, "has no attribute \"" + a->name + "\"");
         }
         return key;
     }
@@ -161,30 +141,30 @@ private:
     cParticleSequence ReadSequence(const cXmlNode& e)
     {
         cParticleSequence sequence;
-        for (const cXmlNode* a = e.firstAttribute; a && m_ok; a = a->next)
+        for (const cXmlNode* a = e.firstAttribute; a && m_check.Ok(); a = a->next)
         {
             if (a->name == "name")
                 sequence.name = a->value;
             else if (a->name == "duration")
-                sequence.duration = Numbers(*a, 1)[0];
+                sequence.duration = Numbers(*a, 1, kNotNegative)[0];
             else if (a->name == "loop")
-                sequence.loop = Numbers(*a, 1)[0] != 0.0f;
+                sequence.loop = Integer(*a, 0, 1) != 0;
             else
-                Fail("<sequence> has no attribute \"" + a->name + "\"");
+                m_check.Fail(e, "has no attribute \"" + a->name + "\"");
         }
         return sequence;
     }
 
-    std::string* m_error;
-    bool m_ok = true;
+    cDescriptionChecker m_check;
 };
 
 } // namespace
 
-bool ReadPsysDescription(const cXmlNode& psys, cParticleEffectDesc& out, std::string* error)
+bool ReadPsysDescription(const cXmlNode& psys, cParticleEffectDesc& out, std::string* error,
+                         const cDescriptionFile* file)
 {
     cParticleEffectDesc d;
-    if (!cPsysReader(error).Read(psys, d))
+    if (!cPsysReader(error, file).Read(psys, d))
         return false;
     out = std::move(d);
     return true;

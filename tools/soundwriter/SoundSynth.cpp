@@ -18,6 +18,15 @@ bool ParseNumber(const std::string& text, double& value)
     return !text.empty() && end && *end == '\0' && std::isfinite(value);
 }
 
+// A name the game can ask for and that names a file inside the output folder: no separators, no "..", no
+// hidden or empty names.
+bool IsPlainSoundName(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
 // Reads every argument as a positive number.
 bool Numbers(const sSoundRecipe& recipe, size_t minimum, std::vector<double>& values, std::string& error)
 {
@@ -190,6 +199,12 @@ bool ParseSoundRecipe(const std::string& line, sSoundRecipe& recipe, std::string
     recipe.arguments.clear();
     for (std::string argument; words >> argument;)
         recipe.arguments.push_back(argument);
+    if (!IsPlainSoundName(recipe.name))
+    {
+        error = "\"" + recipe.name + "\" is not a sound name: letters, digits, \"_\" and \"-\" only, so that the file "
+                "stays in the output folder";
+        return false;
+    }
     double channelCount = 0.0;
     if (recipe.recipe.empty() || (recipe.fileKind != "wav" && recipe.fileKind != "ogg") ||
         !ParseNumber(channels, channelCount) || (channelCount != 1.0 && channelCount != 2.0) ||

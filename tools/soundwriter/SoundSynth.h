@@ -19,7 +19,8 @@ struct sSoundRecipe
     std::vector<std::string> arguments;
 };
 
-// Parses one description line; false (with `error` set) when it is malformed. Blank and "#" lines are not
+// Parses one description line; false (with `error` set) when it is malformed or its name is not plain letters,
+// digits, "_" and "-" (a name such as "../x" would write outside the output folder). Blank and "#" lines are not
 // recipes: the caller skips them.
 bool ParseSoundRecipe(const std::string& line, sSoundRecipe& recipe, std::string& error);
 // Renders a recipe at 44100 Hz; false (with `error` set) for an unknown recipe or bad arguments.

@@ -1,6 +1,8 @@
 // fm_soundwriter <description file> <output folder>: writes every sound the description lists, as
 // "<output folder>/<name>.<wav|ogg>". Lines are "<name> <wav|ogg> <channels> <seconds> <recipe> <args...>";
-// blank lines and lines starting with "#" are skipped. Exit code 1 on the first bad line or failed write.
+// blank lines and lines starting with "#" are skipped. Exit code 1 on the first bad line (told with the file and
+// the line) or failed write; names are plain (letters, digits, "_", "-"), so every file lands in the folder.
+#include "tools/common/ToolFiles.h"
 #include "tools/soundwriter/SoundSynth.h"
 #include "tools/soundwriter/SoundWriter.h"
 
@@ -9,13 +11,6 @@
 #include <string>
 
 namespace {
-
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
-}
 
 bool IsRecipeLine(const std::string& line)
 {
@@ -39,8 +34,10 @@ int main(int argc, char** argv)
         return 1;
     }
     int written = 0;
+    int lineNumber = 0;
     for (std::string line; std::getline(description, line);)
     {
+        ++lineNumber;
         if (!IsRecipeLine(line))
             continue;
         sSoundRecipe recipe;
@@ -48,12 +45,12 @@ int main(int argc, char** argv)
         std::string error;
         if (!ParseSoundRecipe(line, recipe, error) || !RenderSoundRecipe(recipe, sound, error))
         {
-            std::fprintf(stderr, "fm_soundwriter: %s\n", error.c_str());
+            std::fprintf(stderr, "fm_soundwriter: %s:%d: %s\n", argv[1], lineNumber, error.c_str());
             return 1;
         }
         const std::string bytes = recipe.fileKind == "wav" ? WavFile(sound, 16) : OggVorbisFile(sound);
         const std::string path = std::string(argv[2]) + "/" + recipe.name + "." + recipe.fileKind;
-        if (bytes.empty() || !WriteFile(path, bytes))
+        if (bytes.empty() || !ReplaceFileWith(path, bytes))
         {
             std::fprintf(stderr, "fm_soundwriter: could not write %s\n", path.c_str());
             return 1;

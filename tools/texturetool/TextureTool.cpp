@@ -4,6 +4,7 @@
 #include "engine/graphics/textures/image/ImageFile.h"
 #include "engine/graphics/textures/image/PixelConversion.h"
 #include "platform/gpu/GpuTypes.h"
+#include "tools/common/ToolFiles.h"
 
 #include <stb_image_write.h>
 
@@ -307,7 +308,5 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    return ReplaceFileWith(path, std::string(bytes.begin(), bytes.end()));
 }

@@ -51,4 +51,5 @@ bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);
 bool ConvertToDds(const std::vector<uint8_t>& imageFile, uint32_t format, std::vector<uint8_t>& dds, std::string* error);
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Replaces the file through a temporary one, so a failed write never leaves half a file.
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     {
         uint32_t format = D3DFMT_DXT5;
         if (argc == 5 && !FormatByName(argv[4], &format))
-            return Usage();
+            return Fail(std::string("\"") + argv[4] + "\" is not a format: dxt1, dxt3, dxt5 or a8r8g8b8");
         std::vector<uint8_t> input, dds;
         std::string error;
         if (!ReadWholeFile(argv[2], input))

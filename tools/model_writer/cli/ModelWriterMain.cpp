@@ -1,39 +1,30 @@
 // model_writer DESCRIPTION.xml OUTPUT.gscene: writes a model file from its XML description, reads it back with
 // the engine's reader, and keeps it only when the engine accepts it.
-#include "engine/core/xml/cXmlDocument.h"
 #include "engine/graphics/models/GSceneReader.h"
-#include "tools/common/ToolFiles.h"
+#include "tools/common/DescriptionTool.h"
+#include "tools/common/cDescriptionFile.h"
 #include "tools/model_writer/GSceneWriter.h"
 #include "tools/model_writer/ModelDescriptionXml.h"
 
-#include <cstdio>
-
 namespace
 {
-int Fail(const std::string& message)
+bool WriteModel(const cXmlNode& root, const cDescriptionFile& file, std::string& bytes, std::string& error)
 {
-    std::fprintf(stderr, "model_writer: %s\n", message.c_str());
-    return 1;
+    ModelDescription description;
+    if (!ReadModelDescription(root, description, &error, &file))
+        return false;
+    bytes = WriteGScene(BuildGSceneModel(description));
+    GSceneContents check;
+    if (!ReadGScene(bytes, check))
+    {
+        error = file.Path() + ": describes a model the engine would refuse (see the line above)";
+        return false;
+    }
+    return true;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-        return Fail("usage: model_writer DESCRIPTION.xml OUTPUT.gscene");
-    cXmlDocument document;
-    std::string error;
-    const cXmlNode* model = ReadDescriptionRoot(argv[1], "model", document, error);
-    if (!model)
-        return Fail(error);
-    ModelDescription description;
-    if (!ReadModelDescription(*model, description, &error))
-        return Fail(std::string(argv[1]) + ": " + error);
-    const std::string bytes = WriteGScene(BuildGSceneModel(description));
-    GSceneContents check;
-    if (!ReadGScene(bytes, check))
-        return Fail(std::string(argv[1]) + " describes a model the engine would refuse (see the line above)");
-    if (!ReplaceFileWith(argv[2], bytes))
-        return Fail(std::string("cannot write ") + argv[2]);
-    return 0;
+    return RunDescriptionTool(argc, argv, "model_writer", "model", "OUTPUT.gscene", WriteModel);
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tests/support/TempDir.h"
+
+#include <string>
+#include <vector>
+
+// What a content tool of the test build said on its error output and how it ended.
+struct sToolRun
+{
+    int exitCode = -1;
+    std::string message;
+};
+
+// Runs a tool as a content author does: `tool` is its path below build/test/tools ("model_writer/model_writer").
+// Its error output goes through a file in `scratch`.
+sToolRun RunTool(const std::string& tool, const std::vector<std::string>& arguments, const TempDir& scratch);
+
+// One damaged description and what the tool must say about it: the text after the file's path, such as
+// ":3: <indices> has 4 indices...", so the line and the reason are both checked.
+struct sDamagedDescription
+{
+    const char* damage;
+    std::string text;
+    std::string said;
+};
+
+// Writes each description into `scratch`, runs the tool on it ("TOOL DESCRIPTION OUTPUT") and expects exit code 1,
+// the message "NAME: PATH<said>" and no output file.
+void ExpectEachRefused(const std::string& tool, const std::vector<sDamagedDescription>& rows, const TempDir& scratch);
