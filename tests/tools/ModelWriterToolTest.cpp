@@ -42,6 +42,8 @@ TEST(ModelWriterTool, DamagedDescriptionsAreRefusedWithTheirLineAndReason)
              ":3: </model> closes <mesh> of line 2"},
             {"text after the root", Model() + "left over\n", ":7: text follows the root element"},
             {"no element at all", "<!-- nothing -->\n", ":1: the file holds no element"},
+            {"a declaration the game's reader takes as an element", "<!DOCTYPE model>\n" + Model(),
+             ":1: markup the game's XML reader does not know"},
             {"an empty model", "<model>\n</model>\n",
              ":1: <model> has no mesh, motion or collision: it would make an empty model"},
             {"NaN in a vertex", Model("", "", "0 0 0\n1 0 nan\n0 1 0"),

@@ -43,13 +43,15 @@ public:
                 break;
             MoveTo(next);
             const int tagLine = m_line;
-            if (Ahead("<!--") || Ahead("<?") || Ahead("<!"))
+            if (Ahead("<!--") || Ahead("<?xml"))
             {
-                const std::string_view end = Ahead("<!--") ? "-->" : ">";
-                if (!SkipPast(end))
+                if (!SkipPast(Ahead("<!--") ? "-->" : ">"))
                     return Refuse(line, reason, "a comment or declaration is never closed", tagLine);
                 continue;
             }
+            // The game's reader knows no other declarations or instructions: it would take them as elements.
+            if (Ahead("<!") || Ahead("<?"))
+                return Refuse(line, reason, "markup the game's XML reader does not know", tagLine);
             if (rootClosed)
                 return Refuse(line, reason, "markup follows the end of the root element", tagLine);
             if (Ahead("</") ? !EndTag(tags, line, reason) : !StartTag(tags, line, reason))
@@ -222,8 +224,9 @@ private:
         for (const char c : name)
             shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
         line = at;
-        reason = "the game reads an " + std::string(what) + " named \"" + shown +
-                 "\" here; put a space, not a line break, right after a name";
+        reason = "the game reads an " + std::string(what) + " named \"" + shown + "\" here";
+        if (shown != name)
+            reason += "; put a space, not a line break, right after a name";
         return false;
     }
 
