@@ -106,21 +106,21 @@ namespace
 // line 1 <effect>, 2 <emitter>, 3 the affector
 std::string Effect(const std::string& affector, const std::string& effectAttributes = " loop=\"1\"")
 {
-    return "<effect name=\"e\" texture=\"t\"" + effectAttributes + ">\n<emitter>\n" + affector + "\n</emitter>\n</effect>\n";
+    return "<effect name=\"e\" texture=\"t\"" + effectAttributes + ">\n<emitter>\n" + affector +
+           "\n</emitter>\n</effect>\n";
 }
 
 TEST(EmitterWriter, TheToolRefusesDamagedDescriptionsWithTheirLineAndReason)
 {
     TempDir scratch;
     const std::string size = R"(<affector parameter="Size" kind="EmitterTime" keys="0 1  2 1"/>)";
-    const std::string fine = scratch.Write("fine.xml", Effect(size)).string();
-    const sToolRun run = RunTool("emitter_writer/emitter_writer", {fine, scratch.Str() + "/fine.emitter"}, scratch);
-    EXPECT_EQ(run.exitCode, 0) << run.message;
+    ExpectWritten("emitter_writer/emitter_writer", Effect(size), scratch);
     ExpectEachRefused(
         "emitter_writer/emitter_writer",
         {
             {"empty file", "\n", ": the file is empty"},
-            {"unclosed", "<effect name=\"e\">\n<emitter>\n" + size + "\n", ":2: <emitter> is never closed: the file ends first"},
+            {"unclosed", "<effect name=\"e\">\n<emitter>\n" + size + "\n",
+             ":2: <emitter> is never closed: the file ends first"},
             {"no emitter", "<effect name=\"e\"/>\n", ":1: <effect> has no emitter, so it would show nothing"},
             {"infinite key value", Effect(R"(<affector parameter="Size" kind="EmitterTime" keys="0 inf"/>)"),
              ":3: <affector parameter=\"Size\"> keys has \"inf\", which is not a finite number"},
@@ -128,7 +128,8 @@ TEST(EmitterWriter, TheToolRefusesDamagedDescriptionsWithTheirLineAndReason)
              ":3: <affector parameter=\"Size\"> keys has \"nan\", which is not a finite number"},
             {"negative key time", Effect(R"(<affector parameter="Size" kind="EmitterTime" keys="-1 1"/>)"),
              ":3: <affector parameter=\"Size\"> has a key time of -1 where one from 0 to 3.4e38 belongs"},
-            {"colour channel above 1", Effect(R"(<affector parameter="Color" kind="ParticleLife" keys="0 1 1.5 1 1"/>)"),
+            {"colour channel above 1",
+             Effect(R"(<affector parameter="Color" kind="ParticleLife" keys="0 1 1.5 1 1"/>)"),
              ":3: <affector parameter=\"Color\"> has a key value of 1.5 where one from 0 to 1 belongs"},
             {"unknown kind", Effect(R"(<affector parameter="Size" kind="99" keys="0 1"/>)"),
              ":3: <affector parameter=\"Size\"> has an unknown kind \"99\""},

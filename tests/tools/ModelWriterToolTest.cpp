@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace
 {
 constexpr const char* kTool = "model_writer/model_writer";
@@ -19,10 +17,7 @@ std::string Model(const std::string& meshAttributes = "", const std::string& chi
 TEST(ModelWriterTool, TheUndamagedModelIsWritten)
 {
     TempDir scratch;
-    const std::string description = scratch.Write("quad.xml", Model()).string();
-    const sToolRun run = RunTool(kTool, {description, scratch.Str() + "/quad.gscene"}, scratch);
-    EXPECT_EQ(run.exitCode, 0) << run.message;
-    EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "quad.gscene"));
+    ExpectWritten(kTool, Model(), scratch);
 }
 
 TEST(ModelWriterTool, DamagedDescriptionsAreRefusedWithTheirLineAndReason)
@@ -37,7 +32,8 @@ TEST(ModelWriterTool, DamagedDescriptionsAreRefusedWithTheirLineAndReason)
              ":2: <mesh> is never closed: the file ends first"},
             {"cut off inside a value", "<model>\n<mesh name=\"q\" format=\"xy",
              ":2: the value of format of <mesh> is not closed by a quote"},
-            {"cut off inside a tag", "<model>\n<mesh name=\"q\"", ":2: <mesh> is cut off: the file ends inside the tag"},
+            {"cut off inside a tag", "<model>\n<mesh name=\"q\"",
+             ":2: <mesh> is cut off: the file ends inside the tag"},
             {"end tag of another element", "<model>\n<mesh name=\"q\">\n</model>\n",
              ":3: </model> closes <mesh> of line 2"},
             {"text after the root", Model() + "left over\n", ":7: text follows the root element"},
@@ -57,7 +53,8 @@ TEST(ModelWriterTool, DamagedDescriptionsAreRefusedWithTheirLineAndReason)
             {"controller 99", Model(" controller=\"99\""),
              ":2: <mesh name=\"q\"> controller has \"99\" where a whole number from 0 to 3 belongs"},
             {"frame count 2147483647",
-             Model(" controller=\"frames\"", "<frames u_step=\"0.5\" v_step=\"0.5\" count=\"2147483647\" columns=\"0\"/>\n"),
+             Model(" controller=\"frames\"",
+                   "<frames u_step=\"0.5\" v_step=\"0.5\" count=\"2147483647\" columns=\"0\"/>\n"),
              ":5: <frames> count has \"2147483647\" where a whole number from 1 to 16777216 belongs"},
             {"frames without columns",
              Model(" controller=\"frames\"", "<frames u_step=\"0.5\" v_step=\"0.5\" count=\"4\" columns=\"0\"/>\n"),

@@ -121,9 +121,7 @@ TEST(PsysWriter, TheToolRefusesDamagedDescriptionsWithTheirLineAndReason)
 {
     TempDir scratch;
     const std::string sound = " count=\"3\" interval=\"0.05\" life=\"1 0.2\"";
-    const std::string written = scratch.Write("fine.xml", Effect(sound)).string();
-    const sToolRun fine = RunTool("psys_writer/psys_writer", {written, scratch.Str() + "/fine.psys"}, scratch);
-    EXPECT_EQ(fine.exitCode, 0) << fine.message;
+    ExpectWritten("psys_writer/psys_writer", Effect(sound), scratch);
     ExpectEachRefused(
         "psys_writer/psys_writer",
         {

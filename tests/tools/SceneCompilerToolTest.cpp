@@ -32,11 +32,7 @@ TEST(SceneCompilerTool, SoundSourcesCompile)
 {
     TempDir scratch;
     for (const std::string& text : {Scene(), NestedScene(256)})
-    {
-        const std::string source = scratch.Write("fine.rscene", text).string();
-        const sToolRun run = RunTool(kTool, {source, scratch.Str() + "/fine.bin"}, scratch);
-        EXPECT_EQ(run.exitCode, 0) << run.message;
-    }
+        ExpectWritten(kTool, text, scratch);
 }
 
 TEST(SceneCompilerTool, DamagedSourcesAreRefusedWithTheirLineAndReason)
@@ -45,7 +41,8 @@ TEST(SceneCompilerTool, DamagedSourcesAreRefusedWithTheirLineAndReason)
     ExpectEachRefused(kTool,
                       {
                           {"empty file", "", ": the file is empty"},
-                          {"unclosed", "<scene>\n<object name=\"a\">\n", ":2: <object> is never closed: the file ends first"},
+                          {"unclosed", "<scene>\n<object name=\"a\">\n",
+                           ":2: <object> is never closed: the file ends first"},
                           {"NaN in the matrix", Scene("1 0 0 0 1 0 0 0 1 0 nan 0"),
                            ":2: <object name=\"a\"> local has \"nan\", which is not a finite number"},
                           {"a matrix of three numbers", Scene("1 2 3"),

@@ -16,6 +16,10 @@ struct sToolRun
 // Its error output goes through a file in `scratch`.
 sToolRun RunTool(const std::string& tool, const std::vector<std::string>& arguments, const TempDir& scratch);
 
+// Writes the description into `scratch`, runs the tool on it ("TOOL DESCRIPTION OUTPUT") and expects exit code 0 and
+// the output file.
+void ExpectWritten(const std::string& tool, const std::string& text, const TempDir& scratch);
+
 // One damaged description and what the tool must say about it: the text after the file's path, such as
 // ":3: <indices> has 4 indices...", so the line and the reason are both checked.
 struct sDamagedDescription

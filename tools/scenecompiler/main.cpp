@@ -1,6 +1,6 @@
-// fm_scenecompiler [--unchecked] <source.rscene> <output> [scene name]: compiles a scene source (XML) as the game does at load
-// and writes its binary form, as the packing tool would store it. The scene name (the root's name) defaults to
-// the source's file name without its folder and extension, in lower case, as the game names resources.
+// fm_scenecompiler [--unchecked] <source.rscene> <output> [scene name]: compiles a scene source (XML) as the game
+// does at load and writes its binary form, as the packing tool would store it. The scene name (the root's name)
+// defaults to the source's file name without its folder and extension, in lower case, as the game names resources.
 //
 // The game's compiler refuses nothing, so the source is checked first (SceneSourceCheck.h); a source that fails is
 // refused with its file, line and reason, exit code 1, and no output is written. "--unchecked" compiles a
