@@ -145,6 +145,15 @@ void cBuildingConfig::GetGroupButtons(int32_t group, std::vector<std::string>& n
     AppendNames(m_groups[static_cast<size_t>(group)], names);
 }
 
+bool cBuildingConfig::IsGroupOpen(int32_t group, int32_t location) const
+{
+    if (group < 0 || static_cast<size_t>(group) >= m_groups.size())
+        return false;
+    const std::vector<cUpgradeButtonInfo>& buttons = m_groups[static_cast<size_t>(group)];
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [location](const cUpgradeButtonInfo& button) { return button.opens_after <= location; });
+}
+
 void cBuildingConfig::GetAllButtons(std::vector<std::string>& names) const
 {
     names.clear();

@@ -44,6 +44,8 @@ public:
 
     // Each lookup empties its output first. A group index outside the groups gives an empty list.
     void GetGroupButtons(int32_t group, std::vector<std::string>& names) const;
+    // Whether the group exists and one of its buttons is offered once that location number has been passed.
+    bool IsGroupOpen(int32_t group, int32_t location) const;
     // Every group's names in group order, then the special buildings.
     void GetAllButtons(std::vector<std::string>& names) const override;
     void GetSpecialBuildings(std::vector<std::string>& names) const override;

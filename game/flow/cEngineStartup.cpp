@@ -53,6 +53,8 @@ constexpr const char* kStartMusic = "track01menu";
 // A test hook: whole-program tests switch the frame statistics overlay on through the environment (players get
 // the cheat key that comes with the game object).
 constexpr const char* kStatisticsHook = "FROSTMARROWBAY_SHOW_STATISTICS";
+// A test hook: names a panel that shows on its own once loading is done, instead of the main menu.
+constexpr const char* kPreviewPanelHook = "FROSTMARROWBAY_PREVIEW_PANEL";
 
 std::string LocalizationSource()
 {
@@ -70,6 +72,8 @@ bool IsStatisticsHookSet()
 void StartStartScreen()
 {
     auto* start = new cStartScreen(&GetSceneManager()->GetRoot());
+    if (const char* panel = std::getenv(kPreviewPanelHook))
+        start->SetPreviewPanel(panel);
     start->Start();
 }
 

@@ -18,6 +18,7 @@
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/sound/cSoundManager.h"
+#include "game/flow/panels/cGlobalPanel.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/KeyCodes.h"
 
@@ -108,6 +109,9 @@ bool cGame::Update(float dt)
     {
         cSceneManager* scene = cSceneManager::GetInstance();
         DispatchSceneInput(scene);
+        // The income runs on the map's clock whether or not the panel shows.
+        if (cGlobalPanel* panel = cGlobalPanel::GetCurrent())
+            panel->Tick(dt);
         // Queued re-parenting, deletions, the update walk and the hierarchy refresh.
         scene->Update(dt);
     }

@@ -3,7 +3,11 @@
 #include "engine/app/shell/cWin32Application.h"
 #include "engine/core/cLogger.h"
 #include "engine/forms/menus/cGameMainMenu.h"
+#include "engine/scene/cSceneManager.h"
 #include "game/flow/ExitQuestion.h"
+#include "game/flow/cInGameMenu.h"
+#include "game/flow/panels/cGamePanel.h"
+#include "game/flow/panels/cGlobalPanel.h"
 
 #include <array>
 #include <chrono>
@@ -41,8 +45,8 @@ cStartScreen::~cStartScreen()
 
 float cStartScreen::GetStageTarget(int stage)
 {
-    // Stage 7 builds the main menu. The others build the screens that come with their own subsystems (2 the game
-    // panel with its in-game menu and the award window and room, 3 the global panel, 4 the level results, 5 the
+    // Stage 2 builds the game panel with its in-game menu, 3 the global panel, 7 the main menu. The others build
+    // the screens that come with their own subsystems (2 also the award window and room, 4 the level results, 5 the
     // research lab, 6 the level map and the research scene); until then the bar moves through them as it will.
     static constexpr std::array<float, kStageCount> kTargets = {0.1f, 0.1f, 0.2f, 0.4f, 0.5f, 0.6f, 0.7f, 1.0f};
     if (stage < 0)
@@ -64,9 +68,25 @@ void cStartScreen::LoadStage()
         LOG_INFO("All screens are built %.3f s after the start", SecondsSinceStart());
         return SetDone();
     }
-    if (stage == kStageCount - 1)
+    if (stage == 2)
+        BuildGamePanel();
+    else if (stage == 3)
+        BuildGlobalPanel();
+    else if (stage == kStageCount - 1)
         BuildMainMenu();
     SetStageProgress(GetStageTarget(stage));
+}
+
+// On the loading thread: each panel builds itself detached and queues itself under the scene, which adopts it at
+// the main thread's next scene update.
+void cStartScreen::BuildGamePanel()
+{
+    m_pGamePanel = new cGamePanel();
+}
+
+void cStartScreen::BuildGlobalPanel()
+{
+    m_pGlobalPanel = new cGlobalPanel(&GetSceneManager()->GetRoot());
 }
 
 // On the loading thread: the menu builds itself and its child forms detached and queues itself under the scene
@@ -79,6 +99,8 @@ void cStartScreen::BuildMainMenu()
     {
         options->SetAppearSound(kWindowSound);
         options->SetDisappearSound(kWindowSound);
+        if (m_pGamePanel)
+            m_pGamePanel->GetInGameMenu()->SetOptionsWindow(options);
     }
     m_pMainMenu = menu;
 }
@@ -89,8 +111,22 @@ void cStartScreen::OnLoaded()
         cWin32Application::GetInstance()->SetCloseHandler(MakeFunctor(&CloseRequestExit));
 }
 
+cGameForm* cStartScreen::FindPreviewPanel() const
+{
+    if (m_previewPanel == cGamePanel::kName)
+        return m_pGamePanel;
+    if (m_previewPanel == cGlobalPanel::kName)
+        return m_pGlobalPanel;
+    return nullptr;
+}
+
 void cStartScreen::OnComplete(cGameObject*)
 {
+    if (cGameForm* panel = FindPreviewPanel())
+    {
+        LOG_INFO("The panel \"%s\" shows on its own", m_previewPanel.c_str());
+        return panel->Show();
+    }
     if (!m_pMainMenu)
         return;
     LOG_INFO("The main menu shows %.3f s after the start", SecondsSinceStart());

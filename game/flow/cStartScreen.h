@@ -2,6 +2,11 @@
 
 #include "engine/forms/loading/cLoadingScreen.h"
 
+#include <string>
+
+class cGamePanel;
+class cGlobalPanel;
+
 // The game's start: the studio's splash logo, then the loading screen while the loading thread builds the game's
 // screens stage by stage, each detached and handed to the scene through its re-parent queue; when the bar is full
 // the main menu shows. Once loading is done the window's close button asks before the game ends.
@@ -21,6 +26,11 @@ public:
 
     // Null until its stage has run.
     cGameForm* GetMainMenu() const { return m_pMainMenu; }
+    cGamePanel* GetGamePanel() const { return m_pGamePanel; }
+    cGlobalPanel* GetGlobalPanel() const { return m_pGlobalPanel; }
+    // A test hook: once loading is done the panel of that name ("game_panel" or "global_panel") shows on its own
+    // instead of the main menu, so that it can be looked at before a level or the map exists.
+    void SetPreviewPanel(std::string name) { m_previewPanel = std::move(name); }
     // The next stage to run.
     int GetStage() const { return m_stage; }
 
@@ -31,9 +41,16 @@ protected:
 
 private:
     void OnComplete(cGameObject*);
+    void BuildGamePanel();
+    void BuildGlobalPanel();
     void BuildMainMenu();
+    // The preview panel, when one is named and built.
+    cGameForm* FindPreviewPanel() const;
 
     int m_stage = 0;
     // Built on the loading thread; read on the main thread only once loading is done.
     cGameForm* m_pMainMenu = nullptr;
+    cGamePanel* m_pGamePanel = nullptr;
+    cGlobalPanel* m_pGlobalPanel = nullptr;
+    std::string m_previewPanel;
 };

@@ -227,6 +227,54 @@ uint32_t CheckBoxPixel(uint32_t state, float u, float v, float borderU, float bo
     return kFill[state];
 }
 
+// One icon at (u, v), both -1 to 1 across the cell with v up; 0 (transparent) outside its shape.
+uint32_t PanelIconShape(uint32_t icon, float u, float v)
+{
+    const float r = std::hypot(u, v);
+    switch (icon)
+    {
+    case 0: // coin: a gold disc with a darker rim and a bar across its face
+        if (r > 0.85f)
+            return 0;
+        return r > 0.68f || (std::fabs(u) < 0.12f && std::fabs(v) < 0.45f) ? 0xffb8860bu : 0xffffd24au;
+    case 1: // hard hat: a dome over a brim
+        if (v > -0.1f && u * u + (v + 0.1f) * (v + 0.1f) < 0.62f)
+            return 0xffff8c1au;
+        return v > -0.35f && v <= -0.1f && std::fabs(u) < 0.92f ? 0xffc05f00u : 0;
+    case 2: // planks: three boards with dark ends
+        for (const float centre : {0.5f, 0.0f, -0.5f})
+            if (std::fabs(v - centre) < 0.18f && std::fabs(u) < 0.88f)
+                return std::fabs(u) > 0.76f ? 0xff7a4a1eu : 0xffc68642u;
+        return 0;
+    case 3: // tourist: a head over a blue body
+        if (std::hypot(u, v - 0.5f) < 0.26f)
+            return 0xfff1c27du;
+        return v < 0.2f && v > -0.9f && std::fabs(u) < 0.25f + (0.2f - v) * 0.25f ? 0xff3a7bd5u : 0;
+    case 4: // star: five points
+    {
+        const float angle = std::atan2(u, v);
+        const float reach = 0.42f + 0.5f * std::pow(std::fabs(std::cos(2.5f * angle)), 4.0f);
+        return r < reach ? 0xffffd700u : 0;
+    }
+    case 5: // research flask: a green bulb under a glass neck
+        if (std::hypot(u, v + 0.3f) < 0.58f)
+            return 0xff4cc46au;
+        return std::fabs(u) < 0.17f && v > 0.1f && v < 0.85f ? 0xffdde6eeu : 0;
+    default: return 0;
+    }
+}
+
+uint32_t PanelIconPixel(uint32_t px, uint32_t py)
+{
+    const uint32_t x = px % kPanelIconCell, y = py % kPanelIconCell;
+    if (x == 0 || y == 0 || x == kPanelIconCell - 1 || y == kPanelIconCell - 1)
+        return 0;
+    const float half = float(kPanelIconCell) / 2.0f;
+    const float u = (float(x) + 0.5f - half) / (half - 1.0f);
+    const float v = (half - float(y) - 0.5f) / (half - 1.0f);
+    return PanelIconShape((py / kPanelIconCell) * (kPanelIconsSize / kPanelIconCell) + px / kPanelIconCell, u, v);
+}
+
 void AppendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -271,6 +319,11 @@ cDecodedImage MakeStudioLogo()
 cDecodedImage MakeMenuBackdrop()
 {
     return FillImage(kMenuBackdropSize, MenuBackdropPixel);
+}
+
+cDecodedImage MakePanelIcons()
+{
+    return FillImage(kPanelIconsSize, PanelIconPixel);
 }
 
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png)

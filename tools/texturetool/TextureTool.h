@@ -44,6 +44,13 @@ cDecodedImage MakeStudioLogo();
 constexpr uint32_t kMenuBackdropSize = 512;
 cDecodedImage MakeMenuBackdrop();
 
+// The panels' icons: 128 x 128 in 4 by 2 cells of 32 x 32 from the top left, each icon inside a one-texel
+// transparent border on a transparent ground: a gold coin, an orange hard hat (workers), three wooden planks
+// (materials), a blue tourist, a yellow star, a green research flask. The bottom row's last two cells are empty.
+constexpr uint32_t kPanelIconsSize = 128;
+constexpr uint32_t kPanelIconCell = 32;
+cDecodedImage MakePanelIcons();
+
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);
 // A DDS file of the image file's pixels in the format (D3DFMT_DXT1, DXT3, DXT5 or an uncompressed one). False,

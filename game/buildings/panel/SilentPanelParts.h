@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/geometry/cBoundingBox.h"
+#include "game/buildings/panel/cBuildingContextMenuPart.h"
+#include "game/buildings/panel/cGamePanelService.h"
+#include "game/buildings/panel/cPlacementCursorPart.h"
+#include "game/buildings/panel/cResourcePanelPart.h"
+#include "game/progress/cGoalsWindowPart.h"
+
+// The stand-ins of the control panel's parts until their subsystems build them, and of the panel itself until it
+// is attached: each answers as a panel without that part would (nothing changed, nothing placed, nothing shown)
+// and does nothing.
+class cSilentResourcePanel : public cResourcePanelPart
+{
+public:
+    void Update() override {}
+    void Reset() override {}
+    void PlayIncome() override {}
+    bool IsResourcesChanged() const override { return false; }
+    void ClearResourcesChanged() override {}
+};
+
+class cSilentPlacementCursor : public cPlacementCursorPart
+{
+public:
+    int GetMode() const override { return kIdle; }
+    const cBuildingType* GetType() const override { return nullptr; }
+    void BeginDemolish() override {}
+    void End() override {}
+    void Clear() override {}
+};
+
+class cSilentContextMenu : public cBuildingContextMenuPart
+{
+public:
+    void DeselectBuilding() override {}
+};
+
+class cSilentGoalsWindow : public cGoalsWindowPart
+{
+public:
+    void Update(float) override {}
+    bool IsFormVisible() const override { return false; }
+    void ShowMedalTimes() override {}
+    void SetBlankShown(bool) override {}
+};
+
+class cSilentGamePanel : public cGamePanelService
+{
+public:
+    bool IsBlocking() const override { return false; }
+    bool IsFrozen() const override { return false; }
+    void SetFrozen(bool) override {}
+    void SetDialogShown(bool) override {}
+    void Reset() override {}
+    void ResetPages() override {}
+    void ShowPageButtons() override {}
+    void SelectPage(int, bool) override {}
+    int GetCurrentPage() const override { return 0; }
+    const cBuildingType* GetPlacedType() const override { return nullptr; }
+    int GetPlacementMode() const override { return cPlacementCursorPart::kIdle; }
+    bool IsTypeLocked(const std::string&) const override { return false; }
+    cHintController* GetHintManager() const override { return nullptr; }
+    cGameObject* GetSpareObject() const override { return nullptr; }
+    cGameObject* GetLine() const override { return nullptr; }
+    const cBoundingBox& GetLevelBound() const override { return m_bound; }
+
+private:
+    cBoundingBox m_bound;
+};

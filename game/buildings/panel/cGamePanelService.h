@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+class cBoundingBox;
+class cGameObject;
+class cHintController;
+struct cBuildingType;
+
+// What the level, the field grid and the buildings ask of the in-game control panel. The panel lives above them
+// (game/flow), so they reach it through this interface: the panel installs itself once it is attached to the scene
+// (SetGamePanel) and takes itself back when it goes; until then a silent panel answers (nothing blocks, nothing
+// is placed, no hints). Main thread only.
+class cGamePanelService
+{
+public:
+    virtual ~cGamePanelService() = default;
+
+    // The level stands still: frozen until "start", a level dialog shown, or a window over the level.
+    virtual bool IsBlocking() const = 0;
+    virtual bool IsFrozen() const = 0;
+    // The "start" sign shows exactly while frozen.
+    virtual void SetFrozen(bool frozen) = 0;
+    // A level dialog shows: it freezes the level and stops the panel's "income_done" effect.
+    virtual void SetDialogShown(bool shown) = 0;
+
+    // The per-level reset of the panel and of its parts.
+    virtual void Reset() = 0;
+    // Back to the first page, the page buttons refreshed.
+    virtual void ResetPages() = 0;
+    virtual void ShowPageButtons() = 0;
+    // Makes the page current, hiding the others when exclusive, refreshes it and the page buttons.
+    virtual void SelectPage(int page, bool exclusive) = 0;
+    virtual int GetCurrentPage() const = 0;
+
+    // The building type being placed (null when nothing is), and the placement mode (0 idle, 1 building,
+    // 3 demolish).
+    virtual const cBuildingType* GetPlacedType() const = 0;
+    virtual int GetPlacementMode() const = 0;
+
+    // A construction type the panel holds back whatever the player can afford.
+    virtual bool IsTypeLocked(const std::string& type) const = 0;
+
+    // The panel's hint controller ("hint_manager"), its spare hidden object ("asdf"), its "line" object and the
+    // local box of its "line_bound": null or empty while the panel or that part is missing.
+    virtual cHintController* GetHintManager() const = 0;
+    virtual cGameObject* GetSpareObject() const = 0;
+    virtual cGameObject* GetLine() const = 0;
+    virtual const cBoundingBox& GetLevelBound() const = 0;
+};
+
+// The installed panel, or the silent one.
+cGamePanelService& GetGamePanel();
+// Null installs the silent panel again.
+void SetGamePanel(cGamePanelService* panel);

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "engine/core/geometry/cBoundingBox.h"
+#include "engine/core/geometry/Color.h"
+#include "engine/forms/cGameForm.h"
+#include "game/buildings/panel/cGamePanelService.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class cBuildingContextMenuPart;
+class cGoalsWindowPart;
+class cHintController;
+class cInGameMenu;
+class cPlacementCursorPart;
+class cPopupForm;
+class cResourcePanelPart;
+class cScriptStack;
+
+// The control panel of a running level ("game_panel", scene "interface"): the construction pages with their page
+// buttons and tabs, the building buttons with their hint pop-ups, the in-game menu, the demolish button and the
+// "start" sign that releases a frozen level, and the freeze test the level and the buildings consult.
+//
+// Built once by the start screen on the loading thread (only the new objects and the scene's re-parent queue are
+// touched there); it queues itself under the default camera and, once the main thread has attached it, installs
+// itself as the level's and the buildings' panel (GetGamePanel). Everything else runs on the main thread.
+//
+// Parts that other subsystems build (the resources panel, the placement cursor, the building context menu, the
+// goals window) are held through their narrow interfaces; until a subsystem hands over its part, a silent one
+// stands in. The award window and the game's effect form count for the freeze test once handed over.
+//
+// A child the panel looks up and does not find is logged with the scene and its path, and its feature is skipped.
+class cGamePanel : public cGameForm, public cGamePanelService
+{
+public:
+    static constexpr const char* kName = "game_panel";
+    static constexpr const char* kScene = "interface";
+    static constexpr const char* kSpareScene = "hotel_button_0";
+    static constexpr float kHintDelay = 0.1f;
+    // The pages whose deliveries go on while another page shows.
+    static constexpr int kMaterialPage = 4;
+    static constexpr int kWorkerPage = 5;
+    // The page buttons the disabled building buttons point at.
+    static constexpr int kWorkerButton = 5;
+    static constexpr int kMaterialButton = 4;
+    static constexpr int kColourCount = 3;
+
+    cGamePanel();
+    ~cGamePanel() override;
+
+    // --- cGameForm
+    void Show() override;
+    void Hide() override;
+    void Update(float dt) override;
+    bool OnInput() override;
+
+    // --- cGamePanelService
+    bool IsBlocking() const override;
+    bool IsFrozen() const override { return m_bFrozen; }
+    void SetFrozen(bool frozen) override;
+    void SetDialogShown(bool shown) override;
+    void Reset() override;
+    void ResetPages() override;
+    void ShowPageButtons() override;
+    void SelectPage(int page, bool exclusive) override;
+    int GetCurrentPage() const override { return m_currentPage; }
+    const cBuildingType* GetPlacedType() const override;
+    int GetPlacementMode() const override;
+    bool IsTypeLocked(const std::string& type) const override { return m_lockedTypes.count(type) != 0; }
+    cHintController* GetHintManager() const override { return m_pHintManager; }
+    cGameObject* GetSpareObject() const override { return m_pSpare; }
+    cGameObject* GetLine() const override { return m_pLine; }
+    const cBoundingBox& GetLevelBound() const override { return m_levelBound; }
+
+    // --- the locked construction types
+    void SetTypeLocked(const std::string& type, bool locked);
+
+    // --- parts handed over by their subsystems (null puts the silent one back)
+    void SetResourcePanel(std::unique_ptr<cResourcePanelPart> part);
+    void SetPlacementCursor(std::unique_ptr<cPlacementCursorPart> part);
+    void SetContextMenu(std::unique_ptr<cBuildingContextMenuPart> part);
+    void SetGoalsWindow(std::unique_ptr<cGoalsWindowPart> part);
+    // Windows over the level that freeze it while visible.
+    void SetAwardWindow(cGameObject* window) { m_pAwardWindow = window; }
+    void SetEffectForm(cGameObject* form) { m_pEffectForm = form; }
+    // The placement cursor's begin and end handlers: the entries of "on_build" and "on_cancel_build".
+    cFunctorRef& GetBuildEntry() { return m_onBuild; }
+    cFunctorRef& GetCancelBuildEntry() { return m_onCancelBuild; }
+
+    // --- fields others read
+    cInGameMenu* GetInGameMenu() const { return m_pInGameMenu; }
+    const std::vector<cGameObject*>& GetPages() const { return m_pages; }
+    const std::vector<cGameObject*>& GetPageButtons() const { return m_pageButtons; }
+    const std::vector<cGameObject*>& GetPageTabs() const { return m_pageTabs; }
+    const std::vector<cGameObject*>& GetBuildingButtons() const { return m_buildingButtons; }
+    const std::vector<cGameObject*>& GetHiddenObjects() const { return m_hiddenObjects; }
+    cGameObject* GetStartButton() const { return m_pStart; }
+    cPopupForm* GetCloudsBubble() const { return m_pCloudsBubble; }
+    bool IsDialogShown() const { return m_bDialogShown; }
+    // Colour 1 to 3 (index 0 to 2), set by the script function "setupColor"; the resources panel shows a shortage
+    // in the second and its normal state in the third.
+    const cColor& GetColour(int index) const { return m_colours[size_t(index)]; }
+    // The resources panel asks for the open page to be refreshed at the next update.
+    void RequestPageRefresh() { m_bPageRefreshPending = true; }
+
+    // --- script functions
+    // "panel_hide"(path, ...): every named descendant is hidden until the panel hides.
+    void OnPanelHide(cScriptStack* stack);
+    // "setupColor"(c1, c2, c3): each "%f %f %f %f" as alpha, red, green, blue.
+    void OnSetupColor(cScriptStack* stack);
+    // "setFreeze"(on).
+    void OnSetFreeze(cScriptStack* stack);
+    // "hide_awards"(): the goals window's blank covers the awards.
+    void OnHideAwards(cScriptStack* stack);
+
+private:
+    void FindParts();
+    cGameObject* FindRequired(std::string_view path) const;
+    void BindPageButtons();
+    void CreateHintManager();
+    void CreateSpareObject();
+    void CreateButtonPopups();
+    void CollectBuildingButtons();
+    void BindButton(const char* name, void (cGamePanel::*handler)(cGameObject*));
+    void RegisterScriptFunctions(bool on);
+    void OnAttached(cGameObject*);
+
+    void OnPageButtonClick(cGameObject* button);
+    void OnRemoveClick(cGameObject*);
+    void OnMenuClick(cGameObject*);
+    void OnStartClick(cGameObject*);
+
+    // The page's update with a negative step, for pages of a page kind.
+    static void RefreshPage(cGameObject* page);
+    void ShowOnlyPage(int page);
+    void UpdateFrozenParts(float dt);
+    // The left press over a page button or a disabled building button.
+    void OnLeftPress();
+    void PointAtShortage(cGameObject* button);
+
+    std::vector<cGameObject*> m_pages;
+    cInGameMenu* m_pInGameMenu = nullptr;
+    std::unique_ptr<cResourcePanelPart> m_pResources;
+    std::unique_ptr<cBuildingContextMenuPart> m_pContextMenu;
+    std::unique_ptr<cPlacementCursorPart> m_pCursor;
+    std::unique_ptr<cGoalsWindowPart> m_pGoals;
+    cFunctorRef& m_onBuild;
+    cFunctorRef& m_onCancelBuild;
+    std::vector<cGameObject*> m_pageButtons;
+    cGameObject* m_pSpare = nullptr;
+    std::vector<cGameObject*> m_buildingButtons;
+    std::vector<cGameObject*> m_hiddenObjects;
+    // One sound name per page button, empty when the button names none.
+    std::vector<std::string> m_clickSounds;
+    std::vector<cGameObject*> m_pageTabs;
+    cGameObject* m_pLine = nullptr;
+    cGameObject* m_pStart = nullptr;
+    cColor m_colours[kColourCount];
+    cHintController* m_pHintManager = nullptr;
+    cPopupForm* m_pCloudsBubble = nullptr;
+    cBoundingBox m_levelBound;
+    int m_currentPage = 0;
+    bool m_bDialogShown = false;
+    bool m_bFrozen = false;
+    bool m_bPageRefreshPending = false;
+    std::set<std::string> m_lockedTypes;
+    cGameObject* m_pAwardWindow = nullptr;
+    cGameObject* m_pEffectForm = nullptr;
+};

@@ -1,0 +1,595 @@
+#include "game/flow/panels/cGlobalPanel.h"
+
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/forms/FormScenes.h"
+#include "engine/graphics/models/cMesh.h"
+#include "engine/graphics/textures/cTextureResource.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cDrawable.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/input/InputEdges.h"
+#include "engine/scene/neighbours/cQuestService.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/flow/dialogs/cDialogManager.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int kLeftButton = 0;
+// Portraits of the characters after the first three speak from the left.
+constexpr size_t kRightSideCharacters = 3;
+const char* const kUpgradeChildren[] = {"done", "no_stars", "star", "progress_bar", "title", "cost"};
+
+// The research-scene-open flag the level map reads.
+bool g_researchSceneOpen = false;
+
+int32_t SaturatingAdd(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+bool HasCurrentProfile()
+{
+    return cProfileManager::IsCreated() && !cProfileManager::GetInstance()->GetCurrentProfileName().empty();
+}
+
+void SetText(cGameObject* text, const std::string& value)
+{
+    if (text)
+        text->SetProperty("text", value);
+}
+
+cGameObject* Child(cGameObject* parent, const char* name)
+{
+    return parent ? parent->FindChild(name) : nullptr;
+}
+
+void SetChildVisible(cGameObject* parent, const char* name, bool visible)
+{
+    if (cGameObject* child = Child(parent, name))
+        child->SetVisible(visible);
+}
+
+// The texture becomes the first layer of the button's model; a name no texture has leaves the model's own.
+void SetButtonTexture(cGameObject* button, const std::string& name)
+{
+    const cTextureHandle texture(name);
+    cDrawable* drawable = button->GetDrawable();
+    cMesh* mesh = drawable ? drawable->GetMesh() : nullptr;
+    if (!texture || !mesh || mesh->GetMaterialControllers().empty())
+        return;
+    mesh->GetMaterialControllers().front().SetLayerTextureResource(0, texture.Get());
+}
+
+cMatrix WithDepth(cMatrix world, float z)
+{
+    world.m[3][2] = z;
+    return world;
+}
+
+cGameObject* BuildFromScene(const char* sceneName, const char* objectName, cGameObject* parent)
+{
+    const cSceneTreeHandle scene(sceneName);
+    if (!scene || !scene->GetScene())
+    {
+        LOG_ERROR("The global panel's scene \"%s\" is missing: its \"%s\" is left out", sceneName, objectName);
+        return nullptr;
+    }
+    return GetSceneManager()->CreateNamedObjectFromNode(&scene->GetScene()->GetRoot(), objectName, parent);
+}
+
+} // namespace
+
+cGlobalPanel::cGlobalPanel(cGameObject* parent)
+    : cGameForm(kName), m_onIncreaseIncome(GetEventEntry("on_increase_income"))
+{
+    if (BuildFormFromScene(*this, kScene))
+        FindParts();
+    else
+        LOG_ERROR("The global panel's scene \"%s\" is missing: the panel shows nothing", kScene);
+    SetupUpgradeButtons();
+    if (cGameObject* build = FindUnderLine("build"))
+        build->SetEventHandler("on_click", MakeFunctor(this, &cGlobalPanel::OnOpenResearchScene));
+    if (cGameObject* cab = FindUnderLine("cab"))
+        cab->SetEventHandler("on_click", MakeFunctor(this, &cGlobalPanel::OnOpenAwardRoom));
+    BuildPortraits();
+    BuildResearchEffect();
+    if (parent)
+        GetSceneManager()->QueueReparent(this, parent, MakeFunctor(this, &cGlobalPanel::OnAttached));
+}
+
+cGlobalPanel::~cGlobalPanel()
+{
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
+}
+
+// On the main thread: from now on the game ticks this panel.
+void cGlobalPanel::OnAttached(cGameObject*)
+{
+    s_pCurrent = this;
+}
+
+cGameObject* cGlobalPanel::FindUnderLine(std::string_view path) const
+{
+    cGameObject* object = m_pLine ? m_pLine->FindByPath(path) : nullptr;
+    if (!object)
+        LOG_ERROR("The global panel's scene \"%s\" has no \"line/%.*s\": that part of the panel is left out", kScene,
+                  int(path.size()), path.data());
+    return object;
+}
+
+void cGlobalPanel::FindParts()
+{
+    m_pLine = FindChild("line");
+    if (!m_pLine)
+    {
+        LOG_ERROR("The global panel's scene \"%s\" has no \"line\": the panel shows nothing", kScene);
+        return;
+    }
+    m_pIncomeText = FindUnderLine("income");
+    m_pMoneyText = FindUnderLine("money_icon/money");
+    m_pTimeText = FindUnderLine("time");
+    m_pResearchText = FindUnderLine("research_points");
+    if (cGameObject* slots = FindUnderLine("panel"))
+        slots->FindNumberedChildren("character_", m_characterSlots, 1);
+    m_pArrow = FindUnderLine("arrow");
+    if (m_pArrow)
+        m_pArrow->SetVisible(false);
+    m_pBubble = FindUnderLine("bubble");
+    if (m_pBubble)
+        m_pBubble->SetVisible(false);
+    m_pLine->FindNumberedChildren("upg_button_", m_upgradeButtons, 0);
+}
+
+void cGlobalPanel::SetupUpgradeButtons()
+{
+    for (cGameObject* button : m_upgradeButtons)
+    {
+        button->PrepareTree();
+        for (const char* child : kUpgradeChildren)
+            if (!button->FindChild(child))
+                LOG_ERROR("The global panel's scene \"%s\" has no \"line/%s/%s\": the button goes without it", kScene,
+                          button->GetName().c_str(), child);
+        button->SetEventHandler("on_click", MakeFunctor(this, &cGlobalPanel::OnUpgradeClick));
+        button->SetEventHandler("on_mouse_over", MakeFunctor(this, &cGlobalPanel::OnUpgradeOver));
+        button->SetEventHandler("on_mouse_out", MakeFunctor(this, &cGlobalPanel::OnUpgradeOut));
+    }
+}
+
+void cGlobalPanel::BuildPortraits()
+{
+    if (!m_pLine)
+        return;
+    cGameObject* chars = BuildFromScene("characters", "chars", m_pLine);
+    if (!chars)
+        return;
+    for (cGameObject* portrait : chars->GetChildren())
+        m_portraits.push_back(portrait);
+}
+
+void cGlobalPanel::BuildResearchEffect()
+{
+    if (!m_pLine)
+        return;
+    m_pResearchEffect = BuildFromScene("research_sfx", "research_sfx", m_pLine);
+    if (m_pResearchEffect)
+        m_pResearchEffect->SetVisible(false);
+}
+
+// --- the tick
+
+void cGlobalPanel::ShowNumber(cGameObject* text, int32_t value, int32_t& shown)
+{
+    if (value == shown)
+        return;
+    shown = value;
+    SetText(text, std::to_string(value));
+}
+
+void cGlobalPanel::PayIncome(cGameState& state, float dt)
+{
+    state.m_fIncomeTimer += dt;
+    if (!(state.m_fIncomeTimer > kIncomePeriod))
+        return;
+    state.m_fIncomeTimer = std::fmod(state.m_fIncomeTimer, kIncomePeriod);
+    state.m_nWealth = SaturatingAdd(state.m_nWealth, state.m_nIncomeTotal);
+    FireEntry(m_onIncreaseIncome);
+}
+
+std::string cGlobalPanel::FormatTimeLeft(float seconds)
+{
+    // Past the target the count stops at zero instead of running into negative minutes.
+    float t = std::max(seconds, 0.0f);
+    const int hours = int(t / 3600.0f);
+    t -= float(hours) * 3600.0f;
+    const int minutes = int(t / 60.0f);
+    const float rest = t - float(minutes) * 60.0f;
+    char text[48];
+    std::snprintf(text, sizeof text, "%d:%s%d:%s%d", hours, minutes < 10 ? "0" : "", minutes, rest < 10.0f ? "0" : "",
+                  int(rest));
+    return text;
+}
+
+void cGlobalPanel::ShowTimeLeft(const cGameState& state)
+{
+    if (state.m_nIncomeTotal == 0)
+        return;
+    const float left = float(kMoneyTarget - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
+                       state.m_fIncomeTimer;
+    if (left == m_shownTimeLeft)
+        return;
+    m_shownTimeLeft = left;
+    SetText(m_pTimeText, FormatTimeLeft(left));
+}
+
+void cGlobalPanel::Tick(float dt)
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!state || !HasCurrentProfile())
+        return;
+    ShowNumber(m_pResearchText, state->m_nResearchPoints, m_shownResearchPoints);
+    ShowNumber(m_pIncomeText, state->m_nIncomeTotal, m_shownIncome);
+    ShowNumber(m_pMoneyText, state->m_nWealth, m_shownMoney);
+    PayIncome(*state, dt);
+    ShowTimeLeft(*state);
+    SetAnimationTimeNormalizedByName("income", state->m_fIncomeTimer / kIncomePeriod);
+}
+
+// --- the form
+
+void cGlobalPanel::Show()
+{
+    cGameForm::Show();
+    if (const cGameState* state = cGameState::GetCurrent())
+    {
+        m_shownIncome = state->m_nIncomeTotal;
+        m_shownMoney = state->m_nWealth;
+        SetText(m_pIncomeText, std::to_string(m_shownIncome));
+        SetText(m_pMoneyText, std::to_string(m_shownMoney));
+    }
+    // Only the tick moves the income animation.
+    PlayAnimation("income");
+    StopAnimation();
+    ArrangeCharacters();
+    RefreshUpgradeButtons();
+    if (cGameObject* build = m_pLine ? m_pLine->FindChild("build") : nullptr)
+    {
+        const cGameState* state = cGameState::GetCurrent();
+        build->SetVisible(state && state->GetLastPassedLocation() >= 3);
+    }
+}
+
+void cGlobalPanel::Update(float dt)
+{
+    cGameForm::Update(dt);
+    if (GetState() != STATE_WORKING)
+        return;
+    const cGameState* state = cGameState::GetCurrent();
+    if (state != m_pLastState)
+    {
+        m_incomeBaseline = m_shownIncome;
+        m_pLastState = state;
+        return;
+    }
+    if (m_incomeBaseline == m_shownIncome)
+        return;
+    if (cGameObject* increase = FindByPath("line/dollar/money"))
+        SetText(increase, std::to_string(int64_t(m_shownIncome) - m_incomeBaseline));
+    m_incomeBaseline = m_shownIncome;
+    PlayMotion("map_income_sfx");
+    PlayAnimation("map_income_sfx");
+}
+
+void cGlobalPanel::ReportPortraitClick()
+{
+    for (cGameObject* portrait : m_portraits)
+    {
+        if (!portrait->IsEnabledInTree() || !portrait->IsVisibleInTree())
+            continue;
+        if (!portrait->GetNode().GetCollisionModel().IntersectRay(portrait->GetLocalPickRay()))
+            continue;
+        GetSceneManager()->GetQuests().OnCharacterClick(portrait->GetName());
+        return;
+    }
+}
+
+bool cGlobalPanel::OnInput()
+{
+    if (InputEdges::WasMousePressed(kLeftButton))
+        ReportPortraitClick();
+    const cQuestService& quests = GetSceneManager()->GetQuests();
+    const bool dialogOpen = cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
+    if (!quests.IsControlAllowed() || quests.GetClickTarget() || dialogOpen)
+        return true;
+    return cGameForm::OnInput();
+}
+
+void cGlobalPanel::OnStateChanged(uint32_t state)
+{
+    if (state != STATE_WORKING)
+        return;
+    // A request may queue again; only those waiting now are replayed.
+    std::vector<cPendingCharacter> pending;
+    pending.swap(m_pending);
+    for (const cPendingCharacter& request : pending)
+        ShowCharacter(request.form, request.character);
+}
+
+// --- characters
+
+void cGlobalPanel::ArrangeCharacters()
+{
+    const cGameState* state = cGameState::GetCurrent();
+    const std::vector<std::string> none;
+    const std::vector<std::string>& characters = state ? state->m_characters : none;
+    if (characters.size() > m_characterSlots.size())
+        LOG_WARNING("The player has %zu characters and the global panel %zu places: the later ones are not shown",
+                    characters.size(), m_characterSlots.size());
+    m_arranged.assign(std::min(characters.size(), m_characterSlots.size()), nullptr);
+    for (cGameObject* portrait : m_portraits)
+    {
+        const auto found = std::find(characters.begin(), characters.end(), portrait->GetName());
+        const size_t index = size_t(found - characters.begin());
+        if (index < m_arranged.size())
+            m_arranged[index] = portrait;
+        else
+            portrait->SetVisible(false);
+    }
+    for (size_t i = m_arranged.size(); i-- > 0;)
+    {
+        if (!m_arranged[i])
+        {
+            LOG_ERROR("The global panel has no portrait of the character \"%s\"", characters[i].c_str());
+            continue;
+        }
+        GetSceneManager()->UpdateHierarchy(m_characterSlots[i]);
+        m_arranged[i]->SetVisible(true);
+        m_arranged[i]->GetNode().SetWorldMatrix(
+            WithDepth(m_characterSlots[i]->GetNode().GetWorldMatrix(), kPortraitDepth));
+    }
+}
+
+std::string cGlobalPanel::GetCharacterSide(const std::string& character) const
+{
+    for (size_t i = 0; i < m_arranged.size(); ++i)
+        if (m_arranged[i] && m_arranged[i]->GetName() == character)
+            return i < kRightSideCharacters ? "_r" : "_l";
+    return "";
+}
+
+void cGlobalPanel::ShowCharacter(cGameForm* form, const std::string& character)
+{
+    if (!form)
+        return;
+    if (GetState() != STATE_WORKING)
+    {
+        m_pending.push_back({character, form});
+        return;
+    }
+    size_t index = 0;
+    while (index < m_arranged.size() && !(m_arranged[index] && m_arranged[index]->GetName() == character))
+        ++index;
+    if (index == m_arranged.size())
+        return;
+    if (form->GetState() == STATE_HIDDEN)
+        form->Show();
+    else
+        form->SelectState(STATE_WORKING);
+    cGameObject* helper = m_characterSlots[index]->FindChild("dialog_helper");
+    if (!helper)
+    {
+        LOG_ERROR("The global panel's scene \"%s\" has no \"dialog_helper\" in \"%s\": the dialog stays where it is",
+                  kScene, m_characterSlots[index]->GetName().c_str());
+        return;
+    }
+    GetSceneManager()->UpdateHierarchy(helper);
+    cVector3 position = helper->GetNode().GetWorldPosition();
+    position.z = kDialogDepth;
+    form->GetNode().SetWorldMatrix(MakeTranslationMatrix(position));
+}
+
+// --- upgrades
+
+std::vector<std::string> cGlobalPanel::CurrentGroupNames(cGameState& state, bool mayAdvance) const
+{
+    const cBuildingConfig* config = cBuildingConfig::GetInstance();
+    std::vector<std::string> names;
+    config->GetGroupButtons(state.m_nResearchTier, names);
+    if (mayAdvance && state.AreAllResearched(names) &&
+        config->IsGroupOpen(state.m_nResearchTier + 1, state.GetLastPassedLocation()))
+    {
+        ++state.m_nResearchTier;
+        config->GetGroupButtons(state.m_nResearchTier, names);
+    }
+    return names;
+}
+
+void cGlobalPanel::RefreshUpgradeButtons()
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    const std::vector<std::string> names = CurrentGroupNames(*state, true);
+    if (m_pBubble)
+        m_pBubble->SetVisible(false);
+    const cBuildingConfig* config = cBuildingConfig::GetInstance();
+    for (size_t i = 0; i < m_upgradeButtons.size(); ++i)
+    {
+        cGameObject* button = m_upgradeButtons[i];
+        // Buttons beyond the group's names have nothing to offer.
+        const int32_t level = i < names.size() ? state->GetResearchLevel(names[i]) : -1;
+        if (level < -1)
+        {
+            LOG_ERROR("The research \"%s\" has the level %d, outside -1 to 3: its button is hidden",
+                      names[i].c_str(), level);
+            button->SetVisible(false);
+            continue;
+        }
+        if (i >= names.size())
+        {
+            button->SetVisible(false);
+            continue;
+        }
+        const bool complete = level >= kCompleteLevel;
+        const int32_t price = complete ? 0 : config->GetMoneyTime(names[i], std::max(level, 0));
+        const bool affordable = complete || state->m_nResearchPoints >= price;
+        ShowUpgradeButton(button, "upg_" + names[i], level != -1, complete, affordable, level);
+        SetUpgradeTexts(button, names[i], price);
+    }
+}
+
+void cGlobalPanel::ShowUpgradeButton(cGameObject* button, const std::string& texture, bool shown, bool complete,
+                                     bool affordable, int32_t level)
+{
+    SetButtonTexture(button, texture);
+    button->SetVisible(shown);
+    SetChildVisible(button, "done", complete);
+    button->SetEnabled(affordable && !complete);
+    SetChildVisible(button, "no_stars", !affordable);
+    if (cGameObject* star = Child(button, "star"))
+    {
+        star->PlayMotion("progress");
+        star->StopMotion();
+        star->SetMotionTimeByName("progress", float(level));
+    }
+    if (cGameObject* bar = Child(button, "progress_bar"))
+    {
+        bar->PlayAnimation("upgrade_progress");
+        bar->ResumeAnimation();
+        bar->SetAnimationTimeNormalizedByName("upgrade_progress", float(std::max(level, 0)) / float(kCompleteLevel));
+    }
+}
+
+void cGlobalPanel::SetUpgradeTexts(cGameObject* button, const std::string& name, int32_t price)
+{
+    if (cGameObject* title = Child(button, "title"))
+        title->SetProperty("text_id", name);
+    SetText(Child(button, "cost"), price == 0 ? std::string() : std::to_string(price));
+}
+
+int cGlobalPanel::ButtonIndex(const cGameObject* button) const
+{
+    const auto found = std::find(m_upgradeButtons.begin(), m_upgradeButtons.end(), button);
+    return found == m_upgradeButtons.end() ? -1 : int(found - m_upgradeButtons.begin());
+}
+
+void cGlobalPanel::OnUpgradeClick(cGameObject* button)
+{
+    cGameState* state = cGameState::GetCurrent();
+    const int index = ButtonIndex(button);
+    if (!state || index < 0)
+        return;
+    const std::vector<std::string> names = CurrentGroupNames(*state, false);
+    if (size_t(index) >= names.size())
+        return;
+    const std::string& name = names[size_t(index)];
+    const int32_t level = state->GetResearchLevel(name);
+    if (level < 0 || level >= kCompleteLevel)
+    {
+        LOG_ERROR("The research \"%s\" at level %d has no next level to buy; nothing is bought", name.c_str(), level);
+        return;
+    }
+    const int32_t price = cBuildingConfig::GetInstance()->GetMoneyTime(name, level);
+    // The balance of this moment counts, not the one the button was last refreshed with.
+    if (state->m_nResearchPoints < price)
+    {
+        LOG_INFO("The research \"%s\" costs %d points and the player has %d; nothing is bought", name.c_str(), price,
+                 state->m_nResearchPoints);
+        RefreshUpgradeButtons();
+        return;
+    }
+    state->m_nResearchPoints -= price;
+    state->m_researchLevels[name] = level + 1;
+    if (m_pResearchEffect)
+    {
+        m_pResearchEffect->GetNode().SetLocalMatrix(
+            MakeTranslationMatrix(button->GetNode().GetLocalMatrix().GetTranslation()));
+        m_pResearchEffect->SetVisible(true);
+        m_pResearchEffect->PlayAnimation("research_buy");
+        m_pResearchEffect->PlayMotion("research_buy");
+    }
+    RefreshUpgradeButtons();
+    FireEntry(m_onIncreaseIncome);
+}
+
+void cGlobalPanel::OnUpgradeOver(cGameObject* button)
+{
+    cGameState* state = cGameState::GetCurrent();
+    const int index = ButtonIndex(button);
+    if (!state || !m_pBubble || index < 0)
+        return;
+    const std::vector<std::string> names = CurrentGroupNames(*state, false);
+    if (size_t(index) >= names.size())
+        return;
+    if (cGameObject* title = m_pBubble->FindChild("title"))
+        title->SetProperty("text_id", names[size_t(index)]);
+    GetSceneManager()->UpdateHierarchy(m_pBubble);
+    cMatrix world = m_pBubble->GetNode().GetWorldMatrix();
+    const cVector3 at = button->GetNode().GetWorldPosition();
+    world.m[3][0] = at.x;
+    world.m[3][1] = at.y;
+    m_pBubble->GetNode().SetWorldMatrix(world);
+    m_pBubble->SetVisible(true);
+}
+
+void cGlobalPanel::OnUpgradeOut(cGameObject*)
+{
+    if (m_pBubble)
+        m_pBubble->SetVisible(false);
+}
+
+// --- the research scene and the award room
+
+void cGlobalPanel::AttachResearchScene(cGameForm* scene)
+{
+    m_pResearchScene = scene;
+    if (scene)
+        scene->SetChildEventHandler("close", "on_click", MakeFunctor(this, &cGlobalPanel::OnCloseResearchScene));
+}
+
+bool cGlobalPanel::IsResearchSceneOpen()
+{
+    return g_researchSceneOpen;
+}
+
+void cGlobalPanel::OnOpenResearchScene(cGameObject*)
+{
+    if (!m_pResearchScene)
+    {
+        LOG_ERROR("The global panel has no research scene to open");
+        return;
+    }
+    g_researchSceneOpen = true;
+    Hide();
+    if (m_pArrow)
+        m_pArrow->SetVisible(false);
+    m_pResearchScene->Show();
+}
+
+void cGlobalPanel::OnCloseResearchScene(cGameObject*)
+{
+    g_researchSceneOpen = false;
+    if (m_pResearchScene)
+        m_pResearchScene->Hide();
+    Show();
+}
+
+void cGlobalPanel::OnOpenAwardRoom(cGameObject*)
+{
+    if (!m_pAwardRoom)
+    {
+        LOG_ERROR("The global panel has no award room to open");
+        return;
+    }
+    m_pAwardRoom->Show();
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "engine/forms/cGameForm.h"
+
+#include <string>
+#include <vector>
+
+class cGameState;
+
+// The status and progression strip of the map screen ("global_panel", scene "global_panel"): the player's money,
+// income per period, the time left until the money target and the research points; the income tick that pays the
+// income every period; the character portraits beside which quest dialogs show; the row of upgrade buttons on
+// which research points are spent; the buttons that open the research scene and the award room.
+//
+// Built once by the start screen on the loading thread, queued under its parent; once attached (main thread) it
+// becomes the panel the game ticks every frame (GetCurrent). The numbers are the current game state's.
+//
+// A child the panel looks up and does not find is logged with the scene and its path, and its feature is skipped.
+class cGlobalPanel : public cGameForm
+{
+public:
+    static constexpr const char* kName = "global_panel";
+    static constexpr const char* kScene = "global_panel";
+    static constexpr float kIncomePeriod = 30.0f;
+    static constexpr int32_t kMoneyTarget = 10000000;
+    static constexpr float kPortraitDepth = -500.0f;
+    static constexpr float kDialogDepth = -50.0f;
+    // Research levels: below 0 not yet offered, 3 or more complete.
+    static constexpr int32_t kCompleteLevel = 3;
+
+    explicit cGlobalPanel(cGameObject* parent = nullptr);
+    ~cGlobalPanel() override;
+
+    // The attached panel the game ticks, or null.
+    static cGlobalPanel* GetCurrent() { return s_pCurrent; }
+
+    // Every frame, after the scene's input and before its update, shown or not: the texts follow the game state
+    // and the income is paid once per period.
+    void Tick(float dt);
+    // "h:mm:ss" of a number of seconds, the seconds truncated; a negative time shows as "0:00:00".
+    static std::string FormatTimeLeft(float seconds);
+
+    // --- cGameForm
+    void Show() override;
+    void Update(float dt) override;
+    bool OnInput() override;
+    void OnStateChanged(uint32_t state) override;
+
+    // --- characters
+    // Places the portraits of the game state's characters in its order on the character slots.
+    void ArrangeCharacters();
+    // "_r" for one of the first three arranged characters, "_l" for a later one, "" for one not arranged.
+    std::string GetCharacterSide(const std::string& character) const;
+    // Shows the quest dialog beside the character's portrait; before the panel works the request waits.
+    void ShowCharacter(cGameForm* form, const std::string& character);
+
+    // --- upgrades
+    void RefreshUpgradeButtons();
+    // The research scene that "build" opens; its "close" brings the panel back.
+    void AttachResearchScene(cGameForm* scene);
+    // Set while the research scene is open instead of the panel; the level map reads it.
+    static bool IsResearchSceneOpen();
+    // The award room that "cab" opens.
+    void SetAwardRoom(cGameForm* room) { m_pAwardRoom = room; }
+
+    // --- parts others read
+    const std::vector<cGameObject*>& GetUpgradeButtons() const { return m_upgradeButtons; }
+    const std::vector<cGameObject*>& GetCharacterSlots() const { return m_characterSlots; }
+    const std::vector<cGameObject*>& GetArranged() const { return m_arranged; }
+    cGameObject* GetBubble() const { return m_pBubble; }
+    cGameObject* GetResearchEffect() const { return m_pResearchEffect; }
+    size_t GetPendingCount() const { return m_pending.size(); }
+
+private:
+    struct cPendingCharacter
+    {
+        std::string character;
+        cGameForm* form = nullptr;
+    };
+
+    cGameObject* FindUnderLine(std::string_view path) const;
+    void FindParts();
+    void SetupUpgradeButtons();
+    void BuildPortraits();
+    void BuildResearchEffect();
+    void OnAttached(cGameObject*);
+
+    // A text shows a number once it changed.
+    static void ShowNumber(cGameObject* text, int32_t value, int32_t& shown);
+    void ShowTimeLeft(const cGameState& state);
+    void PayIncome(cGameState& state, float dt);
+    // The current group's research names; the group moves on once it is complete and the next one has opened.
+    std::vector<std::string> CurrentGroupNames(cGameState& state, bool mayAdvance) const;
+    void ShowUpgradeButton(cGameObject* button, const std::string& texture, bool shown, bool complete,
+                           bool affordable, int32_t level);
+    static void SetUpgradeTexts(cGameObject* button, const std::string& name, int32_t price);
+    int ButtonIndex(const cGameObject* button) const;
+    void OnUpgradeClick(cGameObject* button);
+    void OnUpgradeOver(cGameObject* button);
+    void OnUpgradeOut(cGameObject* button);
+    void OnOpenResearchScene(cGameObject*);
+    void OnCloseResearchScene(cGameObject*);
+    void OnOpenAwardRoom(cGameObject*);
+    void ReportPortraitClick();
+
+    cFunctorRef& m_onIncreaseIncome;
+    cGameObject* m_pLine = nullptr;
+    cGameObject* m_pIncomeText = nullptr;
+    cGameObject* m_pMoneyText = nullptr;
+    cGameObject* m_pTimeText = nullptr;
+    cGameObject* m_pResearchText = nullptr;
+    cGameObject* m_pArrow = nullptr;
+    cGameObject* m_pBubble = nullptr;
+    cGameObject* m_pResearchEffect = nullptr;
+    cGameForm* m_pResearchScene = nullptr;
+    cGameForm* m_pAwardRoom = nullptr;
+    std::vector<cGameObject*> m_portraits;
+    std::vector<cGameObject*> m_characterSlots;
+    std::vector<cPendingCharacter> m_pending;
+    std::vector<cGameObject*> m_arranged;
+    std::vector<cGameObject*> m_upgradeButtons;
+    const cGameState* m_pLastState = nullptr;
+    float m_shownTimeLeft = -1.0f;
+    int32_t m_incomeBaseline = 0;
+    int32_t m_shownIncome = -1;
+    int32_t m_shownMoney = -1;
+    int32_t m_shownResearchPoints = -1;
+
+    static inline cGlobalPanel* s_pCurrent = nullptr;
+};
