@@ -1,0 +1,300 @@
+#include "engine/app/profiles/cProfileManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/flow/panels/cGlobalPanel.h"
+#include "game/progress/cGameState.h"
+#include "tests/app/profiles/ProfileTestSupport.h"
+#include "tests/forms/FormTestSupport.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string UpgradeButton(int index)
+{
+    return "<object name=\"upg_button_" + std::to_string(index) +
+           R"("><object name="done"/><object name="no_stars"/><object name="star"/><object name="progress_bar"/>
+           <object name="title"/><object name="cost"/></object>)";
+}
+
+// Two character places, three upgrade buttons, the texts and the two buttons.
+std::string GlobalPanelScene()
+{
+    return R"(<global_panel><object name="line">
+        <object name="income"/><object name="money_icon"><object name="money"/></object><object name="time"/>
+        <object name="research_points"/><object name="dollar"><object name="money"/></object>
+        <object name="panel">
+            <object name="character_1" local="1 0 0 0 1 0 0 0 1 10 600 0">
+                <object name="dialog_helper" local="1 0 0 0 1 0 0 0 1 100 0 0"/></object>
+            <object name="character_2" local="1 0 0 0 1 0 0 0 1 10 500 0">
+                <object name="dialog_helper" local="1 0 0 0 1 0 0 0 1 100 0 0"/></object>
+        </object>
+        <object name="arrow"/><object name="bubble"><object name="title"/></object>
+        <object name="build"/><object name="cab"/>)" +
+           UpgradeButton(0) + UpgradeButton(1) + UpgradeButton(2) + "</object></global_panel>";
+}
+
+constexpr const char* kCharacters =
+    R"(<characters><object name="mayor"/><object name="ranger"/><object name="instructor"/></characters>)";
+// Group 0 offers alpha and beta from the start, group 1 gamma after the second location.
+constexpr const char* kUpgradeButtons = R"(<upgrade_buttons>
+    <group><button name="alpha" opens_after="0"/><button name="beta" opens_after="0"/></group>
+    <group><button name="gamma" opens_after="2"/></group>
+</upgrade_buttons>)";
+constexpr const char* kBuildingConfig = R"(<config><building_config/><researches>
+    <research building="alpha#1" money_time="100"/><research building="alpha#2" money_time="200"/>
+    <research building="alpha#3" money_time="300"/><research building="beta#1" money_time="50"/>
+    <research building="gamma#1" money_time="10"/>
+</researches></config>)";
+
+class GlobalPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit.WriteScene("global_panel", GlobalPanelScene());
+        kit.WriteScene("characters", kCharacters);
+        kit.WriteScene("research_sfx", "<research_sfx/>");
+        kit.WriteData("upgrade_buttons.xml", kUpgradeButtons);
+        kit.WriteData("building_config.xml", kBuildingConfig);
+        kit.Start();
+        settings.values = {{"engine_directory", profiles.Str()}};
+        Profiles()->SetSettingsStore(&settings);
+        Profiles()->Init(CreateGameState, nullptr, cGameState::kGameDataVersion, 0);
+        ASSERT_TRUE(Profiles()->CreateProfile(u"Ann"));
+        ASSERT_TRUE(Profiles()->SelectProfile(u"Ann"));
+        state = cGameState::GetCurrent();
+        ASSERT_NE(state, nullptr);
+        panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
+        panel->SetEventHandler("on_increase_income", TestHandler([this](uintptr_t) { ++increases; }));
+        kit.Step();
+        ASSERT_EQ(cGlobalPanel::GetCurrent(), panel);
+    }
+    static cProfileManager* Profiles() { return cProfileManager::GetInstance(); }
+    std::string Text(const char* path) const { return panel->FindByPath(path)->GetPropertyString("text"); }
+    cGameObject* Button(int index) const { return panel->GetUpgradeButtons()[size_t(index)]; }
+    bool ChildVisible(int button, const char* child) const { return Button(button)->FindChild(child)->IsVisible(); }
+
+    TempDir profiles;
+    cMapSettingsStore settings;
+    cGameLogicKit kit;
+    cGameState* state = nullptr;
+    cGlobalPanel* panel = nullptr;
+    int increases = 0;
+};
+
+TEST_F(GlobalPanelTest, TheIncomeIsPaidOnlyOnceTheTimerPassesThePeriod)
+{
+    state->m_nWealth = 1000;
+    state->m_nIncomeTotal = 250;
+    state->m_fIncomeTimer = 29.0f;
+    panel->Tick(1.0f);
+    EXPECT_EQ(state->m_nWealth, 1000) << "exactly 30 s pays nothing";
+    EXPECT_EQ(increases, 0);
+    panel->Tick(0.02f);
+    EXPECT_EQ(state->m_nWealth, 1250);
+    EXPECT_NEAR(state->m_fIncomeTimer, 0.02f, 1e-4f) << "only the remainder stays";
+    EXPECT_EQ(increases, 1);
+    EXPECT_EQ(Text("line/money_icon/money"), "1000") << "the texts show what was there before the payment";
+    panel->Tick(0.0f);
+    EXPECT_EQ(Text("line/money_icon/money"), "1250");
+    EXPECT_EQ(Text("line/income"), "250");
+}
+
+TEST_F(GlobalPanelTest, TheIncomeSaturatesInsteadOfWrapping)
+{
+    state->m_nWealth = 2147483000;
+    state->m_nIncomeTotal = 5000;
+    state->m_fIncomeTimer = 30.0f;
+    panel->Tick(0.5f);
+    EXPECT_EQ(state->m_nWealth, 2147483647);
+}
+
+TEST_F(GlobalPanelTest, NothingHappensWithoutACurrentPlayer)
+{
+    // A game state whose profile has no name: no player is current.
+    Profiles()->SetCurrentProfile(CreateGameState(), false);
+    state = cGameState::GetCurrent();
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(Profiles()->GetCurrentProfileName().empty());
+    state->m_nIncomeTotal = 10;
+    state->m_fIncomeTimer = 29.9f;
+    panel->Tick(1.0f);
+    EXPECT_EQ(increases, 0);
+    EXPECT_FLOAT_EQ(state->m_fIncomeTimer, 29.9f);
+}
+
+TEST_F(GlobalPanelTest, TheTimeTextCountsDownToTheMoneyTarget)
+{
+    state->m_nWealth = 9999970;
+    state->m_nIncomeTotal = 10;
+    panel->Tick(0.0f);
+    EXPECT_EQ(Text("line/time"), "0:01:30");
+    state->m_nIncomeTotal = 0;
+    state->m_nWealth = 0;
+    panel->Tick(0.0f);
+    EXPECT_EQ(Text("line/time"), "0:01:30") << "income 0 leaves the text";
+}
+
+TEST(GlobalPanelTimeTextTest, HoursMinutesAndTruncatedSeconds)
+{
+    struct sCase
+    {
+        float seconds;
+        const char* text;
+    };
+    for (const sCase& c : {sCase{0.0f, "0:00:00"}, sCase{9.99f, "0:00:09"}, sCase{59.5f, "0:00:59"},
+                           sCase{90.0f, "0:01:30"}, sCase{600.0f, "0:10:00"}, sCase{3599.0f, "0:59:59"},
+                           sCase{3600.0f, "1:00:00"}, sCase{36000.0f + 61.0f, "10:01:01"},
+                           // Past the target the count stops at zero.
+                           sCase{-75.0f, "0:00:00"}})
+        EXPECT_EQ(cGlobalPanel::FormatTimeLeft(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(GlobalPanelTest, CharactersFillThePlacesInTheSavedOrderAndTheRestIsSkipped)
+{
+    state->m_characters = {"ranger", "instructor", "mayor"};
+    testing::internal::CaptureStderr();
+    panel->ArrangeCharacters();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("3 characters and the global panel 2 places"),
+              std::string::npos);
+    ASSERT_EQ(panel->GetArranged().size(), 2u);
+    EXPECT_EQ(panel->GetArranged()[0]->GetName(), "ranger");
+    EXPECT_EQ(panel->GetArranged()[1]->GetName(), "instructor");
+    EXPECT_TRUE(panel->GetArranged()[0]->IsVisible());
+    EXPECT_FALSE(panel->FindByPath("line/chars/mayor")->IsVisible()) << "no place is left for the third";
+    const cVector3 at = panel->GetArranged()[1]->GetNode().GetWorldPosition();
+    EXPECT_FLOAT_EQ(at.y, 500.0f) << "on the second place";
+    EXPECT_FLOAT_EQ(at.z, cGlobalPanel::kPortraitDepth);
+    EXPECT_EQ(panel->GetCharacterSide("ranger"), "_r");
+    EXPECT_EQ(panel->GetCharacterSide("mayor"), "");
+}
+
+TEST_F(GlobalPanelTest, AnUnknownCharacterLeavesItsPlaceEmpty)
+{
+    state->m_characters = {"ghost", "mayor"};
+    testing::internal::CaptureStderr();
+    panel->ArrangeCharacters();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no portrait of the character \"ghost\""),
+              std::string::npos);
+    EXPECT_EQ(panel->GetArranged()[0], nullptr);
+    EXPECT_EQ(panel->GetCharacterSide("mayor"), "_r");
+}
+
+TEST_F(GlobalPanelTest, ADialogAskedForBeforeThePanelWorksWaitsForIt)
+{
+    state->m_characters = {"mayor"};
+    auto* dialog = new cGameForm("dialog", &GetSceneManager()->GetRoot());
+    panel->ShowCharacter(dialog, "mayor");
+    EXPECT_EQ(panel->GetPendingCount(), 1u);
+    EXPECT_EQ(dialog->GetState(), cGameForm::STATE_HIDDEN);
+    panel->Show();
+    kit.StepFrames(3);
+    ASSERT_EQ(panel->GetState(), cGameForm::STATE_WORKING);
+    EXPECT_EQ(panel->GetPendingCount(), 0u);
+    EXPECT_NE(dialog->GetState(), cGameForm::STATE_HIDDEN);
+    const cVector3 at = dialog->GetNode().GetWorldPosition();
+    EXPECT_FLOAT_EQ(at.x, 110.0f) << "beside the first place's dialog helper";
+    EXPECT_FLOAT_EQ(at.z, cGlobalPanel::kDialogDepth);
+}
+
+TEST_F(GlobalPanelTest, UpgradeButtonsFollowTheResearchLevels)
+{
+    state->m_nResearchPoints = 150;
+    state->m_researchLevels["alpha"] = 1;
+    state->m_researchLevels["beta"] = -1;
+    panel->RefreshUpgradeButtons();
+    // alpha: level 1 costs 200, more than the points.
+    EXPECT_TRUE(Button(0)->IsVisible());
+    EXPECT_FALSE(Button(0)->IsEnabled());
+    EXPECT_TRUE(ChildVisible(0, "no_stars"));
+    EXPECT_FALSE(ChildVisible(0, "done"));
+    EXPECT_EQ(Button(0)->FindChild("cost")->GetPropertyString("text"), "200");
+    EXPECT_EQ(Button(0)->FindChild("title")->GetPropertyString("text_id"), "alpha");
+    EXPECT_FALSE(Button(1)->IsVisible()) << "level -1 is not offered yet";
+    EXPECT_FALSE(Button(2)->IsVisible()) << "the group has two names: the third button has nothing to offer";
+
+    state->m_researchLevels["alpha"] = 3;
+    panel->RefreshUpgradeButtons();
+    EXPECT_TRUE(ChildVisible(0, "done"));
+    EXPECT_FALSE(Button(0)->IsEnabled());
+    EXPECT_EQ(Button(0)->FindChild("cost")->GetPropertyString("text"), "");
+}
+
+TEST_F(GlobalPanelTest, BuyingChecksThePointsAtTheClick)
+{
+    state->m_nResearchPoints = 500;
+    state->m_researchLevels["alpha"] = 0;
+    state->m_researchLevels["beta"] = 0;
+    panel->RefreshUpgradeButtons();
+    ASSERT_TRUE(Button(0)->IsEnabled());
+    state->m_nResearchPoints = 40; // spent elsewhere since the refresh
+    Button(0)->FireEvent("on_click");
+    EXPECT_EQ(state->m_nResearchPoints, 40);
+    EXPECT_EQ(state->GetResearchLevel("alpha"), 0);
+    EXPECT_EQ(increases, 0);
+
+    state->m_nResearchPoints = 120;
+    Button(0)->FireEvent("on_click");
+    EXPECT_EQ(state->m_nResearchPoints, 20);
+    EXPECT_EQ(state->GetResearchLevel("alpha"), 1);
+    EXPECT_EQ(increases, 1);
+    EXPECT_TRUE(panel->GetResearchEffect()->IsVisible());
+}
+
+TEST_F(GlobalPanelTest, ALevelWithoutANextStepIsNotBought)
+{
+    state->m_nResearchPoints = 5000;
+    for (const int32_t level : {3, 7, -1, -4})
+    {
+        state->m_researchLevels["alpha"] = level;
+        testing::internal::CaptureStderr();
+        Button(0)->FireEvent("on_click");
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("no next level"), std::string::npos) << level;
+        EXPECT_EQ(state->m_nResearchPoints, 5000) << level;
+        EXPECT_EQ(state->GetResearchLevel("alpha"), level);
+    }
+}
+
+TEST_F(GlobalPanelTest, ACompleteGroupGivesWayToTheNextOnceItHasOpened)
+{
+    state->m_researchLevels["alpha"] = 3;
+    state->m_researchLevels["beta"] = 3;
+    state->m_researchLevels["gamma"] = 0;
+    panel->RefreshUpgradeButtons();
+    EXPECT_EQ(state->m_nResearchTier, 0) << "gamma opens after the second location";
+    state->m_locations["location2"].result = 1;
+    panel->RefreshUpgradeButtons();
+    EXPECT_EQ(state->m_nResearchTier, 1);
+    EXPECT_EQ(Button(0)->FindChild("title")->GetPropertyString("text_id"), "gamma");
+    EXPECT_FALSE(Button(1)->IsVisible());
+}
+
+TEST_F(GlobalPanelTest, HoveringAButtonShowsItsNameInTheBubble)
+{
+    state->m_researchLevels["beta"] = 0;
+    Button(1)->FireEvent("on_mouse_over");
+    EXPECT_TRUE(panel->GetBubble()->IsVisible());
+    EXPECT_EQ(panel->GetBubble()->FindChild("title")->GetPropertyString("text_id"), "beta");
+    Button(1)->FireEvent("on_mouse_out");
+    EXPECT_FALSE(panel->GetBubble()->IsVisible());
+}
+
+TEST(GlobalPanelWithoutSceneTest, LogsTheMissingSceneAndTicksWithoutTexts)
+{
+    cGameLogicKit kit;
+    kit.Start();
+    testing::internal::CaptureStderr();
+    auto* panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"global_panel\" is missing"), std::string::npos);
+    kit.Step();
+    panel->Tick(1.0f);
+    panel->Show();
+    kit.StepFrames(2);
+    EXPECT_TRUE(panel->GetUpgradeButtons().empty());
+}
+
+} // namespace
