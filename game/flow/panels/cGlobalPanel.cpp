@@ -275,7 +275,8 @@ void cGlobalPanel::Update(float dt)
     if (GetState() != STATE_WORKING)
         return;
     const cGameState* state = cGameState::GetCurrent();
-    if (state != m_pLastState)
+    // Without a player there is no income to compare.
+    if (!state || state != m_pLastState)
     {
         m_incomeBaseline = m_shownIncome;
         m_pLastState = state;
@@ -418,7 +419,12 @@ void cGlobalPanel::RefreshUpgradeButtons()
 {
     cGameState* state = cGameState::GetCurrent();
     if (!state)
+    {
+        // Without a player nothing is offered.
+        for (cGameObject* button : m_upgradeButtons)
+            button->SetVisible(false);
         return;
+    }
     const std::vector<std::string> names = CurrentGroupNames(*state, true);
     if (m_pBubble)
         m_pBubble->SetVisible(false);

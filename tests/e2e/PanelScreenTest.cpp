@@ -1,0 +1,138 @@
+#include "tests/e2e/GameProcess.h"
+#include "tests/support/XWindowCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
+constexpr const char* kTitle = "Loading...";
+constexpr int kTolerance = 10;
+
+struct sRgb
+{
+    int r, g, b;
+};
+
+// The panels' dark strips (the scenes' 0.1 0.17 0.32), the cream of their buttons (1 0.96 0.86) and the game
+// panel's "start" sign (1 0.84 0.3): colours nothing else on the plain background has.
+constexpr sRgb kStrip = {26, 43, 82};
+constexpr sRgb kCream = {255, 245, 219};
+constexpr sRgb kStartSign = {255, 214, 77};
+
+bool Is(uint32_t rgb, const sRgb& colour)
+{
+    return std::abs(int(rgb >> 16 & 0xff) - colour.r) <= kTolerance &&
+           std::abs(int(rgb >> 8 & 0xff) - colour.g) <= kTolerance && std::abs(int(rgb & 0xff) - colour.b) <= kTolerance;
+}
+
+// The share of the pixels of the band (fractions of the height, from the top) that have the colour.
+double Share(const cWindowImage& image, double top, double bottom, const sRgb& colour)
+{
+    int hits = 0, all = 0;
+    for (int y = int(top * image.height); y < int(bottom * image.height); ++y)
+        for (int x = 0; x < image.width; ++x, ++all)
+            hits += Is(image.At(x, y), colour) ? 1 : 0;
+    return all ? double(hits) / all : 0.0;
+}
+
+struct sPanelCase
+{
+    const char* panel;
+    // What shows that the panel is drawn: a colour filling a share of a band of the window.
+    double top, bottom;
+    sRgb colour;
+    double share;
+    // And a second feature of it.
+    double top2, bottom2;
+    sRgb colour2;
+    double share2;
+};
+
+void PrintTo(const sPanelCase& c, std::ostream* out)
+{
+    *out << c.panel;
+}
+
+class PanelScreenTest : public ::testing::TestWithParam<sPanelCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Start()) << display.Error();
+        std::filesystem::create_directory_symlink(FM_SOURCE_DIR "/content", root.Path() / "game");
+        std::filesystem::create_directories(root.Path() / "appdata");
+    }
+    std::string LogPath() const { return (root.Path() / "stderr.txt").string(); }
+    std::string Log() const { return ReadWholeFile(LogPath()); }
+    bool Shows(const sPanelCase& c) const
+    {
+        return Share(image, c.top, c.bottom, c.colour) >= c.share &&
+               Share(image, c.top2, c.bottom2, c.colour2) >= c.share2;
+    }
+    // Screenshots until the panel's pixels show, or the time is up; the last one stays in `image`.
+    bool WaitForPanel(unsigned long window, const sPanelCase& c, double seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do
+        {
+            if (CaptureWindow(display.Display(), window, image) && Shows(c))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+    // With FM_SCREENSHOT_DIR set, the last screenshot is kept there as "<panel>.ppm" for a person to look at.
+    void KeepScreenshot(const std::string& name) const
+    {
+        const char* folder = std::getenv("FM_SCREENSHOT_DIR");
+        if (!folder || image.pixels.empty())
+            return;
+        std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
+        out << "P6\n" << image.width << " " << image.height << "\n255\n";
+        for (const uint32_t rgb : image.pixels)
+            out << char(rgb >> 16 & 0xff) << char(rgb >> 8 & 0xff) << char(rgb & 0xff);
+    }
+
+    XvfbServer display;
+    TempDir root;
+    cWindowImage image;
+};
+
+// The panel alone over the plain background, as the preview hook shows it once loading is done.
+TEST_P(PanelScreenTest, ThePanelShowsOnItsOwnOverAPlainBackground)
+{
+    const sPanelCase& c = GetParam();
+    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+    options.environment.push_back(std::string("FROSTMARROWBAY_PREVIEW_PANEL=") + c.panel);
+    ChildProcess game(options);
+    ASSERT_TRUE(game.Started());
+    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &game);
+    ASSERT_NE(window, 0u) << Log();
+    ASSERT_TRUE(WaitForFileText(LogPath(), "shows on its own", kStartSeconds)) << Log();
+    const bool shown = WaitForPanel(window, c, kStartSeconds);
+    KeepScreenshot(c.panel);
+    EXPECT_TRUE(shown) << "first band " << Share(image, c.top, c.bottom, c.colour) << ", second band "
+                       << Share(image, c.top2, c.bottom2, c.colour2);
+    EXPECT_EQ(Log().find("that part of the panel is left out"), std::string::npos) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelScreenTest,
+    testing::Values(
+        // The game panel: its strip along the bottom, and the start sign in the middle of the screen.
+        sPanelCase{"game_panel", 0.81, 0.825, kStrip, 0.5, 0.46, 0.5, kStartSign, 0.05},
+        // The global panel: its strip along the top, and the cream award room button at the bottom right (without
+        // a player no upgrade is offered).
+        sPanelCase{"global_panel", 0.01, 0.03, kStrip, 0.5, 0.925, 0.95, kCream, 0.03}),
+    [](const testing::TestParamInfo<sPanelCase>& info) { return std::string(info.param.panel); });
+
+} // namespace
