@@ -26,7 +26,7 @@ public:
 
     // Null until its stage has run.
     cGameForm* GetMainMenu() const { return m_pMainMenu; }
-    cGamePanel* GetGamePanel() const { return m_pGamePanel; }
+    cGamePanel* GetGamePanelService() const { return m_pGamePanel; }
     cGlobalPanel* GetGlobalPanel() const { return m_pGlobalPanel; }
     // A test hook: once loading is done the panel of that name ("game_panel" or "global_panel") shows on its own
     // instead of the main menu, so that it can be looked at before a level or the map exists.

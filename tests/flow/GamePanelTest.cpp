@@ -135,7 +135,7 @@ TEST_F(GamePanelTest, FindsItsPagesButtonsAndTheBuildingButtonsInTheirOrder)
     ASSERT_NE(panel->GetSpareObject(), nullptr);
     EXPECT_EQ(panel->GetSpareObject()->GetName(), "asdf");
     EXPECT_FALSE(panel->GetSpareObject()->IsVisible());
-    EXPECT_EQ(&GetGamePanel(), panel) << "attached, the panel is the one the level and the buildings reach";
+    EXPECT_EQ(&GetGamePanelService(), panel) << "attached, the panel is the one the level and the buildings reach";
 }
 
 struct sBlockCase
@@ -298,10 +298,10 @@ TEST_F(GamePanelTest, ADialogStopsTheIncomeEffectAndFreezes)
 TEST_F(GamePanelTest, LockedTypesAreReadByTheService)
 {
     panel->SetTypeLocked("hotel_button_1", true);
-    EXPECT_TRUE(GetGamePanel().IsTypeLocked("hotel_button_1"));
-    EXPECT_FALSE(GetGamePanel().IsTypeLocked("hotel_button_0"));
+    EXPECT_TRUE(GetGamePanelService().IsTypeLocked("hotel_button_1"));
+    EXPECT_FALSE(GetGamePanelService().IsTypeLocked("hotel_button_0"));
     panel->SetTypeLocked("hotel_button_1", false);
-    EXPECT_FALSE(GetGamePanel().IsTypeLocked("hotel_button_1"));
+    EXPECT_FALSE(GetGamePanelService().IsTypeLocked("hotel_button_1"));
 }
 
 TEST_F(GamePanelTest, ScriptsHideObjectsUntilThePanelHidesAndTheLastArgumentCounts)
@@ -341,8 +341,8 @@ TEST_F(GamePanelTest, AGonePanelTakesItsScriptFunctionsAndItsServiceBack)
 {
     panel->RequestDelete();
     kit.Step();
-    EXPECT_NE(&GetGamePanel(), static_cast<cGamePanelService*>(panel));
-    EXPECT_FALSE(GetGamePanel().IsBlocking()) << "the silent panel answers";
+    EXPECT_NE(&GetGamePanelService(), static_cast<cGamePanelService*>(panel));
+    EXPECT_FALSE(GetGamePanelService().IsBlocking()) << "the silent panel answers";
     ScopedScript script("ok = pcall(setFreeze, true)");
     script.Run("function gone() return not ok end");
     EXPECT_TRUE(script.Call("gone")) << "the script function is gone with the panel";

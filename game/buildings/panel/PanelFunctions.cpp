@@ -1,7 +1,7 @@
 #include "game/buildings/panel/PanelFunctions.h"
 
 #include "game/buildings/cBuildingLibrary.h"
-#include "game/buildings/panel/cGamePanelService.h"
+#include "game/buildings/cGamePanelService.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ eAffordable CanAffordBuilding(const std::string& type)
     if (const cBuildingType* record = library->FindBuildingType(type))
         if (Needs(record->m_materials, materials) || Needs(record->m_worker, workers))
             return eAffordable::Short;
-    return GetGamePanel().IsTypeLocked(type) ? eAffordable::Short : eAffordable::Yes;
+    return GetGamePanelService().IsTypeLocked(type) ? eAffordable::Short : eAffordable::Yes;
 }
 
 float Clamp(float value, float a, float b)

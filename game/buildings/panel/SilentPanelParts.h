@@ -2,7 +2,7 @@
 
 #include "engine/core/geometry/cBoundingBox.h"
 #include "game/buildings/panel/cBuildingContextMenuPart.h"
-#include "game/buildings/panel/cGamePanelService.h"
+#include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cPlacementCursorPart.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/progress/cGoalsWindowPart.h"
@@ -57,7 +57,7 @@ public:
     void ShowPageButtons() override {}
     void SelectPage(int, bool) override {}
     int GetCurrentPage() const override { return 0; }
-    const cBuildingType* GetPlacedType() const override { return nullptr; }
+    const cBuildingType* GetSelectedBuildingType() const override { return nullptr; }
     int GetPlacementMode() const override { return cPlacementCursorPart::kIdle; }
     bool IsTypeLocked(const std::string&) const override { return false; }
     cHintController* GetHintManager() const override { return nullptr; }

@@ -107,14 +107,14 @@ cGamePanel::cGamePanel()
 cGamePanel::~cGamePanel()
 {
     RegisterScriptFunctions(false);
-    if (&GetGamePanel() == this)
-        SetGamePanel(nullptr);
+    if (&GetGamePanelService() == this)
+        SetGamePanelService(nullptr);
 }
 
 // On the main thread: from now on the level and the buildings reach this panel.
 void cGamePanel::OnAttached(cGameObject*)
 {
-    SetGamePanel(this);
+    SetGamePanelService(this);
 }
 
 cGameObject* cGamePanel::FindRequired(std::string_view path) const
@@ -239,7 +239,7 @@ void cGamePanel::SetGoalsWindow(std::unique_ptr<cGoalsWindowPart> part)
     m_pGoals = part ? std::move(part) : std::make_unique<cSilentGoalsWindow>();
 }
 
-const cBuildingType* cGamePanel::GetPlacedType() const
+const cBuildingType* cGamePanel::GetSelectedBuildingType() const
 {
     return m_pCursor->GetType();
 }

@@ -3,7 +3,7 @@
 #include "engine/core/geometry/cBoundingBox.h"
 #include "engine/core/geometry/Color.h"
 #include "engine/forms/cGameForm.h"
-#include "game/buildings/panel/cGamePanelService.h"
+#include "game/buildings/cGamePanelService.h"
 
 #include <memory>
 #include <set>
@@ -25,7 +25,7 @@ class cScriptStack;
 //
 // Built once by the start screen on the loading thread (only the new objects and the scene's re-parent queue are
 // touched there); it queues itself under the default camera and, once the main thread has attached it, installs
-// itself as the level's and the buildings' panel (GetGamePanel). Everything else runs on the main thread.
+// itself as the level's and the buildings' panel (GetGamePanelService). Everything else runs on the main thread.
 //
 // Parts that other subsystems build (the resources panel, the placement cursor, the building context menu, the
 // goals window) are held through their narrow interfaces; until a subsystem hands over its part, a silent one
@@ -66,7 +66,7 @@ public:
     void ShowPageButtons() override;
     void SelectPage(int page, bool exclusive) override;
     int GetCurrentPage() const override { return m_currentPage; }
-    const cBuildingType* GetPlacedType() const override;
+    const cBuildingType* GetSelectedBuildingType() const override;
     int GetPlacementMode() const override;
     bool IsTypeLocked(const std::string& type) const override { return m_lockedTypes.count(type) != 0; }
     cHintController* GetHintManager() const override { return m_pHintManager; }

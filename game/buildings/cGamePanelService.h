@@ -9,7 +9,7 @@ struct cBuildingType;
 
 // What the level, the field grid and the buildings ask of the in-game control panel. The panel lives above them
 // (game/flow), so they reach it through this interface: the panel installs itself once it is attached to the scene
-// (SetGamePanel) and takes itself back when it goes; until then a silent panel answers (nothing blocks, nothing
+// (SetGamePanelService) and takes itself back when it goes; until then a silent panel answers (nothing blocks, nothing
 // is placed, no hints). Main thread only.
 class cGamePanelService
 {
@@ -35,7 +35,7 @@ public:
 
     // The building type being placed (null when nothing is), and the placement mode (0 idle, 1 building,
     // 3 demolish).
-    virtual const cBuildingType* GetPlacedType() const = 0;
+    virtual const cBuildingType* GetSelectedBuildingType() const = 0;
     virtual int GetPlacementMode() const = 0;
 
     // A construction type the panel holds back whatever the player can afford.
@@ -50,6 +50,6 @@ public:
 };
 
 // The installed panel, or the silent one.
-cGamePanelService& GetGamePanel();
+cGamePanelService& GetGamePanelService();
 // Null installs the silent panel again.
-void SetGamePanel(cGamePanelService* panel);
+void SetGamePanelService(cGamePanelService* panel);

@@ -1,4 +1,4 @@
-#include "game/buildings/panel/cGamePanelService.h"
+#include "game/buildings/cGamePanelService.h"
 
 #include "game/buildings/panel/SilentPanelParts.h"
 
@@ -9,12 +9,12 @@ cGamePanelService* g_pPanel = &g_silentPanel;
 
 } // namespace
 
-cGamePanelService& GetGamePanel()
+cGamePanelService& GetGamePanelService()
 {
     return *g_pPanel;
 }
 
-void SetGamePanel(cGamePanelService* panel)
+void SetGamePanelService(cGamePanelService* panel)
 {
     g_pPanel = panel ? panel : &g_silentPanel;
 }
