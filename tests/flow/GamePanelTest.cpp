@@ -1,5 +1,6 @@
 #include "engine/core/script/cScriptServer.h"
 #include "engine/forms/popups/cHintController.h"
+#include "engine/forms/popups/cPopupForm.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/panel/PanelFunctions.h"
 #include "game/flow/cInGameMenu.h"
@@ -64,6 +65,12 @@ protected:
         kit.WriteScene("in_game_options", R"(<in_game_options><object name="window_options"/></in_game_options>)");
         kit.WriteScene("hotel_button_0", R"(<hotel_button_0><object name="parent"/></hotel_button_0>)");
         kit.WriteScene("clouds_bubble", R"(<clouds_bubble><object name="bubble"/></clouds_bubble>)");
+        kit.WriteScene("button_popup", R"(<button_popup><object name="back"/></button_popup>)");
+        // Only the first hotel and the first lift are building types.
+        kit.WriteData("building_config.xml", R"(<config><building_config>
+            <building name="hotel_button_0" size="1, 1" income="1" materials="1" worker="1" periodicity_buy_time="0"/>
+            <building name="raiting_button_0" size="1, 1" income="1" materials="1" worker="1"
+                      periodicity_buy_time="0"/></building_config></config>)");
         kit.Start();
         GetSceneManager()->GetKinds().Register("test_page", cObjectKindRegistry::CreatorOf<cTestPage>);
         GetSceneManager()->SetQuests(&quests);
@@ -112,6 +119,18 @@ protected:
     cRecordingCursor* cursor = nullptr;
     cRecordingGoals* goals = nullptr;
 };
+
+TEST_F(GamePanelTest, ButtonsOfKnownTypesGetTheirPopupAsHints)
+{
+    const std::vector<cHintEntry>& entries = panel->GetHintManager()->GetEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].target->GetName(), "hotel_button_0");
+    ASSERT_NE(entries[0].fixedPopup, nullptr);
+    EXPECT_EQ(entries[0].fixedPopup->GetName(), "hotel_button_0");
+    EXPECT_EQ(entries[1].target->GetName(), "raiting_button_0");
+    ASSERT_NE(panel->GetCloudsBubble(), nullptr);
+    EXPECT_EQ(panel->GetCloudsBubble()->GetName(), "clouds_bubble");
+}
 
 TEST_F(GamePanelTest, FindsItsPagesButtonsAndTheBuildingButtonsInTheirOrder)
 {

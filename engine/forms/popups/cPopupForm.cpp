@@ -100,13 +100,17 @@ void cPopupForm::Close()
 
 void cPopupForm::UpdatePosition(cGameObject* target)
 {
-    if (m_anchorKind != ANCHOR_NONE && target)
-    {
-        cVector3 position = ComputePosition(target->GetNode().GetWorldPosition());
-        position.z = GetNode().GetWorldPosition().z;
-        GetNode().SetWorldMatrix(MakeTranslationMatrix(position + m_extraOffset));
-    }
+    FollowTarget(target);
     Show();
+}
+
+void cPopupForm::FollowTarget(const cGameObject* target)
+{
+    if (m_anchorKind == ANCHOR_NONE || !target)
+        return;
+    cVector3 position = ComputePosition(target->GetNode().GetWorldPosition());
+    position.z = GetNode().GetWorldPosition().z;
+    GetNode().SetWorldMatrix(MakeTranslationMatrix(position + m_extraOffset));
 }
 
 cVector3 cPopupForm::ComputePosition(const cVector3& target) const

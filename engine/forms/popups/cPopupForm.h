@@ -41,6 +41,8 @@ public:
     // Places the pop-up next to the target and shows it (also with anchor kind 0, which leaves it where it is).
     // Derived pop-ups fill their content from the target first, then call this.
     virtual void UpdatePosition(cGameObject* target);
+    // Only the placement of UpdatePosition: pop-ups that follow a moving target call it every frame.
+    void FollowTarget(const cGameObject* target);
 
     // Where the pop-up goes for a target at that world position: x and y of the placement before the pop-up's own
     // z and the extra offset are added.

@@ -18,6 +18,10 @@
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/buildings/panel/cPanelPage.h"
+#include "game/buildings/popups/cCloudsBubble.h"
+#include "game/buildings/popups/cHotelButtonPopup.h"
+#include "game/buildings/popups/cIncomeButtonPopup.h"
+#include "game/buildings/popups/cRatingButtonPopup.h"
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/progress/cGameState.h"
@@ -172,28 +176,45 @@ void cGamePanel::CreateSpareObject()
 // The clouds bubble waits hidden under the hint controller until the field's clouds ask for it.
 void cGamePanel::CreateButtonPopups()
 {
-    m_pCloudsBubble = new cPopupForm("clouds_bubble", m_pHintManager);
-    if (!BuildFormFromScene(*m_pCloudsBubble, "clouds_bubble"))
-        LOG_ERROR("The game panel's clouds bubble needs the scene \"clouds_bubble\", which is missing");
+    m_pCloudsBubble = new cCloudsBubble(m_pHintManager);
+}
+
+template <class tPopup>
+void cGamePanel::CollectButtons(const char* page, const char* prefix, int count, const char* info)
+{
+    cGameObject* owner = FindRequired(page);
+    if (!owner)
+        return;
+    cGameObject* infoPanel = owner->FindDescendant(info);
+    if (!infoPanel)
+        LOG_ERROR("The game panel's scene \"%s\" has no \"%s/%s\": its buttons show no figures", kScene, page, info);
+    const cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string name = prefix + std::to_string(i);
+        cGameObject* button = owner->FindDescendant(name);
+        if (!button)
+        {
+            LOG_ERROR("The game panel's scene \"%s\" has no \"%s/%s\"", kScene, page, name.c_str());
+            continue;
+        }
+        m_buildingButtons.push_back(button);
+        // A pop-up shows the needs of a type the building library holds; a button of another name has none.
+        if (!library->FindBuildingType(name))
+            continue;
+        cHintEntry entry;
+        entry.target = button;
+        entry.fixedPopup = new tPopup(name, m_pHintManager, infoPanel);
+        m_pHintManager->AddTarget(entry);
+    }
 }
 
 void cGamePanel::CollectBuildingButtons()
 {
     m_buildingButtons.clear();
-    const auto collect = [this](const char* page, const char* prefix, int count) {
-        cGameObject* owner = FindRequired(page);
-        for (int i = 0; owner && i < count; ++i)
-        {
-            const std::string name = prefix + std::to_string(i);
-            if (cGameObject* button = owner->FindDescendant(name))
-                m_buildingButtons.push_back(button);
-            else
-                LOG_ERROR("The game panel's scene \"%s\" has no \"%s/%s\"", kScene, page, name.c_str());
-        }
-    };
-    collect(kHotelPage, "hotel_button_", 5);
-    collect(kRatingPage, "raiting_button_", 6);
-    collect(kIncomePage, "income_button_", 6);
+    CollectButtons<cHotelButtonPopup>(kHotelPage, "hotel_button_", 5, "build_info");
+    CollectButtons<cRatingButtonPopup>(kRatingPage, "raiting_button_", 6, "rating_info");
+    CollectButtons<cIncomeButtonPopup>(kIncomePage, "income_button_", 6, "income_info");
     cGameObject* special = FindRequired(std::string(kSpecialPage) + "/special");
     for (const char* name : kSpecialButtons)
         if (cGameObject* button = special ? special->FindChild(name) : nullptr)

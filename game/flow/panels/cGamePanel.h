@@ -123,6 +123,9 @@ private:
     void CreateSpareObject();
     void CreateButtonPopups();
     void CollectBuildingButtons();
+    // The page's numbered building buttons, each with a pop-up of the class when the library knows its type.
+    template <class tPopup>
+    void CollectButtons(const char* page, const char* prefix, int count, const char* info);
     void BindButton(const char* name, void (cGamePanel::*handler)(cGameObject*));
     void RegisterScriptFunctions(bool on);
     void OnAttached(cGameObject*);
