@@ -48,6 +48,8 @@ void cBuildingButtonPopup::UpdatePosition(cGameObject* target)
         return;
     *current = this;
     m_pInfo->SetVisible(true);
+    if (cGameObject* name = m_pInfo->FindChild("name"))
+        name->SetProperty("text_id", GetBuildingType());
     FillInfo(*m_pInfo);
 }
 

@@ -29,7 +29,7 @@ public:
     cGameObject* GetInfoPanel() const { return m_pInfo; }
 
 protected:
-    // Fills the info panel from the type (the panel exists when called).
+    // Fills the info panel's figures from the type (the panel exists and shows the type's name when called).
     virtual void FillInfo(cGameObject&) {}
     // The class-wide current pop-up of the subclass; null for a pop-up without an info panel.
     virtual cBuildingButtonPopup** CurrentOfClass() { return nullptr; }
@@ -42,4 +42,24 @@ private:
     cGameObject* m_pInfo = nullptr;
     int32_t m_materials = 0;
     int32_t m_workers = 0;
+};
+
+// A pop-up with an info panel: each class of them keeps its own current pop-up.
+template <class tClass>
+class cInfoButtonPopup : public cBuildingButtonPopup
+{
+public:
+    using cBuildingButtonPopup::cBuildingButtonPopup;
+    // The class's current pop-up never outlives it.
+    ~cInfoButtonPopup() override
+    {
+        if (s_pCurrent == this)
+            s_pCurrent = nullptr;
+    }
+
+protected:
+    cBuildingButtonPopup** CurrentOfClass() override { return &s_pCurrent; }
+
+private:
+    static inline cBuildingButtonPopup* s_pCurrent = nullptr;
 };

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 cHotelButtonPopup::cHotelButtonPopup(const std::string& typeName, cGameObject* parent, cGameObject* infoPanel)
-    : cBuildingButtonPopup(typeName, kScene, parent, infoPanel)
+    : cInfoButtonPopup(typeName, kScene, parent, infoPanel)
 {
     const cBuildingType* type = cBuildingLibrary::GetInstance()->FindBuildingType(typeName);
     const int64_t perGuest = type ? TextToInt(type->GetAttribute("income_0", "0")) : 0;
@@ -17,8 +17,6 @@ cHotelButtonPopup::cHotelButtonPopup(const std::string& typeName, cGameObject* p
 
 void cHotelButtonPopup::FillInfo(cGameObject& info)
 {
-    if (cGameObject* name = info.FindChild("name"))
-        name->SetProperty("text_id", GetBuildingType());
     if (cGameObject* income = info.FindChild("income"))
         income->SetProperty("text", m_income);
     if (cGameObject* tourists = info.FindChild("tourist"))

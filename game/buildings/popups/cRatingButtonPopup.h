@@ -3,21 +3,11 @@
 #include "game/buildings/popups/cBuildingButtonPopup.h"
 
 // The pop-up of a rating construction button, with the info panel of its page.
-class cRatingButtonPopup : public cBuildingButtonPopup
+class cRatingButtonPopup : public cInfoButtonPopup<cRatingButtonPopup>
 {
 public:
     cRatingButtonPopup(const std::string& typeName, cGameObject* parent, cGameObject* infoPanel);
-    // The class's current pop-up never outlives it.
-    ~cRatingButtonPopup() override
-    {
-        if (s_pCurrent == this)
-            s_pCurrent = nullptr;
-    }
 
 protected:
     void FillInfo(cGameObject& info) override;
-    cBuildingButtonPopup** CurrentOfClass() override { return &s_pCurrent; }
-
-private:
-    static inline cBuildingButtonPopup* s_pCurrent = nullptr;
 };
