@@ -26,6 +26,7 @@ const std::string kParticlePng = std::string(FM_SOURCE_DIR) + "/content/data/tex
 const std::string kCheckBoxPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/check_box_atlas.png";
 const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png";
 const std::string kBackdropPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/menu_backdrop.png";
+const std::string kPanelIconsPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/panel_icons.png";
 const std::string kLogoPng = std::string(FM_SOURCE_DIR) + "/content/splash/studio_logo.png";
 } // namespace
 
@@ -100,7 +101,8 @@ TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
     for (const auto& [path, image] : {std::pair{kParticlePng, MakeParticleDisc()}, std::pair{kCursorPng, MakeCursorArrow()},
                                       std::pair{kLogoPng, MakeStudioLogo()},
                                       std::pair{kCheckBoxPng, MakeCheckBoxAtlas()},
-                                      std::pair{kBackdropPng, MakeMenuBackdrop()}})
+                                      std::pair{kBackdropPng, MakeMenuBackdrop()},
+                                      std::pair{kPanelIconsPng, MakePanelIcons()}})
     {
         std::vector<uint8_t> committed, made;
         ASSERT_TRUE(ReadWholeFile(path, committed)) << path;
@@ -153,6 +155,29 @@ TEST(TextureTool, TheMenuBackdropIsAnOpaqueSkyOverSnowWithFirs)
     EXPECT_GT(Brightness(snow), 3 * 220) << "snow in front";
     EXPECT_GT(dark, size_t(500)) << "firs stand on the slopes";
     EXPECT_LT(dark, size_t(kMenuBackdropSize) * kMenuBackdropSize / 10) << "but do not cover them";
+}
+
+TEST(TextureTool, ThePanelIconsSitInTheirCellsInsideATransparentBorder)
+{
+    const cDecodedImage icons = MakePanelIcons();
+    ASSERT_EQ(icons.width, kPanelIconsSize);
+    ASSERT_EQ(icons.height, kPanelIconsSize);
+    // Cell centres (the bar across the coin's face, the hat's dome, the middle plank, the body, the star, the
+    // flask's bulb), then the two empty cells.
+    const uint32_t centres[] = {0xffb8860bu, 0xffff8c1au, 0xffc68642u, 0xff3a7bd5u, 0xffffd700u, 0xff4cc46au, 0u, 0u};
+    for (uint32_t cell = 0; cell < 8; ++cell)
+    {
+        const uint32_t x0 = (cell % 4) * kPanelIconCell, y0 = (cell / 4) * kPanelIconCell;
+        const uint32_t half = kPanelIconCell / 2;
+        // The hat's dome lies above the middle of its cell, the flask's bulb below.
+        const uint32_t y = cell == 1 ? y0 + half - 4 : y0 + half + (cell == 5 ? 4 : 0);
+        EXPECT_EQ(At(icons, x0 + half, y), centres[cell]) << cell;
+        for (uint32_t i = 0; i < kPanelIconCell; ++i)
+        {
+            EXPECT_EQ(At(icons, x0 + i, y0), 0u) << cell << " top border";
+            EXPECT_EQ(At(icons, x0, y0 + i), 0u) << cell << " left border";
+        }
+    }
 }
 
 TEST(TextureTool, TheGameConfigurationNamesTheArrowAndItsHotSpot)
