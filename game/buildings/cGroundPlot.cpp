@@ -3,3 +3,9 @@
 cGroundPlot::cGroundPlot(cGameObject* level) : cBuilding("ground", level)
 {
 }
+
+void cGroundPlot::OnLoaded()
+{
+    cBuilding::OnLoaded();
+    SetOwned(false);
+}

@@ -9,6 +9,9 @@ class cGroundPlot : public cBuilding
 public:
     explicit cGroundPlot(cGameObject* level);
 
+    // A plot is on offer from the start: never owned.
+    void OnLoaded() override;
+
     bool IsBought() const { return m_bought; }
 
 private:

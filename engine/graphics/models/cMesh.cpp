@@ -22,6 +22,7 @@ cMesh::~cMesh()
     m_pController.reset();
     m_materialControllers.clear();
     m_pOwnVertexBuffer.reset();
+    m_pOwnIndexBuffer.reset();
 }
 
 cMesh& cMesh::Assign(const cMesh& other)
@@ -40,6 +41,7 @@ cMesh& cMesh::Assign(const cMesh& other)
     m_pController = other.m_pController ? other.m_pController->Clone(*this) : nullptr;
     // The other's private copy is shared rather than pointed at, so it lives as long as either mesh draws it.
     m_pOwnVertexBuffer = other.m_pOwnVertexBuffer;
+    m_pOwnIndexBuffer = other.m_pOwnIndexBuffer;
     if (hadOwnCopy || (m_pController && m_pController->NeedsOwnVertexBuffer()))
     {
         m_pOwnVertexBuffer.reset();
@@ -52,6 +54,8 @@ void cMesh::ClearRecord()
 {
     m_pMeshRecord = nullptr;
     m_pVertexBuffer = nullptr;
+    m_pIndexBuffer = nullptr;
+    m_pOwnIndexBuffer.reset();
 }
 
 void cMesh::Load(const std::string& name, bool loadTextures)
@@ -87,6 +91,7 @@ void cMesh::Load(const std::string& name, bool loadTextures)
         m_materialControllers.emplace_back(*found, s.materials[i], loadTextures);
     m_pController = cModelController::Create(*this);
     m_pOwnVertexBuffer.reset();
+    m_pOwnIndexBuffer.reset();
     if (m_pController && m_pController->NeedsOwnVertexBuffer())
         GetOwnVertexBuffer();
 }
@@ -115,6 +120,16 @@ cDirectXVertexBuffer* cMesh::GetOwnVertexBuffer()
     m_endVertex = copy->GetCount();
     m_pVertexBuffer = copy.get();
     return m_pVertexBuffer;
+}
+
+cDirectXIndexBuffer* cMesh::GetOwnIndexBuffer()
+{
+    if (!m_pMeshRecord)
+        return nullptr;
+    if (!m_pOwnIndexBuffer)
+        m_pOwnIndexBuffer = std::make_shared<cDirectXIndexBuffer>();
+    m_pIndexBuffer = m_pOwnIndexBuffer.get();
+    return m_pIndexBuffer;
 }
 
 void cMesh::SetVertexCount(uint32_t n)
@@ -169,6 +184,11 @@ void cMesh::Draw(const cColor& color)
         m_pIndexBuffer->Bind();
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->m_constantColor = color;
+    if (m_pOwnIndexBuffer)
+    {
+        DrawOwnTriangles();
+        return;
+    }
     for (const cMaterialController& controller : m_materialControllers)
     {
         const cMaterial* material = controller.GetMaterial().Get();
@@ -181,8 +201,23 @@ void cMesh::Draw(const cColor& color)
     }
 }
 
+void cMesh::DrawOwnTriangles()
+{
+    const uint32_t triangles = m_pOwnIndexBuffer->GetCount() / 3;
+    const cMaterial* material = m_materialControllers.front().GetMaterial().Get();
+    if (triangles == 0)
+        return;
+    if (material)
+        material->Apply();
+    cGraphics::GetInstance()->DrawIndexed(int32_t(m_firstVertex), m_endVertex - m_firstVertex, 0, triangles);
+    if (material)
+        material->UpdateEffectVariables();
+}
+
 uint16_t* cMesh::LockIndices(uint32_t mode)
 {
+    if (m_pMeshRecord && m_pOwnIndexBuffer)
+        return static_cast<uint16_t*>(m_pOwnIndexBuffer->Lock(0, 0, mode));
     if (!m_pMeshRecord || !m_pIndexBuffer)
         return nullptr;
     return static_cast<uint16_t*>(m_pIndexBuffer->Lock(m_pMeshRecord->indices.first, m_pMeshRecord->indices.Count(), mode));

@@ -50,6 +50,10 @@ public:
     cDirectXVertexBuffer* GetOwnVertexBuffer() override;
     // For owners that rewrite the private copy themselves: draws vertices 0 .. n of it.
     void SetVertexCount(uint32_t n);
+    // For owners that write their own triangles (the field's overlay): a private index buffer, empty at first,
+    // replaces the record's; the first material then draws every triangle in it and the others draw nothing.
+    // Null without a record.
+    cDirectXIndexBuffer* GetOwnIndexBuffer();
     // Looks up the textures of every material once per Load (name, false).
     void LoadTextures();
     void SetUvOffset(float u, float v) override;
@@ -69,10 +73,12 @@ public:
 
 private:
     void ClearRecord();
+    void DrawOwnTriangles();
 
     cSceneResourceRef m_resource;
     const MeshRecord* m_pMeshRecord = nullptr;
     std::shared_ptr<cDirectXVertexBuffer> m_pOwnVertexBuffer;
+    std::shared_ptr<cDirectXIndexBuffer> m_pOwnIndexBuffer;
     uint32_t m_firstVertex = 0;
     uint32_t m_endVertex = 0;
     cDirectXVertexBuffer* m_pVertexBuffer = nullptr;

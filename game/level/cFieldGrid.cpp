@@ -1,0 +1,678 @@
+#include "game/level/cFieldGrid.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptObjectRegistry.h"
+#include "engine/graphics/device/cDirectXIndexBuffer.h"
+#include "engine/graphics/device/cDirectXVertexBuffer.h"
+#include "engine/graphics/models/cMesh.h"
+#include "engine/scene/cDrawable.h"
+#include "engine/scene/cGameObject.h"
+#include "game/buildings/FieldCellBox.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cBuildingType.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/level/cRoadPiece.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+// Sections: set-up; cells and the world; placing; placement test and overlay; paths.
+
+namespace {
+
+// The overlay lies this far in front of the field, in the field's own space.
+constexpr float kOverlayZ = -100.0f;
+// Quads reach this far past their cell to the right and downwards, so neighbours leave no seams.
+constexpr float kSeamX = 2.0f;
+constexpr float kSeamY = 1.0f;
+// Each quad shows this much of its tile, from the tile's corner.
+constexpr float kTileSpan = 0.25f;
+constexpr float kTileCorners[4][2] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}};
+// Placed buildings lie in front of the field, each new one nearer than the last; road pieces in front of the
+// level.
+constexpr float kBuildingLift = 5.0f;
+constexpr float kRoadLift = 3.0f;
+// Drowning tourists keep this many columns away from either side.
+constexpr int32_t kShoreMargin = 2;
+// The buildings the demolish cursor never offers.
+constexpr const char* kHeadquarters = "hq";
+// Neighbour order of every fill and trace: left, right, up, down.
+constexpr int32_t kStepX[4] = {-1, 1, 0, 0};
+constexpr int32_t kStepY[4] = {0, 0, -1, 1};
+
+bool FitsGround(int32_t padType, bool bottomRow, bool water)
+{
+    switch (padType)
+    {
+    case cBuildingType::PAD_LAND:
+        return !water;
+    case cBuildingType::PAD_WATER:
+        return water;
+    case cBuildingType::PAD_SHORE:
+        return bottomRow == water;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+cFieldGrid::cFieldGrid(cGameObject& level) : m_level(level)
+{
+}
+
+// --- set-up
+
+bool cFieldGrid::Init(cGameObject* field)
+{
+    if (!m_pField)
+    {
+        if (!field || !ReadField(*field))
+            return false;
+        BuildOverlay();
+    }
+    for (FieldCell& cell : m_cells)
+    {
+        cell.available = 1;
+        cell.highlight = HIGHLIGHT_NONE;
+        cell.kind = CELL_FREE;
+        cell.water = 0;
+        cell.index = -1;
+    }
+    DeletePlaced();
+    m_pField->SetVisible(false);
+    UpdateOverlay();
+    return true;
+}
+
+bool cFieldGrid::ReadField(cGameObject& field)
+{
+    field.PrepareTree();
+    const int32_t width = std::atoi(field.GetPropertyString("width").c_str());
+    const int32_t height = std::atoi(field.GetPropertyString("height").c_str());
+    const cBoundingBox box = field.GetNode().GetLocalBox();
+    if (width <= 0 || height <= 0 || width > kMaxCells / height)
+    {
+        LOG_ERROR("The field \"%s\" is %d by %d cells; a field needs 1 to %d cells. The level has no field grid",
+                  field.GetName().c_str(), width, height, kMaxCells);
+        return false;
+    }
+    if (box.IsEmpty() || box.m_max.x <= box.m_min.x || box.m_max.y <= box.m_min.y)
+    {
+        LOG_ERROR("The field \"%s\" has no extent (its model has no box). The level has no field grid",
+                  field.GetName().c_str());
+        return false;
+    }
+    m_pField = &field;
+    m_width = width;
+    m_height = height;
+    m_cells.assign(size_t(width) * size_t(height), FieldCell());
+    m_fieldBox = box;
+    const float cellWidth = (box.m_max.x - box.m_min.x) / float(width);
+    const float cellHeight = (box.m_max.y - box.m_min.y) / float(height);
+    m_cellBox.SetFromPoints(cVector3(-cellWidth / 2.0f, -cellHeight / 2.0f, 0.0f),
+                            cVector3(cellWidth / 2.0f, cellHeight / 2.0f, 0.0f));
+    PublishFieldCellBox(m_cellBox);
+    field.SetVisible(false);
+    // The overlay was laid out in the field's own space; from here on the box is the field in the world.
+    field.UpdateHierarchy(true, true);
+    m_fieldBox.Transform(field.GetNode().GetWorldMatrix());
+    return true;
+}
+
+void cFieldGrid::BuildOverlay()
+{
+    const float cellWidth = m_cellBox.m_max.x - m_cellBox.m_min.x;
+    const float cellHeight = m_cellBox.m_max.y - m_cellBox.m_min.y;
+    // m_fieldBox is in the world now; the quads are laid out in the field's space, from its local box.
+    const cBoundingBox local = m_pField->GetNode().GetLocalBox();
+    m_overlay.clear();
+    m_overlay.reserve(m_cells.size() * 4);
+    for (int32_t row = 0; row < m_height; ++row)
+    {
+        const float y = local.m_max.y - float(row) * cellHeight;
+        for (int32_t column = 0; column < m_width; ++column)
+        {
+            const float x = local.m_min.x + float(column) * cellWidth;
+            const float right = x + cellWidth + kSeamX;
+            const float bottom = y - cellHeight - kSeamY;
+            m_overlay.push_back({x, bottom, kOverlayZ, 0.0f, 0.0f});
+            m_overlay.push_back({x, y, kOverlayZ, 0.0f, 0.0f});
+            m_overlay.push_back({right, y, kOverlayZ, 0.0f, 0.0f});
+            m_overlay.push_back({right, bottom, kOverlayZ, 0.0f, 0.0f});
+        }
+    }
+    cDrawable* drawable = m_pField->GetDrawable();
+    cMesh* mesh = drawable ? drawable->GetMesh() : nullptr;
+    cDirectXVertexBuffer* vertices = mesh ? mesh->GetOwnVertexBuffer() : nullptr;
+    cDirectXIndexBuffer* indices = mesh ? mesh->GetOwnIndexBuffer() : nullptr;
+    if (!vertices || !indices)
+    {
+        LOG_ERROR("The field \"%s\" has no model to draw the placement overlay on; the overlay stays empty",
+                  m_pField->GetName().c_str());
+        return;
+    }
+    vertices->SetFormat(D3DFVF_XYZ | D3DFVF_TEX1, nullptr, 0);
+    vertices->Assign(m_overlay.data(), uint32_t(m_overlay.size()));
+    mesh->SetVertexCount(uint32_t(m_overlay.size()));
+    std::vector<uint16_t> quadIndices;
+    quadIndices.reserve(m_cells.size() * 6);
+    for (uint32_t cell = 0; cell < m_cells.size(); ++cell)
+        for (uint32_t corner : {0u, 1u, 2u, 2u, 3u, 0u})
+            quadIndices.push_back(uint16_t(cell * 4 + corner));
+    indices->SetData(quadIndices.data(), uint32_t(quadIndices.size()));
+}
+
+void cFieldGrid::DeletePlaced()
+{
+    for (cBuilding* building : m_buildings)
+        delete building;
+    for (cRoadPiece* road : m_roads)
+        delete road;
+    m_buildings.clear();
+    m_roads.clear();
+}
+
+FieldCell* cFieldGrid::GetCell(int32_t index)
+{
+    return index >= 0 && index < GetCellCount() ? &m_cells[size_t(index)] : nullptr;
+}
+
+const FieldCell* cFieldGrid::GetCell(int32_t index) const
+{
+    return index >= 0 && index < GetCellCount() ? &m_cells[size_t(index)] : nullptr;
+}
+
+const FieldCell* cFieldGrid::GetCell(int32_t x, int32_t y) const
+{
+    return IsOnGrid(x, y) ? &m_cells[size_t(x + m_width * y)] : nullptr;
+}
+
+// --- cells and the world
+
+bool cFieldGrid::WorldToCell(const cVector3& point, int32_t& x, int32_t& y) const
+{
+    if (m_cells.empty())
+        return false;
+    const cBoundingBox& box = m_fieldBox;
+    if (point.x < box.m_min.x || point.x >= box.m_max.x || point.y <= box.m_min.y || point.y > box.m_max.y)
+        return false;
+    const float cellWidth = (box.m_max.x - box.m_min.x) / float(m_width);
+    const float cellHeight = (box.m_max.y - box.m_min.y) / float(m_height);
+    // Rounding can carry a point just inside an edge to the next cell; it stays on the last one.
+    x = std::min(int32_t((point.x - box.m_min.x) / cellWidth), m_width - 1);
+    y = std::min(int32_t((box.m_max.y - point.y) / cellHeight), m_height - 1);
+    return true;
+}
+
+cVector3 cFieldGrid::CellPosition(int32_t x, int32_t y) const
+{
+    const float cellWidth = m_cellBox.m_max.x - m_cellBox.m_min.x;
+    const float cellHeight = m_cellBox.m_max.y - m_cellBox.m_min.y;
+    return cVector3(m_fieldBox.m_min.x + (float(x) + 0.5f) * cellWidth,
+                    m_fieldBox.m_max.y - (float(y) + 0.5f) * cellHeight, 0.0f);
+}
+
+// --- placing
+
+bool cFieldGrid::CheckIndex(int32_t index, const char* what) const
+{
+    if (index >= 0 && index < GetCellCount())
+        return true;
+    LOG_ERROR("%s at cell %d refused: the field has cells 0 to %d; nothing is placed", what, index,
+              GetCellCount() - 1);
+    return false;
+}
+
+cBuilding* cFieldGrid::PlaceBuilding(int32_t index, const std::string& typeName, bool loading)
+{
+    if (!CheckIndex(index, ("Building \"" + typeName + "\"").c_str()))
+        return nullptr;
+    cBuilding* building = cBuildingLibrary::GetInstance()->CreateBuilding(typeName, &m_level);
+    if (!building || !PlaceOnCells(*building, index, typeName))
+        return nullptr;
+    PositionBuilding(*building, m_pField->GetNode().GetWorldPosition().z - kBuildingLift -
+                                    float(m_buildings.size()));
+    MarkBuildingCells(*building, true);
+    if (!loading)
+    {
+        building->StartBuild();
+        if (m_pScript)
+        {
+            m_pScript->AddIntArg(cScriptObjectRegistry::GetInstance()->Register(building));
+            m_pScript->CallFunction("OnBuild");
+        }
+    }
+    m_buildings.push_back(building);
+    building->CaptureMotionBase(false);
+    UpdateRoadShapes();
+    if (IsOverlayVisible())
+        UpdateOverlay();
+    if (!loading)
+        if (cGameState* state = cGameState::GetCurrent())
+            building->SetPendingAward(state->CountBuiltBuilding(typeName));
+    return building;
+}
+
+cBuilding* cFieldGrid::PlaceSpecialBuilding(int32_t index, const std::string& typeName)
+{
+    if (!CheckIndex(index, ("Special building \"" + typeName + "\"").c_str()))
+        return nullptr;
+    cBuilding* building = cBuildingLibrary::GetInstance()->CreateBuilding(typeName, &m_level);
+    if (!building || !PlaceOnCells(*building, index, typeName))
+        return nullptr;
+    PositionBuilding(*building, m_pField->GetNode().GetWorldPosition().z - kBuildingLift);
+    MarkBuildingCells(*building, false);
+    m_buildings.push_back(building);
+    building->CaptureMotionBase(false);
+    UpdateRoadShapes();
+    if (IsOverlayVisible())
+        UpdateOverlay();
+    return building;
+}
+
+// Moves the footprint to the cell; a footprint that leaves the grid is refused and the building deleted.
+bool cFieldGrid::PlaceOnCells(cBuilding& building, int32_t index, const std::string& typeName)
+{
+    building.MoveCellRect(index % m_width, index / m_width);
+    const cCellRect& rect = building.GetCellRect();
+    if (rect.right <= m_width && rect.bottom <= m_height)
+        return true;
+    LOG_ERROR("Building \"%s\" at cell %d refused: its %d by %d footprint leaves the %d by %d field; nothing is "
+              "placed",
+              typeName.c_str(), index, rect.Width(), rect.Height(), m_width, m_height);
+    delete &building;
+    return false;
+}
+
+void cFieldGrid::PositionBuilding(cBuilding& building, float z)
+{
+    const cCellRect& rect = building.GetCellRect();
+    const cVector3 first = CellPosition(rect.left, rect.top);
+    const cVector3 last = CellPosition(rect.right - 1, rect.bottom - 1);
+    building.GetNode().SetWorldMatrix(
+        MakeTranslationMatrix(cVector3((first.x + last.x) / 2.0f, (first.y + last.y) / 2.0f, z)));
+    building.UpdateHierarchy(true, true);
+}
+
+void cFieldGrid::MarkBuildingCells(cBuilding& building, bool handCellTypes)
+{
+    const cCellRect& rect = building.GetCellRect();
+    for (int32_t y = rect.top; y < rect.bottom; ++y)
+        for (int32_t x = rect.left; x < rect.right; ++x)
+        {
+            FieldCell& cell = m_cells[size_t(x + m_width * y)];
+            cell.kind = CELL_BUILDING;
+            cell.index = int32_t(m_buildings.size());
+            if (handCellTypes && !cell.cellType.empty())
+                building.AddCellBonus(cell.cellType);
+        }
+}
+
+void cFieldGrid::PlaceRoad(int32_t index)
+{
+    if (!CheckIndex(index, "Road"))
+        return;
+    FieldCell& cell = m_cells[size_t(index)];
+    if (!cell.available || !cell.IsFree() || cell.water)
+        return;
+    cell.kind = CELL_ROAD;
+    cell.index = int32_t(m_roads.size());
+    cRoadPiece* road = new cRoadPiece(&m_level, *this, index);
+    m_roads.push_back(road);
+    const cVector3 centre = CellPosition(index % m_width, index / m_width);
+    m_level.UpdateHierarchy(false, false);
+    road->GetNode().SetWorldMatrix(MakeTranslationMatrix(
+        cVector3(centre.x, centre.y, m_level.GetNode().GetWorldPosition().z - kRoadLift)));
+    road->UpdateHierarchy(true, true);
+}
+
+void cFieldGrid::DemolishAt(int32_t index)
+{
+    if (!CheckIndex(index, "Demolition"))
+        return;
+    const FieldCell& cell = m_cells[size_t(index)];
+    if (cell.kind == CELL_BUILDING && cell.index >= 0 && cell.index < int32_t(m_buildings.size()))
+    {
+        cBuilding* building = m_buildings[size_t(cell.index)];
+        if (building->GetName() != kHeadquarters)
+            building->AskDemolish();
+    }
+    ShowOverlay(IsOverlayVisible());
+}
+
+void cFieldGrid::RemoveBuilding(cBuilding* building)
+{
+    const auto found = std::find(m_buildings.begin(), m_buildings.end(), building);
+    if (found == m_buildings.end())
+        return;
+    const int32_t position = int32_t(found - m_buildings.begin());
+    m_buildings.erase(found);
+    for (FieldCell& cell : m_cells)
+    {
+        if (cell.kind != CELL_BUILDING)
+            continue;
+        if (cell.index == position)
+        {
+            cell.kind = CELL_FREE;
+            cell.index = -1;
+        }
+        else if (cell.index > position)
+            --cell.index;
+    }
+    ShowOverlay(IsOverlayVisible());
+}
+
+cBuilding* cFieldGrid::FindBuildingAt(int32_t index) const
+{
+    if (index < 0 || index >= GetCellCount())
+        return nullptr;
+    const int32_t x = index % m_width;
+    const int32_t y = index / m_width;
+    for (cBuilding* building : m_buildings)
+        if (building->GetCellRect().Contains(x, y))
+            return building;
+    return nullptr;
+}
+
+void cFieldGrid::UpdateRoadShapes()
+{
+    for (cRoadPiece* road : m_roads)
+        road->UpdateShape();
+}
+
+// --- placement test and overlay
+
+bool cFieldGrid::CheckPlacement(const cCellRect& rect, const cBuildingType& type)
+{
+    const bool outside = rect.left < 0 || rect.right > m_width || rect.top < 0 || rect.bottom > m_height;
+    bool valid = !outside;
+    for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, m_height); ++y)
+        for (int32_t x = std::max(rect.left, 0); x < std::min(rect.right, m_width); ++x)
+        {
+            FieldCell& cell = m_cells[size_t(x + m_width * y)];
+            const bool fits = !outside && cell.available && cell.IsFree() &&
+                              FitsGround(type.m_padType, y == rect.bottom - 1, cell.water != 0);
+            cell.highlight = fits ? HIGHLIGHT_FITS : HIGHLIGHT_BLOCKED;
+            valid = valid && fits;
+        }
+    UpdateOverlay();
+    return valid;
+}
+
+void cFieldGrid::ClearHighlights()
+{
+    for (FieldCell& cell : m_cells)
+        cell.highlight = HIGHLIGHT_NONE;
+}
+
+bool cFieldGrid::IsOverlayVisible() const
+{
+    return m_pField && m_pField->IsVisible();
+}
+
+void cFieldGrid::ShowOverlay(bool on)
+{
+    for (cBuilding* building : m_buildings)
+    {
+        if (on && building->IsOwned())
+            building->ShowRangeMarker();
+        else
+            building->HideRangeMarker();
+    }
+    ClearHighlights();
+    if (m_pField)
+        m_pField->SetVisible(on);
+    UpdateOverlay();
+}
+
+int32_t cFieldGrid::ChooseTile(const FieldCell& cell, const cBuildingType* selected) const
+{
+    if (selected && selected->m_padType == cBuildingType::PAD_LAND && cell.water)
+        return 0;
+    if (!cell.available || !cell.IsFree())
+        return cell.highlight != HIGHLIGHT_NONE ? 3 : 0;
+    switch (cell.highlight)
+    {
+    case HIGHLIGHT_NONE:
+        return 1;
+    case HIGHLIGHT_FITS:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+void cFieldGrid::UpdateOverlay()
+{
+    if (m_overlay.size() != m_cells.size() * 4)
+        return;
+    const cBuildingType* selected = GetGamePanelService().GetSelectedBuildingType();
+    for (size_t i = 0; i < m_cells.size(); ++i)
+    {
+        const float* corner = kTileCorners[ChooseTile(m_cells[i], selected)];
+        const float u = corner[0];
+        const float v = corner[1];
+        cOverlayVertex* quad = &m_overlay[i * 4];
+        quad[0].u = u;
+        quad[0].v = v;
+        quad[1].u = u;
+        quad[1].v = v + kTileSpan;
+        quad[2].u = u + kTileSpan;
+        quad[2].v = v + kTileSpan;
+        quad[3].u = u + kTileSpan;
+        quad[3].v = v;
+    }
+    cDrawable* drawable = m_pField ? m_pField->GetDrawable() : nullptr;
+    cMesh* mesh = drawable ? drawable->GetMesh() : nullptr;
+    cDirectXVertexBuffer* vertices = mesh ? mesh->GetOwnVertexBuffer() : nullptr;
+    if (vertices && vertices->GetCount() == m_overlay.size())
+        vertices->SetData(m_overlay.data(), uint32_t(m_overlay.size()));
+}
+
+int32_t cFieldGrid::RandomCell() const
+{
+    std::vector<int32_t> candidates;
+    for (int32_t index = 0; index < GetCellCount(); ++index)
+    {
+        const FieldCell& cell = m_cells[size_t(index)];
+        const int32_t x = index % m_width;
+        if (x >= kShoreMargin && x + kShoreMargin < m_width && cell.water && cell.available && cell.IsFree())
+            candidates.push_back(index);
+    }
+    if (candidates.empty())
+        return -1;
+    return candidates[size_t(Random()) % candidates.size()];
+}
+
+// --- paths
+
+int32_t cFieldGrid::EntryPenalty(int32_t index) const
+{
+    switch (m_cells[size_t(index)].kind)
+    {
+    case CELL_ROAD:
+        return 0;
+    case CELL_BUILDING:
+        return 20;
+    default:
+        return 10;
+    }
+}
+
+void cFieldGrid::FillCosts(std::vector<int32_t>& costs, int32_t x, int32_t y, int32_t cost) const
+{
+    FillCosts(costs, {{x, y, cost}});
+}
+
+// Dial's bucket queue: every step adds 1 plus a penalty of at most 20, so the costs waiting at any time span fewer
+// values than there are buckets, and each bucket holds one cost. Cells come out in order of cost; a cell whose cost
+// dropped after it was queued comes out again at the lower cost first and is skipped at the stale one. The entries
+// join the queue when the walk reaches their cost, so they may be given in any order. The final costs are the
+// cheapest over all entries and paths, which is where the recursive relaxation ends as well.
+void cFieldGrid::FillCosts(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries) const
+{
+    struct cSeed
+    {
+        int32_t index, cost;
+    };
+    std::vector<cSeed> seeds;
+    seeds.reserve(entries.size());
+    for (const cFillEntry& entry : entries)
+        if (IsOnGrid(entry.x, entry.y))
+        {
+            const int32_t index = entry.x + m_width * entry.y;
+            seeds.push_back({index, entry.cost + EntryPenalty(index)});
+        }
+    std::stable_sort(seeds.begin(), seeds.end(), [](const cSeed& a, const cSeed& b) { return a.cost < b.cost; });
+    const size_t bucketCount = m_buckets.size();
+    size_t waiting = 0;
+    const auto relax = [&](int32_t index, int32_t cost) {
+        if (costs[size_t(index)] <= cost)
+            return;
+        costs[size_t(index)] = cost;
+        m_buckets[size_t(cost) % bucketCount].push_back(index);
+        ++waiting;
+    };
+    size_t nextSeed = 0;
+    int32_t cost = 0;
+    while (waiting > 0 || nextSeed < seeds.size())
+    {
+        if (waiting == 0)
+            cost = seeds[nextSeed].cost;
+        for (; nextSeed < seeds.size() && seeds[nextSeed].cost <= cost; ++nextSeed)
+            relax(seeds[nextSeed].index, seeds[nextSeed].cost);
+        std::vector<int32_t>& bucket = m_buckets[size_t(cost) % bucketCount];
+        while (!bucket.empty())
+        {
+            const int32_t index = bucket.back();
+            bucket.pop_back();
+            --waiting;
+            if (costs[size_t(index)] != cost)
+                continue;
+            const int32_t x = index % m_width;
+            const int32_t y = index / m_width;
+            for (int32_t step = 0; step < 4; ++step)
+            {
+                const int32_t nx = x + kStepX[step];
+                const int32_t ny = y + kStepY[step];
+                if (!IsOnGrid(nx, ny))
+                    continue;
+                const int32_t neighbour = nx + m_width * ny;
+                relax(neighbour, cost + 1 + EntryPenalty(neighbour));
+            }
+        }
+        ++cost;
+    }
+}
+
+void cFieldGrid::TracePath(const std::vector<int32_t>& costs, int32_t x, int32_t y,
+                           std::vector<cVector3>& points) const
+{
+    while (costs[size_t(x + m_width * y)] >= 1)
+    {
+        int32_t best = costs[size_t(x + m_width * y)];
+        int32_t bestStep = -1;
+        for (int32_t step = 0; step < 4; ++step)
+        {
+            const int32_t nx = x + kStepX[step];
+            const int32_t ny = y + kStepY[step];
+            if (!IsOnGrid(nx, ny))
+                continue;
+            const int32_t cost = costs[size_t(nx + m_width * ny)];
+            if (cost >= 0 && cost < best)
+            {
+                best = cost;
+                bestStep = step;
+            }
+        }
+        if (bestStep < 0)
+            return;
+        x += kStepX[bestStep];
+        y += kStepY[bestStep];
+        points.push_back(CellPosition(x, y));
+    }
+}
+
+void cFieldGrid::MarkRect(std::vector<int32_t>& costs, const cCellRect& rect, int32_t mark) const
+{
+    for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, m_height); ++y)
+        for (int32_t x = std::max(rect.left, 0); x < std::min(rect.right, m_width); ++x)
+            costs[size_t(x + m_width * y)] = mark;
+}
+
+std::vector<cFieldGrid::cFillEntry> cFieldGrid::EntriesAround(const std::vector<int32_t>& costs,
+                                                              int32_t mark) const
+{
+    std::vector<cFillEntry> entries;
+    for (int32_t index = 0; index < GetCellCount(); ++index)
+    {
+        if (costs[size_t(index)] != mark)
+            continue;
+        for (int32_t step = 0; step < 4; ++step)
+            entries.push_back({index % m_width + kStepX[step], index / m_width + kStepY[step], 1});
+    }
+    return entries;
+}
+
+// A neighbour the fill never reached does not count: it is open ground cut off from the start, and a walker sent
+// there, or a delivery counted as connected through it, would cross what cannot be crossed.
+int32_t cFieldGrid::CheapestNeighbourOf(const std::vector<int32_t>& costs, int32_t mark) const
+{
+    int32_t best = -1;
+    int32_t bestCost = kUnreached;
+    for (int32_t index = 0; index < GetCellCount(); ++index)
+    {
+        if (costs[size_t(index)] != mark)
+            continue;
+        for (int32_t step = 0; step < 4; ++step)
+        {
+            const int32_t nx = index % m_width + kStepX[step];
+            const int32_t ny = index / m_width + kStepY[step];
+            if (!IsOnGrid(nx, ny))
+                continue;
+            const int32_t cost = costs[size_t(nx + m_width * ny)];
+            if (cost >= 0 && cost < bestCost)
+            {
+                bestCost = cost;
+                best = nx + m_width * ny;
+            }
+        }
+    }
+    return best;
+}
+
+bool cFieldGrid::IsReachable(const cCellRect& from, const cCellRect& to) const
+{
+    std::vector<int32_t> costs(m_cells.size());
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        costs[i] = m_cells[i].kind == CELL_ROAD ? kUnreached : kBlocked;
+    MarkRect(costs, from, kFromMark);
+    MarkRect(costs, to, kTargetMark);
+    FillCosts(costs, EntriesAround(costs, kFromMark));
+    return CheapestNeighbourOf(costs, kTargetMark) >= 0;
+}
+
+std::vector<cVector3> cFieldGrid::FindPath(const std::vector<cCellRect>& starts, const cCellRect& target) const
+{
+    std::vector<int32_t> costs(m_cells.size());
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        costs[i] = m_cells[i].kind == CELL_ROAD || m_cells[i].available ? kUnreached : kBlocked;
+    for (const cCellRect& start : starts)
+        MarkRect(costs, start, 0);
+    MarkRect(costs, target, kTargetMark);
+    FillCosts(costs, EntriesAround(costs, 0));
+    std::vector<cVector3> points;
+    const int32_t first = CheapestNeighbourOf(costs, kTargetMark);
+    if (first < 0)
+        return points;
+    points.push_back(CellPosition(first % m_width, first / m_width));
+    TracePath(costs, first % m_width, first / m_width, points);
+    std::reverse(points.begin(), points.end());
+    return points;
+}

@@ -1,0 +1,206 @@
+#include "engine/core/Random.h"
+#include "tests/level/FieldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <utility>
+
+namespace {
+
+using field_test::cFieldFixture;
+using cCellRect = cFieldGrid::cCellRect;
+
+// The relaxation as the path rules state it: depth first and recursive, neighbours left, right, up, down. The
+// grid fills iteratively; this is the yardstick its costs are held to.
+void RecursiveFill(const cFieldGrid& grid, std::vector<int32_t>& costs, int32_t x, int32_t y, int32_t cost)
+{
+    if (!grid.IsOnGrid(x, y))
+        return;
+    const int32_t index = x + grid.GetWidth() * y;
+    const int32_t result = cost + grid.EntryPenalty(index);
+    if (costs[size_t(index)] <= result)
+        return;
+    costs[size_t(index)] = result;
+    RecursiveFill(grid, costs, x - 1, y, result + 1);
+    RecursiveFill(grid, costs, x + 1, y, result + 1);
+    RecursiveFill(grid, costs, x, y - 1, result + 1);
+    RecursiveFill(grid, costs, x, y + 1, result + 1);
+}
+
+std::vector<std::pair<int, int>> CellsOf(const cFieldGrid& grid, const std::vector<cVector3>& points)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (const cVector3& point : points)
+    {
+        int32_t x = -1;
+        int32_t y = -1;
+        grid.WorldToCell(point, x, y);
+        cells.emplace_back(x, y);
+    }
+    return cells;
+}
+
+TEST(FieldGridFillTest, TheIterativeFillEndsWithTheRecursiveFillsCostsOnRandomSmallGrids)
+{
+    for (int width : {3, 5, 7})
+    {
+        cFieldFixture f(width, 5);
+        SeedRandom(uint32_t(width));
+        for (int round = 0; round < 40; ++round)
+        {
+            f.grid->Init(f.field);
+            for (int index = 0; index < f.grid->GetCellCount(); ++index)
+            {
+                const int roll = Random() % 10;
+                if (roll < 4)
+                    f.grid->PlaceRoad(index);
+                else if (roll < 6)
+                    f.grid->PlaceBuilding(index, "shed", true);
+            }
+            std::vector<int32_t> costs(size_t(f.grid->GetCellCount()));
+            for (int32_t& cost : costs)
+            {
+                const int roll = Random() % 10;
+                cost = roll == 0 ? cFieldGrid::kBlocked : roll == 1 ? 0 : INT32_MAX;
+            }
+            std::vector<int32_t> expected = costs;
+            std::vector<cFieldGrid::cFillEntry> entries;
+            for (int i = 0; i < 3; ++i)
+            {
+                const int32_t x = Random() % (width + 2) - 1;
+                const int32_t y = Random() % 7 - 1;
+                const int32_t cost = 1 + Random() % 30;
+                entries.push_back({x, y, cost});
+                RecursiveFill(*f.grid, expected, x, y, cost);
+            }
+            std::vector<int32_t> together = costs;
+            f.grid->FillCosts(together, entries);
+            EXPECT_EQ(together, expected) << "width " << width << ", round " << round;
+            std::vector<int32_t> oneByOne = costs;
+            for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+                f.grid->FillCosts(oneByOne, it->x, it->y, it->cost);
+            EXPECT_EQ(oneByOne, expected) << "in the other order; width " << width << ", round " << round;
+        }
+    }
+}
+
+// A 6 x 4 field, no water:
+//   row 0:  S . . . . .
+//   row 1:  R R R # . .      (# blocked)
+//   row 2:  . . R # . T
+//   row 3:  . . R R R R
+class FieldGridPathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f.SetBlocked(3, 1);
+        f.SetBlocked(3, 2);
+        for (auto [x, y] : {std::pair{0, 1}, {1, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 3}, {4, 3}, {5, 3}})
+            f.grid->PlaceRoad(f.Index(x, y));
+    }
+
+    cFieldFixture f{6, 4};
+};
+
+TEST_F(FieldGridPathTest, AWalkerFollowsTheRoadsFromItsStartToTheCellNextToTheTarget)
+{
+    const std::vector<cVector3> points = f.grid->FindPath({cCellRect{0, 0, 1, 1}}, cCellRect{5, 2, 6, 3});
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 1}, {1, 1}, {2, 1}, {2, 2}, {2, 3},
+                                                       {3, 3}, {4, 3}, {5, 3}};
+    EXPECT_EQ(CellsOf(*f.grid, points), expected);
+    EXPECT_FLOAT_EQ(points.front().x, 20.0f) << "points are cell centres";
+    EXPECT_FLOAT_EQ(points.front().y, 140.0f);
+}
+
+TEST_F(FieldGridPathTest, OpenGroundCostsMoreThanRoadsSoAShortCutOverGrassMustSaveMuchRoad)
+{
+    const std::vector<cVector3> points = f.grid->FindPath({cCellRect{4, 0, 5, 1}}, cCellRect{5, 2, 6, 3});
+    // Over the grass: (4, 1) costs 11, then (4, 2) and (5, 1) both 22; the road way to (5, 3) costs 24.
+    const std::vector<std::pair<int, int>> expected = {{4, 0}, {4, 1}, {4, 2}};
+    EXPECT_EQ(CellsOf(*f.grid, points), expected) << "left of the target comes before above it on equal costs";
+}
+
+TEST_F(FieldGridPathTest, AStartNextToTheTargetGivesOnePoint)
+{
+    const std::vector<cVector3> points = f.grid->FindPath({cCellRect{0, 0, 1, 1}}, cCellRect{1, 0, 2, 1});
+    EXPECT_EQ(CellsOf(*f.grid, points), (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
+TEST_F(FieldGridPathTest, AnUnreachableTargetGivesNoPoints)
+{
+    // Every neighbour of the target blocked, the road under it too.
+    f.SetBlocked(4, 2);
+    f.SetBlocked(5, 1);
+    f.grid->GetCell(f.Index(5, 3))->available = 0;
+    f.grid->GetCell(f.Index(5, 3))->kind = CELL_FREE;
+    EXPECT_TRUE(f.grid->FindPath({cCellRect{0, 0, 1, 1}}, cCellRect{5, 2, 6, 3}).empty());
+}
+
+TEST_F(FieldGridPathTest, OpenGroundCutOffFromTheStartIsNoWayToTheTarget)
+{
+    // The right part (columns 4 and 5, rows 0 to 2) is open ground, but the blocked column 3 and a blocked row
+    // under it cut it off: the fill never reaches it, and the walker must not be sent there.
+    f.SetBlocked(3, 0);
+    for (int x = 4; x < 6; ++x)
+    {
+        f.grid->GetCell(f.Index(x, 3))->kind = CELL_FREE;
+        f.SetBlocked(x, 3);
+    }
+    EXPECT_TRUE(f.grid->FindPath({cCellRect{0, 0, 1, 1}}, cCellRect{5, 2, 6, 3}).empty());
+}
+
+TEST_F(FieldGridPathTest, OnlyRoadsTouchingBothRectanglesJoinThem)
+{
+    EXPECT_TRUE(f.grid->IsReachable(cCellRect{0, 0, 2, 1}, cCellRect{4, 2, 6, 3})) << "over the road";
+    EXPECT_FALSE(f.grid->IsReachable(cCellRect{4, 0, 6, 1}, cCellRect{4, 1, 6, 2}))
+        << "touching rectangles without a road between them";
+    EXPECT_FALSE(f.grid->IsReachable(cCellRect{0, 2, 1, 3}, cCellRect{4, 0, 5, 1})) << "no road at all";
+}
+
+TEST_F(FieldGridPathTest, ARoadThatTouchesTheTargetButNotTheStartDoesNotJoinThem)
+{
+    // The road (4, 3) .. (5, 3) is cut from the rest at (3, 3); it still touches the target.
+    f.grid->GetCell(f.Index(3, 3))->kind = CELL_FREE;
+    EXPECT_FALSE(f.grid->IsReachable(cCellRect{0, 0, 1, 1}, cCellRect{5, 2, 6, 3}));
+}
+
+TEST_F(FieldGridPathTest, RoadShapesFollowTheirNeighbours)
+{
+    const auto shapeAt = [&](int x, int y) {
+        return f.grid->GetRoadPieces()[size_t(f.grid->GetCell(x, y)->index)]->GetShape();
+    };
+    f.grid->UpdateRoadShapes();
+    EXPECT_EQ(shapeAt(0, 1), cRoadPiece::kRight);
+    EXPECT_EQ(shapeAt(2, 1), cRoadPiece::kLeft | cRoadPiece::kBelow);
+    EXPECT_EQ(shapeAt(2, 3), cRoadPiece::kAbove | cRoadPiece::kRight);
+    EXPECT_EQ(shapeAt(2, 3), 9) << "roads above and to the right";
+    f.grid->PlaceRoad(f.Index(0, 3));
+    EXPECT_EQ(shapeAt(0, 3), 0) << "a lone piece";
+    for (auto [x, y] : {std::pair{1, 2}, {1, 0}})
+        f.grid->PlaceRoad(f.Index(x, y));
+    f.grid->UpdateRoadShapes();
+    EXPECT_EQ(shapeAt(1, 1), 15) << "a crossing";
+    EXPECT_EQ(f.grid->GetRoadPieces()[size_t(f.grid->GetCell(0, 1)->index)]->GetNeighbour(1), -1)
+        << "nothing left of the border";
+    EXPECT_EQ(f.grid->GetRoadPieces()[0]->GetModelName(), "road_piece.shape_" + std::to_string(shapeAt(0, 1)));
+}
+
+TEST_F(FieldGridPathTest, RoadsAreLaidOnlyOnAvailableFreeLand)
+{
+    f.SetWater(0, 3);
+    const size_t roads = f.grid->GetRoadPieces().size();
+    f.grid->PlaceRoad(f.Index(0, 3));
+    f.grid->PlaceRoad(f.Index(3, 1));
+    f.grid->PlaceRoad(f.Index(2, 2));
+    EXPECT_EQ(f.grid->GetRoadPieces().size(), roads);
+    f.grid->PlaceRoad(f.Index(5, 0));
+    ASSERT_EQ(f.grid->GetRoadPieces().size(), roads + 1);
+    const cVector3 position = f.grid->GetRoadPieces().back()->GetNode().GetWorldPosition();
+    EXPECT_FLOAT_EQ(position.x, 220.0f);
+    EXPECT_FLOAT_EQ(position.y, 140.0f);
+    EXPECT_FLOAT_EQ(position.z, -3.0f);
+}
+
+} // namespace
