@@ -327,8 +327,12 @@ void cFieldGrid::PlaceRoad(int32_t index)
     m_roads.push_back(road);
     const cVector3 centre = CellPosition(index % m_width, index / m_width);
     m_level.UpdateHierarchy(false, false);
-    road->GetNode().SetWorldMatrix(MakeTranslationMatrix(
-        cVector3(centre.x, centre.y, m_level.GetNode().GetWorldPosition().z - kRoadLift)));
+    // The piece's model covers one unit square; it is stretched over the cell.
+    cMatrix world = MakeTranslationMatrix(
+        cVector3(centre.x, centre.y, m_level.GetNode().GetWorldPosition().z - kRoadLift));
+    world.m[0][0] = m_cellBox.m_max.x - m_cellBox.m_min.x;
+    world.m[1][1] = m_cellBox.m_max.y - m_cellBox.m_min.y;
+    road->GetNode().SetWorldMatrix(world);
     road->UpdateHierarchy(true, true);
 }
 

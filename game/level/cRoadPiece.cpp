@@ -10,6 +10,8 @@ namespace {
 constexpr int32_t kSideX[4] = {0, -1, 0, 1};
 constexpr int32_t kSideY[4] = {-1, 0, 1, 0};
 constexpr int32_t kSideBit[4] = {cRoadPiece::kAbove, cRoadPiece::kLeft, cRoadPiece::kBelow, cRoadPiece::kRight};
+// Trodden snow: the road models are white and take the piece's colour.
+const cColor kRoadColor(0.66f, 0.6f, 0.52f, 1.0f);
 
 } // namespace
 
@@ -18,6 +20,7 @@ cRoadPiece::cRoadPiece(cGameObject* level, const cFieldGrid& grid, int32_t cellI
     , m_grid(grid)
     , m_cellIndex(cellIndex)
 {
+    GetNode().SetLocalColor(kRoadColor);
     const int32_t width = grid.GetWidth();
     for (int32_t side = 0; side < 4; ++side)
     {

@@ -11,6 +11,7 @@
 #include "game/level/cRoadPiece.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tools/model_writer/GSceneWriter.h"
+#include "tools/texturetool/TextureTool.h"
 
 #include <cstring>
 #include <memory>
@@ -93,6 +94,9 @@ public:
             kit.WriteScene(name, "<" + std::string(name) + "><object name=\"parent\"/><object name=\"pb\"/></" +
                                      name + ">");
         kit.WriteData("models/field.gscene", FieldModel(width, height));
+        std::vector<uint8_t> overlay;
+        EncodePng(MakeFieldOverlay(), overlay);
+        kit.WriteData("textures/field_overlay.png", std::string(overlay.begin(), overlay.end()));
         kit.WriteScene("building_bars", "<building_bars><object name=\"bar\"/></building_bars>");
         kit.Start();
         SetGamePanelService(&panel);

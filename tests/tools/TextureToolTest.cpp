@@ -27,6 +27,7 @@ const std::string kCheckBoxPng = std::string(FM_SOURCE_DIR) + "/content/data/tex
 const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png";
 const std::string kBackdropPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/menu_backdrop.png";
 const std::string kPanelIconsPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/panel_icons.png";
+const std::string kOverlayPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/field_overlay.png";
 const std::string kLogoPng = std::string(FM_SOURCE_DIR) + "/content/splash/studio_logo.png";
 } // namespace
 
@@ -96,13 +97,29 @@ TEST(TextureTool, TheCheckBoxAtlasShowsAMarkOnlyInItsCheckedCells)
     }
 }
 
+TEST(TextureTool, TheFieldOverlayShowsNothingFreeFitsAndBlockedInTheQuartersTheCellsSample)
+{
+    const cDecodedImage overlay = MakeFieldOverlay();
+    ASSERT_EQ(overlay.width, 128u);
+    ASSERT_EQ(overlay.height, 128u);
+    // Inside the quarter each tile shows (u, v within 0.25 of the tile's corner), away from the outline.
+    EXPECT_EQ(At(overlay, 10, 10) >> 24, 0u) << "tile 0 shows nothing";
+    EXPECT_EQ(At(overlay, 74, 10), 0x28ffffffu) << "tile 1: a faint white wash";
+    const uint32_t fits = At(overlay, 10, 74);
+    const uint32_t blocked = At(overlay, 74, 74);
+    EXPECT_GT((fits >> 8) & 0xff, (fits >> 16) & 0xff) << "tile 2 is green";
+    EXPECT_GT((blocked >> 16) & 0xff, (blocked >> 8) & 0xff) << "tile 3 is red";
+    EXPECT_GT(At(overlay, 64 + 31, 10) >> 24, At(overlay, 74, 10) >> 24) << "the outline is stronger";
+}
+
 TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
 {
     for (const auto& [path, image] : {std::pair{kParticlePng, MakeParticleDisc()}, std::pair{kCursorPng, MakeCursorArrow()},
                                       std::pair{kLogoPng, MakeStudioLogo()},
                                       std::pair{kCheckBoxPng, MakeCheckBoxAtlas()},
                                       std::pair{kBackdropPng, MakeMenuBackdrop()},
-                                      std::pair{kPanelIconsPng, MakePanelIcons()}})
+                                      std::pair{kPanelIconsPng, MakePanelIcons()},
+                                      std::pair{kOverlayPng, MakeFieldOverlay()}})
     {
         std::vector<uint8_t> committed, made;
         ASSERT_TRUE(ReadWholeFile(path, committed)) << path;

@@ -326,6 +326,29 @@ cDecodedImage MakePanelIcons()
     return FillImage(kPanelIconsSize, PanelIconPixel);
 }
 
+cDecodedImage MakeFieldOverlay()
+{
+    constexpr uint32_t kTile = 64;
+    constexpr uint32_t kShown = 32;
+    return FillImage(2 * kTile, [](uint32_t x, uint32_t y) {
+        const uint32_t tile = (x / kTile) + 2 * (y / kTile);
+        const uint32_t u = x % kShown;
+        const uint32_t v = y % kShown;
+        const bool outline = u == 0 || v == 0 || u == kShown - 1 || v == kShown - 1;
+        switch (tile)
+        {
+        case 1:
+            return outline ? Argb(150, 255, 255, 255) : Argb(40, 255, 255, 255);
+        case 2:
+            return outline ? Argb(200, 40, 170, 60) : Argb(110, 70, 210, 90);
+        case 3:
+            return outline ? Argb(200, 190, 30, 30) : Argb(110, 230, 60, 50);
+        default:
+            return Argb(0, 0, 0, 0);
+        }
+    });
+}
+
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png)
 {
     png.clear();

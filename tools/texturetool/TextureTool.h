@@ -50,6 +50,11 @@ cDecodedImage MakeMenuBackdrop();
 constexpr uint32_t kPanelIconsSize = 128;
 constexpr uint32_t kPanelIconCell = 32;
 cDecodedImage MakePanelIcons();
+// The field's placement overlay: 128 x 128 in a 2 x 2 atlas of 64 x 64 tiles, of which each field cell shows the
+// top-left quarter (32 x 32). Top left: nothing (transparent); top right: a free cell, a faint white wash with a
+// brighter outline; bottom left: a cell that fits the footprint, green; bottom right: a cell that does not, red.
+// Every tile is the same all over, outline included, so sampling never bleeds a neighbour's colour in.
+cDecodedImage MakeFieldOverlay();
 
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);

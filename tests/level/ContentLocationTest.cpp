@@ -1,0 +1,101 @@
+#include "engine/core/xml/cXmlResource.h"
+#include "engine/graphics/device/cDirectXIndexBuffer.h"
+#include "engine/graphics/models/cMesh.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
+#include "game/level/cFieldGrid.h"
+#include "game/level/cRoadPiece.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// The game's first location, read from content/data as the game reads it.
+class ContentLocationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+        level = new cGameObject("level", &GetSceneManager()->GetRoot());
+        const cSceneTreeHandle scene("location1");
+        ASSERT_TRUE(scene && scene->GetScene());
+        location = GetSceneManager()->CreateNamedObjectFromNode(&scene->GetScene()->GetRoot(), "location1", level);
+        ASSERT_NE(location, nullptr);
+    }
+
+    cGameLogicKit kit;
+    cGameObject* level = nullptr;
+    cGameObject* location = nullptr;
+};
+
+TEST_F(ContentLocationTest, TheFieldIsTwentyFourBySixteenCellsOfFortyUnitsWithItsOverlay)
+{
+    cFieldGrid grid(*level);
+    CaptureStderr();
+    ASSERT_TRUE(grid.Init(location->FindChild("field")));
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(grid.GetWidth(), 24);
+    EXPECT_EQ(grid.GetHeight(), 16);
+    EXPECT_FLOAT_EQ(grid.GetCellBox().m_max.x - grid.GetCellBox().m_min.x, 40.0f);
+    EXPECT_FLOAT_EQ(grid.GetFieldBox().m_min.x, 32.0f);
+    EXPECT_FLOAT_EQ(grid.GetFieldBox().m_max.y, 680.0f);
+    EXPECT_EQ(grid.GetOverlayVertices().size(), 24u * 16u * 4u);
+    cMesh* mesh = location->FindChild("field")->GetDrawable()->GetMesh();
+    ASSERT_NE(mesh->GetOwnIndexBuffer(), nullptr);
+    EXPECT_EQ(mesh->GetOwnIndexBuffer()->GetCount(), 24u * 16u * 6u);
+    ASSERT_FALSE(mesh->GetMaterialControllers().empty());
+}
+
+TEST_F(ContentLocationTest, EveryRoadShapeHasItsModel)
+{
+    cFieldGrid grid(*level);
+    ASSERT_TRUE(grid.Init(location->FindChild("field")));
+    // A plus of roads and its surroundings give the shapes; every piece must find its model part.
+    for (int index = 0; index < grid.GetCellCount(); ++index)
+        if ((index % 24) % 3 != 2 && (index / 24) % 3 != 2)
+            grid.PlaceRoad(index);
+    for (int index : {2, 26, 50, 24 * 2 + 5, 24 * 5 + 8})
+        grid.PlaceRoad(index);
+    grid.UpdateRoadShapes();
+    std::map<int32_t, bool> shapes;
+    for (const cRoadPiece* road : grid.GetRoadPieces())
+    {
+        shapes[road->GetShape()] = true;
+        EXPECT_NE(const_cast<cRoadPiece*>(road)->GetModelDrawable().GetMesh()->GetMeshRecord(), nullptr)
+            << road->GetModelName();
+    }
+    EXPECT_GE(shapes.size(), 6u);
+}
+
+TEST_F(ContentLocationTest, TheSettingsMarkWaterUnavailableSlopeAndRoadCellsOnTheField)
+{
+    cXmlResource* settings = FindXmlResource("location1_settings");
+    ASSERT_NE(settings, nullptr);
+    const cXmlNode* cells = settings->GetRoot().FindChild("cells");
+    ASSERT_NE(cells, nullptr);
+    std::map<std::string, int> marks;
+    for (const cXmlNode* cell = cells->firstChild; cell; cell = cell->next)
+    {
+        const int index = std::atoi(cXmlNode::GetAttributeString(cell, "index", "-1").c_str());
+        EXPECT_GE(index, 0);
+        EXPECT_LT(index, 24 * 16);
+        for (const char* mark : {"water", "unavailable", "slope", "road"})
+            marks[mark] += cXmlNode::GetAttributeString(cell, mark, "") == "True";
+    }
+    ReleaseResource(settings);
+    EXPECT_GT(marks["water"], 0);
+    EXPECT_GT(marks["unavailable"], 0);
+    EXPECT_GT(marks["slope"], 0);
+    EXPECT_GT(marks["road"], 0);
+}
+
+} // namespace
