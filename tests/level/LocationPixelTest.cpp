@@ -1,0 +1,121 @@
+#include "engine/graphics/device/cCamera.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/buildings/cBuildingType.h"
+#include "game/level/cFieldGrid.h"
+#include "tests/graphics/GpuPixelTest.h"
+#include "tests/graphics/models/ModelTestFixture.h"
+#include "tests/scene/SceneModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// The logical screen in a 256 x 192 window: one pixel per 4 x 4 logical units, y up as under the game's camera.
+constexpr int kWidth = 256;
+constexpr int kHeight = 192;
+
+std::string ContentFile(const std::string& path)
+{
+    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/" + path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first location's scene from the content, its field turned into the overlay by the grid, with roads, drawn by
+// the scene manager through the OpenGL device as the game's screen camera shows it.
+class LocationPixelTest : public GpuPixelTest, protected cTestResources
+{
+protected:
+    LocationPixelTest() : GpuPixelTest(kWidth, kHeight, kWidth, kHeight) {}
+    void SetUp() override
+    {
+        GpuPixelTest::SetUp();
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, false)));
+        for (const char* model : {"panel_quad", "field", "road_piece"})
+        {
+            const std::string bytes = ContentFile(std::string("models/") + model + ".gscene");
+            ASSERT_FALSE(bytes.empty()) << model;
+            Add("gscene", model, bytes.data(), bytes.size());
+        }
+        for (const char* texture : {"engine_atlas", "field_overlay"})
+        {
+            const std::string bytes = ContentFile(std::string("textures/") + texture + ".png");
+            Add("png", texture, bytes.data(), bytes.size());
+        }
+        cCamera& camera = cSceneManager::GetInstance()->GetScreenCamera();
+        MakeDefaultGameCamera(camera);
+        camera.SetDepthOverride(true, false);
+        m_scene = CompileSceneText(ContentFile("scenes/location1.rscene"), "location1");
+        ASSERT_NE(m_scene, nullptr);
+        cSceneManager* manager = cSceneManager::GetInstance();
+        m_level = new cGameObject("level", &manager->GetRoot());
+        cGameObject* location = manager->CreateObjectFromNode(&m_scene->GetRoot(), m_level);
+        m_grid = std::make_unique<cFieldGrid>(*m_level);
+        ASSERT_TRUE(m_grid->Init(location->FindChild("field")));
+    }
+    void TearDown() override
+    {
+        m_grid.reset();
+        delete m_level;
+        Clear();
+        GpuPixelTest::TearDown();
+    }
+
+    // The pixel over the centre of the cell.
+    uint32_t CellPixel(int x, int y)
+    {
+        const cVector3 centre = m_grid->CellPosition(x, y);
+        return Pixel(uint32_t(centre.x / 4.0f), uint32_t(kHeight - 1 - int(centre.y / 4.0f)));
+    }
+    void DrawFrame()
+    {
+        cSceneManager* manager = cSceneManager::GetInstance();
+        manager->Update(0.0f);
+        m_pGraphics->BeginFrame();
+        manager->Render();
+    }
+
+    std::unique_ptr<cCompiledScene> m_scene;
+    cGameObject* m_level = nullptr;
+    std::unique_ptr<cFieldGrid> m_grid;
+};
+
+int Red(uint32_t c) { return int((c >> 16) & 0xff); }
+int Green(uint32_t c) { return int((c >> 8) & 0xff); }
+int Blue(uint32_t c) { return int(c & 0xff); }
+
+TEST_F(LocationPixelTest, RoadsShowOnTheSnowAndTheOverlayTintsFittingAndBlockedCells)
+{
+    for (int x = 0; x < 8; ++x)
+        m_grid->PlaceRoad(x + 24 * 7);
+    m_grid->PlaceRoad(7 + 24 * 8);
+    m_grid->UpdateRoadShapes();
+    DrawFrame();
+    const uint32_t snow = CellPixel(12, 3);
+    const uint32_t road = CellPixel(3, 7);
+    const uint32_t corner = CellPixel(7, 8);
+    m_pGraphics->EndFrame();
+    EXPECT_GT(Blue(snow), 200) << std::hex << snow;
+    EXPECT_TRUE(ColorNear(road, 0xffa8998au, 12)) << std::hex << road << ": the road's trodden-snow colour";
+    EXPECT_TRUE(ColorNear(corner, road, 12)) << std::hex << corner << ": the piece below the road's end";
+
+    // Placing a 2 x 2 land building over the road's end: the free cells fit (green), the road cells do not (red).
+    cBuildingType hotel;
+    hotel.m_padType = cBuildingType::PAD_LAND;
+    m_grid->ShowOverlay(true);
+    m_grid->CheckPlacement(cFieldGrid::cCellRect{8, 7, 10, 9}, hotel);
+    m_grid->CheckPlacement(cFieldGrid::cCellRect{6, 8, 8, 10}, hotel);
+    DrawFrame();
+    const uint32_t fits = CellPixel(9, 7);
+    const uint32_t blocked = CellPixel(7, 8);
+    const uint32_t free = CellPixel(12, 3);
+    m_pGraphics->EndFrame();
+    EXPECT_GT(Green(fits), Red(fits) + 20) << std::hex << fits;
+    EXPECT_GT(Red(blocked), Green(blocked) + 20) << std::hex << blocked;
+    EXPECT_TRUE(ColorNear(free, snow, 40)) << std::hex << free << ": a free cell is only lightly washed";
+}
+
+} // namespace
