@@ -112,6 +112,9 @@ bool cFieldGrid::ReadField(cGameObject& field)
     m_width = width;
     m_height = height;
     m_cells.assign(size_t(width) * size_t(height), FieldCell());
+    m_columns.resize(m_cells.size());
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i] = uint16_t(i % size_t(width));
     m_fieldBox = box;
     const float cellWidth = (box.m_max.x - box.m_min.x) / float(width);
     const float cellHeight = (box.m_max.y - box.m_min.y) / float(height);
@@ -525,16 +528,22 @@ void cFieldGrid::FillCosts(std::vector<int32_t>& costs, const std::vector<cFillE
     {
         int32_t index, cost;
     };
+    // The penalties side by side, read once: the walk reads each cell's several times.
+    m_penalties.resize(m_cells.size());
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        m_penalties[i] = uint8_t(EntryPenalty(int32_t(i)));
     std::vector<cSeed> seeds;
     seeds.reserve(entries.size());
     for (const cFillEntry& entry : entries)
         if (IsOnGrid(entry.x, entry.y))
         {
             const int32_t index = entry.x + m_width * entry.y;
-            seeds.push_back({index, entry.cost + EntryPenalty(index)});
+            seeds.push_back({index, entry.cost + m_penalties[size_t(index)]});
         }
     std::stable_sort(seeds.begin(), seeds.end(), [](const cSeed& a, const cSeed& b) { return a.cost < b.cost; });
     const size_t bucketCount = m_buckets.size();
+    const int32_t width = m_width;
+    const int32_t count = GetCellCount();
     size_t waiting = 0;
     const auto relax = [&](int32_t index, int32_t cost) {
         if (costs[size_t(index)] <= cost)
@@ -543,6 +552,7 @@ void cFieldGrid::FillCosts(std::vector<int32_t>& costs, const std::vector<cFillE
         m_buckets[size_t(cost) % bucketCount].push_back(index);
         ++waiting;
     };
+    const auto enter = [&](int32_t index, int32_t from) { relax(index, from + 1 + m_penalties[size_t(index)]); };
     size_t nextSeed = 0;
     int32_t cost = 0;
     while (waiting > 0 || nextSeed < seeds.size())
@@ -559,17 +569,16 @@ void cFieldGrid::FillCosts(std::vector<int32_t>& costs, const std::vector<cFillE
             --waiting;
             if (costs[size_t(index)] != cost)
                 continue;
-            const int32_t x = index % m_width;
-            const int32_t y = index / m_width;
-            for (int32_t step = 0; step < 4; ++step)
-            {
-                const int32_t nx = x + kStepX[step];
-                const int32_t ny = y + kStepY[step];
-                if (!IsOnGrid(nx, ny))
-                    continue;
-                const int32_t neighbour = nx + m_width * ny;
-                relax(neighbour, cost + 1 + EntryPenalty(neighbour));
-            }
+            // Left, right, up, down; the column table spares a division per cell.
+            const int32_t x = m_columns[size_t(index)];
+            if (x > 0)
+                enter(index - 1, cost);
+            if (x + 1 < width)
+                enter(index + 1, cost);
+            if (index >= width)
+                enter(index - width, cost);
+            if (index + width < count)
+                enter(index + width, cost);
         }
         ++cost;
     }

@@ -174,6 +174,9 @@ private:
     cBoundingBox m_cellBox;
     cBoundingBox m_fieldBox;
     cGameObject* m_pField = nullptr;
+    // The column of every cell, and the entry penalties of the last fill (scratch of FillCosts).
+    std::vector<uint16_t> m_columns;
+    mutable std::vector<uint8_t> m_penalties;
     // The relaxation's buckets by cost modulo their count (larger than the largest step of 21), kept between
     // calls so a fill allocates nothing once warm.
     mutable std::array<std::vector<int32_t>, 32> m_buckets;
