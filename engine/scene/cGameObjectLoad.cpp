@@ -23,6 +23,14 @@ void WarnOfMissingModel(const std::string& model, const std::string& objectName)
                     objectName.c_str());
 }
 
+// The scene compiler does not know the kinds; here the object exists, so an attribute nothing of its kind binds
+// or reads (a misspelt or another kind's property) is told while the scene is built. The value is kept as text.
+void WarnOfUnusedAttribute(const char* kind, const char* attribute, const std::string& objectName)
+{
+    LOG_WARNING("Scene object \"%s\" of kind \"%s\" has the attribute \"%s\", which its kind does not use",
+                objectName.c_str(), kind, attribute);
+}
+
 bool IsBuiltHere(const cCompiledSceneNode& node, const cSceneServices* services)
 {
     const bool effects = services && services->AreShaderEffectsAvailable();
@@ -59,7 +67,11 @@ void cGameObject::LoadFromNode(const cCompiledSceneNode& node)
     for (int32_t i = node.firstProperty; i < node.endProperty; ++i)
     {
         const cCompiledProperty& pair = tables.properties[i];
-        m_properties.SetProperty(cNameRegistry::Intern(scene.GetString(pair.name)), scene.GetString(pair.value));
+        const int32_t id = cNameRegistry::Intern(scene.GetString(pair.name));
+        std::string builtin;
+        if (!m_properties.GetTable().Find(id) && !GetBuiltinProperty(id, builtin))
+            WarnOfUnusedAttribute(scene.GetString(node.kind), scene.GetString(pair.name), m_name);
+        m_properties.SetProperty(id, scene.GetString(pair.value));
     }
     LoadChildren(node);
     OnLoaded();

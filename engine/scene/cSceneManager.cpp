@@ -156,7 +156,15 @@ cGameObject* cSceneManager::CreateNamedObjectFromNode(const cCompiledSceneNode* 
 
 void cSceneManager::Update(float dt)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        UpdateUnderLock(dt);
+    }
+    RunAfterUpdate();
+}
+
+void cSceneManager::UpdateUnderLock(float dt)
+{
     if (!m_queue.empty())
     {
         tQueue running;
@@ -180,6 +188,22 @@ void cSceneManager::Update(float dt)
     m_pRoot->Update(dt);
     m_pRoot->UpdateHierarchy(false, false);
     m_renderer.Update(dt);
+}
+
+void cSceneManager::RunAfterUpdate()
+{
+    tQueue running;
+    running.swap(m_afterUpdate);
+    m_pRunningAfter = &running;
+    for (size_t i = 0; i < running.size(); ++i)
+    {
+        // Copies: a callback may destroy objects, which clears them in the entries still to run.
+        cGameObject* object = running[i].object;
+        const cFunctorRef callback = running[i].callback;
+        if (object && callback)
+            InvokeFunctor(callback, reinterpret_cast<uintptr_t>(object));
+    }
+    m_pRunningAfter = nullptr;
 }
 
 void cSceneManager::Render()
@@ -228,6 +252,17 @@ void cSceneManager::RemoveQueuedFor(cGameObject* object)
         return entry.object == object || entry.parent == object;
     });
     ForgetInRunningEntries(object);
+    std::erase_if(m_afterUpdate, [object](const cReparentEntry& entry) { return entry.object == object; });
+    if (m_pRunningAfter)
+        for (cReparentEntry& entry : *m_pRunningAfter)
+            if (entry.object == object)
+                entry = cReparentEntry{};
+}
+
+void cSceneManager::QueueAfterUpdate(cGameObject* object, const cFunctorRef& callback)
+{
+    if (m_bAlive.load())
+        m_afterUpdate.push_back({object, nullptr, callback});
 }
 
 size_t cSceneManager::GetQueuedCount()

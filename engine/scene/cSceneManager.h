@@ -79,6 +79,10 @@ public:
     // released unrun.
     void RemoveQueuedFor(cGameObject* object);
     size_t GetQueuedCount();
+    // Main thread: the callback is called with the object at the end of the next update, after the scene lock is
+    // released, for work that must not hold it (joining a thread that may be waiting for the lock). The entry
+    // goes with the object when the object is destroyed first.
+    void QueueAfterUpdate(cGameObject* object, const cFunctorRef& callback);
 
     // --- fields
     cGameObject& GetRoot() { return *m_pRoot; }
@@ -141,12 +145,17 @@ private:
     void CreateDefaultCamera();
     // Clears the object out of the entries being run (they left the queue, so RemoveQueuedFor cannot see them).
     void ForgetInRunningEntries(const cGameObject* object);
+    void UpdateUnderLock(float dt);
+    void RunAfterUpdate();
 
     std::recursive_mutex m_lock;
     cObjectKindRegistry m_kinds;
     tQueue m_queue;
     // The entries Update or the destructor is running, or null.
     tQueue* m_pRunning = nullptr;
+    // Run after the lock (the parent fields stay empty); main thread only.
+    tQueue m_afterUpdate;
+    tQueue* m_pRunningAfter = nullptr;
     std::unique_ptr<cGameObject> m_pRoot;
     cGameObject* m_pDefaultCamera = nullptr;
     // The default camera's cCamera while it lives.

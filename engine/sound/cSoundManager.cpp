@@ -68,16 +68,14 @@ void cSoundManager::PlayMusic(const cSoundHandle& handle, float /*fade*/, float 
 {
     if (!handle)
         return;
-    LOG_INFO("cSoundManager::PlayMusic %s", handle->GetName().c_str());
     CollectFinished();
+    // Every screen asks for its music as it shows; only a change of track is news for the log.
     for (const sMusicEntry& entry : m_music)
     {
         if (&entry.voice->GetResource() == handle.Get() && entry.voice->IsPlaying())
-        {
-            LOG_INFO("cSoundManager::PlayMusic return");
             return;
-        }
     }
+    LOG_INFO("cSoundManager::PlayMusic %s", handle->GetName().c_str());
     for (sMusicEntry& entry : m_music)
     {
         entry.voice->Stop(0.0f);

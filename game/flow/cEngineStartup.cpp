@@ -77,14 +77,10 @@ void StartStartScreen()
     start->Start();
 }
 
-// The cursor named in "game_config.xml", shown as the hardware cursor; the options switch it to the drawn one.
+// The cursor named in "game_config.xml", in the mode the player chose in the options.
 void StartCursor()
 {
-    cCursorManager* cursors = cCursorManager::GetInstance();
-    cursors->SetCursor(kCursor);
-    cursors->Show(true);
-    cursors->SetHardwareCursor(true);
-    cursors->SetupCamera();
+    cCursorManager::GetInstance()->StartCursor(kCursor);
 }
 
 void SaveCurrentProfile()
@@ -110,19 +106,17 @@ void cEngineStartup::SeedRandom()
     ::SeedRandom();
 }
 
-bool cEngineStartup::CreateMainWindow(const cStartParams& params)
+bool cEngineStartup::ClaimSingleInstance(const cStartParams& params)
 {
     cWin32Application* application = cWin32Application::GetInstance();
     // The single-instance rule is kept per player-data folder, so runs with their own data folder never meet.
     application->SetInstanceScope(GetAppDataFolder());
-    return application->CreateMainWindow(params, kWindowClass, kWindowTitle);
+    return application->ClaimSingleInstance(params, kWindowClass);
 }
 
-int cEngineStartup::WindowFailureExitCode()
+bool cEngineStartup::CreateMainWindow(const cStartParams& params)
 {
-    // Another instance brought to the front is a normal end; no window at all is a failure the shell and scripts
-    // must see.
-    return cWin32Application::GetInstance()->IsOtherInstanceRunning() ? 0 : kExitWindowFailed;
+    return cWin32Application::GetInstance()->CreateMainWindow(params, kWindowClass, kWindowTitle);
 }
 
 void cEngineStartup::CreateGraphics()

@@ -6,10 +6,10 @@
 class cEngineStartup : public cGameStartup
 {
 protected:
+    bool ClaimSingleInstance(const cStartParams& params) override;
     void StartConfigurationAndLog() override;
     void SeedRandom() override;
     bool CreateMainWindow(const cStartParams& params) override;
-    int WindowFailureExitCode() override;
     void CreateGraphics() override;
     void CreateProfileManager() override;
     void CreateDevice() override;

@@ -3,6 +3,7 @@
 #include "engine/app/input/cInputManager.h"
 #include "engine/app/analytics/cPlayTimeReporter.h"
 #include "engine/app/profiles/cProfileManager.h"
+#include "engine/app/shell/cWin32Application.h"
 #include "engine/app/analytics/cReportingAPI.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/text/StringEncoding.h"
@@ -10,6 +11,7 @@
 #include "engine/core/script/cScriptInterface.h"
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
+#include "engine/core/text/cTextManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cEditMessageBox.h"
 #include "engine/forms/cheats/cCheatManager.h"
@@ -70,6 +72,16 @@ void ReadNewPlayerLook(cGameState& state)
         state.m_nLogo = TextToInt(logo->GetPropertyString("logo"));
 }
 
+// The window is titled "Loading..." until the game's texts are read; then it carries the game's own name.
+void ShowGameTitle()
+{
+    if (!cTextManager::IsCreated() || !cWin32Application::IsCreated())
+        return;
+    const std::u16string& title = cTextManager::GetInstance()->GetText("game_title");
+    if (!title.empty())
+        cWin32Application::GetInstance()->SetTitle(title);
+}
+
 } // namespace
 
 cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3{0.0f, 0.0f, 0.0f})
@@ -80,6 +92,7 @@ cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3
         OnNewProfile(name);
     };
     RegisterScriptFunctions(true);
+    ShowGameTitle();
 }
 
 cGame::~cGame()

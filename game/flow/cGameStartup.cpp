@@ -1,16 +1,21 @@
 #include "game/flow/cGameStartup.h"
 
 #include "engine/app/shell/cStartParams.h"
+#include "game/flow/GameMain.h"
 #include "game/flow/ToolSwitches.h"
 
 int cGameStartup::Run(const cStartParams& params)
 {
+    // The lock comes before the configuration and the log: a second start that read, rotated or saved them
+    // would damage the files of the instance that runs.
+    if (!ClaimSingleInstance(params))
+        return 0;
     StartConfigurationAndLog();
     SeedRandom();
     if (!CreateMainWindow(params))
     {
         SaveConfiguration();
-        return WindowFailureExitCode();
+        return kExitWindowFailed;
     }
     CreateGraphics();
     CreateProfileManager();

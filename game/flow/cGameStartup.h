@@ -17,13 +17,14 @@ public:
     int Run(const cStartParams& params);
 
 protected:
+    // The single-instance lock of the player-data folder. False when another instance holds it: that one was
+    // asked to come to the front, and this start must leave every file of it alone.
+    virtual bool ClaimSingleInstance(const cStartParams& params) = 0;
     // The configuration (it finds the profile folder), then the log in that folder with its version line.
     virtual void StartConfigurationAndLog() = 0;
     virtual void SeedRandom() = 0;
-    // False when no window was made; WindowFailureExitCode then says how the program ends.
+    // False when no window could be made.
     virtual bool CreateMainWindow(const cStartParams& params) = 0;
-    // 0 when another instance was brought to the front instead, else the failure code.
-    virtual int WindowFailureExitCode() = 0;
     // The graphics object with its logical screen and the kinds it owns.
     virtual void CreateGraphics() = 0;
     // The profile manager, before the device: new players start windowed.

@@ -65,7 +65,9 @@ void cStartScreen::LoadStage()
     const int stage = m_stage++;
     if (stage >= kStageCount)
     {
-        LOG_INFO("All screens are built %.3f s after the start", SecondsSinceStart());
+        LOG_INFO("Loading is done %.3f s after the start: the main menu is built; the level screens come with "
+                 "the subsystems that are not built yet",
+                 SecondsSinceStart());
         return SetDone();
     }
     if (stage == 2)

@@ -20,7 +20,7 @@ constexpr int kAttempts = 30;
 // A new player's story: four dialog lines and the letter take a click each, the movie (four seconds) plays out on
 // its own; clicks a couple of seconds apart, more than enough for a slow sanitizer build.
 constexpr int kStoryClicks = 14;
-constexpr const char* kTitle = "Loading...";
+constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
 // "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
 const char* const kPlayerFile = "83107105101114.profile";

@@ -1,4 +1,5 @@
 #include "tests/e2e/GameProcess.h"
+#include "tests/support/TestText.h"
 #include "tests/support/XWindowCommands.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
-constexpr const char* kTitle = "Loading...";
+constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
 // The main menu's buttons are drawn in their own cream colour (the scene's 1 0.96 0.86), which nothing in the
 // backdrop or the message boxes shares.
@@ -103,7 +104,9 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
     ASSERT_NE(window, 0u) << Log();
     ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kStartSeconds)) << Log();
     ASSERT_TRUE(WaitForMenuButtons(window, kStartSeconds)) << "button rows seen: " << ButtonRows(image);
-    EXPECT_NE(Log().find("All screens are built"), std::string::npos);
+    EXPECT_NE(Log().find("Loading is done"), std::string::npos);
+    // The menu music is asked for by the start, the start screen and the menu: it starts, and is logged, once.
+    EXPECT_EQ(CountOf(Log(), "PlayMusic track01menu"), 1u) << Log();
 
     ASSERT_TRUE(SendCloseRequest(display.Display(), window));
     int exitCode = -1;

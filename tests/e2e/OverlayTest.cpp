@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kStartSeconds = 30.0;
-constexpr const char* kTitle = "Loading...";
+constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
 // Bright pixels (any channel above half) inside the rectangle.
 int CountBright(const cWindowImage& image, int x0, int y0, int x1, int y1)

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double kStartSeconds = 30.0; // a sanitizer build under load starts slowly
-constexpr const char* kTitle = "Loading...";
+constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
 // One game process in a private display, with its own data and working folders.
 class GameWindowTest : public ::testing::Test

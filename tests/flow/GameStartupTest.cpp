@@ -15,12 +15,17 @@ class cRecordingStartup : public cGameStartup
 {
 public:
     std::vector<std::string> steps;
+    bool firstInstance = true;
     bool windowMade = true;
-    int windowExitCode = kExitWindowFailed;
     int toolExitCode = 0;
 
 protected:
     void Step(const std::string& name) { steps.push_back(name); }
+    bool ClaimSingleInstance(const cStartParams&) override
+    {
+        Step("single-instance lock");
+        return firstInstance;
+    }
     void StartConfigurationAndLog() override { Step("configuration and log"); }
     void SeedRandom() override { Step("random"); }
     bool CreateMainWindow(const cStartParams&) override
@@ -28,7 +33,6 @@ protected:
         Step("window");
         return windowMade;
     }
-    int WindowFailureExitCode() override { return windowExitCode; }
     void CreateGraphics() override { Step("graphics"); }
     void CreateProfileManager() override { Step("profile manager"); }
     void CreateDevice() override { Step("device"); }
@@ -49,7 +53,7 @@ protected:
     void SaveConfiguration() override { Step("save configuration"); }
 };
 
-const std::vector<std::string> kServices = {"configuration and log", "random", "window", "graphics", "profile manager",
+const std::vector<std::string> kServices = {"single-instance lock", "configuration and log", "random", "window", "graphics", "profile manager",
                                             "device", "input", "scripts", "scene", "text and sound", "sources",
                                             "profiles"};
 
@@ -69,19 +73,21 @@ TEST(GameStartup, TheServicesStartInOrderThenTheGameRunsAndTheConfigurationIsSav
 
 TEST(GameStartup, WithoutAWindowOnlyTheConfigurationIsSaved)
 {
-    struct
-    {
-        int windowExitCode;
-    } const cases[] = {{0}, {kExitWindowFailed}};
-    for (const auto& entry : cases)
-    {
-        cRecordingStartup startup;
-        startup.windowMade = false;
-        startup.windowExitCode = entry.windowExitCode;
-        EXPECT_EQ(startup.Run(cStartParams{}), entry.windowExitCode);
-        EXPECT_EQ(startup.steps,
-                  (std::vector<std::string>{"configuration and log", "random", "window", "save configuration"}));
-    }
+    cRecordingStartup startup;
+    startup.windowMade = false;
+    EXPECT_EQ(startup.Run(cStartParams{}), kExitWindowFailed);
+    EXPECT_EQ(startup.steps, (std::vector<std::string>{"single-instance lock", "configuration and log", "random",
+                                                       "window", "save configuration"}));
+}
+
+// The configuration, the log and the players belong to the instance that runs: a second start reads, rotates and
+// saves none of them.
+TEST(GameStartup, ASecondInstanceEndsBeforeItTouchesAnyFile)
+{
+    cRecordingStartup startup;
+    startup.firstInstance = false;
+    EXPECT_EQ(startup.Run(cStartParams{"", true}), 0);
+    EXPECT_EQ(startup.steps, std::vector<std::string>{"single-instance lock"});
 }
 
 // A tool runs once the players are read and ends the program: no game, the configuration left as it was.

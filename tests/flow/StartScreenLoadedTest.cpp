@@ -1,6 +1,7 @@
 #include "engine/app/shell/cWin32Application.h"
 #include "engine/forms/menus/cGameMainMenu.h"
 #include "game/flow/ExitQuestion.h"
+#include "game/flow/cGame.h"
 #include "game/flow/cStartScreen.h"
 #include "tests/app/FakePlatform.h"
 #include "tests/forms/MenuTestSupport.h"
@@ -86,6 +87,26 @@ TEST_F(StartScreenLoadedTest, TheMainMenusOptionsWindowSoundsAsItComesAndGoes)
     menu->GetOptions()->Hide();
     const std::vector<std::string> expected(2, "sound ingame_menu 0 0.000000 1.000000");
     EXPECT_EQ(sound.calls, expected);
+}
+
+TEST_F(StartScreenLoadedTest, TheGameObjectTitlesTheWindowWithTheGamesName)
+{
+    struct sCase
+    {
+        const char* phrases;
+        const char* title;
+    };
+    const sCase cases[] = {
+        {R"(<phrase name="game_title" text="Frostmarrowbay"/>)", "Frostmarrowbay"},
+        {R"(<phrase name="other" text="x"/>)", "Loading..."}, // no title text: the window keeps its own
+    };
+    for (const sCase& c : cases)
+    {
+        LoadTexts(c.phrases);
+        window.title = "Loading...";
+        cGame game;
+        EXPECT_EQ(window.title, c.title) << c.phrases;
+    }
 }
 
 TEST_F(StartScreenLoadedTest, AQuestionBoxWithoutItsSceneQuitsAtOnceWithALogLine)

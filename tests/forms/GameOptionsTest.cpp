@@ -1,5 +1,6 @@
 #include "engine/core/io/FileSystem.h"
 #include "engine/core/cConfig.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/resources/cResourceInfo.h"
 #include "engine/core/resources/cResourceManager.h"
 #include "engine/core/io/cStream.h"
@@ -71,6 +72,10 @@ public:
     void ShowText(const std::string& title, const std::string& text) override
     {
         calls.push_back("box " + title + " " + text);
+    }
+    void SaveSettings() override
+    {
+        calls.push_back("save window=" + std::string(cConfig::GetInstance()->GetText("video.window")));
     }
     std::vector<std::string> Take()
     {
@@ -370,6 +375,44 @@ TEST_F(GameOptionsTest, CloseReportsWhichVolumesThePlayerChanged)
         EXPECT_EQ(SentValues(), c.sent);
         EXPECT_EQ(options->GetState(), cGameForm::STATE_DISAPPEAR);
         EXPECT_EQ(closes, 1);
+        TearDown();
+    }
+}
+
+// A program that is killed after the player changed a setting keeps it: closing the menu writes the files.
+TEST_F(GameOptionsTest, ClosingTheMenuWritesTheSettingsToTheirFiles)
+{
+    Open();
+    Box("fullscreen")->Click();
+    EXPECT_EQ(backend.Take(), std::vector<std::string>{"reset 1024x768 window=false wide=false"});
+    Click("close");
+    EXPECT_EQ(backend.Take(), std::vector<std::string>{"save window=false"});
+    options->Show();
+    options->Hide();
+    EXPECT_EQ(backend.Take(), std::vector<std::string>{"save window=false"}) << "however the menu is closed";
+}
+
+// The menu shows the cursor choice as it is, whichever of the two boxes holds it.
+TEST_F(GameOptionsTest, OpeningTheMenuKeepsTheCursorThePlayerChose)
+{
+    struct sCase
+    {
+        const char* hardware;
+        const char* system;
+    };
+    const sCase cases[] = {{"false", "true"}, {"true", "false"}, {"false", "false"}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.hardware) + " " + c.system);
+        SetUp();
+        Set({{"hardware_cursor", c.hardware}, {"system_cursor", c.system}});
+        Open();
+        options->Hide();
+        options->Show();
+        EXPECT_EQ(Get("hardware_cursor"), c.hardware);
+        EXPECT_EQ(Get("system_cursor"), c.system);
+        EXPECT_EQ(Box("hardware_cursor")->IsChecked(), StringToBool(c.hardware));
+        EXPECT_EQ(Box("system_cursor")->IsChecked(), StringToBool(c.system));
         TearDown();
     }
 }

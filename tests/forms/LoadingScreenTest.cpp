@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,6 +133,66 @@ TEST_F(LoadingScreenTest, WithoutAProgressAnimationTheScreenHidesOnceWorkingAndD
     Frame();
     EXPECT_EQ(screen->GetState(), cGameForm::STATE_DISAPPEAR);
     EXPECT_FLOAT_EQ(screen->GetShownProgress(), 0.0f);
+}
+
+// An object whose update walk calls the test back.
+class cWalkProbe : public cGameObject
+{
+public:
+    cWalkProbe(cGameObject* parent, std::function<void()> onUpdate)
+        : cGameObject("probe", parent), m_onUpdate(std::move(onUpdate))
+    {
+    }
+    void Update(float dt) override
+    {
+        m_onUpdate();
+        cGameObject::Update(dt);
+    }
+
+private:
+    std::function<void()> m_onUpdate;
+};
+
+// Hidden from outside before loading is done: the screen closes inside the scene's update, which holds the scene
+// lock, while a stage of the thread waits for that lock. The thread must be joined only after the update.
+TEST_F(LoadingScreenTest, HidingTheScreenWhileAStageWaitsForTheSceneLockEndsTheThread)
+{
+    cTestLoadingScreen* screen = MakeScreen(1000);
+    std::atomic<bool> inStage{false};
+    std::atomic<bool> closedInWalk{false};
+    screen->work = [&](int) {
+        inStage = true;
+        while (!closedInWalk)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        manager->GetQueuedCount(); // takes the scene lock
+    };
+    // After the screen in the walk: it sees the screen closed in the same update.
+    new cWalkProbe(&manager->GetRoot(), [&] {
+        if (!destroyed && screen->GetState() == cGameForm::STATE_CLOSED)
+            closedInWalk = true;
+    });
+    screen->AddSplashLogos(false, {});
+    Frame();
+    screen->Resume();
+    while (!inStage)
+        std::this_thread::yield();
+
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 3000 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (finished)
+            return;
+        std::fprintf(stderr, "the main thread and the loading thread wait for each other\n");
+        std::_Exit(1);
+    });
+    screen->Hide();
+    for (int frame = 0; frame < 10 && !destroyed; ++frame)
+        Frame();
+    finished = true;
+    watchdog.join();
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(closedInWalk);
 }
 
 TEST_F(LoadingScreenTest, AScreenDestroyedBeforeItsQueuedShowTakesTheEntryAlong)

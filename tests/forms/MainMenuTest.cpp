@@ -199,6 +199,20 @@ TEST_F(MainMenuTest, AKnownPlayerIsGreetedWithoutAQuestion)
     EXPECT_EQ(Welcome()->GetPropertyString("text"), ToUtf8(u"Hello \u05d1\u05d0!"));
 }
 
+TEST_F(MainMenuTest, WithoutAPlayerTheGreetingIsEmpty)
+{
+    ASSERT_TRUE(Profiles()->CreateProfile(u"Ann"));
+    ASSERT_TRUE(Profiles()->SelectProfile(u"Ann"));
+    Build();
+    ShowAndWork();
+    Frame();
+    ASSERT_EQ(Welcome()->GetPropertyString("text"), "Hello Ann!");
+    ASSERT_TRUE(Profiles()->DeleteProfile(u"Ann"));
+    ASSERT_EQ(Profiles()->GetCurrentProfileName(), u"");
+    Frame();
+    EXPECT_EQ(Welcome()->GetPropertyString("text"), "") << "no \"Hello !\" greeting nobody";
+}
+
 TEST_F(MainMenuTest, QuitAsksFirstAndYesEndsTheProgram)
 {
     Build();

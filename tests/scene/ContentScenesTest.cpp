@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -93,6 +94,23 @@ TEST_F(ContentScenesTest, EveryButtonLabelStandsOutFromItsButton)
     });
 }
 
+// An attribute that the object's kind neither binds nor reads is dead content (a misspelt name, or the property
+// of another kind): building a scene says so, and the game's own scenes have none. Kinds this test program does
+// not register (the forms', particles' and movies') are left out of the build.
+TEST_F(ContentScenesTest, NoSceneGivesAnObjectAnAttributeItsKindDoesNotUse)
+{
+    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource*) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        cSceneTreeHandle handle(name);
+        std::unique_ptr<cGameObject> built;
+        if (handle && handle->GetScene())
+            built.reset(GetSceneManager()->CreateObjectFromNode(&handle->GetScene()->GetRoot(), nullptr));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("which its kind does not use"), std::string::npos) << log;
+    });
+}
+
 TEST_F(ContentScenesTest, TheMainMenuHasThePartsTheMenuLooksFor)
 {
     cSceneTreeHandle menu("mainmenu");
@@ -119,8 +137,10 @@ TEST_F(ContentScenesTest, TheOptionsSceneHasEveryControlTheMenuLooksFor)
     ASSERT_TRUE(options && options->GetScene());
     for (const char* path : {"fullscreen", "widescreen", "sound", "music", "sound/plus", "sound/minus", "music/plus",
                              "music/minus", "hardware_cursor", "system_cursor", "low_quality", "help",
-                             "to_main_menu", "close", "gc_of", "links/support", "links/subscribe"})
+                             "to_main_menu", "close", "links/support", "links/subscribe"})
         EXPECT_NE(options->FindNode(std::string("options/window_options/") + path), nullptr) << path;
+    // The menu shows "gc_of" whatever the scene says; it links to nothing here and would be an unlabelled square.
+    EXPECT_EQ(options->FindNode("options/window_options/gc_of"), nullptr);
 }
 
 TEST_F(ContentScenesTest, TheProfileMenuSceneHasItsRowsAndButtons)

@@ -192,6 +192,46 @@ TEST_F(CursorManagerTest, TheConfigurationKeysHoldTheModes)
     EXPECT_EQ(config->GetText("hardware_cursor"), "true");
 }
 
+// The start shows the game's own cursor at once in the mode the player left: the drawn arrow with both modes
+// off, the game's colour cursor in hardware mode, the system arrow in system mode; a first start gets hardware.
+TEST_F(CursorManagerTest, TheStartShowsTheGamesCursorInTheModeThePlayerChose)
+{
+    struct sCase
+    {
+        const char* hardwareKey; // null: not in the configuration
+        const char* systemKey;
+        bool hardwareMode;
+        bool systemMode;
+        SDL_Cursor* window; // the hardware cursor of "cursor" is kept empty: the manager frees what it keeps
+    };
+    const sCase cases[] = {
+        {"false", "false", false, false, nullptr},
+        {"true", "false", true, false, nullptr},
+        {"false", "true", false, true, kArrow},
+        {nullptr, nullptr, true, false, nullptr},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.hardwareKey ? c.hardwareKey : "none");
+        SetUp();
+        if (c.hardwareKey)
+        {
+            cConfig::GetInstance()->SetText("hardware_cursor", c.hardwareKey);
+            cConfig::GetInstance()->SetText("system_cursor", c.systemKey);
+        }
+        AddSoftwareCursors();
+        Cursors()->AddHardwareCursor("cursor", nullptr);
+        Cursors()->StartCursor("cursor");
+        EXPECT_EQ(Cursors()->IsHardwareCursor(), c.hardwareMode);
+        EXPECT_EQ(Cursors()->IsSystemCursor(), c.systemMode);
+        EXPECT_EQ(Cursors()->GetCurrentName(), "cursor");
+        EXPECT_NE(Cursors()->GetCurrentMesh(), nullptr) << "the drawn arrow is ready from the first frame";
+        EXPECT_TRUE(Cursors()->IsVisible());
+        EXPECT_EQ(record.cursor, c.window);
+        TearDown();
+    }
+}
+
 TEST_F(CursorManagerTest, ActivationTogglesTheArrowOnlyForTheSoftwareCursor)
 {
     cCursorManager* cursors = Cursors();

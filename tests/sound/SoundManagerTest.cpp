@@ -105,7 +105,7 @@ TEST_F(SoundManagerTest, SameTrackIsNotRestarted)
     const size_t uploads = channel->uploaded.size();
     CaptureStderr();
     cSoundManager::GetInstance()->PlayMusic(menu, 1.1f, 0.3f);
-    EXPECT_NE(GetCapturedStderr().find("cSoundManager::PlayMusic return"), std::string::npos);
+    EXPECT_EQ(GetCapturedStderr(), "") << "the track goes on: nothing new for the log";
     EXPECT_EQ(channel->uploaded.size(), uploads);
     EXPECT_NEAR(channel->gain, kCategory, 1e-6) << "nor its volume changed";
     EXPECT_EQ(m_pManager->GetMusicCount(), 1u);

@@ -39,7 +39,7 @@ bool cWin32Application::CreateMainWindow(const cStartParams& params, const std::
                                          const std::string& titleUtf8)
 {
     m_startParams = params;
-    if (params.singleInstance && !AcquireInstanceLock(className))
+    if (!ClaimSingleInstance(params, className))
         return false;
     std::string error;
     if (!m_pWindow->Create(titleUtf8, error))
@@ -48,6 +48,14 @@ bool cWin32Application::CreateMainWindow(const cStartParams& params, const std::
         return false;
     }
     return true;
+}
+
+bool cWin32Application::ClaimSingleInstance(const cStartParams& params, const std::string& className)
+{
+    if (!params.singleInstance || m_bInstanceClaimed)
+        return !m_bOtherInstance;
+    m_bInstanceClaimed = true;
+    return AcquireInstanceLock(className);
 }
 
 bool cWin32Application::AcquireInstanceLock(const std::string& className)

@@ -28,9 +28,13 @@ public:
     // The folder that scopes the single-instance rule (the player-data folder); set before CreateMainWindow.
     void SetInstanceScope(const std::string& folder) { m_instanceScope = folder; }
 
+    // The single-instance lock alone (when the start asks for one), so a start can hold it before it touches any
+    // file. False when another instance runs: it was asked to come to the front. Later calls answer as the first.
+    bool ClaimSingleInstance(const cStartParams& params, const std::string& className);
     // False when another instance runs (it was asked to come to the front) or the window could not be made.
+    // Claims the single-instance lock first unless ClaimSingleInstance already did.
     bool CreateMainWindow(const cStartParams& params, const std::string& className, const std::string& titleUtf8);
-    // True after CreateMainWindow found another instance.
+    // True after the lock was found held by another instance.
     bool IsOtherInstanceRunning() const { return m_bOtherInstance; }
 
     int Run() override;
@@ -75,6 +79,7 @@ private:
     cSingleInstanceLock m_instanceLock;
     std::string m_instanceScope;
     bool m_bOtherInstance = false;
+    bool m_bInstanceClaimed = false;
     SDL_Cursor* m_pCurrentCursor = nullptr;
     int32_t m_clipLeft = 0;
     int32_t m_clipTop = 0;

@@ -16,7 +16,7 @@ class cLogoForm;
 // screen calls SetDone; the main thread meanwhile draws the form and moves its progress animation ("loading")
 // toward the reported progress at one second of animation per second, never ahead of the work. Splash logos may
 // come first (AddSplashLogos). When the bar has reached its end the form disappears, fires "on_complete", and once
-// closed deletes itself and its logos and joins the thread. Closing the window while loading stops the thread and
+// closed deletes its logos, joins the thread once the scene lock is free, and deletes itself. Closing the window while loading stops the thread and
 // ends the program.
 //
 // Threads: the loading thread runs RunStage (and so LoadStage). It builds objects detached from the scene and
@@ -79,6 +79,8 @@ private:
     void InstallCloseHandler();
     bool AreLogosHidden() const;
     void ShowOnQueue(uintptr_t);
+    // Joins the thread and asks for the screen's deletion; outside the scene lock.
+    void FinishClosing(uintptr_t);
     // The progress animation at the shown progress.
     void PoseProgress();
 

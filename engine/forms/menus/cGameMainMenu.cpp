@@ -264,9 +264,15 @@ void cGameMainMenu::RefreshGreeting()
     if (name == m_shownProfileName || !m_pWelcomeText)
         return;
     m_shownProfileName = name;
+    // With no player (the last one was deleted) there is nobody to greet: the prefix and suffix alone would read
+    // "Welcome, !".
+    if (name.empty())
+    {
+        m_pWelcomeText->SetProperty("text", "");
+        return;
+    }
     m_pWelcomeText->SetProperty("text", ToUtf8(m_welcomePrefix + u" " + FixRightToLeftText(name) + m_welcomeSuffix));
-    if (!name.empty())
-        FireEntry(m_onChangeProfile);
+    FireEntry(m_onChangeProfile);
 }
 
 void cGameMainMenu::OnStateChanged(uint32_t state)

@@ -164,6 +164,13 @@ void cGameOptions::Show()
     GetReportingAPI()->Report(kShownToken);
 }
 
+void cGameOptions::Hide()
+{
+    cModalForm::Hide();
+    // Settings kept only in memory until the quit would be lost to a crash or a kill.
+    m_pBackend->SaveSettings();
+}
+
 void cGameOptions::ShowScreenBoxes()
 {
     const bool fullScreen = IsFullScreen();
@@ -188,20 +195,11 @@ void cGameOptions::ShowScreenBoxes()
 
 void cGameOptions::ShowCursorBoxes()
 {
-    cGameObject* hardwareBox = FindByPath("window_options/hardware_cursor");
-    if (hardwareBox)
-    {
-        WriteBool(kSystemCursorKey, false);
-        SetChecked(hardwareBox, ReadBool(kHardwareCursorKey));
-    }
+    // The boxes show the configuration as it is: the cursor the player chose stays chosen when the menu opens.
+    if (cGameObject* box = FindByPath("window_options/hardware_cursor"))
+        SetChecked(box, ReadBool(kHardwareCursorKey));
     if (cGameObject* box = FindByPath("window_options/system_cursor"))
-    {
-        // With both boxes, the hardware box has just shown its setting and switched the system cursor off:
-        // switching the hardware cursor off as well would leave that box checked over a cursor that is not.
-        if (!hardwareBox)
-            WriteBool(kHardwareCursorKey, false);
         SetChecked(box, ReadBool(kSystemCursorKey));
-    }
     if (cGameObject* box = FindByPath("window_options/color_cursor"))
     {
         WriteBool(kHardwareCursorKey, !ReadBool(kSystemCursorKey));

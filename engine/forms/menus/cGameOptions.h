@@ -36,6 +36,8 @@ public:
     cGameOptions(const std::string& sceneName, cGameObject* parent, cOptionsBackend* backend = nullptr);
 
     void Show() override;
+    // Closing the menu also writes the settings to their files.
+    void Hide() override;
     // On a left press over the disabled full-screen box of a small desktop, explains why. Never blocks the
     // children and fires no "on_input".
     bool OnInput() override;

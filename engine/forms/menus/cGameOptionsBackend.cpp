@@ -1,6 +1,9 @@
 #include "engine/forms/menus/cGameOptionsBackend.h"
 
+#include "engine/app/profiles/cProfile.h"
+#include "engine/app/profiles/cProfileManager.h"
 #include "engine/app/shell/cWin32Application.h"
+#include "engine/core/cConfig.h"
 #include "engine/forms/boxes/cMessageBox.h"
 #include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cursor/cCursorManager.h"
@@ -53,4 +56,13 @@ void cGameOptionsBackend::ShowWindow(bool visible)
 void cGameOptionsBackend::ShowText(const std::string& titleKey, const std::string& textKey)
 {
     cMessageBox::ShowText(titleKey, textKey);
+}
+
+void cGameOptionsBackend::SaveSettings()
+{
+    cConfig::GetInstance()->Save();
+    if (!cProfileManager::IsCreated())
+        return;
+    if (cProfile* profile = cProfileManager::GetInstance()->GetCurrentProfile())
+        profile->Save();
 }

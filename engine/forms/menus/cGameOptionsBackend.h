@@ -2,8 +2,8 @@
 
 #include "engine/forms/menus/cOptionsBackend.h"
 
-// The options menu's services in the game: the graphics device, the cursor manager, the application window and
-// the message boxes, each used only once it exists.
+// The options menu's services in the game: the graphics device, the cursor manager, the application window,
+// the message boxes and the configuration and player files, each used only once it exists.
 class cGameOptionsBackend : public cOptionsBackend
 {
 public:
@@ -14,4 +14,5 @@ public:
     void SetHardwareCursor(bool on) override;
     void ShowWindow(bool visible) override;
     void ShowText(const std::string& titleKey, const std::string& textKey) override;
+    void SaveSettings() override;
 };

@@ -3,7 +3,8 @@
 #include <string>
 
 // What the options menu changes outside the configuration store: the graphics device and its textures, the
-// cursor, the application window and the shared OK box. The game uses cGameOptionsBackend; tests record the calls.
+// cursor, the application window, the shared OK box and the files the settings are kept in. The game uses
+// cGameOptionsBackend; tests record the calls.
 class cOptionsBackend
 {
 public:
@@ -21,4 +22,7 @@ public:
     virtual void ShowWindow(bool visible) = 0;
     // The shared OK box with the localized title and text of the two text keys.
     virtual void ShowText(const std::string& titleKey, const std::string& textKey) = 0;
+    // Writes the configuration file and the current player's file (it keeps its own copy of the screen, sound
+    // and cursor settings), so the settings outlive a program that is killed rather than quit.
+    virtual void SaveSettings() = 0;
 };

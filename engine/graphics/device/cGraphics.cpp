@@ -157,7 +157,6 @@ void cGraphics::ChooseDefaultTextureFormat(bool allowHighQuality)
     if (format == s_defaultTextureFormat)
         return;
     s_defaultTextureFormat = format;
-    LOG_INFO("default texture format is now %u", unsigned(format));
     cTextureResource::ReloadAll();
 }
 

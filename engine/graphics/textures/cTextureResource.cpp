@@ -2,10 +2,11 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/graphics/textures/cDirectXTexture.h"
 
+#include <mutex>
 #include <utility>
-#include <vector>
 
 cTextureResource::cTextureResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)
@@ -48,23 +49,32 @@ void cTextureResource::GetInfo(cResourceSummary& summary)
     summary.size = m_pTexture ? int(m_pTexture->GetMemorySize()) : 0;
 }
 
+void cTextureResource::Rebuild()
+{
+    cMemoryStream bytes;
+    if (!info.ReadData(bytes))
+    {
+        LOG_WARNING("Texture '%s' could not be read again; it keeps its previous format", name.c_str());
+        return;
+    }
+    std::unique_ptr<cDirectXTexture> rebuilt = BuildTexture(bytes);
+    if (!rebuilt || !rebuilt->HasTexture())
+        return;
+    // Materials and text objects keep the address of the texture object, so the new pixels move into it.
+    if (m_pTexture)
+        m_pTexture->Assign(*rebuilt);
+    else
+        m_pTexture = std::move(rebuilt);
+}
+
 void cTextureResource::ReloadAll()
 {
-    cResourceRegistry<cTextureResource>& registry = GetTextureRegistry();
-    LOG_INFO("res tex %d", int(registry.Size()));
-    std::vector<std::pair<cTextureResource*, int>> loaded;
-    registry.ForEach([&loaded](const std::string&, cTextureResource* resource) {
+    // The loading thread may load or drop textures meanwhile; its loads and unloads take the same lock.
+    std::lock_guard<std::recursive_mutex> guard(cResourceManager::GetInstance()->GetLock());
+    GetTextureRegistry().ForEach([](const std::string&, cTextureResource* resource) {
         if (resource->GetRefCount() > 0)
-            loaded.emplace_back(resource, resource->GetRefCount());
+            resource->Rebuild();
     });
-    for (const auto& [resource, count] : loaded)
-    {
-        while (resource->Release() > 0)
-        {
-        }
-        for (int i = 0; i < count; ++i)
-            resource->Acquire();
-    }
 }
 
 cResourceRegistry<cTextureResource>& GetTextureRegistry()

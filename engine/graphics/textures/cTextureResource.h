@@ -30,8 +30,9 @@ public:
 
     cDirectXTexture* GetTexture() const { return m_pTexture.get(); }
 
-    // Takes every loaded texture resource through an unload and a load with its reference count kept, so all
-    // textures follow a new default load format. Main thread.
+    // Rebuilds every loaded texture from its bytes in the current default load format. Each texture object stays
+    // where it is and takes the new pixels, so whoever draws it keeps a valid texture; a texture whose bytes no
+    // longer build keeps its previous pixels. Reference counts do not change. Main thread.
     static void ReloadAll();
 
 protected:
@@ -41,6 +42,8 @@ protected:
     virtual void OnDataUnreadable() {}
 
 private:
+    void Rebuild();
+
     std::unique_ptr<cDirectXTexture> m_pTexture;
 };
 

@@ -70,6 +70,7 @@ cCursorManager::cCursorManager()
 {
     SetupCamera();
     cConfig* config = cConfig::GetInstance();
+    m_bModeStored = !config->GetText(kHardwareKey).empty() || !config->GetText(kSystemKey).empty();
     config->BindBoolAccessors(kHardwareKey, this, &cCursorManager::IsHardwareCursor,
                               &cCursorManager::SetHardwareCursor);
     config->BindBoolAccessors(kSystemKey, this, &cCursorManager::IsSystemCursor, &cCursorManager::SetSystemCursor);
@@ -198,6 +199,18 @@ void cCursorManager::SetupCamera()
 {
     m_camera.SetOrtho(0.0f, 0.0f, kScreenWidth, kScreenHeight, 1.0f, 2000.0f);
     m_camera.SetTransform(MakeTranslationMatrix(cVector3(0.0f, 0.0f, -1000.0f)));
+}
+
+void cCursorManager::StartCursor(const std::string& name)
+{
+    // A mode switch drops a pending request, so the mode comes first and the cursor is applied at once: started
+    // the other way round, the game would show no cursor of its own at all.
+    if (!m_bModeStored)
+        SetHardwareCursor(true);
+    SetCursor(name);
+    ApplyRequest();
+    Show(true);
+    SetupCamera();
 }
 
 void cCursorManager::ApplyRequest()

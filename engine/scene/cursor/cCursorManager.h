@@ -48,6 +48,10 @@ public:
     void SetHardwareCursor(bool on);
     // Orthographic over the logical screen, near 1, far 2000, placed at z -1000.
     void SetupCamera();
+    // The game's start: the named cursor becomes current at once and is shown, in the mode the configuration
+    // held when the manager bound its keys; a configuration without a cursor mode (a first start) gets the
+    // hardware cursor.
+    void StartCursor(const std::string& name);
     // Applies the request, then (outside hardware mode) advances the software cursor's animation.
     void Update(float dt);
     // Draws the software cursor at the mouse point, after the scene.
@@ -90,5 +94,7 @@ private:
     bool m_bVisible = false;
     bool m_bHardware = false;
     bool m_bSystem = false;
+    // The configuration held a cursor mode when the keys were bound.
+    bool m_bModeStored = false;
     cFunctorRef m_activationListener;
 };

@@ -478,6 +478,8 @@ TEST(ReportingContent, EveryMenuButtonReportsANamedValue)
         {cGameMainMenu::kProfileToken, "main_menu", {{"button", "change_player"}}},
         {cGameMainMenu::kHighScoreToken, "main_menu", {{"button", "high_score"}}},
         {cGameMainMenu::kHelpToken, "main_menu", {{"button", "help"}}},
+        // The same number is also the progress event: tokens and event ids are looked up apart.
+        {cGameMainMenu::kRatingToken, "main_menu", {{"button", "rating"}}},
         {cGameMainMenu::kSubscribeToken, "promo", {{"link", "newsletter"}}},
         {cGameOptions::kShownToken, "options_menu", {{"action", "shown"}}},
         {cGameOptions::kSupportToken, "options_menu", {{"action", "support"}}},

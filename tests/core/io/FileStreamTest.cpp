@@ -20,7 +20,7 @@ TEST(FileStream, MissingFileBehavesAsEmptyAndLogsOnce)
     CaptureStderr();
     cFileStream stream(path, cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ, cFileStream::SHARE_READ);
     const std::string log = GetCapturedStderr();
-    EXPECT_EQ(CountOf(log, "Could not open file: " + path + " error: 2"), 1u) << log;
+    EXPECT_EQ(CountOf(log, "Could not open file: " + path + " error: 2 (No such file or directory)"), 1u) << log;
     EXPECT_FALSE(stream.IsOpen());
     EXPECT_EQ(stream.GetSize(), 0u);
     EXPECT_TRUE(stream.IsEof());

@@ -1,8 +1,10 @@
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/resources/cResourceManager.h"
+#include "engine/graphics/materials/cTextureLayer.h"
 #include "engine/graphics/textures/TextureFormats.h"
 #include "engine/graphics/textures/cDirectXTexture.h"
 #include "engine/graphics/textures/cTextureResource.h"
+#include "engine/graphics/textures/image/DxtCodec.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
 #include "tests/graphics/textures/TestImages.h"
 #include "tests/graphics_image/ImageTestFiles.h"
@@ -180,6 +182,20 @@ TEST_F(TextureResourceTest, ASecondTextureOfANameWarnsAndReplacesTheFirst)
     EXPECT_NE(first, second);
 }
 
+namespace
+{
+// The pixel at (x, y) of a DXT texture, as 0xAARRGGBB.
+uint32_t DxtPixel(cDirectXTexture& texture, uint32_t x, uint32_t y)
+{
+    uint32_t pitch = 0, rows = 0;
+    const auto* bits = static_cast<const uint8_t*>(texture.Lock(&pitch, &rows));
+    uint8_t bgra[kDxtBlockPixels * 4];
+    DecodeDxtBlock(texture.GetLevelFormat(), bits + size_t(y / 4) * pitch + size_t(x / 4) * 16, bgra);
+    const uint8_t* p = bgra + ((y % 4) * 4 + x % 4) * 4;
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+} // namespace
+
 TEST_F(TextureResourceTest, ReloadAllFollowsANewDefaultFormatAndKeepsTheCounts)
 {
     cTextureResource* held = Make("png", "held", Encode(eFileKind::Png, Quadrants(8, 8), 8, 8));
@@ -190,19 +206,40 @@ TEST_F(TextureResourceTest, ReloadAllFollowsANewDefaultFormatAndKeepsTheCounts)
 
     CaptureStderr();
     m_pGraphics->SetHighQualityTextures(false);
-    const std::string log = GetCapturedStderr();
-    EXPECT_EQ(CountOf(log, "res tex 2"), 1u) << log;
+    EXPECT_EQ(GetCapturedStderr(), "") << "a format change is no news for the log";
     EXPECT_EQ(held->GetRefCount(), 3);
     ASSERT_NE(held->GetTexture(), nullptr);
     EXPECT_EQ(held->GetTexture()->format, uint32_t(ENGINE_FORMAT_DXT3));
     EXPECT_EQ(idle->GetRefCount(), 0);
     EXPECT_EQ(idle->GetTexture(), nullptr) << "an unused texture stays unloaded";
 
-    CaptureStderr();
-    m_pGraphics->SetHighQualityTextures(false);
-    EXPECT_EQ(CountOf(GetCapturedStderr(), "res tex"), 0u) << "no change, no reload";
     m_pGraphics->SetHighQualityTextures(true);
     EXPECT_EQ(held->GetTexture()->format, uint32_t(ENGINE_FORMAT_A8R8G8B8));
+}
+
+TEST_F(TextureResourceTest, ReloadAllKeepsTheTextureThatMaterialsDrawAndItsPicture)
+{
+    cTextureResource* resource = Make("png", "menu", Encode(eFileKind::Png, Quadrants(8, 8), 8, 8));
+    cTextureLayer layer;
+    layer.SetTextureResource(resource);
+    cDirectXTexture* drawn = layer.GetTexture();
+    ASSERT_NE(drawn, nullptr);
+
+    m_pGraphics->SetHighQualityTextures(false);
+    ASSERT_EQ(resource->GetTexture(), drawn) << "the material's texture object stays valid";
+    EXPECT_EQ(drawn->GetLevelFormat(), uint32_t(D3DFMT_DXT3));
+    EXPECT_NE(drawn->GetGpuTexture(), nullptr);
+    // The quadrants survive the block format (4-bit alpha turns 0x80 into 0x88).
+    EXPECT_EQ(DxtPixel(*drawn, 1, 1), 0xffff0000u);
+    EXPECT_EQ(DxtPixel(*drawn, 6, 1), 0xff00ff00u);
+    EXPECT_EQ(DxtPixel(*drawn, 1, 6), 0xff0000ffu);
+    EXPECT_EQ(DxtPixel(*drawn, 6, 6), 0x88ffffffu);
+
+    m_pGraphics->SetHighQualityTextures(true);
+    ASSERT_EQ(resource->GetTexture(), drawn);
+    EXPECT_EQ(drawn->GetLevelFormat(), uint32_t(D3DFMT_A8R8G8B8));
+    EXPECT_NE(drawn->GetGpuTexture(), nullptr);
+    layer.SetTextureResource(nullptr);
 }
 
 TEST_F(TextureResourceTest, ArchivesCompressOnlyTexturesThatAreNotCompressedAlready)
