@@ -23,6 +23,13 @@ void WarnOfMissingModel(const std::string& model, const std::string& objectName)
                     objectName.c_str());
 }
 
+// Marks that a parent kind looks its children up by (the slider finds its knob and track by "object"), so any
+// kind of child may carry them.
+bool IsReadByParents(const std::string& attribute)
+{
+    return attribute == "object";
+}
+
 // The scene compiler does not know the kinds; here the object exists, so an attribute nothing of its kind binds
 // or reads (a misspelt or another kind's property) is told while the scene is built. The value is kept as text.
 void WarnOfUnusedAttribute(const char* kind, const char* attribute, const std::string& objectName)
@@ -68,10 +75,11 @@ void cGameObject::LoadFromNode(const cCompiledSceneNode& node)
     {
         const cCompiledProperty& pair = tables.properties[i];
         const int32_t id = cNameRegistry::Intern(scene.GetString(pair.name));
-        std::string builtin;
-        if (!m_properties.GetTable().Find(id) && !GetBuiltinProperty(id, builtin))
-            WarnOfUnusedAttribute(scene.GetString(node.kind), scene.GetString(pair.name), m_name);
+        const bool known = m_properties.GetTable().Find(id) != nullptr;
         m_properties.SetProperty(id, scene.GetString(pair.value));
+        // Neither a binding nor a built-in took the value: the map kept it in a new entry.
+        if (!known && m_properties.GetTable().Find(id) && !IsReadByParents(scene.GetString(pair.name)))
+            WarnOfUnusedAttribute(scene.GetString(node.kind), scene.GetString(pair.name), m_name);
     }
     LoadChildren(node);
     OnLoaded();

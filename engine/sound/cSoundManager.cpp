@@ -68,14 +68,19 @@ void cSoundManager::PlayMusic(const cSoundHandle& handle, float /*fade*/, float 
 {
     if (!handle)
         return;
+    // Every screen asks for its music as it shows; only a change of track is news for the log (also when there is
+    // no sound device and nothing plays).
+    if (handle->GetName() != m_loggedMusic)
+    {
+        m_loggedMusic = handle->GetName();
+        LOG_INFO("cSoundManager::PlayMusic %s", m_loggedMusic.c_str());
+    }
     CollectFinished();
-    // Every screen asks for its music as it shows; only a change of track is news for the log.
     for (const sMusicEntry& entry : m_music)
     {
         if (&entry.voice->GetResource() == handle.Get() && entry.voice->IsPlaying())
             return;
     }
-    LOG_INFO("cSoundManager::PlayMusic %s", handle->GetName().c_str());
     for (sMusicEntry& entry : m_music)
     {
         entry.voice->Stop(0.0f);

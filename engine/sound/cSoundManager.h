@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <list>
+#include <string>
 
 class cSoundVoice;
 
@@ -50,6 +51,8 @@ private:
 
     std::list<cSoundVoice*> m_sounds;
     std::list<sMusicEntry> m_music;
+    // The track the log last named.
+    std::string m_loggedMusic;
     static inline std::atomic<bool> s_bShuttingDown{false};
 };
 

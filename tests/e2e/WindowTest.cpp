@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -44,11 +46,28 @@ TEST_F(GameWindowTest, WindowOpensWithTitleAndItsCloseCommandEndsTheGame)
     EXPECT_EQ(exitCode, 0) << ReadWholeFile(LogPath("first.log"));
 }
 
+// The names of the files below the data folder, with the configuration file's text: what a second start must
+// leave as it found it (the running instance writes its log meanwhile, so only the log files' names count).
+std::map<std::string, std::string> PlayerFiles(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string path = entry.path().string();
+        files[path] = entry.path().extension() == ".xml" ? ReadWholeFile(path) : std::string();
+    }
+    return files;
+}
+
 TEST_F(GameWindowTest, SecondStartExitsAndRaisesTheFirst)
 {
     ChildProcess first(GameOptions("first.log"));
     const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &first);
     ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
+    const auto before = PlayerFiles(root.Path() / "appdata");
+    ASSERT_FALSE(before.empty()) << "the first instance's log";
 
     ChildProcess second(GameOptions("second.log"));
     int secondExit = -1;
@@ -57,6 +76,7 @@ TEST_F(GameWindowTest, SecondStartExitsAndRaisesTheFirst)
     EXPECT_NE(ReadWholeFile(LogPath("second.log")).find("Another instance is running"), std::string::npos);
     EXPECT_TRUE(WaitForFileText(LogPath("first.log"), "Another start asked this window to come to the front",
                                 kStartSeconds));
+    EXPECT_EQ(PlayerFiles(root.Path() / "appdata"), before) << "the second start touched the first one's files";
 
     ASSERT_TRUE(SendCloseRequest(display.Display(), window));
     int firstExit = -1;

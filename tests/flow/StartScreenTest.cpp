@@ -127,6 +127,25 @@ TEST_F(StartScreenTest, TheStagesMoveTheBarAndTheLastBuildsTheMainMenu)
     EXPECT_EQ(manager->GetRoot().FindChild("Main Menu"), start->GetMainMenu()) << "adopted from the queue";
 }
 
+// The game's loading scene holds what the loading screen looks up: the bar's clip "loading" (posed at the
+// progress), the fades of its appear and disappear states, and its two texts.
+TEST_F(StartScreenTest, TheGamesLoadingSceneHasTheBarTheFadesAndTheTexts)
+{
+    auto* start = new cStartScreen(&manager->GetRoot());
+    start->AddSplashLogos(true, {});
+    EXPECT_FLOAT_EQ(start->GetAnimationLengthByName("loading"), 2.0f);
+    EXPECT_FLOAT_EQ(start->GetMotionLengthByName("appear"), 0.8f);
+    EXPECT_FLOAT_EQ(start->GetMotionLengthByName("disappear"), 0.8f);
+    for (const char* text : {"fader/title", "fader/hint"})
+    {
+        const cGameObject* found = start->FindByPath(text);
+        ASSERT_NE(found, nullptr) << text;
+        EXPECT_NE(found->GetDrawable(), nullptr) << text;
+    }
+    manager->Update(0.1f);
+    EXPECT_TRUE(start->IsVisible()) << "without logos the screen shows at the next update";
+}
+
 // The game's own in-game menu scene holds every button the menu binds, each with its label.
 TEST_F(StartScreenTest, TheGamesInGameMenuSceneHasItsButtons)
 {

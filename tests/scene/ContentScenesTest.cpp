@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -111,6 +114,65 @@ TEST_F(ContentScenesTest, NoSceneGivesAnObjectAnAttributeItsKindDoesNotUse)
     });
 }
 
+// The models are wound for the game's y-up screen camera, so no scene needs a mirroring matrix to show them the
+// right way round (a mirrored object also mirrors its picking and every child).
+void ExpectNoMirroring(const cCompiledScene& scene, const cCompiledSceneNode& node)
+{
+    const cMatrix& m = node.matrix >= 0 ? scene.GetMatrix(node) : cMatrix{};
+    const float determinant = m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
+                              m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
+                              m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
+    EXPECT_GT(determinant, 0.0f) << scene.GetString(node.name);
+    const cCompiledSceneNode* children = scene.GetChildren(node);
+    for (int32_t i = 0; i < node.endChild - node.firstChild; ++i)
+        ExpectNoMirroring(scene, children[i]);
+}
+
+TEST_F(ContentScenesTest, NoSceneMirrorsAnObject)
+{
+    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource*) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        cSceneTreeHandle handle(name);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(handle && handle->GetScene());
+        ExpectNoMirroring(*handle->GetScene(), handle->GetScene()->GetRoot());
+    });
+}
+
+// The sorts the scene's objects give (the "sort" attribute), lowest and highest.
+std::pair<int, int> SortRange(const cCompiledScene& scene)
+{
+    std::pair<int, int> range{0, 0};
+    const cSceneTables& tables = scene.GetTables();
+    for (const cCompiledProperty& property : tables.properties)
+    {
+        if (std::string(scene.GetString(property.name)) != "sort")
+            continue;
+        const int sort = std::atoi(scene.GetString(property.value));
+        range = {std::min(range.first, sort), std::max(range.second, sort)};
+    }
+    return range;
+}
+
+// A splash logo fades out in front of the screen behind it (the main menu, when loading ended behind the logo):
+// drawn before that screen's labels it would hide them from the depth test until the fade ends.
+TEST_F(ContentScenesTest, TheSplashLogoIsDrawnAfterEveryOtherScreen)
+{
+    cSceneTreeHandle logo("logo_studio");
+    ASSERT_TRUE(logo && logo->GetScene());
+    const int logoSort = SortRange(*logo->GetScene()).first;
+    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource*) {
+        if (name == "logo_studio")
+            return;
+        testing::internal::CaptureStderr();
+        cSceneTreeHandle handle(name);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(handle && handle->GetScene()) << name;
+        EXPECT_LT(SortRange(*handle->GetScene()).second, logoSort) << name;
+    });
+}
+
 TEST_F(ContentScenesTest, TheMainMenuHasThePartsTheMenuLooksFor)
 {
     cSceneTreeHandle menu("mainmenu");
@@ -150,6 +212,25 @@ TEST_F(ContentScenesTest, TheProfileMenuSceneHasItsRowsAndButtons)
     for (const char* part : {"user_text_0", "user_text_5", "create", "rename", "delete", "ok"})
         EXPECT_NE(menu->FindNode(std::string("profile_menu/window_users/") + part), nullptr) << part;
     EXPECT_EQ(menu->FindNode("profile_menu/window_users/user_text_6"), nullptr); // six players at most
+
+    // Each row shows its marker while it is the current player's.
+    std::unique_ptr<cGameObject> built(
+        GetSceneManager()->CreateObjectFromNode(&menu->GetScene()->GetRoot(), nullptr));
+    ASSERT_NE(built, nullptr);
+    for (int row = 0; row < 6; ++row)
+    {
+        const std::string name = "window_users/user_text_" + std::to_string(row);
+        SCOPED_TRACE(name);
+        cGameObject* item = built->FindByPath(name);
+        cGameObject* marker = built->FindByPath(name + "_selection");
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_FALSE(marker->IsVisible());
+        item->SetProperty("checked", "true");
+        EXPECT_TRUE(marker->IsVisible());
+        item->SetProperty("checked", "false");
+        EXPECT_FALSE(marker->IsVisible());
+    }
 }
 
 } // namespace

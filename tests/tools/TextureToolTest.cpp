@@ -24,6 +24,7 @@ const std::string kAtlasPng = std::string(FM_SOURCE_DIR) + "/content/data/textur
 const std::string kAtlasDds = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas_dxt5.dds";
 const std::string kParticlePng = std::string(FM_SOURCE_DIR) + "/content/data/textures/particle_soft.png";
 const std::string kCheckBoxPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/check_box_atlas.png";
+const std::string kButtonPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/button_atlas.png";
 const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png";
 const std::string kBackdropPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/menu_backdrop.png";
 const std::string kPanelIconsPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/panel_icons.png";
@@ -112,11 +113,31 @@ TEST(TextureTool, TheFieldOverlayShowsNothingFreeFitsAndBlockedInTheQuartersTheC
     EXPECT_GT(At(overlay, 64 + 31, 10) >> 24, At(overlay, 74, 10) >> 24) << "the outline is stronger";
 }
 
+// The "button" kind shifts the texture by half the atlas: the hovered, pressed and disabled cells must each look
+// unlike the normal one, which leaves the button's own colour as it is.
+TEST(TextureTool, TheButtonAtlasHasADistinctLookPerState)
+{
+    const cDecodedImage atlas = MakeButtonAtlas();
+    ASSERT_EQ(atlas.width, kButtonAtlasWidth);
+    ASSERT_EQ(atlas.height, kButtonAtlasHeight);
+    const uint32_t w = kButtonAtlasWidth / 2, h = kButtonAtlasHeight / 2;
+    // Rim and face of a cell, by its column and row.
+    const auto look = [&](uint32_t column, uint32_t row) {
+        return std::pair{At(atlas, column * w + 1, row * h + h / 2), At(atlas, column * w + w / 2, row * h + h / 2)};
+    };
+    EXPECT_EQ(look(0, 0), (std::pair{0xffffffffu, 0xffffffffu})) << "normal: the scene's colour";
+    EXPECT_NE(look(1, 0), look(0, 0)) << "hovered";
+    EXPECT_NE(look(0, 1), look(0, 0)) << "pressed";
+    EXPECT_NE(look(0, 1), look(1, 0)) << "pressed unlike hovered";
+    EXPECT_LT(look(1, 1).second >> 24, 255u) << "disabled is see-through";
+}
+
 TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
 {
     for (const auto& [path, image] : {std::pair{kParticlePng, MakeParticleDisc()}, std::pair{kCursorPng, MakeCursorArrow()},
                                       std::pair{kLogoPng, MakeStudioLogo()},
                                       std::pair{kCheckBoxPng, MakeCheckBoxAtlas()},
+                                      std::pair{kButtonPng, MakeButtonAtlas()},
                                       std::pair{kBackdropPng, MakeMenuBackdrop()},
                                       std::pair{kPanelIconsPng, MakePanelIcons()},
                                       std::pair{kOverlayPng, MakeFieldOverlay()}})

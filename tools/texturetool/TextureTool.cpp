@@ -301,6 +301,24 @@ cDecodedImage MakeCheckBoxAtlas()
     });
 }
 
+cDecodedImage MakeButtonAtlas()
+{
+    struct sLook
+    {
+        uint32_t alpha, face, rim;
+    };
+    // normal (plain: the scene's colour as it is), hovered (framed), pressed (darker, framed), disabled (dim)
+    static constexpr sLook kLooks[] = {{255, 255, 255}, {255, 255, 120}, {255, 190, 120}, {140, 150, 150}};
+    constexpr uint32_t cellWidth = kButtonAtlasWidth / 2, cellHeight = kButtonAtlasHeight / 2, rim = 3;
+    return FillImage(kButtonAtlasWidth, kButtonAtlasHeight, [](uint32_t x, uint32_t y) {
+        const sLook& look = kLooks[(y / cellHeight) * 2 + x / cellWidth];
+        const uint32_t cx = x % cellWidth, cy = y % cellHeight;
+        const bool onRim = cx < rim || cy < rim || cx >= cellWidth - rim || cy >= cellHeight - rim;
+        const uint32_t grey = onRim ? look.rim : look.face;
+        return Argb(look.alpha, grey, grey, grey);
+    });
+}
+
 cDecodedImage MakeParticleDisc()
 {
     return FillImage(kParticleDiscSize, [](uint32_t x, uint32_t y) { return SoftDiscPixel(kParticleDiscSize, 0.5f, x, y); });

@@ -23,6 +23,15 @@ constexpr uint32_t kCheckBoxAtlasWidth = 128;
 constexpr uint32_t kCheckBoxAtlasHeight = 128;
 cDecodedImage MakeCheckBoxAtlas();
 
+// The buttons' looks, as the "button" kind picks them by texture offset: 2 by 2 cells of 64 x 32 texels, each a
+// grey face inside a three-texel rim, drawn tinted by the button's colour. Top left: normal (all white, so the
+// button shows its scene colour as it is); top right: hovered (a dark frame appears); bottom left: pressed
+// (darker face, framed); bottom right: disabled (dim and half transparent). The button models map one cell, kept
+// half a texel inside it, onto their quad.
+constexpr uint32_t kButtonAtlasWidth = 128;
+constexpr uint32_t kButtonAtlasHeight = 64;
+cDecodedImage MakeButtonAtlas();
+
 // The particles' texture: a 32 x 32 soft white disc (alpha 1 at the centre, 0 at the edge) filling the square.
 constexpr uint32_t kParticleDiscSize = 32;
 cDecodedImage MakeParticleDisc();

@@ -14,6 +14,7 @@ int Usage()
                          "       texturetool cursor OUT.png\n"
                          "       texturetool logo OUT.png\n"
                          "       texturetool checkbox OUT.png\n"
+                         "       texturetool button OUT.png\n"
                          "       texturetool backdrop OUT.png\n"
                          "       texturetool panel_icons OUT.png\n"
                          "       texturetool overlay OUT.png\n"
@@ -47,13 +48,15 @@ int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
     if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
-         command == "checkbox" || command == "backdrop" || command == "panel_icons" || command == "overlay") &&
+         command == "checkbox" || command == "button" || command == "backdrop" || command == "panel_icons" ||
+         command == "overlay") &&
         argc == 3)
     {
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
                                     : command == "particle" ? MakeParticleDisc()
                                     : command == "cursor"   ? MakeCursorArrow()
                                     : command == "checkbox" ? MakeCheckBoxAtlas()
+                                    : command == "button"   ? MakeButtonAtlas()
                                     : command == "backdrop" ? MakeMenuBackdrop()
                                     : command == "panel_icons" ? MakePanelIcons()
                                     : command == "overlay"  ? MakeFieldOverlay()
