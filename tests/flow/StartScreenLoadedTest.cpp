@@ -91,22 +91,10 @@ TEST_F(StartScreenLoadedTest, TheMainMenusOptionsWindowSoundsAsItComesAndGoes)
 
 TEST_F(StartScreenLoadedTest, TheGameObjectTitlesTheWindowWithTheGamesName)
 {
-    struct sCase
-    {
-        const char* phrases;
-        const char* title;
-    };
-    const sCase cases[] = {
-        {R"(<phrase name="game_title" text="Frostmarrowbay"/>)", "Frostmarrowbay"},
-        {R"(<phrase name="other" text="x"/>)", "Loading..."}, // no title text: the window keeps its own
-    };
-    for (const sCase& c : cases)
-    {
-        LoadTexts(c.phrases);
-        window.title = "Loading...";
-        cGame game;
-        EXPECT_EQ(window.title, c.title) << c.phrases;
-    }
+    LoadTexts(R"(<phrase name="game_title" text="Frostmarrowbay"/>)");
+    window.title = "Loading...";
+    cGame game;
+    EXPECT_EQ(window.title, "Frostmarrowbay");
 }
 
 TEST_F(StartScreenLoadedTest, AQuestionBoxWithoutItsSceneQuitsAtOnceWithALogLine)

@@ -133,7 +133,9 @@ TEST_F(StartScreenTest, TheGamesLoadingSceneHasTheBarTheFadesAndTheTexts)
 {
     auto* start = new cStartScreen(&manager->GetRoot());
     start->AddSplashLogos(true, {});
-    EXPECT_FLOAT_EQ(start->GetAnimationLengthByName("loading"), 2.0f);
+    manager->Update(0.1f);
+    EXPECT_TRUE(start->IsVisible()) << "without logos the screen shows at the next update";
+    EXPECT_FLOAT_EQ(start->GetProgressLength(), 2.0f) << "the bar's clip \"loading\"";
     EXPECT_FLOAT_EQ(start->GetMotionLengthByName("appear"), 0.8f);
     EXPECT_FLOAT_EQ(start->GetMotionLengthByName("disappear"), 0.8f);
     for (const char* text : {"fader/title", "fader/hint"})
@@ -142,8 +144,6 @@ TEST_F(StartScreenTest, TheGamesLoadingSceneHasTheBarTheFadesAndTheTexts)
         ASSERT_NE(found, nullptr) << text;
         EXPECT_NE(found->GetDrawable(), nullptr) << text;
     }
-    manager->Update(0.1f);
-    EXPECT_TRUE(start->IsVisible()) << "without logos the screen shows at the next update";
 }
 
 // The game's own in-game menu scene holds every button the menu binds, each with its label.

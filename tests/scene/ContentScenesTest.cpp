@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -140,10 +141,10 @@ TEST_F(ContentScenesTest, NoSceneMirrorsAnObject)
     });
 }
 
-// The sorts the scene's objects give (the "sort" attribute), lowest and highest.
+// The sorts the scene's objects give (the "sort" attribute), lowest and highest; (0, 0) without any.
 std::pair<int, int> SortRange(const cCompiledScene& scene)
 {
-    std::pair<int, int> range{0, 0};
+    std::pair<int, int> range{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     const cSceneTables& tables = scene.GetTables();
     for (const cCompiledProperty& property : tables.properties)
     {
@@ -152,7 +153,7 @@ std::pair<int, int> SortRange(const cCompiledScene& scene)
         const int sort = std::atoi(scene.GetString(property.value));
         range = {std::min(range.first, sort), std::max(range.second, sort)};
     }
-    return range;
+    return range.first > range.second ? std::pair{0, 0} : range;
 }
 
 // A splash logo fades out in front of the screen behind it (the main menu, when loading ended behind the logo):

@@ -277,6 +277,33 @@ TEST_F(RunLoopTest, SecondStartFindsLockAndTellsHolder)
     EXPECT_EQ(heard, std::vector<std::string>{"raise"});
 }
 
+// The start claims the lock before it reads or writes any file; the window creation then claims nothing more.
+TEST_F(RunLoopTest, TheLockIsClaimedOnceBeforeTheWindow)
+{
+    cStartParams params;
+    params.singleInstance = true;
+    ASSERT_TRUE(app->ClaimSingleInstance(params, "fmb"));
+    EXPECT_FALSE(record.created) << "the lock alone";
+    cSingleInstanceLock second;
+    EXPECT_EQ(second.Acquire("fmbmy_project", scope.Str(), "raise", nullptr),
+              cSingleInstanceLock::LOCK_HELD_ELSEWHERE);
+    EXPECT_TRUE(app->CreateMainWindow(params, "fmb", "Loading..."));
+    EXPECT_TRUE(record.created);
+}
+
+TEST_F(RunLoopTest, ASecondClaimAnswersAsTheFirst)
+{
+    cSingleInstanceLock holder;
+    ASSERT_EQ(holder.Acquire("fmbmy_project", scope.Str(), "raise", [](const std::string&) {}),
+              cSingleInstanceLock::LOCK_ACQUIRED);
+    cStartParams params;
+    params.singleInstance = true;
+    EXPECT_FALSE(app->ClaimSingleInstance(params, "fmb"));
+    EXPECT_FALSE(app->CreateMainWindow(params, "fmb", "Loading..."));
+    EXPECT_FALSE(record.created);
+    EXPECT_TRUE(app->IsOtherInstanceRunning());
+}
+
 TEST_F(RunLoopTest, HolderRaisesItsWindowWhenAnotherStartKnocks)
 {
     ASSERT_TRUE(Create(true));
