@@ -62,6 +62,21 @@ TEST_F(ContentScenesTest, EverySceneCompilesAndSurvivesItsBinaryForm)
     EXPECT_GE(scenes, 2u);
 }
 
+// Calls f(name, scene) for each of the game's scenes, each loaded without looking at the log (the tests that
+// read the log load their scenes themselves).
+template <class F>
+void ForEachScene(F&& f)
+{
+    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource*) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        cSceneTreeHandle handle(name);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(handle && handle->GetScene());
+        f(name, *handle->GetScene());
+    });
+}
+
 float Luminance(const cColor& c)
 {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -88,14 +103,7 @@ void ExpectReadableLabels(const cCompiledScene& scene, const cCompiledSceneNode&
 
 TEST_F(ContentScenesTest, EveryButtonLabelStandsOutFromItsButton)
 {
-    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource*) {
-        SCOPED_TRACE(name);
-        testing::internal::CaptureStderr();
-        cSceneTreeHandle handle(name);
-        testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(handle && handle->GetScene());
-        ExpectReadableLabels(*handle->GetScene(), handle->GetScene()->GetRoot());
-    });
+    ForEachScene([](const std::string&, const cCompiledScene& scene) { ExpectReadableLabels(scene, scene.GetRoot()); });
 }
 
 // An attribute that the object's kind neither binds nor reads is dead content (a misspelt name, or the property
@@ -131,14 +139,7 @@ void ExpectNoMirroring(const cCompiledScene& scene, const cCompiledSceneNode& no
 
 TEST_F(ContentScenesTest, NoSceneMirrorsAnObject)
 {
-    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource*) {
-        SCOPED_TRACE(name);
-        testing::internal::CaptureStderr();
-        cSceneTreeHandle handle(name);
-        testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(handle && handle->GetScene());
-        ExpectNoMirroring(*handle->GetScene(), handle->GetScene()->GetRoot());
-    });
+    ForEachScene([](const std::string&, const cCompiledScene& scene) { ExpectNoMirroring(scene, scene.GetRoot()); });
 }
 
 // The sorts the scene's objects give (the "sort" attribute), lowest and highest; (0, 0) without any.
@@ -163,14 +164,9 @@ TEST_F(ContentScenesTest, TheSplashLogoIsDrawnAfterEveryOtherScreen)
     cSceneTreeHandle logo("logo_studio");
     ASSERT_TRUE(logo && logo->GetScene());
     const int logoSort = SortRange(*logo->GetScene()).first;
-    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource*) {
-        if (name == "logo_studio")
-            return;
-        testing::internal::CaptureStderr();
-        cSceneTreeHandle handle(name);
-        testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(handle && handle->GetScene()) << name;
-        EXPECT_LT(SortRange(*handle->GetScene()).second, logoSort) << name;
+    ForEachScene([&](const std::string& name, const cCompiledScene& scene) {
+        if (name != "logo_studio")
+            EXPECT_LT(SortRange(scene).second, logoSort);
     });
 }
 

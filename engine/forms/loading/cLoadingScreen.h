@@ -16,8 +16,8 @@ class cLogoForm;
 // screen calls SetDone; the main thread meanwhile draws the form and moves its progress animation ("loading")
 // toward the reported progress at one second of animation per second, never ahead of the work. Splash logos may
 // come first (AddSplashLogos). When the bar has reached its end the form disappears, fires "on_complete", and once
-// closed deletes its logos, joins the thread once the scene lock is free, and deletes itself. Closing the window while loading stops the thread and
-// ends the program.
+// closed deletes its logos, joins the thread once the scene lock is free, and deletes itself. Closing the window
+// while loading stops the thread and ends the program.
 //
 // Threads: the loading thread runs RunStage (and so LoadStage). It builds objects detached from the scene and
 // attaches them only through the scene manager's re-parent queue; GPU objects are made by the main thread at their
