@@ -166,7 +166,9 @@ TEST_F(ContentScenesTest, TheSplashLogoIsDrawnAfterEveryOtherScreen)
     const int logoSort = SortRange(*logo->GetScene()).first;
     ForEachScene([&](const std::string& name, const cCompiledScene& scene) {
         if (name != "logo_studio")
+        {
             EXPECT_LT(SortRange(scene).second, logoSort);
+        }
     });
 }
 
