@@ -15,7 +15,7 @@ namespace {
 constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
 // A prompt end takes well under a second; a hang would never end.
 constexpr double kPromptSeconds = 5.0;
-constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
+constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 const char* const kProfile = "appdata/Tamberlyn labs/Frostmarrowbay/";
 
 // Ends that come from outside the game: the display goes away, the system asks the game to end. Each must save

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kStartSeconds = 30.0;
-constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
+constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 
 // Bright pixels (any channel above half) inside the rectangle.
 int CountBright(const cWindowImage& image, int x0, int y0, int x1, int y1)

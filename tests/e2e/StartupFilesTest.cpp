@@ -56,7 +56,7 @@ TEST_F(StartupFilesTest, ClosingTheGameSavesTheConfiguration)
 {
     ChildProcess game(Options({}));
     ASSERT_TRUE(game.Started());
-    const unsigned long window = FindWindowByTitle(display.Display(), "Frostmarrowbay", kRunSeconds, &game);
+    const unsigned long window = FindWindowByTitle(display.Display(), "Loading...", kRunSeconds, &game);
     ASSERT_NE(window, 0u) << Stderr();
     ASSERT_TRUE(SendCloseRequest(display.Display(), window));
     int exitCode = -1;

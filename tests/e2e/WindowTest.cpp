@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kStartSeconds = 30.0; // a sanitizer build under load starts slowly
-constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
+constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 
 // One game process in a private display, with its own data and working folders.
 class GameWindowTest : public ::testing::Test
