@@ -23,11 +23,11 @@ void WarnOfMissingModel(const std::string& model, const std::string& objectName)
                     objectName.c_str());
 }
 
-// Marks that a parent kind looks its children up by (the slider finds its knob and track by "object"), so any
-// kind of child may carry them.
-bool IsReadByParents(const std::string& attribute)
+// Values that other objects read from an object of any kind: the slider finds its knob and track by "object",
+// the field grid takes its cell counts from the field's "width" and "height".
+bool IsReadByOthers(const std::string& attribute)
 {
-    return attribute == "object";
+    return attribute == "object" || attribute == "width" || attribute == "height";
 }
 
 // The scene compiler does not know the kinds; here the object exists, so an attribute nothing of its kind binds
@@ -78,7 +78,7 @@ void cGameObject::LoadFromNode(const cCompiledSceneNode& node)
         const bool known = m_properties.GetTable().Find(id) != nullptr;
         m_properties.SetProperty(id, scene.GetString(pair.value));
         // Neither a binding nor a built-in took the value: the map kept it in a new entry.
-        if (!known && m_properties.GetTable().Find(id) && !IsReadByParents(scene.GetString(pair.name)))
+        if (!known && m_properties.GetTable().Find(id) && !IsReadByOthers(scene.GetString(pair.name)))
             WarnOfUnusedAttribute(scene.GetString(node.kind), scene.GetString(pair.name), m_name);
     }
     LoadChildren(node);
