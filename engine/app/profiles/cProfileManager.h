@@ -88,6 +88,8 @@ private:
     };
     eListRead ReadProfileList(cMemoryStream& fileBytes);
     void KeepDamagedList(const std::string& path);
+    // Lists the players whose files are in the folder, when the list is missing or damaged (`reason` says which).
+    void RebuildListFromFiles(const std::string& folder, const std::string& reason);
     // True while a list that could not be read is kept aside: then the files it named cannot be told from
     // orphans.
     bool IsDamagedListKept() const;

@@ -11,6 +11,8 @@ namespace
 {
 
 using NameList = std::vector<std::u16string>;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 class ProfileManagerTest : public ProfileTest
 {
@@ -58,7 +60,7 @@ TEST_F(ProfileManagerTest, ListFileFixtures)
         bool listKept;
     };
     const Case cases[] = {
-        {nullptr, {}, u"", true, false},
+        {nullptr, {u"Bob"}, u"", true, false}, // the lost list is rebuilt from the file's name
         {"list_two_names.data", {u"Bob", u"alice"}, u"alice", true, true},
         {"list_no_current.data", {u"Zed", u"amy"}, u"", true, true},
         {"list_compat9.data", {}, u"", false, false},
@@ -366,9 +368,12 @@ TEST_F(ProfileManagerTest, DamagedListIsKeptAsideAndDeletesNothing)
         const std::string original = ReadBytes(InDir("profiles.data"));
         dir.Write("6611198.profile", "Bob's game");
         dir.Write("9710810599101.profile", "alice's game");
+        CaptureStderr();
         Init();
+        const std::string log = GetCapturedStderr();
         EXPECT_TRUE(Manager()->IsListDamaged());
-        EXPECT_TRUE(ListedNames().empty());
+        EXPECT_EQ(ListedNames(), (NameList{u"Bob", u"alice"})) << "the players whose files remain are offered again";
+        EXPECT_NE(log.find("rebuilt from the player files found: 2 players offered again"), std::string::npos) << log;
         EXPECT_EQ(ReadBytes(InDir("profiles.data.bad")), original);
         CreateAndSelect(u"new player");
         EXPECT_TRUE(Exists("profiles.data"));
@@ -391,10 +396,9 @@ TEST_F(ProfileManagerTest, PlayerWhomADamagedListLostKeepsTheOldFileWhenTheNameI
     dir.Write("6611198.profile", "Bob's game");
     Init();
     ASSERT_TRUE(Manager()->IsListDamaged());
-    CreateAndSelect(u"Bob");
-    EXPECT_EQ(ReadBytes(InDir("6611198.profile.bad")), "Bob's game");
-    ASSERT_NE(Current(), nullptr);
-    EXPECT_TRUE(Current()->IsLoaded()) << "the new Bob starts afresh, not from the old bytes";
+    ASSERT_EQ(ListedNames(), NameList{u"Bob"}) << "rebuilt from the file";
+    ASSERT_TRUE(Manager()->SelectProfile(u"Bob"));
+    EXPECT_EQ(ReadBytes(InDir("6611198.profile")), "Bob's game") << "selecting reads the file, never replaces it";
 
     // In a later run the kept list still protects what is left of the old files.
     SingletoneBase::DestroyAll();
@@ -409,25 +413,32 @@ TEST_F(ProfileManagerTest, PlayerWhomADamagedListLostKeepsTheOldFileWhenTheNameI
     EXPECT_EQ(ReadBytes(InDir("6797116.profile.bad")), "Cat's game");
 }
 
-TEST_F(ProfileManagerTest, PlayerFilesOfAMissingListAreKeptAsideNotDeleted)
+TEST_F(ProfileManagerTest, PlayerFilesOfAMissingListAreOfferedAgainAndUnnamedOnesKeptAside)
 {
     dir.Write("6611198.profile", "Bob's game");
     dir.Write("9710810599101.profile", "alice's game");
+    dir.Write("-61-87108111105115101.profile", "\xC3\xA9loise's game"); // a name beyond ASCII
+    dir.Write("7.profile", "no name encodes as this"); // byte 7 is no character of a name
+    CaptureStderr();
     Init();
-    // A lost player who comes back under the same name starts afresh; the old game is kept.
-    CreateAndSelect(u"alice");
-    EXPECT_EQ(ReadBytes(InDir("9710810599101.profile.bad")), "alice's game");
-    // The list save that follows keeps the other lost players' files too.
-    EXPECT_FALSE(Exists("6611198.profile"));
-    EXPECT_EQ(ReadBytes(InDir("6611198.profile.bad")), "Bob's game");
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(ListedNames(), (NameList{u"Bob", u"alice", u"\u00e9loise"}));
+    EXPECT_NE(log.find("profiles.data is missing; rebuilt from the player files found: 3 players offered again, "
+                       "1 files without a player name kept"),
+              std::string::npos)
+        << log;
+    ASSERT_TRUE(Manager()->SelectProfile(u"alice"));
+    // The list save of the selection keeps every player's file; the unnamed one goes aside, never away.
+    EXPECT_EQ(ReadBytes(InDir("6611198.profile")), "Bob's game");
+    EXPECT_EQ(ReadBytes(InDir("7.profile.bad")), "no name encodes as this");
 
-    // With the list back on disk, the next run finds the new player and leaves the kept file alone.
+    // With the list back on disk, the next run reads it and rebuilds nothing.
     SingletoneBase::DestroyAll();
     Manager()->SetSettingsStore(&settings);
+    CaptureStderr();
     Init();
-    Manager()->SaveProfileList();
-    EXPECT_EQ(ReadBytes(InDir("6611198.profile.bad")), "Bob's game");
-    EXPECT_EQ(ListedNames(), NameList{u"alice"});
+    EXPECT_EQ(GetCapturedStderr().find("rebuilt"), std::string::npos);
+    EXPECT_EQ(ListedNames(), (NameList{u"Bob", u"alice", u"\u00e9loise"}));
 }
 
 TEST_F(ProfileManagerTest, EmptyListFileCountsAsDamaged)
