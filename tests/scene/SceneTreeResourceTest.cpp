@@ -188,8 +188,8 @@ TEST_F(SceneTreeResourceTest, ADamagedFolderSceneIsItsRootAloneWithALineNamingTh
         ASSERT_NE(broken->GetScene(), nullptr);
         EXPECT_NE(broken->FindNode("broken"), nullptr);
         EXPECT_EQ(broken->GetScene()->GetTables().nodes.size(), 1u);
-        EXPECT_EQ(CountOf(log, "Broken.rscene) is damaged; it is shown empty"), 1u) << log;
-        EXPECT_NE(log.find("(in data/scenes/Broken.rscene)"), std::string::npos) << "the XML line names it\n" << log;
+        EXPECT_EQ(CountOf(log, "data/scenes/Broken.rscene) is damaged; it is shown empty"), 1u) << log;
+        EXPECT_EQ(CountOf(log, "data/scenes/Broken.rscene)"), 2u) << "the XML line names it as well\n" << log;
         broken.Reset();
     }
 }

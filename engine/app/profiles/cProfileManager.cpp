@@ -340,6 +340,7 @@ bool cProfileManager::CreateProfile(const std::u16string& name)
         return false;
     RemoveStaleProfileFile(GetProfileFilePath(name, false));
     m_names.insert(name);
+    m_newNames.insert(name);
     if (m_pSharedData)
         m_pSharedData->OnProfileCreated(name);
     m_listenerRegistry.ClearAll(name);
@@ -401,6 +402,8 @@ void cProfileManager::MoveProfile(const std::u16string& from, const std::u16stri
         m_pCurrentProfile->SetName(to);
     m_names.erase(from);
     m_names.insert(to);
+    if (m_newNames.erase(from))
+        m_newNames.insert(to);
     const std::string fromPath = GetProfileFilePath(from, false);
     if (PlayerFileExists(fromPath))
         MoveFileByCopy(fromPath, GetProfileFilePath(to, false));

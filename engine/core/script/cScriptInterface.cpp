@@ -190,17 +190,28 @@ void cScriptInterface::RunChunk(const cMemoryStream& chunk)
 {
     if (!m_pState)
         return;
-    const char* bytes = reinterpret_cast<const char*>(chunk.GetData());
-    // "@" makes Lua name the script as it is, without '[string "..."]' around it.
-    const std::string chunkName = "@" + m_scriptName;
     const cBudgetedCall call(m_budget);
-    if (const int status = luaL_loadbuffer(m_pState, bytes ? bytes : "", chunk.GetSize(), chunkName.c_str()))
+    if (const int status = LoadText(m_pState, chunk, m_scriptName))
     {
         LogError(status, "compiling");
         return;
     }
     if (const int status = lua_pcall(m_pState, 0, 0, 0))
         LogError(status, "main chunk");
+}
+
+int cScriptInterface::LoadText(lua_State* state, const cMemoryStream& bytes, const std::string& scriptName)
+{
+    const char* text = reinterpret_cast<const char*>(bytes.GetData());
+    const size_t size = text ? bytes.GetSize() : 0;
+    if (size > 0 && text[0] == LUA_SIGNATURE[0])
+    {
+        lua_pushfstring(state, "%s: precompiled chunks are not loaded", scriptName.c_str());
+        return LUA_ERRSYNTAX;
+    }
+    // "@" makes Lua name the script as it is, without '[string "..."]' around it.
+    const std::string chunkName = "@" + scriptName;
+    return luaL_loadbuffer(state, text ? text : "", size, chunkName.c_str());
 }
 
 void cScriptInterface::BindFunction(const std::string& name, tNativeFunction function)

@@ -37,6 +37,11 @@ public:
     // Compiles the stream's bytes as one chunk and runs it; errors are logged.
     void RunChunk(const cMemoryStream& chunk);
 
+    // Compiles the bytes as a chunk named after the script (errors read "name:line: ..."), pushing the function;
+    // else pushes the message and gives Lua's error status. Precompiled chunks are refused: Lua 5.1 does not check
+    // their bytecode, and damaged or hostile bytecode would crash the game.
+    static int LoadText(lua_State* state, const cMemoryStream& bytes, const std::string& scriptName);
+
     // Sets the global `name` to `function` as a closure whose one upvalue is the name.
     void BindFunction(const std::string& name, tNativeFunction function);
 

@@ -45,9 +45,7 @@ int RunUsedScript(lua_State* state, const std::string& name)
         return 0;
     }
     const int top = lua_gettop(state);
-    const char* data = reinterpret_cast<const char*>(bytes.GetData());
-    const std::string chunkName = "@" + name;
-    if (luaL_loadbuffer(state, data ? data : "", bytes.GetSize(), chunkName.c_str()) != 0)
+    if (cScriptInterface::LoadText(state, bytes, name) != 0)
     {
         const char* message = lua_tostring(state, -1);
         LOG_ERROR("Compile error: %s\n", message ? message : "");

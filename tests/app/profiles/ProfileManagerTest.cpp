@@ -3,6 +3,7 @@
 #include "engine/core/cFunctor.h"
 #include "engine/core/io/cMemoryStream.h"
 #include "tests/app/profiles/ProfileTestSupport.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -518,6 +519,66 @@ TEST_F(ProfileManagerTest, DamagedProfileIsRepairedAndKeptAside)
     EXPECT_TRUE(Current()->IsLoaded());
     EXPECT_EQ(ReadBytes(InDir(EncodeProfileFileName(u"one", true) + ".bad")), damaged);
     EXPECT_EQ(ListedNames(), (NameList{u"one", u"two"}));
+}
+
+// A player's file damaged each way, or gone: a line names the file, the damaged bytes are kept aside, and the
+// player goes on with a fresh game under the same name.
+TEST_F(ProfileManagerTest, ADamagedOrMissingPlayerFileIsNamedAndThePlayerGoesOnAfresh)
+{
+    Init();
+    CreateAndSelect(u"one");
+    Current()->gameData = "a long way into the game";
+    ASSERT_TRUE(Current()->Save());
+    CreateAndSelect(u"two");
+    const std::string file = EncodeProfileFileName(u"one", true);
+    const std::string whole = ReadBytes(InDir(file));
+    std::string flipped = whole;
+    flipped[whole.size() - 3] ^= 0x20; // the checksum no longer matches
+    std::string huge = whole;
+    huge[3] = char(0x7F); // a payload length of 2 GiB
+    struct sCase
+    {
+        const char* damage;
+        bool present;
+        std::string content;
+        const char* line;
+    };
+    // The file goes first: once repaired, the player counts as made in this run, whose file may not exist yet.
+    const sCase cases[] = {
+        {"gone", false, "", "of a listed player is missing; the player goes on from the start"},
+        {"emptied", true, "", "is damaged"},
+        {"cut in half", true, whole.substr(0, whole.size() / 2), "is damaged"},
+        {"a bit flipped", true, flipped, "is damaged"},
+        {"a huge length", true, huge, "is damaged"},
+    };
+    // Listed in an earlier run: the manager of this run did not make the player.
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    Init();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        std::filesystem::remove(InDir(file + ".bad"));
+        if (c.present)
+            dir.Write(file, c.content);
+        else
+            std::filesystem::remove(InDir(file));
+        CaptureStderr();
+        ASSERT_TRUE(Manager()->SelectProfile(u"one"));
+        Manager()->RepairDamagedProfile();
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, file), c.present ? 2u : 1u) << "the line naming it, and where it was kept\n" << log;
+        EXPECT_EQ(CountOf(log, c.line), 1u) << log;
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_TRUE(Current()->IsLoaded());
+        EXPECT_EQ(Current()->GetName(), u"one");
+        EXPECT_EQ(Current()->gameData, "") << "a fresh game, not a made-up one";
+        if (c.present)
+        {
+            EXPECT_EQ(ReadBytes(InDir(file + ".bad")), c.content);
+        }
+        ASSERT_TRUE(Manager()->SelectProfile(u"two"));
+    }
 }
 
 TEST_F(ProfileManagerTest, ShowProfileInfoGoesToTheCurrentProfileOrTheHandler)

@@ -82,6 +82,7 @@ TEST_F(ScriptBudgetTest, AScriptThatAllocatesWithoutEndIsRefusedMoreMemoryAndGoe
                                                    "function Release() t = nil collectgarbage() return true end");
     constexpr size_t kLimit = size_t(4) << 20;
     script->GetBudget().SetMemoryBytes(kLimit);
+    script->GetBudget().SetCallSeconds(3600.0); // a loaded machine must not end it by time first
     CaptureStderr();
     script->CallFunction("Hoard");
     const std::string log = GetCapturedStderr();
@@ -139,6 +140,47 @@ TEST_F(ScriptBudgetTest, ErrorsNameTheScriptAndTheFunction)
         const std::string log = GetCapturedStderr();
         EXPECT_EQ(CountOf(log, c.expected), 1u) << log;
         EXPECT_EQ(CountOf(log, "[string"), 0u) << log;
+        m_resources.Clear();
+    }
+}
+
+// The game's main script damaged each way: the line names the script, what still compiles still answers, and the
+// game goes on.
+TEST_F(ScriptBudgetTest, ADamagedScriptIsNamedAndTheGameGoesOn)
+{
+    const std::string whole = "function on_start()\n    show_dialog('intro', 'on_intro_closed')\nend\n"
+                              "function Alive() return true end\n";
+    std::string flipped = whole;
+    flipped[whole.find('(')] ^= 0x01; // "(" becomes ")"
+    struct sCase
+    {
+        const char* damage;
+        std::string chunk;
+        const char* expected; // null: no line
+        bool alive;           // the function after the damage still answers
+    };
+    const sCase cases[] = {
+        {"cut in the middle", whole.substr(0, whole.size() / 2), "Script main.lua, compiling: main.lua:", false},
+        {"a bit flipped", flipped, "Script main.lua, compiling: main.lua:1:", false},
+        {"bytes that are no text", std::string("\x1bLua\xff\x00\x01", 7), "Script main.lua, compiling:", false},
+        {"a used script cut off", "using('levels/cut')\n" + whole, "Compile error: levels/cut:1:", true},
+        {"emptied", "", nullptr, false},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        m_resources.Add("levels/cut", "function Half(");
+        CaptureStderr();
+        cScriptInterface* script = Load("main.lua", c.chunk);
+        bool alive = false;
+        script->CallFunction("Alive");
+        script->GetBoolResult(alive);
+        const std::string log = GetCapturedStderr();
+        if (c.expected)
+            EXPECT_EQ(CountOf(log, c.expected), 1u) << log;
+        else
+            EXPECT_EQ(log, "");
+        EXPECT_EQ(alive, c.alive);
         m_resources.Clear();
     }
 }
