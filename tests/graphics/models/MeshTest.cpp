@@ -288,7 +288,7 @@ TEST_F(MeshTest, ADamagedOrMissingModelDrawsNothingWithALineNamingIt)
     d.meshes.push_back(Quad("dummy", {}));
     const std::string whole = FileOf(d);
     std::string flipped = whole;
-    flipped[0] ^= 0x10; // the magic no longer reads
+    flipped[4 + 8 * 3 + 3] ^= 0x40; // a section offset now points a gigabyte past the end
     std::string huge = whole;
     huge[4 + 8 * 3 + 4] = char(0xFF); // a section count far past the file's end
     huge[4 + 8 * 3 + 7] = char(0x7F);
@@ -300,7 +300,7 @@ TEST_F(MeshTest, ADamagedOrMissingModelDrawsNothingWithALineNamingIt)
     const sCase cases[] = {
         {"emptied", ""},
         {"cut in half", whole.substr(0, whole.size() / 2)},
-        {"a bit flipped in its magic", flipped},
+        {"a bit flipped in a section offset", flipped},
         {"a huge count", huge},
     };
     for (const sCase& c : cases)
