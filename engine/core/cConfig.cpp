@@ -109,16 +109,20 @@ void cConfig::ReadFile()
         return;
     cFileStream file(m_filePath, cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ, cFileStream::SHARE_READ);
     const std::vector<uint8_t> bytes = file.ReadAll();
-    cXmlDocument document;
-    if (!document.ParseText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-    {
+    if (!ReadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), m_filePath))
         LOG_WARNING("Configuration file %s is damaged; using the defaults", m_filePath.c_str());
-        return;
-    }
+}
+
+bool cConfig::ReadText(std::string_view text, std::string_view source)
+{
+    cXmlDocument document;
+    if (!document.ParseText(text, source))
+        return false;
     if (document.root.name != "config")
-        return;
+        return true;
     for (const cXmlNode* item = document.root.firstChild; item; item = item->next)
         SetText(cXmlNode::GetAttributeString(item, "id", ""), cXmlNode::GetAttributeString(item, "value", ""));
+    return true;
 }
 
 bool cConfig::Save()

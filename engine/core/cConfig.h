@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The process-wide store of named settings. Every value is text under a name; a subsystem that owns a setting
@@ -54,6 +55,9 @@ public:
     // Replaces the configuration file with the bound names and their values; false (logged) on failure, which
     // keeps the old file.
     bool Save();
+    // Takes the values of a configuration text (root "config", children "item" with "id" and "value"); false,
+    // logged with `source`, when the text does not parse. A text with another root changes nothing.
+    bool ReadText(std::string_view text, std::string_view source);
 
     const std::string& GetProfileFolder() const { return m_profileFolder; }
     const std::string& GetFilePath() const { return m_filePath; }

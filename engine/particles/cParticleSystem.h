@@ -36,8 +36,10 @@ public:
 class cParticleSystem
 {
 public:
-    // Four batches of the shared quad index buffer: far beyond any real effect, small enough to stay cheap.
-    static constexpr uint32_t kMaxParticles = 65536;
+    // One batch of the shared quad index buffer, as for emitters: far beyond any effect of the content, and it
+    // bounds the work of one update (spawn, move, sort), so that a file asking for millions of particles costs a
+    // frame milliseconds, not seconds.
+    static constexpr uint32_t kMaxParticles = 16384;
 
     explicit cParticleSystem(const cParticleEffectDesc& desc);
     // The system keeps a pointer to its description: a temporary would be gone after this line.

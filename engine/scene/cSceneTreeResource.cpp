@@ -37,12 +37,11 @@ bool cSceneTreeResource::Load()
         m_pScene = std::move(scene);
         return true;
     }
+    // A damaged text (mismatched tags, cut off, empty) compiles as a scene of the root alone: none of its objects
+    // can be trusted, and a partial menu would look whole.
     cXmlDocument document;
-    if (!document.Parse(bytes))
-    {
-        LOG_ERROR("Scene \"%s\" is not valid XML; keeping what was loaded before", name.c_str());
-        return false;
-    }
+    if (!document.Parse(bytes, info.path))
+        LOG_ERROR("Scene \"%s\" (%s) is damaged; it is shown empty", name.c_str(), info.path.c_str());
     return CompileXml(document.root);
 }
 

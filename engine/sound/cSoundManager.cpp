@@ -1,5 +1,6 @@
 #include "engine/sound/cSoundManager.h"
 
+#include "engine/core/ReportOnce.h"
 #include "engine/core/cLogger.h"
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/cSoundVoice.h"
@@ -135,6 +136,14 @@ void cSoundManager::StopAllSounds()
     for (cSoundVoice* voice : m_sounds)
         Release(voice);
     m_sounds.clear();
+}
+
+cSoundHandle FindMusic(const std::string& name)
+{
+    cSoundHandle handle(name);
+    if (!handle && IsFirstReport("music:" + name))
+        LOG_WARNING("Music %s (.ogg) is missing; the game plays on without it", name.c_str());
+    return handle;
 }
 
 void PlayMusic(const cSoundHandle& handle)

@@ -58,5 +58,8 @@ private:
 
 // cSoundManager::PlayMusic(handle, the music fade time, 1.0) on the manager.
 void PlayMusic(const cSoundHandle& handle);
+// The sound of that name for music. A name that is not there is logged, once per name: without the line the
+// player would only notice a silent menu.
+cSoundHandle FindMusic(const std::string& name);
 // cSoundManager::StopMusic(fade) on the manager.
 void StopMusic(float fade);

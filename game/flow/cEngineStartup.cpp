@@ -223,7 +223,7 @@ void cEngineStartup::RunGame()
     MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
     StartCursor();
     // The start screen's music, from the first frame on.
-    PlayMusic(cSoundHandle(kStartMusic));
+    PlayMusic(FindMusic(kStartMusic));
     game.SetShowStatistics(IsStatisticsHookSet());
     cWin32Application::GetInstance()->RunGame(&game);
     SaveCurrentProfile();

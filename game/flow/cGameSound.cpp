@@ -15,7 +15,7 @@ void cGameSound::PlaySound(const std::string& sound, bool loop, float fadeInSeco
 
 void cGameSound::PlayMusic(const std::string& sound, float fadeSeconds, float volume)
 {
-    cSoundManager::GetInstance()->PlayMusic(cSoundHandle(sound), fadeSeconds, volume);
+    cSoundManager::GetInstance()->PlayMusic(FindMusic(sound), fadeSeconds, volume);
 }
 
 bool cGameSound::IsSoundPlaying(const std::string& sound) const

@@ -251,7 +251,8 @@ TEST_F(InitEngineTest, ATextTableThatDoesNotLoadIsReportedAndStartUpGoesOn)
 
 // A file the reader refuses reads as an empty root: the log says so and the engine starts without its settings. A
 // file cut short keeps the sections read whole up to the cut.
-TEST_F(InitEngineTest, ADamagedFileIsReportedAndTheEngineStartsWithWhatCouldBeRead)
+// A file cut off is not read up to the cut: its first sections alone would pass for a whole configuration.
+TEST_F(InitEngineTest, ADamagedFileIsReportedAndTheEngineStartsWithoutIt)
 {
     struct cRow
     {
@@ -263,7 +264,8 @@ TEST_F(InitEngineTest, ADamagedFileIsReportedAndTheEngineStartsWithWhatCouldBeRe
         {"\x01\x02 not xml at all", true, 0},
         {"", true, 0},
         {"<game_config/>", true, 0},
-        {"<game_config><fonts><font name=\"main_font\" id=\"1\"/></fonts><cursors><cursor name=\"c", false, 1},
+        {"<game_config><fonts><font name=\"main_font\" id=\"1\"/></fonts><cursors><cursor name=\"c", true, 0},
+        {"<game_config><fonts><font name=\"main_font\" id=\"1\"/></fonts></game_config>", false, 1},
     };
     for (const cRow& row : rows)
     {

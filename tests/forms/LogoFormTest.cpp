@@ -146,6 +146,25 @@ TEST(LogoFormScene, ALogoWhoseSceneDidNotLoadHidesAsSoonAsItWorks)
     SingletoneBase::DestroyAll();
 }
 
+// The logo's objects are there but their model (which carries the timing) did not load: the splash chain goes on
+// at once instead of waiting for a click on a black screen.
+TEST(LogoFormScene, ALogoWhoseModelDidNotLoadIsSkippedWithALine)
+{
+    SingletoneBase::DestroyAll();
+    cSceneManager* manager = GetSceneManager();
+    auto* next = new cGameForm("next", &manager->GetRoot());
+    auto* logo = new cLogoForm("logo_studio", next);
+    new cGameObject("fader", logo); // what the scene left: an object whose motion found no track
+    logo->Show();
+    testing::internal::CaptureStderr();
+    manager->Update(0.1f);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Logo logo_studio: no \"working\" motion plays"), std::string::npos) << log;
+    EXPECT_EQ(logo->GetState(), cGameForm::STATE_DISAPPEAR);
+    EXPECT_EQ(next->GetState(), cGameForm::STATE_APPEAR);
+    SingletoneBase::DestroyAll();
+}
+
 class LogoTextureTest : public SceneModelTest
 {
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "tests/scene/SceneBinaryWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -155,17 +156,42 @@ TEST_F(SceneTreeResourceTest, ARefusedLoadKeepsTheSceneLoadedBefore)
     EXPECT_EQ(resource.GetScene(), nullptr);
 }
 
-TEST_F(SceneTreeResourceTest, AFolderSceneThatIsNotXmlIsRefusedWithALogLine)
+// Every way a scene's text can be damaged: none of its objects is trusted, the scene holds its root alone (a menu
+// read up to the damage would look whole without its last buttons), and one line names the file.
+TEST_F(SceneTreeResourceTest, ADamagedFolderSceneIsItsRootAloneWithALineNamingTheFile)
 {
-    m_dir.Write("data/scenes/Broken.rscene", "<scene><object></panel></scene>");
-    OpenSource("data");
-    testing::internal::CaptureStderr();
-    cSceneTreeHandle broken("broken");
-    const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(broken);
-    EXPECT_EQ(broken->GetScene(), nullptr);
-    EXPECT_EQ(broken->FindNode("broken"), nullptr);
-    EXPECT_NE(log.find("Scene \"broken\" is not valid XML"), std::string::npos) << log;
+    const std::string menu = kMenuXml;
+    std::string flipped = menu;
+    flipped[menu.find('=')] ^= 0x01; // '=' becomes '<'
+    struct sCase
+    {
+        const char* damage;
+        std::string text;
+    };
+    const sCase cases[] = {
+        {"mismatched tags", "<scene><object></panel></scene>"},
+        {"cut off in the middle", menu.substr(0, menu.size() / 2)},
+        {"its root never closed", menu.substr(0, menu.rfind("</scene>"))},
+        {"emptied", ""},
+        {"a bit flipped", flipped},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        SingletoneBase::DestroyAll();
+        m_dir.Write("data/scenes/Broken.rscene", c.text);
+        OpenSource("data");
+        testing::internal::CaptureStderr();
+        cSceneTreeHandle broken("broken");
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(broken);
+        ASSERT_NE(broken->GetScene(), nullptr);
+        EXPECT_NE(broken->FindNode("broken"), nullptr);
+        EXPECT_EQ(broken->GetScene()->GetTables().nodes.size(), 1u);
+        EXPECT_EQ(CountOf(log, "data/scenes/Broken.rscene) is damaged; it is shown empty"), 1u) << log;
+        EXPECT_EQ(CountOf(log, "data/scenes/Broken.rscene)"), 2u) << "the XML line names it as well\n" << log;
+        broken.Reset();
+    }
 }
 
 TEST_F(SceneTreeResourceTest, AListedSceneCompilesFromItsDeclaringElement)

@@ -3,9 +3,11 @@
 #include "engine/core/io/cFileStream.h"
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/resources/cResourceManager.h"
+#include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundResource.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,64 @@ TEST_F(SoundResourceTest, PackedDataIsUnpackedIntoMemory)
     reader->Rewind(cursor);
     EXPECT_EQ(ReadBytes(*reader, cursor, 6000), CountingBytes(5000));
     sound->Release();
+}
+
+} // namespace
+
+namespace {
+
+class SoundDamageTest : public SoundResourceTest
+{
+};
+
+// Sound files damaged each way: the sound stays silent and one line names it; music that is not there at all is
+// named once, however often the game asks for it.
+TEST_F(SoundDamageTest, ADamagedSoundIsSilentWithALineNamingItAndMissingMusicIsNamedOnce)
+{
+    const std::string wav = Wav8(CountingBytes(400));
+    const std::string ogg = OggVorbisFile(SineTone(440, 0.5, 1, 22050, 0.5f));
+    std::string flippedWav = wav;
+    flippedWav[3] ^= 0x02; // "RIFF" becomes "RIFD"
+    std::string hugeFormat = wav;
+    hugeFormat[16] = char(0xFF); // a "fmt " chunk of 4 GiB
+    hugeFormat[19] = char(0xFF);
+    std::string flippedOgg = ogg;
+    flippedOgg[0] ^= 0x01; // "OggS" no longer reads
+    struct sCase
+    {
+        const char* file;
+        std::string bytes;
+    };
+    const sCase cases[] = {
+        {"emptied.wav", ""},
+        {"flipped.wav", flippedWav},
+        {"huge_format.wav", hugeFormat},
+        {"emptied.ogg", ""},
+        {"cut.ogg", ogg.substr(0, 100)},
+        {"flipped.ogg", flippedOgg},
+    };
+    for (const sCase& c : cases)
+        m_dir.Write(std::string("data/damaged/") + c.file, c.bytes);
+    cResourceManager::GetInstance()->AddResourceFile(m_dir.Str() + "/data");
+    for (const sCase& c : cases)
+    {
+        const std::string name = std::string(c.file).substr(0, std::string(c.file).find('.'));
+        SCOPED_TRACE(c.file);
+        CaptureStderr();
+        cSoundHandle sound(name);
+        const std::string log = GetCapturedStderr();
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->GetReader(), nullptr);
+        EXPECT_EQ(CountOf(log, "Sound \"" + name + "\" is not a WAV or Ogg Vorbis file the game can play; it stays silent"),
+                  1u)
+            << log;
+    }
+
+    CaptureStderr();
+    EXPECT_FALSE(FindMusic("track01menu"));
+    EXPECT_FALSE(FindMusic("track01menu"));
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "Music track01menu (.ogg) is missing; the game plays on without it"), 1u) << log;
 }
 
 } // namespace

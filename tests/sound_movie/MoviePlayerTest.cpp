@@ -4,6 +4,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundVoice.h"
 #include "tests/sound_movie/MoviePlayerFixture.h"
+#include "tests/support/TestText.h"
 #include "tools/soundwriter/SoundSynth.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,42 @@ TEST_F(MoviePlayerTest, AMissingMovieOrSubtitleFilePlaysAndShowsNothing)
     EXPECT_FALSE(player->IsAnyAnimationPlaying());
     Frame(*player, 0.1f);
     EXPECT_EQ(player->GetMovieDrawable().GetPlayback().GetFrameTexture(), nullptr);
+}
+
+// A movie file damaged each way, or not there: the player shows nothing, the scene goes on, and a line names it.
+TEST_F(MoviePlayerTest, ADamagedOrMissingMovieShowsNothingWithALineNamingIt)
+{
+    const std::string whole = GreyClip({60, 120, 180});
+    std::string flipped = whole;
+    flipped[0] ^= 0x01; // "OggS" no longer reads
+    struct sCase
+    {
+        const char* damage;
+        const char* name;
+        std::string bytes; // the name is not registered when the case says "missing"
+    };
+    const sCase cases[] = {
+        {"missing", "nowhere", ""},
+        {"emptied", "emptied", ""},
+        {"cut to its first page", "cut", whole.substr(0, 60)},
+        {"a bit flipped in its magic", "flipped", flipped},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        const bool missing = std::string(c.damage) == "missing";
+        if (!missing)
+            AddMovie(c.name, c.bytes);
+        CaptureStderr();
+        cMoviePlayer* player = Player(std::string("model=\"screen\" video=\"") + c.name + "\"");
+        ASSERT_NE(player, nullptr);
+        player->PlayAnimation("movie_play");
+        Frame(*player, 0.1f);
+        const std::string log = GetCapturedStderr();
+        const std::string line = missing ? std::string("Movie ") + c.name + " (.ogv) is missing or damaged"
+                                         : std::string("Movie \"") + c.name + "\" ";
+        EXPECT_EQ(CountOf(log, line), 1u) << log;
+    }
 }
 
 // Subtitles, with the game's main font as font 0.

@@ -107,7 +107,11 @@ void cReportingAPI::LoadDefinitionResource(const std::string& name)
 {
     cXmlResource* resource = FindXmlResource(name);
     if (!resource)
+    {
+        LOG_WARNING("Analytics definitions %s.xml are missing; the events they define are not reported",
+                    name.c_str());
         return;
+    }
     ReadDefinitions(resource->GetRoot());
     ReleaseResource(resource);
 }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -64,6 +65,46 @@ std::string EncodeProfileFileName(const std::u16string& name, bool withExtension
     if (withExtension)
         encoded += ".profile";
     return encoded;
+}
+
+namespace
+{
+// Splits `text` from `at` into byte values, trying the shorter number first; `dead` marks offsets from which no
+// split exists, so the search stays linear.
+bool SplitEncodedBytes(const std::string& text, size_t at, std::string& bytes, std::vector<bool>& dead)
+{
+    if (at == text.size())
+        return true;
+    if (dead[at])
+        return false;
+    const bool negative = text[at] == '-';
+    const size_t digitsAt = at + (negative ? 1 : 0);
+    for (size_t length = 1; length <= 3 && digitsAt + length <= text.size(); ++length)
+    {
+        const std::string digits = text.substr(digitsAt, length);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || (length > 1 && digits[0] == '0'))
+            break;
+        const int value = negative ? -std::stoi(digits) : std::stoi(digits);
+        if (negative ? value < -128 || value > -1 : value < 32 || value > 127)
+            continue;
+        bytes.push_back(static_cast<char>(value));
+        if (SplitEncodedBytes(text, digitsAt + length, bytes, dead))
+            return true;
+        bytes.pop_back();
+    }
+    dead[at] = true;
+    return false;
+}
+} // namespace
+
+bool DecodeProfileFileName(const std::string& baseName, std::u16string& name)
+{
+    std::string bytes;
+    std::vector<bool> dead(baseName.size(), false);
+    if (baseName.empty() || !SplitEncodedBytes(baseName, 0, bytes, dead))
+        return false;
+    Utf8ToWide(bytes, name);
+    return EncodeProfileFileName(name, false) == baseName;
 }
 
 bool IsStorableProfileName(const std::u16string& name)

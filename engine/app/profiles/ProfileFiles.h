@@ -16,6 +16,10 @@ std::string EncodeProfileFileName(const std::u16string& name, bool withExtension
 // Whether the player's file name fits in one file-system name (255 bytes): each byte of the name takes up to
 // four characters there, so long names, and sooner names in other scripts, would have no file to be saved in.
 bool IsStorableProfileName(const std::u16string& name);
+// The player name a file's base name stands for, so that a lost list can be rebuilt from the files on disk. The
+// encoding has no separators; the split is searched for among bytes a name can hold (32..127 and the negative
+// bytes of UTF-8), and only a name whose encoding gives the base name back counts. False when none does.
+bool DecodeProfileFileName(const std::string& baseName, std::u16string& name);
 // The folder (engine directory or save-slot folder) followed by the encoded name; empty when the folder is unknown.
 std::string GetProfileFilePath(const std::u16string& name, bool inSaveSlots);
 // The configuration's "engine_directory" with a trailing "/"; empty when the configuration has no such folder.

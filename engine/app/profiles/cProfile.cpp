@@ -79,7 +79,10 @@ void cProfile::LoadFromFile(const std::string& path)
 {
     if (!PlayerFileExists(path))
     {
-        // No file yet: the profile keeps its current values.
+        // No file yet: the profile keeps its current values. A player made in an earlier run had one.
+        if (!cProfileManager::GetInstance()->IsNewProfile(m_name))
+            LOG_WARNING("Profile file %s of a listed player is missing; the player goes on from the start",
+                        path.c_str());
         m_bLoaded = true;
         return;
     }

@@ -71,13 +71,33 @@ void cProfileManager::LoadProfileList()
         // Player files without a list: the list was lost, not deleted with its players.
         m_bListLost = !FindProfileFiles(folder).empty();
         if (m_bListLost)
-            LOG_ERROR("Profile list %s is missing while player files remain; they are kept, not deleted",
-                      path.c_str());
+            RebuildListFromFiles(folder, path + " is missing");
         return;
     }
     cMemoryStream bytes;
     if (!ReadPlayerFile(path, bytes) || ReadProfileList(bytes) == eListRead::Damaged)
+    {
         KeepDamagedList(path);
+        RebuildListFromFiles(folder, path + " cannot be read");
+    }
+}
+
+void cProfileManager::RebuildListFromFiles(const std::string& folder, const std::string& reason)
+{
+    // A list that was only partly read is not trusted: the names come from the files alone.
+    m_names.clear();
+    size_t unnamed = 0;
+    for (const std::string& baseName : FindProfileFiles(folder))
+    {
+        std::u16string name;
+        if (DecodeProfileFileName(baseName, name) && IsStorableProfileName(name))
+            m_names.insert(name);
+        else
+            ++unnamed;
+    }
+    LOG_ERROR("Profile list %s; rebuilt from the player files found: %zu players offered again, %zu files "
+              "without a player name kept, not deleted",
+              reason.c_str(), m_names.size(), unnamed);
 }
 
 cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileBytes)
@@ -320,6 +340,7 @@ bool cProfileManager::CreateProfile(const std::u16string& name)
         return false;
     RemoveStaleProfileFile(GetProfileFilePath(name, false));
     m_names.insert(name);
+    m_newNames.insert(name);
     if (m_pSharedData)
         m_pSharedData->OnProfileCreated(name);
     m_listenerRegistry.ClearAll(name);
@@ -381,6 +402,8 @@ void cProfileManager::MoveProfile(const std::u16string& from, const std::u16stri
         m_pCurrentProfile->SetName(to);
     m_names.erase(from);
     m_names.insert(to);
+    if (m_newNames.erase(from))
+        m_newNames.insert(to);
     const std::string fromPath = GetProfileFilePath(from, false);
     if (PlayerFileExists(fromPath))
         MoveFileByCopy(fromPath, GetProfileFilePath(to, false));

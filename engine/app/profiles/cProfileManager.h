@@ -40,6 +40,8 @@ public:
 
     void SetCurrentProfile(std::unique_ptr<cProfile> profile, bool saveOld);
     bool ProfileExists(const std::u16string& name) const;
+    // Made by CreateProfile in this run (or renamed from such a one): its file may not exist yet.
+    bool IsNewProfile(const std::u16string& name) const { return m_newNames.contains(name); }
     cProfile* GetCurrentProfile() const { return m_pCurrentProfile.get(); }
     std::u16string GetCurrentProfileName() const;
     bool GetProfileNames(std::vector<std::u16string>& names) const;
@@ -88,6 +90,8 @@ private:
     };
     eListRead ReadProfileList(cMemoryStream& fileBytes);
     void KeepDamagedList(const std::string& path);
+    // Lists the players whose files are in the folder, when the list is missing or damaged (`reason` says which).
+    void RebuildListFromFiles(const std::string& folder, const std::string& reason);
     // True while a list that could not be read is kept aside: then the files it named cannot be told from
     // orphans.
     bool IsDamagedListKept() const;
@@ -112,6 +116,7 @@ private:
     bool m_bCaseInsensitiveNames = true;
     ProfileFactory m_profileFactory;
     std::set<std::u16string> m_names;
+    std::set<std::u16string> m_newNames;
     std::vector<std::u16string> m_saveSlotNames;
     bool m_bSaveSlotListLoaded = false;
     cSharedProfileData* m_pSharedData = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/app/shell/cWin32Application.h"
 
+#include "engine/app/shell/TerminationSignals.h"
 #include "engine/core/text/StringEncoding.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cThread.h"
@@ -47,6 +48,7 @@ bool cWin32Application::CreateMainWindow(const cStartParams& params, const std::
         LOG_ERROR("Creation window failed: %s", error.c_str());
         return false;
     }
+    ForwardTerminationToScripts();
     return true;
 }
 

@@ -66,7 +66,7 @@ void cResource::LoadUnderLock()
 void cResource::LoadFromList()
 {
     cFileStream file(info.path, cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ, cFileStream::SHARE_READ);
-    const cXmlDocument list(file);
+    const cXmlDocument list(file, info.path);
     for (cXmlNode* element = list.root.firstChild; element; element = element->next)
     {
         const cXmlNode* nameAttribute = element->FindAttribute("name");

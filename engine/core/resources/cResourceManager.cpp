@@ -127,7 +127,7 @@ void cResourceManager::LoadResourceList(const cFilePath& list, std::vector<std::
     m_listPath = GetCurrentDirectoryPath() + "/" + list.GetFullPath();
     cFileStream file(list.GetFullPath(), cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ,
                      cFileStream::SHARE_READ);
-    const cXmlDocument document(file);
+    const cXmlDocument document(file, list.GetFullPath());
     m_listHandlers->DispatchChildren(document);
     m_listTarget = nullptr;
 }

@@ -18,13 +18,25 @@ void OpenLibrary(lua_State* state, lua_CFunction opener)
     lua_call(state, 1, 0);
 }
 
-// Logs the error message on top of the stack and removes it, so a failed call never reads as a result.
-void LogAndPopError(lua_State* state)
+// The error message on top of the stack; the object itself stays.
+const char* ErrorText(lua_State* state)
 {
     const char* message = lua_tostring(state, -1);
-    LOG_ERROR("%s\n", message ? message : "(error object is not a string)");
-    lua_pop(state, 1);
+    return message ? message : "(error object is not a string)";
 }
+
+// Brackets one call from the game in the state's budget.
+class cBudgetedCall
+{
+public:
+    explicit cBudgetedCall(cScriptBudget& budget) : m_budget(budget) { m_budget.BeginCall(); }
+    ~cBudgetedCall() { m_budget.EndCall(); }
+    cBudgetedCall(const cBudgetedCall&) = delete;
+    cBudgetedCall& operator=(const cBudgetedCall&) = delete;
+
+private:
+    cScriptBudget& m_budget;
+};
 
 // Reads the global named by argument 1: run under lua_pcall, so an __index handler that a script put on the
 // globals table may raise an error without ending the process.
@@ -34,22 +46,19 @@ int GetGlobalProtected(lua_State* state)
     return 1;
 }
 
-// Pushes the global of the name; false (error logged, nothing pushed) when a metamethod failed.
-bool PushGlobal(lua_State* state, const std::string& name)
+// Pushes the global of the name and gives 0; else the status of the metamethod that failed, its error on top.
+int PushGlobal(lua_State* state, const std::string& name)
 {
     // Without a metatable on the globals table the lookup cannot raise, and takes the short way.
     if (!lua_getmetatable(state, LUA_GLOBALSINDEX))
     {
         lua_getfield(state, LUA_GLOBALSINDEX, name.c_str());
-        return true;
+        return 0;
     }
     lua_pop(state, 1);
     lua_pushcfunction(state, GetGlobalProtected);
     lua_pushstring(state, name.c_str());
-    if (lua_pcall(state, 1, 1, 0) == 0)
-        return true;
-    LogAndPopError(state);
-    return false;
+    return lua_pcall(state, 1, 1, 0);
 }
 
 // Errors outside any protected call end the process; the log gets the reason first.
@@ -62,13 +71,13 @@ int ScriptPanic(lua_State* state)
 
 } // namespace
 
-cScriptInterface::cScriptInterface()
+cScriptInterface::cScriptInterface(const std::string& scriptName) : m_scriptName(scriptName)
 {
     m_arguments.reserve(kReservedArguments);
-    m_pState = luaL_newstate();
+    m_pState = m_budget.NewState();
     if (!m_pState)
     {
-        LOG_ERROR("Could not create a Lua state");
+        LOG_ERROR("Could not create a Lua state for script %s", m_scriptName.c_str());
         return;
     }
     lua_atpanic(m_pState, ScriptPanic);
@@ -87,6 +96,7 @@ cScriptInterface::cScriptInterface()
     }
     lua_pushcclosure(m_pState, ScriptUsing, 0);
     lua_setfield(m_pState, LUA_GLOBALSINDEX, "using");
+    m_budget.GuardState(m_pState);
 }
 
 cScriptInterface::~cScriptInterface()
@@ -118,7 +128,14 @@ void cScriptInterface::CallFunction(const std::string& name)
         return;
     }
     lua_settop(m_pState, 0);
-    if (!PushGlobal(m_pState, name) || lua_type(m_pState, -1) != LUA_TFUNCTION)
+    const cBudgetedCall call(m_budget);
+    if (const int status = PushGlobal(m_pState, name))
+    {
+        m_arguments.clear();
+        LogError(status, "function " + name);
+        return;
+    }
+    if (lua_type(m_pState, -1) != LUA_TFUNCTION)
     {
         m_arguments.clear();
         return;
@@ -126,15 +143,25 @@ void cScriptInterface::CallFunction(const std::string& name)
     const int count = static_cast<int>(m_arguments.size());
     if (!lua_checkstack(m_pState, count))
     {
-        LOG_ERROR("Script function %s: too many arguments (%d)", name.c_str(), count);
+        LOG_ERROR("Script %s, function %s: too many arguments (%d)", m_scriptName.c_str(), name.c_str(), count);
         lua_settop(m_pState, 0);
         m_arguments.clear();
         return;
     }
     PushArguments();
     m_arguments.clear();
-    if (lua_pcall(m_pState, count, LUA_MULTRET, 0) != 0)
-        LogAndPopError(m_pState);
+    if (const int status = lua_pcall(m_pState, count, LUA_MULTRET, 0))
+        LogError(status, "function " + name);
+}
+
+void cScriptInterface::LogError(int status, const std::string& what)
+{
+    if (status == LUA_ERRMEM)
+        LOG_ERROR("Script %s, %s: ended: it needed more than its %zu bytes of memory; the game goes on",
+                  m_scriptName.c_str(), what.c_str(), m_budget.GetMemoryBytes());
+    else
+        LOG_ERROR("Script %s, %s: %s", m_scriptName.c_str(), what.c_str(), ErrorText(m_pState));
+    lua_pop(m_pState, 1);
 }
 
 void cScriptInterface::PushArguments()
@@ -163,14 +190,28 @@ void cScriptInterface::RunChunk(const cMemoryStream& chunk)
 {
     if (!m_pState)
         return;
-    const char* bytes = reinterpret_cast<const char*>(chunk.GetData());
-    if (luaL_loadbuffer(m_pState, bytes ? bytes : "", chunk.GetSize(), nullptr) != 0)
+    const cBudgetedCall call(m_budget);
+    if (const int status = LoadText(m_pState, chunk, m_scriptName))
     {
-        LogAndPopError(m_pState);
+        LogError(status, "compiling");
         return;
     }
-    if (lua_pcall(m_pState, 0, 0, 0) != 0)
-        LogAndPopError(m_pState);
+    if (const int status = lua_pcall(m_pState, 0, 0, 0))
+        LogError(status, "main chunk");
+}
+
+int cScriptInterface::LoadText(lua_State* state, const cMemoryStream& bytes, const std::string& scriptName)
+{
+    const char* text = reinterpret_cast<const char*>(bytes.GetData());
+    const size_t size = text ? bytes.GetSize() : 0;
+    if (size > 0 && text[0] == LUA_SIGNATURE[0])
+    {
+        lua_pushfstring(state, "%s: precompiled chunks are not loaded", scriptName.c_str());
+        return LUA_ERRSYNTAX;
+    }
+    // "@" makes Lua name the script as it is, without '[string "..."]' around it.
+    const std::string chunkName = "@" + scriptName;
+    return luaL_loadbuffer(state, text ? text : "", size, chunkName.c_str());
 }
 
 void cScriptInterface::BindFunction(const std::string& name, tNativeFunction function)

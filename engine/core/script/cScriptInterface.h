@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/script/cScriptBudget.h"
+
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -9,13 +11,14 @@ struct lua_State;
 class cMemoryStream;
 
 // One Lua state (base with coroutines, math, string and table libraries only) and the arguments queued for the
-// next call into it. Made and destroyed through cScriptServer. Used by one thread at a time.
+// next call into it, run under a cScriptBudget. Made and destroyed through cScriptServer. Used by one thread at a
+// time. Errors name the script (the resource name given at creation) and the function called.
 class cScriptInterface
 {
 public:
     using tNativeFunction = int (*)(lua_State*);
 
-    cScriptInterface();
+    explicit cScriptInterface(const std::string& scriptName = "(script)");
     ~cScriptInterface();
     cScriptInterface(const cScriptInterface&) = delete;
     cScriptInterface& operator=(const cScriptInterface&) = delete;
@@ -34,17 +37,29 @@ public:
     // Compiles the stream's bytes as one chunk and runs it; errors are logged.
     void RunChunk(const cMemoryStream& chunk);
 
+    // Compiles the bytes as a chunk named after the script (errors read "name:line: ..."), pushing the function;
+    // else pushes the message and gives Lua's error status. Precompiled chunks are refused: Lua 5.1 does not check
+    // their bytecode, and damaged or hostile bytecode would crash the game.
+    static int LoadText(lua_State* state, const cMemoryStream& bytes, const std::string& scriptName);
+
     // Sets the global `name` to `function` as a closure whose one upvalue is the name.
     void BindFunction(const std::string& name, tNativeFunction function);
 
     // Null only when Lua could not allocate the state; every operation then does nothing.
     lua_State* GetState() const { return m_pState; }
+    const std::string& GetScriptName() const { return m_scriptName; }
+    cScriptBudget& GetBudget() { return m_budget; }
 
 private:
     using tArgument = std::variant<int32_t, float, std::string>;
 
     void PushArguments();
+    // Logs and removes the error of a failed call, naming the script and what was run.
+    void LogError(int status, const std::string& what);
 
+    // Declared before the state: the state allocates through it and is closed first.
+    cScriptBudget m_budget;
+    std::string m_scriptName;
     std::vector<tArgument> m_arguments;
     lua_State* m_pState = nullptr;
 };

@@ -20,7 +20,7 @@ bool cScriptResource::Load()
     if (!info.ReadData(bytes))
         return false;
     Unload();
-    m_pInterface = cScriptServer::GetInstance()->CreateInterface();
+    m_pInterface = cScriptServer::GetInstance()->CreateInterface(name);
     m_pInterface->RunChunk(bytes);
     return true;
 }

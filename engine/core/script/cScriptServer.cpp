@@ -4,6 +4,7 @@
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/resources/cResourceHandle.h"
 #include "engine/core/resources/cResourceManager.h"
+#include "engine/core/script/cScriptBudget.h"
 #include "engine/core/script/cScriptInterface.h"
 #include "engine/core/script/cScriptResource.h"
 #include "engine/core/script/cScriptStack.h"
@@ -28,8 +29,9 @@ void ScriptLog(cScriptStack* stack)
     cLogger::GetInstance()->Write(cLogger::LEVEL_INFO, __FILE__, __LINE__, line);
 }
 
-// The part of "using" after its argument was read. Lua errors raised here would jump over C++ destructors, so
-// everything that can raise runs inside lua_pcall.
+// The part of "using" after its argument was read: the count of results, or -1 when the used script was ended
+// by its budget and that end must go on up (its message on top). Lua errors raised here would jump over C++
+// destructors, so everything that can raise runs inside lua_pcall.
 int RunUsedScript(lua_State* state, const std::string& name)
 {
     EnsureResourceManager();
@@ -43,8 +45,7 @@ int RunUsedScript(lua_State* state, const std::string& name)
         return 0;
     }
     const int top = lua_gettop(state);
-    const char* data = reinterpret_cast<const char*>(bytes.GetData());
-    if (luaL_loadbuffer(state, data ? data : "", bytes.GetSize(), name.c_str()) != 0)
+    if (cScriptInterface::LoadText(state, bytes, name) != 0)
     {
         const char* message = lua_tostring(state, -1);
         LOG_ERROR("Compile error: %s\n", message ? message : "");
@@ -52,7 +53,10 @@ int RunUsedScript(lua_State* state, const std::string& name)
         return 0;
     }
     // A run-time error is returned to the caller as the message, not logged.
-    lua_pcall(state, 0, LUA_MULTRET, 0);
+    const int status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    const cScriptBudget* budget = cScriptBudget::Of(state);
+    if (status != 0 && budget && budget->IsSpent())
+        return -1;
     return lua_gettop(state) - top;
 }
 
@@ -78,9 +82,9 @@ void cScriptServer::RegisterFunction(const std::string& name, const cFunctorRef&
         m_functions.erase(name);
 }
 
-cScriptInterface* cScriptServer::CreateInterface()
+cScriptInterface* cScriptServer::CreateInterface(const std::string& scriptName)
 {
-    auto* made = new cScriptInterface();
+    auto* made = new cScriptInterface(scriptName);
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_interfaces.push_back(made);
     for (const auto& entry : m_functions)
@@ -144,5 +148,8 @@ int ScriptUsing(lua_State* state)
     // Read before any C++ object exists: a bad argument raises a Lua error, which unwinds with longjmp.
     size_t length = 0;
     const char* name = luaL_optlstring(state, 1, "", &length);
-    return RunUsedScript(state, std::string(name, length));
+    const int results = RunUsedScript(state, std::string(name, length));
+    if (results < 0)
+        lua_error(state);
+    return results;
 }

@@ -23,7 +23,8 @@ public:
     // A set reference becomes (or replaces) the function of the name; an empty one removes the name. States
     // that already exist keep the globals they have.
     void RegisterFunction(const std::string& name, const cFunctorRef& function);
-    cScriptInterface* CreateInterface();
+    // The name goes into the state's error lines.
+    cScriptInterface* CreateInterface(const std::string& scriptName = "(script)");
     // Deletes the interface; it leaves the list only while the server exists (script resources may outlive it).
     static void DestroyInterface(cScriptInterface* scriptInterface);
     // The live interface whose Lua state made the call, or null.

@@ -16,16 +16,16 @@ cXmlDocument::cXmlDocument(std::string_view rootName)
 {
 }
 
-cXmlDocument::cXmlDocument(cStream& stream)
+cXmlDocument::cXmlDocument(cStream& stream, std::string_view source)
 {
     cMemoryStream copy(stream);
-    Parse(copy);
+    Parse(copy, source);
 }
 
-bool cXmlDocument::Parse(cStream& stream)
+bool cXmlDocument::Parse(cStream& stream, std::string_view source)
 {
     std::string storage;
-    const bool parsed = ParseText(RemainingBytes(stream, storage));
+    const bool parsed = ParseText(RemainingBytes(stream, storage), source);
     stream.Seek(0, cStream::ORIGIN_END);
     return parsed;
 }
@@ -43,7 +43,7 @@ bool cXmlDocument::Save(cStream& stream) const
     return false;
 }
 
-bool cXmlDocument::ParseText(std::string_view text)
+bool cXmlDocument::ParseText(std::string_view text, std::string_view source)
 {
     // Parsed straight into the root (no tree to move afterwards); a failure restores the name and value.
     root.DeleteChildren();
@@ -51,7 +51,7 @@ bool cXmlDocument::ParseText(std::string_view text)
     std::string value;
     name.swap(root.name);
     value.swap(root.value);
-    if (cXmlParser::Parse(text.data(), text.size(), root))
+    if (cXmlParser::Parse(text.data(), text.size(), root, source))
         return true;
     root.DeleteChildren();
     root.name.swap(name);

@@ -16,17 +16,18 @@ public:
     cXmlDocument();
     explicit cXmlDocument(std::string_view rootName);
     // Copies the whole stream (from its beginning) into memory and parses the copy. The root starts without a
-    // name; a failed parse (logged) leaves it empty and unnamed.
-    explicit cXmlDocument(cStream& stream);
+    // name; a failed parse (logged with `source`, the file's name) leaves it empty and unnamed.
+    explicit cXmlDocument(cStream& stream, std::string_view source = {});
     virtual ~cXmlDocument() = default;
     cXmlDocument(const cXmlDocument&) = delete;
     cXmlDocument& operator=(const cXmlDocument&) = delete;
 
-    // Replaces the root's content by the document in `text`. On failure (logged) the root keeps its name
-    // and value and has no children or attributes.
-    bool ParseText(std::string_view text);
+    // Replaces the root's content by the document in `text`. On failure (logged, naming `source`: the file the
+    // text came from) the root keeps its name and value and has no children or attributes. An empty text, and one
+    // that ends before its root element is closed, is a failure.
+    bool ParseText(std::string_view text, std::string_view source = {});
     // The same over the bytes from the stream's position to its end; the stream is left at its end.
-    bool Parse(cStream& stream);
+    bool Parse(cStream& stream, std::string_view source = {});
 
     // Truncates the stream and writes the document into it. False (and logged) when the stream took fewer
     // bytes than written.

@@ -65,9 +65,10 @@ bool ClosesItself(const std::string& commentToken)
 class cParseRun
 {
 public:
-    cParseRun(const char* data, size_t size, cXmlNode& root)
+    cParseRun(const char* data, size_t size, cXmlNode& root, std::string_view source)
         : m_tokens(data, size)
         , m_root(root)
+        , m_source(source.empty() ? std::string_view("(unnamed text)") : source)
     {
     }
 
@@ -94,9 +95,11 @@ public:
             if (!ok)
                 return false;
             if (m_ended)
-                return true;
+                break;
         }
-        return true;
+        if (!m_ended)
+            FinishLastToken();
+        return IsComplete();
     }
 
 private:
@@ -111,7 +114,7 @@ private:
         }
         if (StartsWith(Token(), "\xEF\xBB\xBF"))
             return true;
-        LOG_WARNING("XmlError::Open tag waiting, but found :%s", Token().c_str());
+        LOG_WARNING("XmlError::Open tag waiting, but found :%s (in %s)", Token().c_str(), Source());
         return false;
     }
 
@@ -139,8 +142,8 @@ private:
     {
         if (m_depth >= cXmlParser::kMaxDepth)
         {
-            LOG_WARNING("Xml::Elements nested deeper than %i levels at %s", cXmlParser::kMaxDepth,
-                        Token().c_str());
+            LOG_WARNING("Xml::Elements nested deeper than %i levels at %s (in %s)", cXmlParser::kMaxDepth,
+                        Token().c_str(), Source());
             return false;
         }
         if (m_current)
@@ -159,12 +162,13 @@ private:
     {
         if (!m_current)
         {
-            LOG_WARNING("Xml::Closing tag %s without an open element", Token().c_str());
+            LOG_WARNING("Xml::Closing tag %s without an open element (in %s)", Token().c_str(), Source());
             return false;
         }
         if (Token() != m_current->name)
         {
-            LOG_WARNING("Xml::Looking for name %s but found", m_current->name.c_str());
+            LOG_WARNING("Xml::Looking for name %s but found %s (in %s)", m_current->name.c_str(), Token().c_str(),
+                        Source());
             return false;
         }
         CloseElement();
@@ -176,10 +180,10 @@ private:
         if (m_tokens.Is('/'))
         {
             if (!m_tokens.ReadToken())
-                return EndOfInput();
+                return EndOfEmptyElement();
             if (!m_tokens.Is('>'))
             {
-                LOG_WARNING("Xml::Missed close branch in node %s", m_current->name.c_str());
+                LOG_WARNING("Xml::Missed close branch in node %s (in %s)", m_current->name.c_str(), Source());
                 return false;
             }
             CloseElement();
@@ -203,7 +207,7 @@ private:
             return EndOfInput();
         if (!m_tokens.Is('='))
         {
-            LOG_WARNING("Xml::Expected '=' but found %s", Token().c_str());
+            LOG_WARNING("Xml::Expected '=' but found %s (in %s)", Token().c_str(), Source());
             return false;
         }
         m_tokens.ReadQuotedValue(attribute->value);
@@ -225,15 +229,57 @@ private:
         return true;
     }
 
-    // The input ended inside a construct: the tree read so far is the result.
+    // The input ended inside a construct; whether that is whole is for IsComplete to say.
     bool EndOfInput()
     {
         m_ended = true;
         return true;
     }
 
+    // The input's last byte never becomes a token: a document ending in "/>" closes its element there.
+    bool EndOfEmptyElement()
+    {
+        if (m_tokens.Is('>'))
+            CloseElement();
+        return EndOfInput();
+    }
+
+    // The token read with the input's end is left over. In a text that ends right after its last tag (as the
+    // writer leaves it, without a line feed) it is the name of a closing tag or the "/" of an empty element, and
+    // the final byte is the tag's ">".
+    void FinishLastToken()
+    {
+        if (!m_current || m_tokens.Current() != '>')
+            return;
+        const bool closingTag = m_state == STATE_CLOSING_TAG && Token() == m_current->name;
+        const bool emptyElement = m_state == STATE_START_TAG && m_tokens.Is('/');
+        if (closingTag || emptyElement)
+            CloseElement();
+    }
+
+    // A text that ends before its root element is closed was cut off or never finished; read as far as it went
+    // it would pass for a smaller document (a menu without its buttons), so it is refused.
+    bool IsComplete() const
+    {
+        if (m_root.name.empty())
+        {
+            LOG_WARNING("Xml::No element: the text is empty or cut off (in %s)", Source());
+            return false;
+        }
+        if (m_current)
+        {
+            LOG_WARNING("Xml::The text ends before element %s is closed: cut off or unclosed (in %s)",
+                        m_current->name.c_str(), Source());
+            return false;
+        }
+        return true;
+    }
+
+    const char* Source() const { return m_source.data(); }
+
     cXmlTokenizer m_tokens;
     cXmlNode& m_root;
+    std::string m_source;
     cXmlNode* m_current = nullptr;
     eState m_state = STATE_BETWEEN;
     int m_depth = 0;
@@ -242,7 +288,7 @@ private:
 
 } // namespace
 
-bool cXmlParser::Parse(const char* data, size_t size, cXmlNode& root)
+bool cXmlParser::Parse(const char* data, size_t size, cXmlNode& root, std::string_view source)
 {
-    return cParseRun(data, size, root).Run();
+    return cParseRun(data, size, root, source).Run();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 class cXmlNode;
 
@@ -12,8 +13,8 @@ public:
     // tree operations.
     static constexpr int kMaxDepth = 1000;
 
-    // Builds the tree into `root` (expected empty and unnamed) and returns true; input that ends early is no failure, the
-    // tree read so far is the result. On malformed input logs the reason, leaves the partial tree in `root`
-    // for the caller to discard and returns false.
-    static bool Parse(const char* data, size_t size, cXmlNode& root);
+    // Builds the tree into `root` (expected empty and unnamed) and returns true. On malformed input, and on a text
+    // that is empty or ends before its root element is closed, logs the reason with `source` (the file's name)
+    // and returns false, leaving the partial tree in `root` for the caller to discard.
+    static bool Parse(const char* data, size_t size, cXmlNode& root, std::string_view source = {});
 };

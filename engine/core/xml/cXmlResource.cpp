@@ -17,7 +17,9 @@ bool cXmlResource::Load()
     // Folder files hold the text; archive entries hold the binary tree written by ReadRawData.
     if (!info.path.empty())
     {
-        m_document.Parse(bytes);
+        if (!m_document.Parse(bytes, info.path))
+            LOG_ERROR("XML %s (%s) is damaged; the game goes on without what it describes", name.c_str(),
+                      info.path.c_str());
         return true;
     }
     if (ReadXmlTree(bytes, m_document.root))

@@ -1,5 +1,6 @@
 #include "engine/forms/loading/cLogoForm.h"
 
+#include "engine/core/cLogger.h"
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/boxes/MessageBoxes.h"
@@ -88,7 +89,18 @@ void cLogoForm::SelectState(uint32_t state)
     case STATE_WORKING:
         // The logo's scene did not load: nothing to show.
         if (GetChildren().IsEmpty())
+        {
+            LOG_ERROR("Logo %s: its scene has no objects; the logo is skipped", GetName().c_str());
             Hide();
+        }
+        // Its timing is the motion of its model: without it the logo would stay until a click, and the splash
+        // chain must never wait on content that failed to load.
+        else if (!IsStateAnimationFound())
+        {
+            LOG_ERROR("Logo %s: no \"working\" motion plays (its model failed to load?); the logo is skipped",
+                      GetName().c_str());
+            Hide();
+        }
         break;
     case STATE_DISAPPEAR:
         if (m_pNextForm)

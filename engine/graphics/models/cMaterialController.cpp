@@ -1,11 +1,13 @@
 #include "engine/graphics/models/cMaterialController.h"
 
+#include "engine/core/ReportOnce.h"
 #include "engine/core/cLogger.h"
 #include "engine/graphics/materials/cMaterial.h"
 #include "engine/graphics/models/cSceneData.h"
 #include "engine/graphics/textures/cTextureResource.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -19,7 +21,10 @@ bool ResolveTexture(cTextureLayer& layer, const char* name, int line)
     handle.AssignString(name);
     if (!handle)
     {
-        cLogger::GetInstance()->Log(cLogger::LEVEL_ERROR, kSource, line, "texture missing: %s", name);
+        // Once per name: every material and frame that misses the same texture would repeat the line.
+        if (IsFirstReport(std::string("texture:") + name))
+            cLogger::GetInstance()->Log(cLogger::LEVEL_ERROR, kSource, line,
+                                        "texture missing: %s; its surfaces are drawn untextured", name);
         return false;
     }
     layer.SetTextureResource(handle.Get());

@@ -1,5 +1,7 @@
 #include "engine/graphics/models/cMesh.h"
 
+#include "engine/core/ReportOnce.h"
+#include "engine/core/cLogger.h"
 #include "engine/graphics/device/cDirectXIndexBuffer.h"
 #include "engine/graphics/device/cDirectXVertexBuffer.h"
 #include "engine/graphics/device/cGraphics.h"
@@ -69,6 +71,8 @@ void cMesh::Load(const std::string& name, bool loadTextures)
     const std::string file = name.substr(0, dot);
     const std::string record = dot == std::string::npos ? "dummy" : name.substr(dot + 1);
     m_resource.SetByName(file);
+    if (!m_resource && IsFirstReport("model:" + file))
+        LOG_ERROR("Model %s.gscene is missing; the objects that use it draw nothing", file.c_str());
     const cSceneData* scene = m_resource ? m_resource->GetData() : nullptr;
     const MeshRecord* found = scene ? scene->FindMeshRecord(record) : nullptr;
     if (!found)

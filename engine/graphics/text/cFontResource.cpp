@@ -1,5 +1,6 @@
 #include "engine/graphics/text/cFontResource.h"
 
+#include "engine/core/cLogger.h"
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/resources/cResourceHandle.h"
 #include "engine/core/xml/cXmlNode.h"
@@ -77,7 +78,13 @@ void cFontResource::AcquireTextures()
 {
     ReleaseTextures();
     for (const std::string& textureName : m_data.textureNames)
-        m_pages.push_back(FindResource<cTextureResource>(textureName));
+    {
+        cTextureResource* page = FindResource<cTextureResource>(textureName);
+        if (!page)
+            LOG_ERROR("Font %s: page texture %s is missing; the text on that page is not drawn", name.c_str(),
+                      textureName.c_str());
+        m_pages.push_back(page);
+    }
 }
 
 void cFontResource::ReleaseTextures()

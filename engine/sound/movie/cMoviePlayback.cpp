@@ -56,6 +56,8 @@ void cMoviePlayback::Open(const std::string& name)
     m_video.Assign(name);
     if (!HoldsMovie(m_video))
     {
+        if (!name.empty())
+            LOG_WARNING("Movie %s (.ogv) is missing or damaged; nothing is shown in its place", name.c_str());
         m_video.Reset();
         return;
     }

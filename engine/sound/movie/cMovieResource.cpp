@@ -22,6 +22,8 @@ bool cMovieResource::Load()
         return true;
     }
     m_pMovieStream = std::make_unique<cMovieStream>(std::move(stream));
+    if (!m_pMovieStream->HasVideo())
+        LOG_ERROR("Movie \"%s\" is damaged or holds no video; it shows nothing", name.c_str());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/cFunctor.h"
 #include "engine/core/io/cMemoryStream.h"
 #include "tests/app/profiles/ProfileTestSupport.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ namespace
 {
 
 using NameList = std::vector<std::u16string>;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 class ProfileManagerTest : public ProfileTest
 {
@@ -58,7 +61,7 @@ TEST_F(ProfileManagerTest, ListFileFixtures)
         bool listKept;
     };
     const Case cases[] = {
-        {nullptr, {}, u"", true, false},
+        {nullptr, {u"Bob"}, u"", true, false}, // the lost list is rebuilt from the file's name
         {"list_two_names.data", {u"Bob", u"alice"}, u"alice", true, true},
         {"list_no_current.data", {u"Zed", u"amy"}, u"", true, true},
         {"list_compat9.data", {}, u"", false, false},
@@ -366,9 +369,12 @@ TEST_F(ProfileManagerTest, DamagedListIsKeptAsideAndDeletesNothing)
         const std::string original = ReadBytes(InDir("profiles.data"));
         dir.Write("6611198.profile", "Bob's game");
         dir.Write("9710810599101.profile", "alice's game");
+        CaptureStderr();
         Init();
+        const std::string log = GetCapturedStderr();
         EXPECT_TRUE(Manager()->IsListDamaged());
-        EXPECT_TRUE(ListedNames().empty());
+        EXPECT_EQ(ListedNames(), (NameList{u"Bob", u"alice"})) << "the players whose files remain are offered again";
+        EXPECT_NE(log.find("rebuilt from the player files found: 2 players offered again"), std::string::npos) << log;
         EXPECT_EQ(ReadBytes(InDir("profiles.data.bad")), original);
         CreateAndSelect(u"new player");
         EXPECT_TRUE(Exists("profiles.data"));
@@ -391,10 +397,9 @@ TEST_F(ProfileManagerTest, PlayerWhomADamagedListLostKeepsTheOldFileWhenTheNameI
     dir.Write("6611198.profile", "Bob's game");
     Init();
     ASSERT_TRUE(Manager()->IsListDamaged());
-    CreateAndSelect(u"Bob");
-    EXPECT_EQ(ReadBytes(InDir("6611198.profile.bad")), "Bob's game");
-    ASSERT_NE(Current(), nullptr);
-    EXPECT_TRUE(Current()->IsLoaded()) << "the new Bob starts afresh, not from the old bytes";
+    ASSERT_EQ(ListedNames(), NameList{u"Bob"}) << "rebuilt from the file";
+    ASSERT_TRUE(Manager()->SelectProfile(u"Bob"));
+    EXPECT_EQ(ReadBytes(InDir("6611198.profile")), "Bob's game") << "selecting reads the file, never replaces it";
 
     // In a later run the kept list still protects what is left of the old files.
     SingletoneBase::DestroyAll();
@@ -409,25 +414,32 @@ TEST_F(ProfileManagerTest, PlayerWhomADamagedListLostKeepsTheOldFileWhenTheNameI
     EXPECT_EQ(ReadBytes(InDir("6797116.profile.bad")), "Cat's game");
 }
 
-TEST_F(ProfileManagerTest, PlayerFilesOfAMissingListAreKeptAsideNotDeleted)
+TEST_F(ProfileManagerTest, PlayerFilesOfAMissingListAreOfferedAgainAndUnnamedOnesKeptAside)
 {
     dir.Write("6611198.profile", "Bob's game");
     dir.Write("9710810599101.profile", "alice's game");
+    dir.Write("-61-87108111105115101.profile", "\xC3\xA9loise's game"); // a name beyond ASCII
+    dir.Write("7.profile", "no name encodes as this"); // byte 7 is no character of a name
+    CaptureStderr();
     Init();
-    // A lost player who comes back under the same name starts afresh; the old game is kept.
-    CreateAndSelect(u"alice");
-    EXPECT_EQ(ReadBytes(InDir("9710810599101.profile.bad")), "alice's game");
-    // The list save that follows keeps the other lost players' files too.
-    EXPECT_FALSE(Exists("6611198.profile"));
-    EXPECT_EQ(ReadBytes(InDir("6611198.profile.bad")), "Bob's game");
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(ListedNames(), (NameList{u"Bob", u"alice", u"\u00e9loise"}));
+    EXPECT_NE(log.find("profiles.data is missing; rebuilt from the player files found: 3 players offered again, "
+                       "1 files without a player name kept"),
+              std::string::npos)
+        << log;
+    ASSERT_TRUE(Manager()->SelectProfile(u"alice"));
+    // The list save of the selection keeps every player's file; the unnamed one goes aside, never away.
+    EXPECT_EQ(ReadBytes(InDir("6611198.profile")), "Bob's game");
+    EXPECT_EQ(ReadBytes(InDir("7.profile.bad")), "no name encodes as this");
 
-    // With the list back on disk, the next run finds the new player and leaves the kept file alone.
+    // With the list back on disk, the next run reads it and rebuilds nothing.
     SingletoneBase::DestroyAll();
     Manager()->SetSettingsStore(&settings);
+    CaptureStderr();
     Init();
-    Manager()->SaveProfileList();
-    EXPECT_EQ(ReadBytes(InDir("6611198.profile.bad")), "Bob's game");
-    EXPECT_EQ(ListedNames(), NameList{u"alice"});
+    EXPECT_EQ(GetCapturedStderr().find("rebuilt"), std::string::npos);
+    EXPECT_EQ(ListedNames(), (NameList{u"Bob", u"alice", u"\u00e9loise"}));
 }
 
 TEST_F(ProfileManagerTest, EmptyListFileCountsAsDamaged)
@@ -507,6 +519,66 @@ TEST_F(ProfileManagerTest, DamagedProfileIsRepairedAndKeptAside)
     EXPECT_TRUE(Current()->IsLoaded());
     EXPECT_EQ(ReadBytes(InDir(EncodeProfileFileName(u"one", true) + ".bad")), damaged);
     EXPECT_EQ(ListedNames(), (NameList{u"one", u"two"}));
+}
+
+// A player's file damaged each way, or gone: a line names the file, the damaged bytes are kept aside, and the
+// player goes on with a fresh game under the same name.
+TEST_F(ProfileManagerTest, ADamagedOrMissingPlayerFileIsNamedAndThePlayerGoesOnAfresh)
+{
+    Init();
+    CreateAndSelect(u"one");
+    Current()->gameData = "a long way into the game";
+    ASSERT_TRUE(Current()->Save());
+    CreateAndSelect(u"two");
+    const std::string file = EncodeProfileFileName(u"one", true);
+    const std::string whole = ReadBytes(InDir(file));
+    std::string flipped = whole;
+    flipped[whole.size() - 3] ^= 0x20; // the checksum no longer matches
+    std::string huge = whole;
+    huge[3] = char(0x7F); // a payload length of 2 GiB
+    struct sCase
+    {
+        const char* damage;
+        bool present;
+        std::string content;
+        const char* line;
+    };
+    // The file goes first: once repaired, the player counts as made in this run, whose file may not exist yet.
+    const sCase cases[] = {
+        {"gone", false, "", "of a listed player is missing; the player goes on from the start"},
+        {"emptied", true, "", "is damaged"},
+        {"cut in half", true, whole.substr(0, whole.size() / 2), "is damaged"},
+        {"a bit flipped", true, flipped, "is damaged"},
+        {"a huge length", true, huge, "is damaged"},
+    };
+    // Listed in an earlier run: the manager of this run did not make the player.
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    Init();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        std::filesystem::remove(InDir(file + ".bad"));
+        if (c.present)
+            dir.Write(file, c.content);
+        else
+            std::filesystem::remove(InDir(file));
+        CaptureStderr();
+        ASSERT_TRUE(Manager()->SelectProfile(u"one"));
+        Manager()->RepairDamagedProfile();
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, file), c.present ? 2u : 1u) << "the line naming it, and where it was kept\n" << log;
+        EXPECT_EQ(CountOf(log, c.line), 1u) << log;
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_TRUE(Current()->IsLoaded());
+        EXPECT_EQ(Current()->GetName(), u"one");
+        EXPECT_EQ(Current()->gameData, "") << "a fresh game, not a made-up one";
+        if (c.present)
+        {
+            EXPECT_EQ(ReadBytes(InDir(file + ".bad")), c.content);
+        }
+        ASSERT_TRUE(Manager()->SelectProfile(u"two"));
+    }
 }
 
 TEST_F(ProfileManagerTest, ShowProfileInfoGoesToTheCurrentProfileOrTheHandler)

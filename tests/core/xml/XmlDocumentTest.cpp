@@ -19,8 +19,12 @@ struct ParseCase
 TEST(XmlParse, EdgeCaseTable)
 {
     const ParseCase cases[] = {
-        {"empty input", "", true, "''"},
-        {"declaration and white space only", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n \t\r\n", true, "''"},
+        // A text without a whole root element was emptied or cut off: read as far as it went it would pass for a
+        // smaller document.
+        {"empty input fails", "", false, "'keep'"},
+        {"declaration and white space only fails", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n \t\r\n", false, "'keep'"},
+        {"root closed by the very last byte", "<a><b/></a>", true, "'a'('b')"},
+        {"empty root closed by the very last byte", "<a x=\"1\"/>", true, "'a'['x'='1']"},
         {"byte-order mark before the root", "\xEF\xBB\xBF<a x=\"1\"/> ", true, "'a'['x'='1']"},
         {"empty element with blank before />", "<a / > ", true, "'a'"},
         {"attributes keep order and duplicates", "<a k=\"1\" j=\"2\" k=\"3\"/> ", true, "'a'['k'='1','j'='2','k'='3']"},
@@ -38,9 +42,10 @@ TEST(XmlParse, EdgeCaseTable)
         {"comment before and inside", "<!-- c <b> --><a><!-- x --><b/></a> ", true, "'a'('b')"},
         {"comment closed inside its own token", "<!---->\n<a/> ", true, "'a'"},
         {"declaration anywhere is skipped", "<a><?xml version=\"1.0\"?><b/></a> ", true, "'a'('b')"},
-        // The final byte is lookahead only: it never becomes part of a text.
-        {"cut off inside an element", "<a><b x=\"1\"><c>text", true, "'a'('b'['x'='1']('c'{'tex'}))"},
-        {"cut off inside a quoted value", "<a v=\"never closed", true, "'a'['v'='never close']"},
+        {"cut off inside an element fails", "<a><b x=\"1\"><c>text", false, "'keep'"},
+        {"cut off inside a quoted value fails", "<a v=\"never closed", false, "'keep'"},
+        {"cut off inside a closing tag fails", "<a><b></b></", false, "'keep'"},
+        {"root never closed fails", "<a><b/> ", false, "'keep'"},
         {"second top-level element adds to the root", "<a x=\"1\"><b/></a><c y=\"2\"><d/></c> ", true,
          "'c'['x'='1','y'='2']('b' 'd')"},
         {"a later text replaces an earlier one", "<a>one</a><a>two</a> ", true, "'a'{'two'}"},

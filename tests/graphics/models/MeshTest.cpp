@@ -280,3 +280,49 @@ TEST_F(MeshTest, FailedLoadClearsTheRecordAndKeepsTheMaterials)
     mesh.SetModel("");
     EXPECT_EQ(mesh.GetMeshRecord(), nullptr);
 }
+
+// A model file damaged each way, or not there at all: the mesh draws nothing, and a line names the model.
+TEST_F(MeshTest, ADamagedOrMissingModelDrawsNothingWithALineNamingIt)
+{
+    ModelDescription d;
+    d.meshes.push_back(Quad("dummy", {}));
+    const std::string whole = FileOf(d);
+    std::string flipped = whole;
+    flipped[4 + 8 * 3 + 3] ^= 0x40; // a section offset now points a gigabyte past the end
+    std::string huge = whole;
+    huge[4 + 8 * 3 + 4] = char(0xFF); // a section count far past the file's end
+    huge[4 + 8 * 3 + 7] = char(0x7F);
+    struct sCase
+    {
+        const char* damage;
+        std::string bytes;
+    };
+    const sCase cases[] = {
+        {"emptied", ""},
+        {"cut in half", whole.substr(0, whole.size() / 2)},
+        {"a bit flipped in a section offset", flipped},
+        {"a huge count", huge},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        Add("gscene", "shed", c.bytes.data(), c.bytes.size());
+        {
+            CaptureStderr();
+            cMesh mesh;
+            mesh.Load("shed", false);
+            const std::string log = GetCapturedStderr();
+            EXPECT_EQ(mesh.GetMeshRecord(), nullptr);
+            EXPECT_NE(log.find("model \"shed\""), std::string::npos) << log;
+        }
+        Clear();
+    }
+    CaptureStderr();
+    cMesh first;
+    first.Load("barn.roof", false);
+    cMesh second;
+    second.Load("barn", false);
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(first.GetMeshRecord(), nullptr);
+    EXPECT_EQ(CountOf(log, "Model barn.gscene is missing; the objects that use it draw nothing"), 1u) << log;
+}

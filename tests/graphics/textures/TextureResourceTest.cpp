@@ -419,3 +419,82 @@ TEST_F(TextureResourceTest, TextureKindReadsPvrAndGimFiles)
     EXPECT_EQ(CountOf(log, "Loading image failed"), 1u) << log;
     EXPECT_EQ(CountOf(log, "cResourceTexture Texture ['cut'] loading failed."), 1u) << log;
 }
+
+namespace
+{
+// An uncompressed 32-bit TGA as a plain writer leaves it: header, then the pixels.
+std::vector<uint8_t> PlainTga(uint16_t width, uint16_t height)
+{
+    std::vector<uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = uint8_t(width);
+    bytes[13] = uint8_t(width >> 8);
+    bytes[14] = uint8_t(height);
+    bytes[15] = uint8_t(height >> 8);
+    bytes[16] = 32;
+    bytes.resize(18 + size_t(width) * height * 4, 0x80);
+    return bytes;
+}
+
+std::vector<uint8_t> FirstBytes(const std::vector<uint8_t>& bytes, size_t count)
+{
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::min(count, bytes.size()));
+}
+} // namespace
+
+// Each image kind damaged each way: no pixels are made up, the texture loads without them, and the lines name the
+// texture and the reason.
+TEST_F(TextureResourceTest, ADamagedImageLoadsNoPixelsWithLinesNamingItAndTheReason)
+{
+    const std::vector<uint8_t> png = Encode(eFileKind::Png, Quadrants(16, 8), 16, 8);
+    const std::vector<uint8_t> runLengthTga = Encode(eFileKind::Tga, Quadrants(16, 8), 16, 8);
+    const std::vector<uint8_t> plainTga = PlainTga(16, 8);
+    const std::vector<uint8_t> bmp = Encode(eFileKind::Bmp, Quadrants(16, 8), 16, 8);
+    std::vector<uint8_t> flippedPng = png;
+    flippedPng[1] ^= 0x04; // "PNG" no longer reads as its magic
+    std::vector<uint8_t> hugeTga = FirstBytes(PlainTga(4102, 204), 25); // a 25-byte file claiming 4102 x 204
+    std::vector<uint8_t> wideBmp = bmp;
+    wideBmp[18] = 0x00;
+    wideBmp[19] = 0x10; // 4096 pixels wide in a file of a few hundred bytes
+    struct sCase
+    {
+        const char* extension;
+        const char* damage;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const sCase cases[] = {
+        {"png", "cut in half", FirstBytes(png, png.size() / 2), "image damaged"},
+        {"png", "emptied", {}, "unknown image format"},
+        {"png", "a bit flipped in its magic", flippedPng, "unknown image format"},
+        {"tga", "plain pixels cut in half", FirstBytes(plainTga, plainTga.size() / 2), "image cut off"},
+        {"tga", "run-length packets cut in half", FirstBytes(runLengthTga, runLengthTga.size() / 2), "image cut off"},
+        {"tga", "a huge size claimed by 25 bytes", hugeTga, "image cut off"},
+        {"bmp", "rows cut in half", FirstBytes(bmp, bmp.size() / 2), "image cut off"},
+        {"bmp", "a huge width", wideBmp, "image cut off"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.extension) + ": " + c.damage);
+        cTextureResource* texture = Make(c.extension, "damaged", c.bytes);
+        CaptureStderr();
+        texture->Acquire();
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, "Texture ['damaged'] loading failed."), 1u) << log;
+        EXPECT_EQ(CountOf(log, c.reason), 1u) << log;
+        ASSERT_NE(texture->GetTexture(), nullptr);
+        EXPECT_FALSE(texture->GetTexture()->HasTexture());
+        texture->Release();
+        for (auto& resource : m_resources)
+            resource->UnregisterName();
+        m_resources.clear();
+    }
+    // The whole files still load.
+    for (const auto& [extension, bytes] : {std::pair{"tga", plainTga}, {"tga", runLengthTga}, {"bmp", bmp}})
+    {
+        cTextureResource* texture = Make(extension, std::string("whole_") + extension + std::to_string(bytes.size()), bytes);
+        texture->Acquire();
+        ASSERT_NE(texture->GetTexture(), nullptr);
+        EXPECT_TRUE(texture->GetTexture()->HasTexture()) << extension;
+    }
+}

@@ -5,6 +5,7 @@
 #include "engine/graphics/textures/image/cGimPicture.h"
 #include "engine/graphics/textures/image/cJpegImage.h"
 #include "engine/graphics/textures/image/cDecodedImage.h"
+#include "engine/graphics/textures/image/RasterExtent.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <stb_image.h>
@@ -59,6 +60,8 @@ bool DecodeStb(const uint8_t* data, size_t size, cDecodedImage& image, std::stri
         *error = "image size " + std::to_string(width) + " x " + std::to_string(height) + " out of range";
         return false;
     }
+    if (!HasWholeRaster(data, size, error))
+        return false;
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, int(size), &w, &h, &channels, 4),
                                                      stbi_image_free);

@@ -1,0 +1,1 @@
+function on_start() while true do end end

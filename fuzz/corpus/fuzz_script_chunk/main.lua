@@ -1,0 +1,13 @@
+-- The game's main script. The game calls on_start when a new player starts: the player meets the intro dialog,
+-- then the mayor's letter, then the hill at dusk.
+function on_start()
+    show_dialog("intro", "on_intro_closed")
+end
+
+function on_intro_closed()
+    show_document("letter", "on_letter_closed")
+end
+
+function on_letter_closed()
+    show_video("sample_movie", "")
+end

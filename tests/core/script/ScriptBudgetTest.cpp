@@ -1,0 +1,188 @@
+#include "engine/core/script/cScriptBudget.h"
+#include "tests/core/script/ScriptTestSupport.h"
+#include "tests/support/TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+class ScriptBudgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SingletoneBase::DestroyAll();
+        cScriptBudget::ClearStopRequest();
+    }
+    void TearDown() override
+    {
+        cScriptBudget::ClearStopRequest();
+        m_resources.Clear();
+        SingletoneBase::DestroyAll();
+    }
+
+    // A script resource of that name, loaded, with a short time per call.
+    cScriptInterface* Load(const std::string& name, const std::string& chunk)
+    {
+        cScriptResource* script = m_resources.Add(name, chunk);
+        EXPECT_TRUE(script->Load());
+        script->GetInterface()->GetBudget().SetCallSeconds(kShortCall);
+        return script->GetInterface();
+    }
+
+    static constexpr double kShortCall = 0.2;
+    ScriptResources m_resources;
+};
+
+// Every way a script could keep a call from the game going: each call ends with a line that names the script and
+// the function, and the script answers the next call.
+TEST_F(ScriptBudgetTest, ARunawayCallEndsNamedAndTheScriptGoesOn)
+{
+    struct sCase
+    {
+        const char* why;
+        const char* body;
+    };
+    const sCase cases[] = {
+        {"plain endless loop", "while true do end"},
+        {"the end caught by pcall and ignored", "while true do pcall(function() while true do end end) end"},
+        {"the end caught by xpcall", "while true do xpcall(function() while true do end end, print) end"},
+        {"the end caught by a coroutine", "while true do coroutine.resume(coroutine.create(function() while true do end end)) end"},
+        {"an endless loop in a used script", "using('spin')"},
+    };
+    m_resources.Add("spin", "while true do end");
+    for (const sCase& c : cases)
+    {
+        cScriptInterface* script =
+            Load("levels/runaway.lua", std::string("function Run() ") + c.body + " end\nfunction Alive() return true end");
+        CaptureStderr();
+        script->CallFunction("Run");
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, "Script levels/runaway.lua, function Run: ended: it ran longer than 0.2 s"), 1u)
+            << c.why << "\n" << log;
+        bool alive = false;
+        script->CallFunction("Alive");
+        script->GetBoolResult(alive);
+        EXPECT_TRUE(alive) << c.why;
+        m_resources.Clear();
+        m_resources.Add("spin", "while true do end");
+    }
+}
+
+TEST_F(ScriptBudgetTest, AScriptThatAllocatesWithoutEndIsRefusedMoreMemoryAndGoesOn)
+{
+    cScriptInterface* script = Load("hoarder.lua", "function Hoard() t = {} while true do t[#t + 1] = {} end end\n"
+                                                   "function Release() t = nil collectgarbage() return true end");
+    constexpr size_t kLimit = size_t(4) << 20;
+    script->GetBudget().SetMemoryBytes(kLimit);
+    script->GetBudget().SetCallSeconds(3600.0); // a loaded machine must not end it by time first
+    CaptureStderr();
+    script->CallFunction("Hoard");
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "Script hoarder.lua, function Hoard: ended: it needed more than its 4194304 bytes"), 1u)
+        << log;
+    EXPECT_LE(script->GetBudget().GetBytesInUse(), kLimit);
+    bool released = false;
+    script->CallFunction("Release");
+    script->GetBoolResult(released);
+    EXPECT_TRUE(released);
+    EXPECT_LT(script->GetBudget().GetBytesInUse(), kLimit / 2) << "the memory came back once the script let go";
+}
+
+// What a termination signal does while the main thread is stuck in a script: the call ends within a second of the
+// request, although its own time would last far longer.
+TEST_F(ScriptBudgetTest, AQuitRequestEndsTheRunningCallWithinASecond)
+{
+    cScriptInterface* script = Load("main.lua", "function on_start() while true do end end");
+    script->GetBudget().SetCallSeconds(3600.0);
+    std::chrono::steady_clock::time_point requested;
+    std::thread quitter([&requested] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        requested = std::chrono::steady_clock::now();
+        cScriptBudget::RequestStop();
+    });
+    CaptureStderr();
+    script->CallFunction("on_start");
+    const auto ended = std::chrono::steady_clock::now();
+    quitter.join();
+    const std::string log = GetCapturedStderr();
+    EXPECT_LT(std::chrono::duration<double>(ended - requested).count(), 1.0);
+    EXPECT_EQ(CountOf(log, "Script main.lua, function on_start: ended: the game is quitting"), 1u) << log;
+}
+
+TEST_F(ScriptBudgetTest, ErrorsNameTheScriptAndTheFunction)
+{
+    struct sCase
+    {
+        const char* chunk;
+        const char* call; // null: the error comes from loading
+        const char* expected;
+    };
+    const sCase cases[] = {
+        {"function Broken()\n  return nil + 1\nend", "Broken",
+         "Script quests/broken.lua, function Broken: quests/broken.lua:2: attempt to perform arithmetic on a nil value"},
+        {"function (", nullptr, "Script quests/broken.lua, compiling: quests/broken.lua:1:"},
+        {"error('at load')", nullptr, "Script quests/broken.lua, main chunk: quests/broken.lua:1: at load"},
+    };
+    for (const sCase& c : cases)
+    {
+        CaptureStderr();
+        cScriptInterface* script = Load("quests/broken.lua", c.chunk);
+        if (c.call)
+            script->CallFunction(c.call);
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, c.expected), 1u) << log;
+        EXPECT_EQ(CountOf(log, "[string"), 0u) << log;
+        m_resources.Clear();
+    }
+}
+
+// The game's main script damaged each way: the line names the script, what still compiles still answers, and the
+// game goes on.
+TEST_F(ScriptBudgetTest, ADamagedScriptIsNamedAndTheGameGoesOn)
+{
+    const std::string whole = "function on_start()\n    show_dialog('intro', 'on_intro_closed')\nend\n"
+                              "function Alive() return true end\n";
+    std::string flipped = whole;
+    flipped[whole.find('(')] ^= 0x01; // "(" becomes ")"
+    struct sCase
+    {
+        const char* damage;
+        std::string chunk;
+        const char* expected; // null: no line
+        bool alive;           // the function after the damage still answers
+    };
+    const sCase cases[] = {
+        {"cut in the middle", whole.substr(0, whole.size() / 2), "Script main.lua, compiling: main.lua:", false},
+        {"a bit flipped", flipped, "Script main.lua, compiling: main.lua:1:", false},
+        {"bytes that are no text", std::string("\x1bLua\xff\x00\x01", 7), "Script main.lua, compiling:", false},
+        {"a used script cut off", "using('levels/cut')\n" + whole, "Compile error: levels/cut:1:", true},
+        {"emptied", "", nullptr, false},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        m_resources.Add("levels/cut", "function Half(");
+        CaptureStderr();
+        cScriptInterface* script = Load("main.lua", c.chunk);
+        bool alive = false;
+        script->CallFunction("Alive");
+        script->GetBoolResult(alive);
+        const std::string log = GetCapturedStderr();
+        if (c.expected)
+            EXPECT_EQ(CountOf(log, c.expected), 1u) << log;
+        else
+            EXPECT_EQ(log, "");
+        EXPECT_EQ(alive, c.alive);
+        m_resources.Clear();
+    }
+}
+
+} // namespace
