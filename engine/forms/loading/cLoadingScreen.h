@@ -67,7 +67,7 @@ protected:
     virtual void LoadStage() = 0;
     // Once, on the main thread, when the done flag is first seen set. The close button is the derived screen's
     // to bind again here.
-    virtual void OnLoaded() = 0;
+    void OnLoaded() override = 0;
 
     // From the stages: the last stage has run / the fraction of the work done (0 to 1).
     void SetDone() { m_bDone.store(true); }
