@@ -41,7 +41,8 @@ endfunction()
 # sanitizer program costs far more than most cases, so one process per case would spend the suite's time in
 # start-ups. A shard's output names each failing case (`ctest --output-on-failure`); one case runs alone through
 # the program's --gtest_filter (tests/README.md). EACH_CASE gives every case an entry of its own, found by running
-# the program after it is built: for the few long whole-program cases, which CTest then spreads over the cores.
+# the program after it is built: for the few long whole-program cases, which CTest then spreads over the cores,
+# and for a suite whose cases need a process each.
 set(kFmCasesPerShard 80)
 function(fm_test_suite name)
   cmake_parse_arguments(A "EACH_CASE" "" "LIBS;SOURCES;LABELS" ${ARGN})
@@ -65,8 +66,13 @@ function(fm_test_suite name)
     if(A_LABELS)
       list(GET A_LABELS 0 label)
     endif()
+    # CTest starts the costliest entries first: the whole-program cases, so that they run beside the rest.
+    set(cost 0)
+    if(label STREQUAL "e2e")
+      set(cost 1000)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${label} TIMEOUT 900 COST 1000 ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
+      PROPERTIES LABELS ${label} TIMEOUT 900 COST ${cost} ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
     return()
   endif()
   fm_count_test_cases(cases ${srcs})

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -23,6 +24,7 @@ constexpr double kStorySeconds = 120.0;
 constexpr double kQuitSeconds = 60.0;
 // A box closing or opening after a key or a click, a few frames.
 constexpr double kBoxSeconds = 5.0;
+constexpr auto kSettleTime = std::chrono::seconds(4);
 constexpr const char* kTitle = "Loading...";
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
 // "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
@@ -112,15 +114,23 @@ protected:
             return WaitUntil(kBoxSeconds, [&] { return Exists(kProfileList); });
         });
     }
-    // The story covers the menu until it has gone by: a click in the corner at a time until the menu shows.
+    // The story (a dialog, the letter, the movie) starts a moment after the name is accepted and covers the menu
+    // until it has gone by: a click in the corner at a time until all of the menu's buttons show and stay for a
+    // few seconds, longer than the story takes between two of its steps.
     bool LetTheStoryGoBy()
     {
+        std::optional<std::chrono::steady_clock::time_point> shownSince;
         return WaitUntil(kStorySeconds, [&] {
-            if (MenuShowsAllButtons())
-                return true;
-            window->ClickAt(kCornerX, kCornerY);
-            return false;
-        }, std::chrono::milliseconds(1000));
+            const auto now = std::chrono::steady_clock::now();
+            if (!MenuShowsAllButtons())
+            {
+                shownSince.reset();
+                window->ClickAt(kCornerX, kCornerY);
+                return false;
+            }
+            shownSince = shownSince.value_or(now);
+            return now - *shownSince >= kSettleTime;
+        }, std::chrono::milliseconds(500));
     }
     // Clicks the quit button and says yes with Enter until the game ends.
     bool QuitThroughTheQuestion(int& exitCode)
