@@ -115,17 +115,17 @@ protected:
         });
     }
     // The story (a dialog, the letter, the movie) starts a moment after the name is accepted and covers the menu
-    // until it has gone by: a click in the corner at a time until all of the menu's buttons show and stay for a
-    // few seconds, longer than the story takes between two of its steps.
+    // until it has gone by: a click in the corner at a time (on the bare menu it lands on no button) until all of
+    // the menu's buttons show and stay for a few seconds, longer than the story takes between two of its steps.
     bool LetTheStoryGoBy()
     {
         std::optional<std::chrono::steady_clock::time_point> shownSince;
         return WaitUntil(kStorySeconds, [&] {
+            window->ClickAt(kCornerX, kCornerY);
             const auto now = std::chrono::steady_clock::now();
             if (!MenuShowsAllButtons())
             {
                 shownSince.reset();
-                window->ClickAt(kCornerX, kCornerY);
                 return false;
             }
             shownSince = shownSince.value_or(now);
