@@ -101,7 +101,7 @@ protected:
     }
     // Answers the boxes until the player exists: Enter closes a message box (and does nothing to an empty name
     // entry). Keys typed while a box is closing would be lost, so the name is typed once the window has changed
-    // (the box has gone) or, with no box to close, after a short wait.
+    // (the box is going) and then stays the same for half a second (it has gone); with no box, after a short wait.
     bool EnterPlayerName()
     {
         return WaitUntil(kNameSeconds, [&] {
@@ -109,6 +109,10 @@ protected:
             window->Capture(before);
             window->Key("Return");
             WaitUntil(kBoxSeconds, [&] { return window->Capture(after) && after.pixels != before.pixels; });
+            WaitUntil(kBoxSeconds, [&] {
+                before = after;
+                return window->Capture(after) && after.pixels == before.pixels;
+            }, std::chrono::milliseconds(500));
             window->Type("Skier");
             window->Key("Return");
             return WaitUntil(kBoxSeconds, [&] { return Exists(kProfileList); });
