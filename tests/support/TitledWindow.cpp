@@ -6,7 +6,10 @@ namespace {
 
 // A re-created window shows within a few frames; a slow sanitizer build under load takes some seconds for them.
 constexpr double kLookUpSeconds = 20.0;
-constexpr double kToolSeconds = 20.0;
+constexpr double kToolSeconds = 60.0;
+// Programs read keys once a frame, and a sanitizer build on a loaded machine draws only a few frames a second: a
+// key pressed and released within one frame would be lost.
+constexpr const char* kKeyDelayMs = "300";
 
 } // namespace
 
@@ -48,7 +51,7 @@ bool TitledWindow::Key(const std::string& key)
 bool TitledWindow::Type(const std::string& text)
 {
     return OnCurrentWindow([&](unsigned long window) {
-        return Xdo({"mousemove", "--window", std::to_string(window), "5", "5", "type", "--delay", "100", text});
+        return Xdo({"mousemove", "--window", std::to_string(window), "5", "5", "type", "--delay", kKeyDelayMs, text});
     });
 }
 
