@@ -9,13 +9,18 @@ CMAKE_GEN   += -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCH
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 endif
+# Worktrees share ccache's results for precompiled headers only when it ignores their time stamps.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 BUILD_RUN   := build/release
 BUILD_TEST  := build/test
 BUILD_TSAN  := build/tsan
-BUILD_FUZZ  := build/fuzz
 FUZZ_SECONDS ?= 5
+# The test build: clang with AddressSanitizer and UndefinedBehaviorSanitizer. Its libraries carry libFuzzer's
+# coverage hooks, so the fuzz targets link the same objects as the tests and nothing is compiled twice.
+TEST_CONFIG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+               -DFM_SANITIZE=address,undefined -DFM_FUZZ=ON
 
-.PHONY: run test deps build-run build-test tsan fuzz bench sounds models movies
+.PHONY: run test test-one ci deps build-run build-all build-test tsan fuzz bench sounds models movies
 
 deps:
 	@scripts/install-deps.sh
@@ -27,14 +32,27 @@ build-run: deps
 run: build-run
 	cd content && ../$(BUILD_RUN)/main/frostmarrowbay
 
+# Everything (the game, tests, benchmarks, tools) optimised with GCC: the warnings only an optimiser finds.
+build-all: deps
+	cmake -S . -B $(BUILD_RUN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_RUN) -j $(JOBS)
+
 build-test: deps
-	cmake -S . -B $(BUILD_TEST) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFM_SANITIZE=address,undefined
+	cmake -S . -B $(BUILD_TEST) $(CMAKE_GEN) $(TEST_CONFIG)
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 
 # The fuzzers run first so that CTest's summary closes the output.
 test: build-test
-	$(MAKE) --no-print-directory fuzz
+	scripts/run-fuzzers.sh $(BUILD_TEST)/fuzz $(FUZZ_SECONDS) $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+
+# One test, or every test a GoogleTest filter matches, from the test build: make test-one T='Suite.Case'.
+test-one:
+	scripts/run-test.sh $(BUILD_TEST) '$(T)'
+
+# What CI runs (.ci/run): every test, then the whole tree built once more, optimised.
+ci: test
+	$(MAKE) --no-print-directory build-all
 
 # The thread tests (label "tsan") once more, under ThreadSanitizer; `make test` runs them under ASan+UBSan.
 tsan: deps
@@ -42,11 +60,11 @@ tsan: deps
 	cmake --build $(BUILD_TSAN) -j $(JOBS)
 	cd $(BUILD_TSAN) && ctest --output-on-failure -j $(JOBS) -L tsan
 
-# libFuzzer targets, each run for a few seconds on its seed corpus.
+# libFuzzer targets (built by the test build), each run for a few seconds on its seed corpus.
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFM_FUZZ=ON
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
-	scripts/run-fuzzers.sh $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
+	cmake -S . -B $(BUILD_TEST) $(CMAKE_GEN) $(TEST_CONFIG)
+	cmake --build $(BUILD_TEST) -j $(JOBS) --target fuzz_all
+	scripts/run-fuzzers.sh $(BUILD_TEST)/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 bench: build-run
 	cmake --build $(BUILD_RUN) -j $(JOBS)

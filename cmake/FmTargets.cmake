@@ -34,10 +34,18 @@ function(fm_library name)
 endfunction()
 
 # One GoogleTest program per test folder: every .cpp of the folder and its topic subfolders (or SOURCES when given).
-#   fm_test_suite(<name> LIBS <targets...> [SOURCES <files...>] [LABELS <labels...>])
+#   fm_test_suite(<name> LIBS <targets...> [SOURCES <files...>] [LABELS <labels...>] [EACH_CASE])
 # Tests find their fixtures through FM_SOURCE_DIR.
+#
+# CTest runs a program in a few shards (GoogleTest's own sharding, about kFmCasesPerShard cases each): starting a
+# sanitizer program costs far more than most cases, so one process per case would spend the suite's time in
+# start-ups. A shard's output names each failing case (`ctest --output-on-failure`); one case runs alone through
+# the program's --gtest_filter (tests/README.md). EACH_CASE gives every case an entry of its own, found by running
+# the program after it is built: for the few long whole-program cases, which CTest then spreads over the cores,
+# and for a suite whose cases need a process each.
+set(kFmCasesPerShard 80)
 function(fm_test_suite name)
-  cmake_parse_arguments(A "" "" "LIBS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(A "EACH_CASE" "" "LIBS;SOURCES;LABELS" ${ARGN})
   if(A_SOURCES)
     set(srcs ${A_SOURCES})
   else()
@@ -50,12 +58,50 @@ function(fm_test_suite name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} fm_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE FM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              FM_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Extra labels go on the folder: gtest_discover_tests spreads a list-valued property over separate arguments.
-  if(A_LABELS)
-    set_property(DIRECTORY APPEND PROPERTY LABELS ${A_LABELS})
+  # GoogleTest's headers are most of a test file's compile time; each program parses them once.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(A_EACH_CASE)
+    # gtest_discover_tests spreads a list-valued property over separate arguments: the first label only.
+    set(label unit)
+    if(A_LABELS)
+      list(GET A_LABELS 0 label)
+    endif()
+    # CTest starts the costliest entries first: the whole-program cases, so that they run beside the rest.
+    set(cost 0)
+    if(label STREQUAL "e2e")
+      set(cost 1000)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${label} TIMEOUT 900 COST ${cost} ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
+    return()
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS unit TIMEOUT 120 ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
+  fm_count_test_cases(cases ${srcs})
+  math(EXPR shards "(${cases} + ${kFmCasesPerShard} - 1) / ${kFmCasesPerShard}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    set(entry ${name})
+    if(shards GREATER 1)
+      math(EXPR number "${shard} + 1")
+      set(entry ${name}-${number}of${shards})
+    endif()
+    add_test(NAME ${entry} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${entry} PROPERTIES LABELS "unit;${A_LABELS}" TIMEOUT 600
+      ENVIRONMENT "${FM_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
+# How many cases the sources define (parameterised ones count once), for the number of shards.
+function(fm_count_test_cases out)
+  set(count 0)
+  foreach(src ${ARGN})
+    file(STRINGS ${src} cases REGEX "^(TYPED_)?TEST(_F|_P)?\\(")
+    list(LENGTH cases n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
 # A benchmark program: bench_<name> from the given sources.

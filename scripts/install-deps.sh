@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   # build tools
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   # libraries the game links
   libsdl2-dev liblua5.1-0-dev zlib1g-dev libogg-dev libvorbis-dev libtheora-dev libopenal-dev
   libjpeg-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri libx11-dev

@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Runs every built fuzz target for a few seconds on its seed corpus (fuzz/corpus/<target>/).
+# Runs every built fuzz target for a few seconds on its seed corpus (fuzz/corpus/<target>/), several at a time.
+#   run-fuzzers.sh <folder of fuzz_* programs> <seconds each> [targets at a time]
 set -euo pipefail
-dir=$1 seconds=$2
+dir=$1 seconds=$2 jobs=${3:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
-count=0
-for target in "$dir"/fuzz_*; do
-  [ -x "$target" ] || continue
+export root seconds
+
+run_one() {
+  local target=$1 name work
   name=$(basename "$target")
-  [ "$name" = fuzz_all ] && continue
   work=$(mktemp -d)
   [ -d "$root/fuzz/corpus/$name" ] && cp -r "$root/fuzz/corpus/$name/." "$work/"
-  echo "== $name (${seconds}s)"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>"$work.log" \
-    || { tail -60 "$work.log"; exit 1; }
+  if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>"$work.log"; then
+    echo "== $name failed"
+    tail -60 "$work.log"
+    return 1
+  fi
+  echo "== $name (${seconds}s) clean"
   rm -rf "$work" "$work.log"
-  count=$((count + 1))
+}
+export -f run_one
+
+targets=()
+for target in "$dir"/fuzz_*; do
+  [ -x "$target" ] && [ -f "$target" ] && targets+=("$target")
 done
-echo "fuzz: $count targets ran clean"
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets in $dir"; exit 1; }
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
+echo "fuzz: ${#targets[@]} targets ran clean"

@@ -71,7 +71,7 @@ constexpr auto kTable = BuildTable();
 
 } // namespace
 
-uint8_t ScanCodeFromSdl(SDL_Scancode scancode)
+uint8_t ScanCodeFromSdl(int scancode)
 {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)
         return 0;

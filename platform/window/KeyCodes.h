@@ -33,5 +33,6 @@ constexpr uint8_t LeftWindows = 0xDB;
 constexpr uint8_t RightWindows = 0xDC;
 } // namespace KeyCode
 
-// The scan code of an SDL key; 0 for keys that have none.
-uint8_t ScanCodeFromSdl(SDL_Scancode scancode);
+// The scan code of an SDL key; 0 for keys that have none. Taken as a plain number: an event may carry a value
+// outside SDL's enumeration, and checking it after it became an SDL_Scancode would already be undefined.
+uint8_t ScanCodeFromSdl(int scancode);

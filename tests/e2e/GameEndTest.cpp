@@ -12,9 +12,10 @@
 
 namespace {
 
-constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
-// A prompt end takes well under a second; a hang would never end.
-constexpr double kPromptSeconds = 5.0;
+constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
+// A prompt end takes well under a second alone, a few on a loaded machine (the sanitizer checks for leaks at the
+// end); a hang would never end.
+constexpr double kPromptSeconds = 45.0;
 constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 const char* const kProfile = "appdata/Tamberlyn labs/Frostmarrowbay/";
 

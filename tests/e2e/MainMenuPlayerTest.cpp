@@ -1,5 +1,7 @@
 #include "tests/e2e/GameProcess.h"
-#include "tests/support/XWindowCommands.h"
+#include "tests/e2e/MainMenuPixels.h"
+#include "tests/support/TitledWindow.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +10,31 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
-constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
-// Loading, the splash logo and the first showing of the menu take a while in a sanitizer build.
-constexpr int kAttempts = 30;
+// Each wait is bounded; a sanitizer build on a loaded machine takes its time for every one of them.
+constexpr double kStartSeconds = 90.0;
+constexpr double kNameSeconds = 90.0;
 // A new player's story: four dialog lines and the letter take a click each, the movie (four seconds) plays out on
-// its own; clicks a couple of seconds apart, more than enough for a slow sanitizer build.
-constexpr int kStoryClicks = 14;
+// its own.
+constexpr double kStorySeconds = 120.0;
+constexpr double kQuitSeconds = 60.0;
+// A box closing or opening after a key or a click, a few frames.
+constexpr double kBoxSeconds = 5.0;
+constexpr auto kSettleTime = std::chrono::seconds(4);
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
 // "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
 const char* const kPlayerFile = "83107105101114.profile";
 // The profile list, written as soon as a player becomes the current one.
 const char* const kProfileList = "profiles.data";
-// The main menu's quit button in the logical screen (1024 by 768, y down here).
-constexpr double kQuitX = 512.0 / 1024.0;
-constexpr double kQuitY = (768.0 - 140.0) / 768.0;
+// Points of the logical screen (1024 by 768, y down), as fractions of the window.
+constexpr double kQuitX = 512.0 / 1024.0, kQuitY = (768.0 - 140.0) / 768.0; // the main menu's quit button
+// The window's top-left corner: beside the letter's page (a click there closes it) and on no button of the menu.
+constexpr double kCornerX = 5.0 / 1024.0, kCornerY = 5.0 / 768.0;
 
 // Where the window shows anything but the black of an empty frame: the smallest box around its lit pixels.
 struct sLitBox
@@ -53,7 +59,9 @@ sLitBox FindLitBox(const cWindowImage& image)
 // A new player's first run: the game starts on its splash logo and loading screen, the main menu asks the new
 // player's name (after the box that says the display has no sound device), the player types it, the player's
 // story goes by, then the player quits through the menu's quit button and the question box. Everything is driven
-// by xdotool as a player would.
+// by xdotool as a player would; each step waits for the state it needs (the menu's log line, the player list
+// file, all of the menu's buttons on screen, the game's end). The new player's windowed mode makes the game
+// create its window again: the window is known by its title and looked up again.
 class MainMenuPlayerTest : public ::testing::Test
 {
 protected:
@@ -65,100 +73,94 @@ protected:
         std::filesystem::create_directories(root.Path() / "appdata");
     }
 
-    // Runs xdotool; keys go to the window under the pointer.
-    void Xdo(std::vector<std::string> commands)
-    {
-        ChildProcess::Options options;
-        options.args = {"xdotool"};
-        options.args.insert(options.args.end(), commands.begin(), commands.end());
-        options.environment = {"DISPLAY=" + display.Display()};
-        int exitCode = -1;
-        ChildProcess::Capture(options, 20.0, exitCode);
-    }
-    std::string Window() const { return std::to_string(window); }
     bool Exists(const std::string& file) const
     {
         return std::filesystem::exists(root.Path() / kProfileFolder / file);
     }
-    static void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-    std::string Stderr() const { return ReadWholeFile((root.Path() / "stderr.txt").string()); }
-
-    // Answers the boxes until the player exists: Enter closes a message box (and does nothing to an empty
-    // name entry), then the name is typed and accepted.
-    bool EnterPlayerName()
+    std::string StderrPath() const { return (root.Path() / "stderr.txt").string(); }
+    std::string Stderr() const { return ReadWholeFile(StderrPath()); }
+    // -1 when the window cannot be read.
+    int MenuButtonRows()
     {
-        for (int attempt = 0; attempt < kAttempts && !Exists(kProfileList); ++attempt)
-        {
-            Xdo({"mousemove", "--window", Window(), "5", "5", "key", "Return"});
-            Pause(1000);
-            Xdo({"mousemove", "--window", Window(), "5", "5", "type", "--delay", "250", "Skier"});
-            Xdo({"mousemove", "--window", Window(), "5", "5", "key", "Return"});
-            Pause(2000);
-        }
-        return Exists(kProfileList);
+        cWindowImage image;
+        return window->Capture(image) ? MainMenuPixels::ButtonRows(image) : -1;
     }
+    bool MenuShowsAllButtons() { return MenuButtonRows() >= MainMenuPixels::kAllButtonRows; }
+
     // Starts the game, waits for its window and becomes the new player "Skier" whose story has gone by.
     void StartAsNewPlayer()
     {
         game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
         ASSERT_TRUE(game->Started());
-        window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get());
-        ASSERT_NE(window, 0u) << Stderr();
-        ASSERT_TRUE(EnterPlayerName()) << Stderr();
-        LetTheStoryGoBy();
+        window = std::make_unique<TitledWindow>(display.Display(), kTitle, game.get());
+        ASSERT_TRUE(window->Find(kStartSeconds)) << "waited for the game's window\n" << Stderr();
+        ASSERT_TRUE(WaitForFileText(StderrPath(), "The main menu shows", kStartSeconds))
+            << "waited for the log line of the main menu\n" << Stderr();
+        ASSERT_TRUE(EnterPlayerName()) << "waited for the player list the new name writes\n" << Stderr();
+        ASSERT_TRUE(LetTheStoryGoBy()) << "waited for all of the menu's buttons after the story\n" << Stderr();
     }
-    // The story that starts for a new player covers the menu until it has gone by. The clicks land in the
-    // window's corner: beside the letter's page (which closes it) and on no button of the menu.
-    void LetTheStoryGoBy()
+    // Answers the boxes until the player exists: Enter closes a message box (and does nothing to an empty name
+    // entry). Keys typed while a box is closing would be lost, so the name is typed once the window has changed
+    // (the box is going) and then stays the same for half a second (it has gone); with no box, after a short wait.
+    bool EnterPlayerName()
     {
-        for (int click = 0; click < kStoryClicks; ++click)
-            ClickAt(5, 5);
+        return WaitUntil(kNameSeconds, [&] {
+            cWindowImage before, after;
+            window->Capture(before);
+            window->Key("Return");
+            WaitUntil(kBoxSeconds, [&] { return window->Capture(after) && after.pixels != before.pixels; });
+            WaitUntil(kBoxSeconds, [&] {
+                before = after;
+                return window->Capture(after) && after.pixels == before.pixels;
+            }, std::chrono::milliseconds(500));
+            window->Type("Skier");
+            window->Key("Return");
+            return WaitUntil(kBoxSeconds, [&] { return Exists(kProfileList); });
+        });
+    }
+    // The story (a dialog, the letter, the movie) starts a moment after the name is accepted and covers the menu
+    // until it has gone by: a click in the corner at a time (on the bare menu it lands on no button) until all of
+    // the menu's buttons show and stay for a few seconds, longer than the story takes between two of its steps.
+    bool LetTheStoryGoBy()
+    {
+        std::optional<std::chrono::steady_clock::time_point> shownSince;
+        return WaitUntil(kStorySeconds, [&] {
+            window->ClickAt(kCornerX, kCornerY);
+            const auto now = std::chrono::steady_clock::now();
+            if (!MenuShowsAllButtons())
+            {
+                shownSince.reset();
+                return false;
+            }
+            shownSince = shownSince.value_or(now);
+            return now - *shownSince >= kSettleTime;
+        }, std::chrono::milliseconds(500));
     }
     // Clicks the quit button and says yes with Enter until the game ends.
     bool QuitThroughTheQuestion(int& exitCode)
     {
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            cWindowImage image;
-            if (!CaptureWindow(display.Display(), window, image))
-                break;
-            const std::string x = std::to_string(int(kQuitX * image.width));
-            const std::string y = std::to_string(int(kQuitY * image.height));
-            Xdo({"mousemove", "--window", Window(), x, y, "sleep", "0.5", "click", "1"});
-            Pause(2000);
-            Xdo({"key", "Return"});
-            if (game->Wait(5.0, exitCode))
-                return true;
-        }
-        return false;
-    }
-
-    // Clicks the point of the logical screen (1024 by 768, y down) in the window as it is now.
-    void ClickAt(double x, double y)
-    {
-        cWindowImage image;
-        if (!CaptureWindow(display.Display(), window, image))
-            return;
-        Xdo({"mousemove", "--window", Window(), std::to_string(int(x / 1024.0 * image.width)),
-             std::to_string(int(y / 768.0 * image.height)), "sleep", "0.5", "click", "1"});
-        Pause(1500);
+        return WaitUntil(kQuitSeconds, [&] {
+            window->ClickAt(kQuitX, kQuitY);
+            window->Key("Return");
+            return game->Wait(5.0, exitCode);
+        });
     }
 
     XvfbServer display;
     TempDir root;
     std::unique_ptr<ChildProcess> game;
-    unsigned long window = 0;
+    std::unique_ptr<TitledWindow> window;
 };
 
+// The sanitizer build's whole run ends with code 0: no leak report, not even from the graphics driver that the
+// new player's mode change unloads.
 TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThroughTheQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
     EXPECT_FALSE(game->HasEnded()) << "the player's name does not end the game";
     int exitCode = -1;
-    ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << Stderr();
-    // The exit code is the window tests' business: the new player's screen settings change the screen mode in
-    // this run, and a graphics driver unloaded by that change leaves a leak report (112 bytes, "unknown module")
-    // that turns the code to 1 under the sanitizers.
+    ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << "waited for the game to end after the question\n" << Stderr();
+    EXPECT_EQ(exitCode, 0) << Stderr();
     EXPECT_TRUE(Exists(kPlayerFile)) << "the player typed is saved";
     EXPECT_TRUE(Exists("Frostmarrowbay.xml")) << "the configuration is saved at the end";
 }
@@ -169,12 +171,21 @@ TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfiguration
 {
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
 
-    ClickAt(512, 418); // the main menu's options button
-    ClickAt(707, 304); // the sound slider's plus, twice: 0.7 to 0.9
-    ClickAt(707, 304);
-    ClickAt(692, 544); // close
+    // Points of the logical screen (1024 by 768, y down): the main menu's options button, the sound slider's plus
+    // and the options window's close button. The options window covers the column of the menu's buttons.
+    const double kOptions[2] = {512, 418}, kSoundPlus[2] = {707, 304}, kClose[2] = {692, 544};
+    ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
+        window->ClickAt(kOptions[0] / 1024.0, kOptions[1] / 768.0);
+        return WaitUntil(kBoxSeconds, [&] { return MenuButtonRows() <= 1; });
+    })) << "waited for the options window over the menu";
+    for (int step = 0; step < 2; ++step) // 0.7 to 0.9
+        ASSERT_TRUE(window->ClickAt(kSoundPlus[0] / 1024.0, kSoundPlus[1] / 768.0));
+    ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
+        window->ClickAt(kClose[0] / 1024.0, kClose[1] / 768.0);
+        return WaitUntil(kBoxSeconds, [&] { return MenuShowsAllButtons(); });
+    })) << "waited for all of the menu's buttons once the options window closed";
     int exitCode = -1;
-    ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << Stderr();
+    ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << "waited for the game to end after the question\n" << Stderr();
     const std::string config = ReadWholeFile((root.Path() / kProfileFolder / "Frostmarrowbay.xml").string());
     EXPECT_NE(config.find("0.900000"), std::string::npos) << config;
 }
@@ -188,7 +199,7 @@ TEST_F(MainMenuPlayerTest, TheFrameAfterTheNewPlayersModeChangeFillsTheWindow)
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
 
     cWindowImage image;
-    ASSERT_TRUE(CaptureWindow(display.Display(), window, image));
+    ASSERT_TRUE(window->Capture(image));
     EXPECT_EQ(image.width, 768) << "the new player's windowed mode on a 1024 by 768 screen";
     EXPECT_EQ(image.height, 576);
     const sLitBox lit = FindLitBox(image);
@@ -198,7 +209,7 @@ TEST_F(MainMenuPlayerTest, TheFrameAfterTheNewPlayersModeChangeFillsTheWindow)
     EXPECT_GE(lit.right, image.width - 1 - marginX);
     EXPECT_GE(lit.bottom, image.height - 1 - marginY);
     int exitCode = -1;
-    EXPECT_TRUE(QuitThroughTheQuestion(exitCode)) << Stderr();
+    EXPECT_TRUE(QuitThroughTheQuestion(exitCode)) << "waited for the game to end after the question\n" << Stderr();
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include "tests/e2e/GameProcess.h"
-#include "tests/support/XWindowCommands.h"
+#include "tests/support/TitledWindow.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
-constexpr double kStartSeconds = 30.0;
+constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
 constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 
 // Bright pixels (any channel above half) inside the rectangle.
@@ -40,27 +40,24 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
     // can name them. The other whole-program tests check the game's leaks; this one checks what it draws.
     options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     ChildProcess game(options);
-    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &game);
-    ASSERT_NE(window, 0u) << ReadWholeFile((root.Path() / "game.log").string());
+    TitledWindow window(display.Display(), kTitle, &game);
+    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n"
+                                            << ReadWholeFile((root.Path() / "game.log").string());
 
     // The line "FPS=..." is about 20 pixels high along the top edge; the rest of the frame stays black. In the first
     // second the brackets hold 1 / the smallest float, a long number: the line is read once it shows real rates.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     cWindowImage image;
-    int line = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStartSeconds);
-    while (line < 200 && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (CaptureWindow(display.Display(), window, image))
-            line = CountBright(image, 0, 0, 420, 24);
-    }
-    EXPECT_GE(line, 200) << "text pixels along the top-left edge";
+    const bool shown = WaitUntil(kStartSeconds, [&] {
+        return window.Capture(image) && CountBright(image, 0, 0, 420, 24) >= 200 &&
+               CountBright(image, 600, 0, image.width, 24) == 0;
+    });
+    EXPECT_TRUE(shown) << "waited for a short line of text pixels along the top-left edge; seen: "
+                       << CountBright(image, 0, 0, 420, 24) << " left, " << CountBright(image, 600, 0, image.width, 24)
+                       << " right";
     EXPECT_EQ(image.width, 1024);
     EXPECT_EQ(CountBright(image, 0, 40, image.width, image.height), 0) << "nothing but the line is drawn";
-    EXPECT_EQ(CountBright(image, 600, 0, image.width, 24), 0) << "a line of real rates is short";
 
-    ASSERT_TRUE(SendCloseRequest(display.Display(), window));
+    ASSERT_TRUE(window.RequestClose());
     int exitCode = -1;
     ASSERT_TRUE(game.Wait(kStartSeconds, exitCode));
     EXPECT_EQ(exitCode, 0) << ReadWholeFile((root.Path() / "game.log").string());

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kRunSeconds = 60.0; // a sanitizer build under load starts slowly
+constexpr double kRunSeconds = 240.0; // a sanitizer build on a loaded machine packs slowly
 
 // "frostmarrowbay -pack" in a game folder of its own: the archives land in the working folder and the program
 // ends without running the game.

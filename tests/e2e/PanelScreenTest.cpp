@@ -1,5 +1,6 @@
 #include "tests/e2e/GameProcess.h"
-#include "tests/support/XWindowCommands.h"
+#include "tests/support/TitledWindow.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace {
 
-constexpr double kStartSeconds = 60.0; // a sanitizer build under load starts slowly
+constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
 constexpr const char* kTitle = "Loading...";
 constexpr int kTolerance = 10;
 
@@ -79,16 +79,9 @@ protected:
                Share(image, c.top2, c.bottom2, c.colour2) >= c.share2;
     }
     // Screenshots until the panel's pixels show, or the time is up; the last one stays in `image`.
-    bool WaitForPanel(unsigned long window, const sPanelCase& c, double seconds)
+    bool WaitForPanel(TitledWindow& window, const sPanelCase& c, double seconds)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        do
-        {
-            if (CaptureWindow(display.Display(), window, image) && Shows(c))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        } while (std::chrono::steady_clock::now() < deadline);
-        return false;
+        return WaitUntil(seconds, [&] { return window.Capture(image) && Shows(c); }, std::chrono::milliseconds(250));
     }
     // With FM_SCREENSHOT_DIR set, the last screenshot is kept there as "<panel>.ppm" for a person to look at.
     void KeepScreenshot(const std::string& name) const
@@ -115,12 +108,13 @@ TEST_P(PanelScreenTest, ThePanelShowsOnItsOwnOverAPlainBackground)
     options.environment.push_back(std::string("FROSTMARROWBAY_PREVIEW_PANEL=") + c.panel);
     ChildProcess game(options);
     ASSERT_TRUE(game.Started());
-    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &game);
-    ASSERT_NE(window, 0u) << Log();
-    ASSERT_TRUE(WaitForFileText(LogPath(), "shows on its own", kStartSeconds)) << Log();
+    TitledWindow window(display.Display(), kTitle, &game);
+    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForFileText(LogPath(), "shows on its own", kStartSeconds))
+        << "waited for the log line of the panel\n" << Log();
     const bool shown = WaitForPanel(window, c, kStartSeconds);
     KeepScreenshot(c.panel);
-    EXPECT_TRUE(shown) << "first band " << Share(image, c.top, c.bottom, c.colour) << ", second band "
+    EXPECT_TRUE(shown) << "waited for the panel's pixels; first band " << Share(image, c.top, c.bottom, c.colour) << ", second band "
                        << Share(image, c.top2, c.bottom2, c.colour2);
     EXPECT_EQ(Log().find("that part of the panel is left out"), std::string::npos) << Log();
 }

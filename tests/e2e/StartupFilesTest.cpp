@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kRunSeconds = 60.0; // a sanitizer build under load starts slowly
+constexpr double kRunSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
 const char* const kProfile = "appdata/Tamberlyn labs/Frostmarrowbay/";
 
 // The files the game keeps in its profile folder: the log of each run and the configuration.

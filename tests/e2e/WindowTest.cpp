@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kStartSeconds = 30.0; // a sanitizer build under load starts slowly
+constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
 constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 
 // One game process in a private display, with its own data and working folders.

@@ -27,7 +27,7 @@ TEST(KeyCodes, SdlScancodesMapToSetOneCodes)
 TEST(KeyCodes, UnknownAndOutOfRangeScancodesGiveZero)
 {
     EXPECT_EQ(ScanCodeFromSdl(SDL_SCANCODE_UNKNOWN), 0);
-    EXPECT_EQ(ScanCodeFromSdl(static_cast<SDL_Scancode>(-1)), 0);
+    EXPECT_EQ(ScanCodeFromSdl(-1), 0);
     EXPECT_EQ(ScanCodeFromSdl(static_cast<SDL_Scancode>(SDL_NUM_SCANCODES)), 0);
 }
 

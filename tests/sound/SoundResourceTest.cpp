@@ -74,15 +74,19 @@ TEST_F(SoundResourceTest, FolderSoundsLoadThroughTheReaderThatAcceptsThem)
         cSoundHandle click("click");
         ASSERT_TRUE(click);
         ASSERT_NE(click->GetReader(), nullptr);
-        EXPECT_EQ(typeid(*click->GetReader()), typeid(cWavFormatReader));
+        // typeid of a call's result would evaluate a call inside typeid, which clang warns about: a named reader.
+        const auto& clickReader = *click->GetReader();
+        EXPECT_EQ(typeid(clickReader), typeid(cWavFormatReader));
         cSoundHandle tone("tone");
         ASSERT_TRUE(tone && tone->GetReader());
-        EXPECT_EQ(typeid(*tone->GetReader()), typeid(cOggFormatReader));
+        const auto& toneReader = *tone->GetReader();
+        EXPECT_EQ(typeid(toneReader), typeid(cOggFormatReader));
         EXPECT_EQ(tone->GetReader()->GetDataSize(), 2u * 11025);
         // Whatever the extension says, every reader is tried.
         cSoundHandle disguised("disguised");
         ASSERT_TRUE(disguised && disguised->GetReader());
-        EXPECT_EQ(typeid(*disguised->GetReader()), typeid(cWavFormatReader));
+        const auto& disguisedReader = *disguised->GetReader();
+        EXPECT_EQ(typeid(disguisedReader), typeid(cWavFormatReader));
     }
     EXPECT_EQ(Decoded("click"), CountingBytes(3000));
 

@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -44,27 +44,46 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
+// Between fork and exec only system calls run: the test program may have threads holding locks.
+[[noreturn]] void ExecChild(const ChildProcess::Options& options, pid_t parent, char** argv, char** envp)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
+    const std::pair<int, const char*> files[] = {
+        {STDIN_FILENO, "/dev/null"},
+        {STDOUT_FILENO, options.stdoutFile.empty() ? "/dev/null" : options.stdoutFile.c_str()},
+        {STDERR_FILENO, options.stderrFile.empty() ? "/dev/null" : options.stderrFile.c_str()}};
+    for (const auto& [target, path] : files)
+    {
+        const int fd = target == STDIN_FILENO ? open(path, O_RDONLY) : open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, target) < 0)
+            _exit(127);
+        close(fd);
+    }
+    if (options.inheritedFd >= 0)
+        fcntl(options.inheritedFd, F_SETFD, 0);
+    if (!options.workingFolder.empty() && chdir(options.workingFolder.c_str()) != 0)
+        _exit(127);
+    execvpe(argv[0], argv, envp);
+    _exit(127);
+}
+
 } // namespace
 
 ChildProcess::ChildProcess(const Options& options)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = options.stdoutFile.empty() ? "/dev/null" : options.stdoutFile;
-    const std::string err = options.stderrFile.empty() ? "/dev/null" : options.stderrFile;
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!options.workingFolder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
+    if (options.args.empty())
+        return;
     std::vector<std::string> args = options.args;
     std::vector<std::string> environment = MergedEnvironment(options.environment);
     auto argv = Pointers(args);
     auto envp = Pointers(environment);
-    pid_t pid = -1;
-    if (!args.empty() && posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
-        m_pid = pid;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0)
+        ExecChild(options, parent, argv.data(), envp.data());
+    m_pid = pid;
 }
 
 ChildProcess::~ChildProcess()
@@ -103,6 +122,16 @@ bool ChildProcess::HasEnded()
 {
     int exitCode = -1;
     return Wait(0.0, exitCode);
+}
+
+void ChildProcess::Terminate(double seconds)
+{
+    if (m_pid <= 0 || m_bReaped)
+        return;
+    kill(m_pid, SIGTERM);
+    int exitCode = -1;
+    if (!Wait(seconds, exitCode))
+        Kill();
 }
 
 void ChildProcess::Kill()

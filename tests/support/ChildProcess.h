@@ -5,7 +5,9 @@
 #include <vector>
 
 // A program started by a test, with its own arguments, extra environment, working folder and output files.
-// Killed (and reaped) when the object dies, so a failing test leaves no process behind.
+// Killed (and reaped) when the object dies, so a failing test leaves no process behind; the system kills it too
+// when the test program ends in any other way (a crash, an exit from inside a library), so that no X server or
+// game outlives its test and keeps CTest waiting on the test's output.
 class ChildProcess
 {
 public:
@@ -16,6 +18,7 @@ public:
         std::string workingFolder;            // empty: the test's current folder
         std::string stdoutFile;               // empty: /dev/null
         std::string stderrFile;               // empty: /dev/null
+        int inheritedFd = -1;                 // a descriptor of the test's that stays open in the program
     };
 
     explicit ChildProcess(const Options& options);
@@ -31,6 +34,8 @@ public:
     // True once the program has ended (it is reaped; Wait then gives its exit code).
     bool HasEnded();
     void Kill();
+    // Asks the program to end (SIGTERM) and waits for it; killed when it has not ended within the given seconds.
+    void Terminate(double seconds);
 
     // Runs a program to its end (at most the given seconds) and returns its standard output; exitCode is -1 on
     // a time-out.

@@ -1,4 +1,6 @@
-// Default sanitizer options for every test program, so no environment has to be set by hand.
+// Default sanitizer options for every test program and for the sanitizer build of the game, so no environment has
+// to be set by hand.
+
 extern "C" {
 
 // use_sigaltstack=0: the program sets up its own alternate signal stacks (the crash handler's and one per
@@ -13,19 +15,17 @@ const char* __ubsan_default_options()
     return "print_stacktrace=1:halt_on_error=1";
 }
 
-// Leaks inside system libraries we do not own; the project's own code gets no entry here.
-const char* __lsan_default_suppressions()
+// Leaks inside system libraries we do not own, one committed list with a reason for each.
+const char* __lsan_default_options()
 {
-    return
-        // SDL's video and X11 back ends keep allocations for the life of the process.
-        "leak:libX11.so\n"
-        "leak:libSDL2\n"
-        // Mesa's drivers cache compiled state until process exit.
-        "leak:libGLX_mesa.so\n"
-        "leak:libEGL_mesa.so\n"
-        "leak:swrast_dri.so\n"
-        "leak:libLLVM\n"
-        // D-Bus connections SDL opens for input-method lookups.
-        "leak:libdbus-1.so\n";
+    return "suppressions=" FM_SOURCE_DIR "/tests/support/lsan.supp";
+}
+
+// Libraries stay loaded until the process ends. A graphics driver that SDL unloads when the window is made again
+// (a change of screen mode) leaves its cached blocks behind; once its code is unmapped their allocation stacks
+// name an "unknown module", which no suppression can match, and the driver's own leak would fail the run.
+int dlclose(void*)
+{
+    return 0;
 }
 }

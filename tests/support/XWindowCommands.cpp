@@ -1,33 +1,64 @@
 #include "tests/support/XWindowCommands.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <chrono>
 #include <sstream>
-#include <thread>
 
-bool SendCloseRequest(const std::string& display, unsigned long window)
+namespace {
+
+// One connection per command, with an error handler that counts the errors of this connection (a window that
+// went away) and hands any other connection's errors (the test's own SDL window, say) to the handler it replaced.
+class XConnection
 {
-    Display* connection = XOpenDisplay(display.c_str());
-    if (!connection)
-        return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(connection, window, False, NoEventMask, &event);
-    XFlush(connection);
-    XCloseDisplay(connection);
-    return sent != 0;
-}
+public:
+    explicit XConnection(const std::string& display)
+        : m_display(XOpenDisplay(display.c_str()))
+    {
+        s_current = m_display;
+        s_errors = 0;
+        s_previous = XSetErrorHandler(&CountError);
+    }
+    ~XConnection()
+    {
+        if (m_display)
+        {
+            XSync(m_display, False);
+            XCloseDisplay(m_display);
+        }
+        XSetErrorHandler(s_previous);
+        s_current = nullptr;
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
 
-unsigned long FindWindowByTitle(const std::string& display, const std::string& title, double seconds,
-                                ChildProcess* owner)
+    Display* Get() const { return m_display; }
+    // True when every request so far was carried out (waits for the server's answer to them).
+    bool Succeeded() const
+    {
+        XSync(m_display, False);
+        return s_errors == 0;
+    }
+
+private:
+    static int CountError(Display* display, XErrorEvent* error)
+    {
+        if (display == s_current)
+            ++s_errors;
+        else if (s_previous)
+            return s_previous(display, error);
+        return 0;
+    }
+
+    Display* m_display;
+    static inline Display* s_current = nullptr;
+    static inline int s_errors = 0;
+    static inline XErrorHandler s_previous = nullptr;
+};
+
+std::string TitlePattern(const std::string& title)
 {
     std::string pattern = "^";
     for (char c : title)
@@ -36,46 +67,78 @@ unsigned long FindWindowByTitle(const std::string& display, const std::string& t
             pattern += '\\';
         pattern += c;
     }
-    pattern += "$";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do
-    {
+    return pattern + "$";
+}
+
+} // namespace
+
+bool SendCloseRequest(const std::string& display, unsigned long window)
+{
+    XConnection connection(display);
+    if (!connection.Get())
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection.Get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection.Get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(connection.Get(), window, False, NoEventMask, &event);
+    return sent != 0 && connection.Succeeded();
+}
+
+unsigned long FindWindowByTitle(const std::string& display, const std::string& title, double seconds,
+                                ChildProcess* owner)
+{
+    ChildProcess::Options options;
+    options.args = {"xdotool", "search", "--name", TitlePattern(title)};
+    options.environment = {"DISPLAY=" + display};
+    unsigned long window = 0;
+    WaitUntil(seconds, [&] {
         int exitCode = 0;
-        ChildProcess::Options options;
-        options.args = {"xdotool", "search", "--name", pattern};
-        options.environment = {"DISPLAY=" + display};
         std::istringstream found(ChildProcess::Capture(options, 10.0, exitCode));
-        unsigned long window = 0;
-        if (exitCode == 0 && found >> window)
-            return window;
-        if (owner && owner->HasEnded())
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return 0;
+        return (exitCode == 0 && found >> window) || (owner && owner->HasEnded());
+    });
+    return window;
+}
+
+bool WindowSize(const std::string& display, unsigned long window, int& width, int& height)
+{
+    XConnection connection(display);
+    XWindowAttributes attributes{};
+    if (!connection.Get() || !XGetWindowAttributes(connection.Get(), window, &attributes) ||
+        !connection.Succeeded())
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    return width > 0 && height > 0;
 }
 
 bool CaptureWindow(const std::string& display, unsigned long window, cWindowImage& image)
 {
-    Display* connection = XOpenDisplay(display.c_str());
-    if (!connection)
+    XConnection connection(display);
+    if (!connection.Get())
         return false;
     XWindowAttributes attributes{};
-    XImage* captured = nullptr;
-    if (XGetWindowAttributes(connection, window, &attributes) && attributes.width > 0 && attributes.height > 0)
-        captured = XGetImage(connection, window, 0, 0, static_cast<unsigned>(attributes.width),
-                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (captured)
+    if (!XGetWindowAttributes(connection.Get(), window, &attributes) || !connection.Succeeded() ||
+        attributes.width <= 0 || attributes.height <= 0)
+        return false;
+    XImage* captured = XGetImage(connection.Get(), window, 0, 0, static_cast<unsigned>(attributes.width),
+                                 static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!captured || !connection.Succeeded())
     {
-        image.width = attributes.width;
-        image.height = attributes.height;
-        image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + x] =
-                    static_cast<uint32_t>(XGetPixel(captured, x, y) & 0xFFFFFF);
-        XDestroyImage(captured);
+        if (captured)
+            XDestroyImage(captured);
+        return false;
     }
-    XCloseDisplay(connection);
-    return captured != nullptr;
+    image.width = attributes.width;
+    image.height = attributes.height;
+    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + x] =
+                static_cast<uint32_t>(XGetPixel(captured, x, y) & 0xFFFFFF);
+    XDestroyImage(captured);
+    return true;
 }

@@ -6,13 +6,20 @@
 
 class ChildProcess;
 
+// Commands a test sends to a window of another program (or of its own) on an X display. A window that has gone
+// away (its program ended, or re-created it for a change of screen mode) is an ordinary event here: each command
+// reports it as a failure instead of leaving it to Xlib's default error handler, which would end the test program.
+
 // What a window manager would send: the close command of a window's title bar (WM_DELETE_WINDOW).
 bool SendCloseRequest(const std::string& display, unsigned long window);
 
-// The first window whose title is exactly the given text, through xdotool (0 when none appears in time, or at
-// once when the given owner has ended: its window will not come).
+// The first window whose title is exactly the given text, through xdotool (0 when none appears in time, or
+// at once when the given owner has ended: its window will not come).
 unsigned long FindWindowByTitle(const std::string& display, const std::string& title, double seconds,
                                 ChildProcess* owner = nullptr);
+
+// The window's size as it is now; false when the window cannot be read.
+bool WindowSize(const std::string& display, unsigned long window, int& width, int& height);
 
 // What a window shows, as 0xRRGGBB per pixel, row by row from the top.
 struct cWindowImage

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "tests/support/ChildProcess.h"
+
+#include <memory>
 #include <string>
-#include <sys/types.h>
-#include <vector>
 
 // A private X server for tests that need a real window: started on a free display number (Xvfb picks it and
 // reports it through -displayfd) and stopped when the object dies. Start sets DISPLAY for this process.
@@ -14,7 +15,7 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // False (with the reason in Error) when the server could not be started within a few seconds.
+    // False (with the reason in Error) when the server could not be started within a minute.
     bool Start();
     // Ends the server now, as the end of a desktop session does (SIGTERM: it drops every client and removes its
     // lock, so its display number is free again), and waits until it is gone.
@@ -23,11 +24,7 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
-    pid_t m_pid = -1;
+    std::unique_ptr<ChildProcess> m_server;
     std::string m_display;
     std::string m_error;
 };
-
-// Runs a program (no shell) with the given arguments, waits for it and returns its exit code (-1 when it could not
-// run or was killed).
-int RunProgram(const std::vector<std::string>& args);

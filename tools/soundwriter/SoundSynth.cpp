@@ -157,10 +157,10 @@ bool RenderMusic(const sSoundRecipe& recipe, sSampleBuffer& out, std::string& er
                 const double swell = std::sin(kPi * t / bar);
                 return 0.07 * swell * (Sine(tones[n], t) + 0.3 * Sine(2.0 * tones[n] * 1.003, t));
             });
-        // Bass on beats one and three.
+        // Bass on beats one and three, from tones[0] (the root: clang 14 cannot capture a structured binding).
         for (int beatIndex = 0; beatIndex < 4; beatIndex += 2)
             Mix(out, start + beatIndex * beat, 2.0 * beat, 0.0,
-                [&](double t) { return 0.16 * std::exp(-2.5 * t) * Sine(root / 2.0, t); });
+                [&](double t) { return 0.16 * std::exp(-2.5 * t) * Sine(tones[0] / 2.0, t); });
         // Arpeggio in eighths, an octave up, alternating sides.
         static const int kPattern[] = {0, 1, 2, 1, 0, 2, 1, 2};
         for (int step = 0; step < 8; ++step)

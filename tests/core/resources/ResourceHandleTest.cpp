@@ -80,7 +80,8 @@ TEST_F(ResourceHandleTest, CopiesShareOneReferenceEach)
         cProbeHandle assigned;
         assigned = first;
         EXPECT_EQ(a->GetRefCount(), 3);
-        assigned = assigned; // self-assignment keeps the reference
+        const cProbeHandle& same = assigned; // through a reference: clang refuses a plain self-assignment
+        assigned = same;                     // self-assignment keeps the reference
         EXPECT_EQ(a->GetRefCount(), 3);
     }
     EXPECT_EQ(a->GetRefCount(), 1);

@@ -20,7 +20,7 @@ inline std::unique_ptr<cSceneData> BuildScene(std::string_view bytes)
 
 // A mesh record for a controller to animate without a device or materials (benchmarks and fuzz targets): the
 // private vertex copy is made the way cMesh makes it; texture offsets are only remembered.
-class cBareAnimatedMesh : public cAnimatedMesh
+class cBareAnimatedMesh final : public cAnimatedMesh
 {
 public:
     explicit cBareAnimatedMesh(const MeshRecord* record) : m_pRecord(record) {}

@@ -145,8 +145,12 @@ TEST(FontBinary, DamagedFormIsRefusedWholeAndLogged)
     std::vector<std::string> damaged;
     for (size_t n = 0; n < bytes.size(); ++n)
         damaged.push_back(bytes.substr(0, n));
+    // The glyph count's high byte. Written through replace: GCC's optimiser cannot see that the copy is long enough
+    // for an indexed write and warns about an overflow.
+    constexpr size_t kGlyphCountHighByte = 4 + 4 + 4 + 4 + 3;
+    ASSERT_GT(bytes.size(), kGlyphCountHighByte);
     std::string lying = bytes;
-    lying[4 + 4 + 4 + 4 + 3] = '\x7f'; // high byte of the glyph count
+    lying.replace(kGlyphCountHighByte, 1, 1, '\x7f');
     damaged.push_back(lying);
     for (const std::string& form : damaged)
     {

@@ -1,0 +1,79 @@
+#include "tests/support/TitledWindow.h"
+
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+// A re-created window shows within a few frames; a slow sanitizer build under load takes some seconds for them.
+constexpr double kLookUpSeconds = 20.0;
+constexpr double kToolSeconds = 60.0;
+// Programs read keys once a frame, and a sanitizer build on a loaded machine draws only a few frames a second: a
+// key pressed and released within one frame would be lost.
+constexpr const char* kKeyDelayMs = "300";
+
+} // namespace
+
+TitledWindow::TitledWindow(std::string display, std::string title, ChildProcess* owner)
+    : m_display(std::move(display))
+    , m_title(std::move(title))
+    , m_owner(owner)
+{
+}
+
+bool TitledWindow::Find(double seconds)
+{
+    m_id = FindWindowByTitle(m_display, m_title, seconds, m_owner);
+    return m_id != 0;
+}
+
+bool TitledWindow::Capture(cWindowImage& image)
+{
+    return OnCurrentWindow([&](unsigned long window) { return CaptureWindow(m_display, window, image); });
+}
+
+bool TitledWindow::ClickAt(double x, double y)
+{
+    return OnCurrentWindow([&](unsigned long window) {
+        int width = 0, height = 0;
+        return WindowSize(m_display, window, width, height) &&
+               Xdo({"mousemove", "--window", std::to_string(window), std::to_string(int(x * width)),
+                    std::to_string(int(y * height)), "sleep", "0.3", "click", "1"});
+    });
+}
+
+bool TitledWindow::Key(const std::string& key)
+{
+    return OnCurrentWindow([&](unsigned long window) {
+        return Xdo({"mousemove", "--window", std::to_string(window), "5", "5", "key", key});
+    });
+}
+
+bool TitledWindow::Type(const std::string& text)
+{
+    return OnCurrentWindow([&](unsigned long window) {
+        return Xdo({"mousemove", "--window", std::to_string(window), "5", "5", "type", "--delay", kKeyDelayMs, text});
+    });
+}
+
+bool TitledWindow::RequestClose()
+{
+    return OnCurrentWindow([&](unsigned long window) { return SendCloseRequest(m_display, window); });
+}
+
+bool TitledWindow::OnCurrentWindow(const std::function<bool(unsigned long)>& command)
+{
+    if (m_id && command(m_id))
+        return true;
+    return Find(kLookUpSeconds) && command(m_id);
+}
+
+bool TitledWindow::Xdo(std::vector<std::string> commands) const
+{
+    ChildProcess::Options options;
+    options.args = {"xdotool"};
+    options.args.insert(options.args.end(), commands.begin(), commands.end());
+    options.environment = {"DISPLAY=" + m_display};
+    int exitCode = -1;
+    ChildProcess::Capture(options, kToolSeconds, exitCode);
+    return exitCode == 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tests/support/XWindowCommands.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ChildProcess;
+
+// Another program's top-level window as a test sees it from outside, known by its title: a window the program
+// re-creates (a change of screen mode does) is looked up again instead of being addressed by a stale id. Each
+// command that finds the window gone looks it up again and tries once more.
+class TitledWindow
+{
+public:
+    TitledWindow(std::string display, std::string title, ChildProcess* owner);
+
+    // Waits for the window to appear; false when it did not within the seconds or its owner ended first.
+    bool Find(double seconds);
+    unsigned long Id() const { return m_id; }
+
+    // Its pixels as they are now.
+    bool Capture(cWindowImage& image);
+    // Moves the pointer to the point given as fractions of the window's size, then clicks the left button.
+    bool ClickAt(double x, double y);
+    // Keys and text reach the window under the pointer: the pointer first moves into the window's corner.
+    bool Key(const std::string& key);
+    bool Type(const std::string& text);
+    // What a window manager sends when its title bar's close button is pressed.
+    bool RequestClose();
+
+private:
+    bool OnCurrentWindow(const std::function<bool(unsigned long)>& command);
+    bool Xdo(std::vector<std::string> commands) const;
+
+    std::string m_display;
+    std::string m_title;
+    ChildProcess* m_owner;
+    unsigned long m_id = 0;
+};
