@@ -8,11 +8,23 @@
 // the two medians.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <ctime>
 #include <vector>
 
 namespace bench_detail {
+
+// glibc moves its threshold for serving large blocks by mmap as blocks come and go, and gives freed memory at the
+// heap's top back to the system: whether a buffer of a few MB costs fresh pages (and their faults) then depends on
+// what ran before. Fixed thresholds, set before any benchmark runs, keep the heap the same for every case and both
+// sides of every ratio.
+inline const bool kSteadyHeap = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
 
 inline double Median(std::vector<double>& samples)
 {
