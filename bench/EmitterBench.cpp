@@ -61,6 +61,16 @@ std::unique_ptr<cEmitterEffect> EffectOf(float rate)
     return effect;
 }
 
+const cColor kWhite{1, 1, 1, 1};
+
+// Plays the effect looping at the middle of the screen.
+void PlayLooping(cEmitter& emitter)
+{
+    emitter.SetLooping(true);
+    emitter.SetPosition({512, 384, 0});
+    emitter.Play();
+}
+
 enum class ePart
 {
     Frame,
@@ -82,19 +92,16 @@ void RunEmitter(benchmark::State& state, ePart part)
     const auto effect = EffectOf(10000);
     {
         cEmitter emitter(*effect);
-        emitter.SetLooping(true);
-        emitter.SetPosition({512, 384, 0});
-        emitter.Play();
+        PlayLooping(emitter);
         const cEmitterCamera camera;
-        const cColor white{1, 1, 1, 1};
         for (int frame = 0; frame < 90; ++frame)
-            emitter.Update(kFrame, white, camera);
+            emitter.Update(kFrame, kWhite, camera);
         cGraphics* graphics = cGraphics::GetInstance();
         for (auto _ : state)
         {
             graphics->BeginFrame();
             if (part != ePart::Draw)
-                emitter.Update(kFrame, white, camera);
+                emitter.Update(kFrame, kWhite, camera);
             if (part != ePart::Update)
                 emitter.BuildVertices();
             graphics->EndFrame();
@@ -212,19 +219,16 @@ void BM_EmitterUpdateNextToPlainLoop(benchmark::State& state)
     const auto effect = EffectOf(float(kSideBySideParticles));
     {
         cEmitter emitter(*effect);
-        emitter.SetLooping(true);
-        emitter.SetPosition({512, 384, 0});
-        emitter.Play();
+        PlayLooping(emitter);
         const cEmitterCamera camera;
-        const cColor white{1, 1, 1, 1};
         cPlainParticles plain;
         for (int frame = 0; frame < 90; ++frame)
         {
-            emitter.Update(kFrame, white, camera);
+            emitter.Update(kFrame, kWhite, camera);
             plain.Update(kFrame, camera);
         }
         MeasureSideBySide(
-            state, "ratio_to_plain_loop", [&] { emitter.Update(kFrame, white, camera); },
+            state, "ratio_to_plain_loop", [&] { emitter.Update(kFrame, kWhite, camera); },
             [&] { plain.Update(kFrame, camera); });
         state.counters["particles"] = double(emitter.GetParticleCount());
     }
