@@ -1,5 +1,7 @@
 // Reading every entry of a packed archive of a few hundred files, next to a plain zlib uncompress loop over the
-// same blocks. The archive path should be bound by zlib: compare the two bytes_per_second figures.
+// same blocks. The archive path should be bound by zlib: the last benchmark runs both in turn and reports
+// ratio_to_zlib.
+#include "bench/SideBySide.h"
 #include "engine/core/resources/ArchiveFormat.h"
 #include "engine/core/SingletoneBase.h"
 #include "engine/core/io/StreamBytes.h"
@@ -92,18 +94,34 @@ Fixture& GetFixture()
     return fixture;
 }
 
+// Loads and frees every entry of the archive.
+void ReadAllEntries(const std::string& archive)
+{
+    for (const auto& resource : cResourceManager::GetInstance()->FindResourceFile(archive)->GetResources())
+    {
+        resource->Acquire();
+        resource->Release();
+    }
+}
+
+// Bare zlib over the same blocks, into one buffer.
+void UncompressAllBlocks(const std::vector<std::string>& blocks, std::vector<uint8_t>& out)
+{
+    for (const auto& block : blocks)
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
+        uLongf size = ReadU32LE(bytes);
+        out.resize(size);
+        uncompress(out.data(), &size, bytes + 4, static_cast<uLong>(block.size() - 4));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 void BM_ArchiveReadAllEntries(benchmark::State& state)
 {
     Fixture& fixture = GetFixture();
-    const auto& resources = cResourceManager::GetInstance()->FindResourceFile(fixture.archive)->GetResources();
     for (auto _ : state)
-    {
-        for (const auto& resource : resources)
-        {
-            resource->Acquire();
-            resource->Release();
-        }
-    }
+        ReadAllEntries(fixture.archive);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.unpackedBytes));
 }
 BENCHMARK(BM_ArchiveReadAllEntries)->Unit(benchmark::kMillisecond);
@@ -113,18 +131,21 @@ void BM_PlainUncompressLoop(benchmark::State& state)
     Fixture& fixture = GetFixture();
     std::vector<uint8_t> out;
     for (auto _ : state)
-    {
-        for (const auto& block : fixture.blocks)
-        {
-            const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
-            uLongf size = ReadU32LE(bytes);
-            out.resize(size);
-            uncompress(out.data(), &size, bytes + 4, static_cast<uLong>(block.size() - 4));
-            benchmark::DoNotOptimize(out.data());
-        }
-    }
+        UncompressAllBlocks(fixture.blocks, out);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.unpackedBytes));
 }
 BENCHMARK(BM_PlainUncompressLoop)->Unit(benchmark::kMillisecond);
+
+// Both, alternating in one run (the goal: within 1.1x of zlib).
+void BM_ArchiveReadNextToZlib(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    std::vector<uint8_t> out;
+    MeasureSideBySide(
+        state, "ratio_to_zlib", [&] { ReadAllEntries(fixture.archive); },
+        [&] { UncompressAllBlocks(fixture.blocks, out); });
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.unpackedBytes));
+}
+BENCHMARK(BM_ArchiveReadNextToZlib)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

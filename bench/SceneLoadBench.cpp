@@ -1,7 +1,8 @@
 // Building a 2,000-object scene from its binary form (what archives hold) and from its XML source (what folder
 // sources hold): read or parse and compile, then build the live object tree through the scene manager and free it.
-// The XML case also reports xml_over_binary, its time over the binary case's measured in the same run.
+// The XML case alternates with the binary case and reports ratio_xml_to_binary, its time over the binary one's.
 
+#include "bench/SideBySide.h"
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/xml/cXmlDocument.h"
 #include "engine/scene/cCompiledScene.h"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -85,30 +85,17 @@ void BM_SceneFromBinary(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(binary.size());
 }
 
+// Both, alternating in one run (the goal: the XML case within 1.5x of the binary one).
 void BM_SceneFromXml(benchmark::State& state)
 {
     const std::string xml = SceneXml();
     const std::string binary = BinaryOf(xml);
-    using tClock = std::chrono::steady_clock;
-    tClock::duration xmlTime{};
-    int64_t runs = 0;
-    for (auto _ : state)
-    {
-        const auto start = tClock::now();
-        BuildAndFree(*FromXml(xml));
-        xmlTime += tClock::now() - start;
-        ++runs;
-    }
-    // The binary case again, as many times, for the ratio.
-    const auto start = tClock::now();
-    for (int64_t i = 0; i < runs; ++i)
-        BuildFromBinary(binary);
-    const auto binaryTime = tClock::now() - start;
-    state.counters["xml_over_binary"] = static_cast<double>(xmlTime.count()) / static_cast<double>(binaryTime.count());
+    MeasureSideBySide(
+        state, "ratio_xml_to_binary", [&] { BuildAndFree(*FromXml(xml)); }, [&] { BuildFromBinary(binary); });
     state.counters["bytes"] = static_cast<double>(xml.size());
 }
 
 } // namespace
 
 BENCHMARK(BM_SceneFromBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneFromXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFromXml)->UseManualTime()->Unit(benchmark::kMillisecond);

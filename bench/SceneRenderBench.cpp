@@ -5,6 +5,7 @@
 // three keys already copied into a plain array.
 
 #include "bench/BenchGraphics.h"
+#include "bench/SideBySide.h"
 #include "engine/core/Random.h"
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/resources/cResourceManager.h"
@@ -115,13 +116,18 @@ struct cRenderScene
 void BM_CollectSortDraw(benchmark::State& state)
 {
     cRenderScene scene;
+    std::vector<double> frames;
     for (auto _ : state)
     {
+        const double start = bench_detail::ThreadSeconds();
         scene.graphics->BeginFrame();
         scene.manager->Render();
         scene.graphics->EndFrame();
+        frames.push_back((bench_detail::ThreadSeconds() - start) * 1e3);
     }
     state.counters["items"] = double(scene.manager->GetRenderer().GetItems().size());
+    // The median of the frames' CPU times, so that a moment of load on a shared machine does not move it.
+    state.counters["ms_per_frame"] = bench_detail::Median(frames);
 }
 BENCHMARK(BM_CollectSortDraw)->Unit(benchmark::kMicrosecond);
 

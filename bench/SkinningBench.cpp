@@ -1,6 +1,8 @@
 // Software skinning of 10,000 vertices with 4 influences each over 64 bones: one skin controller update (clip
 // sampling, bone composition, palette) plus the vertex pass, and the vertex pass alone next to a plain loop
-// doing the same matrix-vector work on flat arrays (the goal is within 1.5x of it).
+// doing the same matrix-vector work on flat arrays, alone and alternating with the vertex pass in one benchmark
+// that reports their ratio (the goal is within 1.5x of it).
+#include "bench/SideBySide.h"
 #include "engine/graphics/models/cSkinController.h"
 #include "tests/graphics/models/BareAnimatedMesh.h"
 #include "tools/model_writer/GSceneWriter.h"
@@ -111,33 +113,30 @@ BENCHMARK(BM_SkinVerticesOnly)->Unit(benchmark::kMillisecond);
 // The same work without the engine: positions and influences in flat arrays, output to a flat array of the
 // same stride. With kDivide each point is divided by its w, as a general transform must; the engine skips the
 // division when every palette matrix is affine (w stays 1), so the loop without it is the fair comparison.
-template <bool kDivide>
-void BM_PlainSkinningLoop(benchmark::State& state)
+class cPlainSkinning
 {
-    cSkinnedScene s;
-    const auto& palette = static_cast<cSkinController&>(*s.controller).GetPaletteMatrices();
-    std::vector<float> rest(size_t(kVertices) * 6), out(size_t(kVertices) * 6);
-    for (uint32_t v = 0; v < kVertices; ++v)
-        rest[size_t(v) * 6] = float(v % 100), rest[size_t(v) * 6 + 1] = float(v / 100);
-    struct cInfluence
+public:
+    explicit cPlainSkinning(const std::vector<cMatrix>& palette)
+        : m_palette(palette), m_rest(size_t(kVertices) * 6), m_out(size_t(kVertices) * 6)
     {
-        float weight;
-        uint32_t palette;
-    };
-    std::vector<cInfluence> influences;
-    for (uint32_t v = 0; v < kVertices; ++v)
-        for (uint32_t i = 0; i < kInfluences; ++i)
-            influences.push_back({kWeights[i], PaletteOf(v, i)});
-    for (auto _ : state)
+        for (uint32_t v = 0; v < kVertices; ++v)
+            m_rest[size_t(v) * 6] = float(v % 100), m_rest[size_t(v) * 6 + 1] = float(v / 100);
+        for (uint32_t v = 0; v < kVertices; ++v)
+            for (uint32_t i = 0; i < kInfluences; ++i)
+                m_influences.push_back({kWeights[i], PaletteOf(v, i)});
+    }
+
+    template <bool kDivide>
+    void Run()
     {
         for (uint32_t v = 0; v < kVertices; ++v)
         {
-            const float* p = &rest[size_t(v) * 6];
+            const float* p = &m_rest[size_t(v) * 6];
             float sum[3] = {0, 0, 0};
             for (uint32_t i = 0; i < kInfluences; ++i)
             {
-                const cInfluence& in = influences[size_t(v) * kInfluences + i];
-                const cMatrix& m = palette[in.palette];
+                const cInfluence& in = m_influences[size_t(v) * kInfluences + i];
+                const cMatrix& m = m_palette[in.palette];
                 const float x = p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0];
                 const float y = p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1];
                 const float z = p[0] * m.m[0][2] + p[1] * m.m[1][2] + p[2] * m.m[2][2] + m.m[3][2];
@@ -146,16 +145,52 @@ void BM_PlainSkinningLoop(benchmark::State& state)
                     scale /= p[0] * m.m[0][3] + p[1] * m.m[1][3] + p[2] * m.m[2][3] + m.m[3][3];
                 sum[0] += x * scale, sum[1] += y * scale, sum[2] += z * scale;
             }
-            float* o = &out[size_t(v) * 6];
+            float* o = &m_out[size_t(v) * 6];
             o[0] = sum[0], o[1] = sum[1], o[2] = sum[2];
         }
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(m_out.data());
         benchmark::ClobberMemory();
     }
+
+private:
+    struct cInfluence
+    {
+        float weight;
+        uint32_t palette;
+    };
+    const std::vector<cMatrix>& m_palette;
+    std::vector<float> m_rest;
+    std::vector<float> m_out;
+    std::vector<cInfluence> m_influences;
+};
+
+template <bool kDivide>
+void BM_PlainSkinningLoop(benchmark::State& state)
+{
+    cSkinnedScene s;
+    cPlainSkinning plain(static_cast<cSkinController&>(*s.controller).GetPaletteMatrices());
+    for (auto _ : state)
+        plain.Run<kDivide>();
     state.SetItemsProcessed(state.iterations() * kVertices);
 }
 BENCHMARK(BM_PlainSkinningLoop<false>)->Name("BM_PlainSkinningLoop")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSkinningLoop<true>)->Name("BM_PlainSkinningLoopDividingByW")->Unit(benchmark::kMillisecond);
+
+// The vertex pass and the plain loop without the division, alternating in one run (the goal: within 1.5x).
+void BM_SkinVerticesNextToPlainLoop(benchmark::State& state)
+{
+    cSkinnedScene s;
+    cPlainSkinning plain(static_cast<cSkinController&>(*s.controller).GetPaletteMatrices());
+    MeasureSideBySide(
+        state, "ratio_to_plain_loop",
+        [&] {
+            s.controller->ApplyToVertices(nullptr);
+            benchmark::ClobberMemory();
+        },
+        [&] { plain.Run<false>(); });
+    state.SetItemsProcessed(state.iterations() * kVertices);
+}
+BENCHMARK(BM_SkinVerticesNextToPlainLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

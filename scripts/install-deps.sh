@@ -13,7 +13,7 @@ packages=(
   # FreeType reads the fonts the font baker bakes, checking what it reads
   libfreetype-dev
   # tests and benchmarks; SDL's X11 message box draws with the X core fonts, which xvfb only recommends
-  libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev xvfb xauth xdotool xfonts-base
+  libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev libpugixml-dev xvfb xauth xdotool xfonts-base
 )
 
 missing=()

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -104,6 +105,37 @@ TEST_F(SceneRendererTest, ANaNDepthSortsAsTheFarthestAndTheOrderStaysStrict)
         EXPECT_GT(std::stoi(m_log[i - 1].name.substr(5)), std::stoi(m_log[i].name.substr(5)));
     const cRenderItem items[2] = {{m_objects[0], nullptr, 0}, {m_objects[0], nullptr, 0}};
     EXPECT_FALSE(RenderItemLess(items[0], items[1])) << "a NaN item is not before itself";
+}
+
+TEST_F(SceneRendererTest, TheDrawOrderKeepsRenderItemLessOverSignedSortsAndDepthsOfEverySign)
+{
+    // Sort values and depths across every sign and magnitude the folded sort key has to keep in order, with many
+    // equal keys; the drawn order must never put an item after one that RenderItemLess puts after it.
+    const int32_t sorts[] = {std::numeric_limits<int32_t>::min(), -70000, -1, 0, 1, 65536,
+                             std::numeric_limits<int32_t>::max()};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float depths[] = {-inf, -1e30f, -3.5f, -0.0f, 0.0f, 1e-40f, 2.25f, 1e30f, inf};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t range) {
+        seed = seed * 214013u + 2531011u;
+        return (seed >> 16) % range;
+    };
+    for (int i = 0; i < 400; ++i)
+    {
+        const bool opaque = next(2) == 0;
+        Add("item " + std::to_string(i))
+            .Set(sorts[next(std::size(sorts))], opaque, opaque ? 1.0f : 0.5f, depths[next(std::size(depths))]);
+    }
+    Frame();
+    ASSERT_EQ(m_log.size(), 400u);
+    const auto itemOf = [this](const cDrawRecord& record) {
+        const cDrawLogger* object = m_objects[size_t(std::stoi(record.name.substr(5)))];
+        return cRenderItem{const_cast<cDrawLogger*>(object), nullptr,
+                           object->HasFlag(cGameObject::FLAG_OPAQUE) ? cRenderItem::kOpaque : 0u};
+    };
+    for (size_t i = 1; i < m_log.size(); ++i)
+        EXPECT_FALSE(RenderItemLess(itemOf(m_log[i]), itemOf(m_log[i - 1])))
+            << m_log[i].name << " drawn after " << m_log[i - 1].name;
 }
 
 TEST_F(SceneRendererTest, ACameraIsAppliedOnlyWhenItChangesAndItemsWithoutOneKeepIt)

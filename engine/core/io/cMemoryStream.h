@@ -29,6 +29,8 @@ public:
 
     uint32_t GetCapacity() const { return m_capacity; }
     const uint8_t* GetData() const { return m_buffer.get(); }
+    // For filling the bytes below the size in place (after SetSize), without a copy through Write.
+    uint8_t* GetData() { return m_buffer.get(); }
 
 private:
     bool Reallocate(uint32_t capacity);

@@ -31,23 +31,29 @@ bool cZlibArchiver::Compress(cStream& source, cMemoryStream& target)
 
 bool cZlibArchiver::Decompress(cStream& source, cMemoryStream& target)
 {
+    // Resources load through here: the block is read once into memory that is not cleared first, and unpacked
+    // straight into the target, so the only work besides zlib's is the read itself.
     target.SetSize(0);
-    const std::vector<uint8_t> block = source.ReadAll();
-    if (block.empty())
+    const uint32_t blockSize = source.GetSize();
+    if (blockSize == 0)
+        return false;
+    const std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
+    source.Seek(0, cStream::ORIGIN_BEGIN);
+    const uint32_t got = source.Read(block.get(), blockSize);
+    if (got == 0)
         return false;
     uint32_t unpackedSize = 0;
-    if (!ZlibBlockUnpackedSize(block.data(), block.size(), unpackedSize))
+    if (!ZlibBlockUnpackedSize(block.get(), got, unpackedSize))
     {
         LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 53, "zlib uncompression failed: implausible unpacked size");
         return false;
     }
-    const std::unique_ptr<uint8_t[]> unpacked(new uint8_t[unpackedSize ? unpackedSize : 1]);
-    if (!ZlibUnpackBlock(block.data(), block.size(), unpacked.get(), unpackedSize))
+    if (!target.SetSize(unpackedSize) || !ZlibUnpackBlock(block.get(), got, target.GetData(), unpackedSize))
     {
+        target.SetSize(0);
         LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 53, "zlib uncompression failed");
         return false;
     }
-    target.Write(unpacked.get(), unpackedSize);
     target.Seek(0, cStream::ORIGIN_BEGIN);
     return true;
 }

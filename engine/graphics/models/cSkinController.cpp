@@ -40,6 +40,38 @@ inline void AddTransformed(const float* p, const cMatrix& m, float weight, float
     out[2] += z * s;
 }
 
+// kCount influences in a row, in their order. A fixed count lets the compiler lay the matrix work out in registers;
+// with a count only known at run time it packs the loop into vector shuffles that run several times slower.
+template <bool kProjective, uint32_t kCount, class Influence>
+inline void AddInfluences(const float* p, const Influence* influences, const cMatrix* palette, float* out)
+{
+    for (uint32_t i = 0; i < kCount; ++i)
+        AddTransformed<kProjective>(p, palette[influences[i].palette], influences[i].weight, out);
+}
+
+// The influences of one vertex, summed in their order whatever their count.
+template <bool kProjective, class Influence>
+inline void AddAllInfluences(const float* p, const Influence* influences, uint32_t count, const cMatrix* palette,
+                             float* out)
+{
+    switch (count)
+    {
+    case 1:
+        return AddInfluences<kProjective, 1>(p, influences, palette, out);
+    case 2:
+        return AddInfluences<kProjective, 2>(p, influences, palette, out);
+    case 3:
+        return AddInfluences<kProjective, 3>(p, influences, palette, out);
+    default:
+        break;
+    }
+    uint32_t i = 0;
+    for (; count - i >= 4; i += 4)
+        AddInfluences<kProjective, 4>(p, influences + i, palette, out);
+    for (; i < count; ++i)
+        AddInfluences<kProjective, 1>(p, influences + i, palette, out);
+}
+
 bool IsAffine(const cMatrix& m)
 {
     return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f && m.m[3][3] == 1.0f;
@@ -303,8 +335,7 @@ void cSkinController::SkinPositions(const uint8_t* rest, uint8_t* target, size_t
         float p[3];
         std::memcpy(p, rest + v * stride, sizeof(p));
         float out[3] = {0.0f, 0.0f, 0.0f};
-        for (uint32_t i = first; i < end; ++i)
-            AddTransformed<kProjective>(p, palette[influences[i].palette], influences[i].weight, out);
+        AddAllInfluences<kProjective>(p, influences + first, end - first, palette, out);
         std::memcpy(target + v * stride, out, sizeof(out));
     }
 }

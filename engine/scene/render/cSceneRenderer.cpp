@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,41 @@ float SortDepth(const cGameObject& object)
     return std::isnan(z) ? std::numeric_limits<float>::infinity() : z;
 }
 
+// The items are drawn in sort order, which scatters them over the heap; without help every draw would wait for
+// memory twice, for its object and then for its drawable. So the object of an item a little ahead is fetched first,
+// and once it has arrived its drawable, in time for their turn.
+constexpr size_t kObjectAhead = 12;
+constexpr size_t kDrawableAhead = 6;
+constexpr size_t kCacheLine = 64;
+constexpr size_t kDrawableBytes = 4 * kCacheLine;
+
+// The helpers below must be inlined before GCC judges them: a prefetch counts as no effect, so a call to a helper
+// that does nothing else is a call to a pure function whose result nobody uses, and is removed.
+#define FM_PREFETCH_HELPER [[gnu::always_inline]] inline
+
+FM_PREFETCH_HELPER void PrefetchBytes(const void* address, size_t bytes)
+{
+    const auto* at = static_cast<const char*>(address);
+    for (size_t offset = 0; offset < bytes; offset += kCacheLine)
+        __builtin_prefetch(at + offset);
+}
+
+FM_PREFETCH_HELPER void PrefetchObject(const cGameObject& object)
+{
+    __builtin_prefetch(&object);
+    PrefetchBytes(&object.GetNode().GetWorldMatrix(), sizeof(cMatrix));
+    __builtin_prefetch(&object.GetNode().GetWorldColor());
+}
+
+FM_PREFETCH_HELPER void PrefetchAhead(const cRenderList& list, size_t i)
+{
+    if (i + kObjectAhead < list.size())
+        PrefetchObject(*list[i + kObjectAhead].m_pObject);
+    if (i + kDrawableAhead < list.size())
+        if (const cDrawable* drawable = list[i + kDrawableAhead].m_pObject->GetDrawable())
+            PrefetchBytes(drawable, kDrawableBytes);
+}
+
 template <class Key>
 bool KeyLess(const Key& a, const Key& b)
 {
@@ -41,6 +78,48 @@ bool KeyLess(const Key& a, const Key& b)
     if (a.flags != b.flags)
         return a.flags > b.flags;
     return a.depth > b.depth;
+}
+
+// Unsigned order of the result is the order of the float: negative floats reversed, positive ones above them.
+uint32_t AscendingBits(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+// Byte `digit` (0 = lowest) of the 96-bit key.
+template <class Key>
+uint32_t KeyByte(const Key& key, int digit)
+{
+    return digit < 4 ? (key.low >> (8 * digit)) & 0xFFu : static_cast<uint32_t>(key.high >> (8 * (digit - 4))) & 0xFFu;
+}
+
+// Least significant byte first over the 12 bytes of the keys. A byte that is the same in every key (the sort values
+// and flags of most scenes, the high bytes of depths close together) costs no pass, so a frame usually takes five or
+// six linear passes instead of n log n comparisons.
+template <class Key>
+void RadixSort(std::vector<Key>& keys, std::vector<Key>& buffer)
+{
+    constexpr int kDigits = 12;
+    constexpr uint32_t kBuckets = 256;
+    uint32_t counts[kDigits][kBuckets] = {};
+    for (const Key& key : keys)
+        for (int digit = 0; digit < kDigits; ++digit)
+            ++counts[digit][KeyByte(key, digit)];
+    buffer.resize(keys.size());
+    for (int digit = 0; digit < kDigits; ++digit)
+    {
+        uint32_t* offsets = counts[digit];
+        if (offsets[KeyByte(keys.front(), digit)] == keys.size())
+            continue;
+        uint32_t total = 0;
+        for (uint32_t bucket = 0; bucket < kBuckets; ++bucket)
+            total += std::exchange(offsets[bucket], total);
+        for (const Key& key : keys)
+            buffer[offsets[KeyByte(key, digit)]++] = key;
+        keys.swap(buffer);
+    }
 }
 
 } // namespace
@@ -61,19 +140,25 @@ cSceneRenderer::cSceneRenderer()
 {
     m_items.reserve(kReservedItems);
     m_keys.reserve(kReservedItems);
+    m_keyBuffer.reserve(kReservedItems);
     m_sorted.reserve(kReservedItems);
     MakeDefaultGameCamera(m_screenCamera);
 }
 
 void cSceneRenderer::SortItems(cRenderList& list)
 {
+    // The order of RenderItemLess as one unsigned number: the sort value ascending (its sign bit turned), the flags
+    // descending, the depth descending (far first). Items with equal keys may come in any order.
+    if (list.empty())
+        return;
     m_keys.clear();
     for (size_t i = 0; i < list.size(); ++i)
     {
         const cGameObject& object = *list[i].m_pObject;
-        m_keys.push_back({object.GetSort(), list[i].m_flags, SortDepth(object), uint32_t(i)});
+        const uint64_t sort = static_cast<uint32_t>(object.GetSort()) ^ 0x80000000u;
+        m_keys.push_back({sort << 32 | ~list[i].m_flags, ~AscendingBits(SortDepth(object)), uint32_t(i)});
     }
-    std::sort(m_keys.begin(), m_keys.end(), KeyLess<cSortKey>);
+    RadixSort(m_keys, m_keyBuffer);
     m_sorted.clear();
     for (const cSortKey& key : m_keys)
         m_sorted.push_back(list[key.index]);
@@ -173,8 +258,11 @@ void cSceneRenderer::RenderScene(cGameObject& root, cRenderList& list, const cCa
     SortItems(list);
     const cCamera* current = nullptr;
     bool lighting = cGraphics::GetInstance()->IsLighting();
-    for (const cRenderItem& item : list)
-        DrawItem(item, current, lighting);
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        PrefetchAhead(list, i);
+        DrawItem(list[i], current, lighting);
+    }
 }
 
 void cSceneRenderer::DrawItem(const cRenderItem& item, const cCamera*& current, bool& lighting)

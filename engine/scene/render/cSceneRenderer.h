@@ -83,19 +83,20 @@ private:
     // The object's drawing, with the camera and lighting it asks for.
     void DrawItem(const cRenderItem& item, const cCamera*& current, bool& lighting);
 
-    // The three keys of an item and its place in the collected list.
+    // The three keys of an item folded into one 96-bit unsigned number whose order is the draw order (high: the
+    // sort value, then the flags; low: the depth), and the item's place in the collected list.
     struct cSortKey
     {
-        int32_t sort;
-        uint32_t flags;
-        float depth;
+        uint64_t high;
+        uint32_t low;
         uint32_t index;
     };
 
     cRenderList m_items;
     cSceneLightList* m_pLights = nullptr;
-    // Scratch space of the sort; both keep their capacity like the list.
+    // Scratch space of the sort; all keep their capacity like the list.
     std::vector<cSortKey> m_keys;
+    std::vector<cSortKey> m_keyBuffer;
     cRenderList m_sorted;
     bool m_bLightingAtFrameStart = false;
     bool m_bBlurOn = false;

@@ -119,4 +119,31 @@ TEST_F(ArchiverTest, DecompressAppendsOnlyOnSuccess)
     EXPECT_EQ(target.GetSize(), 1005u);
 }
 
+// Entries unpack straight into the stream that keeps them: a block that fails part way must not leave half of it.
+TEST_F(ArchiverTest, AZlibEntryCutShortOrDamagedLeavesItsStreamEmpty)
+{
+    cArchiver* archiver = cArchiver::GetInstance();
+    cMemoryStream source = StreamOf(std::string(5000, 'q') + "tail");
+    cMemoryStream packed;
+    std::string method;
+    archiver->Pack(source, packed, 0, method);
+    ASSERT_EQ(method, "Zlib");
+    const std::string bytes(reinterpret_cast<const char*>(packed.GetData()), packed.GetSize());
+    std::string flipped = bytes;
+    flipped[flipped.size() - 1] ^= 0x55; // the checksum no longer matches
+    for (const std::string& block : {bytes.substr(0, bytes.size() - 3), flipped})
+    {
+        cMemoryStream entry = StreamOf(block);
+        cMemoryStream target = StreamOf("old");
+        EXPECT_FALSE(archiver->DecompressInto(entry, target, "Zlib"));
+        EXPECT_EQ(target.GetSize(), 0u);
+    }
+    cMemoryStream whole = StreamOf(bytes);
+    cMemoryStream target;
+    ASSERT_TRUE(archiver->DecompressInto(whole, target, "Zlib"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.GetData()), target.GetSize()),
+              std::string(5000, 'q') + "tail");
+    EXPECT_EQ(target.Tell(), 0u);
+}
+
 } // namespace
