@@ -50,9 +50,9 @@ test: build-test
 test-one:
 	scripts/run-test.sh $(BUILD_TEST) '$(T)'
 
-# What CI runs (.ci/run): every test, then the whole tree built once more, optimised.
-ci: test
-	$(MAKE) --no-print-directory build-all
+# What CI runs (.ci/run): the whole tree optimised, then every test.
+ci: build-all
+	$(MAKE) --no-print-directory test
 
 # The thread tests (label "tsan") once more, under ThreadSanitizer; `make test` runs them under ASan+UBSan.
 tsan: deps

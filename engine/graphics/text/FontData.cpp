@@ -46,6 +46,18 @@ int32_t AttributeInt(const cXmlNode& element, const char* name, int32_t fallback
     return attribute ? TextToInt(attribute->value) : fallback;
 }
 
+// No page is wider or taller than this; a rectangle beyond it is damage, and its sides would overflow the
+// differences the layout takes.
+constexpr int32_t kMaxGlyphCoordinate = 1 << 16;
+
+bool GlyphRectFits(const cFontGlyph& glyph)
+{
+    for (const int32_t v : {glyph.left, glyph.top, glyph.right, glyph.bottom})
+        if (v < -kMaxGlyphCoordinate || v > kMaxGlyphCoordinate)
+            return false;
+    return true;
+}
+
 void ReadSymbol(const cXmlNode& symbol, cFontData& font, const std::string& where)
 {
     const cXmlNode* code = symbol.FindAttribute("char");
@@ -62,10 +74,16 @@ void ReadSymbol(const cXmlNode& symbol, cFontData& font, const std::string& wher
         LOG_WARNING("Font %s: symbol code %i is not a UTF-16 unit; it is skipped", where.c_str(), value);
         return;
     }
+    const cFontGlyph read{rect[0], rect[1], rect[2], rect[3], AttributeInt(symbol, "tex_id", 0),
+                          AttributeFloat(symbol, "left", 0.0f), AttributeFloat(symbol, "right", 0.0f)};
+    if (!GlyphRectFits(read))
+    {
+        LOG_WARNING("Font %s: symbol %i lies outside +-%i; it is skipped", where.c_str(), value, kMaxGlyphCoordinate);
+        return;
+    }
     // A repeated code overwrites the same glyph, and what the later symbol omits goes back to 0.
     cFontGlyph& glyph = font.glyphs[static_cast<uint32_t>(value)];
-    glyph = cFontGlyph{rect[0], rect[1], rect[2], rect[3], AttributeInt(symbol, "tex_id", 0),
-                       AttributeFloat(symbol, "left", 0.0f), AttributeFloat(symbol, "right", 0.0f)};
+    glyph = read;
     if (glyph.bottom - glyph.top > font.height)
         font.height = glyph.bottom - glyph.top;
 }
@@ -88,6 +106,8 @@ bool ReadGlyphTable(cStream& stream, tFontGlyphTable& glyphs)
         StreamReadI32(stream, glyph.page);
         StreamReadFloat(stream, glyph.leftBearing);
         StreamReadFloat(stream, glyph.rightBearing);
+        if (!GlyphRectFits(glyph))
+            return false;
     }
     return true;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 // Reads the root element of an XML text as a font declaration; the log lines it wrote go to `log`.
@@ -81,6 +83,8 @@ TEST(FontDeclaration, UnusableSymbolsAreSkippedWithALogLine)
         {R"(<symbol char="65" rect="a b c d"/>)", "no numbers"},
         {R"(<symbol char="70000" rect="0 0 1 1"/>)", "beyond UTF-16 units"},
         {R"(<symbol char="-1" rect="0 0 1 1"/>)", "negative code"},
+        {R"(<symbol char="65" rect="-2147483648 0 12 20"/>)", "a side far off any page"},
+        {R"(<symbol char="65" rect="0 0 12 70000"/>)", "a side beyond the largest page"},
     };
     for (const Case& c : cases)
     {
@@ -152,6 +156,12 @@ TEST(FontBinary, DamagedFormIsRefusedWholeAndLogged)
     std::string lying = bytes;
     lying.replace(kGlyphCountHighByte, 1, 1, '\x7f');
     damaged.push_back(lying);
+    // A glyph rectangle far off any page (its width would overflow the layout's arithmetic).
+    cFontData offPage = font;
+    offPage.glyphs[65].left = INT32_MIN;
+    cMemoryStream offPageBytes;
+    WriteFontBinary(offPageBytes, offPage);
+    damaged.push_back(BytesOf(offPageBytes));
     for (const std::string& form : damaged)
     {
         cMemoryStream stream = StreamOf(form);
