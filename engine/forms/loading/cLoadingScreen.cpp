@@ -140,16 +140,18 @@ void cLoadingScreen::SelectState(uint32_t state)
     }
     if (state != STATE_CLOSED)
         return;
-    for (cLogoForm* logo : m_logos)
-        logo->RequestDelete();
     // This runs inside the scene's update, under its lock, and a stage of the thread may be waiting for that lock:
-    // the thread is joined once the update has let it go, and only then does the screen go.
+    // the thread is joined once the update has let it go, and only then do the logos (which the thread asks) and the
+    // screen go.
     GetSceneManager()->QueueAfterUpdate(this, MakeFunctor(this, &cLoadingScreen::FinishClosing));
 }
 
 void cLoadingScreen::FinishClosing(uintptr_t)
 {
     Stop();
+    for (cLogoForm* logo : m_logos)
+        logo->RequestDelete();
+    m_logos.clear();
     RequestDelete();
 }
 
