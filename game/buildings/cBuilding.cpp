@@ -5,6 +5,8 @@
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -42,6 +44,7 @@ cBuilding::cBuilding(const std::string& typeName, cGameObject* parent)
 
 cBuilding::~cBuilding()
 {
+    GetGamePanelService().GetResources().OnCarDone(this);
     if (g_pAskedToDemolish == this)
         g_pAskedToDemolish = nullptr;
 }

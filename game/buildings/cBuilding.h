@@ -29,6 +29,7 @@ public:
     };
 
     cBuilding(const std::string& typeName, cGameObject* parent);
+    // Releases the work cars still serving the building: their workers are free again.
     ~cBuilding() override;
 
     // Hides the parts a standing building does not show, snaps the footprint and makes the building owned.
@@ -51,7 +52,10 @@ public:
     // True once the process has started (the building then leaves the level's workers queue).
     bool TryStartProcess();
     void AddArrivedWorker() { ++m_workersArrived; }
+    // A work car found no way here: the workers counted so far go back with it.
+    void ClearArrivedWorkers() { m_workersArrived = 0; }
     int32_t GetWorkersNeeded() const { return m_workersNeeded; }
+    int32_t GetWorkersArrived() const { return m_workersArrived; }
 
     // --- demolition
     // For an owned building that may be demolished, asks the player; "yes" starts the demolition. False when

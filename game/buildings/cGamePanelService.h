@@ -5,6 +5,8 @@
 class cBoundingBox;
 class cGameObject;
 class cHintController;
+class cResourcePanelPart;
+struct cColor;
 struct cBuildingType;
 
 // What the level, the field grid and the buildings ask of the in-game control panel. The panel lives above them
@@ -47,6 +49,11 @@ public:
     virtual cGameObject* GetSpareObject() const = 0;
     virtual cGameObject* GetLine() const = 0;
     virtual const cBoundingBox& GetLevelBound() const = 0;
+
+    // Colour 1 to 3 (index 0 to 2) set by the level script; white until then.
+    virtual const cColor& GetColour(int index) const = 0;
+    // The resources panel: the silent one while the panel or its part is missing.
+    virtual cResourcePanelPart& GetResources() = 0;
 };
 
 // The installed panel, or the silent one.

@@ -26,6 +26,11 @@ public:
     void PlayIncome() override { m_log.calls.push_back("resources income"); }
     bool IsResourcesChanged() const override { return changed; }
     void ClearResourcesChanged() override { changed = false; }
+    void AddMoney(int32_t, bool) override {}
+    void SetMaterials(int32_t) override {}
+    void SetWorkers(int32_t, int32_t) override {}
+    bool SendCars(int32_t, cBuilding*) override { return false; }
+    bool OnCarDone(cBuilding*) override { return true; }
 
     bool changed = false;
     int updates = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/geometry/GeometryTypes.h"
 #include "engine/core/geometry/cBoundingBox.h"
 #include "game/buildings/panel/cBuildingContextMenuPart.h"
 #include "game/buildings/cGamePanelService.h"
@@ -18,6 +19,11 @@ public:
     void PlayIncome() override {}
     bool IsResourcesChanged() const override { return false; }
     void ClearResourcesChanged() override {}
+    void AddMoney(int32_t, bool) override {}
+    void SetMaterials(int32_t) override {}
+    void SetWorkers(int32_t, int32_t) override {}
+    bool SendCars(int32_t, cBuilding*) override { return false; }
+    bool OnCarDone(cBuilding*) override { return true; }
 };
 
 class cSilentPlacementCursor : public cPlacementCursorPart
@@ -64,7 +70,11 @@ public:
     cGameObject* GetSpareObject() const override { return nullptr; }
     cGameObject* GetLine() const override { return nullptr; }
     const cBoundingBox& GetLevelBound() const override { return m_bound; }
+    const cColor& GetColour(int) const override { return m_colour; }
+    cResourcePanelPart& GetResources() override { return m_resources; }
 
 private:
     cBoundingBox m_bound;
+    cColor m_colour{1.0f, 1.0f, 1.0f, 1.0f};
+    cSilentResourcePanel m_resources;
 };

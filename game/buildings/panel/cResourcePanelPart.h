@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
+class cBuilding;
+
 // The money, worker and material indicators of the running level, a part of the in-game control panel; the level
-// builds the real one. The panel drives it through these calls.
+// builds the real one. The panel drives it through these calls; the buildings pay, take supplies and ask for work
+// cars through them (GetGamePanelService().GetResources()).
 class cResourcePanelPart
 {
 public:
@@ -16,4 +21,18 @@ public:
     // Money or supplies changed since the flag was cleared: the panel refreshes its open page once.
     virtual bool IsResourcesChanged() const = 0;
     virtual void ClearResourcesChanged() = 0;
+
+    // Changes the current game state's money (never past the 32-bit limits) and shows it; unless silent or 0 the
+    // signed amount rises over the panel.
+    virtual void AddMoney(int32_t amount, bool silent) = 0;
+    // Shows the count; callers change the game state's materials themselves.
+    virtual void SetMaterials(int32_t count) = 0;
+    // One work car per worker; shows the free workers over the total.
+    virtual void SetWorkers(int32_t total, int32_t busy) = 0;
+    // Sends `count` idle work cars to the building; false, with nothing changed, while a car already serves it or
+    // fewer cars are free.
+    virtual bool SendCars(int32_t count, cBuilding* building) = 0;
+    // Releases every car serving the building and frees its workers (always true). The building calls it when a
+    // process starts or ends and when it is destroyed, so no car keeps a building that has gone.
+    virtual bool OnCarDone(cBuilding* building) = 0;
 };

@@ -24,6 +24,7 @@
 #include "game/buildings/popups/cRatingButtonPopup.h"
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/dialogs/cDialogManager.h"
+#include "game/level/cResourcePanel.h"
 #include "game/progress/cGameState.h"
 
 #include <cstdio>
@@ -92,6 +93,7 @@ cGamePanel::cGamePanel()
         LOG_ERROR("The game panel's scene \"%s\" is missing: the panel shows nothing", kScene);
     m_pInGameMenu = new cInGameMenu(cInGameMenu::kScene, this);
     m_pLine = FindRequired("line");
+    m_pResources = std::make_unique<cResourcePanel>(*this);
     CreateHintManager();
     FindParts();
     BindPageButtons();

@@ -27,9 +27,9 @@ class cScriptStack;
 // touched there); it queues itself under the default camera and, once the main thread has attached it, installs
 // itself as the level's and the buildings' panel (GetGamePanelService). Everything else runs on the main thread.
 //
-// Parts that other subsystems build (the resources panel, the placement cursor, the building context menu, the
-// goals window) are held through their narrow interfaces; until a subsystem hands over its part, a silent one
-// stands in. The award window and the game's effect form count for the freeze test once handed over.
+// Parts that other subsystems build are held through their narrow interfaces. The resources panel (game/level) is
+// made with the panel over its scene; for the placement cursor, the building context menu and the goals window a
+// silent one stands in until their subsystem hands over its part. The award window and the game's effect form count for the freeze test once handed over.
 //
 // A child the panel looks up and does not find is logged with the scene and its path, and its feature is skipped.
 class cGamePanel : public cGameForm, public cGamePanelService
@@ -73,6 +73,10 @@ public:
     cGameObject* GetSpareObject() const override { return m_pSpare; }
     cGameObject* GetLine() const override { return m_pLine; }
     const cBoundingBox& GetLevelBound() const override { return m_levelBound; }
+    // Colour 1 to 3 (index 0 to 2), set by the script function "setupColor"; the resources panel shows a shortage
+    // in the second and its normal state in the third.
+    const cColor& GetColour(int index) const override { return m_colours[size_t(index)]; }
+    cResourcePanelPart& GetResources() override { return *m_pResources; }
 
     // --- the locked construction types
     void SetTypeLocked(const std::string& type, bool locked);
@@ -99,9 +103,6 @@ public:
     cGameObject* GetStartButton() const { return m_pStart; }
     cPopupForm* GetCloudsBubble() const { return m_pCloudsBubble; }
     bool IsDialogShown() const { return m_bDialogShown; }
-    // Colour 1 to 3 (index 0 to 2), set by the script function "setupColor"; the resources panel shows a shortage
-    // in the second and its normal state in the third.
-    const cColor& GetColour(int index) const { return m_colours[size_t(index)]; }
     // The resources panel asks for the open page to be refreshed at the next update.
     void RequestPageRefresh() { m_bPageRefreshPending = true; }
 

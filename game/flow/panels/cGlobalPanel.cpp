@@ -14,12 +14,12 @@
 #include "engine/scene/neighbours/cQuestService.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/flow/dialogs/cDialogManager.h"
+#include "game/progress/Counters.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -30,12 +30,6 @@ const char* const kUpgradeChildren[] = {"done", "no_stars", "star", "progress_ba
 
 // The research-scene-open flag the level map reads.
 bool g_researchSceneOpen = false;
-
-int32_t SaturatingAdd(int32_t a, int32_t b)
-{
-    const int64_t sum = int64_t(a) + int64_t(b);
-    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 bool HasCurrentProfile()
 {

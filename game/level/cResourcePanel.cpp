@@ -1,0 +1,415 @@
+#include "game/level/cResourcePanel.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/scene/cGameObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/motion/cMotionPlayer.h"
+#include "engine/scene/neighbours/cSoundService.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/level/cFieldGrid.h"
+#include "game/level/cWalkerGround.h"
+#include "game/level/cWorkCar.h"
+#include "game/progress/Counters.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kTurnSound = "turn_complete";
+// The game panel's colours: the shortage shows in the second, the normal state in the third.
+constexpr int kWarningColour = 1;
+constexpr int kNormalColour = 2;
+// The popup's fonts for a gain and a loss.
+const char* const kGainFont = "39";
+const char* const kLossFont = "40";
+
+bool IsPlaying(const cGameObject* object)
+{
+    return object && (object->IsAnyAnimationPlaying() || object->IsMotionPlaying());
+}
+
+void Play(cGameObject* object, const std::string& name)
+{
+    if (!object)
+        return;
+    object->PlayAnimation(name);
+    object->PlayMotion(name);
+}
+
+void SetText(cGameObject* object, const std::string& text)
+{
+    if (object)
+        object->SetProperty("text", text);
+}
+
+template <size_t N>
+void SetTexts(cGameObject* const (&objects)[N], const std::string& text)
+{
+    for (cGameObject* object : objects)
+        SetText(object, text);
+}
+
+void SetVisible(cGameObject* object, bool visible)
+{
+    if (object)
+        object->SetVisible(visible);
+}
+
+std::string TwoDigits(int32_t value)
+{
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+bool IsCurrent(const cGameObject* object, const std::string& name)
+{
+    const cMotionPlayer* motion = object->GetMotionPlayer();
+    return object->GetAnimationName() == name || (motion && motion->GetCurrentName() == name);
+}
+
+} // namespace
+
+void SetTimeText(float seconds, cGameObject* object)
+{
+    if (!object)
+        return;
+    if (!(seconds < cResourcePanel::kHiddenTime))
+    {
+        object->SetVisible(false);
+        return;
+    }
+    object->SetVisible(true);
+    const int32_t minutes = int32_t(seconds / 60.0f);
+    const int32_t rest = int32_t(seconds - 60.0f * float(minutes));
+    object->SetProperty("text", TwoDigits(minutes) + ":" + TwoDigits(rest));
+}
+
+cResourcePanel::cResourcePanel(cGameObject& owner) : m_owner(owner)
+{
+    FindObjects();
+    for (cGameObject* sign : m_pNoMaterialSigns)
+        Play(sign, "no_material");
+}
+
+cResourcePanel::~cResourcePanel()
+{
+    DestroyCars();
+}
+
+cGameObject* cResourcePanel::Find(const std::string& path, bool direct) const
+{
+    cGameObject* object = direct ? m_owner.FindChild(path) : m_owner.FindByPath(path);
+    if (!object)
+        LOG_ERROR("The resources panel's scene \"%s\" has no \"%s\": what it shows is left out", kScene,
+                  path.c_str());
+    return object;
+}
+
+void cResourcePanel::FindObjects()
+{
+    m_pPopup = Find("small_money", true);
+    m_pMoneyText = Find("money_icon/money", false);
+    m_pWorkerTexts[0] = Find("back_5/worker_icon/worker", false);
+    m_pWorkerTexts[1] = Find("page_5/worker_big_icon/worker", false);
+    m_pMaterialTexts[0] = Find("back_4/material_icon/material", false);
+    m_pMaterialTexts[1] = Find("page_4/material_big_icon/material", false);
+    m_pNoMaterialSigns[0] = Find("back_4/no_material", false);
+    m_pNoMaterialSigns[1] = Find("page_4/no_material", false);
+    m_pIncomeProgress = Find("income_progress", true);
+    m_pIncomeText = Find("income", true);
+    m_pTouristTexts[0] = Find("back_0/tourist/tourist", false);
+    m_pTouristTexts[1] = Find("page_0/tourist_big_icon/tourist", false);
+    m_pWaitingTexts[0] = Find("back_1/bag_icon/bag", false);
+    m_pWaitingTexts[1] = Find("page_1/bag_big_icon/bag", false);
+    m_pArrivalAnimations[0] = Find("back_1/bag_animated", false);
+    m_pArrivalAnimations[1] = Find("page_1/bag_animated", false);
+    m_pMedalLines[0] = Find("line/gold", false);
+    m_pMedalLines[1] = Find("line/silver", false);
+    m_pMedalLines[2] = Find("line/bronze", false);
+    m_pCurrentTime = Find("line/cur_time", false);
+    m_pGoalTime = Find("line/goal_time", false);
+    m_pPlus = Find("line/plus", false);
+    m_pMinus = Find("line/minus", false);
+}
+
+// --- money, materials, tourists
+
+void cResourcePanel::AddMoney(int32_t amount, bool silent)
+{
+    if (amount != 0 && !silent && m_pPopup)
+    {
+        m_pPopup->SetVisible(true);
+        m_pPopup->SetProperty("font_id", amount > 0 ? kGainFont : kLossFont);
+        m_pPopup->SetProperty("text", amount > 0 ? "+" + std::to_string(amount) : std::to_string(amount));
+        Play(m_pPopup, "appear");
+        m_popupState = POPUP_APPEAR;
+    }
+    cGameState* state = cGameState::GetCurrent();
+    if (state)
+        state->m_nMoney = SaturatingAdd(state->m_nMoney, amount);
+    SetMoneyText(state ? state->m_nMoney : 0);
+    m_bResourcesChanged = true;
+}
+
+void cResourcePanel::SetMoneyText(int32_t money)
+{
+    SetText(m_pMoneyText, std::to_string(money));
+}
+
+void cResourcePanel::SetMaterials(int32_t count)
+{
+    SetTexts(m_pMaterialTexts, std::to_string(count));
+}
+
+void cResourcePanel::AddArrivals(int32_t count)
+{
+    m_tourists = std::max(0, SaturatingAdd(m_tourists, count));
+    if (count > 0)
+        m_queuedArrivals = SaturatingAdd(m_queuedArrivals, count);
+}
+
+void cResourcePanel::AddCapacity(int32_t count)
+{
+    m_capacity = std::max(0, SaturatingAdd(m_capacity, count));
+}
+
+void cResourcePanel::SetPairText(int32_t value)
+{
+    SetTexts(m_pWaitingTexts, std::to_string(value));
+}
+
+void cResourcePanel::SetIncomeText()
+{
+    SetText(m_pIncomeText, std::to_string(m_income));
+}
+
+// --- workers and cars
+
+void cResourcePanel::SetWorkers(int32_t total, int32_t busy)
+{
+    total = std::max(0, total);
+    if (size_t(total) < m_cars.size())
+        DestroyCars();
+    while (m_cars.size() < size_t(total))
+    {
+        // Appended before it is hidden: the car's constructor may log, never call back into the list.
+        m_cars.push_back(new cWorkCar(&m_owner, *this));
+        m_cars.back()->SetVisible(false);
+    }
+    const int64_t free = int64_t(total) - int64_t(std::max(0, busy));
+    SetTexts(m_pWorkerTexts, std::to_string(free) + "/" + std::to_string(total));
+}
+
+// The cars go at once: the panel's own update never runs while this list shrinks (a car calls back only with its
+// total unchanged), and a car being destroyed takes itself off the list.
+void cResourcePanel::DestroyCars()
+{
+    while (!m_cars.empty())
+        delete m_cars.back();
+}
+
+void cResourcePanel::ForgetCar(cWorkCar* car)
+{
+    m_cars.erase(std::remove(m_cars.begin(), m_cars.end(), car), m_cars.end());
+}
+
+// A fading car that has not driven onto the field knows no cell: it waits until it is hidden rather than being
+// sent from a place it is not.
+bool cResourcePanel::IsCandidate(const cWorkCar& car, const cBuilding& building) const
+{
+    if (!car.IsIdle())
+        return false;
+    if (!car.IsVisible())
+        return true;
+    cWorkCar::cCellRect cell;
+    if (!car.GetCellRect(cell) || !m_pGround || !m_pGround->grid)
+        return false;
+    return m_pGround->grid->IsReachable(cell, building.GetCellRect());
+}
+
+bool cResourcePanel::SendCars(int32_t count, cBuilding* building)
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!building || !state)
+        return false;
+    std::vector<cWorkCar*> chosen;
+    for (cWorkCar* car : m_cars)
+    {
+        if (car->GetTarget() == building)
+            return false;
+        if (int32_t(chosen.size()) < count && IsCandidate(*car, *building))
+            chosen.push_back(car);
+    }
+    if (int32_t(chosen.size()) < count)
+        return false;
+    float delay = 0.0f;
+    for (cWorkCar* car : chosen)
+    {
+        state->m_nBusyWorkers = SaturatingAdd(state->m_nBusyWorkers, 1);
+        car->SendTo(building, delay);
+        delay += kCarInterval;
+    }
+    SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
+    return true;
+}
+
+bool cResourcePanel::OnCarDone(cBuilding* building)
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (building)
+        for (cWorkCar* car : std::vector<cWorkCar*>(m_cars))
+        {
+            if (car->GetTarget() != building)
+                continue;
+            if (state)
+                state->m_nBusyWorkers = std::max(0, state->m_nBusyWorkers - 1);
+            car->Release();
+        }
+    if (state)
+        SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
+    return true;
+}
+
+// --- medals and indicators
+
+int32_t cResourcePanel::GetMedal() const
+{
+    const cGameState* state = cGameState::GetCurrent();
+    // Whole seconds compared as floats: a time past the integer range still compares, without an overflowing cast.
+    const float time = std::trunc(state ? state->m_fLevelTime : 0.0f);
+    if (time <= std::trunc(m_medalTimes.gold))
+        return kGold;
+    if (time <= std::trunc(m_medalTimes.silver))
+        return kSilver;
+    if (time <= std::trunc(m_medalTimes.bronze))
+        return kBronze;
+    return kNoMedal;
+}
+
+void cResourcePanel::HideIndicators()
+{
+    if (m_pPlus && IsCurrent(m_pPlus, "plus_show"))
+        Play(m_pPlus, "plus_hide");
+    if (m_pMinus && IsCurrent(m_pMinus, "minus_show"))
+        Play(m_pMinus, "minus_hide");
+}
+
+// --- per level
+
+void cResourcePanel::Reset()
+{
+    m_popupState = POPUP_IDLE;
+    SetVisible(m_pPopup, false);
+    m_tourists = 0;
+    m_capacity = 0;
+    m_income = 0;
+    SetIncomeText();
+    SetMoneyText(0);
+    SetWorkers(0, 0);
+    SetMaterials(0);
+    if (m_pIncomeProgress)
+        m_pIncomeProgress->SetAnimationTimeNormalized(0.0f);
+    HideIndicators();
+    if (m_pIncomeText)
+        m_pIncomeText->GetNode().SetLocalColor(GetGamePanelService().GetColour(kNormalColour));
+}
+
+void cResourcePanel::SyncFromGameState()
+{
+    m_queuedArrivals = 0;
+    const cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    SetMoneyText(state->m_nMoney);
+    SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
+    SetMaterials(state->m_nMaterials);
+}
+
+void cResourcePanel::PlayIncome()
+{
+    m_bIncomeHidden = false;
+    Play(m_pIncomeProgress, "income");
+    for (cGameObject* arrival : m_pArrivalAnimations)
+    {
+        if (!arrival)
+            continue;
+        Play(arrival, "tourist_in");
+        arrival->StopAnimationByName("tourist_in");
+        arrival->StopMotionByName("tourist_in");
+    }
+}
+
+// --- the frame step
+
+void cResourcePanel::Update()
+{
+    UpdateArrivals();
+    UpdatePopup();
+    SetVisible(m_pIncomeText, !m_bIncomeHidden);
+    const cGameState* state = cGameState::GetCurrent();
+    const bool noMaterials = !state || state->m_nMaterials <= 0;
+    for (cGameObject* sign : m_pNoMaterialSigns)
+        SetVisible(sign, noMaterials);
+    UpdateIncomeCycle();
+    UpdateMedals();
+    SetTexts(m_pTouristTexts, std::to_string(m_tourists));
+}
+
+void cResourcePanel::UpdateArrivals()
+{
+    if (m_queuedArrivals <= 0 || !m_pArrivalAnimations[0] || IsPlaying(m_pArrivalAnimations[0]))
+        return;
+    --m_queuedArrivals;
+    for (cGameObject* arrival : m_pArrivalAnimations)
+        Play(arrival, "tourist_in");
+}
+
+void cResourcePanel::UpdatePopup()
+{
+    if (!m_pPopup || m_popupState == POPUP_IDLE)
+        return;
+    const char* const playing[] = {"", "appear", "working", "disappear"};
+    const char* name = playing[m_popupState];
+    if (m_pPopup->IsMotionPlayingByName(name) || m_pPopup->IsAnimationPlaying(name))
+        return;
+    switch (m_popupState)
+    {
+    case POPUP_APPEAR:
+        Play(m_pPopup, "working");
+        m_popupState = POPUP_WORKING;
+        break;
+    case POPUP_WORKING:
+        Play(m_pPopup, "disappear");
+        m_popupState = POPUP_DISAPPEAR;
+        break;
+    default:
+        m_pPopup->SetVisible(false);
+        m_popupState = POPUP_IDLE;
+        break;
+    }
+}
+
+void cResourcePanel::UpdateIncomeCycle()
+{
+    if (!m_pIncomeProgress || IsPlaying(m_pIncomeProgress))
+        return;
+    AddMoney(m_income, false);
+    Play(m_pIncomeProgress, "income");
+    Play(&m_owner, "income_done");
+    Play(m_pIncomeReceiver, "income");
+    GetSceneManager()->GetSound().PlaySound(kTurnSound, false, 0.0f, 1.0f);
+}
+
+void cResourcePanel::UpdateMedals()
+{
+    const int32_t medal = GetMedal();
+    for (int32_t i = 0; i < 3; ++i)
+        SetVisible(m_pMedalLines[i], medal == i + 1);
+    const cGameState* state = cGameState::GetCurrent();
+    SetTimeText(state ? state->m_fLevelTime : 0.0f, m_pCurrentTime);
+    const float limits[] = {kHiddenTime + 1.0f, m_medalTimes.gold, m_medalTimes.silver, m_medalTimes.bronze};
+    SetTimeText(limits[medal], m_pGoalTime);
+}

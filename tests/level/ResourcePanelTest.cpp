@@ -1,0 +1,307 @@
+#include "engine/scene/cSceneManager.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/buildings/panel/SilentPanelParts.h"
+#include "game/level/cResourcePanel.h"
+#include "game/level/cWorkCar.h"
+#include "game/progress/cGameState.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Every object the resources panel looks up, below a stand-in for the control panel.
+const char* const kPanelPaths[] = {
+    "small_money", "money_icon/money", "back_5/worker_icon/worker", "page_5/worker_big_icon/worker",
+    "back_4/material_icon/material", "page_4/material_big_icon/material", "back_4/no_material", "page_4/no_material",
+    "income_progress", "income", "back_0/tourist/tourist", "page_0/tourist_big_icon/tourist", "back_1/bag_icon/bag",
+    "page_1/bag_big_icon/bag", "back_1/bag_animated", "page_1/bag_animated", "line/gold", "line/silver",
+    "line/bronze", "line/cur_time", "line/goal_time", "line/plus", "line/minus"};
+
+// Makes each step of the path that is not there yet.
+cGameObject* MakePath(cGameObject& root, const std::string& path)
+{
+    cGameObject* object = &root;
+    size_t begin = 0;
+    while (begin <= path.size())
+    {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        const std::string name = path.substr(begin, end - begin);
+        cGameObject* child = object->FindChild(name);
+        object = child ? child : new cGameObject(name, object);
+        begin = end + 1;
+    }
+    return object;
+}
+
+// A panel whose colours a test sets.
+class cColourPanel : public cSilentGamePanel
+{
+public:
+    const cColor& GetColour(int index) const override { return colours[index]; }
+    cColor colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+};
+
+class ResourcePanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
+        kit.Start();
+        state.MakeCurrent();
+        SetGamePanelService(&service);
+        owner = new cGameObject("game_panel", &GetSceneManager()->GetRoot());
+        for (const char* path : kPanelPaths)
+            MakePath(*owner, path);
+        panel = std::make_unique<cResourcePanel>(*owner);
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        SetGamePanelService(nullptr);
+    }
+
+    std::string Text(const char* path) { return owner->FindByPath(path)->GetPropertyString("text"); }
+    bool Visible(const char* path) { return owner->FindByPath(path)->IsVisible(); }
+
+    cGameLogicKit kit;
+    cGameState state;
+    cColourPanel service;
+    cGameObject* owner = nullptr;
+    std::unique_ptr<cResourcePanel> panel;
+};
+
+TEST_F(ResourcePanelTest, MoneyChangesMoveTheBalanceWithinTheIntegerLimitsAndShowThePopupUnlessSilentOrZero)
+{
+    struct sCase
+    {
+        int32_t before, amount;
+        bool silent;
+        int32_t after;
+        const char* popupText; // null: no popup
+        const char* font;
+    };
+    const sCase cases[] = {
+        {100, 25, false, 125, "+25", "39"},
+        {100, -130, false, -30, "-130", "40"}, // money may go below zero
+        {100, 0, false, 100, nullptr, nullptr},
+        {100, 40, true, 140, nullptr, nullptr},
+        {INT32_MAX - 5, 10, true, INT32_MAX, nullptr, nullptr}, // stops at the top instead of wrapping
+        {INT32_MIN + 5, -10, true, INT32_MIN, nullptr, nullptr},
+    };
+    for (const sCase& c : cases)
+    {
+        panel->Reset();
+        state.m_nMoney = c.before;
+        panel->ClearResourcesChanged();
+        panel->AddMoney(c.amount, c.silent);
+        const std::string label = std::to_string(c.before) + " + " + std::to_string(c.amount);
+        EXPECT_EQ(state.m_nMoney, c.after) << label;
+        EXPECT_EQ(Text("money_icon/money"), std::to_string(c.after)) << label;
+        EXPECT_TRUE(panel->IsResourcesChanged()) << label << ": even a change of 0 asks for a page refresh";
+        EXPECT_EQ(Visible("small_money"), c.popupText != nullptr) << label;
+        if (!c.popupText)
+            continue;
+        EXPECT_EQ(Text("small_money"), c.popupText) << label;
+        EXPECT_EQ(owner->FindChild("small_money")->GetPropertyString("font_id"), c.font) << label;
+        EXPECT_EQ(panel->GetPopupState(), cResourcePanel::POPUP_APPEAR) << label;
+    }
+}
+
+TEST_F(ResourcePanelTest, ThePopupRunsAppearWorkingDisappearAndHides)
+{
+    panel->AddMoney(5, false);
+    // The popup's objects play nothing here, so each state ends at the next step.
+    const cResourcePanel::ePopupState expected[] = {cResourcePanel::POPUP_WORKING, cResourcePanel::POPUP_DISAPPEAR,
+                                                    cResourcePanel::POPUP_IDLE};
+    for (cResourcePanel::ePopupState next : expected)
+    {
+        EXPECT_TRUE(Visible("small_money"));
+        panel->Update();
+        EXPECT_EQ(panel->GetPopupState(), next);
+    }
+    EXPECT_FALSE(Visible("small_money"));
+}
+
+TEST_F(ResourcePanelTest, TimeTextsShowMinutesAndSecondsAndHideFromAnHour)
+{
+    const struct
+    {
+        float seconds;
+        const char* text; // null: hidden
+    } cases[] = {{0.0f, "00:00"}, {65.0f, "01:05"}, {307.0f, "05:07"}, {3599.9f, "59:59"}, {3600.0f, nullptr},
+                 {1e30f, nullptr}};
+    cGameObject text("time");
+    for (const auto& c : cases)
+    {
+        text.SetVisible(true);
+        SetTimeText(c.seconds, &text);
+        EXPECT_EQ(text.IsVisible(), c.text != nullptr) << c.seconds;
+        if (c.text)
+        {
+            EXPECT_EQ(text.GetPropertyString("text"), c.text) << c.seconds;
+        }
+    }
+    SetTimeText(10.0f, nullptr);
+}
+
+TEST_F(ResourcePanelTest, TheMedalComparesWholeSecondsAndEqualityStillEarnsIt)
+{
+    panel->GetMedalTimes() = {95.0f, 120.0f, 180.0f};
+    const struct
+    {
+        float time;
+        int32_t medal;
+    } cases[] = {{95.9f, cResourcePanel::kGold},   {96.0f, cResourcePanel::kSilver},
+                 {120.5f, cResourcePanel::kSilver}, {180.99f, cResourcePanel::kBronze},
+                 {181.0f, cResourcePanel::kNoMedal}, {1e30f, cResourcePanel::kNoMedal}};
+    for (const auto& c : cases)
+    {
+        state.m_fLevelTime = c.time;
+        EXPECT_EQ(panel->GetMedal(), c.medal) << c.time;
+    }
+}
+
+TEST_F(ResourcePanelTest, TheMedalLineShowsTheMedalStillReachableAndItsTimeLimit)
+{
+    panel->GetMedalTimes() = {60.0f, 120.0f, 180.0f};
+    state.m_fLevelTime = 65.0f;
+    panel->Update();
+    EXPECT_FALSE(Visible("line/gold"));
+    EXPECT_TRUE(Visible("line/silver"));
+    EXPECT_FALSE(Visible("line/bronze"));
+    EXPECT_EQ(Text("line/cur_time"), "01:05");
+    EXPECT_EQ(Text("line/goal_time"), "02:00");
+
+    state.m_fLevelTime = 200.0f;
+    panel->Update();
+    for (const char* line : {"line/gold", "line/silver", "line/bronze", "line/goal_time"})
+        EXPECT_FALSE(Visible(line)) << line << ": no medal is reachable any more";
+    EXPECT_TRUE(Visible("line/cur_time"));
+}
+
+TEST_F(ResourcePanelTest, AnIncomeCycleThatHasPlayedOutPaysTheIncome)
+{
+    state.m_nMoney = 10;
+    panel->SetIncome(7);
+    // "income_progress" plays nothing here: every step ends a cycle.
+    panel->Update();
+    panel->Update();
+    EXPECT_EQ(state.m_nMoney, 24);
+    EXPECT_EQ(Text("small_money"), "+7");
+}
+
+TEST_F(ResourcePanelTest, ArrivalsNeverTakeTheTouristsBelowZeroAndOnlyGainsQueueAnimations)
+{
+    panel->AddArrivals(2);
+    panel->AddArrivals(-3);
+    EXPECT_EQ(panel->GetTourists(), 0);
+    EXPECT_EQ(panel->GetQueuedArrivals(), 2);
+    panel->AddArrivals(3);
+    EXPECT_EQ(panel->GetQueuedArrivals(), 5);
+    panel->Update();
+    EXPECT_EQ(panel->GetQueuedArrivals(), 4) << "one arrival animation starts per step";
+    EXPECT_EQ(Text("back_0/tourist/tourist"), "3");
+    EXPECT_EQ(Text("page_0/tourist_big_icon/tourist"), "3");
+    panel->AddCapacity(-5);
+    EXPECT_EQ(panel->GetCapacity(), 0);
+    panel->AddCapacity(INT32_MAX);
+    panel->AddCapacity(1);
+    EXPECT_EQ(panel->GetCapacity(), INT32_MAX);
+}
+
+TEST_F(ResourcePanelTest, NoMaterialSignsShowExactlyWhileTheLevelHasNoMaterials)
+{
+    for (int32_t materials : {0, -1, 1})
+    {
+        state.m_nMaterials = materials;
+        panel->Update();
+        EXPECT_EQ(Visible("back_4/no_material"), materials <= 0) << materials;
+        EXPECT_EQ(Visible("page_4/no_material"), materials <= 0) << materials;
+    }
+}
+
+TEST_F(ResourcePanelTest, FewerWorkersDestroyEveryCarAndMakeNewHiddenOnes)
+{
+    panel->SetWorkers(5, 0);
+    ASSERT_EQ(panel->GetCars().size(), 5u);
+    const cWorkCar* first = panel->GetCars().front();
+    panel->GetCars()[2]->SetVisible(true);
+    panel->SetWorkers(3, 1);
+    ASSERT_EQ(panel->GetCars().size(), 3u);
+    for (const cWorkCar* car : panel->GetCars())
+    {
+        EXPECT_FALSE(car->IsVisible());
+        EXPECT_EQ(car->GetParent(), owner);
+        EXPECT_EQ(car->GetName(), "worker");
+    }
+    size_t carsInScene = 0;
+    for (const cGameObject* child : owner->GetChildren())
+        carsInScene += child->GetName() == "worker";
+    EXPECT_EQ(carsInScene, 3u) << "the five old cars are gone from the scene";
+    EXPECT_NE(panel->GetCars().front(), first);
+    EXPECT_EQ(Text("back_5/worker_icon/worker"), "2/3");
+    EXPECT_EQ(Text("page_5/worker_big_icon/worker"), "2/3");
+}
+
+TEST_F(ResourcePanelTest, ResetEmptiesThePanelAndTakesTheNormalColour)
+{
+    panel->SetWorkers(4, 0);
+    panel->AddArrivals(3);
+    panel->AddCapacity(9);
+    panel->SetIncome(12);
+    panel->AddMoney(3, false);
+    panel->Reset();
+    EXPECT_TRUE(panel->GetCars().empty());
+    EXPECT_EQ(panel->GetTourists(), 0);
+    EXPECT_EQ(panel->GetCapacity(), 0);
+    EXPECT_EQ(panel->GetIncome(), 0);
+    EXPECT_EQ(panel->GetQueuedArrivals(), 3) << "queued arrivals are left as they are";
+    EXPECT_EQ(panel->GetPopupState(), cResourcePanel::POPUP_IDLE);
+    EXPECT_FALSE(Visible("small_money"));
+    EXPECT_EQ(Text("money_icon/money"), "0");
+    EXPECT_EQ(Text("back_5/worker_icon/worker"), "0/0");
+    EXPECT_EQ(Text("back_4/material_icon/material"), "0");
+    EXPECT_EQ(Text("income"), "0");
+    EXPECT_EQ(owner->FindChild("income")->GetNode().GetLocalColor().b, 1.0f);
+}
+
+TEST_F(ResourcePanelTest, SynchronisingShowsTheGameStatesNumbers)
+{
+    state.m_nMoney = 1234;
+    state.m_nWorkers = 4;
+    state.m_nBusyWorkers = 1;
+    state.m_nMaterials = 17;
+    panel->AddArrivals(2);
+    panel->SyncFromGameState();
+    EXPECT_EQ(Text("money_icon/money"), "1234");
+    EXPECT_EQ(Text("page_5/worker_big_icon/worker"), "3/4");
+    EXPECT_EQ(Text("page_4/material_big_icon/material"), "17");
+    EXPECT_EQ(panel->GetCars().size(), 4u);
+    EXPECT_EQ(panel->GetQueuedArrivals(), 0);
+}
+
+TEST_F(ResourcePanelTest, APanelWithoutItsSceneObjectsSkipsWhatTheyWouldShow)
+{
+    cGameObject bare("bare");
+    {
+        cResourcePanel lonely(bare);
+        lonely.SetWorkers(2, 0);
+        lonely.AddMoney(5, false);
+        lonely.AddArrivals(2);
+        lonely.PlayIncome();
+        lonely.Update();
+        lonely.HideIndicators();
+        lonely.Reset();
+        EXPECT_EQ(state.m_nMoney, 5);
+        EXPECT_TRUE(lonely.GetCars().empty());
+    }
+    EXPECT_EQ(bare.GetChildren().Size(), 0u);
+}
+
+} // namespace
