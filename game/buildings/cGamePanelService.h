@@ -52,6 +52,9 @@ public:
 
     // Colour 1 to 3 (index 0 to 2) set by the level script; white until then.
     virtual const cColor& GetColour(int index) const = 0;
+    // The object was hidden by the level script (the script function "panel_hide") and stays hidden until the panel
+    // hides.
+    virtual bool IsHiddenByScript(const cGameObject* object) const = 0;
     // The resources panel: the silent one while the panel or its part is missing.
     virtual cResourcePanelPart& GetResources() = 0;
 };

@@ -406,8 +406,9 @@ void cResourcePanel::UpdateIncomeCycle()
 void cResourcePanel::UpdateMedals()
 {
     const int32_t medal = GetMedal();
+    const cGamePanelService& service = GetGamePanelService();
     for (int32_t i = 0; i < 3; ++i)
-        SetVisible(m_pMedalLines[i], medal == i + 1);
+        SetVisible(m_pMedalLines[i], medal == i + 1 && !service.IsHiddenByScript(m_pMedalLines[i]));
     const cGameState* state = cGameState::GetCurrent();
     SetTimeText(state ? state->m_fLevelTime : 0.0f, m_pCurrentTime);
     const float limits[] = {kHiddenTime + 1.0f, m_medalTimes.gold, m_medalTimes.silver, m_medalTimes.bronze};

@@ -5,6 +5,8 @@
 #include "game/buildings/panel/PanelFunctions.h"
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/panels/cGamePanel.h"
+#include "game/level/cResourcePanel.h"
+#include "game/progress/cGameState.h"
 #include "tests/core/script/ScriptTestSupport.h"
 #include "tests/flow/PanelTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
@@ -334,6 +336,41 @@ TEST_F(GamePanelTest, ScriptsHideObjectsUntilThePanelHidesAndTheLastArgumentCoun
     EXPECT_TRUE(panel->FindByPath("line/gold")->IsVisible());
     EXPECT_TRUE(panel->FindChild("menu")->IsVisible());
     EXPECT_TRUE(panel->GetHiddenObjects().empty());
+}
+
+TEST_F(GamePanelTest, ThePanelMakesItsResourcesPanelOverItsOwnScene)
+{
+    cGameState state;
+    state.MakeCurrent();
+    auto* other = new cGamePanel();
+    ASSERT_NE(dynamic_cast<cResourcePanel*>(&other->GetResources()), nullptr);
+    other->GetResources().AddMoney(40, true);
+    EXPECT_EQ(other->FindByPath("money_icon/money")->GetPropertyString("text"), "40");
+    delete other;
+}
+
+TEST_F(GamePanelTest, AMedalLineTheScriptHidStaysHiddenWhileItsMedalIsReachable)
+{
+    cGameState state;
+    state.MakeCurrent();
+    auto part = std::make_unique<cResourcePanel>(*panel);
+    cResourcePanel& real = *part;
+    real.GetMedalTimes() = {60.0f, 120.0f, 180.0f};
+    panel->SetResourcePanel(std::move(part));
+    ScopedScript script("panel_hide('line/gold')");
+    cGameObject* gold = panel->FindByPath("line/gold");
+    cGameObject* silver = panel->FindByPath("line/silver");
+    state.m_fLevelTime = 10.0f;
+    real.Update();
+    EXPECT_FALSE(gold->IsVisible());
+    state.m_fLevelTime = 100.0f;
+    real.Update();
+    EXPECT_TRUE(silver->IsVisible()) << "only what the script named stays hidden";
+    panel->Hide();
+    state.m_fLevelTime = 10.0f;
+    real.Update();
+    EXPECT_TRUE(gold->IsVisible());
+    EXPECT_FALSE(silver->IsVisible());
 }
 
 TEST_F(GamePanelTest, ScriptsSetTheThreeColoursAsAlphaRedGreenBlue)

@@ -71,6 +71,7 @@ public:
     cGameObject* GetLine() const override { return nullptr; }
     const cBoundingBox& GetLevelBound() const override { return m_bound; }
     const cColor& GetColour(int) const override { return m_colour; }
+    bool IsHiddenByScript(const cGameObject*) const override { return false; }
     cResourcePanelPart& GetResources() override { return m_resources; }
 
 private:

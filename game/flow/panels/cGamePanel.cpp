@@ -27,6 +27,7 @@
 #include "game/level/cResourcePanel.h"
 #include "game/progress/cGameState.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -541,6 +542,11 @@ void cGamePanel::OnPanelHide(cScriptStack* stack)
         object->SetVisible(false);
         m_hiddenObjects.push_back(object);
     }
+}
+
+bool cGamePanel::IsHiddenByScript(const cGameObject* object) const
+{
+    return std::find(m_hiddenObjects.begin(), m_hiddenObjects.end(), object) != m_hiddenObjects.end();
 }
 
 void cGamePanel::OnSetupColor(cScriptStack* stack)

@@ -76,6 +76,7 @@ public:
     // Colour 1 to 3 (index 0 to 2), set by the script function "setupColor"; the resources panel shows a shortage
     // in the second and its normal state in the third.
     const cColor& GetColour(int index) const override { return m_colours[size_t(index)]; }
+    bool IsHiddenByScript(const cGameObject* object) const override;
     cResourcePanelPart& GetResources() override { return *m_pResources; }
 
     // --- the locked construction types
