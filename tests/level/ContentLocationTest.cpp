@@ -5,7 +5,9 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
 #include "game/level/cFieldGrid.h"
+#include "game/level/cResourcePanel.h"
 #include "game/level/cRoadPiece.h"
+#include "game/level/cWorkCar.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,29 @@ TEST_F(ContentLocationTest, TheSettingsMarkWaterUnavailableSlopeAndRoadCellsOnTh
     EXPECT_GT(marks["unavailable"], 0);
     EXPECT_GT(marks["slope"], 0);
     EXPECT_GT(marks["road"], 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContentWorkCarTest, TheWorkCarIsBuiltFromItsSceneWithoutErrors)
+{
+    cGameLogicKit kit;
+    kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+    cGameObject owner("game_panel");
+    CaptureStderr();
+    cResourcePanel panel(owner);
+    GetCapturedStderr(); // this bare owner lacks the panel's own objects; only the car is looked at
+    CaptureStderr();
+    panel.SetWorkers(1, 0);
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    ASSERT_EQ(panel.GetCars().size(), 1u);
+    const cGameObject* body = panel.GetCars().front()->FindChild("body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->GetDrawable(), nullptr);
+    EXPECT_NE(panel.GetCars().front()->FindChild("cab"), nullptr);
 }
 
 } // namespace
