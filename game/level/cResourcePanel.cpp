@@ -19,6 +19,7 @@
 namespace {
 
 const char* const kTurnSound = "turn_complete";
+const char* const kIncome = "income";
 // The game panel's colours: the shortage shows in the second, the normal state in the third.
 constexpr int kWarningColour = 1;
 constexpr int kNormalColour = 2;
@@ -92,6 +93,23 @@ cResourcePanel::cResourcePanel(cGameObject& owner) : m_owner(owner)
     FindObjects();
     for (cGameObject* sign : m_pNoMaterialSigns)
         Play(sign, "no_material");
+    CheckIncomeTimer();
+}
+
+// The cycle is paid each time "income" has played out; one that has no length would pay, and sound, every frame.
+void cResourcePanel::CheckIncomeTimer()
+{
+    if (!m_pIncomeProgress)
+        return;
+    if (m_pIncomeProgress->GetAnimationLengthByName(kIncome) > 0.0f ||
+        m_pIncomeProgress->GetMotionLengthByName(kIncome) > 0.0f)
+    {
+        m_bIncomeTimed = true;
+        return;
+    }
+    LOG_ERROR("The resources panel's scene \"%s\" has no \"income\" animation or motion on \"income_progress\": no "
+              "income is paid",
+              kScene);
 }
 
 cResourcePanel::~cResourcePanel()
@@ -331,7 +349,7 @@ void cResourcePanel::SyncFromGameState()
 void cResourcePanel::PlayIncome()
 {
     m_bIncomeHidden = false;
-    Play(m_pIncomeProgress, "income");
+    Play(m_pIncomeProgress, kIncome);
     for (cGameObject* arrival : m_pArrivalAnimations)
     {
         if (!arrival)
@@ -394,12 +412,12 @@ void cResourcePanel::UpdatePopup()
 
 void cResourcePanel::UpdateIncomeCycle()
 {
-    if (!m_pIncomeProgress || IsPlaying(m_pIncomeProgress))
+    if (!m_bIncomeTimed || IsPlaying(m_pIncomeProgress))
         return;
     AddMoney(m_income, false);
-    Play(m_pIncomeProgress, "income");
+    Play(m_pIncomeProgress, kIncome);
     Play(&m_owner, "income_done");
-    Play(m_pIncomeReceiver, "income");
+    Play(m_pIncomeReceiver, kIncome);
     GetSceneManager()->GetSound().PlaySound(kTurnSound, false, 0.0f, 1.0f);
 }
 

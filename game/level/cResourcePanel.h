@@ -17,7 +17,7 @@ struct cWalkerGround;
 // count and capacity live here. The panel owns no scene objects but the cars: it drives objects of the control
 // panel's scene ("interface") that it finds by name when it is made; a missing one is logged with the scene and its
 // path, and what it would show is skipped. All timing comes from the animations of those objects: the income is
-// paid each time the "income" animation of "income_progress" has played out.
+// paid each time the "income" animation of "income_progress" has played out (without one, no income is paid).
 //
 // Cars: one per worker the level owns (SetWorkers), children of the control panel, destroyed by the panel. Busy
 // workers count the cars sent and not yet released and never go below 0; money, materials and workers stop at the
@@ -109,6 +109,7 @@ public:
 private:
     cGameObject* Find(const std::string& path, bool direct) const;
     void FindObjects();
+    void CheckIncomeTimer();
     void DestroyCars();
     bool IsCandidate(const cWorkCar& car, const cBuilding& building) const;
     void UpdateArrivals();
@@ -143,6 +144,8 @@ private:
     int32_t m_capacity = 0;
     bool m_bResourcesChanged = false;
     bool m_bIncomeHidden = false;
+    // "income_progress" has an "income" animation or motion with a length to time the cycle.
+    bool m_bIncomeTimed = false;
 };
 
 // The time as minutes ":" seconds, two digits each at least (307 s reads 05:07), in the object's "text", which

@@ -4,13 +4,17 @@
 #include "game/level/cResourcePanel.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/cGameState.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cSceneTreeResource.h"
 #include "tests/gamekit/cGameLogicKit.h"
+#include "tools/model_writer/GSceneWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -185,15 +189,48 @@ TEST_F(ResourcePanelTest, TheMedalLineShowsTheMedalStillReachableAndItsTimeLimit
     EXPECT_TRUE(Visible("line/cur_time"));
 }
 
-TEST_F(ResourcePanelTest, AnIncomeCycleThatHasPlayedOutPaysTheIncome)
+TEST_F(ResourcePanelTest, WithoutAnIncomeAnimationNoIncomeIsPaid)
 {
     state.m_nMoney = 10;
     panel->SetIncome(7);
-    // "income_progress" plays nothing here: every step ends a cycle.
     panel->Update();
     panel->Update();
-    EXPECT_EQ(state.m_nMoney, 24);
-    EXPECT_EQ(Text("small_money"), "+7");
+    EXPECT_EQ(state.m_nMoney, 10) << "an untimed cycle would pay every frame";
+}
+
+// A control panel built from a scene whose "income_progress" times the cycle with a one-second "income" motion.
+TEST(ResourcePanelIncomeTest, AnIncomeIsPaidEachTimeTheIncomeMotionHasPlayedOut)
+{
+    cGameLogicKit kit;
+    ModelDescription moves;
+    moves.motions.push_back(ModelMotion{"slide", {0.0f, 20.0f}, {{0, 0, 0}, {20, 0, 0}}, {}, {}, {}});
+    kit.WriteData("models/moves.gscene", WriteGScene(BuildGSceneModel(moves)));
+    kit.WriteScene("interface", R"(<interface><object name="income_progress" motion="moves.slide">
+        <add_motion name="income" first="0" last="20" length="1"/></object>
+        <object name="money_icon"><object name="money"/></object></interface>)");
+    kit.Start();
+    cGameState state;
+    state.MakeCurrent();
+    const cSceneTreeHandle scene("interface");
+    ASSERT_TRUE(scene && scene->GetScene());
+    cSceneManager* scenes = GetSceneManager();
+    cGameObject* owner =
+        scenes->CreateNamedObjectFromNode(&scene->GetScene()->GetRoot(), "game_panel", &scenes->GetRoot());
+    ASSERT_NE(owner, nullptr);
+    cResourcePanel panel(*owner);
+    panel.SetIncome(7);
+    panel.PlayIncome();
+    std::vector<int32_t> money;
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        kit.Step();
+        panel.Update();
+        money.push_back(state.m_nMoney);
+    }
+    EXPECT_EQ(money[30], 0) << "half a cycle";
+    EXPECT_EQ(money[70], 7) << "one cycle";
+    EXPECT_EQ(money.back(), 14) << "two cycles";
+    EXPECT_EQ(owner->FindByPath("money_icon/money")->GetPropertyString("text"), "14");
 }
 
 TEST_F(ResourcePanelTest, ArrivalsNeverTakeTheTouristsBelowZeroAndOnlyGainsQueueAnimations)
