@@ -29,7 +29,8 @@ class cScriptStack;
 //
 // Parts that other subsystems build are held through their narrow interfaces. The resources panel (game/level) is
 // made with the panel over its scene; for the placement cursor, the building context menu and the goals window a
-// silent one stands in until their subsystem hands over its part. The award window and the game's effect form count for the freeze test once handed over.
+// silent one stands in until their subsystem hands over its part. The award window and the game's effect form
+// count for the freeze test once handed over.
 //
 // A child the panel looks up and does not find is logged with the scene and its path, and its feature is skipped.
 class cGamePanel : public cGameForm, public cGamePanelService
