@@ -20,8 +20,7 @@ namespace {
 
 const char* const kTurnSound = "turn_complete";
 const char* const kIncome = "income";
-// The game panel's colours: the shortage shows in the second, the normal state in the third.
-constexpr int kWarningColour = 1;
+// The game panel's colour of the normal state (the third; the shortage's second comes with the shortage warning).
 constexpr int kNormalColour = 2;
 // The popup's fonts for a gain and a loss.
 const char* const kGainFont = "39";
