@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -109,7 +110,11 @@ std::string XdotoolGeometry(const std::string& display, const std::vector<std::s
     int exitCode = -1;
     std::string out = ChildProcess::Capture(options, 10.0, exitCode);
     if (command[1] == "getdisplaygeometry")
-        return out.substr(0, out.find('\n')).replace(out.find(' '), 1, "x");
+    {
+        std::string line = out.substr(0, out.find('\n'));
+        std::replace(line.begin(), line.end(), ' ', 'x');
+        return line;
+    }
     const size_t at = out.find("Geometry: ");
     return at == std::string::npos ? out : out.substr(at + 10, out.find('\n', at) - at - 10);
 }
