@@ -9,6 +9,6 @@ for program in "$dir"/tests/*/*_tests; do
   [ -x "$program" ] && [ -f "$program" ] || continue
   "$program" --gtest_list_tests --gtest_filter="$filter" 2>/dev/null | grep -q '^  ' || continue
   found=1
-  (cd "$(dirname "$program")" && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 "$program" --gtest_filter="$filter")
+  (cd "$(dirname "$program")" && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 "./$(basename "$program")" --gtest_filter="$filter")
 done
 [ $found = 1 ] || { echo "No test in $dir matches $filter"; exit 1; }

@@ -80,9 +80,11 @@ void* cScriptBudget::Allocate(void* userData, void* block, size_t oldSize, size_
         budget->m_bytesInUse -= oldSize;
         return nullptr;
     }
-    // Lua 5.1 expects shrinking to succeed; only growth is held to the limit.
+    // Lua 5.1 expects shrinking to succeed; only growth is held to the limit, and only while a call from the game
+    // runs: there a refusal is a Lua error its protected call catches, while the game's own pushes outside any
+    // call would end the process in Lua's panic handler.
     const size_t after = budget->m_bytesInUse - oldSize + newSize;
-    if (newSize > oldSize && after > budget->m_memoryBytes)
+    if (newSize > oldSize && budget->m_callDepth > 0 && after > budget->m_memoryBytes)
         return nullptr;
     void* grown = std::realloc(block, newSize);
     if (grown)

@@ -9,7 +9,8 @@ struct lua_State;
 // What one Lua state may spend, so that content cannot freeze the game: a call from the game (and everything it
 // runs, "using" and coroutines included) ends with a Lua error once it has run longer than its time, or as soon
 // as the process is asked to end; the state's allocator refuses to hold more than its memory. The state, the
-// budget and the script stay usable afterwards: the next call starts with a fresh time.
+// budget and the script stay usable afterwards: the next call starts with a fresh time. Outside a call (the game
+// pushing arguments or registering functions) nothing is refused, since no protected call could catch it.
 //
 // Limits: kDefaultCallSeconds per call from the game, kDefaultMemoryBytes per state; the time is looked at every
 // kHookInstructions virtual-machine instructions. "pcall", "xpcall" and "coroutine.resume" pass the end of a call
@@ -35,7 +36,8 @@ public:
     size_t GetMemoryBytes() const { return m_memoryBytes; }
     size_t GetBytesInUse() const { return m_bytesInUse; }
 
-    // Brackets one call from the game. Nested calls on the same state share the outer call's time.
+    // Brackets one call from the game, inside its protected call. Nested calls on the same state share the outer
+    // call's time.
     void BeginCall();
     void EndCall();
     // The running call ran out of time or the process is ending: every further instruction of it is refused.

@@ -47,7 +47,8 @@ int GetGlobalProtected(lua_State* state)
 }
 
 // Pushes the global of the name and gives 0; else the status of the metamethod that failed, its error on top.
-int PushGlobal(lua_State* state, const std::string& name)
+// A metamethod is script code and runs under the budget.
+int PushGlobal(lua_State* state, cScriptBudget& budget, const std::string& name)
 {
     // Without a metatable on the globals table the lookup cannot raise, and takes the short way.
     if (!lua_getmetatable(state, LUA_GLOBALSINDEX))
@@ -58,6 +59,7 @@ int PushGlobal(lua_State* state, const std::string& name)
     lua_pop(state, 1);
     lua_pushcfunction(state, GetGlobalProtected);
     lua_pushstring(state, name.c_str());
+    const cBudgetedCall call(budget);
     return lua_pcall(state, 1, 1, 0);
 }
 
@@ -128,8 +130,7 @@ void cScriptInterface::CallFunction(const std::string& name)
         return;
     }
     lua_settop(m_pState, 0);
-    const cBudgetedCall call(m_budget);
-    if (const int status = PushGlobal(m_pState, name))
+    if (const int status = PushGlobal(m_pState, m_budget, name))
     {
         m_arguments.clear();
         LogError(status, "function " + name);
@@ -150,6 +151,7 @@ void cScriptInterface::CallFunction(const std::string& name)
     }
     PushArguments();
     m_arguments.clear();
+    const cBudgetedCall call(m_budget);
     if (const int status = lua_pcall(m_pState, count, LUA_MULTRET, 0))
         LogError(status, "function " + name);
 }
@@ -190,12 +192,12 @@ void cScriptInterface::RunChunk(const cMemoryStream& chunk)
 {
     if (!m_pState)
         return;
-    const cBudgetedCall call(m_budget);
     if (const int status = LoadText(m_pState, chunk, m_scriptName))
     {
         LogError(status, "compiling");
         return;
     }
+    const cBudgetedCall call(m_budget);
     if (const int status = lua_pcall(m_pState, 0, 0, 0))
         LogError(status, "main chunk");
 }

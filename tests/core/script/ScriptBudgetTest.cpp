@@ -90,6 +90,8 @@ TEST_F(ScriptBudgetTest, AScriptThatAllocatesWithoutEndIsRefusedMoreMemoryAndGoe
         << log;
     EXPECT_LE(script->GetBudget().GetBytesInUse(), kLimit);
     bool released = false;
+    // The state is still full: the game's own argument must reach it without ending the process.
+    script->AddStringArg(std::string(64 << 10, 'x'));
     script->CallFunction("Release");
     script->GetBoolResult(released);
     EXPECT_TRUE(released);

@@ -1,0 +1,2 @@
+t = {}
+function OnTimer() while true do t[#t + 1] = {} end end
