@@ -5,6 +5,7 @@
 #include "engine/core/text/cTextManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cYesNoMessageBox.h"
+#include "game/flow/links/cExternalLinks.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ void CloseRequestExit(uintptr_t)
 
 void OnExitConfirmed(cGameObject*)
 {
+    if (cExternalLinks::IsCreated())
+        cExternalLinks::GetInstance()->OpenExitLinks();
     if (cWin32Application::IsCreated())
         cWin32Application::GetInstance()->Quit();
 }

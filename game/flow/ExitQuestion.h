@@ -8,5 +8,5 @@ class cGameObject;
 // application's close handler) comes here. "yes" ends the game; "no" does nothing. A question the player could
 // not see (the box missing, or built without its scene) ends the game at once, so the window always closes.
 void CloseRequestExit(uintptr_t = 0);
-// "yes": the game ends.
+// "yes": the distribution's exit links open (cExternalLinks), then the game ends.
 void OnExitConfirmed(cGameObject* = nullptr);

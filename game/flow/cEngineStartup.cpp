@@ -35,6 +35,8 @@
 #include "game/flow/cGameSound.h"
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
+#include "game/flow/kinds/FlowKinds.h"
+#include "game/flow/links/cExternalLinks.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/MessageBox.h"
 
@@ -167,6 +169,7 @@ void cEngineStartup::StartScene()
     RegisterParticleKinds();
     // "api_button" acts through the promotional links and the rating prompt, which live with the forms.
     RegisterFormKinds();
+    RegisterFlowKinds(cSceneManager::GetInstance()->GetKinds());
 }
 
 void cEngineStartup::StartTextAndSound()
@@ -185,6 +188,8 @@ void cEngineStartup::AddResourceSources()
     resources->AddResourceFile("data");
     resources->AddResourceFile(LocalizationSource());
     resources->AddResourceFile("splash");
+    // The links and the source "fsdata" come after the content, before the players.
+    cExternalLinks::GetInstance()->Init();
 }
 
 void cEngineStartup::StartProfiles()

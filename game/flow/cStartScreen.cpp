@@ -6,6 +6,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/ExitQuestion.h"
 #include "game/flow/cInGameMenu.h"
+#include "game/flow/links/cExternalLinks.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
 
@@ -13,9 +14,6 @@
 #include <chrono>
 
 namespace {
-
-// The splash logo: its scene and the splash texture put on it.
-const cLoadingScreen::tLogoList kLogos = {{"logo_studio", "studio_logo"}};
 
 const char* const kMenuMusic = "track01menu";
 // What the options window plays as it comes and goes.
@@ -56,7 +54,7 @@ float cStartScreen::GetStageTarget(int stage)
 
 void cStartScreen::Start()
 {
-    AddSplashLogos(true, kLogos);
+    AddSplashLogos(true, BuildSplashLogoList());
     Resume();
 }
 
@@ -97,6 +95,7 @@ void cStartScreen::BuildMainMenu()
 {
     auto* menu = new cGameMainMenu();
     menu->SetMusic(kMenuMusic);
+    SetupPublisherLogos(*menu);
     if (cGameForm* options = menu->GetOptions())
     {
         options->SetAppearSound(kWindowSound);

@@ -180,6 +180,29 @@ TEST(CrashChild, AbortIsReportedWithItsSignal)
     EXPECT_NE(StackPart(section).find(" crash_tests, _Z14CrashTestAbortv()+"), std::string::npos) << section;
 }
 
+// The runtime ends these through std::terminate and abort: they leave the same crash section as any other fault.
+TEST(CrashChild, APureVirtualCallAndAnUncaughtExceptionAreReportedLikeOtherFaults)
+{
+    const struct
+    {
+        void (*fault)();
+        const char* function;
+        const char* runtimeFrame;
+    } cases[] = {
+        {CrashTestPureVirtualCall, "_Z24CrashTestPureVirtualCallv()+", "__cxa_pure_virtual"},
+        {CrashTestUncaughtException, "_Z26CrashTestUncaughtExceptionv()+", "__cxa_throw"},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir dir;
+        const CrashOutcome outcome = RunCrashingChild(dir, c.fault);
+        ExpectKilledBy(outcome, SIGABRT);
+        const std::string stack = StackPart(ExpectCrashSection(outcome, "exception 0x40000015 (SIGABRT)"));
+        EXPECT_NE(stack.find(c.runtimeFrame), std::string::npos) << stack;
+        EXPECT_NE(stack.find(" crash_tests, " + std::string(c.function)), std::string::npos) << stack;
+    }
+}
+
 // Two threads fault at the same moment: one reports, the other never writes a line.
 void TwoThreadsFault()
 {

@@ -1,6 +1,7 @@
 #include "tests/crash/CrashTestFunctions.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -9,6 +10,31 @@ int* volatile g_nullPointer = nullptr;
 volatile int g_zero = 0;
 volatile int g_keepRecursing = 1;
 volatile int g_marker = 0;
+
+// While the base is being built its object is only a base: a virtual call reaches the pure function.
+class cPureBase
+{
+public:
+    cPureBase();
+    virtual ~cPureBase() = default;
+    virtual void Act() = 0;
+};
+
+__attribute__((noinline)) void CallAct(cPureBase* object)
+{
+    object->Act();
+}
+
+cPureBase::cPureBase()
+{
+    CallAct(this);
+}
+
+class cPureDerived : public cPureBase
+{
+public:
+    void Act() override { g_marker = g_marker + 4; }
+};
 
 } // namespace
 
@@ -35,6 +61,16 @@ __attribute__((noinline, no_sanitize("address"))) int CrashTestRecurse(int depth
 __attribute__((noinline)) void CrashTestAbort()
 {
     std::abort();
+}
+
+__attribute__((noinline)) void CrashTestPureVirtualCall()
+{
+    cPureDerived derived;
+}
+
+__attribute__((noinline)) void CrashTestUncaughtException()
+{
+    throw std::runtime_error("nobody catches this");
 }
 
 __attribute__((noinline)) void CrashTestMarkerA()

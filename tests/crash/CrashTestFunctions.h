@@ -6,6 +6,10 @@ void CrashTestNullWrite();
 void CrashTestDivideByZero();
 int CrashTestRecurse(int depth);
 void CrashTestAbort();
+// A call of a pure virtual function (made from the base's constructor, through another function).
+void CrashTestPureVirtualCall();
+// An exception that nothing catches.
+void CrashTestUncaughtException();
 void CrashTestMarkerA();
 void CrashTestMarkerB();
 // Calls fault: a named frame the stack walk must climb to.

@@ -63,7 +63,7 @@ TEST_F(StartScreenTest, TheLogoThenTheLoadingScreenThenTheMainMenu)
     start->Start();
     const std::vector<cLogoForm*> logos = start->GetLogos();
     ASSERT_EQ(logos.size(), 1u);
-    EXPECT_EQ(logos[0]->GetName(), "logo_studio");
+    EXPECT_EQ(logos[0]->GetName(), "corvex_logo");
     EXPECT_NE(logos[0]->FindDescendant("logo"), nullptr) << "built from its scene";
     const cTextureResource* texture = LogoTexture(*logos[0]);
     ASSERT_NE(texture, nullptr);
@@ -93,7 +93,7 @@ TEST_F(StartScreenTest, TheLogoThenTheLoadingScreenThenTheMainMenu)
     for (int frame = 0; frame < 30 && manager->GetRoot().FindChild("loading"); ++frame)
         manager->Update(0.1f);
     EXPECT_EQ(manager->GetRoot().FindChild("loading"), nullptr) << "the screen deleted itself";
-    EXPECT_EQ(manager->GetRoot().FindChild("logo_studio"), nullptr) << "with its logo";
+    EXPECT_EQ(manager->GetRoot().FindChild("corvex_logo"), nullptr) << "with its logo";
 }
 
 // The stages run on this thread, one per call: the boxes first, then each stage's share of the work; the last

@@ -161,11 +161,11 @@ std::pair<int, int> SortRange(const cCompiledScene& scene)
 // drawn before that screen's labels it would hide them from the depth test until the fade ends.
 TEST_F(ContentScenesTest, TheSplashLogoIsDrawnAfterEveryOtherScreen)
 {
-    cSceneTreeHandle logo("logo_studio");
+    cSceneTreeHandle logo("corvex_logo");
     ASSERT_TRUE(logo && logo->GetScene());
     const int logoSort = SortRange(*logo->GetScene()).first;
     ForEachScene([&](const std::string& name, const cCompiledScene& scene) {
-        if (name != "logo_studio")
+        if (name != "corvex_logo")
         {
             EXPECT_LT(SortRange(scene).second, logoSort);
         }
