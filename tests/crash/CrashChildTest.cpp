@@ -190,7 +190,7 @@ TEST(CrashChild, APureVirtualCallAndAnUncaughtExceptionAreReportedLikeOtherFault
         const char* runtimeFrame;
     } cases[] = {
         {CrashTestPureVirtualCall, "_Z24CrashTestPureVirtualCallv()+", "__cxa_pure_virtual"},
-        {CrashTestUncaughtException, "_Z26CrashTestUncaughtExceptionv()+", "__cxa_throw"},
+        {CrashTestUncaughtException, "_Z14CrashTestThrowv()+", "__cxa_throw"},
     };
     for (const auto& c : cases)
     {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -68,9 +69,15 @@ __attribute__((noinline)) void CrashTestPureVirtualCall()
     cPureDerived derived;
 }
 
-__attribute__((noinline)) void CrashTestUncaughtException()
+__attribute__((noinline)) void CrashTestThrow()
 {
     throw std::runtime_error("nobody catches this");
+}
+
+void CrashTestUncaughtException()
+{
+    std::thread thrower(CrashTestThrow);
+    thrower.join();
 }
 
 __attribute__((noinline)) void CrashTestMarkerA()

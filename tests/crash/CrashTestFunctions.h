@@ -8,8 +8,10 @@ int CrashTestRecurse(int depth);
 void CrashTestAbort();
 // A call of a pure virtual function (made from the base's constructor, through another function).
 void CrashTestPureVirtualCall();
-// An exception that nothing catches.
+// An exception that nothing catches: thrown by CrashTestThrow on a thread of its own (the test framework would
+// catch it on the test's thread).
 void CrashTestUncaughtException();
+void CrashTestThrow();
 void CrashTestMarkerA();
 void CrashTestMarkerB();
 // Calls fault: a named frame the stack walk must climb to.

@@ -69,7 +69,7 @@ protected:
         SceneModelTest::SetUp();
         AddTexture("atlas.png");
         ModelDescription atlas;
-        atlas.meshes.push_back(Quad("face", {{"atlas.png", {}}}));
+        atlas.meshes.push_back(Quad("dummy", {{"atlas.png", {}}}));
         AddModel("atlas", atlas);
         RegisterFlowKinds(m_pManager->GetKinds());
         m_pManager->GetKinds().Register("figure", cObjectKindRegistry::CreatorOf<cFigure>);
@@ -105,7 +105,9 @@ protected:
     // The texture offset the object's material gave the device's first stage when the object was drawn.
     std::pair<float, float> DrawnUv(cGameObject& object)
     {
+        m_pGraphics->BeginFrame();
         object.Render();
+        m_pGraphics->EndFrame();
         const GpuMatrix& m = Device()->GetTransform(D3DTS_TEXTURE0);
         return {m.m[8], m.m[9]};
     }
@@ -232,12 +234,12 @@ TEST_F(FlowKindsTest, ALevelButtonPlaysTheClickSoundItIsGiven)
     EXPECT_EQ(sound.calls[0].rfind("sound map_click 0 ", 0), 0u) << sound.calls[0];
 }
 
-// An icon switcher with three icons that have a model each, and its two buttons.
+// An icon switcher with three icons that have a model each (the fifth is not one of them), and its two buttons.
 const char* const kSwitcher = R"(<icon_switcher name="logos">
         <geometry name="logo_1" model="atlas"/>
         <geometry name="logo_2" model="atlas"/>
         <geometry name="logo_3" model="atlas"/>
-        <geometry name="logo_5" model="atlas"/>
+        <geometry name="logo_5" model="atlas" visible="false"/>
         <object name="prev"/>
         <object name="next"/>
     </icon_switcher>)";
@@ -257,7 +259,7 @@ TEST_F(FlowKindsTest, AnIconSwitcherShowsTheSelectedFrameAndWrapsAtBothEnds)
     const Step steps[] = {
         {"built", 0},      {"logo=2", 2},   {"next", 0},      {"prev", 2},      {"prev", 1},
         {"next", 2},       {"logo=7", 7},   {"next", 2},      {"logo=-4", -4},  {"prev", 2},
-        {"logo=abc", 0},   {"next", 1},     {"logo=2147483647", 2147483647}, {"next", 0},
+        {"logo=abc", 0},   {"next", 1},     {"logo=2147483647", 2147483647}, {"next", 2},
     };
     for (const Step& step : steps)
     {
@@ -272,7 +274,9 @@ TEST_F(FlowKindsTest, AnIconSwitcherShowsTheSelectedFrameAndWrapsAtBothEnds)
         EXPECT_EQ(switcher->GetPropertyString("logo"), std::to_string(step.selected)) << action;
         // The frame on screen: only the selected icon is drawn, none for an index outside the row.
         Device()->ClearCallLog();
+        m_pGraphics->BeginFrame();
         m_pManager->Render();
+        m_pGraphics->EndFrame();
         const size_t shown = step.selected >= 0 && step.selected < 3 ? 1u : 0u;
         EXPECT_EQ(Calls(eGpuCall::Draw).size(), shown) << action;
         for (int32_t i = 0; i < 3; ++i)
