@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -151,32 +152,13 @@ TEST_F(ExternalLinksTest, AShortcutWithoutAWebAddressLeavesItsLinkEmpty)
 class PublisherLogosTest : public SceneModelTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneModelTest::SetUp();
-        form = new cGameObject("menu", &m_pManager->GetRoot());
-        auto* corner = new cGameObject("corner", form);
-        logo = new cGameObject("dvk_logo", corner);
-        copyright = new cGameObject("dvk_copyright", corner);
-        copyright->SetVisible(false);
-    }
     void TearDown() override
     {
         PopCurrentDirectory();
         SceneModelTest::TearDown();
     }
-    void ReadLinks(bool website)
-    {
-        if (website)
-            dir.Write("website.url", kWebsite);
-        PushCurrentDirectory(dir.Str());
-        cExternalLinks::GetInstance()->Init();
-    }
 
     TempDir dir;
-    cGameObject* form = nullptr;
-    cGameObject* logo = nullptr;
-    cGameObject* copyright = nullptr;
 };
 
 TEST_F(PublisherLogosTest, TheSplashListFollowsTheDeclaredSplashTextures)
@@ -193,44 +175,49 @@ TEST_F(PublisherLogosTest, TheSplashListFollowsTheDeclaredSplashTextures)
                                              {"dvk_logo", "splash2"}}));
 }
 
-TEST_F(PublisherLogosTest, WithoutAWebsiteThePublisherLogoIsDisabledAndOpensNothing)
+TEST_F(PublisherLogosTest, ThePublisherLogoShowsWithItsTexturesAndOpensTheWebsiteWhenThereIsOne)
 {
-    AddTexture("logo_a");
-    AddTexture("logo_na");
-    ReadLinks(false);
-    cOpenerRecorder opener;
-    SetupPublisherLogos(*form);
-    EXPECT_TRUE(logo->IsVisible());
-    EXPECT_FALSE(logo->IsEnabled());
-    EXPECT_TRUE(copyright->IsVisible());
-    logo->FireEvent("on_click");
-    EXPECT_FALSE(opener.StartedAtAll());
-}
-
-TEST_F(PublisherLogosTest, WithoutItsTexturesThePublisherLogoIsHidden)
-{
-    AddTexture("logo_a");
-    ReadLinks(true);
-    cOpenerRecorder opener;
-    SetupPublisherLogos(*form);
-    EXPECT_FALSE(logo->IsVisible());
-    EXPECT_TRUE(logo->IsEnabled());
-    EXPECT_TRUE(copyright->IsVisible());
-    logo->FireEvent("on_click");
-    EXPECT_FALSE(opener.StartedAtAll()) << "a hidden logo gets no handler";
-}
-
-TEST_F(PublisherLogosTest, AClickOnTheLinkablePublisherLogoOpensTheWebsite)
-{
-    AddTexture("logo_a");
-    AddTexture("logo_na");
-    ReadLinks(true);
-    cOpenerRecorder opener;
-    SetupPublisherLogos(*form);
-    EXPECT_TRUE(logo->IsVisible());
-    EXPECT_TRUE(logo->IsEnabled());
-    logo->FireEvent("on_click");
-    EXPECT_EQ(opener.Opened(27), "https://publisher.example/\n");
+    const struct
+    {
+        const char* rule;
+        std::vector<const char*> textures;
+        bool website;
+        bool visible;
+        bool enabled;
+    } cases[] = {
+        {"linkable, with a website", {"logo_a", "logo_na"}, true, true, true},
+        {"linkable, no website: shown but disabled", {"logo_a", "logo_na"}, false, true, false},
+        {"a texture missing: hidden", {"logo_a"}, true, false, true},
+        {"no textures, no website", {}, false, false, false},
+    };
+    PushCurrentDirectory(dir.Str());
+    for (const auto& c : cases)
+    {
+        Clear();
+        for (const char* texture : c.textures)
+            AddTexture(texture);
+        if (c.website)
+            dir.Write("website.url", kWebsite);
+        else
+            std::filesystem::remove(dir.Path() / "website.url");
+        cExternalLinks::GetInstance()->Init();
+        auto* form = new cGameObject("menu", &m_pManager->GetRoot());
+        auto* corner = new cGameObject("corner", form);
+        auto* logo = new cGameObject("dvk_logo", corner);
+        auto* copyright = new cGameObject("dvk_copyright", corner);
+        copyright->SetVisible(false);
+        cOpenerRecorder opener;
+        SetupPublisherLogos(*form);
+        EXPECT_EQ(logo->IsVisible(), c.visible) << c.rule;
+        EXPECT_EQ(logo->IsEnabled(), c.enabled) << c.rule;
+        EXPECT_TRUE(copyright->IsVisible()) << c.rule;
+        logo->FireEvent("on_click");
+        if (c.visible && c.enabled)
+            EXPECT_EQ(opener.Opened(27), "https://publisher.example/\n") << c.rule;
+        else
+            EXPECT_FALSE(opener.StartedAtAll()) << c.rule << ": the logo has no handler";
+        delete form;
+    }
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "engine/core/geometry/cRay.h"
 #include "engine/core/io/cMemoryStream.h"
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/kinds/cIconSwitcher.h"
 #include "game/flow/kinds/cLevelButton.h"
 #include "game/flow/kinds/cTouristMeter.h"
+#include "tests/graphics/GraphicsTestPlatform.h"
 #include "tests/scene/FakeInput.h"
 #include "tests/scene/NeighbourFakes.h"
 #include "tests/scene/SceneModelFixture.h"
@@ -391,6 +393,44 @@ TEST_F(FlowKindsTest, TheGameKindsAreRegisteredByName)
         EXPECT_STREQ(object->GetTypeName(), kind);
         delete object;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The meter on the game's own content: its default figure scene and the panels' models.
+class ContentTouristMeterTest : public GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        CreateDevice(Mode(1024, 768, true));
+        RegisterFlowKinds(GetSceneManager()->GetKinds());
+        cResourceManager::GetInstance()->AddResourceFile(FM_SOURCE_DIR "/content/data");
+    }
+};
+
+TEST_F(ContentTouristMeterTest, TheDefaultFigureIsTheContentsTouristIcon)
+{
+    cSceneManager* manager = GetSceneManager();
+    const std::unique_ptr<cCompiledScene> scene = CompileSceneText(
+        R"(<scene><touristmetr name="meter" model="panel_quad" tourists="5" local="90 0 0 0 30 0 0 0 1 500 300 0"/></scene>)");
+    ASSERT_NE(scene, nullptr);
+    cGameObject* built = manager->CreateObjectFromNode(&scene->GetRoot(), &manager->GetRoot());
+    manager->UpdateHierarchy(built);
+    auto* meter = dynamic_cast<cTouristMeter*>(built->FindChild("meter"));
+    ASSERT_NE(meter, nullptr);
+    ASSERT_NE(meter->GetIcon(), nullptr);
+    EXPECT_EQ(meter->GetIcon()->GetModelName(), "icon_tourist");
+    Device()->EnableCallLog(true);
+    Device()->ClearCallLog();
+    m_pGraphics->BeginFrame();
+    meter->Render();
+    m_pGraphics->EndFrame();
+    EXPECT_EQ(Device()->CountCalls(eGpuCall::Draw), 5u) << "five figures, packed closer to fit three widths";
+    delete built;
 }
 
 } // namespace
