@@ -29,11 +29,9 @@ public:
     // Shows the look of the state: disabled wins over everything, pressed over hovered.
     void RefreshVisuals();
 
-    bool IsHovered() const { return m_bHover; }
     bool IsPressed() const { return m_bPressed; }
     bool IsPassed() const { return m_bPassed; }
     const std::string& GetClickSound() const { return m_clickSound; }
-    cModelDrawable& GetModelDrawable() { return m_drawable; }
 
 private:
     void SetClickSound(const std::string& sound) { m_clickSound = sound; }

@@ -30,7 +30,6 @@ public:
 
     cGameObject* GetIcon() const { return m_pIcon; }
     int32_t GetTourists() const { return m_tourists; }
-    void SetTourists(int32_t tourists) { m_tourists = tourists; }
 
 private:
     void AdoptIcon();
