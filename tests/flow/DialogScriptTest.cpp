@@ -113,17 +113,4 @@ TEST_F(DialogTest, WithoutTheDialogScriptNoDialogShows)
     EXPECT_FALSE(dialogs->IsBusy());
 }
 
-TEST_F(DialogTest, MiniGamesThatDoNotExistYetAreLoggedAndOpenNothing)
-{
-    Write("scripts/games.lua", "function open() show_ispy(\"attic\", \"on_done\") show_game(\"cards\", \"\") end");
-    Start();
-    const size_t before = RootChildren();
-    CaptureStderr();
-    Call("games", "open");
-    const std::string log = GetCapturedStderr();
-    EXPECT_NE(log.find("hidden-object game \"attic\""), std::string::npos);
-    EXPECT_NE(log.find("card game \"cards\""), std::string::npos);
-    EXPECT_EQ(RootChildren(), before);
-}
-
 } // namespace

@@ -8,6 +8,7 @@
 #include "game/flow/dialogs/cDialogPlayer.h"
 #include "game/flow/dialogs/cDocumentWindow.h"
 #include "game/flow/dialogs/cMovieWindow.h"
+#include "game/progress/minigames/MiniGames.h"
 
 #include <algorithm>
 
@@ -42,10 +43,12 @@ cDialogManager::cDialogManager()
 {
     ReadScript();
     RegisterScriptFunctions(true);
+    SetMiniGameHost(this);
 }
 
 cDialogManager::~cDialogManager()
 {
+    SetMiniGameHost(nullptr);
     RegisterScriptFunctions(false);
 }
 
@@ -113,9 +116,25 @@ cDocumentWindow* cDialogManager::ShowDocument(const std::string& name, cScriptIn
     return window;
 }
 
-void cDialogManager::ShowMiniGame(const char* game, const std::string& name)
+cIspyGame* cDialogManager::ShowIspy(const std::string& name, cScriptInterface* script, const std::string& callback)
 {
-    LOG_WARNING("The %s \"%s\" cannot open: this build has no such mini-game yet", game, name.c_str());
+    return OpenIspyGame(name, cScriptCallback(script, callback).AsFunctor());
+}
+
+cCardGame* cDialogManager::ShowCardGame(const std::string& name, cScriptInterface* script,
+                                        const std::string& callback)
+{
+    return OpenCardGame(name, cScriptCallback(script, callback).AsFunctor());
+}
+
+void cDialogManager::OnMainMenu()
+{
+    if (!m_mainMenuHandler)
+    {
+        LOG_WARNING("A mini-game asked for the main menu, but no main-menu handler is bound; the game goes on");
+        return;
+    }
+    InvokeFunctor(m_mainMenuHandler, 0);
 }
 
 void cDialogManager::CloseAll()
@@ -153,10 +172,12 @@ void cDialogManager::OnShowDocument(cScriptStack* stack)
 
 void cDialogManager::OnShowIspy(cScriptStack* stack)
 {
-    ShowMiniGame("hidden-object game", ReadRequest(*stack).name);
+    const sWindowRequest request = ReadRequest(*stack);
+    ShowIspy(request.name, request.script, request.callback);
 }
 
 void cDialogManager::OnShowGame(cScriptStack* stack)
 {
-    ShowMiniGame("card game", ReadRequest(*stack).name);
+    const sWindowRequest request = ReadRequest(*stack);
+    ShowCardGame(request.name, request.script, request.callback);
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "engine/core/cFunctor.h"
 #include "engine/core/cSingleton.h"
 #include "game/flow/dialogs/DialogScript.h"
+#include "game/progress/minigames/cMiniGameHost.h"
 
 #include <string>
 #include <vector>
 
+class cCardGame;
 class cDialogPlayer;
 class cDocumentWindow;
+class cIspyGame;
 class cGameObject;
 class cMovieWindow;
 class cScriptInterface;
@@ -18,8 +22,9 @@ class cScriptStack;
 // "show_video", "show_document", "show_ispy" and "show_game" (each takes the window's name and the name of a Lua
 // function to call when it closes, possibly empty), remembers the windows it opened (all but the movies) and keeps
 // the busy flag, set while a dialog, a document or a mini-game shows, which the rest of the game reads to hold back
-// clicks and quest timers. Windows are created under the scene root and shown at once. Main thread only.
-class cDialogManager : public cSingleton<cDialogManager>
+// clicks and quest timers. Windows are created under the scene root and shown at once. While it lives it is the
+// mini-games' host (game/progress/minigames). Main thread only.
+class cDialogManager : public cSingleton<cDialogManager>, public cMiniGameHost
 {
     friend class cSingleton<cDialogManager>;
 
@@ -32,17 +37,24 @@ public:
     cDialogPlayer* ShowDialog(const std::string& name, cScriptInterface* script, const std::string& callback);
     cMovieWindow* ShowVideo(const std::string& name, cScriptInterface* script, const std::string& callback);
     cDocumentWindow* ShowDocument(const std::string& name, cScriptInterface* script, const std::string& callback);
-    // The hidden-object and card games are not part of this build yet: the request is logged and opens nothing.
-    void ShowMiniGame(const char* game, const std::string& name);
+    cIspyGame* ShowIspy(const std::string& name, cScriptInterface* script, const std::string& callback);
+    cCardGame* ShowCardGame(const std::string& name, cScriptInterface* script, const std::string& callback);
 
     // Deletes every window of the open list (deferred), empties the list and clears the busy flag; no close
     // callback runs. Movie windows are not in the list and stay.
     void CloseAll();
     bool IsBusy() const { return m_bBusy; }
-    void SetBusy(bool busy) { m_bBusy = busy; }
+    void SetBusy(bool busy) override { m_bBusy = busy; }
     const std::vector<cGameObject*>& GetOpenWindows() const { return m_openWindows; }
     // Windows leave the list when they are destroyed, so it never holds a dead window.
     void ForgetWindow(const cGameObject* window);
+
+    // What the mini-games' menu button calls (invoked with a null argument); unset, the button is logged and does
+    // nothing. The game binds its main-menu handler here.
+    void SetMainMenuHandler(const cFunctorRef& handler) { m_mainMenuHandler = handler; }
+    void OnMainMenu() override;
+    void OnWindowOpened(cGameObject* window) override { Open(window); }
+    void OnWindowDestroyed(const cGameObject* window) override { ForgetWindow(window); }
 
 private:
     cDialogManager();
@@ -61,5 +73,6 @@ private:
 
     cDialogTable m_dialogs;
     std::vector<cGameObject*> m_openWindows;
+    cFunctorRef m_mainMenuHandler;
     bool m_bBusy = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/cFunctor.h"
+
 #include <string>
 #include <utility>
 
@@ -20,6 +22,10 @@ public:
     bool Call() const { return Call(m_function); }
     // Calls another global of the same state, on the same terms.
     bool Call(const std::string& function) const;
+
+    // A functor holding a copy of this callback, for windows that the libraries below this one make: invoking it
+    // calls the function on the same terms (its argument is ignored).
+    cFunctorRef AsFunctor() const;
 
     cScriptInterface* GetScript() const { return m_pScript; }
     void SetScript(cScriptInterface* script) { m_pScript = script; }
