@@ -6,6 +6,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/ExitQuestion.h"
 #include "game/flow/cInGameMenu.h"
+#include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/links/cExternalLinks.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
@@ -121,8 +122,28 @@ cGameForm* cStartScreen::FindPreviewPanel() const
     return nullptr;
 }
 
+bool cStartScreen::OpenPreviewMiniGame() const
+{
+    const size_t colon = m_previewPanel.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string function = m_previewPanel.substr(0, colon);
+    const std::string scene = m_previewPanel.substr(colon + 1);
+    cDialogManager* dialogs = cDialogManager::GetInstance();
+    if (function == "show_ispy")
+        dialogs->ShowIspy(scene, nullptr, "");
+    else if (function == "show_game")
+        dialogs->ShowCardGame(scene, nullptr, "");
+    else
+        return false;
+    LOG_INFO("The mini-game \"%s\" shows on its own", scene.c_str());
+    return true;
+}
+
 void cStartScreen::OnComplete(cGameObject*)
 {
+    if (OpenPreviewMiniGame())
+        return;
     if (cGameForm* panel = FindPreviewPanel())
     {
         LOG_INFO("The panel \"%s\" shows on its own", m_previewPanel.c_str());

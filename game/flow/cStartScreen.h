@@ -29,7 +29,8 @@ public:
     cGamePanel* GetGamePanelService() const { return m_pGamePanel; }
     cGlobalPanel* GetGlobalPanel() const { return m_pGlobalPanel; }
     // A test hook: once loading is done the panel of that name ("game_panel" or "global_panel") shows on its own
-    // instead of the main menu, so that it can be looked at before a level or the map exists.
+    // instead of the main menu, so that it can be looked at before a level or the map exists; "show_ispy:<scene>"
+    // or "show_game:<scene>" opens that mini-game alone, as a script's call would.
     void SetPreviewPanel(std::string name) { m_previewPanel = std::move(name); }
     // The next stage to run.
     int GetStage() const { return m_stage; }
@@ -46,6 +47,8 @@ private:
     void BuildMainMenu();
     // The preview panel, when one is named and built.
     cGameForm* FindPreviewPanel() const;
+    // True when the preview names a mini-game, which is then open.
+    bool OpenPreviewMiniGame() const;
 
     int m_stage = 0;
     // Built on the loading thread; read on the main thread only once loading is done.

@@ -275,6 +275,135 @@ uint32_t PanelIconPixel(uint32_t px, uint32_t py)
     return PanelIconShape((py / kPanelIconCell) * (kPanelIconsSize / kPanelIconCell) + px / kPanelIconCell, u, v);
 }
 
+// The bell: a flared body under a dome, a darker rim and a clapper.
+uint32_t BellShape(float u, float v)
+{
+    if (v > -0.62f && v < -0.5f && std::fabs(u) < 0.8f)
+        return 0xffb07d12u;
+    if (std::hypot(u, v + 0.72f) < 0.14f)
+        return 0xff8a5c08u;
+    const bool dome = std::hypot(u, v - 0.35f) < 0.36f;
+    const bool body = v >= -0.5f && v <= 0.4f && std::fabs(u) < 0.36f + (0.4f - v) * 0.42f;
+    return dome || body ? 0xffe8b53au : 0;
+}
+
+// The fir: three stacked tiers over a brown trunk.
+uint32_t FirShape(float u, float v)
+{
+    for (int tier = 0; tier < 3; ++tier)
+    {
+        const float base = -0.45f + 0.42f * float(tier), top = base + 0.62f;
+        if (v >= base && v <= top && std::fabs(u) < (top - v) * (1.05f - 0.2f * float(tier)))
+            return 0xff2e8b3eu;
+    }
+    return std::fabs(u) < 0.12f && v < -0.45f && v > -0.85f ? 0xff7a4a1eu : 0;
+}
+
+// The snowflake: six arms with a pair of twigs each.
+uint32_t SnowflakeShape(float u, float v)
+{
+    float nearest = 2.0f;
+    for (int arm = 0; arm < 6; ++arm)
+    {
+        const float angle = float(arm) * 1.0471976f, c = std::cos(angle), s = std::sin(angle);
+        nearest = std::min(nearest, SegmentDistance(u, v, 0.0f, 0.0f, 0.88f * c, 0.88f * s));
+        for (const float side : {0.5f, -0.5f})
+        {
+            const float twig = angle + side * 1.6f;
+            nearest = std::min(nearest, SegmentDistance(u, v, 0.5f * c, 0.5f * s, 0.5f * c + 0.28f * std::cos(twig),
+                                                        0.5f * s + 0.28f * std::sin(twig)));
+        }
+    }
+    return nearest < 0.08f ? 0xff3d8fe0u : 0;
+}
+
+// The mug: a red body with a white band and a handle on the right.
+uint32_t MugShape(float u, float v)
+{
+    if (std::fabs(u + 0.15f) < 0.5f && v > -0.7f && v < 0.45f)
+        return v > -0.2f && v < -0.02f ? 0xfff4f0e8u : 0xffc8322du;
+    const float ring = std::hypot(u - 0.38f, v + 0.12f);
+    return u > 0.35f && ring > 0.2f && ring < 0.34f ? 0xffa02522u : 0;
+}
+
+// The snowman: two snowballs with a grey outline, a black hat and an orange nose.
+uint32_t SnowmanShape(float u, float v)
+{
+    if (std::fabs(u) < 0.26f && v > 0.5f && v < 0.86f)
+        return 0xff202020u;
+    if (std::fabs(u) < 0.4f && v > 0.46f && v <= 0.54f)
+        return 0xff202020u;
+    if (u > 0.05f && u < 0.32f && std::fabs(v - 0.22f) < 0.07f * (0.32f - u) / 0.27f + 0.01f)
+        return 0xffff8c1au;
+    for (const auto& [cy, radius] : {std::pair{0.22f, 0.28f}, std::pair{-0.4f, 0.46f}})
+    {
+        const float d = std::hypot(u, v - cy);
+        if (d < radius)
+            return d > radius - 0.07f ? 0xff8fa0b8u : 0xfff4f8ffu;
+    }
+    return 0;
+}
+
+// The card's back: a blue face with a lattice inside a white frame and a dark edge.
+uint32_t CardBackShape(float u, float v)
+{
+    const float edge = std::min(1.0f - std::fabs(u), 1.0f - std::fabs(v));
+    if (edge < 0.06f)
+        return 0xff1a2f60u;
+    if (edge < 0.16f)
+        return 0xfff4f8ffu;
+    const float lattice = std::min(std::fabs(std::fmod(u + v + 4.0f, 0.5f) - 0.25f),
+                                   std::fabs(std::fmod(u - v + 4.0f, 0.5f) - 0.25f));
+    return lattice < 0.04f ? 0xff6f95d8u : 0xff2a4f9au;
+}
+
+// The card's face: cream inside a thin grey frame.
+uint32_t CardFaceShape(float u, float v)
+{
+    return std::min(1.0f - std::fabs(u), 1.0f - std::fabs(v)) < 0.06f ? 0xff9a9a9au : 0xfffdf6e3u;
+}
+
+// The glow: white, its alpha a soft disc with four thin rays.
+uint32_t GlowShape(float u, float v)
+{
+    const float disc = std::clamp(1.0f - std::hypot(u, v) / 0.6f, 0.0f, 1.0f);
+    const float ray = std::max(std::clamp(1.0f - std::fabs(u) / 0.08f, 0.0f, 1.0f) * (1.0f - std::fabs(v)),
+                               std::clamp(1.0f - std::fabs(v) / 0.08f, 0.0f, 1.0f) * (1.0f - std::fabs(u)));
+    return Argb(uint32_t(std::lround(std::max(disc * disc, ray) * 255.0f)), 255, 255, 255);
+}
+
+uint32_t MiniGameShape(uint32_t cell, float u, float v)
+{
+    switch (cell)
+    {
+    case 0: return BellShape(u, v);
+    case 1: return PanelIconShape(4, u, v);
+    case 2: return FirShape(u, v);
+    case 3: return SnowflakeShape(u, v);
+    case 4: return MugShape(u, v);
+    case 5: return SnowmanShape(u, v);
+    case 6: return PanelIconShape(0, u, v);
+    case 7: return PanelIconShape(5, u, v);
+    case 8: return CardBackShape(u, v);
+    case 9: return CardFaceShape(u, v);
+    case 10: return GlowShape(u, v);
+    default: return 0;
+    }
+}
+
+// A picture's texel: (u, v) from -1 to 1 across the cell inside its border, v up.
+uint32_t MiniGamePixel(uint32_t px, uint32_t py)
+{
+    const uint32_t x = px % kMiniGamePictureCell, y = py % kMiniGamePictureCell;
+    if (x == 0 || y == 0 || x == kMiniGamePictureCell - 1 || y == kMiniGamePictureCell - 1)
+        return 0;
+    const float half = float(kMiniGamePictureCell) / 2.0f;
+    const float u = (float(x) + 0.5f - half) / (half - 1.0f);
+    const float v = (half - float(y) - 0.5f) / (half - 1.0f);
+    const uint32_t columns = kMiniGamePicturesSize / kMiniGamePictureCell;
+    return MiniGameShape((py / kMiniGamePictureCell) * columns + px / kMiniGamePictureCell, u, v);
+}
+
 void AppendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -342,6 +471,11 @@ cDecodedImage MakeMenuBackdrop()
 cDecodedImage MakePanelIcons()
 {
     return FillImage(kPanelIconsSize, PanelIconPixel);
+}
+
+cDecodedImage MakeMiniGamePictures()
+{
+    return FillImage(kMiniGamePicturesSize, MiniGamePixel);
 }
 
 cDecodedImage MakeFieldOverlay()

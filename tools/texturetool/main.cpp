@@ -18,6 +18,7 @@ int Usage()
                          "       texturetool backdrop OUT.png\n"
                          "       texturetool panel_icons OUT.png\n"
                          "       texturetool overlay OUT.png\n"
+                         "       texturetool minigames OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
          command == "checkbox" || command == "button" || command == "backdrop" || command == "panel_icons" ||
-         command == "overlay") &&
+         command == "overlay" || command == "minigames") &&
         argc == 3)
     {
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
                                     : command == "backdrop" ? MakeMenuBackdrop()
                                     : command == "panel_icons" ? MakePanelIcons()
                                     : command == "overlay"  ? MakeFieldOverlay()
+                                    : command == "minigames" ? MakeMiniGamePictures()
                                                             : MakeStudioLogo();
         std::vector<uint8_t> png;
         if (!EncodePng(image, png) || !WriteWholeFile(argv[2], png))
