@@ -43,13 +43,13 @@ protected:
         manager->SetPickRay(cRay(cVector3(x, y, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
         Click();
     }
-    // Frames until the window is hidden again (after its close); false after 30.
+    // Frames until the window has closed (and turned invisible); false after 30.
     bool PlayUntilClosed(const cGameForm& window)
     {
         for (int i = 0; i < 30; ++i)
         {
             Frame();
-            if (window.GetState() == cGameForm::STATE_HIDDEN)
+            if (!window.IsVisible())
                 return true;
         }
         return false;

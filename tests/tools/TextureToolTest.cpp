@@ -28,7 +28,7 @@ const std::string kButtonPng = std::string(FM_SOURCE_DIR) + "/content/data/textu
 const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png";
 const std::string kBackdropPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/menu_backdrop.png";
 const std::string kPanelIconsPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/panel_icons.png";
-const std::string kMiniGamesPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/minigame_pictures.png";
+const std::string kMiniGamesPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/minigame_atlas.png";
 const std::string kOverlayPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/field_overlay.png";
 const std::string kLogoPng = std::string(FM_SOURCE_DIR) + "/content/splash/studio_logo.png";
 } // namespace
@@ -226,22 +226,29 @@ TEST(TextureTool, TheMiniGamePicturesSitInTheirCellsInsideATransparentBorder)
     ASSERT_EQ(pictures.width, kMiniGamePicturesSize);
     ASSERT_EQ(pictures.height, kMiniGamePicturesSize);
     // Cell centres: the bell's body, the star, the fir's lowest tier, the snowflake's hub, the mug, the snowman
-    // where its snowballs meet (the outline), the bar across the coin, the flask's bulb, the card's back and face,
-    // the glow; then the empty cells.
+    // where its snowballs meet (the outline), the bar across the coin, the flask's bulb, the card's back and face;
+    // the glow (checked below); then the empty cells.
+    const uint32_t kGlow = 10;
     const uint32_t centres[] = {0xffe8b53au, 0xffffd700u, 0xff2e8b3eu, 0xff3d8fe0u, 0xffc8322du, 0xff8fa0b8u,
-                                0xffb8860bu, 0xff4cc46au, 0xff2a4f9au, 0xfffdf6e3u, 0xffffffffu, 0u,
+                                0xffb8860bu, 0xff4cc46au, 0xff2a4f9au, 0xfffdf6e3u, 0u,          0u,
                                 0u,          0u,          0u,          0u};
     const uint32_t cell = kMiniGamePictureCell, columns = kMiniGamePicturesSize / cell;
     for (uint32_t i = 0; i < columns * columns; ++i)
     {
         const uint32_t x0 = (i % columns) * cell, y0 = (i / columns) * cell;
-        EXPECT_EQ(At(pictures, x0 + cell / 2, y0 + cell / 2), centres[i]) << i;
+        if (i != kGlow)
+            EXPECT_EQ(At(pictures, x0 + cell / 2, y0 + cell / 2), centres[i]) << i;
         for (uint32_t k = 0; k < cell; ++k)
         {
             EXPECT_EQ(At(pictures, x0 + k, y0), 0u) << i << " top border";
             EXPECT_EQ(At(pictures, x0, y0 + k), 0u) << i << " left border";
         }
     }
+    // The glow is white, nearly opaque in the middle and clear between its rays.
+    const uint32_t glowX = (kGlow % columns) * cell, glowY = (kGlow / columns) * cell;
+    EXPECT_EQ(At(pictures, glowX + cell / 2, glowY + cell / 2) & 0xffffffu, 0xffffffu);
+    EXPECT_GT(At(pictures, glowX + cell / 2, glowY + cell / 2) >> 24, 0xe0u);
+    EXPECT_EQ(At(pictures, glowX + 8, glowY + 8) >> 24, 0u);
     // The card's back and face fill their cells, so a card shows no hole.
     for (const uint32_t x : {1u, 32u, 62u})
     {

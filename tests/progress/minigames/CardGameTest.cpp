@@ -68,7 +68,7 @@ protected:
         for (int frames = 1; frames <= 50; ++frames)
         {
             Frame();
-            if (game.GetState() == cGameForm::STATE_HIDDEN && !game.IsVisible())
+            if (!game.IsVisible())
                 return frames;
         }
         return -1;

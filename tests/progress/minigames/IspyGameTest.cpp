@@ -60,13 +60,14 @@ protected:
         }
         return names;
     }
-    // Frames until the window has closed; the count of frames it took, or -1 after 50.
+    // Frames until the window has closed (a closed form is invisible and the update walk passes it by); the count
+    // of frames it took, or -1 after 50.
     int FramesUntilClosed(cIspyGame& game, float dt = 0.1f)
     {
         for (int frames = 1; frames <= 50; ++frames)
         {
             Frame(dt);
-            if (game.GetState() == cGameForm::STATE_HIDDEN && !game.IsVisible())
+            if (!game.IsVisible())
                 return frames;
         }
         return -1;
