@@ -43,6 +43,13 @@ protected:
         manager->SetPickRay(cRay(cVector3(x, y, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
         Click();
     }
+    // The game is open: in the dialogs' list of open windows, with the dialogs busy.
+    static void ExpectOpen(cGameObject* game)
+    {
+        cDialogManager* dialogs = cDialogManager::GetInstance();
+        EXPECT_TRUE(dialogs->IsBusy());
+        EXPECT_EQ(dialogs->GetOpenWindows(), std::vector<cGameObject*>{game});
+    }
     // Frames until the window has closed (and turned invisible); false after 30.
     bool PlayUntilClosed(const cGameForm& window)
     {
@@ -61,16 +68,14 @@ TEST_F(MiniGameDialogsTest, ShowIspyOpensTheGameAndItCallsTheScriptBackOnceWhenA
     WriteScene("attic", kAttic);
     cIspyGame* game = Open<cIspyGame>("ispy", "attic");
     ASSERT_NE(game, nullptr);
-    cDialogManager* dialogs = cDialogManager::GetInstance();
-    EXPECT_TRUE(dialogs->IsBusy());
-    EXPECT_EQ(dialogs->GetOpenWindows(), std::vector<cGameObject*>{game});
+    ExpectOpen(game);
     EXPECT_EQ(manager->GetModalTop(), game);
 
     ClickAt(520.0f, 410.0f);
     EXPECT_FALSE(game->GetItem(0)->IsEnabled());
     EXPECT_TRUE(PlayUntilClosed(*game));
     EXPECT_EQ(Records(), std::vector<std::string>{"done"});
-    EXPECT_FALSE(dialogs->IsBusy());
+    EXPECT_FALSE(cDialogManager::GetInstance()->IsBusy());
     for (int i = 0; i < 5; ++i)
         Frame();
     EXPECT_EQ(Records().size(), 1u);
@@ -81,9 +86,7 @@ TEST_F(MiniGameDialogsTest, ShowGameOpensTheCardGameAndSkipCallsTheScriptBackOnc
     WriteScene("cards", kCards);
     cCardGame* game = Open<cCardGame>("game", "cards");
     ASSERT_NE(game, nullptr);
-    cDialogManager* dialogs = cDialogManager::GetInstance();
-    EXPECT_TRUE(dialogs->IsBusy());
-    EXPECT_EQ(dialogs->GetOpenWindows(), std::vector<cGameObject*>{game});
+    ExpectOpen(game);
     for (const cGameObject* card : game->GetCards())
         EXPECT_NE(card->FindChild("sfx"), nullptr);
 
@@ -92,7 +95,7 @@ TEST_F(MiniGameDialogsTest, ShowGameOpensTheCardGameAndSkipCallsTheScriptBackOnc
     game->FindByPath("back/interface/skip")->FireEvent("on_click");
     EXPECT_TRUE(PlayUntilClosed(*game));
     EXPECT_EQ(Records(), std::vector<std::string>{"done"});
-    EXPECT_FALSE(dialogs->IsBusy());
+    EXPECT_FALSE(cDialogManager::GetInstance()->IsBusy());
 }
 
 TEST_F(MiniGameDialogsTest, AMatchedPairEndsTheCardGame)

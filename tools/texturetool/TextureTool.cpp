@@ -264,15 +264,18 @@ uint32_t PanelIconShape(uint32_t icon, float u, float v)
     }
 }
 
-uint32_t PanelIconPixel(uint32_t px, uint32_t py)
+// A texel of an atlas of square cells that draw one shape each: the shape gets the cell's index in reading order
+// and (u, v) from -1 to 1 across the cell inside its one-texel transparent border, v up.
+template <class Shape>
+uint32_t AtlasCellPixel(uint32_t px, uint32_t py, uint32_t cell, uint32_t size, Shape shape)
 {
-    const uint32_t x = px % kPanelIconCell, y = py % kPanelIconCell;
-    if (x == 0 || y == 0 || x == kPanelIconCell - 1 || y == kPanelIconCell - 1)
+    const uint32_t x = px % cell, y = py % cell;
+    if (x == 0 || y == 0 || x == cell - 1 || y == cell - 1)
         return 0;
-    const float half = float(kPanelIconCell) / 2.0f;
+    const float half = float(cell) / 2.0f;
     const float u = (float(x) + 0.5f - half) / (half - 1.0f);
     const float v = (half - float(y) - 0.5f) / (half - 1.0f);
-    return PanelIconShape((py / kPanelIconCell) * (kPanelIconsSize / kPanelIconCell) + px / kPanelIconCell, u, v);
+    return shape((py / cell) * (size / cell) + px / cell, u, v);
 }
 
 // The bell: a flared body under a dome, a darker rim and a clapper.
@@ -391,19 +394,6 @@ uint32_t MiniGameShape(uint32_t cell, float u, float v)
     }
 }
 
-// A picture's texel: (u, v) from -1 to 1 across the cell inside its border, v up.
-uint32_t MiniGamePixel(uint32_t px, uint32_t py)
-{
-    const uint32_t x = px % kMiniGamePictureCell, y = py % kMiniGamePictureCell;
-    if (x == 0 || y == 0 || x == kMiniGamePictureCell - 1 || y == kMiniGamePictureCell - 1)
-        return 0;
-    const float half = float(kMiniGamePictureCell) / 2.0f;
-    const float u = (float(x) + 0.5f - half) / (half - 1.0f);
-    const float v = (half - float(y) - 0.5f) / (half - 1.0f);
-    const uint32_t columns = kMiniGamePicturesSize / kMiniGamePictureCell;
-    return MiniGameShape((py / kMiniGamePictureCell) * columns + px / kMiniGamePictureCell, u, v);
-}
-
 void AppendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -470,12 +460,16 @@ cDecodedImage MakeMenuBackdrop()
 
 cDecodedImage MakePanelIcons()
 {
-    return FillImage(kPanelIconsSize, PanelIconPixel);
+    return FillImage(kPanelIconsSize, [](uint32_t x, uint32_t y) {
+        return AtlasCellPixel(x, y, kPanelIconCell, kPanelIconsSize, PanelIconShape);
+    });
 }
 
 cDecodedImage MakeMiniGamePictures()
 {
-    return FillImage(kMiniGamePicturesSize, MiniGamePixel);
+    return FillImage(kMiniGamePicturesSize, [](uint32_t x, uint32_t y) {
+        return AtlasCellPixel(x, y, kMiniGamePictureCell, kMiniGamePicturesSize, MiniGameShape);
+    });
 }
 
 cDecodedImage MakeFieldOverlay()
