@@ -11,8 +11,8 @@
 class cCardGame;
 class cDialogPlayer;
 class cDocumentWindow;
-class cIspyGame;
 class cGameObject;
+class cIspyGame;
 class cMovieWindow;
 class cScriptInterface;
 class cScriptStack;
