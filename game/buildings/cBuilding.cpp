@@ -1,17 +1,42 @@
 #include "game/buildings/cBuilding.h"
 
+#include "engine/core/Random.h"
+#include "engine/core/cLogger.h"
 #include "engine/core/properties/PropertyText.h"
+#include "engine/core/script/cScriptInterface.h"
 #include "engine/core/text/cTextManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
+#include "engine/forms/boxes/cEditMessageBox.h"
+#include "engine/forms/boxes/cOkMessageBox.h"
+#include "engine/forms/boxes/cYesNoMessageBox.h"
+#include "engine/forms/popups/cHintController.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/input/InputEdges.h"
+#include "engine/scene/neighbours/cSoundService.h"
+#include "game/buildings/BuildingSelection.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/cLevelService.h"
+#include "game/buildings/panel/cBuildingContextMenuPart.h"
+#include "game/buildings/panel/cPlacementCursorPart.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
+#include "game/buildings/popups/cCostPopup.h"
+#include "game/progress/Counters.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+constexpr int kLeftButton = 0;
+constexpr float kHintDelay = 1.0f;
+constexpr float kSupportHintDelay = 0.5f;
+// A sale to the level raises the building's next offer by a tenth of its sell price.
+constexpr double kResaleFactor = 1.1;
+// A demolition gives back four fifths of the materials.
+constexpr double kRefundFactor = 0.8;
 
 // The parts of a standing building that show only on their occasions.
 constexpr const char* kHiddenAtLoad[] = {"builds", "lux", "light", "info", "workers", "cost", "parent/sales",
@@ -33,18 +58,60 @@ void OnDemolishDeclined(uintptr_t)
     g_pAskedToDemolish = nullptr;
 }
 
+bool IsMessageBoxShown()
+{
+    const cGameObject* boxes[] = {GetOkMessageBox(), GetQuestionBox(), GetEditBox()};
+    for (const cGameObject* box : boxes)
+        if (box && box->IsVisible())
+            return true;
+    return false;
+}
+
+int32_t Scaled(int32_t value, double factor)
+{
+    return int32_t(std::clamp(std::floor(double(value) * factor), double(INT32_MIN), double(INT32_MAX)));
+}
+
+cResourcePanelPart& Resources()
+{
+    return GetGamePanelService().GetResources();
+}
+
+cBuildingContextMenuPart& Menu()
+{
+    return GetGamePanelService().GetContextMenu();
+}
+
 } // namespace
 
 cBuilding::cBuilding(const std::string& typeName, cGameObject* parent)
     : cBuildingVisual(typeName, parent)
+    , m_sellHandler(MakeFunctor(this, &cBuilding::StartSelling))
+    , m_cancelHandler(MakeFunctor(this, &cBuilding::CancelProcess))
+    , m_demolishHandler(MakeFunctor(this, &cBuilding::StartDemolish))
+    , m_buyHandler(MakeFunctor(this, &cBuilding::Buy))
     , m_level(parent)
 {
+    m_pHints = new cHintController("hints", this);
+    m_pHints->SetShowDelay(kHintDelay);
+    m_pSupportHints = new cHintController("support_hints", this);
+    m_pSupportHints->SetShowDelay(kSupportHintDelay);
+    m_pSalePopup = new cCostPopup(cCostPopup::BUY, "sell_hint", m_pHints);
+    m_pSalePopup->SetAnchorKind(cPopupForm::ANCHOR_MIN_Y);
+    m_pSalePopup->SetFlip(false);
+    GetProperties().AddBinder<cIntText>("min_cost", this, &cBuilding::GetMinCost, &cBuilding::SetMinCost);
+    GetProperties().AddBinder<cIntText>("max_cost", this, &cBuilding::GetMaxCost, &cBuilding::SetMaxCost);
     GetProperties().AddBinder<cBoolText>("player_own", this, nullptr, &cBuilding::SetOwned);
+    GetProperties().AddBinder<cStringText>("click_snd", this, nullptr, &cBuilding::SetClickSound);
 }
 
 cBuilding::~cBuilding()
 {
-    GetGamePanelService().GetResources().OnCarDone(this);
+    if (GetSelectedBuilding() == this)
+        DeselectBuilding();
+    Menu().ForgetBuilding(this);
+    GetLevelService().RemoveFromWorkersQueue(this);
+    Resources().OnCarDone(this);
     if (g_pAskedToDemolish == this)
         g_pAskedToDemolish = nullptr;
 }
@@ -54,8 +121,27 @@ void cBuilding::OnLoaded()
     cBuildingVisual::OnLoaded();
     for (const char* part : kHiddenAtLoad)
         ShowChild(part, false);
+    m_pLight = FindChild("light");
+    m_pInfo = FindChild("info");
     m_workersIndicator = FindByPath("workers");
+    m_pCostLabel = FindChild("cost");
+    m_pGlow = FindByPath("parent/glow");
+    m_pSaleSign = FindByPath("parent/sales");
+    WireSaleSign();
+    m_pHints->SetHintPlacement(this, GetSnappedBox());
     SetOwned(true);
+}
+
+void cBuilding::WireSaleSign()
+{
+    cGameObject* buy = m_pSaleSign ? m_pSaleSign->FindChild("buy") : nullptr;
+    if (!buy)
+        return;
+    cHintEntry entry;
+    entry.target = buy;
+    entry.fixedPopup = m_pSalePopup;
+    m_pHints->AddTarget(entry);
+    buy->SetEventHandler("on_click", m_buyHandler);
 }
 
 void cBuilding::ShowChild(const char* path, bool show)
@@ -68,6 +154,19 @@ void cBuilding::SetOwned(bool owned)
 {
     m_owned = owned;
     ShowChild("not_owned", !owned);
+    ShowIncomeIndicator(owned);
+}
+
+void cBuilding::ShowIncomeIndicator(bool show)
+{
+    cGameObject* income = FindChild("income");
+    if (!income || income->IsVisible() == show)
+        return;
+    income->SetVisible(show);
+    income->PlayAnimation("income");
+    income->PlayMotion("income");
+    income->StopAnimation();
+    income->StopMotion();
 }
 
 int32_t cBuilding::GetMaterialsCost() const
@@ -80,6 +179,95 @@ int32_t cBuilding::GetSellPrice() const
     return GetType() ? GetType()->m_upgradeCost[0] : 0;
 }
 
+int32_t cBuilding::GetDemolishRefund() const
+{
+    return Scaled(GetMaterialsCost(), kRefundFactor);
+}
+
+bool cBuilding::CanBePutOnSale() const
+{
+    return !m_owned && (!m_pSaleSign || !m_pSaleSign->IsVisible());
+}
+
+void cBuilding::CallScript(const char* function)
+{
+    cScriptInterface* script = GetLevelService().GetScript();
+    if (!script)
+        return;
+    script->AddIntArg(cScriptObjectRegistry::GetInstance()->Register(this));
+    script->CallFunction(function);
+}
+
+void cBuilding::Unfreeze()
+{
+    GetGamePanelService().SetFrozen(false);
+}
+
+// --- hover and clicks
+
+void cBuilding::PrepareInput()
+{
+    m_hover = false;
+    if (m_pGlow)
+        m_pGlow->SetVisible(false);
+    if (IsMessageBoxShown() || m_demolished)
+        return;
+    m_hover = GetNode().GetCollisionModel().IntersectRay(GetLocalPickRay());
+}
+
+bool cBuilding::OnInput()
+{
+    if (m_pGlow)
+        m_pGlow->SetVisible(m_hover);
+    if (!IsMessageBoxShown())
+        HandleClick();
+    return cBuildingVisual::OnInput();
+}
+
+void cBuilding::HandleClick()
+{
+    const bool clicked = m_hover && InputEdges::WasMousePressed(kLeftButton);
+    if (m_buildingState != WORKING || GetProgress() || (m_offerExpired && m_owned))
+    {
+        if (!m_cancelButton.empty() && !m_demolished && clicked)
+            SelectBuilding(this);
+        return;
+    }
+    if (GetGamePanelService().GetPlacementCursor().GetMode() == cPlacementCursorPart::kDemolish || !clicked)
+        return;
+    cBuildingContextMenuPart& menu = Menu();
+    if (!m_owned)
+    {
+        SelectBuilding(this);
+        ShowRangeMarker();
+        menu.SetButtonHandler("buy", m_buyHandler);
+        UpdateSalePopup();
+        UpdateBuyButton();
+        return;
+    }
+    if (!m_clickSound.empty() && !IsBroken())
+        GetSceneManager()->GetSound().PlaySound(m_clickSound, false, 0.0f, 1.0f);
+    menu.SetButtonHandler("sell", m_sellHandler);
+    menu.SetButtonHandler("remove", m_demolishHandler);
+    if (cCostPopup* popup = menu.GetPopup(cBuildingContextMenuPart::POPUP_DEMOLISH))
+        popup->SetValue(GetDemolishRefund());
+    SelectBuilding(this);
+    OnOwnerClick();
+    if (cCostPopup* popup = menu.GetPopup(cBuildingContextMenuPart::POPUP_SELL))
+        popup->SetValue(GetSellPrice());
+}
+
+void cBuilding::ShowSelectionMarker(bool show)
+{
+    if (m_pLight)
+        m_pLight->SetVisible(show);
+}
+
+void cBuilding::CloseHint()
+{
+    m_pHints->ShowHintFor(this, false);
+}
+
 // --- construction and processes
 
 void cBuilding::StartBuild()
@@ -90,21 +278,32 @@ void cBuilding::StartBuild()
     m_buildingState = BUILDING;
     // Placement checked the materials; a script's placement may not have, and the count never goes below zero.
     if (cGameState* state = cGameState::GetCurrent())
-        state->m_nMaterials = std::max(0, state->m_nMaterials - std::max(0, type->m_materials));
+    {
+        state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -std::max(0, type->m_materials)));
+        Resources().SetMaterials(state->m_nMaterials);
+    }
+    Resources().MarkResourcesChanged();
     ShowChild("builds", true);
     ShowChild("parent", false);
-    SetMotionDuration("build_process", type->m_buildingTime);
-    SetAnimationSpeed("build_process", type->m_buildingTime);
+    const float time = type->m_buildingTime * GetLevelService().GetBuildTimeFactor();
+    SetMotionDuration("build_process", time);
+    SetAnimationSpeed("build_process", time);
     PlayMotion("build_prepare");
     PlayAnimation("build_prepare");
-    StartProcess(cBuildingLibrary::GetInstance()->GetBuildingBars(), type->m_worker, type->m_buildingTime);
+    m_processSound = "building_process";
+    ShowIncomeIndicator(false);
+    StartProcess(cBuildingLibrary::GetInstance()->GetBuildingBars(), type->m_worker, time);
 }
 
 void cBuilding::StartProcess(const cSceneTreeResource* bars, int32_t workers, float duration)
 {
     m_workersArrived = 0;
+    Resources().OnCarDone(this);
     StartProgress(bars, duration);
     m_workersNeeded = workers;
+    m_pHints->SetHintEnabled(this, false);
+    GetLevelService().AddToWorkersQueue(this);
+    OnProcessStarted();
 }
 
 bool cBuilding::TryStartProcess()
@@ -115,7 +314,12 @@ bool cBuilding::TryStartProcess()
         m_workersIndicator->SetProperty("tourists", std::to_string(m_workersArrived));
     }
     if (m_workersArrived < m_workersNeeded)
+    {
+        Resources().SendCars(m_workersNeeded, this);
         return false;
+    }
+    if (!m_processSound.empty())
+        GetLevelService().PlaySound(m_processSound);
     if (m_buildingState == BUILDING)
     {
         PlayMotion("build_process");
@@ -125,30 +329,110 @@ bool cBuilding::TryStartProcess()
     return true;
 }
 
-void cBuilding::OnProcessComplete()
+void cBuilding::FinishProcess()
 {
+    m_cancelButton.clear();
     if (m_workersIndicator)
         m_workersIndicator->SetVisible(false);
     m_workersArrived = 0;
+    Resources().OnCarDone(this);
+    if (!m_processSound.empty())
+    {
+        GetLevelService().StopSound(m_processSound);
+        m_processSound.clear();
+    }
+    m_pHints->SetHintEnabled(this, true);
+}
+
+void cBuilding::OnProcessComplete()
+{
+    FinishProcess();
     switch (m_buildingState)
     {
     case BUILDING:
-        ShowChild("builds", false);
-        ShowChild("parent", true);
-        PlayMotion("done");
-        PlayAnimation("done");
-        m_buildingState = WORKING;
+        FinishConstruction();
+        break;
+    case SELLING:
+        FinishSale();
         break;
     case DEMOLISHING:
-        m_demolished = true;
-        PlayMotion("build_prepare");
-        PlayAnimation("build_prepare");
-        PlayMotion("demolish_process");
-        PlayAnimation("demolish_process");
+        StartDemolitionAnimation();
         break;
     default:
         break;
     }
+}
+
+void cBuilding::FinishConstruction()
+{
+    ShowChild("builds", false);
+    ShowChild("parent", true);
+    PlayMotion("done");
+    PlayAnimation("done");
+    m_buildingState = WORKING;
+    CallScript("OnBuildComplete");
+    ShowIncomeIndicator(m_owned);
+    GetLevelService().PlaySound("process_done");
+    Resources().UpdateShortage();
+}
+
+void cBuilding::FinishSale()
+{
+    m_buildingState = WORKING;
+    CallScript("OnSellComplete");
+    const int32_t price = GetSellPrice();
+    m_minCost = m_maxCost = Scaled(price, kResaleFactor);
+    SetOwned(false);
+    Resources().AddMoney(price, false);
+    PlayMotion("sale_sfx");
+    PlayAnimation("sale_sfx");
+    if (cGameObject* money = FindByPath("pb/sfx/income/money"))
+        money->SetProperty("text", "+" + std::to_string(price));
+}
+
+void cBuilding::StartDemolitionAnimation()
+{
+    HideUpgradeMarker();
+    m_demolished = true;
+    PlayMotion("build_prepare");
+    PlayAnimation("build_prepare");
+    PlayMotion("demolish_process");
+    PlayAnimation("demolish_process");
+    GetLevelService().PlaySound("demolish_process");
+    if (GetSelectedBuilding() == this)
+        DeselectBuilding();
+}
+
+void cBuilding::StartSelling(cGameObject*)
+{
+    const cBuildingType* type = GetType();
+    if (!type)
+        return;
+    GetLevelService().PlaySound("money");
+    m_buildingState = SELLING;
+    StartProcess(cBuildingLibrary::GetInstance()->GetSellBars(), 0, type->m_buildingTime);
+    Unfreeze();
+    m_cancelButton = "cancel_sell";
+}
+
+void cBuilding::CancelProcess(cGameObject*)
+{
+    GetLevelService().RemoveFromWorkersQueue(this);
+    ClearProcess();
+    m_buildingState = WORKING;
+    OnProcessComplete();
+    m_cancelButton.clear();
+}
+
+void cBuilding::RefreshProcessMenu()
+{
+    cBuildingContextMenuPart& menu = Menu();
+    menu.HideSubPages();
+    if (menu.GetBuilding() != this)
+        return;
+    menu.SetButtonHandler(m_cancelButton, m_cancelHandler);
+    menu.SetButton(m_cancelButton, true, true);
+    menu.OpenPage();
 }
 
 // --- demolition
@@ -157,19 +441,181 @@ bool cBuilding::AskDemolish()
 {
     if (!m_owned || !CanBeDemolished())
         return false;
+    GetGamePanelService().GetPlacementCursor().End();
     g_pAskedToDemolish = this;
     const cTextManager* texts = cTextManager::GetInstance();
     ShowQuestionBox(texts->GetText("demolish_title"), texts->GetText("demolish_ask"),
                     MakeFunctor(&OnDemolishAnswered), MakeFunctor(&OnDemolishDeclined));
+    DeselectBuilding();
     return true;
 }
 
-void cBuilding::StartDemolish()
+void cBuilding::StartDemolish(cGameObject*)
 {
     const cBuildingType* type = GetType();
-    if (!type)
+    if (!type || m_demolished)
         return;
     m_buildingState = DEMOLISHING;
+    ShowIncomeIndicator(false);
     StartProcess(cBuildingLibrary::GetInstance()->GetDemolishingBars(), type->m_demolishWorkers,
                  type->m_demolishTime);
+    Unfreeze();
+    m_cancelButton = "cancel_demolish";
+}
+
+void cBuilding::FinishDemolition()
+{
+    m_removed = true;
+    CallScript("OnDemolishComplete");
+    SetVisible(false);
+    GetLevelService().RemoveBuilding(this);
+    if (cGameState* state = cGameState::GetCurrent())
+    {
+        state->m_nMaterials = SaturatingAdd(state->m_nMaterials, std::max(0, GetDemolishRefund()));
+        Resources().SetMaterials(state->m_nMaterials);
+    }
+    Resources().MarkResourcesChanged();
+    RequestDelete();
+}
+
+// --- the frame
+
+void cBuilding::Update(float dt)
+{
+    cBuildingVisual::Update(dt);
+    if (m_removed)
+        return;
+    if (m_demolished)
+    {
+        if (!IsMotionPlayingByName("demolish_process") && !IsAnimationPlaying("demolish_process"))
+            FinishDemolition();
+        return;
+    }
+    if (GetLevelService().IsLevelEnded())
+        return;
+    m_pHints->SetEnabled(GetGamePanelService().GetPlacementCursor().GetMode() == cPlacementCursorPart::kIdle);
+    if (GetSelectedBuilding() == this)
+        UpdateSelected();
+    if (IsOnSale())
+        UpdateOffer(dt);
+}
+
+void cBuilding::UpdateSelected()
+{
+    if (GetProgress())
+    {
+        if (!m_cancelButton.empty())
+            RefreshProcessMenu();
+        else
+            DeselectBuilding();
+        return;
+    }
+    if (m_owned)
+    {
+        RefreshContextMenu();
+        return;
+    }
+    Menu().SetButtonHandler("buy", m_buyHandler);
+    UpdateSalePopup();
+}
+
+// --- the sale offer
+
+bool cBuilding::IsOnSale() const
+{
+    return m_pSaleSign && m_pSaleSign->IsVisible();
+}
+
+void cBuilding::PutOnSale(float offerTime)
+{
+    if (!m_pSaleSign || !m_pCostLabel)
+    {
+        LOG_WARNING("Building \"%s\" has no sale sign \"parent/sales\" or cost label \"cost\": it is not offered",
+                    GetName().c_str());
+        return;
+    }
+    // Signed: a "max_cost" below "min_cost" offers at "min_cost"; the range is taken wide so it never wraps.
+    int64_t price = m_minCost;
+    if (m_maxCost > m_minCost)
+        price += int64_t(Random()) % (int64_t(m_maxCost) - int64_t(m_minCost));
+    if (m_minCost != m_maxCost && price > 100)
+        price -= price % 100;
+    // A negative price would pay the player for buying; the offer is free at worst.
+    m_salePrice = int32_t(std::max<int64_t>(0, price));
+    m_offerExpired = false;
+    m_pSaleSign->SetVisible(true);
+    m_pCostLabel->SetVisible(true);
+    m_pCostLabel->SetProperty("text", std::to_string(m_salePrice));
+    m_offerTime = offerTime;
+    CallScript("OnForSale");
+}
+
+void cBuilding::UpdateOffer(float dt)
+{
+    UpdateBuyButton();
+    if (!GetGamePanelService().IsBlocking())
+        m_offerTime -= dt;
+    m_pSalePopup->SetPrice(m_salePrice);
+    if (m_offerTime < 0.0f)
+        EndOffer();
+}
+
+void cBuilding::EndOffer()
+{
+    m_pSupportHints->SetEnabled(false);
+    m_offerExpired = true;
+    m_pSaleSign->SetVisible(false);
+    if (m_pCostLabel)
+        m_pCostLabel->SetVisible(false);
+    if (GetSelectedBuilding() == this)
+        DeselectBuilding();
+    m_pSupportHints->SetEnabled(true);
+}
+
+void cBuilding::UpdateBuyButton()
+{
+    cGameObject* buy = m_pSaleSign ? m_pSaleSign->FindChild("buy") : nullptr;
+    if (!buy)
+        return;
+    const cGameState* state = cGameState::GetCurrent();
+    buy->SetEnabled(state && state->m_nMoney >= m_salePrice);
+}
+
+void cBuilding::UpdateSalePopup()
+{
+    cBuildingContextMenuPart& menu = Menu();
+    if (cCostPopup* popup = menu.GetPopup(cBuildingContextMenuPart::POPUP_BUY))
+        popup->SetPrice(m_salePrice);
+    menu.HideSubPages();
+    if (menu.GetBuilding() == this)
+        menu.OpenPage();
+}
+
+void cBuilding::Buy(cGameObject*)
+{
+    // The balance of this moment decides, not the one the button showed at the last refresh.
+    const cGameState* state = cGameState::GetCurrent();
+    if (m_owned || !IsOnSale() || !state || state->m_nMoney < m_salePrice)
+    {
+        m_pSalePopup->SetPrice(m_salePrice);
+        if (cCostPopup* popup = Menu().GetPopup(cBuildingContextMenuPart::POPUP_BUY))
+            popup->SetPrice(m_salePrice);
+        return;
+    }
+    cBuildingContextMenuPart& menu = Menu();
+    menu.SetButtonHandler("sell", m_sellHandler);
+    menu.SetButtonHandler("remove", m_demolishHandler);
+    GetLevelService().PlaySound("money");
+    SetOwned(true);
+    PlayMotion("buy");
+    PlayAnimation("buy");
+    if (m_pCostLabel)
+        m_pCostLabel->SetVisible(false);
+    m_pSaleSign->SetVisible(false);
+    Resources().AddMoney(-m_salePrice, false);
+    GetGamePanelService().ShowPageButtons();
+    if (GetSelectedBuilding() == this)
+        DeselectBuilding();
+    Unfreeze();
+    Resources().UpdateShortage();
 }

@@ -5,6 +5,8 @@
 class cBoundingBox;
 class cGameObject;
 class cHintController;
+class cBuildingContextMenuPart;
+class cPlacementCursorPart;
 class cResourcePanelPart;
 struct cColor;
 struct cBuildingType;
@@ -57,6 +59,9 @@ public:
     virtual bool IsHiddenByScript(const cGameObject* object) const = 0;
     // The resources panel: the silent one while the panel or its part is missing.
     virtual cResourcePanelPart& GetResources() = 0;
+    // The placement cursor and the building context menu: the silent ones while the panel or the part is missing.
+    virtual cPlacementCursorPart& GetPlacementCursor() = 0;
+    virtual cBuildingContextMenuPart& GetContextMenu() = 0;
 };
 
 // The installed panel, or the silent one.

@@ -29,6 +29,7 @@
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/movie/cMoviePlayer.h"
 #include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/panel/cBuildingPage.h"
 #include "game/flow/GameMain.h"
 #include "game/flow/ToolSwitches.h"
 #include "game/flow/cGame.h"
@@ -170,6 +171,8 @@ void cEngineStartup::StartScene()
     // "api_button" acts through the promotional links and the rating prompt, which live with the forms.
     RegisterFormKinds();
     RegisterFlowKinds(cSceneManager::GetInstance()->GetKinds());
+    // The game panel's construction pages, "building_page" and "construction_page", before its scene loads.
+    cBuildingPage::RegisterKinds();
 }
 
 void cEngineStartup::StartTextAndSound()

@@ -3,6 +3,7 @@
 #include "game/buildings/panel/cBuildingContextMenuPart.h"
 #include "game/buildings/panel/cPanelPage.h"
 #include "game/buildings/panel/cPlacementCursorPart.h"
+#include "game/buildings/panel/SilentPanelParts.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/progress/cGoalsWindowPart.h"
 #include "engine/scene/cGameObject.h"
@@ -45,17 +46,23 @@ public:
     explicit cRecordingCursor(cPanelCalls& log) : m_log(log) {}
     int GetMode() const override { return mode; }
     const cBuildingType* GetType() const override { return nullptr; }
+    const cBoundingBox& GetBox() const override { return m_box; }
+    cGameObject* GetGhost() const override { return nullptr; }
+    cGameObject* GetPushed() const override { return nullptr; }
+    void Begin(cGameObject*, int) override { m_log.calls.push_back("cursor begin"); }
     void BeginDemolish() override { m_log.calls.push_back("cursor demolish"); }
     void End() override { m_log.calls.push_back("cursor end"); }
     void Clear() override { m_log.calls.push_back("cursor clear"); }
+    void MoveTo(float, float) override {}
 
     int mode = kIdle;
 
 private:
+    cBoundingBox m_box;
     cPanelCalls& m_log;
 };
 
-class cRecordingContextMenu : public cBuildingContextMenuPart
+class cRecordingContextMenu : public cSilentContextMenu
 {
 public:
     explicit cRecordingContextMenu(cPanelCalls& log) : m_log(log) {}

@@ -31,15 +31,36 @@ class cSilentPlacementCursor : public cPlacementCursorPart
 public:
     int GetMode() const override { return kIdle; }
     const cBuildingType* GetType() const override { return nullptr; }
+    const cBoundingBox& GetBox() const override { return m_box; }
+    cGameObject* GetGhost() const override { return nullptr; }
+    cGameObject* GetPushed() const override { return nullptr; }
+    void Begin(cGameObject*, int) override {}
     void BeginDemolish() override {}
     void End() override {}
     void Clear() override {}
+    void MoveTo(float, float) override {}
+
+private:
+    cBoundingBox m_box;
 };
 
+// Without a menu nothing is selected through it; the building selection itself still works (BuildingSelection.h).
 class cSilentContextMenu : public cBuildingContextMenuPart
 {
 public:
     void DeselectBuilding() override {}
+    cBuilding* GetBuilding() const override { return nullptr; }
+    void SetBuilding(cBuilding*) override {}
+    void ForgetBuilding(const cBuilding*) override {}
+    void SetButtonHandler(const std::string&, const cFunctorRef&) override {}
+    void SetButton(const std::string&, bool, bool) override {}
+    void SetButtonHint(cPopupForm*, const std::string&) override {}
+    void OpenPage() override {}
+    void ClosePage() override {}
+    void HideSubPages() override {}
+    void HideInfoPages() override {}
+    cCostPopup* GetPopup(ePopup) const override { return nullptr; }
+    bool IsPagePicked() const override { return false; }
 };
 
 class cSilentGoalsWindow : public cGoalsWindowPart
@@ -73,9 +94,13 @@ public:
     const cColor& GetColour(int) const override { return m_colour; }
     bool IsHiddenByScript(const cGameObject*) const override { return false; }
     cResourcePanelPart& GetResources() override { return m_resources; }
+    cPlacementCursorPart& GetPlacementCursor() override { return m_cursor; }
+    cBuildingContextMenuPart& GetContextMenu() override { return m_menu; }
 
 private:
     cBoundingBox m_bound;
     cColor m_colour{1.0f, 1.0f, 1.0f, 1.0f};
     cSilentResourcePanel m_resources;
+    cSilentPlacementCursor m_cursor;
+    cSilentContextMenu m_menu;
 };

@@ -35,4 +35,10 @@ public:
     // Releases every car serving the building and frees its workers (always true). The building calls it when a
     // process starts or ends and when it is destroyed, so no car keeps a building that has gone.
     virtual bool OnCarDone(cBuilding* building) = 0;
+
+    // Added for the buildings after the resources panel was built: empty here until it overrides them.
+    // Money or supplies changed (the open page refreshes once).
+    virtual void MarkResourcesChanged() {}
+    // Re-reads which supplies are short for the shortage signs.
+    virtual void UpdateShortage() {}
 };

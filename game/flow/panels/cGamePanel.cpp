@@ -17,6 +17,8 @@
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/panel/SilentPanelParts.h"
+#include "game/buildings/panel/cBuildingContextMenu.h"
+#include "game/buildings/panel/cPlacementCursor.h"
 #include "game/buildings/panel/cPanelPage.h"
 #include "game/buildings/popups/cCloudsBubble.h"
 #include "game/buildings/popups/cHotelButtonPopup.h"
@@ -101,6 +103,7 @@ cGamePanel::cGamePanel()
     CreateSpareObject();
     CreateButtonPopups();
     CollectBuildingButtons();
+    CreateBuildingParts();
     BindButton("remove", &cGamePanel::OnRemoveClick);
     BindButton("menu", &cGamePanel::OnMenuClick);
     BindButton("start", &cGamePanel::OnStartClick);
@@ -222,6 +225,18 @@ void cGamePanel::CollectBuildingButtons()
     for (const char* name : kSpecialButtons)
         if (cGameObject* button = special ? special->FindChild(name) : nullptr)
             m_buildingButtons.push_back(button);
+}
+
+void cGamePanel::CreateBuildingParts()
+{
+    cGameObject* container = cBuildingLibrary::GetInstance()->GetBuildingsContainer(this);
+    std::vector<cGameObject*> ghosts;
+    if (container)
+        ghosts.assign(container->GetChildren().begin(), container->GetChildren().end());
+    m_pCursor = std::make_unique<cPlacementCursor>(*this, std::move(ghosts));
+    auto menu = std::make_unique<cBuildingContextMenu>(*this, *this);
+    menu->Show();
+    m_pContextMenu = std::move(menu);
 }
 
 void cGamePanel::BindButton(const char* name, void (cGamePanel::*handler)(cGameObject*))

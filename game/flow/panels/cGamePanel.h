@@ -79,6 +79,8 @@ public:
     const cColor& GetColour(int index) const override { return m_colours[size_t(index)]; }
     bool IsHiddenByScript(const cGameObject* object) const override;
     cResourcePanelPart& GetResources() override { return *m_pResources; }
+    cPlacementCursorPart& GetPlacementCursor() override { return *m_pCursor; }
+    cBuildingContextMenuPart& GetContextMenu() override { return *m_pContextMenu; }
 
     // --- the locked construction types
     void SetTypeLocked(const std::string& type, bool locked);
@@ -126,6 +128,8 @@ private:
     void CreateSpareObject();
     void CreateButtonPopups();
     void CollectBuildingButtons();
+    // The placement cursor over the building library's ghosts and the building context menu on page 6.
+    void CreateBuildingParts();
     // The page's numbered building buttons, each with a pop-up of the class when the library knows its type.
     template <class tPopup>
     void CollectButtons(const char* page, const char* prefix, int count, const char* info);

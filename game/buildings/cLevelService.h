@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+class cBuilding;
+class cScriptInterface;
+
+// What a building asks of the running level. The level lives above the buildings (game/level), so they reach it
+// through this interface: the level installs itself while it runs (SetLevelService) and takes itself back when it
+// goes; until then a silent level answers (no sounds, no workers queue, build times unscaled, no script). Main
+// thread only.
+class cLevelService
+{
+public:
+    virtual ~cLevelService() = default;
+
+    // The level's sounds by name ("money", "process_done", the process sounds).
+    virtual void PlaySound(const std::string& name) = 0;
+    virtual void StopSound(const std::string& name) = 0;
+
+    // The queue of buildings whose process waits for workers: the level asks each queued building
+    // (cBuilding::TryStartProcess) every frame and drops it once it answers true.
+    virtual void AddToWorkersQueue(cBuilding* building) = 0;
+    virtual void RemoveFromWorkersQueue(cBuilding* building) = 0;
+    // 0.75 once the research "str_3" is unlocked, else 1.0.
+    virtual float GetBuildTimeFactor() const = 0;
+    // Frees the building's cells and drops it from the level's lists (the demolition has ended).
+    virtual void RemoveBuilding(cBuilding* building) = 0;
+    // The level has ended: its buildings stand still.
+    virtual bool IsLevelEnded() const = 0;
+    // The level's script, which hears the buildings' callbacks; null calls nothing.
+    virtual cScriptInterface* GetScript() = 0;
+};
+
+// The installed level, or the silent one.
+cLevelService& GetLevelService();
+// Null installs the silent level again.
+void SetLevelService(cLevelService* level);
