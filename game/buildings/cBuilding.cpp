@@ -219,21 +219,20 @@ bool cBuilding::OnInput()
 {
     if (m_pGlow)
         m_pGlow->SetVisible(m_hover);
-    if (!IsMessageBoxShown())
-        HandleClick();
+    if (!IsMessageBoxShown() && m_hover && InputEdges::WasMousePressed(kLeftButton))
+        Click();
     return cBuildingVisual::OnInput();
 }
 
-void cBuilding::HandleClick()
+void cBuilding::Click()
 {
-    const bool clicked = m_hover && InputEdges::WasMousePressed(kLeftButton);
     if (m_buildingState != WORKING || GetProgress() || (m_offerExpired && m_owned))
     {
-        if (!m_cancelButton.empty() && !m_demolished && clicked)
+        if (!m_cancelButton.empty() && !m_demolished)
             SelectBuilding(this);
         return;
     }
-    if (GetGamePanelService().GetPlacementCursor().GetMode() == cPlacementCursorPart::kDemolish || !clicked)
+    if (GetGamePanelService().GetPlacementCursor().GetMode() == cPlacementCursorPart::kDemolish)
         return;
     cBuildingContextMenuPart& menu = Menu();
     if (!m_owned)

@@ -66,6 +66,9 @@ public:
     // Shows or hides "income" in the first pose of its "income" animation.
     void ShowIncomeIndicator(bool show);
     bool IsHovered() const { return m_hover; }
+    // A left press over the building: a building in a process is selected to show its cancel button; a working
+    // one, unless the cursor demolishes, is selected with its context menu (owned) or its offer (not owned).
+    void Click();
 
     // --- construction and processes
     // Starts the construction of a building the player placed: materials are taken, the site shows, and the
@@ -168,7 +171,6 @@ protected:
 private:
     void ShowChild(const char* path, bool show);
     void WireSaleSign();
-    void HandleClick();
     void FinishProcess();
     void FinishConstruction();
     void FinishSale();
