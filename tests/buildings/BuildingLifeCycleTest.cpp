@@ -9,60 +9,8 @@ using namespace building_test;
 
 namespace {
 
-class BuildingLifeCycleTest : public ::testing::Test
+class BuildingLifeCycleTest : public cBuildingTest
 {
-protected:
-    void SetUp() override
-    {
-        WriteContent(kit);
-        kit.Start();
-        state.MakeCurrent();
-        state.m_nMoney = 2000;
-        state.m_nMaterials = 20;
-        state.m_nWorkers = 5;
-        cBuildingLibrary* library = cBuildingLibrary::GetInstance();
-        library->PreloadModel("hut");
-        library->PreloadModel("shed");
-        level = new cGameObject("level", &GetSceneManager()->GetRoot());
-        panel.Build(GetSceneManager()->GetRoot());
-        SetGamePanelService(&panel);
-        script.Assign("level");
-        levelService.script = script->GetInterface();
-        SetLevelService(&levelService);
-    }
-    void TearDown() override
-    {
-        SetLevelService(nullptr);
-        SetGamePanelService(nullptr);
-    }
-
-    cBuilding* Make(const char* type = "hut")
-    {
-        return cBuildingLibrary::GetInstance()->CreateBuilding(type, level);
-    }
-    // The workers arrive and the level starts the process; then frames run for at most `seconds` until the bar
-    // has played out.
-    void RunProcess(cBuilding& building, float seconds)
-    {
-        while (building.GetWorkersArrived() < building.GetWorkersNeeded())
-            building.AddArrivedWorker();
-        levelService.AskQueue();
-        for (int frame = 0; frame < int(seconds * 60.0f) && building.GetProgress(); ++frame)
-            kit.Step();
-    }
-    std::string Calls() { return ScriptCalls(*script->GetInterface()); }
-    void RunLua(const char* text) { ASSERT_EQ(luaL_dostring(script->GetInterface()->GetState(), text), 0); }
-    static std::string Handle(cBuilding* building)
-    {
-        return std::to_string(cScriptObjectRegistry::GetInstance()->Register(building));
-    }
-
-    cGameLogicKit kit;
-    cGameState state;
-    cTestPanel panel;
-    cRecordingLevel levelService;
-    cScriptHandle script;
-    cGameObject* level = nullptr;
 };
 
 // --- the processes, start to end or cancel

@@ -21,8 +21,10 @@
 #include "tests/graphics/models/GSceneTestModels.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <lua.hpp>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,7 @@ public:
         pages.push_back(page);
     }
     int GetCurrentPage() const override { return current; }
+    bool IsTypeLocked(const std::string& type) const override { return locked.count(type) != 0; }
     cHintController* GetHintManager() const override { return hints; }
     cResourcePanelPart& GetResources() override { return resources; }
     cPlacementCursorPart& GetPlacementCursor() override { return *cursor; }
@@ -145,6 +148,7 @@ public:
     std::unique_ptr<cBuildingContextMenu> menu;
     cRecordingResources resources;
     std::vector<int> pages;
+    std::set<std::string> locked;
     int current = 0;
     int pageButtonRefreshes = 0;
     bool blocking = false;
@@ -214,5 +218,63 @@ inline std::string ScriptCalls(cScriptInterface& script)
     lua_pop(state, 2);
     return calls;
 }
+
+// The fixture of the buildings' tests: the content above started, a current game state (2000 money, 20
+// materials, 5 workers), the level object, the panel and the recording level with the script installed.
+class cBuildingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteContent(kit);
+        kit.Start();
+        state.MakeCurrent();
+        state.m_nMoney = 2000;
+        state.m_nMaterials = 20;
+        state.m_nWorkers = 5;
+        cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+        library->PreloadModel("hut");
+        library->PreloadModel("shed");
+        level = new cGameObject("level", &GetSceneManager()->GetRoot());
+        panel.Build(GetSceneManager()->GetRoot());
+        SetGamePanelService(&panel);
+        script.Assign("level");
+        levelService.script = script->GetInterface();
+        SetLevelService(&levelService);
+    }
+    void TearDown() override
+    {
+        SetLevelService(nullptr);
+        SetGamePanelService(nullptr);
+    }
+
+    cBuilding* Make(const char* type = "hut")
+    {
+        return cBuildingLibrary::GetInstance()->CreateBuilding(type, level);
+    }
+    // The workers arrive and the level starts the process; then frames run for at most `seconds` until the bar
+    // has played out.
+    void RunProcess(cBuilding& building, float seconds)
+    {
+        while (building.GetWorkersArrived() < building.GetWorkersNeeded())
+            building.AddArrivedWorker();
+        levelService.AskQueue();
+        for (int frame = 0; frame < int(seconds * 60.0f) && building.GetProgress(); ++frame)
+            kit.Step();
+    }
+    std::string Calls() { return ScriptCalls(*script->GetInterface()); }
+    void RunLua(const char* text) { ASSERT_EQ(luaL_dostring(script->GetInterface()->GetState(), text), 0); }
+    static std::string Handle(cBuilding* building)
+    {
+        return std::to_string(cScriptObjectRegistry::GetInstance()->Register(building));
+    }
+
+    cGameLogicKit kit;
+    cGameState state;
+    cTestPanel panel;
+    cRecordingLevel levelService;
+    cScriptHandle script;
+    cGameObject* level = nullptr;
+};
 
 } // namespace building_test
