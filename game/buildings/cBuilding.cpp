@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/geometry/cRay.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/script/cScriptInterface.h"
 #include "engine/core/text/cTextManager.h"
@@ -11,6 +12,7 @@
 #include "engine/forms/boxes/cYesNoMessageBox.h"
 #include "engine/forms/popups/cHintController.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/picking/cCollisionModel.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/buildings/BuildingSelection.h"
@@ -212,7 +214,10 @@ void cBuilding::PrepareInput()
         m_pGlow->SetVisible(false);
     if (IsMessageBoxShown() || m_demolished)
         return;
-    m_hover = GetNode().GetCollisionModel().IntersectRay(GetLocalPickRay());
+    // A model without a collision mesh is picked by its footprint.
+    const cCollisionModel& collision = GetNode().GetCollisionModel();
+    const cRay ray = GetLocalPickRay();
+    m_hover = collision.HasData() ? collision.IntersectRay(ray) : GetSnappedBox().IntersectsSegment(ray);
 }
 
 bool cBuilding::OnInput()
