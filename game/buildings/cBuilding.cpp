@@ -40,9 +40,10 @@ constexpr double kResaleFactor = 1.1;
 // A demolition gives back four fifths of the materials.
 constexpr double kRefundFactor = 0.8;
 
-// The parts of a standing building that show only on their occasions.
-constexpr const char* kHiddenAtLoad[] = {"builds", "lux", "light", "info", "workers", "cost", "parent/sales",
-                                         "parent/glow"};
+// The parts of a standing building that show only on their occasions; "ghost" is the look of the type while it is
+// being placed (the placement cursor shows the library's hidden copy of the model), never part of a placed building.
+constexpr const char* kHiddenAtLoad[] = {"builds", "lux",          "light",       "info",  "workers",
+                                         "cost",   "parent/sales", "parent/glow", "ghost"};
 
 // The building the demolition question is about; cleared when it goes, so a late answer demolishes nothing.
 cBuilding* g_pAskedToDemolish = nullptr;

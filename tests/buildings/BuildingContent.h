@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/gamekit/cGameLogicKit.h"
+#include "tests/graphics/models/GSceneTestModels.h"
 
 #include <string>
 
@@ -30,6 +31,18 @@ inline void WriteScenes(cGameLogicKit& kit, std::initializer_list<const char*> n
 {
     for (const char* name : names)
         kit.WriteScene(name, BuildingScene(name));
+}
+
+// Bars scenes of those names whose fill plays "build" once (its length is what StartProgress gives it).
+inline void WriteBars(cGameLogicKit& kit, std::initializer_list<const char*> names)
+{
+    ModelMesh fill = gscene_test::MorphedTriangle();
+    fill.clips[0] = ModelClip{"build", 0.0f, 10.0f, 1.0f, 0};
+    ModelDescription bar;
+    bar.meshes.push_back(fill);
+    kit.WriteData("models/bar.gscene", gscene_test::FileOf(bar));
+    for (const char* name : names)
+        kit.WriteScene(name, std::string("<") + name + "><geometry name=\"fill\" model=\"bar.wave\"/></" + name + ">");
 }
 
 } // namespace BuildingContent

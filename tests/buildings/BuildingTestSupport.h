@@ -18,7 +18,6 @@
 #include "game/progress/cGameState.h"
 #include "tests/buildings/BuildingContent.h"
 #include "tests/gamekit/cGameLogicKit.h"
-#include "tests/graphics/models/GSceneTestModels.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -187,13 +186,7 @@ inline std::string SaleScene(const std::string& name)
 inline void WriteContent(cGameLogicKit& kit)
 {
     kit.WriteData("building_config.xml", kConfig);
-    ModelMesh fill = gscene_test::MorphedTriangle();
-    fill.clips[0] = ModelClip{"build", 0.0f, 10.0f, 1.0f, 0};
-    ModelDescription bar;
-    bar.meshes.push_back(fill);
-    kit.WriteData("models/bar.gscene", gscene_test::FileOf(bar));
-    for (const char* bars : {"building_bars", "sell_bars", "demolishing_bars"})
-        kit.WriteScene(bars, std::string("<") + bars + "><geometry name=\"fill\" model=\"bar.wave\"/></" + bars + ">");
+    BuildingContent::WriteBars(kit, {"building_bars", "sell_bars", "demolishing_bars"});
     for (const char* type : {"hut", "shed", "tower"})
         kit.WriteScene(type, SaleScene(type));
     for (const char* popup : {"buy_popup", "sell_popup", "demolish_popup"})

@@ -4,6 +4,7 @@
 #include "game/buildings/cBuildingVisual.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/SilentPanelParts.h"
+#include "tests/buildings/BuildingContent.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tests/graphics/models/GSceneTestModels.h"
 
@@ -44,13 +45,7 @@ protected:
     void SetUp() override
     {
         kit.WriteData("building_config.xml", kConfig);
-        // A bar whose fill plays "build" once (its length is what StartProgress gives it).
-        ModelMesh fill = gscene_test::MorphedTriangle();
-        fill.clips[0] = ModelClip{"build", 0.0f, 10.0f, 1.0f, 0};
-        ModelDescription bar;
-        bar.meshes.push_back(fill);
-        kit.WriteData("models/bar.gscene", gscene_test::FileOf(bar));
-        kit.WriteScene("bars", "<bars><geometry name=\"fill\" model=\"bar.wave\"/></bars>");
+        BuildingContent::WriteBars(kit, {"bars"});
         kit.Start();
         SetGamePanelService(&panel);
         cBoundingBox cell;

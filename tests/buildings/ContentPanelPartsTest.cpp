@@ -4,12 +4,14 @@
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/panel/cBuildingPage.h"
+#include "game/buildings/panel/cPlacementCursor.h"
 #include "game/buildings/popups/cCostPopup.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -99,6 +101,31 @@ TEST_F(ContentPanelPartsTest, EachLocationOneBuildingHasItsSaleSignCostLabelAndG
         EXPECT_TRUE(building->FindChild("cost")->IsVisible());
         EXPECT_TRUE(building->FindByPath("parent/sales")->IsVisible());
         EXPECT_NE(container->FindChild(type), nullptr) << "the ghost";
+    }
+}
+
+TEST_F(ContentPanelPartsTest, TheGhostOfEachTypeShowsItsLookWhereTheCursorMovesIt)
+{
+    cGameObject* root = &GetSceneManager()->GetRoot();
+    cGameObject* container = cBuildingLibrary::GetInstance()->GetBuildingsContainer(root);
+    std::vector<cGameObject*> ghosts(container->GetChildren().begin(), container->GetChildren().end());
+    cGameObject panel("panel", nullptr);
+    cPlacementCursor cursor(panel, ghosts);
+    for (const char* type : {"hotel_button_0", "income_button_0", "raiting_button_0"})
+    {
+        SCOPED_TRACE(type);
+        cGameObject button(type, nullptr);
+        cursor.Begin(&button, cPlacementCursorPart::kBuilding);
+        kit.Step();
+        cursor.MoveTo(400.0f, 300.0f);
+        kit.Step();
+        cGameObject* ghost = cursor.GetGhost();
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_TRUE(ghost->FindChild("ghost")->IsVisibleInTree());
+        EXPECT_FALSE(ghost->FindChild("parent")->IsVisible());
+        const cVector3 position = ghost->GetNode().GetWorldPosition();
+        EXPECT_NEAR(position.z, cPlacementCursor::kGhostDepth, 1e-3f);
+        cursor.End();
     }
 }
 
