@@ -75,6 +75,16 @@ uint32_t ArrowPixel(uint32_t x, uint32_t y)
     return edge ? 0xff000000u : 0xffffffffu;
 }
 
+// The demolish cursor: the same arrow, filled red, with a red cross in the free lower right corner.
+uint32_t DemolishPixel(uint32_t x, uint32_t y)
+{
+    const int cx = int(x) - 23, cy = int(y) - 23;
+    if (std::abs(cx) <= 7 && std::abs(cy) <= 7 && std::abs(std::abs(cx) - std::abs(cy)) <= 1)
+        return 0xffd02020u;
+    const uint32_t arrow = ArrowPixel(x, y);
+    return arrow == 0xffffffffu ? 0xffe85030u : arrow;
+}
+
 // A mountain: its flanks fall from the peak with the slope; the top `snowLine` texels are snow.
 struct cPeak
 {
@@ -446,6 +456,11 @@ cDecodedImage MakeParticleDisc()
 cDecodedImage MakeCursorArrow()
 {
     return FillImage(kCursorSize, ArrowPixel);
+}
+
+cDecodedImage MakeDemolishCursor()
+{
+    return FillImage(kCursorSize, DemolishPixel);
 }
 
 cDecodedImage MakeStudioLogo()

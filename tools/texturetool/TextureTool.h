@@ -41,6 +41,8 @@ cDecodedImage MakeParticleDisc();
 constexpr uint32_t kCursorSize = 32;
 constexpr uint32_t kCursorHotSpot = 1;
 cDecodedImage MakeCursorArrow();
+// The demolish cursor: the arrow in red with a cross beside it, hot spot at the same tip.
+cDecodedImage MakeDemolishCursor();
 
 // The studio's splash logo: a 128 x 128 round badge (transparent outside) with two snowy peaks under an evening
 // sky, over a snow field, inside a white ring.

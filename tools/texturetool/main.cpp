@@ -12,6 +12,7 @@ int Usage()
     std::fprintf(stderr, "usage: texturetool atlas OUT.png\n"
                          "       texturetool particle OUT.png\n"
                          "       texturetool cursor OUT.png\n"
+                         "       texturetool demolish_cursor OUT.png\n"
                          "       texturetool logo OUT.png\n"
                          "       texturetool checkbox OUT.png\n"
                          "       texturetool button OUT.png\n"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
     if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
+         command == "demolish_cursor" ||
          command == "checkbox" || command == "button" || command == "backdrop" || command == "panel_icons" ||
          command == "overlay" || command == "minigames") &&
         argc == 3)
@@ -56,6 +58,7 @@ int main(int argc, char** argv)
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
                                     : command == "particle" ? MakeParticleDisc()
                                     : command == "cursor"   ? MakeCursorArrow()
+                                    : command == "demolish_cursor" ? MakeDemolishCursor()
                                     : command == "checkbox" ? MakeCheckBoxAtlas()
                                     : command == "button"   ? MakeButtonAtlas()
                                     : command == "backdrop" ? MakeMenuBackdrop()
