@@ -307,6 +307,8 @@ void cBuilding::StartProcess(const cSceneTreeResource* bars, int32_t workers, fl
     StartProgress(bars, duration);
     m_workersNeeded = workers;
     m_pHints->SetHintEnabled(this, false);
+    // A process that replaces one still waiting (a demolition asked during a sale) queues the building once.
+    GetLevelService().RemoveFromWorkersQueue(this);
     GetLevelService().AddToWorkersQueue(this);
     OnProcessStarted();
 }

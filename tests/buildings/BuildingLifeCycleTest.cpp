@@ -163,6 +163,18 @@ TEST_F(BuildingLifeCycleTest, ASoldBuildingIsOfferedAgainAtATenthMoreThanItsSell
     EXPECT_EQ(hut->GetSalePrice(), 1100);
 }
 
+TEST_F(BuildingLifeCycleTest, ADemolitionAskedDuringASaleReplacesItAndQueuesTheBuildingOnce)
+{
+    cBuilding* hut = Make();
+    hut->StartSelling();
+    hut->StartDemolish();
+    EXPECT_EQ(hut->GetState(), cBuilding::DEMOLISHING);
+    EXPECT_EQ(levelService.queue, std::vector<cBuilding*>{hut});
+    RunProcess(*hut, 20.0f);
+    EXPECT_TRUE(hut->IsDemolished());
+    EXPECT_EQ(state.m_nMoney, 2000) << "the sale never completed";
+}
+
 TEST_F(BuildingLifeCycleTest, ConstructionNeverTakesMoreMaterialsThanThereAre)
 {
     state.m_nMaterials = 3;

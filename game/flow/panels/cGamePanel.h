@@ -27,10 +27,10 @@ class cScriptStack;
 // touched there); it queues itself under the default camera and, once the main thread has attached it, installs
 // itself as the level's and the buildings' panel (GetGamePanelService). Everything else runs on the main thread.
 //
-// Parts that other subsystems build are held through their narrow interfaces. The resources panel (game/level) is
-// made with the panel over its scene; for the placement cursor, the building context menu and the goals window a
-// silent one stands in until their subsystem hands over its part. The award window and the game's effect form
-// count for the freeze test once handed over.
+// Parts that other subsystems build are held through their narrow interfaces. The resources panel (game/level), the
+// placement cursor (over the building library's ghosts) and the building context menu (game/buildings) are made
+// with the panel over its scene; for the goals window a silent one stands in until its subsystem hands it over. The
+// award window and the game's effect form count for the freeze test once handed over.
 //
 // A child the panel looks up and does not find is logged with the scene and its path, and its feature is skipped.
 class cGamePanel : public cGameForm, public cGamePanelService
