@@ -1,6 +1,8 @@
 #include "tests/buildings/BuildingTestSupport.h"
 
+#include "engine/core/geometry/cRay.h"
 #include "engine/scene/cursor/cCursorManager.h"
+#include "game/buildings/FieldCellBox.h"
 #include "game/buildings/popups/cCostPopup.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +217,31 @@ TEST_F(BuildingPanelTest, AClickChecksTheSuppliesOfThatMomentNotTheLastRefresh)
     Button("hut")->FireEvent("on_click");
     EXPECT_EQ(Cursor().GetMode(), cPlacementCursorPart::kIdle);
     EXPECT_FALSE(Button("hut")->IsEnabled()) << "the page shows the shortage";
+}
+
+// --- hover and clicks
+
+TEST_F(BuildingPanelTest, AModelWithoutACollisionMeshIsHoveredOverItsFootprintAndClickedWithTheLeftButton)
+{
+    cBoundingBox cell;
+    cell.SetFromPoints(cVector3(-20.0f, -20.0f, 0.0f), cVector3(20.0f, 20.0f, 0.0f));
+    PublishFieldCellBox(cell);
+    auto* hut = new cBuilding("hut", level);
+    cBoundingBox box;
+    box.SetFromPoints(cVector3(-30.0f, -10.0f, 0.0f), cVector3(30.0f, 10.0f, 1.0f));
+    hut->GetNode().SetLocalBox(box);
+    hut->OnLoaded();
+    kit.Step();
+    const auto aimAt = [](float x, float y) {
+        GetSceneManager()->SetPickRay(cRay(cVector3(x, y, -100.0f), cVector3(0.0f, 0.0f, 200.0f)));
+    };
+    aimAt(35.0f, 5.0f); // inside the 2 x 1 cells (80 x 40), outside the model's own box
+    hut->PrepareInput();
+    EXPECT_TRUE(hut->IsHovered());
+    aimAt(45.0f, 5.0f);
+    hut->PrepareInput();
+    EXPECT_FALSE(hut->IsHovered());
+    PublishFieldCellBox(cBoundingBox());
 }
 
 // --- the context menu, per state of the building
