@@ -19,7 +19,7 @@
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGamePanelService.h"
-#include "game/buildings/cLevelService.h"
+#include "game/buildings/cBuildingHost.h"
 #include "game/buildings/panel/cBuildingContextMenuPart.h"
 #include "game/buildings/panel/cPlacementCursorPart.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
@@ -113,7 +113,7 @@ cBuilding::~cBuilding()
     if (GetSelectedBuilding() == this)
         DeselectBuilding();
     Menu().ForgetBuilding(this);
-    GetLevelService().RemoveFromWorkersQueue(this);
+    GetBuildingHost().RemoveFromWorkersQueue(this);
     Resources().OnCarDone(this);
     if (g_pAskedToDemolish == this)
         g_pAskedToDemolish = nullptr;
@@ -194,7 +194,7 @@ bool cBuilding::CanBePutOnSale() const
 
 void cBuilding::CallScript(const char* function)
 {
-    cScriptInterface* script = GetLevelService().GetScript();
+    cScriptInterface* script = GetBuildingHost().GetScript();
     if (!script)
         return;
     script->AddIntArg(cScriptObjectRegistry::GetInstance()->Register(this));
@@ -290,7 +290,7 @@ void cBuilding::StartBuild()
     Resources().MarkResourcesChanged();
     ShowChild("builds", true);
     ShowChild("parent", false);
-    const float time = type->m_buildingTime * GetLevelService().GetBuildTimeFactor();
+    const float time = type->m_buildingTime * GetBuildingHost().GetBuildTimeFactor();
     SetMotionDuration("build_process", time);
     SetAnimationSpeed("build_process", time);
     PlayMotion("build_prepare");
@@ -308,8 +308,8 @@ void cBuilding::StartProcess(const cSceneTreeResource* bars, int32_t workers, fl
     m_workersNeeded = workers;
     m_pHints->SetHintEnabled(this, false);
     // A process that replaces one still waiting (a demolition asked during a sale) queues the building once.
-    GetLevelService().RemoveFromWorkersQueue(this);
-    GetLevelService().AddToWorkersQueue(this);
+    GetBuildingHost().RemoveFromWorkersQueue(this);
+    GetBuildingHost().AddToWorkersQueue(this);
     OnProcessStarted();
 }
 
@@ -326,7 +326,7 @@ bool cBuilding::TryStartProcess()
         return false;
     }
     if (!m_processSound.empty())
-        GetLevelService().PlaySound(m_processSound);
+        GetBuildingHost().PlaySound(m_processSound);
     if (m_buildingState == BUILDING)
     {
         PlayMotion("build_process");
@@ -345,7 +345,7 @@ void cBuilding::FinishProcess()
     Resources().OnCarDone(this);
     if (!m_processSound.empty())
     {
-        GetLevelService().StopSound(m_processSound);
+        GetBuildingHost().StopSound(m_processSound);
         m_processSound.clear();
     }
     m_pHints->SetHintEnabled(this, true);
@@ -379,7 +379,7 @@ void cBuilding::FinishConstruction()
     m_buildingState = WORKING;
     CallScript("OnBuildComplete");
     ShowIncomeIndicator(m_owned);
-    GetLevelService().PlaySound("process_done");
+    GetBuildingHost().PlaySound("process_done");
     Resources().UpdateShortage();
 }
 
@@ -405,7 +405,7 @@ void cBuilding::StartDemolitionAnimation()
     PlayAnimation("build_prepare");
     PlayMotion("demolish_process");
     PlayAnimation("demolish_process");
-    GetLevelService().PlaySound("demolish_process");
+    GetBuildingHost().PlaySound("demolish_process");
     if (GetSelectedBuilding() == this)
         DeselectBuilding();
 }
@@ -415,7 +415,7 @@ void cBuilding::StartSelling(cGameObject*)
     const cBuildingType* type = GetType();
     if (!type)
         return;
-    GetLevelService().PlaySound("money");
+    GetBuildingHost().PlaySound("money");
     m_buildingState = SELLING;
     StartProcess(cBuildingLibrary::GetInstance()->GetSellBars(), 0, type->m_buildingTime);
     Unfreeze();
@@ -424,7 +424,7 @@ void cBuilding::StartSelling(cGameObject*)
 
 void cBuilding::CancelProcess(cGameObject*)
 {
-    GetLevelService().RemoveFromWorkersQueue(this);
+    GetBuildingHost().RemoveFromWorkersQueue(this);
     ClearProcess();
     m_buildingState = WORKING;
     OnProcessComplete();
@@ -475,7 +475,7 @@ void cBuilding::FinishDemolition()
     m_removed = true;
     CallScript("OnDemolishComplete");
     SetVisible(false);
-    GetLevelService().RemoveBuilding(this);
+    GetBuildingHost().RemoveBuilding(this);
     if (cGameState* state = cGameState::GetCurrent())
     {
         state->m_nMaterials = SaturatingAdd(state->m_nMaterials, std::max(0, GetDemolishRefund()));
@@ -498,7 +498,7 @@ void cBuilding::Update(float dt)
             FinishDemolition();
         return;
     }
-    if (GetLevelService().IsLevelEnded())
+    if (GetBuildingHost().IsLevelEnded())
         return;
     m_pHints->SetEnabled(GetGamePanelService().GetPlacementCursor().GetMode() == cPlacementCursorPart::kIdle);
     if (GetSelectedBuilding() == this)
@@ -612,7 +612,7 @@ void cBuilding::Buy(cGameObject*)
     cBuildingContextMenuPart& menu = Menu();
     menu.SetButtonHandler("sell", m_sellHandler);
     menu.SetButtonHandler("remove", m_demolishHandler);
-    GetLevelService().PlaySound("money");
+    GetBuildingHost().PlaySound("money");
     SetOwned(true);
     PlayMotion("buy");
     PlayAnimation("buy");

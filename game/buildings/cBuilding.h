@@ -24,7 +24,7 @@ class cSceneTreeResource;
 // workers have arrived (AddArrivedWorker, one per work car); the bar's end completes the process
 // (OnProcessComplete). A cancel (the context menu's cancel button) drops the bar and returns to WORKING.
 //
-// The level is reached through cLevelService and the panel through cGamePanelService; both have silent stand-ins,
+// The level is reached through cBuildingHost and the panel through cGamePanelService; both have silent stand-ins,
 // so a building works (without sounds, script or workers) before either exists.
 class cBuilding : public cBuildingVisual
 {

@@ -10,7 +10,7 @@
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGamePanelService.h"
-#include "game/buildings/cLevelService.h"
+#include "game/buildings/cBuildingHost.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/buildings/panel/cBuildingContextMenu.h"
 #include "game/buildings/panel/cBuildingPage.h"
@@ -52,7 +52,7 @@ OnForSale = record("OnForSale")
 )";
 
 // What the buildings ask of the level, recorded.
-class cRecordingLevel : public cLevelService
+class cRecordingLevel : public cBuildingHost
 {
 public:
     void PlaySound(const std::string& name) override { sounds.push_back("play " + name); }
@@ -233,11 +233,11 @@ protected:
         SetGamePanelService(&panel);
         script.Assign("level");
         levelService.script = script->GetInterface();
-        SetLevelService(&levelService);
+        SetBuildingHost(&levelService);
     }
     void TearDown() override
     {
-        SetLevelService(nullptr);
+        SetBuildingHost(nullptr);
         SetGamePanelService(nullptr);
     }
 

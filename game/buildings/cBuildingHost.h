@@ -6,13 +6,13 @@ class cBuilding;
 class cScriptInterface;
 
 // What a building asks of the running level. The level lives above the buildings (game/level), so they reach it
-// through this interface: the level installs itself while it runs (SetLevelService) and takes itself back when it
+// through this interface: the level installs itself while it runs (SetBuildingHost) and takes itself back when it
 // goes; until then a silent level answers (no sounds, no workers queue, build times unscaled, no script). Main
 // thread only.
-class cLevelService
+class cBuildingHost
 {
 public:
-    virtual ~cLevelService() = default;
+    virtual ~cBuildingHost() = default;
 
     // The level's sounds by name ("money", "process_done", the process sounds).
     virtual void PlaySound(const std::string& name) = 0;
@@ -33,6 +33,6 @@ public:
 };
 
 // The installed level, or the silent one.
-cLevelService& GetLevelService();
+cBuildingHost& GetBuildingHost();
 // Null installs the silent level again.
-void SetLevelService(cLevelService* level);
+void SetBuildingHost(cBuildingHost* level);

@@ -1,8 +1,8 @@
-#include "game/buildings/cLevelService.h"
+#include "game/buildings/cBuildingHost.h"
 
 namespace {
 
-class cSilentLevel : public cLevelService
+class cSilentLevel : public cBuildingHost
 {
 public:
     void PlaySound(const std::string&) override {}
@@ -16,16 +16,16 @@ public:
 };
 
 cSilentLevel g_silentLevel;
-cLevelService* g_pLevel = &g_silentLevel;
+cBuildingHost* g_pLevel = &g_silentLevel;
 
 } // namespace
 
-cLevelService& GetLevelService()
+cBuildingHost& GetBuildingHost()
 {
     return *g_pLevel;
 }
 
-void SetLevelService(cLevelService* level)
+void SetBuildingHost(cBuildingHost* level)
 {
     g_pLevel = level ? level : &g_silentLevel;
 }
