@@ -3,6 +3,7 @@
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/text/cTextManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
+#include "game/buildings/cBuildingLevel.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGamePanelService.h"
@@ -44,6 +45,8 @@ cBuilding::cBuilding(const std::string& typeName, cGameObject* parent)
 
 cBuilding::~cBuilding()
 {
+    if (cBuildingLevel* level = GetBuildingLevel())
+        level->ForgetBuilding(this);
     GetGamePanelService().GetResources().OnCarDone(this);
     if (g_pAskedToDemolish == this)
         g_pAskedToDemolish = nullptr;
@@ -105,6 +108,8 @@ void cBuilding::StartProcess(const cSceneTreeResource* bars, int32_t workers, fl
     m_workersArrived = 0;
     StartProgress(bars, duration);
     m_workersNeeded = workers;
+    if (cBuildingLevel* level = GetBuildingLevel())
+        level->AddPendingBuilding(this);
 }
 
 bool cBuilding::TryStartProcess()
@@ -115,7 +120,11 @@ bool cBuilding::TryStartProcess()
         m_workersIndicator->SetProperty("tourists", std::to_string(m_workersArrived));
     }
     if (m_workersArrived < m_workersNeeded)
+    {
+        // Nothing is sent while cars already serve the building or too few are idle; the level asks again.
+        GetGamePanelService().GetResources().SendCars(m_workersNeeded, this);
         return false;
+    }
     if (m_buildingState == BUILDING)
     {
         PlayMotion("build_process");
