@@ -404,7 +404,7 @@ void cLevel::StartSequence()
     if (cResourcePanel* resources = Resources())
     {
         if (const cGameState* state = cGameState::GetCurrent())
-            resources->AddCapacity(state->m_nPeople - resources->GetCapacity());
+            resources->SetCapacity(state->m_nPeople);
         resources->SetPairText(resources->GetCapacity() - resources->GetTourists());
     }
     m_scheduledEvents.clear();

@@ -616,6 +616,9 @@ TEST_F(LevelTest, ScriptFunctionsKeepLocationVariablesAndLevelFlags)
     EXPECT_FLOAT_EQ(level->m_drownProbability, 2.5f);
     EXPECT_FLOAT_EQ(panel->resources->GetMedalTimes().gold, 90.0f);
     EXPECT_EQ(level->GetPropertyString("road_load"), "") << "accepted and ignored";
+    CallFromScript("worker_speed(150)");
+    EXPECT_FLOAT_EQ(cWorkCar::GetWorkCarSpeed(), 150.0f);
+    cWorkCar::SetWorkCarSpeed(100.0f);
 }
 
 } // namespace
