@@ -14,7 +14,6 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
-#include "game/progress/Counters.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -439,15 +438,10 @@ void cLevel::ApplyResearchBonuses()
                      : IsBuildingUnlocked("tour_2") ? 3
                      : IsBuildingUnlocked("tour_1") ? 2
                                                     : 1;
+    // A silent change: the money and its text move on and the open page refreshes, without the popup.
+    if (IsBuildingUnlocked("dop_1"))
+        GetGamePanelService().GetResources().AddMoney(kBonusMoney, true);
     cResourcePanel* resources = Resources();
-    cGameState* state = cGameState::GetCurrent();
-    if (IsBuildingUnlocked("dop_1") && state)
-    {
-        state->m_nMoney = SaturatingAdd(state->m_nMoney, kBonusMoney);
-        if (resources)
-            resources->SetMoneyText(state->m_nMoney);
-        GetGamePanelService().GetResources().AddMoney(0, true);
-    }
     if (!resources)
         return;
     if (IsBuildingUnlocked("dop_2"))

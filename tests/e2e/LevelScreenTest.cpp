@@ -1,4 +1,4 @@
-#include "tests/e2e/GameProcess.h"
+#include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MainMenuPixels.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
@@ -6,24 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 namespace {
 
+using ScreenPixels::Share;
+using ScreenPixels::sRgb;
+
 constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
 constexpr double kStepSeconds = 30.0;
 constexpr const char* kTitle = "Loading...";
-constexpr int kTolerance = 10;
-
-struct sRgb
-{
-    int r, g, b;
-};
 
 // Colours only one thing on screen has: the first location's slope (its scene's 0.84 0.88 0.94), the panel's dark
 // strip (also the in-game menu's back), the "start" sign and the question box's buttons (0.3 0.55 0.9).
@@ -42,35 +35,12 @@ constexpr sPoint kMenuButton = {960.0 / 1024, (768.0 - 748) / 768};
 constexpr sPoint kToMainMenu = {512.0 / 1024, (768.0 - 384) / 768};
 constexpr sPoint kYes = {412.0 / 1024, (768.0 - 304) / 768};
 
-bool Is(uint32_t rgb, const sRgb& colour)
-{
-    return std::abs(int(rgb >> 16 & 0xff) - colour.r) <= kTolerance &&
-           std::abs(int(rgb >> 8 & 0xff) - colour.g) <= kTolerance && std::abs(int(rgb & 0xff) - colour.b) <= kTolerance;
-}
-
-// The share of the pixels of the band (fractions of the height, from the top) that have the colour.
-double Share(const cWindowImage& image, double top, double bottom, const sRgb& colour)
-{
-    int hits = 0, all = 0;
-    for (int y = int(top * image.height); y < int(bottom * image.height); ++y)
-        for (int x = 0; x < image.width; ++x, ++all)
-            hits += Is(image.At(x, y), colour) ? 1 : 0;
-    return all ? double(hits) / all : 0.0;
-}
-
 // The game opens the first location through the level hook, plays it from its "start" sign, and leaves it through
 // the in-game menu's "Main menu" and the question box.
-class LevelScreenTest : public ::testing::Test
+class LevelScreenTest : public ::testing::Test, protected cContentGame
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(display.Start()) << display.Error();
-        std::filesystem::create_directory_symlink(FM_SOURCE_DIR "/content", root.Path() / "game");
-        std::filesystem::create_directories(root.Path() / "appdata");
-    }
-    std::string LogPath() const { return (root.Path() / "stderr.txt").string(); }
-    std::string Log() const { return ReadWholeFile(LogPath()); }
+    void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
     bool WaitForLog(const std::string& text, double seconds = kStepSeconds) const
     {
         return WaitForFileText(LogPath(), text, seconds);
@@ -88,20 +58,8 @@ protected:
             return window.ClickAt(point.x, point.y) && WaitForScreen(window, shows, 3.0);
         });
     }
-    // With FM_SCREENSHOT_DIR set, the last screenshot is kept there as "<name>.ppm" for a person to look at.
-    void KeepScreenshot(const std::string& name) const
-    {
-        const char* folder = std::getenv("FM_SCREENSHOT_DIR");
-        if (!folder || image.pixels.empty())
-            return;
-        std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
-        out << "P6\n" << image.width << " " << image.height << "\n255\n";
-        for (const uint32_t rgb : image.pixels)
-            out << char(rgb >> 16 & 0xff) << char(rgb >> 8 & 0xff) << char(rgb & 0xff);
-    }
+    void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
 
-    XvfbServer display;
-    TempDir root;
     cWindowImage image;
 };
 
