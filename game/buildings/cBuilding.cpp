@@ -113,7 +113,7 @@ cBuilding::~cBuilding()
     if (GetSelectedBuilding() == this)
         DeselectBuilding();
     Menu().ForgetBuilding(this);
-    GetBuildingHost().RemoveFromWorkersQueue(this);
+    GetBuildingHost().ForgetBuilding(this);
     Resources().OnCarDone(this);
     if (g_pAskedToDemolish == this)
         g_pAskedToDemolish = nullptr;

@@ -145,6 +145,9 @@ public:
     virtual bool IsBroken() const { return false; }
     virtual bool CanBePutOnSale() const;
     virtual bool CanBeDemolished() const { return true; }
+    // The order of the level's opening fall (ascending); 0 stays out of it. Hotels, income and rating buildings
+    // answer their button number plus 0, 10 and 20.
+    virtual int32_t GetKindIndex() const { return -1; }
     // The field grid hands over the cell type of every covered cell that has one.
     virtual void AddCellBonus(const std::string& /*cellType*/) {}
     virtual void ShowRangeMarker() {}

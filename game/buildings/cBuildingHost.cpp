@@ -11,8 +11,9 @@ public:
     void RemoveFromWorkersQueue(cBuilding*) override {}
     float GetBuildTimeFactor() const override { return 1.0f; }
     void RemoveBuilding(cBuilding*) override {}
+    void ForgetBuilding(cBuilding*) override {}
     bool IsLevelEnded() const override { return false; }
-    cScriptInterface* GetScript() override { return nullptr; }
+    cScriptInterface* GetScript() const override { return nullptr; }
 };
 
 cSilentLevel g_silentLevel;

@@ -26,10 +26,12 @@ public:
     virtual float GetBuildTimeFactor() const = 0;
     // Frees the building's cells and drops it from the level's lists (the demolition has ended).
     virtual void RemoveBuilding(cBuilding* building) = 0;
+    // The building is being destroyed: the level keeps no pointer to it.
+    virtual void ForgetBuilding(cBuilding* building) = 0;
     // The level has ended: its buildings stand still.
     virtual bool IsLevelEnded() const = 0;
     // The level's script, which hears the buildings' callbacks; null calls nothing.
-    virtual cScriptInterface* GetScript() = 0;
+    virtual cScriptInterface* GetScript() const = 0;
 };
 
 // The installed level, or the silent one.

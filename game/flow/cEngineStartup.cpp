@@ -43,6 +43,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -58,6 +59,10 @@ constexpr const char* kStartMusic = "track01menu";
 constexpr const char* kStatisticsHook = "FROSTMARROWBAY_SHOW_STATISTICS";
 // A test hook: names a panel that shows on its own once loading is done, instead of the main menu.
 constexpr const char* kPreviewPanelHook = "FROSTMARROWBAY_PREVIEW_PANEL";
+// A test hook: names a location that opens as a level once loading is done, instead of the main menu. Without a
+// current player, a player is made for it.
+constexpr const char* kOpenLevelHook = "FROSTMARROWBAY_OPEN_LEVEL";
+const char16_t* const kHookPlayer = u"Level tester";
 
 std::string LocalizationSource()
 {
@@ -70,13 +75,32 @@ bool IsStatisticsHookSet()
     return value && std::string(value) == "1";
 }
 
+// The level hook's player, made without the new player's story (the level is what the hook is there for); an
+// existing current player is kept.
+void MakeHookPlayer()
+{
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    if (profiles->GetCurrentProfile())
+        return;
+    cProfileHooks& hooks = profiles->GetHooks();
+    const auto story = std::exchange(hooks.onNewProfile, nullptr);
+    if (profiles->CreateProfile(kHookPlayer))
+        profiles->SelectProfile(kHookPlayer);
+    hooks.onNewProfile = story;
+}
+
 // The game opens on its start screen: the splash logo, the loading screen while the loading thread builds the
 // screens, then the main menu's screen.
-void StartStartScreen()
+void StartStartScreen(cGame& game)
 {
     auto* start = new cStartScreen(&GetSceneManager()->GetRoot());
     if (const char* panel = std::getenv(kPreviewPanelHook))
         start->SetPreviewPanel(panel);
+    if (const char* location = std::getenv(kOpenLevelHook))
+        start->SetOpenLevel(location, [&game](const std::string& name, cGameForm* mainMenu) {
+            MakeHookPlayer();
+            game.StartLevel(name, mainMenu);
+        });
     start->Start();
 }
 
@@ -226,8 +250,8 @@ void cEngineStartup::StartEngine()
 
 void cEngineStartup::RunGame()
 {
-    StartStartScreen();
     cGame game;
+    StartStartScreen(game);
     MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
     StartCursor();
     // The start screen's music, from the first frame on.

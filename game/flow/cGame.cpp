@@ -20,7 +20,11 @@
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/sound/cSoundManager.h"
+#include "game/flow/cInGameMenu.h"
+#include "game/flow/cStartScreen.h"
+#include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
+#include "game/level/cLevel.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/KeyCodes.h"
 
@@ -207,6 +211,62 @@ void cGame::RegisterScriptFunctions(bool on)
     if (!cScriptServer::IsCreated())
         return;
     cScriptServer::GetInstance()->RegisterFunction("set_tech", on ? MakeFunctor(this, &cGame::OnSetTech) : cFunctorRef());
+}
+
+void cGame::StartLevel(const std::string& location, cGameForm* mainMenu)
+{
+    m_pMainMenu = mainMenu;
+    cLocationDesc description;
+    description.m_name = location;
+    auto* level = new cLevel(location, description);
+    level->SetEventHandler("on_level_stop", MakeFunctor(this, &cGame::OnLevelStop));
+    if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
+    {
+        panel->GetInGameMenu()->SetEventHandler("on_main_menu", MakeFunctor(this, &cGame::OnMainMenu));
+        panel->Show();
+    }
+    cSceneManager* scene = GetSceneManager();
+    cGameObject* camera = scene->GetDefaultCamera();
+    scene->QueueReparent(level, camera ? camera : &scene->GetRoot(), MakeFunctor(this, &cGame::OnLevelAttached));
+    LOG_INFO("The level \"%s\" is made", location.c_str());
+}
+
+void cGame::OnLevelAttached(cGameObject* level)
+{
+    static_cast<cLevel*>(level)->Show();
+    LOG_INFO("The level \"%s\" shows", level->GetName().c_str());
+}
+
+void cGame::OnLevelStop(cGameObject* level)
+{
+    if (cGameState* state = cGameState::GetCurrent())
+    {
+        state->m_lastLocation = level->GetName();
+        state->InitResearchLevels();
+    }
+    static_cast<cLevel*>(level)->Hide();
+    ShowMainMenu();
+    if (cGameState* state = cGameState::GetCurrent())
+        state->Save();
+}
+
+void cGame::OnMainMenu(cGameObject*)
+{
+    if (cLevel* level = cLevel::GetCurrent(); level && level->GetState() != cGameForm::STATE_HIDDEN)
+        level->Hide();
+    if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
+        panel->Hide();
+    ShowMainMenu();
+    if (cGameState* state = cGameState::GetCurrent())
+        state->Save();
+}
+
+void cGame::ShowMainMenu()
+{
+    if (!m_pMainMenu)
+        return;
+    cStartScreen::ShowMainMenu(*m_pMainMenu);
+    LOG_INFO("The main menu shows again");
 }
 
 void cGame::OnSetTech(cScriptStack* stack)

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class cGameForm;
+class cGameObject;
 class cScriptStack;
 // The game object the frame loop drives: input, the cheat keys, the scene's input dispatch, update and drawing,
 // the cursor, the statistics overlay, finished sounds. It also starts a new player's story: the profile manager
@@ -38,7 +40,20 @@ public:
     // box, and the main script's "on_start" begins its story.
     void OnNewProfile(const std::u16string& name);
 
+    // Opens the location as a new level: the level is made (a closed previous one goes), its "on_level_stop" and
+    // the in-game menu's "on_main_menu" come here, the game panel shows, and the level shows once the scene has
+    // attached it under the camera. The main menu is where "on_main_menu" returns to (null: nowhere).
+    void StartLevel(const std::string& location, cGameForm* mainMenu);
+
 private:
+    // The level was left ("on_level_stop"): the location is remembered, the research reopened, the level hidden
+    // and the player saved. The level map comes back here once it exists; until then the main menu does.
+    void OnLevelStop(cGameObject* level);
+    // "on_main_menu" of the in-game menu: the level and the game panel hide, the main menu shows, the player is
+    // saved.
+    void OnMainMenu(cGameObject*);
+    void OnLevelAttached(cGameObject* level);
+    void ShowMainMenu();
     // F1, F9 and F7 on their press edge, only while cheat mode is on.
     void PollCheatKeys();
     // The script function "set_tech"(name, flag): opens the research of that name for the current player.
@@ -49,4 +64,6 @@ private:
     cFrameStats m_frameStats;
     bool m_showStatistics = false;
     cScriptHandle m_mainScript;
+    // Lives under the scene root for the whole run once built.
+    cGameForm* m_pMainMenu = nullptr;
 };

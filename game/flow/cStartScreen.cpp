@@ -149,12 +149,22 @@ void cStartScreen::OnComplete(cGameObject*)
         LOG_INFO("The panel \"%s\" shows on its own", m_previewPanel.c_str());
         return panel->Show();
     }
+    if (!m_openLevel.empty() && m_levelOpener)
+    {
+        LOG_INFO("The location \"%s\" opens instead of the main menu", m_openLevel.c_str());
+        return m_levelOpener(m_openLevel, m_pMainMenu);
+    }
     if (!m_pMainMenu)
         return;
     LOG_INFO("The main menu shows %.3f s after the start", SecondsSinceStart());
-    m_pMainMenu->Show();
-    m_pMainMenu->PlayMotion("working");
-    m_pMainMenu->PlayAnimation("working");
-    m_pMainMenu->PlayMotion("appear");
-    m_pMainMenu->PlayAnimation("appear");
+    ShowMainMenu(*m_pMainMenu);
+}
+
+void cStartScreen::ShowMainMenu(cGameForm& menu)
+{
+    menu.Show();
+    menu.PlayMotion("working");
+    menu.PlayAnimation("working");
+    menu.PlayMotion("appear");
+    menu.PlayAnimation("appear");
 }

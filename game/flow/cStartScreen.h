@@ -2,6 +2,7 @@
 
 #include "engine/forms/loading/cLoadingScreen.h"
 
+#include <functional>
 #include <string>
 
 class cGamePanel;
@@ -32,6 +33,16 @@ public:
     // instead of the main menu, so that it can be looked at before a level or the map exists; "show_ispy:<scene>"
     // or "show_game:<scene>" opens that mini-game alone, as a script's call would.
     void SetPreviewPanel(std::string name) { m_previewPanel = std::move(name); }
+    // A test hook: once loading is done the opener opens the location (with the main menu to come back to)
+    // instead of showing the main menu.
+    using tLevelOpener = std::function<void(const std::string& location, cGameForm* mainMenu)>;
+    void SetOpenLevel(std::string location, tLevelOpener opener)
+    {
+        m_openLevel = std::move(location);
+        m_levelOpener = std::move(opener);
+    }
+    // The menu's own start: shown with its "working" and "appear" motions and animations.
+    static void ShowMainMenu(cGameForm& menu);
     // The next stage to run.
     int GetStage() const { return m_stage; }
 
@@ -56,4 +67,6 @@ private:
     cGamePanel* m_pGamePanel = nullptr;
     cGlobalPanel* m_pGlobalPanel = nullptr;
     std::string m_previewPanel;
+    std::string m_openLevel;
+    tLevelOpener m_levelOpener;
 };

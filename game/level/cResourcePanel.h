@@ -75,6 +75,7 @@ public:
     void AddArrivals(int32_t count);
     // The tourists the resort draws, never below 0.
     void AddCapacity(int32_t count);
+    void SetCapacity(int32_t capacity) { m_capacity = capacity < 0 ? 0 : capacity; }
     // Both waiting texts: callers pass capacity minus tourists.
     void SetPairText(int32_t value);
     void SetIncomeText();

@@ -64,8 +64,9 @@ public:
     }
     float GetBuildTimeFactor() const override { return factor; }
     void RemoveBuilding(cBuilding* building) override { removed.push_back(building); }
+    void ForgetBuilding(cBuilding* building) override { RemoveFromWorkersQueue(building); }
     bool IsLevelEnded() const override { return ended; }
-    cScriptInterface* GetScript() override { return script; }
+    cScriptInterface* GetScript() const override { return script; }
 
     bool IsQueued(const cBuilding* building) const
     {

@@ -1,4 +1,4 @@
-#include "tests/e2e/GameProcess.h"
+#include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MainMenuPixels.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TitledWindow.h"
@@ -19,21 +19,11 @@ const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
 constexpr double kYesX = 412.0 / 1024.0;
 constexpr double kYesY = 464.0 / 768.0;
 
-class MainMenuScreenTest : public ::testing::Test
+// The whole content, as the game's working folder (as `make run` starts it).
+class MainMenuScreenTest : public ::testing::Test, protected cContentGame
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(display.Start()) << display.Error();
-        // The whole content, as the game's working folder (as `make run` starts it).
-        std::filesystem::create_directory_symlink(FM_SOURCE_DIR "/content", root.Path() / "game");
-        std::filesystem::create_directories(root.Path() / "appdata");
-    }
-    std::string LogPath() const { return (root.Path() / "stderr.txt").string(); }
-    std::string Log() const { return ReadWholeFile(LogPath()); }
-
-    XvfbServer display;
-    TempDir root;
+    void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
 };
 
 // The game as `make run` starts it: the logo and the loading bar, then the main menu on screen (its buttons in

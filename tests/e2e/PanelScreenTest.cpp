@@ -1,48 +1,25 @@
-#include "tests/e2e/GameProcess.h"
+#include "tests/e2e/ContentGame.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
+using ScreenPixels::Share;
+using ScreenPixels::sRgb;
+
 constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
 constexpr const char* kTitle = "Loading...";
-constexpr int kTolerance = 10;
-
-struct sRgb
-{
-    int r, g, b;
-};
 
 // The panels' dark strips (the scenes' 0.1 0.17 0.32), the cream of their buttons (1 0.96 0.86) and the game
 // panel's "start" sign (1 0.84 0.3): colours nothing else on the plain background has.
 constexpr sRgb kStrip = {26, 43, 82};
 constexpr sRgb kCream = {255, 245, 219};
 constexpr sRgb kStartSign = {255, 214, 77};
-
-bool Is(uint32_t rgb, const sRgb& colour)
-{
-    return std::abs(int(rgb >> 16 & 0xff) - colour.r) <= kTolerance &&
-           std::abs(int(rgb >> 8 & 0xff) - colour.g) <= kTolerance && std::abs(int(rgb & 0xff) - colour.b) <= kTolerance;
-}
-
-// The share of the pixels of the band (fractions of the height, from the top) that have the colour.
-double Share(const cWindowImage& image, double top, double bottom, const sRgb& colour)
-{
-    int hits = 0, all = 0;
-    for (int y = int(top * image.height); y < int(bottom * image.height); ++y)
-        for (int x = 0; x < image.width; ++x, ++all)
-            hits += Is(image.At(x, y), colour) ? 1 : 0;
-    return all ? double(hits) / all : 0.0;
-}
 
 struct sPanelCase
 {
@@ -62,17 +39,10 @@ void PrintTo(const sPanelCase& c, std::ostream* out)
     *out << c.panel;
 }
 
-class PanelScreenTest : public ::testing::TestWithParam<sPanelCase>
+class PanelScreenTest : public ::testing::TestWithParam<sPanelCase>, protected cContentGame
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(display.Start()) << display.Error();
-        std::filesystem::create_directory_symlink(FM_SOURCE_DIR "/content", root.Path() / "game");
-        std::filesystem::create_directories(root.Path() / "appdata");
-    }
-    std::string LogPath() const { return (root.Path() / "stderr.txt").string(); }
-    std::string Log() const { return ReadWholeFile(LogPath()); }
+    void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
     bool Shows(const sPanelCase& c) const
     {
         return Share(image, c.top, c.bottom, c.colour) >= c.share &&
@@ -83,20 +53,8 @@ protected:
     {
         return WaitUntil(seconds, [&] { return window.Capture(image) && Shows(c); }, std::chrono::milliseconds(250));
     }
-    // With FM_SCREENSHOT_DIR set, the last screenshot is kept there as "<panel>.ppm" for a person to look at.
-    void KeepScreenshot(const std::string& name) const
-    {
-        const char* folder = std::getenv("FM_SCREENSHOT_DIR");
-        if (!folder || image.pixels.empty())
-            return;
-        std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
-        out << "P6\n" << image.width << " " << image.height << "\n255\n";
-        for (const uint32_t rgb : image.pixels)
-            out << char(rgb >> 16 & 0xff) << char(rgb >> 8 & 0xff) << char(rgb & 0xff);
-    }
+    void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
 
-    XvfbServer display;
-    TempDir root;
     cWindowImage image;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
 #include "game/level/cFieldGrid.h"
+#include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cRoadPiece.h"
 #include "game/level/cWorkCar.h"
@@ -121,6 +122,63 @@ TEST(ContentWorkCarTest, TheWorkCarIsBuiltFromItsSceneWithoutErrors)
     ASSERT_NE(body, nullptr);
     EXPECT_NE(body->GetDrawable(), nullptr);
     EXPECT_NE(panel.GetCars().front()->FindChild("cab"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The first location as the game makes its level: every part the level looks for is in the content, every sound
+// of its table was written, and its script loads.
+TEST(ContentLevelTest, TheFirstLocationBuildsAsALevelWithEveryPartAndSound)
+{
+    cGameLogicKit kit;
+    kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+    CaptureStderr();
+    auto* level = new cLevel("location1", cLocationDesc{"location1", {}});
+    level->SetParent(&GetSceneManager()->GetRoot(), false);
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(log.find("left out"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
+    EXPECT_EQ(log.find("never drowns"), std::string::npos) << log;
+    EXPECT_NE(level->GetScript(), nullptr);
+    EXPECT_EQ(level->GetLevelNumber(), 1);
+    EXPECT_EQ(level->GetGrid().GetWidth(), 24);
+    EXPECT_EQ(level->GetSounds().size(), 14u);
+    for (const char* path : {"snowflake", "eagle_01", "eagle_02", "eagle_03"})
+        EXPECT_NE(level->FindChild(path), nullptr) << path;
+    for (int i = 0; i < cLevel::kTouristCount; ++i)
+    {
+        ASSERT_NE(level->GetDrowningTourist(i), nullptr) << i;
+        EXPECT_NE(level->GetDrowningTourist(i)->FindChild("focus"), nullptr) << i;
+        EXPECT_NE(level->GetDrowningTourist(i)->FindChild("click_area"), nullptr) << i;
+        EXPECT_NE(level->GetDrowningTourist(i)->GetParent()->FindChild("rescue"), nullptr) << i;
+    }
+    EXPECT_NE(level->GetHelicopter()->FindChild("helicopter"), nullptr);
+    EXPECT_NE(level->GetIncomeTourist()->FindByPath("income/money"), nullptr);
+    for (const cSceneTreeHandle& popup : level->GetPopups())
+        EXPECT_TRUE(popup);
+    delete level;
+}
+
+} // namespace
+
+namespace {
+
+// The control panel's income bar times one income cycle with its motion range "income".
+TEST(ContentLevelTest, TheIncomeBarOfThePanelTimesTheIncomeCycle)
+{
+    cGameLogicKit kit;
+    kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+    const cSceneTreeHandle scene("interface");
+    ASSERT_TRUE(scene && scene->GetScene());
+    cGameObject* panel =
+        GetSceneManager()->CreateNamedObjectFromNode(&scene->GetScene()->GetRoot(), "game_panel", &GetSceneManager()->GetRoot());
+    cGameObject* bar = panel->FindChild("income_progress");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->GetMotionLengthByName("income"), 10.0f);
+    bar->PlayMotion("income");
+    EXPECT_TRUE(bar->IsMotionPlayingByName("income"));
 }
 
 } // namespace

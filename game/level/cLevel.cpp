@@ -1,0 +1,710 @@
+#include "game/level/cLevel.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/cLogger.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/neighbours/cQuestService.h"
+#include "engine/sound/cSoundManager.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cBuildingType.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/level/cResourcePanel.h"
+#include "game/level/cScenarioAction.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+#include <climits>
+
+// Sections: [pointers] the program's level pointers; [construction]; [destruction]; [show and start] Show, the
+// start sequence and its bonuses, the fall queue; [states] the cross-fade, the goals window, Hide, OnMap,
+// OnRestart; [frame] the waiting buildings and the fall; [services] sounds, the level service, the buildings.
+
+namespace {
+
+// [pointers]
+cLevel* g_pCurrent = nullptr;
+cLevel* g_pLastCreated = nullptr;
+cLevel* g_pFinished = nullptr;
+
+const char* const kStuffScene = "stuff";
+const char* const kHelicopterScene = "helicopter";
+const char* const kIncomeScene = "income_tourist";
+const char* const kTouristScenes[cLevel::kTouristCount] = {"tourist", "tourist_1", "tourist_2", "tourist_3"};
+const char* const kPopupScenes[] = {"hotel_popup", "rating_popup", "income_popup", "help_popup", "hq_popup"};
+const char* const kInGameMenu = "in_game_options";
+
+struct sSoundEntry
+{
+    const char* key;
+    const char* sound;
+};
+const sSoundEntry kSoundTable[] = {
+    {"place_building", "place_building"},     {"building_process", "building_process"},
+    {"demolish_process", "demolish_process"}, {"upgrade_process", "upgrade_process"},
+    {"money", "financial_operation"},         {"drown", "drown_tourist"},
+    {"break", "breakdown"},                   {"goal_complete", "goal_complete"},
+    {"level_complete", "level_complete"},     {"process_done", "process_done"},
+    {"insert_tourist", "moving_tourist"},     {"save_tourist", "save_tourist"},
+    {"helicopter", "helicopter"},             {"music", "track02game"},
+};
+
+// The game panel as a scene object: the level enables, hides and binds events on it. Null while the panel is
+// the silent one.
+cGameForm* PanelForm()
+{
+    return dynamic_cast<cGameForm*>(&GetGamePanelService());
+}
+
+// The resources panel when the game panel holds the real one.
+cResourcePanel* Resources()
+{
+    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+}
+
+void PlayBoth(cGameObject& object, const std::string& name)
+{
+    object.PlayMotion(name);
+    object.PlayAnimation(name);
+}
+
+void RestartFromScript(cScriptHandle& script, const std::string& name)
+{
+    // The handle is the level's only reference: releasing it unloads the script, so the assignment runs it anew.
+    script.Reset();
+    script.Assign(name);
+}
+
+} // namespace
+
+int32_t ParseLevelNumber(const std::string& name)
+{
+    const size_t n = name.find('n');
+    const std::string digits = n == std::string::npos ? name : name.substr(n + 1);
+    int32_t number = 0;
+    for (const char c : digits)
+    {
+        if (c < '0' || c > '9')
+            break;
+        // A run of digits past the 32-bit range stops at its limit.
+        if (number > (INT32_MAX - (c - '0')) / 10)
+            return INT32_MAX;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+cLevel* cLevel::GetCurrent()
+{
+    return g_pCurrent;
+}
+
+cLevel* cLevel::GetLastCreated()
+{
+    return g_pLastCreated;
+}
+
+cLevel* cLevel::GetFinished()
+{
+    return g_pFinished;
+}
+
+// [construction]
+
+cLevel::cLevel(const std::string& name, const cLocationDesc& location)
+    : cGameForm(name), m_levelStopHandler(GetEventEntry("on_level_stop")), m_locationName(name),
+      m_location(location), m_grid(*this)
+{
+    m_ground.grid = &m_grid;
+    BuildScene(name);
+    if (cResourcePanel* resources = Resources())
+    {
+        resources->SetIncomeReceiver(this);
+        resources->SetGround(&m_ground);
+    }
+    CreateTouristWait();
+    CreateHelicopter();
+    for (const char* scene : kPopupScenes)
+        m_popups.emplace_back(scene);
+    CreateIncomeTourist();
+    CreateDrowningTourists();
+    InitGrid();
+    BindPanelEvents(true);
+    BindLevelVariables();
+    RegisterScriptFunctions(true);
+    m_levelNumber = ParseLevelNumber(name);
+    LoadScript();
+    m_goalClosedHandler = MakeFunctor(this, &cLevel::OnGoalClosed);
+    BecomeCurrent();
+    FillSoundTable();
+}
+
+void cLevel::BuildScene(const std::string& name)
+{
+    for (const std::string& scene : {name, std::string(kStuffScene)})
+    {
+        const cSceneTreeHandle handle(scene);
+        if (!handle || !handle->GetScene())
+        {
+            LOG_ERROR("The level \"%s\" has no scene \"%s\": it is left out of the level", name.c_str(),
+                      scene.c_str());
+            continue;
+        }
+        LoadFromNode(handle->GetScene()->GetRoot());
+    }
+    PrepareTree();
+}
+
+cGameObject* cLevel::BuildChild(const std::string& scene, const std::string& name)
+{
+    const cSceneTreeHandle handle(scene);
+    if (!handle || !handle->GetScene())
+    {
+        LOG_ERROR("The level \"%s\" needs the scene \"%s\", which is missing: that part of the level is left out",
+                  m_locationName.c_str(), scene.c_str());
+        return nullptr;
+    }
+    return GetSceneManager()->CreateNamedObjectFromNode(&handle->GetScene()->GetRoot(), name, this);
+}
+
+// The tourists' arrivals come with the tourist waiting place's own kind; until then it is the plain object where
+// that kind will stand, out of view.
+void cLevel::CreateTouristWait()
+{
+    m_pTouristWait = new cGameObject("wait", this);
+    m_pTouristWait->GetNode().SetLocalMatrix(MakeTranslationMatrix({-1000.0f, -1000.0f, 1000.0f}));
+}
+
+void cLevel::CreateHelicopter()
+{
+    m_pHelicopter = BuildChild(kHelicopterScene, "helicopter");
+    if (m_pHelicopter)
+        m_pHelicopter->SetVisible(false);
+}
+
+void cLevel::CreateIncomeTourist()
+{
+    m_pIncomeTourist = BuildChild(kIncomeScene, "income");
+    if (m_pIncomeTourist)
+        m_pIncomeTourist->SetVisible(false);
+}
+
+void cLevel::CreateDrowningTourists()
+{
+    for (int i = 0; i < kTouristCount; ++i)
+    {
+        cGameObject* holder = BuildChild(kTouristScenes[i], "tourist");
+        cGameObject* tourist = holder && !holder->GetChildren().IsEmpty() ? holder->GetChildren()[0] : nullptr;
+        if (holder && !tourist)
+            LOG_ERROR("The scene \"%s\" has no child: tourist %d never drowns", kTouristScenes[i], i);
+        if (tourist)
+            tourist->SetVisible(false);
+        m_drowningTourists[size_t(i)] = tourist;
+    }
+    m_drowningIndex = 0;
+}
+
+void cLevel::InitGrid()
+{
+    cGameObject* field = FindChild("field");
+    if (!field)
+        LOG_ERROR("The level \"%s\" has no child \"field\": it has no cells to build on", m_locationName.c_str());
+    else
+        m_grid.Init(field);
+    GetGamePanelService().GetResources().SetWorkers(0, 0);
+}
+
+void cLevel::BindPanelEvents(bool on)
+{
+    cGameForm* panel = PanelForm();
+    if (!panel)
+        return;
+    cGameObject* menu = panel->FindDescendant(kInGameMenu);
+    if (!on)
+    {
+        UnbindIfMine(panel->GetEventEntry("on_build"));
+        UnbindIfMine(panel->GetEventEntry("on_cancel_build"));
+        if (menu)
+        {
+            UnbindIfMine(menu->GetEventEntry("on_restart"));
+            UnbindIfMine(menu->GetEventEntry("on_map"));
+        }
+        return;
+    }
+    panel->SetEventHandler("on_build", MakeFunctor(this, &cLevel::OnGridOn));
+    panel->SetEventHandler("on_cancel_build", MakeFunctor(this, &cLevel::OnGridOff));
+    if (!menu)
+    {
+        LOG_ERROR("The game panel has no \"%s\": the level cannot be restarted or left from its menu", kInGameMenu);
+        return;
+    }
+    menu->SetEventHandler("on_restart", MakeFunctor(this, &cLevel::OnRestart));
+    menu->SetEventHandler("on_map", MakeFunctor(this, &cLevel::OnMap));
+}
+
+void cLevel::UnbindIfMine(cFunctorRef& entry)
+{
+    if (entry && entry->GetTarget() == reinterpret_cast<uintptr_t>(this))
+        entry = cFunctorRef();
+}
+
+void cLevel::LoadScript()
+{
+    m_script.Assign(m_locationName);
+    if (!m_script)
+        LOG_WARNING("The level \"%s\" has no script: it runs without one", m_locationName.c_str());
+    m_grid.SetScript(GetScript());
+    CallScript("OnLoading");
+}
+
+void cLevel::BecomeCurrent()
+{
+    g_pCurrent = this;
+    GetSceneManager()->SetLevel(this);
+    SetBuildingHost(this);
+    if (g_pLastCreated && g_pLastCreated->GetState() == STATE_CLOSED)
+        g_pLastCreated->RequestDelete();
+    g_pLastCreated = this;
+}
+
+void cLevel::FillSoundTable()
+{
+    for (const sSoundEntry& entry : kSoundTable)
+    {
+        cSoundHandle sound(entry.sound);
+        if (sound)
+            m_sounds[entry.key] = sound;
+        else
+            LOG_INFO("The level's sound \"%s\" is missing: \"%s\" plays nothing", entry.sound, entry.key);
+    }
+    m_demolishLocked = false;
+}
+
+// [destruction]
+
+cLevel::~cLevel()
+{
+    LOG_INFO("The level \"%s\" is gone", m_locationName.c_str());
+    ForgetPointers();
+    m_settingsEvents.clear();
+    m_periodicActions.clear();
+    m_scheduledEvents.clear();
+    // The tree goes with the form; the buildings in it find no level to call back.
+    m_pendingBuildings.clear();
+    m_fallQueue.clear();
+}
+
+void cLevel::ForgetPointers()
+{
+    if (g_pCurrent == this)
+        g_pCurrent = nullptr;
+    if (g_pLastCreated == this)
+        g_pLastCreated = nullptr;
+    if (g_pFinished == this)
+        g_pFinished = nullptr;
+    if (cSceneManager::IsCreated() && &GetSceneManager()->GetLevel() == this)
+        GetSceneManager()->SetLevel(nullptr);
+    if (&GetBuildingHost() == this)
+        SetBuildingHost(nullptr);
+    if (cResourcePanel* resources = Resources())
+    {
+        if (resources->GetIncomeReceiver() == this)
+            resources->SetIncomeReceiver(nullptr);
+        if (resources->GetGround() == &m_ground)
+            resources->SetGround(nullptr);
+    }
+    BindPanelEvents(false);
+    RegisterScriptFunctions(false);
+    m_grid.SetScript(nullptr);
+}
+
+// [show and start]
+
+void cLevel::Show()
+{
+    const auto music = m_sounds.find("music");
+    if (music != m_sounds.end())
+        PlayMusic(music->second);
+    cGameForm::Show();
+    PlayBoth(*this, "start");
+    ResetClocks();
+    GetGamePanelService().ResetPages();
+    if (cGameForm* panel = PanelForm())
+        panel->SetEnabled(true);
+    BuildPeriodicActions();
+    StartSequence();
+}
+
+void cLevel::ResetClocks()
+{
+    m_gameTime = 0.0f;
+    if (cResourcePanel* resources = Resources())
+        resources->SyncFromGameState();
+    m_drownTimer = 0.0f;
+    m_timerTick = -1.0f;
+    m_snowTimer = 15.0f + 15.0f * RandomFloat();
+    m_snowBurstTimer = 15.0f + 15.0f * RandomFloat();
+    if (cGameObject* snow = FindChild("snowflake"))
+        snow->SetVisible(false);
+    m_eagleTimer = 10.0f + 5.0f * RandomFloat();
+}
+
+void cLevel::BuildPeriodicActions()
+{
+    m_periodicActions.clear();
+    auto add = [this](const char* kind, float period) -> cScenarioAction& {
+        m_periodicActions.push_back(CreateScenarioAction(kind));
+        m_periodicActions.back()->m_period = period;
+        return *m_periodicActions.back();
+    };
+    add("drown_tourist", m_drownCheck).m_parameters.push_back("1");
+    add("run_out_of_stock", m_refillCheck);
+    add("breakdown", m_repairCheck);
+    cScenarioAction& refill = *m_periodicActions[1];
+    cScenarioAction& breakdown = *m_periodicActions[2];
+    for (const auto& [typeName, type] : cBuildingLibrary::GetInstance()->GetBuildingTypes())
+    {
+        if (type.m_buyPeriodicity > 0.0f)
+        {
+            cScenarioAction& sale = add("sale_by_type", type.m_buyPeriodicity);
+            sale.m_offerTime = kSaleOfferTime;
+            sale.m_parameters.push_back(typeName);
+        }
+        refill.m_parameters.push_back(typeName);
+        breakdown.m_parameters.push_back(typeName);
+    }
+}
+
+void cLevel::StartSequence()
+{
+    for (cGameObject* tourist : m_drowningTourists)
+        if (tourist)
+            tourist->SetVisible(false);
+    if (m_pHelicopter)
+        m_pHelicopter->SetVisible(false);
+    cGamePanelService& panel = GetGamePanelService();
+    panel.SetFrozen(true);
+    PlayBoth(*this, "start");
+    panel.ResetPages();
+    m_gameTime = 0.0f;
+    m_ambientSounds.clear();
+    m_pendingBuildings.clear();
+    ResetGameState();
+    m_grid.Init(nullptr);
+    panel.GetResources().Reset();
+    panel.Reset();
+    CallScript("Initialize");
+    // The suitcases on their way belong to this run.
+    while (!m_pTouristWait->GetChildren().IsEmpty())
+        delete m_pTouristWait->GetChildren()[m_pTouristWait->GetChildren().Size() - 1];
+    if (cResourcePanel* resources = Resources())
+    {
+        if (const cGameState* state = cGameState::GetCurrent())
+            resources->SetCapacity(state->m_nPeople);
+        resources->SetPairText(resources->GetCapacity() - resources->GetTourists());
+    }
+    m_scheduledEvents.clear();
+    for (const std::unique_ptr<cScenarioAction>& event : m_settingsEvents)
+        m_scheduledEvents.push_back(event.get());
+    ApplyResearchBonuses();
+    BuildFallQueue();
+    if (const cGameState* state = cGameState::GetCurrent())
+        LOG_INFO("The level \"%s\" starts with %d money, %d workers and %d materials", m_locationName.c_str(),
+                 state->m_nMoney, state->m_nWorkers, state->m_nMaterials);
+}
+
+void cLevel::ResetGameState()
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    state->m_fLevelTime = 0.0f;
+    state->m_nMoney = 0;
+    state->m_nWorkers = 0;
+    state->m_nBusyWorkers = 0;
+    state->m_nMaterials = 0;
+    state->m_goals.clear();
+}
+
+void cLevel::ApplyResearchBonuses()
+{
+    m_repairTimeFactor = IsBuildingUnlocked("str_1") ? kResearchTimeFactor : 1.0f;
+    m_upgradeTimeFactor = IsBuildingUnlocked("str_2") ? kResearchTimeFactor : 1.0f;
+    m_buildTimeFactor = IsBuildingUnlocked("str_3") ? kResearchTimeFactor : 1.0f;
+    m_touristKinds = IsBuildingUnlocked("tour_3")   ? 4
+                     : IsBuildingUnlocked("tour_2") ? 3
+                     : IsBuildingUnlocked("tour_1") ? 2
+                                                    : 1;
+    // A silent change: the money and its text move on and the open page refreshes, without the popup.
+    if (IsBuildingUnlocked("dop_1"))
+        GetGamePanelService().GetResources().AddMoney(kBonusMoney, true);
+    cResourcePanel* resources = Resources();
+    if (!resources)
+        return;
+    if (IsBuildingUnlocked("dop_2"))
+        resources->AddCapacity(kBonusCapacity);
+    if (IsBuildingUnlocked("dop_3"))
+    {
+        cResourcePanel::cMedalTimes& times = resources->GetMedalTimes();
+        times.gold += kBonusMedalTime;
+        times.silver += kBonusMedalTime;
+        times.bronze += kBonusMedalTime;
+    }
+}
+
+void cLevel::BuildFallQueue()
+{
+    m_fallEnabled = false;
+    m_gameStarted = false;
+    m_fallQueue.clear();
+    for (cBuilding* building : m_grid.GetBuildings())
+    {
+        if (!building->IsOwned() || building->GetKindIndex() == 0)
+            continue;
+        m_fallQueue.push_back(building);
+        // Each waits at the first frame of its fall until the fall plays it again from the start.
+        building->PlayMotion("fall");
+        building->StopMotionByName("fall");
+        building->PlayAnimation("fall");
+        building->StopAnimationByName("fall");
+    }
+    m_fallTimer = 0.0f;
+    // Stable: buildings of one kind drop in the order they were placed, however many there are.
+    std::stable_sort(m_fallQueue.begin(), m_fallQueue.end(),
+                     [](const cBuilding* a, const cBuilding* b) { return a->GetKindIndex() < b->GetKindIndex(); });
+    m_justStarted = true;
+}
+
+// [states]
+
+bool cLevel::UpdateAppear(float dt)
+{
+    if (m_pEffectForm)
+    {
+        const uint32_t effect = m_pEffectForm->GetState();
+        if (effect == STATE_APPEAR)
+            return false;
+        if (effect == STATE_WORKING)
+            m_pEffectForm->Hide();
+        if (m_pEffectForm->GetState() == STATE_DISAPPEAR)
+            return false;
+    }
+    if (!cGameForm::UpdateAppear(dt))
+        return false;
+    OpenGoalsWindow();
+    return true;
+}
+
+void cLevel::OnStateChanged(uint32_t state)
+{
+    switch (state)
+    {
+    case STATE_APPEAR:
+        StopMotionByName("appear");
+        StopAnimationByName("appear");
+        break;
+    case STATE_DISAPPEAR:
+        if (m_pEffectForm)
+            m_pEffectForm->Show();
+        break;
+    case STATE_CLOSED:
+        if (GetState() == STATE_CLOSED)
+            RequestDelete();
+        break;
+    default:
+        break;
+    }
+}
+
+bool cLevel::UpdateDisappear(float dt)
+{
+    if (m_pEffectForm && m_pEffectForm->GetState() == STATE_APPEAR)
+        return false;
+    if (!cGameForm::UpdateDisappear(dt))
+        return false;
+    if (cGameForm* panel = PanelForm())
+        panel->Hide();
+    if (m_pEffectForm)
+        m_pEffectForm->Hide();
+    return true;
+}
+
+// The goals window comes with the level goals; until it exists the level goes on as though the player had closed
+// it at once, so the opening fall and play still begin.
+void cLevel::OpenGoalsWindow()
+{
+    InvokeFunctor(m_goalClosedHandler, reinterpret_cast<uintptr_t>(this));
+}
+
+void cLevel::OnGoalClosed(cGameObject*)
+{
+    m_fallEnabled = true;
+    CallScript("on_goal_closed");
+}
+
+void cLevel::Hide()
+{
+    if (cGameForm* panel = PanelForm())
+        panel->SetEnabled(false);
+    GetNode().SetLocalMatrix(MakeTranslationMatrix({0.0f, 0.0f, kHiddenDepth}));
+    cGameForm::Hide();
+    m_pendingBuildings.clear();
+    if (cGameObject* tourist = m_drowningTourists[size_t(m_drowningIndex)])
+        tourist->SetVisible(false);
+    if (cGameState* state = cGameState::GetCurrent())
+        state->Save();
+    GetSceneManager()->GetQuests().HideAll();
+}
+
+void cLevel::OnMap(cGameObject*)
+{
+    g_pFinished = this;
+    InvokeFunctor(m_levelStopHandler, reinterpret_cast<uintptr_t>(this));
+}
+
+void cLevel::OnRestart(cGameObject*)
+{
+    cBuildingLibrary::GetInstance()->LoadConfig();
+    RestartFromScript(m_script, m_locationName);
+    m_grid.SetScript(GetScript());
+    StartSequence();
+    PlayBoth(*this, "start");
+    OpenGoalsWindow();
+    PlayBoth(*this, "working");
+}
+
+// [frame]
+
+// The level's own frame step beyond this is the frame update's: here only the buildings waiting for workers and
+// the opening fall move on, while the level works and nothing holds it.
+void cLevel::Update(float dt)
+{
+    cGameForm::Update(dt);
+    if (GetState() != STATE_WORKING || m_completed || m_dialogPause || GetGamePanelService().IsBlocking())
+        return;
+    m_gameTime += dt;
+    UpdatePendingBuildings();
+    UpdateFall(dt);
+}
+
+void cLevel::UpdatePendingBuildings()
+{
+    // A building's start may add or drop waiting buildings: walk a copy and skip the ones that left meanwhile.
+    const std::vector<cBuilding*> waiting = m_pendingBuildings;
+    for (cBuilding* building : waiting)
+    {
+        const auto it = std::find(m_pendingBuildings.begin(), m_pendingBuildings.end(), building);
+        if (it != m_pendingBuildings.end() && building->TryStartProcess())
+            m_pendingBuildings.erase(std::find(m_pendingBuildings.begin(), m_pendingBuildings.end(), building));
+    }
+}
+
+void cLevel::UpdateFall(float dt)
+{
+    if (m_gameStarted || !m_fallEnabled)
+        return;
+    m_fallTimer -= dt;
+    if (m_fallQueue.empty())
+    {
+        if (IsAnimationPlaying("fall") || IsMotionPlayingByName("fall"))
+            return;
+        CallScript("on_game_started");
+        m_gameStarted = true;
+        return;
+    }
+    if (m_fallTimer >= 0.0f)
+        return;
+    m_fallTimer = kFallInterval;
+    cBuilding* building = m_fallQueue.front();
+    m_fallQueue.erase(m_fallQueue.begin());
+    PlayBoth(*building, "fall");
+}
+
+void cLevel::OnGridOn(cGameObject*)
+{
+    m_grid.ShowOverlay(true);
+}
+
+void cLevel::OnGridOff(cGameObject*)
+{
+    for (cBuilding* building : m_grid.GetBuildings())
+        building->HideRangeMarker();
+    m_grid.ClearHighlights();
+    m_grid.ShowOverlay(false);
+    m_grid.UpdateOverlay();
+}
+
+// [services]
+
+void cLevel::PlaySound(const std::string& key)
+{
+    const auto it = m_sounds.find(key);
+    if (it != m_sounds.end())
+        cSoundManager::GetInstance()->PlaySound(it->second, false, 0.0f, 1.0f);
+}
+
+void cLevel::StopSound(const std::string& key)
+{
+    const auto it = m_sounds.find(key);
+    if (it != m_sounds.end())
+        cSoundManager::GetInstance()->StopSound(it->second, 0.0f);
+}
+
+void cLevel::RemoveBuilding(cBuilding* building)
+{
+    m_grid.RemoveBuilding(building);
+    ForgetBuilding(building);
+}
+
+cScriptInterface* cLevel::GetScript() const
+{
+    return m_script ? m_script->GetInterface() : nullptr;
+}
+
+void cLevel::CallScript(const std::string& function)
+{
+    if (cScriptInterface* script = GetScript())
+        script->CallFunction(function);
+}
+
+// A level the player has left stays on screen while it fades out; its buildings stand still meanwhile.
+bool cLevel::IsLevelEnded() const
+{
+    return g_pFinished == this;
+}
+
+cGameObject* cLevel::GetCurrentLevel() const
+{
+    return g_pCurrent;
+}
+
+cGameObject* cLevel::FindBuildingAt(int cell) const
+{
+    return m_grid.FindBuildingAt(cell);
+}
+
+// The drowning itself belongs to the level's frame update; until it lands a drowning tourist never appears.
+void cLevel::DrownTourist()
+{
+    LOG_INFO("The level \"%s\" has no drowning yet: no tourist drowns", m_locationName.c_str());
+}
+
+void cLevel::AddToWorkersQueue(cBuilding* building)
+{
+    if (std::find(m_pendingBuildings.begin(), m_pendingBuildings.end(), building) == m_pendingBuildings.end())
+        m_pendingBuildings.push_back(building);
+}
+
+void cLevel::RemoveFromWorkersQueue(cBuilding* building)
+{
+    std::erase(m_pendingBuildings, building);
+}
+
+void cLevel::ForgetBuilding(cBuilding* building)
+{
+    std::erase(m_pendingBuildings, building);
+    std::erase(m_fallQueue, building);
+}

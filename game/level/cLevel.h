@@ -1,0 +1,260 @@
+#pragma once
+
+#include "engine/core/properties/cPropertyTable.h"
+#include "engine/core/script/cScriptResource.h"
+#include "engine/forms/cGameForm.h"
+#include "engine/scene/neighbours/cLevelService.h"
+#include "engine/scene/cSceneTreeResource.h"
+#include "engine/sound/cSoundResource.h"
+#include "game/buildings/cBuildingHost.h"
+#include "game/level/cFieldGrid.h"
+#include "game/level/cLocationDesc.h"
+#include "game/level/cWalkerGround.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cBuilding;
+class cScenarioAction;
+class cScriptInterface;
+class cScriptStack;
+
+// The running level: one play of a location, a form whose tree holds the location's scene and "stuff", the field
+// grid with its buildings and roads, the tourist waiting place, the four drowning tourists, the rescue helicopter
+// and the income effect.
+//
+// Life: the game makes a level per play (name = location name), queues it under the camera and shows it once it
+// is attached. Show starts the music, resets the clocks, builds the periodic actions and runs the start sequence
+// (the game state's level values zeroed, the script's "Initialize", the research bonuses, the opening fall
+// queue). The level appears while the game's effect form fades, then opens the goals window; its closing lets the
+// fall drop. "on_map" of the in-game menu ends the level through its "on_level_stop" event; "on_restart" runs the
+// start sequence again. Hidden, the level saves the player; once closed it asks for its own deletion, which the
+// scene carries out after the frame's object walk, never inside it.
+//
+// Pointers to the level: it is the current level from its construction (cLevel::GetCurrent, the scene's level
+// service, the buildings' level, the resources panel's income receiver and walker ground), the last created level
+// (a closed one is deleted when the next is made) and, once left for the map, the finished level. Each is cleared
+// when the level goes, as are the handlers it bound on the game panel and the script functions it registered, so
+// later calls reach nothing.
+//
+// What other subsystems will add and the level leaves open for now: the goals window (the level goes on as though
+// it closed at once), the settings file's cells, building types and events (load_xml reads only its "settings"),
+// the frame update beyond the waiting buildings and the fall, the level input, the scenario actions' effects, the
+// tourist waiting place's arrivals and the level-complete procedure.
+//
+// Main thread only.
+class cLevel : public cGameForm, public cLevelService, public cBuildingHost
+{
+public:
+    static constexpr int kTouristCount = 4;
+    static constexpr int32_t kRescueReward[kTouristCount] = {1500, 2000, 2500, 3000};
+    // The research bonuses of the start sequence.
+    static constexpr float kResearchTimeFactor = 0.75f;
+    static constexpr int32_t kBonusMoney = 5000;
+    static constexpr int32_t kBonusCapacity = 2;
+    static constexpr float kBonusMedalTime = 30.0f;
+    // The offer time of the periodic sale actions.
+    static constexpr float kSaleOfferTime = 20.0f;
+    // Seconds between two buildings of the opening fall.
+    static constexpr float kFallInterval = 0.3f;
+    // The local transform of a hidden level.
+    static constexpr float kHiddenDepth = -300.0f;
+
+    struct cAmbientSound
+    {
+        cSoundHandle sound;
+        bool music = false;
+        float delay = 0.0f;
+    };
+
+    // Builds the level of the location `name` (its scene, "stuff", script and sound table).
+    cLevel(const std::string& name, const cLocationDesc& location);
+    ~cLevel() override;
+
+    // --- the program's level pointers; null when there is none
+    static cLevel* GetCurrent();
+    static cLevel* GetLastCreated();
+    static cLevel* GetFinished();
+
+    // --- cGameForm
+    void Show() override;
+    void Hide() override;
+    void Update(float dt) override;
+    bool UpdateAppear(float dt) override;
+    bool UpdateDisappear(float dt) override;
+    void OnStateChanged(uint32_t state) override;
+
+    // --- cLevelService
+    cGameObject* GetCurrentLevel() const override;
+    cGameObject* FindBuildingAt(int cell) const override;
+    void DrownTourist() override;
+
+    // --- cBuildingHost
+    // The sound table's sound of the key once at volume 1; nothing for a key without a sound.
+    void PlaySound(const std::string& key) override;
+    // Every voice of the key's sound stops.
+    void StopSound(const std::string& key) override;
+    void AddToWorkersQueue(cBuilding* building) override;
+    void RemoveFromWorkersQueue(cBuilding* building) override;
+    float GetBuildTimeFactor() const override { return m_buildTimeFactor; }
+    // The building leaves the grid, the waiting list and the fall queue; called when its demolition ends.
+    void RemoveBuilding(cBuilding* building) override;
+    void ForgetBuilding(cBuilding* building) override;
+    bool IsLevelEnded() const override;
+    // The script interface of the level script, or null when it did not load.
+    cScriptInterface* GetScript() const override;
+
+    // --- operations others call
+    // Calls the level script's global; nothing without a script.
+    void CallScript(const std::string& function);
+    // The game's dark effect form the level cross-fades with; null: no effect form.
+    void SetEffectForm(cGameForm* form) { m_pEffectForm = form; }
+
+    // --- life cycle steps
+    void StartSequence();
+    // The goals window closed (the window, or null): the fall may drop.
+    void OnGoalClosed(cGameObject* window);
+    void OnMap(cGameObject* sender);
+    void OnRestart(cGameObject* sender);
+
+    // --- fields others read
+    cFieldGrid& GetGrid() { return m_grid; }
+    const std::string& GetLocationName() const { return m_locationName; }
+    const cLocationDesc& GetLocation() const { return m_location; }
+    int32_t GetLevelNumber() const { return m_levelNumber; }
+    const std::map<std::string, cSoundHandle>& GetSounds() const { return m_sounds; }
+    const std::vector<cAmbientSound>& GetAmbientSounds() const { return m_ambientSounds; }
+    float GetGameTime() const { return m_gameTime; }
+    cGameObject* GetTouristWait() const { return m_pTouristWait; }
+    cGameObject* GetHelicopter() const { return m_pHelicopter; }
+    cGameObject* GetIncomeTourist() const { return m_pIncomeTourist; }
+    cGameObject* GetDrowningTourist(int index) const { return m_drowningTourists[size_t(index)]; }
+    const std::vector<cSceneTreeHandle>& GetPopups() const { return m_popups; }
+    const std::vector<cBuilding*>& GetPendingBuildings() const { return m_pendingBuildings; }
+    const std::vector<cBuilding*>& GetFallQueue() const { return m_fallQueue; }
+    const std::vector<std::unique_ptr<cScenarioAction>>& GetPeriodicActions() const { return m_periodicActions; }
+    std::vector<std::unique_ptr<cScenarioAction>>& GetSettingsEvents() { return m_settingsEvents; }
+    const std::vector<cScenarioAction*>& GetScheduledEvents() const { return m_scheduledEvents; }
+    std::vector<cBuildingVisual::cCellRect>& GetWorkCells() { return m_ground.workCells; }
+    cPropertyTable& GetLocationVars() { return m_locationVars; }
+    float m_repairTimeFactor = 1.0f;
+    float m_buildTimeFactor = 1.0f;
+    float m_upgradeTimeFactor = 1.0f;
+    int32_t m_touristKinds = 1;
+    bool m_justStarted = false;
+    bool m_fallEnabled = false;
+    bool m_gameStarted = false;
+    bool m_demolishLocked = false;
+    bool m_drowningAllowed = true;
+    bool m_dialogPause = false;
+    bool m_completed = false;
+    float m_randomStart = -1.0f;
+    float m_drownProbability = 0.0f;
+    float m_drownCheck = 10.0f;
+    float m_repairCheck = 20.0f;
+    float m_refillCheck = 10.0f;
+    float m_randomEventCheck = 10.0f;
+
+private:
+    // --- construction (cLevel.cpp)
+    void BuildScene(const std::string& name);
+    void CreateTouristWait();
+    void CreateHelicopter();
+    void CreateIncomeTourist();
+    void CreateDrowningTourists();
+    void InitGrid();
+    void BindPanelEvents(bool on);
+    // The names the settings file and scripts set on the level (cLevelVariables.cpp).
+    void BindLevelVariables();
+    void LoadScript();
+    void BecomeCurrent();
+    void FillSoundTable();
+    cGameObject* BuildChild(const std::string& scene, const std::string& name);
+
+    // --- show and start (cLevel.cpp)
+    void ResetClocks();
+    void BuildPeriodicActions();
+    void ResetGameState();
+    void ApplyResearchBonuses();
+    void BuildFallQueue();
+    void OpenGoalsWindow();
+    void UpdateFall(float dt);
+    void UpdatePendingBuildings();
+    void OnGridOn(cGameObject*);
+    void OnGridOff(cGameObject*);
+    void ForgetPointers();
+    void UnbindIfMine(cFunctorRef& entry);
+
+    // --- script functions (cLevelScript.cpp)
+    void RegisterScriptFunctions(bool on);
+    cBuilding* FindGridBuilding(int32_t handle) const;
+    void OnBuildCustom(cScriptStack* stack);
+    void OnCustomCommand(cScriptStack* stack);
+    void OnBuildingCount(cScriptStack* stack);
+    void OnUpgrade(cScriptStack* stack);
+    void OnGetLocVar(cScriptStack* stack);
+    void OnSetLocVar(cScriptStack* stack);
+    void OnLoadXml(cScriptStack* stack);
+    void OnSetBuildingParam(cScriptStack* stack);
+    void OnLevelComplete(cScriptStack* stack);
+    void OnStopLevel(cScriptStack* stack);
+    void OnStartAnimation(cScriptStack* stack);
+    void OnBreakBuilding(cScriptStack* stack);
+    void OnSetSoundEffect(cScriptStack* stack);
+    void OnPlaySound(cScriptStack* stack);
+    void OnDisplayDialog(cScriptStack* stack);
+    void OnStartRandomAt(cScriptStack* stack);
+    void OnSetFall(cScriptStack* stack);
+    void OnAllowDemolish(cScriptStack* stack);
+    void OnAllowDrown(cScriptStack* stack);
+    void OnPlayTime(cScriptStack* stack);
+    void OnDialogClose(cGameObject* sender);
+
+    struct cLevelDialog
+    {
+        cGameForm* form = nullptr;
+        std::string onClose;
+    };
+
+    cFunctorRef& m_levelStopHandler;
+    cScriptHandle m_script;
+    cPropertyTable m_locationVars;
+    std::vector<cSceneTreeHandle> m_popups;
+    std::map<std::string, cSoundHandle> m_sounds;
+    std::vector<cAmbientSound> m_ambientSounds;
+    float m_ambientTimer = -1.0f;
+    int32_t m_levelNumber = 0;
+    float m_gameTime = 0.0f;
+    float m_walkerTimer = 0.0f;
+    float m_fallTimer = 0.0f;
+    cGameObject* m_pTouristWait = nullptr;
+    float m_snowTimer = 0.0f;
+    float m_snowBurstTimer = 0.0f;
+    float m_eagleTimer = 0.0f;
+    float m_drownTimer = 0.0f;
+    float m_timerTick = -1.0f;
+    std::string m_locationName;
+    cLocationDesc m_location;
+    std::vector<std::unique_ptr<cScenarioAction>> m_settingsEvents;
+    std::vector<cScenarioAction*> m_scheduledEvents;
+    std::vector<std::unique_ptr<cScenarioAction>> m_periodicActions;
+    std::vector<cBuilding*> m_fallQueue;
+    cWalkerGround m_ground;
+    cFieldGrid m_grid;
+    std::vector<cLevelDialog> m_dialogs;
+    std::vector<cBuilding*> m_pendingBuildings;
+    int32_t m_drowningIndex = 0;
+    std::array<cGameObject*, kTouristCount> m_drowningTourists = {};
+    cGameObject* m_pIncomeTourist = nullptr;
+    cGameObject* m_pHelicopter = nullptr;
+    cFunctorRef m_goalClosedHandler;
+    cGameForm* m_pEffectForm = nullptr;
+};
+
+// The integer after the first "n" of the name ("location12" gives 12); the whole name is read when it has none,
+// and a text without leading digits gives 0.
+int32_t ParseLevelNumber(const std::string& name);

@@ -1,0 +1,318 @@
+#include "engine/core/cLogger.h"
+#include "engine/core/script/cScriptObjectRegistry.h"
+#include "engine/core/script/cScriptServer.h"
+#include "engine/core/script/cScriptStack.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "engine/forms/FormScenes.h"
+#include "engine/forms/cModalForm.h"
+#include "engine/sound/cSoundManager.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/level/cLevel.h"
+#include "game/level/cResourcePanel.h"
+#include "game/level/cWorkCar.h"
+
+#include <algorithm>
+
+// The level's script functions: the contract between the game and a location's script. Each is bound to the
+// level that registered it last; that level takes them back when it goes, so a script calling one later reaches
+// nothing.
+
+namespace {
+
+// The level whose functions are registered.
+cLevel* g_pScriptOwner = nullptr;
+
+// An ambient sound that is not music plays until it ends.
+constexpr float kEffectDelay = 10000000.0f;
+
+// The cars made from now on drive at the speed; cars already made keep theirs.
+void OnWorkerSpeed(cScriptStack* stack)
+{
+    float speed = cWorkCar::GetWorkCarSpeed();
+    stack->GetFloat(1, speed);
+    cWorkCar::SetWorkCarSpeed(speed);
+}
+
+std::string StringArg(const cScriptStack& stack, int index)
+{
+    std::string text;
+    stack.GetString(index, text);
+    return text;
+}
+
+int32_t IntArg(const cScriptStack& stack, int index)
+{
+    int32_t value = 0;
+    stack.GetInt(index, value);
+    return value;
+}
+
+float FloatArg(const cScriptStack& stack, int index)
+{
+    float value = 0.0f;
+    stack.GetFloat(index, value);
+    return value;
+}
+
+bool BoolArg(const cScriptStack& stack, int index)
+{
+    bool value = false;
+    stack.GetBool(index, value);
+    return value;
+}
+
+} // namespace
+
+void cLevel::RegisterScriptFunctions(bool on)
+{
+    using tHandler = void (cLevel::*)(cScriptStack*);
+    struct sFunction
+    {
+        const char* name;
+        tHandler handler;
+    };
+    static constexpr sFunction kFunctions[] = {
+        {"build_custom", &cLevel::OnBuildCustom},
+        {"custom_command", &cLevel::OnCustomCommand},
+        {"building_count", &cLevel::OnBuildingCount},
+        {"upgrade", &cLevel::OnUpgrade},
+        {"get_loc_var", &cLevel::OnGetLocVar},
+        {"set_loc_var", &cLevel::OnSetLocVar},
+        {"load_xml", &cLevel::OnLoadXml},
+        {"set_building_param", &cLevel::OnSetBuildingParam},
+        {"level_complete", &cLevel::OnLevelComplete},
+        {"stop_level", &cLevel::OnStopLevel},
+        {"start_animation", &cLevel::OnStartAnimation},
+        {"break_building", &cLevel::OnBreakBuilding},
+        {"set_sound_effect", &cLevel::OnSetSoundEffect},
+        {"play_sound", &cLevel::OnPlaySound},
+        {"display_dlg", &cLevel::OnDisplayDialog},
+        {"start_random_at", &cLevel::OnStartRandomAt},
+        {"set_fall", &cLevel::OnSetFall},
+        {"allow_demolish", &cLevel::OnAllowDemolish},
+        {"allow_drow", &cLevel::OnAllowDrown},
+        {"play_time", &cLevel::OnPlayTime},
+    };
+    if (!on && g_pScriptOwner != this)
+        return;
+    cScriptServer* server = cScriptServer::GetInstance();
+    for (const sFunction& function : kFunctions)
+        server->RegisterFunction(function.name, on ? MakeFunctor(this, function.handler) : cFunctorRef());
+    server->RegisterFunction("worker_speed", on ? MakeFunctor(&OnWorkerSpeed) : cFunctorRef());
+    g_pScriptOwner = on ? this : nullptr;
+}
+
+cBuilding* cLevel::FindGridBuilding(int32_t handle) const
+{
+    cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(handle);
+    const std::vector<cBuilding*>& buildings = m_grid.GetBuildings();
+    return std::find(buildings.begin(), buildings.end(), building) != buildings.end() ? building : nullptr;
+}
+
+void cLevel::OnBuildCustom(cScriptStack* stack)
+{
+    cBuilding* building = m_grid.PlaceSpecialBuilding(IntArg(*stack, 1), StringArg(*stack, 2));
+    stack->PushInt(building ? cScriptObjectRegistry::GetInstance()->Register(building) : 0);
+}
+
+// The special buildings and their command tables come with their own kind; no handle names one yet.
+void cLevel::OnCustomCommand(cScriptStack* stack)
+{
+    LOG_INFO("custom_command(%d, \"%s\"): no special building answers; nothing happens", IntArg(*stack, 1),
+             StringArg(*stack, 2).c_str());
+}
+
+void cLevel::OnBuildingCount(cScriptStack* stack)
+{
+    const std::string type = StringArg(*stack, 1);
+    bool owned = true;
+    std::string parameter;
+    int32_t value = 0;
+    if (stack->GetCount() > 2)
+    {
+        parameter = StringArg(*stack, 2);
+        if (parameter == "player_own")
+            owned = BoolArg(*stack, 3);
+        else
+            value = IntArg(*stack, 3);
+    }
+    const bool byParameter = !parameter.empty() && parameter != "player_own";
+    int32_t count = 0;
+    for (const cBuilding* building : m_grid.GetBuildings())
+    {
+        if (building->GetName() != type || building->GetState() != cBuilding::WORKING)
+            continue;
+        // The buildings' own requirements (upgrade levels) come with the derived buildings: none is met yet.
+        if (byParameter || building->IsOwned() != owned)
+            continue;
+        ++count;
+    }
+    if (byParameter)
+        LOG_INFO("building_count(\"%s\", \"%s\", %d): no building answers that requirement yet", type.c_str(),
+                 parameter.c_str(), value);
+    stack->PushInt(count);
+}
+
+void cLevel::OnUpgrade(cScriptStack* stack)
+{
+    if (cBuilding* building = FindGridBuilding(IntArg(*stack, 1)))
+        building->SetProperty("upgrade", StringArg(*stack, 2));
+}
+
+void cLevel::OnGetLocVar(cScriptStack* stack)
+{
+    std::string value;
+    m_locationVars.GetText(StringArg(*stack, 1), value);
+    stack->PushString(value);
+}
+
+void cLevel::OnSetLocVar(cScriptStack* stack)
+{
+    m_locationVars.SetText(StringArg(*stack, 1), StringArg(*stack, 2));
+}
+
+// The settings file's cells, building types and events come with the settings reader; what is read here is its
+// "settings" element, the level variables, so a script that loads its settings starts with its numbers.
+void cLevel::OnLoadXml(cScriptStack* stack)
+{
+    const std::string name = StringArg(*stack, 1);
+    cXmlResource* resource = FindXmlResource(name);
+    if (!resource)
+    {
+        LOG_ERROR("load_xml(\"%s\"): there is no such settings file; the level keeps its values", name.c_str());
+        return;
+    }
+    const cXmlNode* settings = resource->GetRoot().FindChild("settings");
+    if (!settings)
+        LOG_ERROR("load_xml(\"%s\"): the file has no \"settings\"; the level keeps its values", name.c_str());
+    for (const cXmlNode* attribute = settings ? settings->firstAttribute : nullptr; attribute;
+         attribute = attribute->next)
+        SetProperty(attribute->name, attribute->value);
+    ReleaseResource(resource);
+    if (cResourcePanel* resources = dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources()))
+        resources->SyncFromGameState();
+}
+
+void cLevel::OnSetBuildingParam(cScriptStack* stack)
+{
+    if (cBuilding* building = FindGridBuilding(IntArg(*stack, 1)))
+        building->SetProperty(StringArg(*stack, 2), StringArg(*stack, 3));
+}
+
+// The medal, the results window and the records come with the level's completion.
+void cLevel::OnLevelComplete(cScriptStack*)
+{
+    LOG_INFO("level_complete: the level \"%s\" cannot be completed yet; play goes on", GetLocationName().c_str());
+}
+
+void cLevel::OnStopLevel(cScriptStack* stack)
+{
+    const bool paused = BoolArg(*stack, 1);
+    m_dialogPause = paused;
+    GetGamePanelService().SetDialogShown(paused);
+    cGameObject* tourist = m_drowningTourists[size_t(m_drowningIndex)];
+    if (!tourist || !tourist->IsVisible())
+        return;
+    if (paused)
+    {
+        tourist->StopAnimationByName("build");
+        tourist->StopMotionByName("build");
+        return;
+    }
+    tourist->ResumeAnimationByName("build");
+    tourist->ResumeMotionByName("build");
+}
+
+void cLevel::OnStartAnimation(cScriptStack* stack)
+{
+    const std::string name = StringArg(*stack, 1);
+    PlayMotion(name);
+    PlayAnimation(name);
+}
+
+// Breakdowns come with the unstable buildings; no handle names one yet.
+void cLevel::OnBreakBuilding(cScriptStack* stack)
+{
+    LOG_INFO("break_building(%d): no building can break yet; nothing happens", IntArg(*stack, 1));
+}
+
+void cLevel::OnSetSoundEffect(cScriptStack* stack)
+{
+    cAmbientSound entry;
+    entry.sound.Assign(StringArg(*stack, 1));
+    if (!entry.sound)
+        return;
+    entry.music = BoolArg(*stack, 2);
+    entry.delay = entry.music ? FloatArg(*stack, 3) : kEffectDelay;
+    m_ambientSounds.push_back(std::move(entry));
+}
+
+void cLevel::OnPlaySound(cScriptStack* stack)
+{
+    const cSoundHandle sound(StringArg(*stack, 1));
+    if (sound)
+        cSoundManager::GetInstance()->PlaySound(sound, false, 0.0f, 1.0f);
+}
+
+// A dialog whose scene is missing is not opened, and the level is not paused for it.
+void cLevel::OnDisplayDialog(cScriptStack* stack)
+{
+    const std::string scene = StringArg(*stack, 1);
+    auto* form = new cModalForm(scene, this);
+    if (!BuildFormFromScene(*form, scene))
+    {
+        LOG_ERROR("display_dlg(\"%s\"): the dialog's scene is missing; no dialog opens", scene.c_str());
+        delete form;
+        return;
+    }
+    form->SetChildEventHandler("back/close", "on_click", MakeFunctor(this, &cLevel::OnDialogClose));
+    m_dialogs.push_back({form, StringArg(*stack, 2)});
+    form->Show();
+    m_dialogPause = true;
+    GetGamePanelService().SetDialogShown(true);
+}
+
+void cLevel::OnDialogClose(cGameObject* sender)
+{
+    for (const cLevelDialog& dialog : m_dialogs)
+    {
+        const cGameObject* owner = sender;
+        while (owner && owner != dialog.form)
+            owner = owner->GetParent();
+        if (!owner)
+            continue;
+        const std::string onClose = dialog.onClose;
+        dialog.form->Hide();
+        if (!onClose.empty())
+            CallScript(onClose);
+        m_dialogPause = false;
+        GetGamePanelService().SetDialogShown(false);
+        return;
+    }
+}
+
+void cLevel::OnStartRandomAt(cScriptStack* stack)
+{
+    m_randomStart = FloatArg(*stack, 1);
+}
+
+void cLevel::OnSetFall(cScriptStack* stack)
+{
+    m_fallEnabled = BoolArg(*stack, 1);
+}
+
+void cLevel::OnAllowDemolish(cScriptStack* stack)
+{
+    m_demolishLocked = BoolArg(*stack, 1);
+}
+
+void cLevel::OnAllowDrown(cScriptStack* stack)
+{
+    m_drowningAllowed = BoolArg(*stack, 1);
+}
+
+void cLevel::OnPlayTime(cScriptStack* stack)
+{
+    m_gameTime = FloatArg(*stack, 1);
+}

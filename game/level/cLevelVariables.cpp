@@ -1,0 +1,65 @@
+#include "engine/core/properties/PropertyBinders.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/level/cLevel.h"
+#include "game/level/cResourcePanel.h"
+#include "game/progress/cGameState.h"
+
+#include <functional>
+
+namespace {
+
+// A number of the current game state: without one, setting it does nothing and reading it gives no text.
+cPropertyBinder* GameStateNumber(int32_t cGameState::*member)
+{
+    return new cAccessorBinder<cIntText>(
+        [member](int32_t& value) {
+            if (const cGameState* state = cGameState::GetCurrent())
+                value = state->*member;
+        },
+        [member](const int32_t& value) {
+            if (cGameState* state = cGameState::GetCurrent())
+                state->*member = value;
+        });
+}
+
+// A medal time of the resources panel; nothing while the panel is the silent one.
+cPropertyBinder* MedalTime(float cResourcePanel::cMedalTimes::*member)
+{
+    auto times = []() -> cResourcePanel::cMedalTimes* {
+        auto* panel = dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+        return panel ? &panel->GetMedalTimes() : nullptr;
+    };
+    return new cAccessorBinder<cFloatText>(
+        [times, member](float& value) {
+            if (const cResourcePanel::cMedalTimes* medals = times())
+                value = medals->*member;
+        },
+        [times, member](const float& value) {
+            if (cResourcePanel::cMedalTimes* medals = times())
+                medals->*member = value;
+        });
+}
+
+} // namespace
+
+void cLevel::BindLevelVariables()
+{
+    cPropertyMap& properties = GetProperties();
+    cPropertyTable& table = properties.GetTable();
+    // Accepted from older settings files and ignored.
+    table.Bind("road_load", new cAccessorBinder<cStringText>(nullptr, nullptr));
+    properties.BindFloat("drown_probability", &m_drownProbability);
+    table.Bind("max_people", GameStateNumber(&cGameState::m_nMaxPeople));
+    table.Bind("initial_people", GameStateNumber(&cGameState::m_nPeople));
+    table.Bind("gold_time", MedalTime(&cResourcePanel::cMedalTimes::gold));
+    table.Bind("silver_time", MedalTime(&cResourcePanel::cMedalTimes::silver));
+    table.Bind("bronze_time", MedalTime(&cResourcePanel::cMedalTimes::bronze));
+    properties.BindFloat("refill_check", &m_refillCheck);
+    properties.BindFloat("repair_check", &m_repairCheck);
+    properties.BindFloat("drown_check", &m_drownCheck);
+    properties.BindFloat("random_event_check", &m_randomEventCheck);
+    table.Bind("money", GameStateNumber(&cGameState::m_nMoney));
+    table.Bind("workers", GameStateNumber(&cGameState::m_nWorkers));
+    table.Bind("materials", GameStateNumber(&cGameState::m_nMaterials));
+    m_randomStart = -1.0f;
+}

@@ -1,0 +1,115 @@
+#include "tests/e2e/ContentGame.h"
+#include "tests/e2e/MainMenuPixels.h"
+#include "tests/support/TitledWindow.h"
+#include "tests/support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace {
+
+using ScreenPixels::Share;
+using ScreenPixels::sRgb;
+
+constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
+constexpr double kStepSeconds = 30.0;
+constexpr const char* kTitle = "Loading...";
+
+// Colours only one thing on screen has: the first location's slope (its scene's 0.84 0.88 0.94), the panel's dark
+// strip (also the in-game menu's back), the "start" sign and the question box's buttons (0.3 0.55 0.9).
+constexpr sRgb kSlope = {214, 224, 240};
+constexpr sRgb kStrip = {26, 43, 82};
+constexpr sRgb kStartSign = {255, 214, 77};
+constexpr sRgb kQuestionButton = {77, 140, 230};
+
+// Points of the logical screen (1024 by 768, y up in the scenes) as fractions of the window from its top-left.
+struct sPoint
+{
+    double x, y;
+};
+constexpr sPoint kStartButton = {512.0 / 1024, (768.0 - 400) / 768};
+constexpr sPoint kMenuButton = {960.0 / 1024, (768.0 - 748) / 768};
+constexpr sPoint kToMainMenu = {512.0 / 1024, (768.0 - 384) / 768};
+constexpr sPoint kYes = {412.0 / 1024, (768.0 - 304) / 768};
+
+// The game opens the first location through the level hook, plays it from its "start" sign, and leaves it through
+// the in-game menu's "Main menu" and the question box.
+class LevelScreenTest : public ::testing::Test, protected cContentGame
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
+    bool WaitForLog(const std::string& text, double seconds = kStepSeconds) const
+    {
+        return WaitForFileText(LogPath(), text, seconds);
+    }
+    // Screenshots until the condition holds for one of them, or the time is up; the last one stays in `image`.
+    bool WaitForScreen(TitledWindow& window, const std::function<bool()>& shows, double seconds = kStepSeconds)
+    {
+        return WaitUntil(seconds, [&] { return window.Capture(image) && shows(); }, std::chrono::milliseconds(250));
+    }
+    // Clicks the point until the screen shows what the click leads to: a click that reaches the game during a slow
+    // frame may be seen before the button can take it.
+    bool ClickUntil(TitledWindow& window, const sPoint& point, const std::function<bool()>& shows)
+    {
+        return WaitUntil(kStepSeconds, [&] {
+            return window.ClickAt(point.x, point.y) && WaitForScreen(window, shows, 3.0);
+        });
+    }
+    void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
+
+    cWindowImage image;
+};
+
+TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMenu)
+{
+    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+    options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
+    ChildProcess game(options);
+    ASSERT_TRUE(game.Started());
+    TitledWindow window(display.Display(), kTitle, &game);
+    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
+
+    // The level is built and shown, its script loads it and initialises it from its settings file, and the panel
+    // takes the numbers.
+    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kStartSeconds)) << Log();
+    EXPECT_TRUE(WaitForLog("location1: the level is loading")) << Log();
+    EXPECT_TRUE(WaitForLog("location1: start 1 initialised")) << Log();
+    // The money is the settings' 1000 plus what the player's research adds.
+    EXPECT_TRUE(WaitForLog("money, 5 workers and 40 materials")) << Log();
+
+    // The meadow with its slope in the upper right over the panel's strip, frozen behind the "start" sign.
+    const bool shown = WaitForScreen(window, [&] {
+        return Share(image, 0.81, 0.825, kStrip) > 0.5 && Share(image, 0.2, 0.3, kSlope) > 0.2 &&
+               Share(image, 0.46, 0.5, kStartSign) > 0.05;
+    });
+    KeepScreenshot("level_location1");
+    ASSERT_TRUE(shown) << "waited for the level's pixels: strip " << Share(image, 0.81, 0.825, kStrip) << ", slope "
+                       << Share(image, 0.2, 0.3, kSlope) << ", start sign " << Share(image, 0.46, 0.5, kStartSign);
+
+    // "start" lets the level run; the menu button opens the in-game menu, "Main menu" asks, "yes" leaves.
+    ASSERT_TRUE(ClickUntil(window, kStartButton, [&] { return Share(image, 0.46, 0.5, kStartSign) < 0.01; }))
+        << "waited for the start sign to go";
+    KeepScreenshot("level_started");
+    const bool menuShown = ClickUntil(window, kMenuButton, [&] { return Share(image, 0.35, 0.65, kStrip) > 0.15; });
+    KeepScreenshot("level_menu");
+    ASSERT_TRUE(menuShown) << "waited for the in-game menu";
+    ASSERT_TRUE(ClickUntil(window, kToMainMenu, [&] { return Share(image, 0.58, 0.63, kQuestionButton) > 0.05; }))
+        << "waited for the question box";
+    ASSERT_TRUE(ClickUntil(window, kYes, [&] { return Share(image, 0.58, 0.63, kQuestionButton) < 0.01; }))
+        << "waited for the question box to go";
+
+    // Back at the main menu; the level has gone once it closed.
+    EXPECT_TRUE(WaitForLog("The main menu shows again")) << Log();
+    EXPECT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
+    EXPECT_TRUE(WaitForScreen(window, [&] { return MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kUncoveredButtonRows; }))
+        << "waited for the main menu's buttons";
+    KeepScreenshot("level_left");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("that part of the level is left out"), std::string::npos) << log;
+    EXPECT_EQ(log.find("load_xml(\"location1_settings\")"), std::string::npos) << log;
+}
+
+} // namespace

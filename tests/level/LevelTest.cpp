@@ -1,0 +1,625 @@
+#include "engine/core/io/cMemoryStream.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptServer.h"
+#include "engine/core/script/cScriptStack.h"
+#include "engine/scene/neighbours/cLevelService.h"
+#include "engine/sound/cSoundManager.h"
+#include "game/buildings/cBuildingHost.h"
+#include "game/level/cLevel.h"
+#include "game/level/cResourcePanel.h"
+#include "game/level/cScenarioAction.h"
+#include "game/level/cWorkCar.h"
+#include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
+#include "tests/level/FieldTestSupport.h"
+#include "tools/soundwriter/SoundWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// The fixture location "location12": a field of 6 by 4 cells, the stuff, tourists, helicopter, income effect and
+// pop-ups of every level, two sounds of the level's table, the building types of the field tests plus "kiosk",
+// which is offered for sale every 30 s, and a script that reports each call through "probe".
+constexpr const char* kLocation = "location12";
+// Its buildings stand from the start: its script places them.
+constexpr const char* kFallLocation = "location15";
+constexpr int kWidth = 6;
+constexpr int kHeight = 4;
+
+constexpr const char* kConfig = R"(<config><building_config>
+    <building name="hut" pad_type="land" size="1, 1" income="0" materials="0" worker="0" periodicity_buy_time="0"/>
+    <building name="shed" pad_type="land" size="1, 1" income="0" materials="0" worker="2" periodicity_buy_time="0"/>
+    <building name="kiosk" pad_type="land" size="1, 1" income="0" materials="0" worker="0" periodicity_buy_time="30"/>
+</building_config></config>)";
+
+constexpr const char* kScript = R"(
+probe("loaded")
+function OnLoading() probe("OnLoading") end
+function Initialize() probe("Initialize") end
+function on_goal_closed() probe("on_goal_closed") end
+function on_game_started() probe("on_game_started") end
+)";
+
+constexpr const char* kFallScript = R"(
+function Initialize()
+    place(0, 20, true) place(1, 3, true) place(2, -1, true) place(3, 0, true) place(4, 1, false)
+    place(5, 3, true) place(6, 10, true)
+end
+function on_game_started() probe("on_game_started") end
+)";
+
+constexpr const char* kSettings = R"(<location12_settings>
+    <settings money="1234" workers="3" max_people="9" drown_probability="2.5" gold_time="90" road_load="7"/>
+</location12_settings>)";
+
+// What the level script saw at each call: the function and the player's numbers and the grid's buildings then.
+struct sProbe
+{
+    std::string function;
+    int32_t money, workers, busyWorkers, materials;
+    size_t goals, buildings;
+};
+std::vector<sProbe> g_probes;
+
+void OnProbe(cScriptStack* stack)
+{
+    std::string function;
+    stack->GetString(1, function);
+    const cGameState* state = cGameState::GetCurrent();
+    cLevel* level = cLevel::GetCurrent();
+    g_probes.push_back({function, state->m_nMoney, state->m_nWorkers, state->m_nBusyWorkers, state->m_nMaterials,
+                        state->m_goals.size(), level ? level->GetGrid().GetBuildings().size() : 0});
+}
+
+// A building whose place in the opening fall the test sets.
+class cKindBuilding : public cBuilding
+{
+public:
+    using cBuilding::cBuilding;
+    int32_t GetKindIndex() const override { return kind; }
+    int32_t kind = -1;
+};
+cBuilding* MakeKindBuilding(const std::string& type, cGameObject* parent)
+{
+    return new cKindBuilding(type, parent);
+}
+
+// place(cell, sort key, owned): a hut on the current level's grid, standing at once.
+void OnPlace(cScriptStack* stack)
+{
+    int32_t cell = 0, kind = 0;
+    bool owned = true;
+    stack->GetInt(1, cell);
+    stack->GetInt(2, kind);
+    stack->GetBool(3, owned);
+    cBuilding* building = cLevel::GetCurrent()->GetGrid().PlaceBuilding(cell, "hut", true);
+    static_cast<cKindBuilding*>(building)->kind = kind;
+    building->SetOwned(owned);
+}
+
+// The research configuration: the level's research bonuses are special buildings of it.
+class cBonusResearch : public cResearchButtons
+{
+public:
+    void GetAllButtons(std::vector<std::string>& names) const override { GetSpecialBuildings(names); }
+    void GetSpecialBuildings(std::vector<std::string>& names) const override { names = {"str", "tour", "dop"}; }
+    void GetAvailableButtons(std::vector<std::string>&, int32_t) const override {}
+};
+cBonusResearch g_research;
+cResearchButtons* GetBonusResearch()
+{
+    return &g_research;
+}
+
+// The game panel as the level sees it: a form with the in-game menu as a child and the real resources panel.
+// "Frozen" blocks the level, as the real panel's freeze flag does.
+class cTestPanel : public cGameForm, public cSilentGamePanel
+{
+public:
+    cTestPanel() : cGameForm("game_panel")
+    {
+        menu = new cGameObject("in_game_options", this);
+        resources = std::make_unique<cResourcePanel>(*this);
+    }
+    ~cTestPanel() override { resources.reset(); }
+    bool IsBlocking() const override { return frozen; }
+    bool IsFrozen() const override { return frozen; }
+    void SetFrozen(bool on) override { frozen = on; }
+    void Reset() override { ++resets; }
+    cResourcePanelPart& GetResources() override { return *resources; }
+
+    cGameObject* menu = nullptr;
+    std::unique_ptr<cResourcePanel> resources;
+    bool frozen = false;
+    int resets = 0;
+};
+
+std::string Wav()
+{
+    sSampleBuffer sound;
+    sound.samples.assign(4410, 0.25f);
+    return WavFile(sound, 16);
+}
+
+std::string Scene(const std::string& name, const std::string& body)
+{
+    return "<" + name + ">" + body + "</" + name + ">";
+}
+
+class LevelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_probes.clear();
+        WriteContent();
+        kit.Start();
+        state.MakeCurrent();
+        SetResearchButtonsGetter(&GetBonusResearch);
+        for (const char* research : {"str", "tour", "dop"})
+            state.m_researchLevels[research] = 0;
+        cScriptServer::GetInstance()->RegisterFunction("probe", MakeFunctor(&OnProbe));
+        cScriptServer::GetInstance()->RegisterFunction("place", MakeFunctor(&OnPlace));
+        panel = std::make_unique<cTestPanel>();
+        SetGamePanelService(panel.get());
+        cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+        library->LoadConfig();
+        for (const char* type : {"hut", "shed", "kiosk"})
+        {
+            library->PreloadModel(type);
+            library->RegisterCreator(library->GetCreators(), type, &MakeKindBuilding);
+        }
+    }
+    void TearDown() override
+    {
+        SetGamePanelService(nullptr);
+        SetResearchButtonsGetter(nullptr);
+    }
+
+    void WriteContent()
+    {
+        kit.WriteData("building_config.xml", kConfig);
+        kit.WriteData("models/field.gscene", field_test::FieldModel(kWidth, kHeight));
+        std::vector<uint8_t> overlay;
+        EncodePng(MakeFieldOverlay(), overlay);
+        kit.WriteData("textures/field_overlay.png", std::string(overlay.begin(), overlay.end()));
+        for (const char* location : {kLocation, kFallLocation})
+            kit.WriteScene(location, Scene(location, "<geometry name=\"field\" model=\"field\" width=\"6\" "
+                                                     "height=\"4\"/>"));
+        kit.WriteScene("stuff", Scene("stuff", "<object name=\"snowflake\"/><object name=\"eagle_01\"/>"));
+        for (const char* tourist : {"tourist", "tourist_1", "tourist_2", "tourist_3"})
+            kit.WriteScene(tourist, Scene(tourist, "<object name=\"tourist\"><object name=\"focus\"/></object>"
+                                                   "<object name=\"rescue\"/>"));
+        kit.WriteScene("helicopter", Scene("helicopter", "<object name=\"helicopter\"/>"));
+        kit.WriteScene("income_tourist", Scene("income_tourist", "<object name=\"income\"><object "
+                                                                 "name=\"money\"/></object>"));
+        for (const char* popup : {"hotel_popup", "rating_popup", "income_popup", "help_popup", "hq_popup"})
+            kit.WriteScene(popup, Scene(popup, "<object name=\"window\"/>"));
+        for (const char* type : {"hut", "shed", "kiosk"})
+            kit.WriteScene(type, Scene(type, "<object name=\"parent\"/><object name=\"pb\"/>"));
+        kit.WriteScene("building_bars", "<building_bars><object name=\"bar\"/></building_bars>");
+        kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
+        kit.WriteData("sounds/place_building.wav", Wav());
+        kit.WriteData("sounds/track02game.wav", Wav());
+        kit.WriteScript(kLocation, kScript);
+        kit.WriteScript(kFallLocation, kFallScript);
+        kit.WriteData("location12_settings.xml", kSettings);
+    }
+
+    // A level of the location under the scene root, as the game attaches it.
+    cLevel* MakeLevel(const std::string& name = kLocation)
+    {
+        auto* level = new cLevel(name, cLocationDesc{name, {}});
+        level->SetParent(&GetSceneManager()->GetRoot(), false);
+        return level;
+    }
+    cKindBuilding* Place(cLevel& level, int cell, const char* type, int32_t kind, bool owned = true)
+    {
+        auto* building = static_cast<cKindBuilding*>(level.GetGrid().PlaceBuilding(cell, type, true));
+        building->kind = kind;
+        building->SetOwned(owned);
+        return building;
+    }
+    std::vector<std::string> ProbedFunctions() const
+    {
+        std::vector<std::string> names;
+        for (const sProbe& probe : g_probes)
+            names.push_back(probe.function);
+        return names;
+    }
+
+    cGameLogicKit kit;
+    cGameState state;
+    std::unique_ptr<cTestPanel> panel;
+};
+
+TEST_F(LevelTest, ConstructionBuildsEveryPartAndCallsOnLoading)
+{
+    CaptureStderr();
+    cLevel* level = MakeLevel();
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("left out"), std::string::npos) << log;
+
+    EXPECT_EQ(level->GetName(), kLocation);
+    EXPECT_NE(level->FindChild("snowflake"), nullptr) << "the stuff is built into the level";
+    EXPECT_EQ(level->GetGrid().GetWidth(), kWidth);
+    EXPECT_EQ(level->GetGrid().GetHeight(), kHeight);
+    EXPECT_EQ(level->GetTouristWait()->GetName(), "wait");
+    EXPECT_EQ(level->GetTouristWait()->GetNode().GetLocalMatrix().m[3][0], -1000.0f);
+    ASSERT_NE(level->GetHelicopter(), nullptr);
+    EXPECT_FALSE(level->GetHelicopter()->IsVisible());
+    EXPECT_NE(level->GetHelicopter()->FindChild("helicopter"), nullptr);
+    ASSERT_NE(level->GetIncomeTourist(), nullptr);
+    EXPECT_FALSE(level->GetIncomeTourist()->IsVisible());
+    EXPECT_NE(level->GetIncomeTourist()->FindByPath("income/money"), nullptr);
+    for (int i = 0; i < cLevel::kTouristCount; ++i)
+    {
+        cGameObject* tourist = level->GetDrowningTourist(i);
+        ASSERT_NE(tourist, nullptr) << i;
+        EXPECT_EQ(tourist->GetName(), "tourist") << "the first child of the built tourist " << i;
+        EXPECT_NE(tourist->FindChild("focus"), nullptr) << i;
+        EXPECT_FALSE(tourist->IsVisible()) << i;
+    }
+    ASSERT_EQ(level->GetPopups().size(), 5u);
+    for (const cSceneTreeHandle& popup : level->GetPopups())
+        EXPECT_TRUE(popup) << "every pop-up scene stays loaded while the level lives";
+    EXPECT_EQ(level->GetLevelNumber(), 12);
+    EXPECT_EQ(ProbedFunctions(), (std::vector<std::string>{"loaded", "OnLoading"}));
+    EXPECT_EQ(panel->resources->GetIncomeReceiver(), level);
+}
+
+TEST_F(LevelTest, TheSoundTableHoldsTheSoundsThereArePlaysThemOnceAndIgnoresTheRest)
+{
+    cLevel* level = MakeLevel();
+    std::vector<std::string> keys;
+    for (const auto& [key, sound] : level->GetSounds())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"music", "place_building"}))
+        << "only the sounds the content has: \"music\" is \"track02game\"";
+    cSoundManager* sounds = cSoundManager::GetInstance();
+    level->PlaySound("place_building");
+    level->PlaySound("drown");
+    level->PlaySound("no_such_key");
+    EXPECT_TRUE(sounds->IsSoundPlaying(cSoundHandle("place_building")));
+    EXPECT_EQ(sounds->GetSoundCount(), 1u) << "keys without a sound play nothing";
+    level->StopSound("place_building");
+    kit.Step();
+    EXPECT_FALSE(sounds->IsSoundPlaying(cSoundHandle("place_building")));
+    level->Show();
+    EXPECT_EQ(sounds->GetMusicCount(), 1u) << "the level's music starts when it shows";
+}
+
+TEST(LevelNumber, IsTheNumberAfterTheFirstNOrOfTheWholeName)
+{
+    const std::map<std::string, int32_t> cases = {
+        {"location12", 12}, {"abc", 0}, {"location", 0}, {"12", 12}, {"town5", 5}, {"snow7", 0},
+        {"location7b", 7}, {"location99999999999", INT32_MAX}, // a run of digits stops at the 32-bit limit
+    };
+    for (const auto& [name, number] : cases)
+        EXPECT_EQ(ParseLevelNumber(name), number) << name;
+}
+
+TEST_F(LevelTest, MissingChildrenAreLoggedAndTheirFeaturesSkipped)
+{
+    // The content has neither a scene nor a script of "location3".
+    CaptureStderr();
+    cLevel* level = MakeLevel("location3");
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("has no scene \"location3\""), std::string::npos) << log;
+    EXPECT_NE(log.find("has no child \"field\""), std::string::npos) << log;
+    EXPECT_EQ(level->GetGrid().GetWidth(), 0);
+    EXPECT_EQ(level->GetLevelNumber(), 3);
+    level->Show();
+    kit.StepFrames(3);
+    EXPECT_EQ(level->GetState(), cGameForm::STATE_WORKING);
+}
+
+TEST_F(LevelTest, TheStartSequenceResetsTheLevelBeforeInitialize)
+{
+    cLevel* level = MakeLevel();
+    Place(*level, 0, "hut", 1);
+    state.m_nMoney = 700;
+    state.m_nWorkers = 4;
+    state.m_nBusyWorkers = 2;
+    state.m_nMaterials = 30;
+    state.m_goals["old"] = {};
+    g_probes.clear();
+    level->Show();
+    ASSERT_EQ(ProbedFunctions(), std::vector<std::string>{"Initialize"});
+    const sProbe& seen = g_probes.front();
+    EXPECT_EQ(seen.money, 0);
+    EXPECT_EQ(seen.workers, 0);
+    EXPECT_EQ(seen.busyWorkers, 0);
+    EXPECT_EQ(seen.materials, 0);
+    EXPECT_EQ(seen.goals, 0u);
+    EXPECT_EQ(seen.buildings, 0u) << "the grid was initialised again";
+    EXPECT_EQ(panel->resets, 1) << "the panel was reset before the script ran";
+    EXPECT_TRUE(panel->frozen) << "the level waits for its start sign";
+    EXPECT_TRUE(level->m_justStarted);
+}
+
+TEST_F(LevelTest, ResearchBonusesFollowTheUnlockedResearches)
+{
+    struct sCase
+    {
+        std::map<std::string, int> levels;
+        float repair, upgrade, build;
+        int32_t touristKinds;
+        int32_t money;
+        int32_t capacityAdded;
+        float medalAdded;
+    };
+    const sCase cases[] = {
+        {{}, 1.0f, 1.0f, 1.0f, 1, 0, 0, 0.0f},
+        {{{"str", 1}}, 0.75f, 1.0f, 1.0f, 1, 0, 0, 0.0f},
+        {{{"str", 3}}, 0.75f, 0.75f, 0.75f, 1, 0, 0, 0.0f},
+        {{{"tour", 1}}, 1.0f, 1.0f, 1.0f, 2, 0, 0, 0.0f},
+        {{{"tour", 2}}, 1.0f, 1.0f, 1.0f, 3, 0, 0, 0.0f},
+        {{{"tour", 3}}, 1.0f, 1.0f, 1.0f, 4, 0, 0, 0.0f},
+        {{{"dop", 1}}, 1.0f, 1.0f, 1.0f, 1, 5000, 0, 0.0f},
+        {{{"dop", 2}}, 1.0f, 1.0f, 1.0f, 1, 5000, 2, 0.0f},
+        {{{"dop", 3}, {"str", 2}, {"tour", 3}}, 0.75f, 0.75f, 1.0f, 4, 5000, 2, 30.0f},
+    };
+    cLevel* level = MakeLevel();
+    for (const sCase& c : cases)
+    {
+        std::string label;
+        for (const char* research : {"str", "tour", "dop"})
+        {
+            const auto it = c.levels.find(research);
+            state.m_researchLevels[research] = it == c.levels.end() ? 0 : it->second;
+            label += std::string(research) + "=" + std::to_string(state.m_researchLevels[research]) + " ";
+        }
+        cResourcePanel::cMedalTimes& times = panel->resources->GetMedalTimes();
+        times = {100.0f, 200.0f, 300.0f};
+        state.m_nPeople = 6;
+        level->StartSequence();
+        EXPECT_FLOAT_EQ(level->m_repairTimeFactor, c.repair) << label;
+        EXPECT_FLOAT_EQ(level->m_upgradeTimeFactor, c.upgrade) << label;
+        EXPECT_FLOAT_EQ(level->m_buildTimeFactor, c.build) << label;
+        EXPECT_EQ(level->m_touristKinds, c.touristKinds) << label;
+        EXPECT_EQ(state.m_nMoney, c.money) << label;
+        EXPECT_EQ(panel->resources->GetCapacity(), 6 + c.capacityAdded) << label;
+        EXPECT_FLOAT_EQ(times.gold, 100.0f + c.medalAdded) << label;
+        EXPECT_FLOAT_EQ(times.silver, 200.0f + c.medalAdded) << label;
+        EXPECT_FLOAT_EQ(times.bronze, 300.0f + c.medalAdded) << label;
+    }
+}
+
+TEST_F(LevelTest, ShowBuildsThePeriodicActionsAndRestartKeepsThemAndRecopiesTheSettingsEvents)
+{
+    cLevel* level = MakeLevel();
+    level->m_drownCheck = 7.0f;
+    level->Show();
+    const auto& periodic = level->GetPeriodicActions();
+    ASSERT_EQ(periodic.size(), 4u);
+    EXPECT_EQ(periodic[0]->GetKind(), "drown_tourist");
+    EXPECT_FLOAT_EQ(periodic[0]->m_period, 7.0f);
+    EXPECT_EQ(periodic[0]->m_parameters, std::vector<std::string>{"1"});
+    const std::vector<std::string> types = {"hut", "kiosk", "shed"}; // the library's name order
+    EXPECT_EQ(periodic[1]->GetKind(), "run_out_of_stock");
+    EXPECT_FLOAT_EQ(periodic[1]->m_period, 10.0f);
+    EXPECT_EQ(periodic[1]->m_parameters, types);
+    EXPECT_EQ(periodic[2]->GetKind(), "breakdown");
+    EXPECT_FLOAT_EQ(periodic[2]->m_period, 20.0f);
+    EXPECT_EQ(periodic[2]->m_parameters, types);
+    EXPECT_EQ(periodic[3]->GetKind(), "sale_by_type");
+    EXPECT_FLOAT_EQ(periodic[3]->m_period, 30.0f);
+    EXPECT_FLOAT_EQ(periodic[3]->m_offerTime, 20.0f);
+    EXPECT_EQ(periodic[3]->m_parameters, std::vector<std::string>{"kiosk"});
+    std::vector<const cScenarioAction*> before;
+    for (const auto& action : periodic)
+        before.push_back(action.get());
+
+    // Events the settings file gave after the start are scheduled only from the next start on.
+    level->GetSettingsEvents().push_back(CreateScenarioAction("message"));
+    level->GetSettingsEvents().push_back(CreateScenarioAction("breakdown"));
+    EXPECT_TRUE(level->GetScheduledEvents().empty());
+    g_probes.clear();
+    level->OnRestart(nullptr);
+    ASSERT_EQ(level->GetScheduledEvents().size(), 2u);
+    EXPECT_EQ(level->GetScheduledEvents()[0], level->GetSettingsEvents()[0].get());
+    EXPECT_EQ(level->GetScheduledEvents()[1], level->GetSettingsEvents()[1].get());
+    ASSERT_EQ(periodic.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(periodic[i].get(), before[i]) << "restart keeps periodic action " << i;
+    EXPECT_EQ(ProbedFunctions(), (std::vector<std::string>{"loaded", "Initialize", "on_goal_closed"}))
+        << "the script is loaded anew (without \"OnLoading\"), started, and the goals window opened";
+}
+
+TEST_F(LevelTest, ALevelWithoutItsScriptStillRunsAndLeavesThroughOnMap)
+{
+    cLevel* level = MakeLevel("location4");
+    ASSERT_EQ(level->GetScript(), nullptr);
+    std::vector<cGameObject*> stopped;
+    struct sStopRecorder
+    {
+        std::vector<cGameObject*>* list;
+        void OnStop(cGameObject* sender) { list->push_back(sender); }
+    } recorder{&stopped};
+    level->SetEventHandler("on_level_stop", MakeFunctor(&recorder, &sStopRecorder::OnStop));
+    level->Show();
+    kit.StepFrames(3);
+    EXPECT_EQ(level->GetState(), cGameForm::STATE_WORKING);
+    panel->frozen = false;
+    kit.StepFrames(30);
+    EXPECT_GT(level->GetGameTime(), 0.4f) << "its clock runs once the panel lets it";
+    panel->menu->FireEvent("on_map");
+    EXPECT_EQ(stopped, std::vector<cGameObject*>{level});
+    EXPECT_EQ(cLevel::GetFinished(), level);
+}
+
+TEST_F(LevelTest, TheOpeningFallDropsOwnedBuildingsBySortKeyThenStartsPlay)
+{
+    // Its script's Initialize places the buildings, as a settings file would: hut keys 20, 3, -1, 0, 1 (not
+    // owned), 3, 10 on cells 0 to 6.
+    cLevel* level = MakeLevel(kFallLocation);
+    level->Show();
+    std::vector<int32_t> keys;
+    for (const cBuilding* building : level->GetFallQueue())
+        keys.push_back(building->GetKindIndex());
+    EXPECT_EQ(keys, (std::vector<int32_t>{-1, 3, 3, 10, 20})) << "ascending; 0 and buildings not owned stay out";
+    const std::vector<cBuilding*>& grid = level->GetGrid().GetBuildings();
+    ASSERT_EQ(grid.size(), 7u);
+    EXPECT_EQ(level->GetFallQueue()[1], grid[1]) << "equal keys keep the order they were placed in";
+    EXPECT_EQ(level->GetFallQueue()[2], grid[5]);
+
+    // Nothing drops while the goals window is open or the panel holds the level.
+    kit.StepFrames(3);
+    EXPECT_TRUE(level->m_fallEnabled) << "the goals window closed (at once, while there is none)";
+    EXPECT_EQ(level->GetFallQueue().size(), 5u) << "the start sign holds the level";
+    panel->frozen = false;
+    kit.Step(0.01f);
+    EXPECT_EQ(level->GetFallQueue().size(), 4u) << "the first drops at once";
+    kit.Step(0.2f);
+    EXPECT_EQ(level->GetFallQueue().size(), 4u);
+    kit.Step(0.11f);
+    EXPECT_EQ(level->GetFallQueue().size(), 3u) << "the next 0.3 s later";
+    g_probes.clear();
+    for (int i = 0; i < 5; ++i)
+        kit.Step(0.31f);
+    EXPECT_TRUE(level->GetFallQueue().empty());
+    EXPECT_TRUE(level->m_gameStarted);
+    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"on_game_started"});
+}
+
+TEST_F(LevelTest, BuildingsWaitingForWorkersAreOfferedTheStartEveryFrameAndForgottenWhenTheyGo)
+{
+    cLevel* level = MakeLevel();
+    level->Show();
+    panel->frozen = false;
+    kit.StepFrames(2);
+    cBuilding* hut = level->GetGrid().PlaceBuilding(0, "hut", false);
+    cBuilding* shed = level->GetGrid().PlaceBuilding(1, "shed", false);
+    ASSERT_EQ(level->GetPendingBuildings(), (std::vector<cBuilding*>{hut, shed}));
+    kit.Step();
+    EXPECT_EQ(level->GetPendingBuildings(), std::vector<cBuilding*>{shed})
+        << "the hut needs no workers and starts; the shed's two workers have no car";
+    level->RemoveBuilding(shed);
+    delete shed;
+    EXPECT_TRUE(level->GetPendingBuildings().empty());
+    cBuilding* again = level->GetGrid().PlaceBuilding(1, "shed", false);
+    ASSERT_EQ(level->GetPendingBuildings(), std::vector<cBuilding*>{again});
+    delete again; // a building destroyed with the tree, without RemoveBuilding
+    EXPECT_TRUE(level->GetPendingBuildings().empty());
+}
+
+// Calls a level script function from a script of its own, as a quest script would after the level went.
+void CallFromScript(const std::string& chunk)
+{
+    cScriptInterface* script = cScriptServer::GetInstance()->CreateInterface("late");
+    cMemoryStream bytes;
+    bytes.Write(chunk.data(), chunk.size());
+    script->RunChunk(bytes);
+    cScriptServer::DestroyInterface(script);
+}
+
+TEST_F(LevelTest, ALevelThatGoesClearsEveryPointerThatNamesIt)
+{
+    cLevel* level = MakeLevel();
+    const cBuildingHost* host = level;
+    EXPECT_EQ(cLevel::GetCurrent(), level);
+    EXPECT_EQ(cLevel::GetLastCreated(), level);
+    EXPECT_EQ(GetSceneManager()->GetLevel().GetCurrentLevel(), level);
+    EXPECT_EQ(&GetBuildingHost(), host);
+    EXPECT_EQ(panel->resources->GetGround()->grid, &level->GetGrid());
+    panel->menu->FireEvent("on_map");
+    EXPECT_EQ(cLevel::GetFinished(), level);
+
+    delete level;
+    EXPECT_EQ(cLevel::GetCurrent(), nullptr);
+    EXPECT_EQ(cLevel::GetLastCreated(), nullptr);
+    EXPECT_EQ(cLevel::GetFinished(), nullptr);
+    EXPECT_EQ(GetSceneManager()->GetLevel().GetCurrentLevel(), nullptr) << "the silent level answers again";
+    EXPECT_NE(&GetBuildingHost(), host) << "the silent host answers the buildings again";
+    EXPECT_EQ(panel->resources->GetIncomeReceiver(), nullptr);
+    EXPECT_EQ(panel->resources->GetGround(), nullptr);
+    // Its handlers and script functions went with it (under ASan a call into it would be a use after free).
+    panel->menu->FireEvent("on_map");
+    panel->menu->FireEvent("on_restart");
+    panel->FireEvent("on_build");
+    CallFromScript("set_loc_var('a', 'b') play_time(5) allow_drow(false)");
+    EXPECT_EQ(cLevel::GetFinished(), nullptr);
+}
+
+TEST_F(LevelTest, AnOlderLevelGoingLeavesTheNewerOnesPointersAndFunctions)
+{
+    cLevel* first = MakeLevel();
+    cLevel* second = MakeLevel();
+    EXPECT_EQ(cLevel::GetCurrent(), second);
+    delete first;
+    EXPECT_EQ(cLevel::GetCurrent(), second);
+    EXPECT_EQ(GetSceneManager()->GetLevel().GetCurrentLevel(), second);
+    EXPECT_EQ(&GetBuildingHost(), static_cast<cBuildingHost*>(second));
+    CallFromScript("set_loc_var('kept', 'yes')");
+    std::string kept;
+    second->GetLocationVars().GetText("kept", kept);
+    EXPECT_EQ(kept, "yes");
+    panel->menu->FireEvent("on_map");
+    EXPECT_EQ(cLevel::GetFinished(), second);
+}
+
+TEST_F(LevelTest, AClosedLevelIsDeletedAfterTheFrameWalkAndAClosedLastLevelWhenTheNextIsMade)
+{
+    cLevel* level = MakeLevel();
+    level->Show();
+    kit.StepFrames(3);
+    level->Hide();
+    // The whole close runs inside the scene's walk: the level only asks, and goes after the walk.
+    for (int i = 0; i < 10 && cLevel::GetLastCreated() == level; ++i)
+        kit.Step();
+    EXPECT_EQ(cLevel::GetLastCreated(), nullptr) << "the closed level was deleted";
+
+    // A closed level that was never attached goes when the next one is made, at the scene's next update.
+    auto* detached = new cLevel(kLocation, cLocationDesc{});
+    detached->Show();
+    detached->Hide();
+    for (int i = 0; i < 10 && detached->GetState() != cGameForm::STATE_CLOSED; ++i)
+        detached->Update(cGameLogicKit::kFrameTime);
+    EXPECT_EQ(cLevel::GetLastCreated(), detached);
+    cLevel* next = MakeLevel();
+    kit.Step();
+    EXPECT_EQ(cLevel::GetLastCreated(), next);
+    EXPECT_EQ(cLevel::GetCurrent(), next);
+}
+
+TEST_F(LevelTest, ScriptFunctionsKeepLocationVariablesAndLevelFlags)
+{
+    cLevel* level = MakeLevel();
+    CallFromScript("set_loc_var('weather', 'snow') play_time(12.5) allow_demolish(true) allow_drow(false) "
+                   "set_fall(true) start_random_at(40) stop_level(true) "
+                   "set_loc_var('copy', get_loc_var('weather') .. get_loc_var('never_set') .. '!')");
+    std::string copy;
+    level->GetLocationVars().GetText("copy", copy);
+    EXPECT_EQ(copy, "snow!") << "a variable never set reads as an empty text";
+    EXPECT_FLOAT_EQ(level->GetGameTime(), 12.5f);
+    EXPECT_TRUE(level->m_demolishLocked);
+    EXPECT_FALSE(level->m_drowningAllowed);
+    EXPECT_TRUE(level->m_fallEnabled);
+    EXPECT_FLOAT_EQ(level->m_randomStart, 40.0f);
+    EXPECT_TRUE(level->m_dialogPause);
+    CallFromScript("load_xml('location12_settings') stop_level(false)");
+    EXPECT_FALSE(level->m_dialogPause);
+    EXPECT_EQ(state.m_nMoney, 1234);
+    EXPECT_EQ(state.m_nWorkers, 3);
+    EXPECT_EQ(state.m_nMaxPeople, 9);
+    EXPECT_FLOAT_EQ(level->m_drownProbability, 2.5f);
+    EXPECT_FLOAT_EQ(panel->resources->GetMedalTimes().gold, 90.0f);
+    EXPECT_EQ(level->GetPropertyString("road_load"), "") << "accepted and ignored";
+    CallFromScript("worker_speed(150)");
+    EXPECT_FLOAT_EQ(cWorkCar::GetWorkCarSpeed(), 150.0f);
+    cWorkCar::SetWorkCarSpeed(100.0f);
+}
+
+} // namespace
