@@ -160,8 +160,6 @@ public:
     virtual void OnSelected() {}
     virtual void OnDeselected() {}
     virtual bool MeetsRequirement(const std::string& /*action*/, int32_t /*number*/) const { return true; }
-    // -1 for plain buildings (the sort key of the derived ones).
-    virtual int32_t GetKindIndex() const { return -1; }
 
     // The award its placement earned, shown when its construction ends; 0 for none.
     void SetPendingAward(int32_t award) { m_pendingAward = award; }
