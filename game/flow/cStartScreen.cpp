@@ -10,9 +10,13 @@
 #include "game/flow/links/cExternalLinks.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
+#include "game/progress/awards/cAwardRoom.h"
+#include "game/progress/awards/cAwardWindow.h"
+#include "game/progress/goals/cGoalsWindow.h"
 
 #include <array>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -83,11 +87,28 @@ void cStartScreen::LoadStage()
 void cStartScreen::BuildGamePanel()
 {
     m_pGamePanel = new cGamePanel();
+    auto goals = std::make_unique<cGoalsWindow>(*m_pGamePanel);
+    m_pGoals = goals.get();
+    m_pGamePanel->SetGoalsWindow(std::move(goals));
+    BuildAwards();
+}
+
+// The award room first: the window flies its awards into it. Both wait over the screen like the panels.
+void cStartScreen::BuildAwards()
+{
+    cSceneManager* scene = GetSceneManager();
+    cGameObject* camera = scene->GetDefaultCamera();
+    cGameObject* parent = camera ? camera : &scene->GetRoot();
+    m_pAwardRoom = new cAwardRoom(parent);
+    auto* window = new cAwardWindow(parent);
+    window->SetRoom(m_pAwardRoom);
+    m_pGamePanel->SetAwardWindow(window);
 }
 
 void cStartScreen::BuildGlobalPanel()
 {
     m_pGlobalPanel = new cGlobalPanel(&GetSceneManager()->GetRoot());
+    m_pGlobalPanel->SetAwardRoom(m_pAwardRoom);
 }
 
 // On the loading thread: the menu builds itself and its child forms detached and queues itself under the scene
@@ -119,6 +140,8 @@ cGameForm* cStartScreen::FindPreviewPanel() const
         return m_pGamePanel;
     if (m_previewPanel == cGlobalPanel::kName)
         return m_pGlobalPanel;
+    if (m_previewPanel == cAwardRoom::kName)
+        return m_pAwardRoom;
     return nullptr;
 }
 
@@ -140,10 +163,30 @@ bool cStartScreen::OpenPreviewMiniGame() const
     return true;
 }
 
+bool cStartScreen::ShowPreviewWindow()
+{
+    if (m_previewPanel == "goals" && m_pGamePanel && m_pGoals)
+    {
+        m_pGamePanel->Show();
+        m_pGoals->ShowRewards();
+        return true;
+    }
+    cAwardWindow* awards = GetAwardWindow();
+    if (m_previewPanel != cAwardWindow::kName || !awards)
+        return false;
+    awards->FillAward(1);
+    return true;
+}
+
 void cStartScreen::OnComplete(cGameObject*)
 {
     if (OpenPreviewMiniGame())
         return;
+    if (ShowPreviewWindow())
+    {
+        LOG_INFO("The window \"%s\" shows on its own", m_previewPanel.c_str());
+        return;
+    }
     if (cGameForm* panel = FindPreviewPanel())
     {
         LOG_INFO("The panel \"%s\" shows on its own", m_previewPanel.c_str());

@@ -4,7 +4,9 @@
 
 #include <string>
 
+class cAwardRoom;
 class cGamePanel;
+class cGoalsWindow;
 class cGlobalPanel;
 
 // The game's start: the studio's splash logo, then the loading screen while the loading thread builds the game's
@@ -43,7 +45,10 @@ protected:
 private:
     void OnComplete(cGameObject*);
     void BuildGamePanel();
+    void BuildAwards();
     void BuildGlobalPanel();
+    // The test hook's windows that show over a panel: the goals window and the award window.
+    bool ShowPreviewWindow();
     void BuildMainMenu();
     // The preview panel, when one is named and built.
     cGameForm* FindPreviewPanel() const;
@@ -55,5 +60,7 @@ private:
     cGameForm* m_pMainMenu = nullptr;
     cGamePanel* m_pGamePanel = nullptr;
     cGlobalPanel* m_pGlobalPanel = nullptr;
+    cGoalsWindow* m_pGoals = nullptr;
+    cAwardRoom* m_pAwardRoom = nullptr;
     std::string m_previewPanel;
 };
