@@ -19,6 +19,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/scene/input/InputEdges.h"
+#include "engine/scene/neighbours/cQuestService.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/panels/cGlobalPanel.h"
