@@ -143,13 +143,12 @@ void cAwardRoom::StartFlight(const cVector3& target)
     m_target = target;
     const float dx = target.x - m_start.x;
     const float dy = target.y - m_start.y;
-    const float dz = target.z - m_start.z;
     m_distance = std::sqrt(dx * dx + dy * dy);
     m_speed = m_distance / kFlightTime;
-    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    // A copy that starts on its place has no direction to fly in; it waits out the flight where it is.
-    m_velocity = length > 0.0f ? cVector3(dx / length * m_speed, dy / length * m_speed, dz / length * m_speed)
-                               : cVector3(0.0f, 0.0f, 0.0f);
+    // The copy keeps its depth while it flies, so its speed is all in the plane: a direction that counted the
+    // depth too would fall short of the place and jump onto it at the landing.
+    m_velocity = m_distance > 0.0f ? cVector3(dx / m_distance * m_speed, dy / m_distance * m_speed, 0.0f)
+                                   : cVector3(0.0f, 0.0f, 0.0f);
     m_elapsed = 0.0f;
     m_bFlying = true;
     m_bLanded = false;
