@@ -19,6 +19,7 @@ int Usage()
                          "       texturetool panel_icons OUT.png\n"
                          "       texturetool overlay OUT.png\n"
                          "       texturetool minigames OUT.png\n"
+                         "       texturetool award_cup OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
          command == "checkbox" || command == "button" || command == "backdrop" || command == "panel_icons" ||
-         command == "overlay" || command == "minigames") &&
+         command == "overlay" || command == "minigames" || command == "award_cup") &&
         argc == 3)
     {
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
                                     : command == "panel_icons" ? MakePanelIcons()
                                     : command == "overlay"  ? MakeFieldOverlay()
                                     : command == "minigames" ? MakeMiniGamePictures()
+                                    : command == "award_cup" ? MakeAwardCup()
                                                             : MakeStudioLogo();
         std::vector<uint8_t> png;
         if (!EncodePng(image, png) || !WriteWholeFile(argv[2], png))
