@@ -11,6 +11,7 @@
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/progress/awards/cAwardRoom.h"
+#include "game/progress/cGameState.h"
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/goals/cGoalsWindow.h"
 
@@ -163,11 +164,26 @@ bool cStartScreen::OpenPreviewMiniGame() const
     return true;
 }
 
+// Without a player the preview has no goals to show: a game state of its own holds two, one done.
+void cStartScreen::ShowSampleGoals()
+{
+    if (cGameState::GetCurrent())
+        return;
+    m_pPreviewState = std::make_unique<cGameState>();
+    m_pPreviewState->MakeCurrent();
+    m_pGoals->SetRewards({5, 10, 15, 25});
+    m_pGoals->SetTask("hotels", "icon_tourist", 5, 1, "goals/preview/hotels");
+    m_pGoals->SetTask("money", "icon_coin", 250, 2, "goals/preview/money");
+    m_pGoals->SetProgress(2, "hotels");
+    m_pGoals->SetProgress(250, "money");
+}
+
 bool cStartScreen::ShowPreviewWindow()
 {
     if (m_previewPanel == "goals" && m_pGamePanel && m_pGoals)
     {
         m_pGamePanel->Show();
+        ShowSampleGoals();
         m_pGoals->ShowRewards();
         return true;
     }

@@ -2,10 +2,12 @@
 
 #include "engine/forms/loading/cLoadingScreen.h"
 
+#include <memory>
 #include <string>
 
 class cAwardRoom;
 class cGamePanel;
+class cGameState;
 class cGoalsWindow;
 class cGlobalPanel;
 
@@ -49,6 +51,7 @@ private:
     void BuildGlobalPanel();
     // The test hook's windows that show over a panel: the goals window and the award window.
     bool ShowPreviewWindow();
+    void ShowSampleGoals();
     void BuildMainMenu();
     // The preview panel, when one is named and built.
     cGameForm* FindPreviewPanel() const;
@@ -62,5 +65,6 @@ private:
     cGlobalPanel* m_pGlobalPanel = nullptr;
     cGoalsWindow* m_pGoals = nullptr;
     cAwardRoom* m_pAwardRoom = nullptr;
+    std::unique_ptr<cGameState> m_pPreviewState;
     std::string m_previewPanel;
 };

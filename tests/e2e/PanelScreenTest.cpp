@@ -130,8 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The global panel: its strip along the top, and the cream award room button at the bottom right (without
         // a player no upgrade is offered).
         sPanelCase{"global_panel", 0.01, 0.03, kStrip, 0.5, 0.925, 0.95, kCream, 0.03},
-        // The goals window over the game panel: its dark page across the middle, its "ok" under the medal rows.
-        sPanelCase{"goals", 0.45, 0.5, kStrip, 0.4, 0.705, 0.725, kCream, 0.05},
+        // The goals window over the game panel (the preview's two sample goals above): its dark page between the
+        // goals and the medal rows, its "ok" under them.
+        sPanelCase{"goals", 0.5, 0.54, kStrip, 0.4, 0.705, 0.725, kCream, 0.05},
         // The award room: its wall, and its "ok" at the bottom.
         sPanelCase{"award_room", 0.05, 0.08, kRoomWall, 0.5, 0.915, 0.93, kCream, 0.05},
         // An award over the room: the window's page in the middle and the top of its light frame.

@@ -21,6 +21,8 @@ const char* const kPanelGoals[] = {"goal_1", "goal_2", "goal_3"};
 // Times of an hour or more are not shown.
 constexpr float kHiddenTime = 3600.0f;
 
+cGoalsWindow* g_pGoalsWindow = nullptr;
+
 std::string TimeText(float seconds)
 {
     const int whole = int(seconds);
@@ -45,8 +47,14 @@ int32_t ReadInt(const cScriptStack& stack, int index)
 
 } // namespace
 
+cGoalsWindow* GetGoalsWindow()
+{
+    return g_pGoalsWindow;
+}
+
 cGoalsWindow::cGoalsWindow(cGameObject& panel) : m_panel(panel)
 {
+    g_pGoalsWindow = this;
     for (const char* name : kPanelGoals)
     {
         if (cGameObject* goal = panel.FindChild(name))
@@ -61,6 +69,8 @@ cGoalsWindow::cGoalsWindow(cGameObject& panel) : m_panel(panel)
 cGoalsWindow::~cGoalsWindow()
 {
     RegisterScriptFunctions(false);
+    if (g_pGoalsWindow == this)
+        g_pGoalsWindow = nullptr;
 }
 
 void cGoalsWindow::AddPanelEntry(cGameObject* goal)

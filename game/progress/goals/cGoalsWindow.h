@@ -27,7 +27,7 @@ struct cGoalRewards
 // live in the saved game (cGameState::m_goals); this keeps only the order in which the level named them: a goal's
 // slot is its place in that order. A fourth goal still counts for completion but has no slot to show in.
 //
-// It registers the level script's goal functions: set_task, modify_task and is_level_completed. Reaching a goal
+// There is one, reachable through GetGoalsWindow while it lives. It registers the level script's goal functions: set_task, modify_task and is_level_completed. Reaching a goal
 // plays "goal_complete"; reaching the last open one tells the level (cGoalsLevel). Main thread only, except the
 // construction, which the start screen runs on its loading thread over the still detached game panel.
 class cGoalsWindow : public cGoalsWindowPart
@@ -91,3 +91,7 @@ private:
     bool m_bForceComplete = false;
     bool m_bOpen = false;
 };
+
+// The goals window of the game panel (the level opens it, gives it its text and rewards), or null before the
+// panel has one.
+cGoalsWindow* GetGoalsWindow();
