@@ -7,13 +7,14 @@
 #include "engine/core/script/cScriptStack.h"
 #include "engine/forms/cGameForm.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/picking/cPickSource.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/quests/cQuestHost.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "tests/progress/ProgressTestSupport.h"
+#include "tests/scene/BoxPick.h"
 #include "tests/scene/FakeInput.h"
 #include "tests/scene/NeighbourFakes.h"
+#include "tests/support/ScriptRecords.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStreams.h"
 
@@ -44,20 +45,24 @@ private:
 };
 
 // A scene object picked by a box of 100 x 100 units around its origin.
-class cMarkedProbe : public cGameObject, public cPickSource
+class cMarkedProbe : public cGameObject
 {
 public:
-    cMarkedProbe(const std::string& name, cGameObject* parent) : cGameObject(name, parent)
+    cMarkedProbe(const std::string& name, cGameObject* parent)
+        : cGameObject(name, parent), m_pick(Box())
     {
-        m_box.SetFromPoints(cVector3(-50.0f, -50.0f, -1.0f), cVector3(50.0f, 50.0f, 1.0f));
-        GetNode().GetCollisionModel().SetPickSource(this);
+        GetNode().GetCollisionModel().SetPickSource(&m_pick);
     }
-    cBoundingBox GetBounds() override { return m_box; }
-    bool IntersectsSegment(const cRay& ray) override { return m_box.IntersectsSegment(ray); }
-    bool IntersectRay(const cRay& ray, cVector3&) override { return IntersectsSegment(ray); }
 
 private:
-    cBoundingBox m_box;
+    static cBoundingBox Box()
+    {
+        cBoundingBox box;
+        box.SetFromPoints(cVector3(-50.0f, -50.0f, -1.0f), cVector3(50.0f, 50.0f, 1.0f));
+        return box;
+    }
+
+    cBoxPick m_pick;
 };
 
 // The quest manager over a content folder the test writes, with a current game state, a recording sound service
@@ -71,7 +76,7 @@ protected:
         Records().clear();
         manager = GetSceneManager();
         manager->SetSound(&sound);
-        cScriptServer::GetInstance()->RegisterFunction("record", MakeFunctor(&Record));
+        cScriptServer::GetInstance()->RegisterFunction("record", MakeFunctor(&RecordScriptText));
         quests = GetQuestManager();
         quests->SetHost(std::make_unique<cRecordingQuestHost>(hostCalls));
         manager->SetQuests(quests);
@@ -87,17 +92,7 @@ protected:
         ProgressTest::TearDown();
     }
 
-    static std::vector<std::string>& Records()
-    {
-        static std::vector<std::string> records;
-        return records;
-    }
-    static void Record(cScriptStack* stack)
-    {
-        std::string text;
-        stack->GetString(1, text);
-        Records().push_back(text);
-    }
+    static std::vector<std::string>& Records() { return ScriptRecords(); }
 
     void Write(const std::string& relative, const std::string& text) { folder.Write("data/" + relative, text); }
     void WriteQuest(const std::string& name, const std::string& lua) { Write("scripts/" + name + ".lua", lua); }
