@@ -25,11 +25,12 @@ void WarnOfMissingModel(const std::string& model, const std::string& objectName)
 
 // Values that other objects read from an object of any kind: the slider finds its knob and track by "object",
 // the field grid takes its cell counts from the field's "width" and "height", the card game compares the pictures
-// its cards name in "card", a construction page leaves a child marked "ignore" alone.
+// its cards name in "card", a construction page leaves a child marked "ignore" alone, the quests find what they
+// point at and wait for by its "marker".
 bool IsReadByOthers(const std::string& attribute)
 {
     return attribute == "object" || attribute == "width" || attribute == "height" || attribute == "card" ||
-           attribute == "ignore";
+           attribute == "ignore" || attribute == "marker";
 }
 
 // The scene compiler does not know the kinds; here the object exists, so an attribute nothing of its kind binds

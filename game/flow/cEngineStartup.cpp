@@ -34,14 +34,17 @@
 #include "game/flow/ToolSwitches.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cGameSound.h"
+#include "game/flow/cGameQuestHost.h"
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/links/cExternalLinks.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/quests/cQuestManager.h"
 #include "platform/window/MessageBox.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -188,6 +191,10 @@ void cEngineStartup::StartScene()
     // The scene's sound service lives as long as the program's main function.
     static cGameSound sound;
     cSceneManager::GetInstance()->SetSound(&sound);
+    // The quests' script functions must be known before any script state is made.
+    cQuestManager* quests = GetQuestManager();
+    quests->SetHost(std::make_unique<cGameQuestHost>());
+    cSceneManager::GetInstance()->SetQuests(quests);
     // The resource kinds "emitter" and "particle" and the object kinds "emitter" and "psystem" live with the
     // particle systems, above the scene.
     RegisterEmitterKinds();

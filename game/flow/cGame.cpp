@@ -19,9 +19,11 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/scene/input/InputEdges.h"
+#include "engine/scene/neighbours/cQuestService.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/cStartScreen.h"
+#include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/level/cLevel.h"
@@ -35,6 +37,7 @@ constexpr float kScreenHeight = 768.0f;
 constexpr float kNear = 1.0f;
 constexpr float kFar = 2000.0f;
 constexpr const char* kMainScript = "main";
+constexpr const char* kMainMenuName = "Main Menu";
 constexpr int32_t kCheatMoney = 1000000;
 constexpr int32_t kCheatResearchPoints = 100;
 
@@ -52,6 +55,21 @@ void UpdatePlayTimeReporter(float dt)
         return;
     if (cPlayTimeReporter* reporter = cReportingAPI::GetInstance()->GetPlayTimeReporter())
         reporter->Update(dt);
+}
+
+// The quests run beside the map and the levels: not under the main menu, a story dialog or a panel on its way in
+// or out, and only for a player.
+bool QuestsMayRun(cSceneManager* scene)
+{
+    if (!cGameState::GetCurrent())
+        return false;
+    if (cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy())
+        return false;
+    const cGlobalPanel* panel = cGlobalPanel::GetCurrent();
+    if (!panel || panel->GetState() == cGameForm::STATE_APPEAR || panel->GetState() == cGameForm::STATE_DISAPPEAR)
+        return false;
+    const cGameObject* menu = scene->GetRoot().FindChild(kMainMenuName);
+    return !menu || !menu->IsVisible();
 }
 
 // Buttons fire their events into game handlers before the scene moves on.
@@ -125,6 +143,8 @@ bool cGame::Update(float dt)
     if (cSceneManager::IsCreated())
     {
         cSceneManager* scene = cSceneManager::GetInstance();
+        if (QuestsMayRun(scene))
+            scene->GetQuests().Update(dt);
         DispatchSceneInput(scene);
         // The income runs on the map's clock whether or not the panel shows.
         if (cGlobalPanel* panel = cGlobalPanel::GetCurrent())

@@ -10,9 +10,14 @@
 #include "game/flow/links/cExternalLinks.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
+#include "game/progress/awards/cAwardRoom.h"
+#include "game/progress/cGameState.h"
+#include "game/progress/awards/cAwardWindow.h"
+#include "game/progress/goals/cGoalsWindow.h"
 
 #include <array>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -83,11 +88,28 @@ void cStartScreen::LoadStage()
 void cStartScreen::BuildGamePanel()
 {
     m_pGamePanel = new cGamePanel();
+    auto goals = std::make_unique<cGoalsWindow>(*m_pGamePanel);
+    m_pGoals = goals.get();
+    m_pGamePanel->SetGoalsWindow(std::move(goals));
+    BuildAwards();
+}
+
+// The award room first: the window flies its awards into it. Both wait over the screen like the panels.
+void cStartScreen::BuildAwards()
+{
+    cSceneManager* scene = GetSceneManager();
+    cGameObject* camera = scene->GetDefaultCamera();
+    cGameObject* parent = camera ? camera : &scene->GetRoot();
+    m_pAwardRoom = new cAwardRoom(parent);
+    auto* window = new cAwardWindow(parent);
+    window->SetRoom(m_pAwardRoom);
+    m_pGamePanel->SetAwardWindow(window);
 }
 
 void cStartScreen::BuildGlobalPanel()
 {
     m_pGlobalPanel = new cGlobalPanel(&GetSceneManager()->GetRoot());
+    m_pGlobalPanel->SetAwardRoom(m_pAwardRoom);
 }
 
 // On the loading thread: the menu builds itself and its child forms detached and queues itself under the scene
@@ -119,6 +141,8 @@ cGameForm* cStartScreen::FindPreviewPanel() const
         return m_pGamePanel;
     if (m_previewPanel == cGlobalPanel::kName)
         return m_pGlobalPanel;
+    if (m_previewPanel == cAwardRoom::kName)
+        return m_pAwardRoom;
     return nullptr;
 }
 
@@ -140,10 +164,45 @@ bool cStartScreen::OpenPreviewMiniGame() const
     return true;
 }
 
+// Without a player the preview has no goals to show: a game state of its own holds two, one done.
+void cStartScreen::ShowSampleGoals()
+{
+    if (cGameState::GetCurrent())
+        return;
+    m_pPreviewState = std::make_unique<cGameState>();
+    m_pPreviewState->MakeCurrent();
+    m_pGoals->SetRewards({5, 10, 15, 25});
+    m_pGoals->SetTask("hotels", "icon_tourist", 5, 1, "goals/preview/hotels");
+    m_pGoals->SetTask("money", "icon_coin", 250, 2, "goals/preview/money");
+    m_pGoals->SetProgress(2, "hotels");
+    m_pGoals->SetProgress(250, "money");
+}
+
+bool cStartScreen::ShowPreviewWindow()
+{
+    if (m_previewPanel == "goals" && m_pGamePanel && m_pGoals)
+    {
+        m_pGamePanel->Show();
+        ShowSampleGoals();
+        m_pGoals->ShowRewards();
+        return true;
+    }
+    cAwardWindow* awards = GetAwardWindow();
+    if (m_previewPanel != cAwardWindow::kName || !awards)
+        return false;
+    awards->FillAward(1);
+    return true;
+}
+
 void cStartScreen::OnComplete(cGameObject*)
 {
     if (OpenPreviewMiniGame())
         return;
+    if (ShowPreviewWindow())
+    {
+        LOG_INFO("The window \"%s\" shows on its own", m_previewPanel.c_str());
+        return;
+    }
     if (cGameForm* panel = FindPreviewPanel())
     {
         LOG_INFO("The panel \"%s\" shows on its own", m_previewPanel.c_str());

@@ -3,9 +3,13 @@
 #include "engine/forms/loading/cLoadingScreen.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class cAwardRoom;
 class cGamePanel;
+class cGameState;
+class cGoalsWindow;
 class cGlobalPanel;
 
 // The game's start: the studio's splash logo, then the loading screen while the loading thread builds the game's
@@ -54,7 +58,11 @@ protected:
 private:
     void OnComplete(cGameObject*);
     void BuildGamePanel();
+    void BuildAwards();
     void BuildGlobalPanel();
+    // The test hook's windows that show over a panel: the goals window and the award window.
+    bool ShowPreviewWindow();
+    void ShowSampleGoals();
     void BuildMainMenu();
     // The preview panel, when one is named and built.
     cGameForm* FindPreviewPanel() const;
@@ -66,6 +74,9 @@ private:
     cGameForm* m_pMainMenu = nullptr;
     cGamePanel* m_pGamePanel = nullptr;
     cGlobalPanel* m_pGlobalPanel = nullptr;
+    cGoalsWindow* m_pGoals = nullptr;
+    cAwardRoom* m_pAwardRoom = nullptr;
+    std::unique_ptr<cGameState> m_pPreviewState;
     std::string m_previewPanel;
     std::string m_openLevel;
     tLevelOpener m_levelOpener;

@@ -20,6 +20,9 @@ constexpr const char* kTitle = "Loading...";
 constexpr sRgb kStrip = {26, 43, 82};
 constexpr sRgb kCream = {255, 245, 219};
 constexpr sRgb kStartSign = {255, 214, 77};
+// The windows' light frames (0.75 0.85 1) and the award room's wall (0.16 0.22 0.36).
+constexpr sRgb kFrame = {191, 217, 255};
+constexpr sRgb kRoomWall = {41, 56, 92};
 
 struct sPanelCase
 {
@@ -84,7 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         sPanelCase{"game_panel", 0.81, 0.825, kStrip, 0.5, 0.46, 0.5, kStartSign, 0.05},
         // The global panel: its strip along the top, and the cream award room button at the bottom right (without
         // a player no upgrade is offered).
-        sPanelCase{"global_panel", 0.01, 0.03, kStrip, 0.5, 0.925, 0.95, kCream, 0.03}),
+        sPanelCase{"global_panel", 0.01, 0.03, kStrip, 0.5, 0.925, 0.95, kCream, 0.03},
+        // The goals window over the game panel (the preview's two sample goals above): its dark page between the
+        // goals and the medal rows, its "ok" under them.
+        sPanelCase{"goals", 0.5, 0.54, kStrip, 0.4, 0.705, 0.725, kCream, 0.05},
+        // The award room: its wall, and its "ok" at the bottom.
+        sPanelCase{"award_room", 0.05, 0.08, kRoomWall, 0.5, 0.915, 0.93, kCream, 0.05},
+        // An award over the room: the window's page in the middle and the top of its light frame.
+        sPanelCase{"award_receive", 0.55, 0.6, kStrip, 0.3, 0.2865, 0.2895, kFrame, 0.2}),
     [](const testing::TestParamInfo<sPanelCase>& info) { return std::string(info.param.panel); });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/scene/FakeInput.h"
 #include "tests/scene/NeighbourFakes.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/ScriptRecords.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ protected:
         manager->SetQuests(&quests);
         manager->GetKinds().Register("stage", cObjectKindRegistry::CreatorOf<cStageProbe>);
         manager->GetKinds().Register("page", cObjectKindRegistry::CreatorOf<cPageProbe>);
-        cScriptServer::GetInstance()->RegisterFunction("record", MakeFunctor(&Record));
+        cScriptServer::GetInstance()->RegisterFunction("record", MakeFunctor(&RecordScriptText));
         input = std::make_unique<cFakeInput>();
     }
     void TearDown() override
@@ -102,17 +103,7 @@ protected:
         SingletoneBase::DestroyAll();
     }
 
-    static std::vector<std::string>& Records()
-    {
-        static std::vector<std::string> records;
-        return records;
-    }
-    static void Record(cScriptStack* stack)
-    {
-        std::string text;
-        stack->GetString(1, text);
-        Records().push_back(text);
-    }
+    static std::vector<std::string>& Records() { return ScriptRecords(); }
 
     void Write(const std::string& relative, const std::string& text) { folder.Write("data/" + relative, text); }
     void WriteScene(const std::string& name, const std::string& xml) { Write("scenes/" + name + ".rscene", xml); }

@@ -29,6 +29,7 @@ const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textu
 const std::string kBackdropPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/menu_backdrop.png";
 const std::string kPanelIconsPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/panel_icons.png";
 const std::string kMiniGamesPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/minigame_atlas.png";
+const std::string kAwardCupPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/award_cup.png";
 const std::string kOverlayPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/field_overlay.png";
 const std::string kLogoPng = std::string(FM_SOURCE_DIR) + "/content/splash/studio_logo.png";
 } // namespace
@@ -142,7 +143,8 @@ TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
                                       std::pair{kBackdropPng, MakeMenuBackdrop()},
                                       std::pair{kPanelIconsPng, MakePanelIcons()},
                                       std::pair{kMiniGamesPng, MakeMiniGamePictures()},
-                                      std::pair{kOverlayPng, MakeFieldOverlay()}})
+                                      std::pair{kOverlayPng, MakeFieldOverlay()},
+                                      std::pair{kAwardCupPng, MakeAwardCup()}})
     {
         std::vector<uint8_t> committed, made;
         ASSERT_TRUE(ReadWholeFile(path, committed)) << path;
@@ -255,6 +257,33 @@ TEST(TextureTool, TheMiniGamePicturesSitInTheirCellsInsideATransparentBorder)
         EXPECT_EQ(At(pictures, 0 * cell + x, 2 * cell + 1) >> 24, 0xffu) << x;
         EXPECT_EQ(At(pictures, 1 * cell + x, 2 * cell + 62) >> 24, 0xffu) << x;
     }
+}
+
+TEST(TextureTool, TheAwardCupIsAGreyCupOnItsFootInsideATransparentBorder)
+{
+    const cDecodedImage cup = MakeAwardCup();
+    ASSERT_EQ(cup.width, kAwardCupSize);
+    ASSERT_EQ(cup.height, kAwardCupSize);
+    const uint32_t half = kAwardCupSize / 2;
+    struct Case
+    {
+        uint32_t x, y;
+        bool opaque;
+    };
+    // The bowl's middle, the stem, the foot, a handle's ring; the corners, the hole of a handle, beside the stem.
+    const Case cases[] = {{half, half - 12, true}, {half, half + 10, true},  {half, half + 22, true},
+                          {half + 24, half - 13, true}, {2, 2, false},     {half + 20, half - 13, false},
+                          {half + 10, half + 10, false}};
+    for (const Case& c : cases)
+    {
+        const uint32_t pixel = At(cup, c.x, c.y);
+        EXPECT_EQ(pixel >> 24, c.opaque ? 255u : 0u) << c.x << "," << c.y;
+        if (c.opaque)
+            EXPECT_TRUE((pixel & 0xff) == ((pixel >> 8) & 0xff) && (pixel & 0xff) == ((pixel >> 16) & 0xff))
+                << "grey, so the scene's colour tints it";
+    }
+    for (uint32_t i = 0; i < kAwardCupSize; ++i)
+        EXPECT_EQ(At(cup, i, 0) | At(cup, 0, i), 0u) << "border at " << i;
 }
 
 TEST(TextureTool, TheGameConfigurationNamesTheArrowAndItsHotSpot)

@@ -61,6 +61,10 @@ cDecodedImage MakeMenuBackdrop();
 constexpr uint32_t kPanelIconsSize = 128;
 constexpr uint32_t kPanelIconCell = 32;
 cDecodedImage MakePanelIcons();
+// The award cup: 64 x 64, a grey-shaded cup on a foot with two handles on a transparent ground (a one-texel
+// transparent border), lit from the left; white where it is brightest, so the scene's colour tints each award.
+constexpr uint32_t kAwardCupSize = 64;
+cDecodedImage MakeAwardCup();
 // The field's placement overlay: 128 x 128 in a 2 x 2 atlas of 64 x 64 tiles, of which each field cell shows the
 // top-left quarter (32 x 32). Top left: nothing (transparent); top right: a free cell, a faint white wash with a
 // brighter outline; bottom left: a cell that fits the footprint, green; bottom right: a cell that does not, red.

@@ -1,7 +1,8 @@
 -- The game's main script. The game calls on_start when a new player starts: the player meets the intro dialog,
--- then the mayor's letter, then the hill at dusk.
+-- then the mayor's letter, then the hill at dusk; the first quest starts beside them.
 function on_start()
     show_dialog("intro", "on_intro_closed")
+    quest_add("first_steps")
 end
 
 function on_intro_closed()

@@ -122,24 +122,24 @@ void cScriptInterface::AddStringArg(const std::string& value)
     m_arguments.emplace_back(value);
 }
 
-void cScriptInterface::CallFunction(const std::string& name)
+bool cScriptInterface::CallFunction(const std::string& name)
 {
     if (!m_pState)
     {
         m_arguments.clear();
-        return;
+        return false;
     }
     lua_settop(m_pState, 0);
     if (const int status = PushGlobal(m_pState, m_budget, name))
     {
         m_arguments.clear();
         LogError(status, "function " + name);
-        return;
+        return false;
     }
     if (lua_type(m_pState, -1) != LUA_TFUNCTION)
     {
         m_arguments.clear();
-        return;
+        return true;
     }
     const int count = static_cast<int>(m_arguments.size());
     if (!lua_checkstack(m_pState, count))
@@ -147,13 +147,17 @@ void cScriptInterface::CallFunction(const std::string& name)
         LOG_ERROR("Script %s, function %s: too many arguments (%d)", m_scriptName.c_str(), name.c_str(), count);
         lua_settop(m_pState, 0);
         m_arguments.clear();
-        return;
+        return false;
     }
     PushArguments();
     m_arguments.clear();
     const cBudgetedCall call(m_budget);
     if (const int status = lua_pcall(m_pState, count, LUA_MULTRET, 0))
+    {
         LogError(status, "function " + name);
+        return false;
+    }
+    return true;
 }
 
 void cScriptInterface::LogError(int status, const std::string& what)
@@ -188,18 +192,22 @@ void cScriptInterface::GetBoolResult(bool& result)
     lua_pop(m_pState, 1);
 }
 
-void cScriptInterface::RunChunk(const cMemoryStream& chunk)
+bool cScriptInterface::RunChunk(const cMemoryStream& chunk)
 {
     if (!m_pState)
-        return;
+        return false;
     if (const int status = LoadText(m_pState, chunk, m_scriptName))
     {
         LogError(status, "compiling");
-        return;
+        return false;
     }
     const cBudgetedCall call(m_budget);
     if (const int status = lua_pcall(m_pState, 0, 0, 0))
+    {
         LogError(status, "main chunk");
+        return false;
+    }
+    return true;
 }
 
 int cScriptInterface::LoadText(lua_State* state, const cMemoryStream& bytes, const std::string& scriptName)

@@ -30,12 +30,13 @@ public:
 
     // Calls the global of that name with the queued arguments, then empties the queue. The results stay on the
     // Lua stack until the next call. A global that is not a function is not called and stays on the stack; a
-    // failed call is logged and leaves nothing there.
-    void CallFunction(const std::string& name);
+    // failed call is logged and leaves nothing there. False only when the call (or the global's lookup) failed:
+    // a missing function is no failure.
+    bool CallFunction(const std::string& name);
     // The last result as a boolean (nil and false are false), removed from the stack; false when there is none.
     void GetBoolResult(bool& result);
-    // Compiles the stream's bytes as one chunk and runs it; errors are logged.
-    void RunChunk(const cMemoryStream& chunk);
+    // Compiles the stream's bytes as one chunk and runs it; errors are logged and give false.
+    bool RunChunk(const cMemoryStream& chunk);
 
     // Compiles the bytes as a chunk named after the script (errors read "name:line: ..."), pushing the function;
     // else pushes the message and gives Lua's error status. Precompiled chunks are refused: Lua 5.1 does not check

@@ -21,7 +21,7 @@ bool cScriptResource::Load()
         return false;
     Unload();
     m_pInterface = cScriptServer::GetInstance()->CreateInterface(name);
-    m_pInterface->RunChunk(bytes);
+    m_bChunkRun = m_pInterface->RunChunk(bytes);
     return true;
 }
 
@@ -32,6 +32,7 @@ bool cScriptResource::Unload()
         cScriptServer::DestroyInterface(m_pInterface);
         m_pInterface = nullptr;
     }
+    m_bChunkRun = false;
     return true;
 }
 

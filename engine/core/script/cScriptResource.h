@@ -22,9 +22,12 @@ public:
 
     // Null while unloaded.
     cScriptInterface* GetInterface() const { return m_pInterface; }
+    // The chunk compiled and ran to its end at the last load: its globals are all there.
+    bool HasRunChunk() const { return m_bChunkRun; }
 
 private:
     cScriptInterface* m_pInterface = nullptr;
+    bool m_bChunkRun = false;
 };
 
 cResourceRegistry<cScriptResource>& GetScriptResourceRegistry();

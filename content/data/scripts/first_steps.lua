@@ -1,0 +1,70 @@
+-- The first quest. Grandpa Tove greets the new player and offers to show the way; on "yes" the arrow points at the
+-- hotels page of the game panel (the object marked "hotels_page") and the quest waits for the click on it. The
+-- progress text keeps the step, so a saved game resumes at the step it was at; forms are not saved, so every start
+-- makes them again. On "no", a click on Grandpa's portrait asks again.
+
+local QUEST = "first_steps"
+
+local function make_forms()
+    add_dialog_form("quest_bubble")
+    add_dialog_form("quest_bubble_r")
+    add_dialog_form("quest_bubble_l")
+    add_dialog_form("quest_note")
+    add_scene("super_arrow")
+    add_scene("super_arrow2")
+end
+
+function greet()
+    quest_display_dlg("grandpa", "quest_bubble", "quests/first_steps/welcome", "on_yes", "on_no")
+end
+
+function point_at_hotels()
+    quest_display_dlg("grandpa", "quest_note", "quests/first_steps/build")
+    show_form("super_arrow", "hotels_page")
+    check_click("hotels_page", "on_hotels_clicked")
+end
+
+function on_init()
+    make_forms()
+    char_enable("grandpa")
+    char_quest("grandpa", QUEST)
+    quest_progress(QUEST, "greeting")
+    quest_startup(QUEST, "on_resume")
+    greet()
+end
+
+function on_resume()
+    make_forms()
+    local step = quest_get_progress(QUEST)
+    if step == "greeting" then
+        greet()
+    elseif step == "build" then
+        point_at_hotels()
+    end
+end
+
+function on_yes()
+    quest_progress(QUEST, "build")
+    point_at_hotels()
+end
+
+function on_no()
+end
+
+function on_character_click(name)
+    if quest_get_progress(QUEST) == "greeting" then
+        greet()
+    end
+end
+
+function on_hotels_clicked()
+    hide_form("super_arrow")
+    dlg_close()
+    quest_display_dlg("grandpa", "quest_note", "quests/first_steps/done")
+    quest_progress(QUEST, "done")
+    quest_remove(QUEST)
+end
+
+function on_level_start(location)
+    return false
+end

@@ -1,0 +1,118 @@
+#include "game/progress/awards/cAwardWindow.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/forms/FormScenes.h"
+#include "engine/forms/popups/cHintController.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/neighbours/cSoundService.h"
+#include "game/progress/AwardTable.h"
+#include "game/progress/awards/cAwardRoom.h"
+
+namespace {
+
+cAwardWindow* g_pAwardWindow = nullptr;
+
+} // namespace
+
+cAwardWindow* GetAwardWindow()
+{
+    return g_pAwardWindow;
+}
+
+cAwardWindow::cAwardWindow(cGameObject* parent) : cModalForm(kName)
+{
+    if (!BuildFormFromScene(*this, kScene))
+        LOG_ERROR("The award window's scene \"%s\" is missing: awards show an empty window", kScene);
+    SetChildEventHandler("parent/ok", "on_click", MakeFunctor(this, &cAwardWindow::OnOkClick));
+    g_pAwardWindow = this;
+    GetSceneManager()->QueueReparent(this, parent);
+}
+
+cAwardWindow::~cAwardWindow()
+{
+    if (g_pAwardWindow == this)
+        g_pAwardWindow = nullptr;
+}
+
+void cAwardWindow::SetRoom(cAwardRoom* room)
+{
+    m_pRoom = room;
+    if (m_pRoom)
+        m_pRoom->GetEventEntry("on_landed") = MakeFunctor(this, &cAwardWindow::OnLanded);
+}
+
+void cAwardWindow::ShowAward(const cFunctorRef& closeHandler, int32_t id)
+{
+    m_closeHandler = closeHandler;
+    FillAward(id);
+}
+
+bool cAwardWindow::IsBusy() const
+{
+    return m_shown != 0 || (m_pRoom && m_pRoom->IsFlying());
+}
+
+void cAwardWindow::FillAward(int32_t id)
+{
+    if (id < 1 || id > kAwardCount)
+    {
+        LOG_ERROR("Award %d does not exist (1 to %d): nothing is presented", id, kAwardCount);
+        return;
+    }
+    if (IsBusy())
+    {
+        m_waiting.push_back(id);
+        return;
+    }
+    Present(id);
+}
+
+void cAwardWindow::Present(int32_t id)
+{
+    m_shown = id;
+    if (m_pRoom && !m_pRoom->IsVisible())
+        m_pRoom->Show();
+    cModalForm::Show();
+    const std::string name = AwardName(id - 1);
+    if (cGameObject* awards = FindChild("awards"))
+        for (cGameObject* award : awards->GetChildren())
+            award->SetVisible(award->GetName() == name);
+    if (cGameObject* description = FindByPath("parent/description"))
+        description->SetProperty("text_id", "awards\\" + name + "_descr");
+    GetSceneManager()->GetSound().PlaySound(kSound, false, 0.0f, 1.0f);
+    if (m_pHints)
+        m_pHints->HideHint();
+}
+
+void cAwardWindow::OnOkClick(cGameObject*)
+{
+    cModalForm::Hide();
+    m_shown = 0;
+    cGameObject* awards = FindChild("awards");
+    cGameObject* shown = nullptr;
+    if (awards)
+        for (cGameObject* award : awards->GetChildren())
+            if (!shown && award->IsVisible())
+                shown = award;
+    if (shown && m_pRoom)
+    {
+        // Handed over, not shared: an award presented later without a handler must not run this one again.
+        if (m_closeHandler)
+            m_pRoom->GetEventEntry("on_close") = m_closeHandler;
+        m_closeHandler = cFunctorRef();
+        m_pRoom->FlyAward(shown);
+    }
+    m_pHints = nullptr;
+    if (!IsBusy())
+        OnLanded(nullptr);
+}
+
+// The award on its place: the next waiting one comes.
+void cAwardWindow::OnLanded(cGameObject*)
+{
+    if (m_waiting.empty() || m_shown != 0)
+        return;
+    const int32_t next = m_waiting.front();
+    m_waiting.pop_front();
+    Present(next);
+}

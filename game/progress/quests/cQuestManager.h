@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/core/cSingleton.h"
+#include "engine/core/script/cScriptResource.h"
+#include "engine/scene/neighbours/cQuestService.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cGameForm;
+class cGameObject;
+class cQuestHost;
+class cScriptInterface;
+class cScriptStack;
+
+// The quests: Lua scripts, one Lua state each, that lead the player through the game beside the map and the
+// levels. The saved game (cGameState) says which quests are active, with their progress texts, their startup
+// functions and the characters' quests; this manager runs their scripts, delivers the game's events to them
+// ("on_init" or the stored startup function, "on_timer" once a second, "on_level_start", "on_level_complete",
+// "on_demand", "on_character_click"), owns the speech bubbles and scene forms the scripts create, and waits for
+// the click a quest asks for. It registers the quests' 19 script functions when made.
+//
+// Scripts may add, remove and reset quests and delete objects from inside any call: a loop that calls scripts
+// walks a copy of the names and looks each quest up again before its call, and the click target is looked for in
+// the scene again before it is used. A quest whose script is missing, does not compile or fails at its start
+// logs and stays stopped; its saved state (active name, progress, startup function) is left as it was, so a
+// mended script picks up where it left off.
+//
+// Main thread only. The game installs it as the scene manager's quest service; everything the quests show beyond
+// plain forms (speech bubbles, portraits, the map) goes through the host the game flow hands over.
+class cQuestManager : public cSingleton<cQuestManager>, public cQuestService
+{
+    friend class cSingleton<cQuestManager>;
+
+public:
+    static constexpr float kTimerPeriod = 1.0f;
+
+    // --- cQuestService
+    void Update(float dt) override;
+    void HideAll() override;
+    void Reset() override;
+    bool OnLevelStart(const std::string& location) override;
+    void OnCharacterClick(const std::string& character) override;
+    void ShowSuperWorking(const std::string& scene, cGameObject* object) override;
+    void HideSuperWorking(const std::string& scene) override;
+    bool IsControlAllowed() const override { return m_bControlAllowed; }
+    cGameObject* GetClickTarget() const override;
+    bool HasCurrentForm() const override;
+    bool IsManualStop() const override { return m_bManualStop; }
+
+    void OnLevelComplete(const std::string& location);
+    void SendOnDemand(const std::string& quest);
+
+    // The first descendant of root (depth first, child order, root itself not tested) whose property "marker"
+    // reads back exactly as marker.
+    static cGameObject* FindObjectByMarker(const cGameObject& root, const std::string& marker);
+
+    // Null puts the silent host back.
+    void SetHost(std::unique_ptr<cQuestHost> host);
+
+    // --- what tests and the game read
+    bool IsRunning(const std::string& quest) const { return m_questScripts.count(quest) != 0; }
+    std::vector<std::string> GetRunningQuests() const;
+    cGameForm* GetDialogForm(const std::string& name) const;
+    cGameForm* GetSceneForm(const std::string& name) const;
+    float GetTimer() const { return m_fTimer; }
+
+private:
+    using tScriptRef = cScriptHandle;
+    using tQuestFunction = void (cQuestManager::*)(cScriptStack*);
+
+    cQuestManager();
+    ~cQuestManager() override;
+
+    void RegisterScriptFunctions(bool on);
+    void StartPendingQuests();
+    void StartQuest(const std::string& name);
+    void StopRemovedQuests();
+    void CheckClick();
+    // Queues the text and calls the function in every running quest, in start order. Quests that a call stops or
+    // starts are taken into account: each quest is looked up again before its call.
+    void SendToAll(const std::string& function, const std::string* argument);
+    // Calls the function in the named quest when it still runs; the script stays loaded during the call.
+    bool SendTo(const std::string& quest, const std::string& function, const std::string* argument);
+    cGameObject* FindMarked(const std::string& marker) const;
+    void AttachUnderCamera(cGameObject* form);
+
+    // --- script functions, in registration order
+    void OnAddDialogForm(cScriptStack* stack);
+    void OnAddScene(cScriptStack* stack);
+    void OnQuestAdd(cScriptStack* stack);
+    void OnQuestCheck(cScriptStack* stack);
+    void OnQuestGetProgress(cScriptStack* stack);
+    void OnQuestProgress(cScriptStack* stack);
+    void OnQuestRemove(cScriptStack* stack);
+    void OnQuestStartup(cScriptStack* stack);
+    void OnQuestGetParam(cScriptStack* stack);
+    void OnQuestDisplayDlg(cScriptStack* stack);
+    void OnDlgManualStop(cScriptStack* stack);
+    void OnDlgClose(cScriptStack* stack);
+    void OnShowForm(cScriptStack* stack);
+    void OnHideForm(cScriptStack* stack);
+    void OnCheckClick(cScriptStack* stack);
+    void OnAllowControl(cScriptStack* stack);
+    void OnCharEnable(cScriptStack* stack);
+    void OnCharQuest(cScriptStack* stack);
+    void OnReleaseBuild(cScriptStack* stack);
+
+    std::vector<tScriptRef> m_quests;
+    std::vector<std::string> m_pendingAdd;
+    std::vector<std::string> m_pendingRemove;
+    std::map<std::string, tScriptRef> m_questScripts;
+    std::map<std::string, cGameForm*> m_dialogForms;
+    std::map<std::string, cGameForm*> m_sceneForms;
+    // The click target is kept by pointer and looked for in the scene before each use: the object may go with
+    // the screen that held it.
+    cGameObject* m_pClickTarget = nullptr;
+    cScriptInterface* m_pClickScript = nullptr;
+    std::string m_clickFunction;
+    float m_fTimer = kTimerPeriod;
+    bool m_bManualStop = false;
+    bool m_bControlAllowed = true;
+    std::unique_ptr<cQuestHost> m_pHost;
+};
+
+inline cQuestManager* GetQuestManager()
+{
+    return cQuestManager::GetInstance();
+}

@@ -1,0 +1,166 @@
+#include "tests/progress/QuestTestSupport.h"
+
+#include "game/progress/AwardTable.h"
+#include "game/progress/awards/cAwardRoom.h"
+#include "game/progress/awards/cAwardWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string AwardObjects(const std::string& extra)
+{
+    std::string xml;
+    for (int index = 0; index < kAwardCount; ++index)
+    {
+        const std::string name = AwardName(index);
+        const std::string x = std::to_string(100 + 60 * index);
+        xml += "<object name=\"" + name + "\" local=\"1 0 0 0 1 0 0 0 1 " + x + " 300 -5\"/>";
+        xml += "<object name=\"" + name + extra + "\" local=\"1 0 0 0 1 0 0 0 1 " + x + " 300 -6\"/>";
+    }
+    return xml;
+}
+
+class AwardScreens : public QuestTest
+{
+protected:
+    void SetUp() override
+    {
+        QuestTest::SetUp();
+        std::string windowAwards;
+        for (int index = 0; index < kAwardCount; ++index)
+            windowAwards += "<object name=\"" + AwardName(index) + "\" local=\"1 0 0 0 1 0 0 0 1 512 400 -50\"/>";
+        Write("scenes/window_awards.rscene", "<window_awards><object name=\"awards\">" + windowAwards +
+                                                 "</object><object name=\"parent\"><object name=\"ok\"/>"
+                                                 "<object name=\"description\"/></object></window_awards>");
+        Write("scenes/room_awards.rscene",
+              "<room_awards><object name=\"podlogka\">" + AwardObjects("_button") +
+                  "<object name=\"stray\"/></object><object name=\"ok\"/>"
+                  "<object name=\"bubble\" local=\"1 0 0 0 1 0 0 0 1 0 0 -30\"><object name=\"up\"/>"
+                  "<object name=\"down\"/><object name=\"bubble_title\"/><object name=\"bubble_description\"/>"
+                  "</object></room_awards>");
+        Open();
+        UseBalance(R"(<entry type="hut" name="20hut" count="20" bubble_arrow_up="1"/>)");
+        room = new cAwardRoom(&manager->GetRoot());
+        window = new cAwardWindow(&manager->GetRoot());
+        window->SetRoom(room);
+        manager->Update(0.0f);
+    }
+
+    cGameObject* WindowAward(int32_t id) const { return window->FindByPath("awards/" + AwardName(id - 1)); }
+    std::vector<std::string> ShownInRoom() const
+    {
+        std::vector<std::string> names;
+        for (cGameObject* award : room->GetAwardObjects())
+            if (award->IsVisible())
+                names.push_back(award->GetName());
+        return names;
+    }
+    // Frames until the flight has landed (at most two seconds).
+    void Fly()
+    {
+        for (int i = 0; i < 20 && room->IsFlying(); ++i)
+            manager->Update(0.1f);
+    }
+
+    cAwardRoom* room = nullptr;
+    cAwardWindow* window = nullptr;
+};
+
+TEST_F(AwardScreens, TheRoomShowsExactlyTheHeldAwardsAfterASaveAndLoad)
+{
+    EXPECT_EQ(room->GetAwardObjects().size(), size_t(kAwardCount) + 1);
+    state->AddAward(3);
+    state->AddAward(9);
+    SaveAndLoad();
+    room->Show();
+    EXPECT_THAT(ShownInRoom(), ElementsAre("20cottage", "all_complete"));
+}
+
+TEST_F(AwardScreens, AnAwardIsPresentedOverTheRoomAndFliesOntoItsPlaceInAnArc)
+{
+    state->AddAward(5);
+    window->ShowAward(cFunctorRef(), 5);
+    EXPECT_TRUE(room->IsVisible());
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_TRUE(WindowAward(5)->IsVisible());
+    EXPECT_FALSE(WindowAward(1)->IsVisible());
+    EXPECT_EQ(window->FindByPath("parent/description")->GetPropertyString("text_id"), "awards\\4school_descr");
+    EXPECT_THAT(sound.calls, ElementsAre("sound award 0 0.000000 1.000000"));
+
+    window->FindByPath("parent/ok")->FireEvent("on_click");
+    ASSERT_TRUE(room->IsFlying());
+    cGameObject* copy = room->GetFlyingObject();
+    EXPECT_EQ(copy->GetName(), "4schoolfly");
+    EXPECT_FALSE(room->FindAwardObject("4school")->IsVisible());
+    manager->Update(0.4f);
+    // Half way the arc is at its full height above the straight line.
+    const cVector3 halfWay = copy->GetNode().GetWorldPosition();
+    const cVector3 place = room->FindAwardObject("4school")->GetNode().GetWorldPosition();
+    EXPECT_NEAR(halfWay.x, (512.0f + place.x) / 2.0f, 0.5f);
+    EXPECT_NEAR(halfWay.y, (400.0f + place.y) / 2.0f + cAwardRoom::kArcHeight, 0.5f);
+    Fly();
+    EXPECT_TRUE(room->HasLanded());
+    EXPECT_EQ(copy->GetNode().GetWorldPosition(), cVector3(place.x, place.y, place.z - 1.0f));
+    EXPECT_TRUE(room->FindAwardObject("4school")->IsVisible());
+}
+
+TEST_F(AwardScreens, AwardsPresentedTogetherComeInTheirOrderEachAfterTheOneBeforeHasLanded)
+{
+    int closed = 0;
+    struct cCounter
+    {
+        int* count;
+        void OnClose(cGameObject*) { ++*count; }
+    } counter{&closed};
+    for (int32_t id : {1, 3, 5, 7, 8, 6, 4, 2, 9, 10})
+        state->AddAward(id);
+    window->ShowAward(MakeFunctor(&counter, &cCounter::OnClose), 10);
+    window->FillAward(11);
+    window->FillAward(99);
+    EXPECT_THAT(window->GetWaiting(), ElementsAre(11));
+    std::vector<int32_t> presented = {window->GetShownAward()};
+    window->OnOkClick(nullptr);
+    EXPECT_EQ(window->GetShownAward(), 0);
+    Fly();
+    presented.push_back(window->GetShownAward());
+    window->OnOkClick(nullptr);
+    Fly();
+    EXPECT_THAT(presented, ElementsAre(10, 11));
+    EXPECT_THAT(ShownInRoom(), ::testing::Contains("all_cups"));
+    // The level's handler runs once, when the room closes after both.
+    room->FindChild("ok")->FireEvent("on_click");
+    EXPECT_EQ(closed, 1);
+    room->Show();
+    room->FindChild("ok")->FireEvent("on_click");
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(AwardScreens, HoveringAButtonShowsItsAwardsBubbleWithTheArrowTheBalanceNames)
+{
+    cGameObject* hut = room->FindByPath("podlogka/20hut_button");
+    cGameObject* cafe = room->FindByPath("podlogka/15cafe_button");
+    hut->FireEvent("on_mouse_over");
+    cAwardBubble& bubble = room->GetBubble();
+    EXPECT_EQ(bubble.GetAward(), "20hut");
+    EXPECT_TRUE(bubble.GetObject()->IsVisible());
+    EXPECT_TRUE(bubble.GetObject()->FindChild("up")->IsVisible());
+    EXPECT_FALSE(bubble.GetObject()->FindChild("down")->IsVisible());
+    EXPECT_EQ(bubble.GetObject()->FindChild("bubble_description")->GetPropertyString("text_id"),
+              "awards\\20hut_descr");
+    const cVector3 at = bubble.GetObject()->GetNode().GetWorldPosition();
+    EXPECT_EQ(at.x, hut->GetNode().GetWorldPosition().x);
+    EXPECT_EQ(at.z, -30.0f);
+    cafe->FireEvent("on_mouse_out");
+    EXPECT_EQ(bubble.GetAward(), "20hut");
+    cafe->FireEvent("on_mouse_over");
+    EXPECT_FALSE(bubble.GetObject()->FindChild("up")->IsVisible());
+    hut->FireEvent("on_mouse_out");
+    EXPECT_EQ(bubble.GetAward(), "15cafe");
+    cafe->FireEvent("on_mouse_out");
+    EXPECT_FALSE(bubble.GetObject()->IsVisible());
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "tests/progress/QuestTestSupport.h"
+
+#include "engine/core/geometry/cRay.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The game's first quest, content/data/scripts/first_steps.lua, run as the game runs it.
+class FirstQuest : public QuestTest
+{
+protected:
+    void SetUp() override
+    {
+        QuestTest::SetUp();
+        std::ifstream file(std::string(FM_SOURCE_DIR) + "/content/data/scripts/first_steps.lua");
+        std::stringstream text;
+        text << file.rdbuf();
+        ASSERT_FALSE(text.str().empty());
+        WriteQuest("first_steps", text.str());
+        Open();
+        hotels = new cMarkedProbe("button_0", &manager->GetRoot());
+        hotels->SetProperty("marker", "hotels_page");
+    }
+    void Answer(const std::string& function)
+    {
+        const cScriptHandle quest("first_steps");
+        ASSERT_TRUE(quest && quest->GetInterface());
+        quest->GetInterface()->CallFunction(function);
+    }
+    bool Shows(const std::string& form) const
+    {
+        cGameForm* found = quests->GetDialogForm(form);
+        return found && found->IsVisible();
+    }
+
+    cMarkedProbe* hotels = nullptr;
+};
+
+TEST_F(FirstQuest, GreetsPointsAtTheHotelsPageResumesThereAfterALoadAndEndsOnTheClick)
+{
+    Activate({"first_steps"});
+    Frame();
+    EXPECT_TRUE(Shows("quest_bubble"));
+    EXPECT_THAT(hostCalls, Contains("text quest_bubble quests/first_steps/welcome on_yes on_no"));
+    EXPECT_THAT(state->m_characters, ElementsAre("grandpa"));
+    EXPECT_THAT(state->m_characterQuests["grandpa"], ElementsAre("first_steps"));
+    EXPECT_EQ(state->m_questProgress["first_steps"], "greeting");
+
+    Answer("on_yes");
+    EXPECT_EQ(state->m_questProgress["first_steps"], "build");
+    EXPECT_TRUE(Shows("quest_note"));
+    EXPECT_TRUE(quests->GetSceneForm("super_arrow")->IsVisible());
+    EXPECT_EQ(quests->GetClickTarget(), hotels);
+
+    SaveAndLoad();
+    quests->HideAll();
+    quests->Reset();
+    hostCalls.clear();
+    Frame();
+    EXPECT_THAT(hostCalls, Contains("text quest_note quests/first_steps/build"));
+    EXPECT_EQ(quests->GetClickTarget(), hotels);
+
+    manager->SetPickRay(cRay(cVector3(0.0f, 0.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
+    Frame(0.1f, true);
+    EXPECT_EQ(state->m_questProgress["first_steps"], "done");
+    EXPECT_THAT(state->m_activeQuests, IsEmpty());
+    Frame();
+    EXPECT_FALSE(quests->IsRunning("first_steps"));
+}
+
+TEST_F(FirstQuest, ARefusalIsAskedAgainWhenThePlayerClicksGrandpa)
+{
+    Activate({"first_steps"});
+    Frame();
+    Answer("on_no");
+    quests->HideAll();
+    EXPECT_FALSE(Shows("quest_bubble"));
+    quests->OnCharacterClick("grandpa");
+    EXPECT_TRUE(Shows("quest_bubble"));
+    EXPECT_EQ(state->m_questProgress["first_steps"], "greeting");
+}
+
+} // namespace

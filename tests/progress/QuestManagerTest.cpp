@@ -1,0 +1,301 @@
+#include "tests/progress/QuestTestSupport.h"
+
+#include "engine/core/geometry/cRay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A quest that says what reaches it, keeps a progress text and resumes in "resume" once it has started.
+const char* const kTutorial = R"(
+function on_init() record("init") quest_progress("tutorial", "met") quest_startup("tutorial", "resume") end
+function resume() record("resume " .. quest_get_progress("tutorial")) end
+function on_timer() record("timer") end
+function on_level_start(location) record("start " .. location) return false end
+function on_level_complete(location) record("complete " .. location) end
+function on_demand(name) record("demand " .. name) check_click("flag", "clicked") end
+function on_character_click(name) record("character " .. name) end
+function clicked() record("clicked") end
+)";
+
+const char* const kSceneSource = R"(<super_arrow><object name="arrow" local="1 0 0 0 1 0 0 0 1 0 0 0"/></super_arrow>)";
+
+class QuestManager : public QuestTest
+{
+protected:
+    // An object of the scene that quests can name by its marker.
+    cMarkedProbe* AddMarked(const std::string& name, const std::string& marker, cGameObject* parent = nullptr)
+    {
+        auto* probe = new cMarkedProbe(name, parent ? parent : &manager->GetRoot());
+        probe->SetProperty("marker", marker);
+        return probe;
+    }
+    void ClickAtOrigin()
+    {
+        manager->SetPickRay(cRay(cVector3(0.0f, 0.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
+        Frame(0.1f, true);
+        Frame(0.1f, false);
+    }
+};
+
+TEST_F(QuestManager, AQuestStartsHearsItsEventsWaitsForAClickAndResumesAfterASaveAndLoad)
+{
+    WriteQuest("tutorial", kTutorial);
+    Open();
+    Activate({"tutorial"});
+    Frame();
+    EXPECT_THAT(Records(), ElementsAre("init"));
+    EXPECT_TRUE(quests->IsRunning("tutorial"));
+    EXPECT_EQ(state->m_questProgress["tutorial"], "met");
+    EXPECT_EQ(state->m_questStartup["tutorial"], "resume");
+
+    EXPECT_FALSE(quests->OnLevelStart("location1"));
+    state->m_lastLocation = "location2";
+    Frame();
+    EXPECT_TRUE(state->m_lastLocation.empty());
+
+    cMarkedProbe* flag = AddMarked("flag_object", "flag");
+    quests->SendOnDemand("tutorial");
+    EXPECT_EQ(quests->GetClickTarget(), flag);
+    ClickAtOrigin();
+    EXPECT_EQ(quests->GetClickTarget(), nullptr);
+    EXPECT_THAT(Records(), ElementsAre("init", "start location1", "complete location2", "demand tutorial", "clicked"));
+
+    Records().clear();
+    SaveAndLoad();
+    quests->Reset();
+    EXPECT_FALSE(quests->IsRunning("tutorial"));
+    Frame();
+    EXPECT_THAT(Records(), ElementsAre("resume met"));
+    EXPECT_THAT(quests->GetRunningQuests(), ElementsAre("tutorial"));
+}
+
+TEST_F(QuestManager, AQuestWhoseScriptIsMissingOrFailsStaysStoppedWithItsSavedStateKept)
+{
+    WriteQuest("tutorial", kTutorial);
+    WriteQuest("broken", "function on_init( record('never') end");
+    WriteQuest("failing", "function on_init() record('failing') error('boom') end");
+    WriteQuest("failing_resume", "function resume() error('no way on') end function on_init() record('x') end");
+    Open();
+    state->m_questProgress["failing"] = "kept";
+    state->m_questStartup["failing_resume"] = "resume";
+    Activate({"ghost", "broken", "failing", "failing_resume", "tutorial"});
+    Frame();
+    EXPECT_THAT(quests->GetRunningQuests(), ElementsAre("tutorial"));
+    EXPECT_THAT(state->m_activeQuests, ElementsAre("ghost", "broken", "failing", "failing_resume", "tutorial"));
+    EXPECT_EQ(state->m_questProgress["failing"], "kept");
+    EXPECT_EQ(state->m_questStartup["failing_resume"], "resume");
+    // Events reach only the quest that runs.
+    quests->SendOnDemand("failing");
+    EXPECT_THAT(Records(), ElementsAre("failing", "init"));
+}
+
+TEST_F(QuestManager, AnAddedQuestStartsAtTheNextUpdateAndHearsTheTimerThenEveryThirdHalfSecondFrame)
+{
+    WriteQuest("tutorial", kTutorial);
+    Open();
+    RunAsGame("quest_add('tutorial')");
+    EXPECT_THAT(state->m_activeQuests, ElementsAre("tutorial"));
+    EXPECT_FALSE(quests->IsRunning("tutorial"));
+    std::vector<int> timerFrames;
+    for (int frame = 1; frame <= 7; ++frame)
+    {
+        const size_t before = Records().size();
+        Frame(0.5f);
+        for (size_t i = before; i < Records().size(); ++i)
+            if (Records()[i] == "timer")
+                timerFrames.push_back(frame);
+    }
+    EXPECT_EQ(Records().front(), "init");
+    // Reaching exactly 0 does not fire: 1, 0.5, 0 and then below.
+    EXPECT_THAT(timerFrames, ElementsAre(1, 4, 7));
+}
+
+TEST_F(QuestManager, AddingAnActiveQuestAgainOnlyGivesControlBackAndArmsTheTimer)
+{
+    WriteQuest("tutorial", kTutorial);
+    Open();
+    Activate({"tutorial"});
+    Frame();
+    RunAsGame("allow_control(false)");
+    EXPECT_FALSE(quests->IsControlAllowed());
+    EXPECT_THAT(hostCalls, ElementsAre("hide hint"));
+    Records().clear();
+    RunAsGame("quest_add('tutorial') quest_remove('not_active')");
+    EXPECT_TRUE(quests->IsControlAllowed());
+    EXPECT_EQ(quests->GetTimer(), 0.0f);
+    EXPECT_THAT(state->m_activeQuests, ElementsAre("tutorial"));
+    Frame();
+    EXPECT_THAT(Records(), ElementsAre("timer"));
+}
+
+TEST_F(QuestManager, LevelStartAsksTheQuestsInOrderUntilOneTakesItOver)
+{
+    struct Case
+    {
+        bool firstTakesOver;
+        bool secondTakesOver;
+        bool expected;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {false, true, true, {"first", "second"}},
+        {true, false, true, {"first"}},
+        {false, false, false, {"first", "second"}},
+    };
+    const auto quest = [](const std::string& name, bool takesOver) {
+        return "function on_level_start(l) record('" + name + "') return " + (takesOver ? "true" : "false") + " end";
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        const std::string suffix = std::to_string(index++);
+        WriteQuest("first" + suffix, quest("first", c.firstTakesOver));
+        WriteQuest("second" + suffix, quest("second", c.secondTakesOver));
+    }
+    Open();
+    index = 0;
+    for (const Case& c : cases)
+    {
+        const std::string suffix = std::to_string(index++);
+        Records().clear();
+        Activate({"first" + suffix, "second" + suffix});
+        Frame();
+        EXPECT_EQ(quests->OnLevelStart("location3"), c.expected) << suffix;
+        EXPECT_EQ(Records(), c.asked) << suffix;
+    }
+}
+
+TEST_F(QuestManager, AQuestRemovedDuringTheTimerStillHearsThatTimerAndStopsAtTheNextUpdate)
+{
+    WriteQuest("tutorial", kTutorial);
+    WriteQuest("remover", "function on_timer() record('remover') quest_remove('tutorial') quest_remove('remover') end");
+    Open();
+    Activate({"remover", "tutorial"});
+    RunAsGame("quest_add('remover')");
+    Frame();
+    EXPECT_THAT(Records(), ElementsAre("init", "remover", "timer"));
+    EXPECT_THAT(state->m_activeQuests, IsEmpty());
+    Frame();
+    EXPECT_THAT(quests->GetRunningQuests(), IsEmpty());
+}
+
+TEST_F(QuestManager, BlueprintsCountFinishedProjectsAndOtherParametersGiveNothing)
+{
+    WriteQuest("asker", R"(
+function ask(parameter, name) local value = quest_get_param(parameter, name) record(tostring(value)) end
+function on_init() ask("blueprints", "") ask("blueprints", "hotel") ask("blueprints", "cafe") ask("money", "") end
+)");
+    Open();
+    state->m_blueprints = {{"hotel", true}, {"cafe", false}, {"lift", true}};
+    Activate({"asker"});
+    Frame();
+    EXPECT_THAT(Records(), ElementsAre("2", "1", "0", "nil"));
+}
+
+TEST_F(QuestManager, ADialogShowsTheFormOfItsNameWithTheTextAndAnswersAndDlgCloseHidesIt)
+{
+    WriteQuest("talker", R"(
+function on_init() add_dialog_form("bubble") end
+function on_demand() dlg_manual_stop(true) quest_display_dlg("anna", "bubble", "quest/hello", "yes", "no") end
+function close() dlg_close() end
+)");
+    Open();
+    Activate({"talker"});
+    Frame();
+    cGameForm* bubble = quests->GetDialogForm("bubble");
+    ASSERT_NE(bubble, nullptr);
+    quests->SendOnDemand("talker");
+    EXPECT_THAT(hostCalls, ElementsAre("hide hint", "text bubble quest/hello yes no"));
+    EXPECT_FALSE(quests->IsManualStop());
+    EXPECT_TRUE(bubble->IsVisible());
+    EXPECT_TRUE(quests->HasCurrentForm());
+    RunAsGame("quest_display_dlg('anna', 'no_such_form', 'quest/hello')");
+    EXPECT_EQ(hostCalls.size(), 2u);
+    quests->HideAll();
+    EXPECT_FALSE(bubble->IsVisible());
+    EXPECT_FALSE(quests->HasCurrentForm());
+}
+
+TEST_F(QuestManager, SceneFormsPointAtMarkedObjectsAndTheSecondArrowUsesTheFirstArrowsScene)
+{
+    Write("scenes/super_arrow.rscene", kSceneSource);
+    WriteQuest("pointer", R"(
+function on_init() add_scene("super_arrow") add_scene("super_arrow2") end
+function on_demand() show_form("super_arrow", "target") show_form("super_arrow", "nothing_marked") end
+)");
+    Open();
+    Activate({"pointer"});
+    Frame();
+    cGameForm* arrow = quests->GetSceneForm("super_arrow");
+    cGameForm* second = quests->GetSceneForm("super_arrow2");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->FindChild("arrow"), nullptr);
+    cMarkedProbe* target = AddMarked("target_object", "target");
+    target->GetNode().SetPosition(cVector3(300.0f, 200.0f, -40.0f));
+    manager->Update(0.0f);
+    quests->SendOnDemand("pointer");
+    manager->Update(0.0f);
+    EXPECT_TRUE(arrow->IsVisible());
+    EXPECT_EQ(arrow->GetNode().GetWorldPosition(), cVector3(300.0f, 200.0f, 0.0f));
+
+    quests->ShowSuperWorking("super_arrow2", target);
+    EXPECT_TRUE(second->IsVisible());
+    EXPECT_EQ(second->GetState(), uint32_t(cGameForm::STATE_APPEAR));
+    quests->HideSuperWorking("super_arrow2");
+    EXPECT_GE(second->GetState(), uint32_t(cGameForm::STATE_DISAPPEAR));
+    quests->ShowSuperWorking("no_such_form", target);
+    quests->ShowSuperWorking("super_arrow", nullptr);
+}
+
+TEST_F(QuestManager, MarkersAreFoundDepthFirstInChildOrderBelowTheRoot)
+{
+    cGameObject& root = manager->GetRoot();
+    root.SetProperty("marker", "m");
+    auto* first = new cGameObject("first", &root);
+    auto* deep = AddMarked("deep", "m", first);
+    AddMarked("second", "m");
+    EXPECT_EQ(cQuestManager::FindObjectByMarker(root, "m"), deep);
+    EXPECT_EQ(cQuestManager::FindObjectByMarker(root, "none"), nullptr);
+    EXPECT_EQ(cQuestManager::FindObjectByMarker(*deep, "m"), nullptr);
+}
+
+TEST_F(QuestManager, AClickTargetThatGoesAwayIsForgottenAndNothingIsCalled)
+{
+    WriteQuest("tutorial", kTutorial);
+    Open();
+    Activate({"tutorial"});
+    Frame();
+    cMarkedProbe* flag = AddMarked("flag_object", "flag");
+    quests->SendOnDemand("tutorial");
+    ASSERT_EQ(quests->GetClickTarget(), flag);
+    flag->RequestDelete();
+    manager->Update(0.0f);
+    EXPECT_EQ(quests->GetClickTarget(), nullptr);
+    Records().clear();
+    ClickAtOrigin();
+    EXPECT_THAT(Records(), IsEmpty());
+}
+
+TEST_F(QuestManager, CharactersKeepTheirQuestsAndAClickReachesOnlyTheQuestsThatRun)
+{
+    WriteQuest("tutorial", kTutorial);
+    Open();
+    Activate({"tutorial"});
+    Frame();
+    RunAsGame("char_enable('anna') char_enable('anna') char_quest('anna', 'tutorial') char_quest('anna', 'tutorial') "
+              "char_quest('anna', 'stopped') release_build()");
+    EXPECT_THAT(state->m_characters, ElementsAre("anna"));
+    EXPECT_THAT(state->m_characterQuests["anna"], ElementsAre("tutorial", "stopped"));
+    EXPECT_THAT(hostCalls, ElementsAre("arrange", "arrange", "release build"));
+    Records().clear();
+    quests->OnCharacterClick("anna");
+    quests->OnCharacterClick("bob");
+    EXPECT_THAT(Records(), ElementsAre("character anna"));
+}
+
+} // namespace
