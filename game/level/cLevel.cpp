@@ -15,6 +15,7 @@
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/goals/cGoalsWindow.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,6 +37,8 @@ const char* const kIncomeScene = "income_tourist";
 const char* const kTouristScenes[cLevel::kTouristCount] = {"tourist", "tourist_1", "tourist_2", "tourist_3"};
 const char* const kPopupScenes[] = {"hotel_popup", "rating_popup", "income_popup", "help_popup", "hq_popup"};
 const char* const kInGameMenu = "in_game_options";
+// A medal time this long is not shown.
+constexpr float kHiddenMedalTime = 3600.0f;
 
 struct sSoundEntry
 {
@@ -265,6 +268,7 @@ void cLevel::BecomeCurrent()
     g_pCurrent = this;
     GetSceneManager()->SetLevel(this);
     SetBuildingHost(this);
+    SetGoalsLevel(this);
     if (g_pLastCreated && g_pLastCreated->GetState() == STATE_CLOSED)
         g_pLastCreated->RequestDelete();
     g_pLastCreated = this;
@@ -309,6 +313,8 @@ void cLevel::ForgetPointers()
         GetSceneManager()->SetLevel(nullptr);
     if (&GetBuildingHost() == this)
         SetBuildingHost(nullptr);
+    if (&GetGoalsLevel() == this)
+        SetGoalsLevel(nullptr);
     if (cResourcePanel* resources = Resources())
     {
         if (resources->GetIncomeReceiver() == this)
@@ -532,11 +538,41 @@ bool cLevel::UpdateDisappear(float dt)
     return true;
 }
 
-// The goals window comes with the level goals; until it exists the level goes on as though the player had closed
-// it at once, so the opening fall and play still begin.
+// Without a goals window (a game built without the goals) the level goes on as though the player had closed it at
+// once, so the opening fall and play still begin.
 void cLevel::OpenGoalsWindow()
 {
+    cGoalsWindow* window = GetGoalsWindow();
+    if (!window)
+    {
+        OnGoalsWindowClosed();
+        return;
+    }
+    window->SetText(m_locationName + "_name");
+    window->OpenForLevel();
+}
+
+void cLevel::OnGoalsWindowClosed()
+{
     InvokeFunctor(m_goalClosedHandler, reinterpret_cast<uintptr_t>(this));
+}
+
+float cLevel::GetMedalTime(eMedal medal) const
+{
+    const cResourcePanel* resources = Resources();
+    if (!resources)
+        return kHiddenMedalTime;
+    const cResourcePanel::cMedalTimes& times = resources->GetMedalTimes();
+    switch (medal)
+    {
+    case MEDAL_GOLD:
+        return times.gold;
+    case MEDAL_SILVER:
+        return times.silver;
+    case MEDAL_BRONZE:
+        return times.bronze;
+    }
+    return kHiddenMedalTime;
 }
 
 void cLevel::OnGoalClosed(cGameObject*)

@@ -7,6 +7,7 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/sound/cSoundResource.h"
 #include "game/buildings/cBuildingHost.h"
+#include "game/progress/goals/cGoalsLevel.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cLocationDesc.h"
 #include "game/level/cWalkerGround.h"
@@ -47,7 +48,7 @@ class cScriptStack;
 // tourist waiting place's arrivals and the level-complete procedure.
 //
 // Main thread only.
-class cLevel : public cGameForm, public cLevelService, public cBuildingHost
+class cLevel : public cGameForm, public cLevelService, public cBuildingHost, public cGoalsLevel
 {
 public:
     static constexpr int kTouristCount = 4;
@@ -87,6 +88,13 @@ public:
     bool UpdateAppear(float dt) override;
     bool UpdateDisappear(float dt) override;
     void OnStateChanged(uint32_t state) override;
+
+    // --- cGoalsLevel
+    // The resources panel's medal times; hidden (3600 s) without the panel.
+    float GetMedalTime(eMedal medal) const override;
+    void OnGoalsWindowClosed() override;
+    // The script still ends the level with "level_complete"; nothing more happens here.
+    void OnAllGoalsDone() override {}
 
     // --- cLevelService
     cGameObject* GetCurrentLevel() const override;

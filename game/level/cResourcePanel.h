@@ -93,6 +93,7 @@ public:
     void SetGround(const cWalkerGround* ground) { m_pGround = ground; }
     const cWalkerGround* GetGround() const { return m_pGround; }
     cMedalTimes& GetMedalTimes() { return m_medalTimes; }
+    const cMedalTimes& GetMedalTimes() const { return m_medalTimes; }
     // Money added at the end of each income cycle.
     void SetIncome(int32_t income) { m_income = income; }
     int32_t GetIncome() const { return m_income; }

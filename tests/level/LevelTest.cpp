@@ -5,6 +5,7 @@
 #include "engine/scene/neighbours/cLevelService.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/buildings/cBuildingHost.h"
+#include "game/progress/goals/cGoalsLevel.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
@@ -394,6 +395,11 @@ TEST_F(LevelTest, ResearchBonusesFollowTheUnlockedResearches)
         EXPECT_FLOAT_EQ(times.gold, 100.0f + c.medalAdded) << label;
         EXPECT_FLOAT_EQ(times.silver, 200.0f + c.medalAdded) << label;
         EXPECT_FLOAT_EQ(times.bronze, 300.0f + c.medalAdded) << label;
+        // The goals window shows the same medal times.
+        const cGoalsLevel& goals = GetGoalsLevel();
+        EXPECT_FLOAT_EQ(goals.GetMedalTime(cGoalsLevel::MEDAL_GOLD), times.gold) << label;
+        EXPECT_FLOAT_EQ(goals.GetMedalTime(cGoalsLevel::MEDAL_SILVER), times.silver) << label;
+        EXPECT_FLOAT_EQ(goals.GetMedalTime(cGoalsLevel::MEDAL_BRONZE), times.bronze) << label;
     }
 }
 
@@ -533,6 +539,8 @@ TEST_F(LevelTest, ALevelThatGoesClearsEveryPointerThatNamesIt)
     EXPECT_EQ(cLevel::GetLastCreated(), level);
     EXPECT_EQ(GetSceneManager()->GetLevel().GetCurrentLevel(), level);
     EXPECT_EQ(&GetBuildingHost(), host);
+    const cGoalsLevel* goalsLevel = level;
+    EXPECT_EQ(&GetGoalsLevel(), goalsLevel);
     EXPECT_EQ(panel->resources->GetGround()->grid, &level->GetGrid());
     panel->menu->FireEvent("on_map");
     EXPECT_EQ(cLevel::GetFinished(), level);
@@ -543,6 +551,7 @@ TEST_F(LevelTest, ALevelThatGoesClearsEveryPointerThatNamesIt)
     EXPECT_EQ(cLevel::GetFinished(), nullptr);
     EXPECT_EQ(GetSceneManager()->GetLevel().GetCurrentLevel(), nullptr) << "the silent level answers again";
     EXPECT_NE(&GetBuildingHost(), host) << "the silent host answers the buildings again";
+    EXPECT_NE(&GetGoalsLevel(), goalsLevel) << "the silent level answers the goals again";
     EXPECT_EQ(panel->resources->GetIncomeReceiver(), nullptr);
     EXPECT_EQ(panel->resources->GetGround(), nullptr);
     // Its handlers and script functions went with it (under ASan a call into it would be a use after free).
