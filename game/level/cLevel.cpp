@@ -128,6 +128,8 @@ cLevel::cLevel(const std::string& name, const cLocationDesc& location)
         resources->SetIncomeReceiver(this);
         resources->SetGround(&m_ground);
     }
+    if (cGoalsWindow* goals = GetGoalsWindow())
+        goals->SetText(name + "_name");
     CreateTouristWait();
     CreateHelicopter();
     for (const char* scene : kPopupScenes)
@@ -548,7 +550,6 @@ void cLevel::OpenGoalsWindow()
         OnGoalsWindowClosed();
         return;
     }
-    window->SetText(m_locationName + "_name");
     window->OpenForLevel();
 }
 

@@ -30,6 +30,7 @@ struct sPoint
 {
     double x, y;
 };
+constexpr sPoint kGoalsOk = {512.0 / 1024, (768.0 - 219) / 768};
 constexpr sPoint kStartButton = {512.0 / 1024, (768.0 - 400) / 768};
 constexpr sPoint kMenuButton = {960.0 / 1024, (768.0 - 748) / 768};
 constexpr sPoint kToMainMenu = {512.0 / 1024, (768.0 - 384) / 768};
@@ -79,6 +80,14 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
     EXPECT_TRUE(WaitForLog("location1: start 1 initialised")) << Log();
     // The money is the settings' 1000 plus what the player's research adds.
     EXPECT_TRUE(WaitForLog("money, 5 workers and 40 materials")) << Log();
+
+    // The level opens with its goals window (the panel's dark colour in the middle of the screen); its button
+    // closes it.
+    const bool goalsShown = WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; });
+    KeepScreenshot("level_goals");
+    ASSERT_TRUE(goalsShown) << "waited for the goals window";
+    ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
+        << "waited for the goals window to close";
 
     // The meadow with its slope in the upper right over the panel's strip, frozen behind the "start" sign.
     const bool shown = WaitForScreen(window, [&] {

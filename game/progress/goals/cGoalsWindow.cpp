@@ -152,6 +152,11 @@ void cGoalsWindow::ShowMedalTimes()
         entry.Hide();
     for (const cGoalEntry& entry : m_windowEntries)
         entry.Hide();
+    RefreshMedalTimes();
+}
+
+void cGoalsWindow::RefreshMedalTimes() const
+{
     const cGoalsLevel& level = GetGoalsLevel();
     ShowTime("window_goal/gold_time", level.GetMedalTime(cGoalsLevel::MEDAL_GOLD));
     ShowTime("window_goal/silver_time", level.GetMedalTime(cGoalsLevel::MEDAL_SILVER));
@@ -169,6 +174,8 @@ void cGoalsWindow::ShowRewards()
 
 void cGoalsWindow::OpenForLevel()
 {
+    // The level's script and research bonuses may have moved the medal times since the panel's reset.
+    RefreshMedalTimes();
     ShowRewards();
     m_bOpen = true;
 }

@@ -46,6 +46,8 @@ public:
     bool IsFormVisible() const override;
     // The per-level reset: no goals shown, no forced completion, this level's medal times.
     void ShowMedalTimes() override;
+    // Shows the running level's medal times, leaving the goals as they are.
+    void RefreshMedalTimes() const;
     void SetBlankShown(bool shown) override;
 
     // The level's introduction text.
