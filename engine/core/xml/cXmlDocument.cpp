@@ -28,8 +28,8 @@ cXmlDocument::cXmlDocument(cStream& stream, std::string_view source)
 
 cXmlDocument::~cXmlDocument()
 {
-    // Ending the nodes in memory order rather than along the tree's links lets the processor fetch many at once:
-    // it halved the teardown of large documents.
+    // Ending the nodes in memory order lets the processor fetch many at once, where following the tree's links
+    // waits for each node in turn.
     if (m_nodePool->HoldsOnlyOwnersTree())
     {
         root.ForgetLists();
