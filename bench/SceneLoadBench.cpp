@@ -21,7 +21,8 @@ constexpr int kGroups = 9;
 constexpr int kItems = 10;
 
 // 20 forms of 9 groups of 10 items, each with a placement, some with a colour and properties: 2,000 objects
-// below the root (20 + 180 + 1,800).
+// below the root (20 + 180 + 1,800). The items' properties are ones the plain kind keeps without a warning, so the
+// figures are not the log's.
 std::string SceneXml()
 {
     std::string xml = "<scene>";
@@ -37,7 +38,7 @@ std::string SceneXml()
             for (int i = 0; i < kItems; ++i)
                 xml += "<object name=\"item" + std::to_string(i) + "\" local=\"1 0 0 0 1 0 0 0 1 " +
                        std::to_string(i * 30) + " 0 -1\" color=\"" + (i % 2 ? "1" : "0.5") +
-                       "\" caption=\"text_" + std::to_string(i) + "\" sound=\"click\"/>";
+                       "\" width=\"" + std::to_string(20 + i) + "\" height=\"30\"/>";
             xml += "</object>";
         }
         xml += "</object>";

@@ -176,13 +176,22 @@ int32_t cSceneCompiler::AddString(const std::string& text)
 int32_t cSceneCompiler::AddMatrix(const cMatrix& matrix)
 {
     // Equal means the same 64 bytes: 0.0 and -0.0 are two entries, as are two different NaNs.
-    std::array<uint32_t, 16> key;
+    MatrixBits key;
     for (int i = 0; i < 16; ++i)
         key[i] = std::bit_cast<uint32_t>(matrix.m[i / 4][i % 4]);
     const auto [it, added] = m_matrixIndex.try_emplace(key, static_cast<int32_t>(m_tables.matrices.size()));
     if (added)
         m_tables.matrices.push_back(matrix);
     return it->second;
+}
+
+size_t cSceneCompiler::sMatrixBitsHash::operator()(const MatrixBits& bits) const
+{
+    // FNV-1a over the words.
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint32_t word : bits)
+        hash = (hash ^ word) * 1099511628211ull;
+    return static_cast<size_t>(hash);
 }
 
 int32_t cSceneCompiler::AddColor(const cColor& color)

@@ -3,7 +3,7 @@
 #include "engine/scene/cCompiledScene.h"
 
 #include <array>
-#include <map>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -42,10 +42,17 @@ private:
     int32_t AddColor(const cColor& color);
     void BuildPool();
 
+    using MatrixBits = std::array<uint32_t, 16>;
+    // A scene has thousands of placements; hashing their bits beats ordering them by comparison.
+    struct sMatrixBitsHash
+    {
+        size_t operator()(const MatrixBits& bits) const;
+    };
+
     cSceneTables m_tables;
     std::vector<std::string> m_strings;
     std::unordered_map<std::string, int32_t> m_stringIndex;
-    std::map<std::array<uint32_t, 16>, int32_t> m_matrixIndex;
+    std::unordered_map<MatrixBits, int32_t, sMatrixBitsHash> m_matrixIndex;
     std::unordered_map<uint32_t, int32_t> m_colorIndex;
     bool m_bDepthLogged = false;
 };

@@ -13,9 +13,39 @@ locale_t CLocale()
     return locale;
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Scenes and models are mostly whole numbers ("1 0 0 0 1 0 0 0 1 512 384 0"). A run of up to 15 digits, optionally
+// after white space and a minus, that ends in neither a fraction, an exponent nor a hexadecimal "x" is exact in a
+// double, so it reads as strtod would read it (signed zero included) at a fraction of the cost.
+bool ReadWholeNumber(const char*& cursor, float& out)
+{
+    constexpr int kMaxDigits = 15;
+    const char* at = cursor;
+    while (*at == ' ' || (*at >= '\t' && *at <= '\r'))
+        ++at;
+    const bool negative = *at == '-';
+    at += negative ? 1 : 0;
+    const char* const digits = at;
+    double value = 0.0;
+    while (IsDigit(*at) && at - digits < kMaxDigits)
+        value = value * 10.0 + (*at++ - '0');
+    const char next = *at;
+    if (at == digits || IsDigit(next) || next == '.' || next == 'e' || next == 'E' || next == 'x' || next == 'X')
+        return false;
+    out = static_cast<float>(negative ? -value : value);
+    cursor = at;
+    return true;
+}
+
 // Reads one float at `cursor`; on success moves the cursor past it.
 bool ReadFloat(const char*& cursor, float& out)
 {
+    if (ReadWholeNumber(cursor, out))
+        return true;
     char* end = nullptr;
     const double value = strtod_l(cursor, &end, CLocale());
     if (end == cursor)

@@ -4,22 +4,41 @@
 #include "engine/core/text/TextUtils.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/io/cMemoryStream.h"
+#include "engine/core/xml/cXmlNodePool.h"
 #include "engine/core/xml/cXmlParser.h"
 
 cXmlDocument::cXmlDocument()
-    : root("default")
+    : cXmlDocument("default")
 {
 }
 
 cXmlDocument::cXmlDocument(std::string_view rootName)
     : root(rootName)
+    , m_nodePool(cXmlNodePool::Create(sizeof(cXmlNode)))
 {
+    root.m_pool = m_nodePool;
 }
 
 cXmlDocument::cXmlDocument(cStream& stream, std::string_view source)
+    : cXmlDocument(std::string_view())
 {
     cMemoryStream copy(stream);
     Parse(copy, source);
+}
+
+cXmlDocument::~cXmlDocument()
+{
+    // Ending the nodes in memory order lets the processor fetch many at once, where following the tree's links
+    // waits for each node in turn.
+    if (m_nodePool->HoldsOnlyOwnersTree())
+    {
+        root.ForgetLists();
+        m_nodePool->EndAll(cXmlNode::EndAlone);
+        return;
+    }
+    // Nodes moved into other trees keep the pool after the document has gone.
+    root.DeleteChildren();
+    m_nodePool->ReleaseOwner();
 }
 
 bool cXmlDocument::Parse(cStream& stream, std::string_view source)

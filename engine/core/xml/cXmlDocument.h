@@ -6,9 +6,11 @@
 #include <string_view>
 
 class cStream;
+class cXmlNodePool;
 
 // One XML document: a root element, the reader of the engine's XML dialect and its writer.
 // The dialect's own entity rules: "&rt;" stands for ">", and "&gt;" is not recognised.
+// The document owns the memory of the nodes below its root (see cXmlNodePool).
 class cXmlDocument
 {
 public:
@@ -18,7 +20,7 @@ public:
     // Copies the whole stream (from its beginning) into memory and parses the copy. The root starts without a
     // name; a failed parse (logged with `source`, the file's name) leaves it empty and unnamed.
     explicit cXmlDocument(cStream& stream, std::string_view source = {});
-    virtual ~cXmlDocument() = default;
+    virtual ~cXmlDocument();
     cXmlDocument(const cXmlDocument&) = delete;
     cXmlDocument& operator=(const cXmlDocument&) = delete;
 
@@ -43,6 +45,9 @@ public:
     static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
     cXmlNode root;
+
+private:
+    cXmlNodePool* m_nodePool;
 };
 
 // The writer's escaping of attribute values and element text ("&amp;", "&#xD;&#xA;" for a line feed, no

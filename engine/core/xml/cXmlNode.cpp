@@ -3,7 +3,9 @@
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/text/StringEncoding.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/xml/cXmlNodePool.h"
 
+#include <new>
 #include <utility>
 
 namespace {
@@ -16,17 +18,6 @@ void SplitPath(std::string_view path, std::string_view& head, std::string_view& 
     const size_t at = path.find(kPathSeparator);
     head = path.substr(0, at);
     rest = at == std::string_view::npos ? std::string_view() : path.substr(at + 1);
-}
-
-void DeleteList(cXmlNode*& first, cXmlNode*& last)
-{
-    while (first)
-    {
-        cXmlNode* node = first;
-        first = node->next;
-        delete node;
-    }
-    last = nullptr;
 }
 
 // Puts a node of this parent at the end of one of its sibling lists (children or attributes).
@@ -58,6 +49,53 @@ cXmlNode::cXmlNode(std::string_view nodeName)
 cXmlNode::~cXmlNode()
 {
     DeleteChildren();
+}
+
+cXmlNode* cXmlNode::New(std::string_view nodeName, cXmlNodePool* pool)
+{
+    if (!pool)
+        return new cXmlNode(nodeName);
+    cXmlNode* node = new (pool->Allocate()) cXmlNode(nodeName);
+    node->m_pool = pool;
+    return node;
+}
+
+void cXmlNode::Delete(cXmlNode* node)
+{
+    cXmlNodePool* pool = node->m_pool;
+    if (!pool)
+    {
+        delete node;
+        return;
+    }
+    node->~cXmlNode();
+    pool->Free(node);
+}
+
+void cXmlNode::EndAlone(void* node)
+{
+    cXmlNode* alone = static_cast<cXmlNode*>(node);
+    alone->ForgetLists();
+    alone->~cXmlNode();
+}
+
+void cXmlNode::ForgetLists()
+{
+    firstChild = nullptr;
+    m_lastChild = nullptr;
+    firstAttribute = nullptr;
+    m_lastAttribute = nullptr;
+}
+
+void cXmlNode::DeleteList(cXmlNode*& first, cXmlNode*& last)
+{
+    while (first)
+    {
+        cXmlNode* node = first;
+        first = node->next;
+        Delete(node);
+    }
+    last = nullptr;
 }
 
 cXmlNode* cXmlNode::FindAttribute(std::string_view attributeName) const
@@ -106,14 +144,14 @@ cXmlNode* cXmlNode::CreateChild(std::string_view path)
 
 cXmlNode* cXmlNode::AppendChild(std::string_view childName)
 {
-    cXmlNode* child = new cXmlNode(childName);
+    cXmlNode* child = New(childName, m_pool);
     AppendChildNode(child);
     return child;
 }
 
 cXmlNode* cXmlNode::AddAttribute(std::string_view attributeName)
 {
-    cXmlNode* attribute = new cXmlNode(attributeName);
+    cXmlNode* attribute = New(attributeName, m_pool);
     AppendToList(this, attribute, firstAttribute, m_lastAttribute);
     return attribute;
 }
@@ -155,6 +193,7 @@ void cXmlNode::AddChild(cXmlNode* node)
         LOG_ERROR("XML element \"%s\" cannot become a child of itself or of its own subtree", node->name.c_str());
         return;
     }
+    cXmlNodePool::NoteCrossing(node->m_pool, m_pool);
     if (node->parent)
         node->parent->DetachChild(node);
     AppendChildNode(node);
@@ -189,6 +228,7 @@ int cXmlNode::CountChildren() const
 
 void cXmlNode::SwapContent(cXmlNode& other)
 {
+    cXmlNodePool::NoteCrossing(other.m_pool, m_pool);
     name.swap(other.name);
     value.swap(other.value);
     std::swap(firstChild, other.firstChild);

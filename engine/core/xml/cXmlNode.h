@@ -3,17 +3,21 @@
 #include <string>
 #include <string_view>
 
+class cXmlNodePool;
+
 // One element or one attribute of an XML tree. An element owns its child elements and its attribute nodes;
 // both lists keep document order and grow only at their end. Name lookups are exact and case-sensitive and
 // take the first match.
 // The link fields are public for reading; change the tree only through the operations below, which keep the
 // lists (and their cached tails) consistent.
+// Nodes below a document's root take their memory from the document's pool (cXmlNodePool); nodes below a
+// free-standing node come from the heap. Either way a node lives until its parent deletes it.
 class cXmlNode
 {
 public:
     cXmlNode() = default;
     explicit cXmlNode(std::string_view nodeName);
-    virtual ~cXmlNode();
+    ~cXmlNode();
     cXmlNode(const cXmlNode&) = delete;
     cXmlNode& operator=(const cXmlNode&) = delete;
 
@@ -56,6 +60,16 @@ public:
     cXmlNode* firstAttribute = nullptr;
 
 private:
+    friend class cXmlDocument;
+
+    // A node whose memory comes from `pool` (the heap when null), as will its children's and attributes'.
+    static cXmlNode* New(std::string_view nodeName, cXmlNodePool* pool);
+    static void Delete(cXmlNode* node);
+    static void DeleteList(cXmlNode*& first, cXmlNode*& last);
+    // Ends a node whose relatives are ended apart from it: its lists are forgotten, not deleted.
+    static void EndAlone(void* node);
+    // Forgets both lists without deleting their nodes.
+    void ForgetLists();
     void AppendChildNode(cXmlNode* node);
     void DetachChild(cXmlNode* node);
     cXmlNode* FindDirectChild(std::string_view childName) const;
@@ -64,4 +78,5 @@ private:
     // Tails of the two lists, so appending stays constant-time on wide elements.
     cXmlNode* m_lastChild = nullptr;
     cXmlNode* m_lastAttribute = nullptr;
+    cXmlNodePool* m_pool = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "engine/core/xml/cXmlParser.h"
 
-#include "engine/core/text/TextUtils.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/xml/cXmlNode.h"
 #include "engine/core/xml/cXmlTokenizer.h"
 
-#include <cstring>
+#include <algorithm>
+#include <span>
 #include <string>
 
 namespace {
@@ -18,48 +18,46 @@ enum eState
     STATE_START_TAG = 3,
 };
 
-bool HasEntity(const std::string& text)
+struct sEntity
 {
-    return std::memchr(text.data(), '&', text.size()) != nullptr;
-}
+    std::string_view text;
+    char stands;
+};
 
-void UnescapeText(std::string& text)
+// The writer escapes a line feed as "&#xD;&#xA;"; a lone "&#xA;" is read as one too. Element text knows neither.
+constexpr sEntity kEntities[] = {
+    {"&quot;", '"'}, {"&lt;", '<'}, {"&rt;", '>'}, {"&amp;", '&'}, {"&#xD;&#xA;", '\n'}, {"&#xA;", '\n'},
+};
+constexpr std::span<const sEntity> kTextEntities(kEntities, 4);
+constexpr std::span<const sEntity> kAttributeEntities(kEntities);
+
+// Replaces the entities in one pass, in place (each is longer than the byte it stands for). What a replaced entity
+// leaves is never read again, so "&amp;lt;" gives "&lt;".
+void Unescape(std::string& text, std::span<const sEntity> entities)
 {
-    if (!HasEntity(text))
+    size_t in = text.find('&');
+    if (in == std::string::npos)
         return;
-    ReplaceAll(text, "&quot;", "\"");
-    ReplaceAll(text, "&lt;", "<");
-    ReplaceAll(text, "&rt;", ">");
-    ReplaceAll(text, "&amp;", "&");
+    size_t out = in;
+    while (in < text.size())
+    {
+        const std::string_view rest(text.data() + in, text.size() - in);
+        const auto entity = std::find_if(entities.begin(), entities.end(),
+                                         [&](const sEntity& candidate) { return rest.starts_with(candidate.text); });
+        if (entity == entities.end())
+        {
+            text[out++] = text[in++];
+            continue;
+        }
+        text[out++] = entity->stands;
+        in += entity->text.size();
+    }
+    text.resize(out);
 }
 
-void UnescapeAttribute(std::string& text)
+bool ClosesItself(std::string_view commentToken)
 {
-    if (!HasEntity(text))
-        return;
-    ReplaceAll(text, "&quot;", "\"");
-    ReplaceAll(text, "&lt;", "<");
-    ReplaceAll(text, "&rt;", ">");
-    ReplaceAll(text, "&#xD;&#xA;", "&#xA;");
-    ReplaceAll(text, "&#xA;", "\n");
-    ReplaceAll(text, "&amp;", "&");
-}
-
-template <size_t N>
-bool StartsWith(const std::string& text, const char (&prefix)[N])
-{
-    constexpr size_t length = N - 1;
-    if (text.size() < length)
-        return false;
-    for (size_t i = 0; i < length; ++i)
-        if (text[i] != prefix[i])
-            return false;
-    return true;
-}
-
-bool ClosesItself(const std::string& commentToken)
-{
-    return commentToken.size() >= 5 && commentToken.compare(commentToken.size() - 2, 2, "--") == 0;
+    return commentToken.size() >= 5 && commentToken.ends_with("--");
 }
 
 class cParseRun
@@ -103,7 +101,9 @@ public:
     }
 
 private:
-    const std::string& Token() const { return m_tokens.Token(); }
+    std::string_view Token() const { return m_tokens.Token(); }
+    // The token as a C string, for log lines.
+    std::string TokenText() const { return std::string(Token()); }
 
     bool Between()
     {
@@ -112,15 +112,15 @@ private:
             m_state = STATE_AFTER_OPEN;
             return true;
         }
-        if (StartsWith(Token(), "\xEF\xBB\xBF"))
+        if (Token().starts_with("\xEF\xBB\xBF"))
             return true;
-        LOG_WARNING("XmlError::Open tag waiting, but found :%s (in %s)", Token().c_str(), Source());
+        LOG_WARNING("XmlError::Open tag waiting, but found :%s (in %s)", TokenText().c_str(), Source());
         return false;
     }
 
     bool AfterOpen()
     {
-        if (StartsWith(Token(), "!--"))
+        if (Token().starts_with("!--"))
         {
             // A comment whose opening token ends in its own closing hyphens ("<!---->", "<!--x-->") ends
             // there rather than swallowing the document up to the next pair of hyphens.
@@ -133,7 +133,7 @@ private:
             m_state = STATE_CLOSING_TAG;
             return true;
         }
-        if (Token() == std::string_view("?xml"))
+        if (Token() == "?xml")
             return SkipToTagEnd();
         return OpenElement();
     }
@@ -143,7 +143,7 @@ private:
         if (m_depth >= cXmlParser::kMaxDepth)
         {
             LOG_WARNING("Xml::Elements nested deeper than %i levels at %s (in %s)", cXmlParser::kMaxDepth,
-                        Token().c_str(), Source());
+                        TokenText().c_str(), Source());
             return false;
         }
         if (m_current)
@@ -162,13 +162,13 @@ private:
     {
         if (!m_current)
         {
-            LOG_WARNING("Xml::Closing tag %s without an open element (in %s)", Token().c_str(), Source());
+            LOG_WARNING("Xml::Closing tag %s without an open element (in %s)", TokenText().c_str(), Source());
             return false;
         }
         if (Token() != m_current->name)
         {
-            LOG_WARNING("Xml::Looking for name %s but found %s (in %s)", m_current->name.c_str(), Token().c_str(),
-                        Source());
+            LOG_WARNING("Xml::Looking for name %s but found %s (in %s)", m_current->name.c_str(),
+                        TokenText().c_str(), Source());
             return false;
         }
         CloseElement();
@@ -193,7 +193,7 @@ private:
         if (m_tokens.Is('>'))
         {
             m_tokens.ReadElementText(m_current->value);
-            UnescapeText(m_current->value);
+            Unescape(m_current->value, kTextEntities);
             m_state = STATE_BETWEEN;
             return true;
         }
@@ -207,11 +207,11 @@ private:
             return EndOfInput();
         if (!m_tokens.Is('='))
         {
-            LOG_WARNING("Xml::Expected '=' but found %s (in %s)", Token().c_str(), Source());
+            LOG_WARNING("Xml::Expected '=' but found %s (in %s)", TokenText().c_str(), Source());
             return false;
         }
         m_tokens.ReadQuotedValue(attribute->value);
-        UnescapeAttribute(attribute->value);
+        Unescape(attribute->value, kAttributeEntities);
         return true;
     }
 

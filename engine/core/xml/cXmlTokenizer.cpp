@@ -24,6 +24,9 @@ constexpr std::array<unsigned char, 256> MakeClasses()
 
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
+// The token of a current character that is not an input byte (the 0 at the start and after a quoted value).
+constexpr char kNul = 0;
+
 bool IsWhitespace(char c)
 {
     return kClasses[static_cast<unsigned char>(c)] & kWhitespace;
@@ -40,7 +43,6 @@ cXmlTokenizer::cXmlTokenizer(const char* data, size_t size)
     : m_data(data)
     , m_size(size)
 {
-    m_token.reserve(1000);
 }
 
 void cXmlTokenizer::ReadChar()
@@ -52,36 +54,51 @@ void cXmlTokenizer::ReadChar()
 
 void cXmlTokenizer::SkipWhitespace()
 {
-    while (!m_ended && IsWhitespace(m_current))
-        ReadChar();
+    if (m_ended || !IsWhitespace(m_current))
+        return;
+    // The current character may be a 0 put in place of a byte; after one read it is the byte last read.
+    ReadChar();
+    ReadUntil([](char c) { return !IsWhitespace(c); });
+}
+
+template <class Stop>
+size_t cXmlTokenizer::ReadUntil(Stop stop)
+{
+    // Same result as taking the current character and reading the next one in a loop, but one scan per run. It
+    // relies on the current character being the byte last read, which holds at every call site.
+    if (m_ended)
+        return 0;
+    const size_t start = m_position - 1;
+    const size_t last = m_size - 1; // the final byte is read but never taken
+    size_t at = start;
+    while (at < last && !stop(m_data[at]))
+        ++at;
+    m_current = m_data[at];
+    m_position = at + 1;
+    m_ended = m_position >= m_size;
+    return at - start;
 }
 
 template <class Stop>
 void cXmlTokenizer::AppendUntil(std::string& out, Stop stop)
 {
-    // Same result as appending the current character and reading the next one in a loop, but one append per
-    // run. It relies on the current character being the byte last read, which holds at every call site.
     if (m_ended)
         return;
-    const size_t start = m_position - 1;
-    const size_t last = m_size - 1; // the final byte is read but never appended
-    size_t at = start;
-    while (at < last && !stop(m_data[at]))
-        ++at;
-    out.append(m_data + start, at - start);
-    m_current = m_data[at];
-    m_position = at + 1;
-    m_ended = m_position >= m_size;
+    const char* start = m_data + m_position - 1;
+    out.append(start, ReadUntil(stop));
 }
 
 bool cXmlTokenizer::ReadToken()
 {
     SkipWhitespace();
-    m_token.assign(1, m_current);
+    // A current character put in place of a byte (a 0) stays only at the input's end, where the token is that
+    // one character.
+    const bool inInput = m_position > 0 && m_data[m_position - 1] == m_current;
+    const char* start = inInput ? m_data + m_position - 1 : &kNul;
     const bool delimiter = IsDelimiter(m_current);
     ReadChar();
-    if (!delimiter)
-        AppendUntil(m_token, IsDelimiter);
+    const size_t length = delimiter ? 1 : 1 + ReadUntil(IsDelimiter);
+    m_token = std::string_view(start, length);
     return !m_ended;
 }
 
@@ -117,7 +134,7 @@ void cXmlTokenizer::SkipToCommentEnd()
 bool cXmlTokenizer::SkipPastTagEnd()
 {
     while (ReadToken())
-        if (m_token == ">")
+        if (Is('>'))
             return true;
     return false;
 }

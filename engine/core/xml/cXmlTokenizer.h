@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Token reader of the engine's XML dialect over bytes in memory, with one byte of lookahead.
 // A read stores the next byte as the current character; the input counts as ended as soon as its last byte
@@ -12,7 +13,7 @@ public:
     cXmlTokenizer(const char* data, size_t size);
 
     // Skips white space, then reads one delimiter ("<", "\"", ">", blank, "=", "/", tab) or a run of other
-    // bytes into the token. Returns false once the input has ended.
+    // bytes into the token, which views the input (no copy). Returns false once the input has ended.
     bool ReadToken();
     // After "=": skips to the opening double quote and reads up to the closing one (not included) into
     // `out`. The current character becomes 0, so the next token starts with a fresh read.
@@ -24,7 +25,7 @@ public:
     // Reads tokens up to and including a ">" token. Returns false when the input ends first.
     bool SkipPastTagEnd();
 
-    const std::string& Token() const { return m_token; }
+    std::string_view Token() const { return m_token; }
     // Whether the token is exactly the one byte `c`.
     bool Is(char c) const { return m_token.size() == 1 && m_token[0] == c; }
     char Current() const { return m_current; }
@@ -32,7 +33,11 @@ public:
 private:
     void ReadChar();
     void SkipWhitespace();
-    // Appends bytes to `out` until `stop` accepts the current character or the input ends.
+    // Reads on until `stop` accepts the current character or the input ends; returns the bytes passed, which
+    // start at the current character's place.
+    template <class Stop>
+    size_t ReadUntil(Stop stop);
+    // The same, appending the bytes passed to `out`.
     template <class Stop>
     void AppendUntil(std::string& out, Stop stop);
 
@@ -41,5 +46,5 @@ private:
     size_t m_position = 0;
     bool m_ended = false;
     char m_current = 0;
-    std::string m_token;
+    std::string_view m_token;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -46,6 +48,31 @@ TEST(PropertyText, FloatForms)
     EXPECT_EQ(FloatToString(-2.0f), "-2.000000");
     EXPECT_EQ(FloatToString(1234567.0f), "1234567.000000");
     EXPECT_EQ(FloatToString(0.0000004f), "0.000000");
+}
+
+// Whole numbers take a shorter way than other forms; both must read every text as strtod reads it.
+TEST(PropertyText, FloatsReadAsTheCLibraryReadsThem)
+{
+    const char* texts[] = {"0",        "-0",      "007",       "512",        "-384",      " \t\n12",   "12abc",
+                           "12,5",     "1e3",     "1E-2",      "0x10",       "-0x1p4",    "12.",       ".5",
+                           "+5",       "- 5",     "-",         "",           "123456789012345",       "16777217",
+                           "1234567890123456789", "99999999999999999999999", "inf",     "-nan",      "1.5 2"};
+    for (const char* text : texts)
+    {
+        char* end = nullptr;
+        const float expected = static_cast<float>(std::strtod(text, &end));
+        const float read = TextToFloat(text);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(read)) << text;
+        else
+            EXPECT_EQ(read, expected) << text;
+    }
+    float values[3] = {};
+    EXPECT_EQ(TextToFloats("1 -0 2.5e1x", values, 3), 3);
+    EXPECT_EQ(values[0], 1.0f);
+    EXPECT_TRUE(std::signbit(values[1]));
+    EXPECT_EQ(values[2], 25.0f);
 }
 
 TEST(PropertyText, NumbersIgnoreTheProcessLocale)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -202,6 +203,65 @@ TEST(XmlDocument, DefaultRootName)
 {
     EXPECT_EQ(cXmlDocument().root.name, "default");
     EXPECT_EQ(cXmlDocument("texts").root.name, "texts");
+}
+
+// The document owns its nodes' memory; nodes that cross into or out of it keep working and are freed exactly once
+// (AddressSanitizer and its leak check watch both).
+TEST(XmlDocumentNodes, NodesMovedOutOutliveTheirDocument)
+{
+    cXmlNode keeper("keeper");
+    {
+        cXmlDocument document;
+        ASSERT_TRUE(document.ParseText("<r><a x=\"a value longer than a short string\"><b/></a><c/></r>"));
+        keeper.AddChild(document.root.FindChild("a"));
+        EXPECT_EQ(DumpXml(document.root), "'r'('c')");
+    }
+    cXmlNode* a = keeper.FindChild("a");
+    ASSERT_NE(a, nullptr);
+    a->AppendChild("grown after the document ended")->AddAttribute("y")->value = "1";
+    EXPECT_EQ(DumpXml(keeper),
+              "'keeper'('a'['x'='a value longer than a short string']('b' 'grown after the document ended'['y'='1']))");
+    a->DeleteChildren();
+    EXPECT_EQ(DumpXml(keeper), "'keeper'('a')");
+}
+
+TEST(XmlDocumentNodes, NodesMovedInEndWithTheDocument)
+{
+    cXmlNode outside("outside");
+    outside.CreateChild("moved\\inner")->value = "a text longer than a short string";
+    cXmlDocument document("r");
+    document.root.CreateChild("own");
+    document.root.AddChild(outside.FindChild("moved"));
+    EXPECT_EQ(DumpXml(document.root), "'r'('own' 'moved'('inner'{'a text longer than a short string'}))");
+    EXPECT_EQ(DumpXml(outside), "'outside'");
+}
+
+TEST(XmlDocumentNodes, DocumentsThatSwappedTheirTreesEndInEitherOrder)
+{
+    for (const bool firstEndsFirst : {true, false})
+    {
+        auto first = std::make_unique<cXmlDocument>();
+        auto second = std::make_unique<cXmlDocument>();
+        ASSERT_TRUE(first->ParseText("<one><x/></one>"));
+        ASSERT_TRUE(second->ParseText("<two><y><z/></y></two>"));
+        first->root.SwapContent(second->root);
+        EXPECT_EQ(DumpXml(first->root), "'two'('y'('z'))");
+        (firstEndsFirst ? first : second).reset();
+        const cXmlDocument& left = first ? *first : *second;
+        EXPECT_EQ(DumpXml(left.root), firstEndsFirst ? "'one'('x')" : "'two'('y'('z'))");
+    }
+}
+
+TEST(XmlDocumentNodes, ParsingAgainReplacesTheTree)
+{
+    cXmlDocument document;
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(document.ParseText("<r><a/><b c=\"1\"/></r>"));
+        EXPECT_EQ(DumpXml(document.root), "'r'('a' 'b'['c'='1'])");
+    }
+    EXPECT_FALSE(document.ParseText("<r><a>"));
+    EXPECT_EQ(DumpXml(document.root), "'r'");
 }
 
 } // namespace
