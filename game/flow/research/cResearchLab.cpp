@@ -67,11 +67,17 @@ const ResearchTable& Researches()
 
 cResearchLab::cResearchLab(cGameObject* parent) : cModalForm(kName)
 {
-    if (!BuildFormFromScene(*this, kScene))
-    {
+    if (BuildFormFromScene(*this, kScene))
+        SetupParts();
+    else
         LOG_ERROR("The research lab's scene \"%s\" is missing: the lab shows nothing", kScene);
-        return;
-    }
+    // Queued even when empty: the scene owns it from then on.
+    if (parent)
+        GetSceneManager()->QueueReparent(this, parent);
+}
+
+void cResearchLab::SetupParts()
+{
     m_pHints = new cHintController("hints", this);
     m_pHints->SetShowDelay(0.0f);
     m_pBack = FindChild("back");
@@ -99,8 +105,6 @@ cResearchLab::cResearchLab(cGameObject* parent) : cModalForm(kName)
     m_pTime = FindByPath("back/time");
     m_pName = FindByPath("back/name");
     m_pLeft = FindByPath("back/left");
-    if (parent)
-        GetSceneManager()->QueueReparent(this, parent);
 }
 
 void cResearchLab::SetupItems()

@@ -43,6 +43,7 @@ public:
     cGameObject* GetItem(const std::string& key) const;
 
 private:
+    void SetupParts();
     void SetupItems();
     void SetupItem(cGameObject& item);
     void RefreshItem(cGameObject& item, const cResearchInfo& research, bool running);
