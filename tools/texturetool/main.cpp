@@ -20,6 +20,7 @@ int Usage()
                          "       texturetool panel_icons OUT.png\n"
                          "       texturetool overlay OUT.png\n"
                          "       texturetool minigames OUT.png\n"
+                         "       texturetool research OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
     if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
          command == "demolish_cursor" ||
          command == "checkbox" || command == "button" || command == "backdrop" || command == "panel_icons" ||
-         command == "overlay" || command == "minigames") &&
+         command == "overlay" || command == "minigames" || command == "research") &&
         argc == 3)
     {
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
                                     : command == "panel_icons" ? MakePanelIcons()
                                     : command == "overlay"  ? MakeFieldOverlay()
                                     : command == "minigames" ? MakeMiniGamePictures()
+                                    : command == "research" ? MakeResearchPictures()
                                                             : MakeStudioLogo();
         std::vector<uint8_t> png;
         if (!EncodePng(image, png) || !WriteWholeFile(argv[2], png))
