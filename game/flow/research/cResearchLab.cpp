@@ -123,11 +123,9 @@ void cResearchLab::SetupItems()
 void cResearchLab::SetupItem(cGameObject& item)
 {
     item.SetEventHandler("on_click", MakeFunctor(this, &cResearchLab::OnResearchClick));
+    // Shown by the purchase that plays it.
     if (cGameObject* effect = BuildHidden("research_sfx", "effect", &item))
-    {
-        effect->SetVisible(true);
         effect->SetSortRecursive(kEffectSort);
-    }
     const std::string hint = item.GetPropertyString("hint");
     if (hint.empty())
         return;
@@ -243,6 +241,8 @@ void cResearchLab::OnResearchClick(cGameObject* item)
         return;
     if (state->m_bResearching && state->m_researchName == item->GetName())
         m_bProgressShown = true;
+    if (cGameObject* effect = item->FindChild("effect"))
+        effect->SetVisible(true);
     item->PlayMotion("research_buy");
     item->PlayAnimation("research_buy");
     Refresh();
