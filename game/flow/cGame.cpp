@@ -21,11 +21,13 @@
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/neighbours/cQuestService.h"
 #include "engine/sound/cSoundManager.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
+#include "game/flow/research/ResearchRules.h"
 #include "game/level/cLevel.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/KeyCodes.h"
@@ -140,6 +142,7 @@ bool cGame::Update(float dt)
         cInputManager::GetInstance()->Update(dt);
     UpdatePlayTimeReporter(dt);
     PollCheatKeys();
+    AdvanceRunningResearch(dt);
     if (cSceneManager::IsCreated())
     {
         cSceneManager* scene = cSceneManager::GetInstance();
@@ -156,6 +159,15 @@ bool cGame::Update(float dt)
         cCursorManager::GetInstance()->Update(dt);
     CollectFinishedSounds();
     return true;
+}
+
+void cGame::AdvanceRunningResearch(float dt)
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!state || !cBuildingLibrary::IsCreated())
+        return;
+    if (AdvanceResearch(*state, cBuildingLibrary::GetInstance()->GetResearches(), dt))
+        LOG_INFO("The research \"%s\" is finished", state->m_researchName.c_str());
 }
 
 void cGame::PollCheatKeys()

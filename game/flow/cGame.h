@@ -56,6 +56,8 @@ private:
     void ShowMainMenu();
     // F1, F9 and F7 on their press edge, only while cheat mode is on.
     void PollCheatKeys();
+    // The research the player started runs on the game's clock, wherever the player is.
+    void AdvanceRunningResearch(float dt);
     // The script function "set_tech"(name, flag): opens the research of that name for the current player.
     void OnSetTech(cScriptStack* stack);
     void RegisterScriptFunctions(bool on);

@@ -10,9 +10,11 @@
 #include "game/flow/links/cExternalLinks.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
+#include "game/flow/research/cResearchLab.h"
+#include "game/flow/research/cResearchScene.h"
 #include "game/progress/awards/cAwardRoom.h"
-#include "game/progress/cGameState.h"
 #include "game/progress/awards/cAwardWindow.h"
+#include "game/progress/cGameState.h"
 #include "game/progress/goals/cGoalsWindow.h"
 
 #include <array>
@@ -78,6 +80,10 @@ void cStartScreen::LoadStage()
         BuildGamePanel();
     else if (stage == 3)
         BuildGlobalPanel();
+    else if (stage == 5)
+        BuildResearchLab();
+    else if (stage == 6)
+        BuildResearchScene();
     else if (stage == kStageCount - 1)
         BuildMainMenu();
     SetStageProgress(GetStageTarget(stage));
@@ -112,6 +118,22 @@ void cStartScreen::BuildGlobalPanel()
     m_pGlobalPanel->SetAwardRoom(m_pAwardRoom);
 }
 
+// On the loading thread, like the panels. The level map opens the lab, binds its "on_buy_route" to
+// cResearchLab::OnBuyRoute and its "on_back" to showing the map again; it hands the research scene its build area
+// (SetBuildArea, then CreateEffect) and binds its "on_run" to cResearchScene::BuildCity.
+void cStartScreen::BuildResearchLab()
+{
+    m_pResearchLab = new cResearchLab(&GetSceneManager()->GetRoot());
+    m_pResearchLab->SetMusic(kMenuMusic);
+}
+
+void cStartScreen::BuildResearchScene()
+{
+    m_pResearchScene = new cResearchScene(&GetSceneManager()->GetRoot());
+    if (m_pGlobalPanel)
+        m_pGlobalPanel->AttachResearchScene(m_pResearchScene);
+}
+
 // On the loading thread: the menu builds itself and its child forms detached and queues itself under the scene
 // root, which adopts it at the main thread's next scene update.
 void cStartScreen::BuildMainMenu()
@@ -143,6 +165,10 @@ cGameForm* cStartScreen::FindPreviewPanel() const
         return m_pGlobalPanel;
     if (m_previewPanel == cAwardRoom::kName)
         return m_pAwardRoom;
+    if (m_previewPanel == cResearchLab::kName)
+        return m_pResearchLab;
+    if (m_previewPanel == cResearchScene::kName)
+        return m_pResearchScene;
     return nullptr;
 }
 

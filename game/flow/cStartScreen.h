@@ -11,6 +11,8 @@ class cGamePanel;
 class cGameState;
 class cGoalsWindow;
 class cGlobalPanel;
+class cResearchLab;
+class cResearchScene;
 
 // The game's start: the studio's splash logo, then the loading screen while the loading thread builds the game's
 // screens stage by stage, each detached and handed to the scene through its re-parent queue; when the bar is full
@@ -33,6 +35,8 @@ public:
     cGameForm* GetMainMenu() const { return m_pMainMenu; }
     cGamePanel* GetGamePanelService() const { return m_pGamePanel; }
     cGlobalPanel* GetGlobalPanel() const { return m_pGlobalPanel; }
+    cResearchLab* GetResearchLab() const { return m_pResearchLab; }
+    cResearchScene* GetResearchScene() const { return m_pResearchScene; }
     // A test hook: once loading is done the panel of that name ("game_panel" or "global_panel") shows on its own
     // instead of the main menu, so that it can be looked at before a level or the map exists; "show_ispy:<scene>"
     // or "show_game:<scene>" opens that mini-game alone, as a script's call would.
@@ -63,6 +67,8 @@ private:
     // The test hook's windows that show over a panel: the goals window and the award window.
     bool ShowPreviewWindow();
     void ShowSampleGoals();
+    void BuildResearchLab();
+    void BuildResearchScene();
     void BuildMainMenu();
     // The preview panel, when one is named and built.
     cGameForm* FindPreviewPanel() const;
@@ -77,6 +83,8 @@ private:
     cGoalsWindow* m_pGoals = nullptr;
     cAwardRoom* m_pAwardRoom = nullptr;
     std::unique_ptr<cGameState> m_pPreviewState;
+    cResearchLab* m_pResearchLab = nullptr;
+    cResearchScene* m_pResearchScene = nullptr;
     std::string m_previewPanel;
     std::string m_openLevel;
     tLevelOpener m_levelOpener;

@@ -426,6 +426,56 @@ uint32_t AwardCupPixel(uint32_t px, uint32_t py)
     return Argb(255, grey, grey, grey);
 }
 
+// The hotel: a red-roofed house with two lit windows and a door.
+uint32_t HotelShape(float u, float v)
+{
+    if (v > 0.1f && v < 0.8f && std::fabs(u) < (0.8f - v) * 1.2f)
+        return 0xffb03a2eu;
+    if (std::fabs(u) > 0.7f || v > 0.1f || v < -0.8f)
+        return 0;
+    if (std::fabs(u) < 0.14f && v < -0.35f)
+        return 0xff7a4a1eu;
+    if (std::fabs(std::fabs(u) - 0.4f) < 0.14f && v > -0.3f && v < -0.05f)
+        return 0xffffd24au;
+    return 0xfff4f0e8u;
+}
+
+// The lift: a chair hanging from a cable that crosses the picture.
+uint32_t LiftShape(float u, float v)
+{
+    if (std::fabs(v - 0.6f - 0.15f * u) < 0.05f)
+        return 0xff404850u;
+    if (std::fabs(u) < 0.05f && v < 0.6f && v > -0.1f)
+        return 0xff404850u;
+    if (std::fabs(u) < 0.5f && v <= -0.1f && v > -0.25f)
+        return 0xff2a6fc0u;
+    return u > 0.35f && u < 0.5f && v <= -0.1f && v > -0.6f ? 0xff2a6fc0u : 0;
+}
+
+// The heliport: a white "H" on a green disc with a yellow ring.
+uint32_t HeliportShape(float u, float v)
+{
+    const float r = std::hypot(u, v);
+    if (r > 0.88f)
+        return 0;
+    if (r > 0.74f)
+        return 0xffffd24au;
+    const bool bar = std::fabs(std::fabs(u) - 0.3f) < 0.09f && std::fabs(v) < 0.45f;
+    return bar || (std::fabs(u) < 0.3f && std::fabs(v) < 0.08f) ? 0xfff4f0e8u : 0xff2e8b3eu;
+}
+
+uint32_t ResearchShape(uint32_t cell, float u, float v)
+{
+    switch (cell)
+    {
+    case 0: return HotelShape(u, v);
+    case 1: return MugShape(u, v);
+    case 2: return LiftShape(u, v);
+    case 3: return HeliportShape(u, v);
+    default: return 0;
+    }
+}
+
 void AppendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -512,6 +562,13 @@ cDecodedImage MakeMiniGamePictures()
 cDecodedImage MakeAwardCup()
 {
     return FillImage(kAwardCupSize, AwardCupPixel);
+}
+
+cDecodedImage MakeResearchPictures()
+{
+    return FillImage(kResearchPicturesSize, [](uint32_t x, uint32_t y) {
+        return AtlasCellPixel(x, y, kResearchPictureCell, kResearchPicturesSize, ResearchShape);
+    });
 }
 
 cDecodedImage MakeFieldOverlay()

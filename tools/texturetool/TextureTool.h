@@ -80,6 +80,13 @@ constexpr uint32_t kMiniGamePicturesSize = 256;
 constexpr uint32_t kMiniGamePictureCell = 64;
 cDecodedImage MakeMiniGamePictures();
 
+// The research lab's pictures: 128 x 128 in 2 by 2 cells of 64 x 64 from the top left, each inside a one-texel
+// transparent border on a transparent ground: a red-roofed hotel, a red mug (the cafe), a lift chair on its cable,
+// a heliport's "H" on a green disc.
+constexpr uint32_t kResearchPicturesSize = 128;
+constexpr uint32_t kResearchPictureCell = 64;
+cDecodedImage MakeResearchPictures();
+
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);
 // A DDS file of the image file's pixels in the format (D3DFMT_DXT1, DXT3, DXT5 or an uncompressed one). False,

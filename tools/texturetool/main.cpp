@@ -21,6 +21,7 @@ int Usage()
                          "       texturetool overlay OUT.png\n"
                          "       texturetool minigames OUT.png\n"
                          "       texturetool award_cup OUT.png\n"
+                         "       texturetool research OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
     if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
          command == "demolish_cursor" ||
          command == "checkbox" || command == "button" || command == "backdrop" || command == "panel_icons" ||
-         command == "overlay" || command == "minigames" || command == "award_cup") &&
+         command == "overlay" || command == "minigames" || command == "award_cup" || command == "research") &&
         argc == 3)
     {
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
                                     : command == "overlay"  ? MakeFieldOverlay()
                                     : command == "minigames" ? MakeMiniGamePictures()
                                     : command == "award_cup" ? MakeAwardCup()
+                                    : command == "research" ? MakeResearchPictures()
                                                             : MakeStudioLogo();
         std::vector<uint8_t> png;
         if (!EncodePng(image, png) || !WriteWholeFile(argv[2], png))

@@ -1,0 +1,31 @@
+#include "game/flow/research/ResearchScreens.h"
+
+#include "engine/scene/cGameObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/neighbours/cQuestService.h"
+#include "game/flow/dialogs/cDialogManager.h"
+
+bool IsResearchInputBlocked()
+{
+    const cQuestService& quests = GetSceneManager()->GetQuests();
+    const bool dialogOpen = cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
+    return !quests.IsControlAllowed() || quests.GetClickTarget() || dialogOpen;
+}
+
+void SetObjectText(cGameObject* object, const std::string& text)
+{
+    if (object)
+        object->SetProperty("text", text);
+}
+
+void SetChildVisible(cGameObject* parent, const char* child, bool visible)
+{
+    if (cGameObject* object = parent ? parent->FindChild(child) : nullptr)
+        object->SetVisible(visible);
+}
+
+std::string ResearchBaseName(const std::string& objectName)
+{
+    const size_t cut = objectName.rfind('_');
+    return cut == std::string::npos ? objectName : objectName.substr(0, cut);
+}

@@ -1,0 +1,272 @@
+#include "game/flow/research/cResearchScene.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/forms/FormScenes.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/input/InputEdges.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/flow/research/ResearchScreens.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLeftButton = 0;
+constexpr int32_t kCompleteLevel = 3;
+// The upgrade effect stands just before its model.
+constexpr float kEffectLift = 10.0f;
+
+int32_t LevelOf(const std::string& name)
+{
+    const cGameState* state = cGameState::GetCurrent();
+    return state ? state->GetResearchLevel(name) : kCompleteLevel;
+}
+
+int32_t Points()
+{
+    const cGameState* state = cGameState::GetCurrent();
+    return state ? state->m_nResearchPoints : 0;
+}
+
+bool IsHit(cGameObject* object)
+{
+    return object->GetNode().GetCollisionModel().IntersectRay(object->GetLocalPickRay());
+}
+
+std::vector<std::string> SpecialBuildings()
+{
+    std::vector<std::string> names;
+    cBuildingConfig::GetInstance()->GetSpecialBuildings(names);
+    return names;
+}
+
+} // namespace
+
+cResearchScene::cResearchScene(cGameObject* parent) : cModalForm(kName), m_technologies(kModels)
+{
+    if (!BuildFormFromScene(*this, kScene))
+        LOG_ERROR("The research scene's scene \"%s\" is missing: it shows nothing", kScene);
+    if (!m_technologies)
+        LOG_ERROR("The research scene's models \"%s\" are missing: the city stays empty", kModels);
+    SetupButtons();
+    if (parent)
+        GetSceneManager()->QueueReparent(this, parent);
+    SetAppearSound("panel_change");
+    SetDisappearSound("panel_change");
+}
+
+void cResearchScene::SetupButtons()
+{
+    m_pBubble = FindByPath("zaplatka/bubble");
+    if (m_pBubble)
+        m_pBubble->PrepareTree();
+    for (const std::string& name : SpecialBuildings())
+    {
+        cGameObject* button = FindChild(name);
+        if (!button)
+        {
+            LOG_ERROR("The research scene's scene \"%s\" has no button \"%s\": it is not offered there", kScene,
+                      name.c_str());
+            continue;
+        }
+        button->PrepareTree();
+        button->SetEventHandler("on_click", MakeFunctor(this, &cResearchScene::OnBuyClick));
+        m_buttons.push_back(button);
+    }
+}
+
+void cResearchScene::CreateEffect()
+{
+    if (m_pEffect || !m_pBuildArea)
+        return;
+    const cSceneTreeHandle scene("bonus_sfx");
+    if (!scene || !scene->GetScene())
+    {
+        LOG_ERROR("The research scene's effect scene \"bonus_sfx\" is missing: upgrades show no effect");
+        return;
+    }
+    m_pEffect = GetSceneManager()->CreateNamedObjectFromNode(&scene->GetScene()->GetRoot(), "app_effect", m_pBuildArea);
+    if (m_pEffect)
+        m_pEffect->SetVisible(false);
+}
+
+void cResearchScene::BuildCity(cGameObject*)
+{
+    if (!m_pBuildArea)
+        return;
+    const cGameState* state = cGameState::GetCurrent();
+    const int lastPassed = state ? state->GetLastPassedLocation() : 0;
+    for (const std::string& name : SpecialBuildings())
+    {
+        cGameObject* current = nullptr;
+        for (cGameObject* child : m_pBuildArea->GetChildren())
+            if (child != m_pEffect && child->GetName().find(name) != std::string::npos)
+            {
+                current = child;
+                break;
+            }
+        const int32_t level = LevelOf(name);
+        if (current && current->GetName().back() - '0' == level)
+            continue;
+        if (current)
+        {
+            m_models.erase(std::remove(m_models.begin(), m_models.end(), current), m_models.end());
+            current->RequestDelete();
+        }
+        if (level <= 0 && lastPassed < 3)
+            continue;
+        AddModel(name + "_" + std::to_string(std::clamp(level, 0, kCompleteLevel)));
+    }
+}
+
+void cResearchScene::AddModel(const std::string& name)
+{
+    const cCompiledSceneNode* node =
+        m_technologies && m_technologies->GetScene() ? m_technologies->GetScene()->FindNode(std::string(kModels) + "/" + name)
+                                                     : nullptr;
+    if (!node)
+    {
+        LOG_ERROR("The research scene's models \"%s\" have no \"%s\": the city goes without it", kModels,
+                  name.c_str());
+        return;
+    }
+    cGameObject* model = GetSceneManager()->CreateNamedObjectFromNode(node, name, m_pBuildArea);
+    if (!model)
+        return;
+    m_models.push_back(model);
+    if (GetState() != STATE_WORKING || !m_pEffect)
+        return;
+    cVector3 at = model->GetNode().GetLocalMatrix().GetTranslation();
+    at.z -= kEffectLift;
+    m_pEffect->SetVisible(true);
+    m_pEffect->GetNode().SetLocalMatrix(MakeTranslationMatrix(at));
+    m_pEffect->PlayAnimation("upgrade_fx");
+    m_pEffect->PlayMotion("upgrade_fx");
+}
+
+void cResearchScene::RefreshButtons()
+{
+    const cBuildingConfig* config = cBuildingConfig::GetInstance();
+    const int32_t points = Points();
+    for (cGameObject* button : m_buttons)
+    {
+        button->PrepareTree();
+        const int32_t level = LevelOf(button->GetName());
+        if (level >= kCompleteLevel)
+        {
+            button->SetVisible(false);
+            continue;
+        }
+        button->SetVisible(true);
+        const int32_t index = std::max(level, 0);
+        const int32_t price = config->GetMoneyTime(button->GetName(), index);
+        if (cGameObject* title = button->FindChild("title"))
+            title->SetProperty("text_id", button->GetName() + "_" + std::to_string(index + 1));
+        SetObjectText(button->FindChild("cost"), std::to_string(price));
+        button->SetEnabled(points >= price);
+        SetChildVisible(button, "no_stars", points < price);
+    }
+    SetObjectText(FindByPath("zaplatka/stars/research_points"), std::to_string(points));
+}
+
+void cResearchScene::OnBuyClick(cGameObject* object)
+{
+    if (!object || m_timeSince < kClickGuard)
+        return;
+    m_timeSince = 0.0f;
+    HideBubble();
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    const std::string name = ResearchBaseName(object->GetName());
+    // A level not yet offered buys as level 0; the price table has no index below it.
+    const int32_t level = std::max(state->GetResearchLevel(name), 0);
+    if (level >= kCompleteLevel)
+        return;
+    const int32_t price = cBuildingConfig::GetInstance()->GetMoneyTime(name, level);
+    if (state->m_nResearchPoints < price)
+    {
+        LOG_INFO("The level %d of \"%s\" costs %d research points and the player has %d: nothing is bought",
+                 level + 1, name.c_str(), price, state->m_nResearchPoints);
+        return;
+    }
+    state->m_nResearchPoints -= price;
+    state->m_researchLevels[name] = level + 1;
+    BuildCity();
+    RefreshButtons();
+}
+
+void cResearchScene::ShowBubble(cGameObject* object)
+{
+    m_pHovered = object;
+    if (!m_pBubble)
+        return;
+    const std::string name = ResearchBaseName(object->GetName());
+    const std::string text = name + "_" + std::to_string(std::max(LevelOf(name), 0) + 1);
+    if (cGameObject* title = m_pBubble->FindChild("title"))
+        title->SetProperty("text_id", text);
+    if (cGameObject* description = m_pBubble->FindChild("description"))
+        description->SetProperty("text_id", "research\\" + text);
+    m_pBubble->SetVisible(true);
+    m_pBubble->PlayMotion("unhide");
+}
+
+void cResearchScene::HideBubble()
+{
+    if (m_pBubble)
+        m_pBubble->PlayMotion("hide");
+    m_pHovered = nullptr;
+}
+
+void cResearchScene::Show()
+{
+    m_timeSince = 0.0f;
+    RefreshButtons();
+    cModalForm::Show();
+    if (m_pBubble)
+        m_pBubble->SetVisible(false);
+}
+
+void cResearchScene::Update(float dt)
+{
+    cModalForm::Update(dt);
+    m_timeSince += dt;
+    HoverStep();
+}
+
+void cResearchScene::HoverStep()
+{
+    if (m_pHovered)
+    {
+        if (!IsHit(m_pHovered))
+            HideBubble();
+        return;
+    }
+    for (cGameObject* button : m_buttons)
+        if (button->IsVisible() && IsHit(button))
+            return ShowBubble(button);
+}
+
+bool cResearchScene::OnInput()
+{
+    if (IsResearchInputBlocked())
+        return true;
+    const bool pressed = InputEdges::WasMousePressed(kLeftButton);
+    // The walk is over a copy: a purchase replaces models.
+    const std::vector<cGameObject*> models = m_models;
+    for (cGameObject* model : models)
+    {
+        if (!IsHit(model))
+            continue;
+        if (pressed)
+        {
+            OnBuyClick(model);
+            break;
+        }
+        ShowBubble(model);
+    }
+    return false;
+}

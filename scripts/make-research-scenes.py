@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Writes the research screens' scene sources (content/data/scenes): the research lab with one item per research of
+content/data/building_config.xml, its price bubble and signs, the city view of the special buildings of
+content/data/upgrade_buttons.xml and their models per level. Run from the repository root; the output is committed."""
+import xml.etree.ElementTree as ET
+
+SCENES = "content/data/scenes/"
+DARK = "1 0.1 0.17 0.32"
+LIGHT = "1 0.93 0.95 1"
+BUTTON = "1 1 0.96 0.86"
+
+
+def at(x, y, z=0.0, sx=1, sy=1):
+    return f'local="{sx} 0 0 0 {sy} 0 0 0 1 {x:g} {y:g} {z:g}"'
+
+
+def quad(name, x, y, w, h, colour, sort, z=0.0):
+    return f'<geometry name="{name}" model="panel_quad" {at(x, y, z, w, h)} color="{colour}" sort="{sort}"/>'
+
+
+def text(name, x, y, sort, colour=DARK, z=-1.0, extra=""):
+    return (f'<text name="{name}" model="panel_label" {at(x, y, z)} font_id="0" alignment="cc" color="{colour}" '
+            f'sort="{sort}" {extra}/>')
+
+
+def write(name, comment, body):
+    with open(SCENES + name + ".rscene", "w") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        out.write(f"<!-- {comment} Written by scripts/make-research-scenes.py. -->\n")
+        out.write(f"<{name}>\n\t{body}\n</{name}>\n")
+
+
+def hint_of(key):
+    if key.startswith("hotel_button"):
+        return "hotel"
+    if key.startswith("income_button"):
+        return "income"
+    if key.startswith("raiting_button"):
+        return "raiting"
+    return "bonus"
+
+
+def picture_of(key):
+    for prefix, model in (("hotel_button", "research_hotel"), ("income_button", "research_cafe"),
+                          ("raiting_button", "research_lift")):
+        if key.startswith(prefix):
+            return model
+    return "research_heliport"
+
+
+def info(name, figures):
+    parts = [quad("panel", 0, 0, 260, 150, "0.95 0.1 0.17 0.32", 40)]
+    parts.append(text("name", 0, 55, 41, LIGHT))
+    parts.append(text("desc", 0, 30, 41, "1 0.8 0.85 0.95"))
+    for i, figure in enumerate(figures):
+        parts.append(f'<geometry name="{figure}_icon" model="icon_coin" {at(-100, 2, -1)} sort="41"/>' if i == 0 else "")
+        parts.append(text(figure, -60 + 110 * i, 2, 41, "1 0.7 1 0.7"))
+    parts.append(f'<geometry name="cost_icon" model="icon_research" {at(-100, -28, -1)} sort="41"/>')
+    parts.append(text("cost", -60, -28, 41, LIGHT))
+    parts.append(text("text_time", 40, -28, 41, LIGHT, extra='text_id="research_lab/labels/time"'))
+    parts.append(text("time", 100, -28, 41, LIGHT))
+    parts.append(text("research_process", 0, -56, 41, "1 1 0.85 0.4", extra='text_id="research_lab/labels/running"'))
+    parts.append(text("another_research", 0, -56, 41, "1 1 0.6 0.5", extra='text_id="research_lab/labels/another"'))
+    return f'<object name="{name}" {at(0, 0, -30)}>' + "".join(parts) + "</object>"
+
+
+def research_lab(keys):
+    items = []
+    pictures = []
+    for i, key in enumerate(keys):
+        x = 170 + 170 * (i % 4)
+        y = 580 - 140 * (i // 4)
+        items.append(
+            f'<button name="{key}" model="square_button" {at(x, y, -2, 1.4, 1.4)} color="{BUTTON}" sort="5" '
+            f'hint="{hint_of(key)}" click_snd="button_click" select_snd="button_select">'
+            f'<geometry name="icon" model="{picture_of(key)}" {at(0, 8, -1, 0.7, 0.7)} sort="6"/>'
+            + text("cost", 0, -20, 6)
+            + f'<geometry name="done" model="icon_star" {at(30, 30, -3)} color="1 1 0.84 0" sort="8"/>'
+            + text("title", 0, -46, 6, LIGHT, extra=f'text_id="{key}"') + "</button>")
+        pictures.append(f'<geometry name="{key}" model="{picture_of(key)}" {at(160, 120, -3, 1.6, 1.6)} sort="12"/>')
+    back = (
+        f'<object name="back" {at(0, 0, 0)}>' + "".join(items)
+        + text("rp", 900, 700, 6, "1 0.7 1 0.7")
+        + f'<geometry name="rp_icon" model="icon_research" {at(850, 700, -1)} sort="6"/>'
+        + f'<object name="research_progress" {at(0, 0, 0)}>' + quad("frame", 512, 120, 560, 130, "1 0.2 0.3 0.5", 9)
+        + text("title", 512, 165, 10, LIGHT, extra='text_id="research_lab/labels/progress"') + "</object>"
+        + text("name", 512, 135, 10, "1 1 0.85 0.4")
+        + f'<object name="left" {at(0, 0, 0)}>'
+        + text("label", 470, 100, 10, LIGHT, extra='text_id="research_lab/labels/left"') + "</object>"
+        + text("time", 560, 100, 10, LIGHT)
+        + f'<button name="back" model="box_button" {at(930, 60, -2)} sort="6" click_snd="button_click">'
+        + text("label", 0, 0, 7, extra='text_id="research_lab/labels/back"') + "</button></object>")
+    buy = (f'<button name="buy" model="box_button" {at(720, 110, -4)} sort="11" click_snd="button_click">'
+           + text("label", 0, 0, 12, extra='text_id="research_lab/labels/buy"') + "</button>")
+    body = (
+        quad("backdrop", 512, 384, 1024, 768, "1 0.12 0.2 0.36", 1, 5)
+        + quad("header", 512, 700, 1024, 60, "1 0.1 0.17 0.32", 2, 4)
+        + text("title", 512, 700, 3, LIGHT, extra='text_id="research_lab/labels/title"')
+        + back + buy + f'<object name="pictures" {at(0, 0, 0)}>' + "".join(pictures) + "</object>"
+        + info("raiting_info", ["bag"]) + info("hotel_info", ["income", "tourists"])
+        + info("bonus_info", []) + info("income_info", ["income"]))
+    write("research_lab", "The research lab: one item per research of building_config, named after its key.", body)
+
+
+def small_scenes():
+    write("research_buy_bubble", "The price bubble of the research lab's finish button.",
+          f'<object name="research" {at(0, 0, -40)}>' + quad("panel", 0, 0, 140, 44, "0.95 0.1 0.17 0.32", 40)
+          + f'<geometry name="icon" model="icon_research" {at(-45, 0, -1)} sort="41"/>' + text("money", 10, 0, 41, LIGHT)
+          + quad("no_money", 0, 0, 140, 44, "0.4 0.8 0.2 0.2", 42, -2) + "</object>")
+    write("no_stars", "The sign over a small research item the player cannot afford.",
+          quad("sign", 0, 0, 72, 72, "0.45 0.3 0.3 0.35", 7, -4))
+    write("no_stars_big", "The sign over a research item the player cannot afford.",
+          quad("sign", 0, 0, 72, 72, "0.45 0.3 0.3 0.35", 7, -4))
+    write("research_available_sfx", "The glow behind a small research item the player can start.",
+          quad("glow", 0, 0, 84, 84, "0.5 1 0.95 0.5", 4, 2))
+    write("research_available_big_sfx", "The glow behind a research item the player can start.",
+          quad("glow", 0, 0, 84, 84, "0.5 1 0.95 0.5", 4, 2))
+    write("bonus_sfx", "The flash over a special building's new model in the city.",
+          f'<geometry name="flash" model="icon_star" {at(0, 0, -5, 2, 2)} color="1 1 1 0.6" sort="50"/>')
+
+
+def city(specials):
+    buttons = []
+    models = []
+    for i, name in enumerate(specials):
+        x = 200 + 180 * i
+        buttons.append(
+            f'<button name="{name}" model="square_button" {at(x, 90, -2, 1.4, 1.4)} color="{BUTTON}" sort="5" '
+            'click_snd="button_click" select_snd="button_select">' + text("title", 0, 12, 6) + text("cost", 0, -14, 6)
+            + quad("no_stars", 0, 0, 72, 72, "0.45 0.3 0.3 0.35", 7, -2) + "</button>")
+        for level in range(4):
+            scale = 40 + 15 * level
+            colour = ["1 0.6 0.6 0.65", "1 0.75 0.8 0.9", "1 0.9 0.85 0.6", "1 1 0.84 0.3"][level]
+            models.append(f'<geometry name="{name}_{level}" model="hotel" {at(260 + 200 * i, 420, -20, scale, scale)} '
+                          f'color="{colour}" sort="20"/>')
+    body = (
+        "".join(buttons)
+        + f'<button name="close" model="box_button" {at(930, 60, -2)} sort="6" click_snd="button_click">'
+        + text("label", 0, 0, 7, extra='text_id="research_lab/labels/back"') + "</button>"
+        + f'<object name="zaplatka" {at(0, 0, 0)}>' + quad("strip", 512, 90, 1024, 150, "0.9 0.1 0.17 0.32", 3, 4)
+        + f'<object name="bubble" {at(700, 240, -10)}>' + quad("panel", 0, 0, 320, 90, "0.95 0.1 0.17 0.32", 40)
+        + text("title", 0, 22, 41, LIGHT) + text("description", 0, -14, 41, "1 0.8 0.85 0.95") + "</object>"
+        + f'<object name="stars" {at(900, 700, -2)}><geometry name="icon" model="icon_research" {at(-50, 0, 0)} sort="6"/>'
+        + text("research_points", 0, 0, 6, "1 0.7 1 0.7") + "</object></object>")
+    write("city", "The research scene: one button per special building, the bubble and the research points.", body)
+    write("technologies", "The special buildings' models in the city, per research level 0 to 3.", "".join(models))
+
+
+def main():
+    config = ET.parse("content/data/building_config.xml").getroot()
+    keys = [r.get("building") for r in config.iter("research")]
+    specials = [s.get("name") for s in ET.parse("content/data/upgrade_buttons.xml").getroot().iter("special")]
+    research_lab(keys)
+    small_scenes()
+    city(specials)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,80 @@
+#include "engine/forms/popups/cHintController.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/flow/research/cResearchLab.h"
+#include "game/flow/research/cResearchScene.h"
+#include "game/progress/cGameState.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The game's own research screens over the game's own configuration.
+class ContentResearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit.StartIn(FM_SOURCE_DIR "/content");
+        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        state.MakeCurrent();
+    }
+    void TearDown() override { SetResearchButtonsGetter(nullptr); }
+
+    cGameLogicKit kit;
+    cGameState state;
+};
+
+TEST_F(ContentResearchTest, EveryResearchHasAnItemWithItsPopupAndTheFirstOneStarts)
+{
+    auto* lab = new cResearchLab(&GetSceneManager()->GetRoot());
+    kit.Step();
+    const auto& researches = cBuildingLibrary::GetInstance()->GetResearches();
+    ASSERT_FALSE(researches.empty());
+    for (const auto& [key, research] : researches)
+    {
+        cGameObject* item = lab->GetItem(key);
+        ASSERT_NE(item, nullptr) << key;
+        bool hasPopup = false;
+        for (const cHintEntry& entry : lab->GetHints()->GetEntries())
+            hasPopup = hasPopup || (entry.target == item && entry.fixedPopup);
+        EXPECT_TRUE(hasPopup) << key;
+        EXPECT_NE(lab->FindByPath("pictures/" + key), nullptr) << key;
+    }
+    state.m_nResearchPoints = 400;
+    lab->Show();
+    lab->GetItem("hotel_button_0#1")->FireEvent("on_click");
+    EXPECT_TRUE(state.m_bResearching);
+    EXPECT_EQ(state.m_nResearchPoints, 0);
+}
+
+TEST_F(ContentResearchTest, EverySpecialBuildingHasAButtonAndAModelPerLevel)
+{
+    auto* area = new cGameObject("build_parent");
+    area->SetParent(&GetSceneManager()->GetRoot(), false);
+    auto* scene = new cResearchScene(&GetSceneManager()->GetRoot());
+    kit.Step();
+    scene->SetBuildArea(area);
+    scene->CreateEffect();
+    std::vector<std::string> specials;
+    cBuildingConfig::GetInstance()->GetSpecialBuildings(specials);
+    ASSERT_FALSE(specials.empty());
+    EXPECT_EQ(scene->GetButtons().size(), specials.size());
+    state.m_locations["location3"].result = 1;
+    for (int level = 0; level <= 3; ++level)
+    {
+        for (const std::string& name : specials)
+            state.m_researchLevels[name] = level;
+        scene->BuildCity();
+        kit.Step();
+        EXPECT_EQ(scene->GetModels().size(), specials.size()) << "level " << level;
+    }
+    EXPECT_NE(scene->GetEffect(), nullptr);
+}
+
+} // namespace

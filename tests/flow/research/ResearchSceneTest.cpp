@@ -1,0 +1,170 @@
+#include "engine/scene/cSceneManager.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/flow/research/cResearchScene.h"
+#include "game/progress/cGameState.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Button(const char* name)
+{
+    return std::string("<object name=\"") + name +
+           R"("><object name="title"/><object name="cost"/><object name="no_stars"/></object>)";
+}
+
+std::string Models(const char* name)
+{
+    std::string nodes;
+    for (int level = 0; level <= 3; ++level)
+        nodes += std::string("<object name=\"") + name + "_" + std::to_string(level) + "\"/>";
+    return nodes;
+}
+
+class ResearchSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit.WriteScene("city", "<city>" + Button("tower") + Button("dock") +
+                                   R"(<object name="close"/><object name="zaplatka"><object name="bubble">
+                                   <object name="title"/><object name="description"/></object>
+                                   <object name="stars"><object name="research_points"/></object></object></city>)");
+        kit.WriteScene("technologies", "<technologies>" + Models("tower") + Models("dock") + "</technologies>");
+        kit.WriteScene("bonus_sfx", "<bonus_sfx/>");
+        kit.WriteData("upgrade_buttons.xml",
+                      R"(<upgrade_buttons><special name="tower"/><special name="dock"/></upgrade_buttons>)");
+        kit.WriteData("building_config.xml", R"(<config><building_config/><researches>
+            <research building="tower_1" money_time="100"/><research building="tower_2" money_time="200"/>
+            <research building="tower_3" money_time="300"/><research building="dock_1" money_time="40"/>
+        </researches></config>)");
+        kit.Start();
+        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        state.MakeCurrent();
+        area = new cGameObject("build_parent");
+        area->SetParent(&GetSceneManager()->GetRoot(), false);
+        scene = new cResearchScene(&GetSceneManager()->GetRoot());
+        kit.Step();
+        scene->SetBuildArea(area);
+        scene->CreateEffect();
+    }
+    void TearDown() override { SetResearchButtonsGetter(nullptr); }
+
+    std::vector<std::string> ModelNames() const
+    {
+        std::vector<std::string> names;
+        for (const cGameObject* model : scene->GetModels())
+            names.push_back(model->GetName());
+        return names;
+    }
+    cGameObject* SceneButton(const char* name) const { return scene->FindChild(name); }
+    void ShowAndWait()
+    {
+        scene->Show();
+        kit.StepFrames(60);
+    }
+
+    cGameLogicKit kit;
+    cGameState state;
+    cGameObject* area = nullptr;
+    cResearchScene* scene = nullptr;
+};
+
+TEST_F(ResearchSceneTest, ClicksWithinHalfASecondBuyAtMostOneLevel)
+{
+    state.m_nResearchPoints = 1000;
+    scene->Show();
+    kit.Step(0.3f);
+    SceneButton("tower")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), 0) << "0.3 s after the scene showed";
+    kit.Step(0.25f);
+    SceneButton("tower")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), 1);
+    EXPECT_EQ(state.m_nResearchPoints, 900);
+    kit.Step(0.4f);
+    SceneButton("tower")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), 1) << "0.4 s after the accepted click";
+    kit.Step(0.1f);
+    SceneButton("tower")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), 2);
+    EXPECT_EQ(state.m_nResearchPoints, 700);
+}
+
+TEST_F(ResearchSceneTest, AnUnaffordableClickOnlyRestartsTheGuard)
+{
+    state.m_nResearchPoints = 99;
+    ShowAndWait();
+    SceneButton("tower")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), 0);
+    EXPECT_EQ(state.m_nResearchPoints, 99);
+    state.m_nResearchPoints = 100;
+    kit.Step(0.2f);
+    SceneButton("tower")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), 0) << "the refused click restarted the guard";
+    kit.Step(0.4f);
+    SceneButton("tower")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), 1);
+    EXPECT_EQ(state.m_nResearchPoints, 0);
+}
+
+TEST_F(ResearchSceneTest, ButtonsShowTheNextLevelAndItsPrice)
+{
+    state.m_nResearchPoints = 150;
+    state.m_researchLevels["tower"] = 1;
+    state.m_researchLevels["dock"] = 3;
+    scene->RefreshButtons();
+    cGameObject* tower = SceneButton("tower");
+    EXPECT_TRUE(tower->IsVisible());
+    EXPECT_EQ(tower->FindChild("title")->GetPropertyString("text_id"), "tower_2");
+    EXPECT_EQ(tower->FindChild("cost")->GetPropertyString("text"), "200");
+    EXPECT_FALSE(tower->IsEnabled());
+    EXPECT_TRUE(tower->FindChild("no_stars")->IsVisible());
+    EXPECT_FALSE(SceneButton("dock")->IsVisible()) << "complete";
+    EXPECT_EQ(scene->FindByPath("zaplatka/stars/research_points")->GetPropertyString("text"), "150");
+}
+
+TEST_F(ResearchSceneTest, ALevelBelowZeroBuysAtTheFirstPriceNeverForFree)
+{
+    state.m_nResearchPoints = 40;
+    state.m_researchLevels["tower"] = -1;
+    ShowAndWait();
+    SceneButton("tower")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), -1) << "level 0's price is 100";
+    EXPECT_EQ(state.m_nResearchPoints, 40);
+    state.m_nResearchPoints = 100;
+    kit.Step(0.5f);
+    SceneButton("tower")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), 1);
+    EXPECT_EQ(state.m_nResearchPoints, 0);
+}
+
+TEST_F(ResearchSceneTest, TheCityFollowsTheLevelsAndTheLastLevelReplacesItsModel)
+{
+    state.m_researchLevels["tower"] = 0;
+    state.m_researchLevels["dock"] = 2;
+    scene->BuildCity();
+    EXPECT_EQ(ModelNames(), (std::vector<std::string>{"dock_2"})) << "level 0 stands only from the third location";
+
+    state.m_locations["location3"].result = 1;
+    scene->BuildCity();
+    EXPECT_EQ(ModelNames(), (std::vector<std::string>{"dock_2", "tower_0"}));
+
+    state.m_nResearchPoints = 1000;
+    ShowAndWait();
+    SceneButton("dock")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("dock"), 3);
+    EXPECT_EQ(ModelNames(), (std::vector<std::string>{"tower_0", "dock_3"}));
+    EXPECT_FALSE(SceneButton("dock")->IsVisible()) << "nothing left to buy";
+    EXPECT_TRUE(scene->GetEffect()->IsVisible()) << "the upgrade shows its effect while the scene works";
+    kit.Step();
+    size_t docks = 0;
+    for (const cGameObject* child : area->GetChildren())
+        docks += child->GetName().rfind("dock", 0) == 0;
+    EXPECT_EQ(docks, 1u) << "the old model is gone";
+}
+
+} // namespace
