@@ -21,7 +21,7 @@ std::unique_ptr<cScenarioAction> Create(const std::string& kind, const std::stri
 // A building that a scenario found may have gone by the time it acts on it: that is logged and skipped.
 void LogMissingTarget(const cScenarioAction& action, const std::string& parameter)
 {
-    LOG_INFO("Scenario action \"%s\" (\"%s\"): its building is gone; skipped", action.GetKind().c_str(),
+    LOG_INFO("Scenario action \"%s\" (\"%s\"): its building is missing; skipped", action.GetKind().c_str(),
              parameter.c_str());
 }
 

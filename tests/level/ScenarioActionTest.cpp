@@ -33,6 +33,14 @@ cScenarioBuilding ForSale(int32_t handle, const std::string& type)
     return building;
 }
 
+// One change to a building, and what the action under test makes of it.
+struct BuildingCase
+{
+    const char* why;
+    void (*change)(cScenarioBuilding&);
+    bool expected;
+};
+
 // The index of the generator's next draw modulo count, leaving the generator where it was.
 size_t NextDraw(uint32_t seed, size_t count)
 {
@@ -52,6 +60,21 @@ protected:
         std::unique_ptr<cScenarioAction> action = registry.Create(kind, "event", &level);
         EXPECT_NE(action, nullptr) << kind;
         return action;
+    }
+
+    // Each case changes one due building of type "a", the only one of the list, and checks for "a".
+    void ExpectChecks(const char* kind, std::vector<cScenarioBuilding> cRecordingLevel::*list,
+                      const std::vector<BuildingCase>& cases)
+    {
+        const std::unique_ptr<cScenarioAction> action = Make(kind);
+        for (const BuildingCase& c : cases)
+        {
+            SCOPED_TRACE(c.why);
+            cScenarioBuilding building = Due(1, "a");
+            c.change(building);
+            level.*list = {building};
+            EXPECT_EQ(action->Check("a"), c.expected);
+        }
     }
 
     cScenarioActionRegistry registry;
@@ -163,13 +186,7 @@ TEST_F(ScenarioActions, APeriodicActionFiresAtMostOncePerFrameAndStartsItsPeriod
 
 TEST_F(ScenarioActions, BreakdownCheck)
 {
-    struct Case
-    {
-        const char* why;
-        void (*change)(cScenarioBuilding&);
-        bool passes;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BuildingCase> cases = {
         {"owned, working, due, idle", [](cScenarioBuilding&) {}, true},
         {"not due", [](cScenarioBuilding& b) { b.breakDue = false; }, false},
         {"another type", [](cScenarioBuilding& b) { b.type = "b"; }, false},
@@ -180,15 +197,7 @@ TEST_F(ScenarioActions, BreakdownCheck)
         // The check does not look at the timer or the income: the execution does.
         {"timer running, no income", [](cScenarioBuilding& b) { b.breakTimer = 5.0f; b.income = 0; }, true},
     };
-    const std::unique_ptr<cScenarioAction> action = Make("breakdown");
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.why);
-        cScenarioBuilding building = Due(1, "a");
-        c.change(building);
-        level.unstable = {building};
-        EXPECT_EQ(action->Check("a"), c.passes);
-    }
+    ExpectChecks("breakdown", &cRecordingLevel::unstable, cases);
 }
 
 TEST_F(ScenarioActions, BreakdownWithOneBusyBuildingBreaksNothing)
@@ -205,13 +214,7 @@ TEST_F(ScenarioActions, BreakdownWithOneBusyBuildingBreaksNothing)
 
 TEST_F(ScenarioActions, BreakdownCountsProcessesAndHotelsAsBusy)
 {
-    struct Case
-    {
-        const char* why;
-        void (*change)(cScenarioBuilding&);
-        bool breaks;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BuildingCase> cases = {
         {"a building with a process running", [](cScenarioBuilding& b) { b.processRunning = true; b.income = 0; },
          true},
         {"a hotel, which counts without income", [](cScenarioBuilding& b) { b.countsAsWorking = true; b.income = 0; },
@@ -223,7 +226,7 @@ TEST_F(ScenarioActions, BreakdownCountsProcessesAndHotelsAsBusy)
         {"a building not working", [](cScenarioBuilding& b) { b.working = false; b.processRunning = true; }, false},
     };
     const std::unique_ptr<cScenarioAction> action = Make("breakdown");
-    for (const Case& c : cases)
+    for (const BuildingCase& c : cases)
     {
         SCOPED_TRACE(c.why);
         level.calls.clear();
@@ -231,7 +234,7 @@ TEST_F(ScenarioActions, BreakdownCountsProcessesAndHotelsAsBusy)
         c.change(other);
         level.unstable = {Due(1, "a"), other};
         action->Execute("a");
-        EXPECT_EQ(level.calls, c.breaks ? Calls{"break 1"} : Calls{});
+        EXPECT_EQ(level.calls, c.expected ? Calls{"break 1"} : Calls{});
     }
 }
 
@@ -277,8 +280,12 @@ TEST_F(ScenarioActions, ABreakdownWhoseBuildingHasGoneIsSkipped)
     const std::unique_ptr<cScenarioAction> action = Make("breakdown");
     level.unstable = {Due(1, "a"), Due(2, "b")};
     level.gone = {1};
+    testing::internal::CaptureStderr();
     action->Execute("a");
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(level.calls.empty());
+    EXPECT_NE(log.find("Scenario action \"breakdown\" (\"a\"): its building is missing; skipped"), std::string::npos)
+        << log;
 }
 
 // [drown_tourist, run_out_of_stock]
@@ -294,13 +301,7 @@ TEST_F(ScenarioActions, DrownTouristAlwaysPassesAndIgnoresItsParameter)
 
 TEST_F(ScenarioActions, RunOutOfStockChecksForAnOwnedHotelNotAwaitingRepairAndChangesNothing)
 {
-    struct Case
-    {
-        const char* why;
-        void (*change)(cScenarioBuilding&);
-        bool passes;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BuildingCase> cases = {
         {"owned hotel of the type", [](cScenarioBuilding&) {}, true},
         {"another type", [](cScenarioBuilding& b) { b.type = "b"; }, false},
         {"not owned", [](cScenarioBuilding& b) { b.owned = false; }, false},
@@ -308,15 +309,8 @@ TEST_F(ScenarioActions, RunOutOfStockChecksForAnOwnedHotelNotAwaitingRepairAndCh
         // Neither working state nor a due break matters to a hotel running out of stock.
         {"not working, not due", [](cScenarioBuilding& b) { b.working = false; b.breakDue = false; }, true},
     };
+    ExpectChecks("run_out_of_stock", &cRecordingLevel::hotels, cases);
     const std::unique_ptr<cScenarioAction> action = Make("run_out_of_stock");
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.why);
-        cScenarioBuilding hotel = Due(1, "a");
-        c.change(hotel);
-        level.hotels = {hotel};
-        EXPECT_EQ(action->Check("a"), c.passes);
-    }
     // Unstable buildings that are not hotels are not looked at.
     level.hotels.clear();
     level.unstable = {Due(1, "a")};
@@ -375,9 +369,13 @@ TEST_F(ScenarioActions, ABuildingSaleWithoutItsBuildingIsSkipped)
     const std::unique_ptr<cScenarioAction> action = Make("building_sale");
     level.byCell[5] = ForSale(50, "a");
     level.gone = {50};
+    testing::internal::CaptureStderr();
     action->Execute("5");
     action->Execute("9");
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(level.calls.empty());
+    EXPECT_NE(log.find("(\"5\"): its building is missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("(\"9\"): its building is missing"), std::string::npos) << log;
     // An event whose cell holds no building is still done with.
     action->m_params = {"9"};
     EXPECT_TRUE(action->Update(0.0f));
