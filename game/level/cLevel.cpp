@@ -382,12 +382,12 @@ void cLevel::BuildPeriodicActions()
     cScenarioAction* breakdown = add("breakdown", m_repairCheck);
     for (const auto& [typeName, type] : cBuildingLibrary::GetInstance()->GetBuildingTypes())
     {
-        if (type.m_buyPeriodicity > 0.0f)
-            if (cScenarioAction* sale = add("sale_by_type", type.m_buyPeriodicity))
-            {
-                sale->m_offerDuration = kSaleOfferTime;
-                sale->m_params.push_back(typeName);
-            }
+        cScenarioAction* sale = type.m_buyPeriodicity > 0.0f ? add("sale_by_type", type.m_buyPeriodicity) : nullptr;
+        if (sale)
+        {
+            sale->m_offerDuration = kSaleOfferTime;
+            sale->m_params.push_back(typeName);
+        }
         for (cScenarioAction* action : {refill, breakdown})
             if (action)
                 action->m_params.push_back(typeName);
