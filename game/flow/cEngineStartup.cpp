@@ -39,6 +39,8 @@
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/links/cExternalLinks.h"
+#include "game/level/ScenarioActionKinds.h"
+#include "game/level/cScenarioActionRegistry.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "platform/window/MessageBox.h"
@@ -247,6 +249,11 @@ void cEngineStartup::StartDialogs()
 {
     // Reads the dialog script and registers the script functions that show dialogs, documents and movies.
     cDialogManager::GetInstance();
+}
+
+void cEngineStartup::RegisterScenarioActions()
+{
+    ::RegisterScenarioActions(cScenarioActionRegistry::GetInstance());
 }
 
 void cEngineStartup::StartEngine()

@@ -21,6 +21,7 @@ protected:
     void StartProfiles() override;
     int RunTool(const cToolSwitches& switches) override;
     void StartDialogs() override;
+    void RegisterScenarioActions() override;
     void StartEngine() override;
     void RunGame() override;
     void SaveConfiguration() override;

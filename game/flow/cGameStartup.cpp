@@ -31,6 +31,7 @@ int cGameStartup::Run(const cStartParams& params)
     if (tools.tool != eTool::None)
         return RunTool(tools);
     StartDialogs();
+    RegisterScenarioActions();
     StartEngine();
     RunGame();
     SaveConfiguration();

@@ -42,6 +42,8 @@ protected:
     virtual int RunTool(const cToolSwitches& switches) = 0;
     // The dialogs manager, before any script state is made.
     virtual void StartDialogs() = 0;
+    // The scenario action kinds that levels create from their events.
+    virtual void RegisterScenarioActions() = 0;
     // Texts, configuration values, fonts and cursors from the game configuration.
     virtual void StartEngine() = 0;
     // Makes the game object, the camera and the cursor, runs the frame loop until the game quits, saves the

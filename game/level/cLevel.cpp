@@ -14,6 +14,7 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
+#include "game/level/cScenarioActionRegistry.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/goals/cGoalsWindow.h"
 
@@ -363,26 +364,35 @@ void cLevel::ResetClocks()
 void cLevel::BuildPeriodicActions()
 {
     m_periodicActions.clear();
-    auto add = [this](const char* kind, float period) -> cScenarioAction& {
-        m_periodicActions.push_back(CreateScenarioAction(kind));
-        m_periodicActions.back()->m_period = period;
-        return *m_periodicActions.back();
+    // The level does not act for its actions yet (it is no cScenarioLevel): they are made without an owner, and
+    // an action without its level does nothing when it comes due.
+    const auto add = [this](const char* kind, float period) -> cScenarioAction* {
+        std::unique_ptr<cScenarioAction> action = CreateScenarioAction(kind, "periodic", nullptr);
+        if (!action)
+        {
+            LOG_ERROR("The scenario action kind \"%s\" is not registered; the level runs without it", kind);
+            return nullptr;
+        }
+        action->m_periodic = true;
+        action->m_time = period;
+        m_periodicActions.push_back(std::move(action));
+        return m_periodicActions.back().get();
     };
-    add("drown_tourist", m_drownCheck).m_parameters.push_back("1");
-    add("run_out_of_stock", m_refillCheck);
-    add("breakdown", m_repairCheck);
-    cScenarioAction& refill = *m_periodicActions[1];
-    cScenarioAction& breakdown = *m_periodicActions[2];
+    if (cScenarioAction* drown = add("drown_tourist", m_drownCheck))
+        drown->m_params.push_back("1");
+    cScenarioAction* refill = add("run_out_of_stock", m_refillCheck);
+    cScenarioAction* breakdown = add("breakdown", m_repairCheck);
     for (const auto& [typeName, type] : cBuildingLibrary::GetInstance()->GetBuildingTypes())
     {
-        if (type.m_buyPeriodicity > 0.0f)
+        cScenarioAction* sale = type.m_buyPeriodicity > 0.0f ? add("sale_by_type", type.m_buyPeriodicity) : nullptr;
+        if (sale)
         {
-            cScenarioAction& sale = add("sale_by_type", type.m_buyPeriodicity);
-            sale.m_offerTime = kSaleOfferTime;
-            sale.m_parameters.push_back(typeName);
+            sale->m_offerDuration = kSaleOfferTime;
+            sale->m_params.push_back(typeName);
         }
-        refill.m_parameters.push_back(typeName);
-        breakdown.m_parameters.push_back(typeName);
+        for (cScenarioAction* action : {refill, breakdown})
+            if (action)
+                action->m_params.push_back(typeName);
     }
 }
 

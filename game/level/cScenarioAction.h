@@ -1,31 +1,46 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-// One scenario action of a level: an event of the level's settings at a game time, or an action the level repeats
-// with a period (drowning, refill, breakdown, sale offers). The level owns them. What each kind does to the level
-// comes with the scenario actions' own kinds and their registry; until then an action is this record of its kind,
-// times and parameters, and firing it changes nothing.
+class cScenarioLevel;
+
+// A scenario action: something that happens to a level once at a game time (an event of the settings file) or
+// every period (the level's own drowning, refill, breakdown and sale actions). It holds parameters (building type
+// names or cell indices) that it tries in order: the first whose check passes is the one executed. The kinds, each
+// with its check and execution, come from the scenario action registry.
 class cScenarioAction
 {
 public:
-    explicit cScenarioAction(std::string kind) : m_kind(std::move(kind)) {}
+    cScenarioAction(std::string kind, cScenarioLevel* owner) : m_kind(std::move(kind)), m_owner(owner) {}
     virtual ~cScenarioAction() = default;
+    cScenarioAction(const cScenarioAction&) = delete;
+    cScenarioAction& operator=(const cScenarioAction&) = delete;
 
+    virtual void Execute(const std::string& parameter) = 0;
+    virtual bool Check(const std::string& parameter) = 0;
+
+    // t is the game time for a one-shot action and the frame's step for a periodic one. True when the action was
+    // due (also when no parameter passed its check); a one-shot action that returns true has done its work. An
+    // action without a level is logged and does nothing.
+    bool Update(float t);
+
+    // The registered kind name, for the log.
     const std::string& GetKind() const { return m_kind; }
+
+    // Seconds a periodic action has gathered since it last fired.
+    float m_elapsed = 0.0f;
+    // One-shot: the game time at which it fires; periodic: its period.
     float m_time = 0.0f;
-    float m_period = 0.0f;
-    float m_offerTime = 0.0f;
-    std::vector<std::string> m_parameters;
+    std::vector<std::string> m_params;
+    bool m_periodic = false;
+    // How long a sale offer of "building_sale" lasts: the event's duration.
+    float m_offerDuration = 0.0f;
+
+protected:
+    cScenarioLevel& Owner() const { return *m_owner; }
 
 private:
     std::string m_kind;
+    cScenarioLevel* m_owner;
 };
-
-// A new action of the kind.
-inline std::unique_ptr<cScenarioAction> CreateScenarioAction(const std::string& kind)
-{
-    return std::make_unique<cScenarioAction>(kind);
-}

@@ -5,6 +5,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/kinds/cIconSwitcher.h"
+#include "game/flow/kinds/cIgnoreZ.h"
 #include "game/flow/kinds/cLevelButton.h"
 #include "game/flow/kinds/cTouristMeter.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
@@ -384,9 +385,34 @@ TEST_F(FlowKindsTest, ATouristMeterWithoutAFigureDrawsNothing)
     }
 }
 
+// A drawable that notes the depth test at each of its draws.
+class cDepthNotingDrawable : public cRecordingDrawable
+{
+public:
+    void Draw() override { depthTests.push_back(cGraphics::GetInstance()->IsDepthTest()); }
+    std::vector<bool> depthTests;
+};
+
+TEST_F(FlowKindsTest, AnIgnoreZObjectDrawsWithoutDepthTestAndPutsTheSettingBack)
+{
+    auto* object = BuildOne<cIgnoreZ>(R"(<ignore_z name="over" model="atlas"/>)", "over");
+    ASSERT_NE(object, nullptr);
+    cDepthNotingDrawable drawable;
+    object->SetDrawable(&drawable);
+    for (bool before : {true, false})
+    {
+        m_pGraphics->SetDepthTest(before);
+        ASSERT_EQ(m_pGraphics->IsDepthTest(), before) << "the recording device has a depth buffer";
+        object->Render();
+        EXPECT_EQ(m_pGraphics->IsDepthTest(), before);
+    }
+    EXPECT_EQ(drawable.depthTests, (std::vector<bool>{false, false}));
+    object->SetDrawable(&object->GetModelDrawable());
+}
+
 TEST_F(FlowKindsTest, TheGameKindsAreRegisteredByName)
 {
-    for (const char* kind : {"touristmetr", "level_button", "icon_switcher"})
+    for (const char* kind : {"touristmetr", "level_button", "icon_switcher", "ignore_z"})
     {
         cGameObject* object = m_pManager->CreateObject(kind, "x", nullptr);
         ASSERT_NE(object, nullptr) << kind;

@@ -48,6 +48,7 @@ protected:
         return toolExitCode;
     }
     void StartDialogs() override { Step("dialogs"); }
+    void RegisterScenarioActions() override { Step("scenario actions"); }
     void StartEngine() override { Step("engine"); }
     void RunGame() override { Step("game"); }
     void SaveConfiguration() override { Step("save configuration"); }
@@ -68,7 +69,7 @@ TEST(GameStartup, TheServicesStartInOrderThenTheGameRunsAndTheConfigurationIsSav
 {
     cRecordingStartup startup;
     EXPECT_EQ(startup.Run(cStartParams{"-window", true}), 0);
-    EXPECT_EQ(startup.steps, ServicesThen({"dialogs", "engine", "game", "save configuration"}));
+    EXPECT_EQ(startup.steps, ServicesThen({"dialogs", "scenario actions", "engine", "game", "save configuration"}));
 }
 
 TEST(GameStartup, WithoutAWindowOnlyTheConfigurationIsSaved)

@@ -8,7 +8,9 @@
 #include "game/progress/goals/cGoalsLevel.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
+#include "game/level/ScenarioActionKinds.h"
 #include "game/level/cScenarioAction.h"
+#include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/cResearchButtons.h"
@@ -162,6 +164,9 @@ class LevelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // As the game does at start-up, once for the program.
+        static const bool kinds = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
+        (void)kinds;
         g_probes.clear();
         WriteContent();
         kit.Start();
@@ -411,26 +416,27 @@ TEST_F(LevelTest, ShowBuildsThePeriodicActionsAndRestartKeepsThemAndRecopiesTheS
     const auto& periodic = level->GetPeriodicActions();
     ASSERT_EQ(periodic.size(), 4u);
     EXPECT_EQ(periodic[0]->GetKind(), "drown_tourist");
-    EXPECT_FLOAT_EQ(periodic[0]->m_period, 7.0f);
-    EXPECT_EQ(periodic[0]->m_parameters, std::vector<std::string>{"1"});
+    EXPECT_FLOAT_EQ(periodic[0]->m_time, 7.0f);
+    EXPECT_TRUE(periodic[0]->m_periodic);
+    EXPECT_EQ(periodic[0]->m_params, std::vector<std::string>{"1"});
     const std::vector<std::string> types = {"hut", "kiosk", "shed"}; // the library's name order
     EXPECT_EQ(periodic[1]->GetKind(), "run_out_of_stock");
-    EXPECT_FLOAT_EQ(periodic[1]->m_period, 10.0f);
-    EXPECT_EQ(periodic[1]->m_parameters, types);
+    EXPECT_FLOAT_EQ(periodic[1]->m_time, 10.0f);
+    EXPECT_EQ(periodic[1]->m_params, types);
     EXPECT_EQ(periodic[2]->GetKind(), "breakdown");
-    EXPECT_FLOAT_EQ(periodic[2]->m_period, 20.0f);
-    EXPECT_EQ(periodic[2]->m_parameters, types);
+    EXPECT_FLOAT_EQ(periodic[2]->m_time, 20.0f);
+    EXPECT_EQ(periodic[2]->m_params, types);
     EXPECT_EQ(periodic[3]->GetKind(), "sale_by_type");
-    EXPECT_FLOAT_EQ(periodic[3]->m_period, 30.0f);
-    EXPECT_FLOAT_EQ(periodic[3]->m_offerTime, 20.0f);
-    EXPECT_EQ(periodic[3]->m_parameters, std::vector<std::string>{"kiosk"});
+    EXPECT_FLOAT_EQ(periodic[3]->m_time, 30.0f);
+    EXPECT_FLOAT_EQ(periodic[3]->m_offerDuration, 20.0f);
+    EXPECT_EQ(periodic[3]->m_params, std::vector<std::string>{"kiosk"});
     std::vector<const cScenarioAction*> before;
     for (const auto& action : periodic)
         before.push_back(action.get());
 
     // Events the settings file gave after the start are scheduled only from the next start on.
-    level->GetSettingsEvents().push_back(CreateScenarioAction("message"));
-    level->GetSettingsEvents().push_back(CreateScenarioAction("breakdown"));
+    level->GetSettingsEvents().push_back(CreateScenarioAction("drown_tourist", "event", nullptr));
+    level->GetSettingsEvents().push_back(CreateScenarioAction("breakdown", "event", nullptr));
     EXPECT_TRUE(level->GetScheduledEvents().empty());
     g_probes.clear();
     level->OnRestart(nullptr);

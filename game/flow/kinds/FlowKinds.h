@@ -2,5 +2,6 @@
 
 class cObjectKindRegistry;
 
-// Registers the game flow's object kinds "touristmetr", "level_button" and "icon_switcher", in that order.
+// Registers the game flow's object kinds "touristmetr", "level_button", "icon_switcher" and "ignore_z", in that
+// order.
 void RegisterFlowKinds(cObjectKindRegistry& kinds);

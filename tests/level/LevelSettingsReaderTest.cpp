@@ -1,0 +1,273 @@
+#include "engine/core/xml/cXmlDocument.h"
+#include "game/level/LevelSettingsReader.h"
+#include "game/level/ScenarioActionKinds.h"
+#include "game/level/cScenarioActionRegistry.h"
+#include "tests/level/cRecordingLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+using Calls = std::vector<std::string>;
+
+class LevelSettingsReader : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static const bool registered = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
+        (void)registered;
+    }
+
+    void ReadText(const std::string& text)
+    {
+        cXmlDocument document;
+        ASSERT_TRUE(document.ParseText(text));
+        ReadLevelSettings(&document.root, level);
+    }
+
+    void ReadFixture(const std::string& name) { ReadFile("tests/fixtures/level_settings/" + name); }
+
+    void ReadFile(const std::string& name)
+    {
+        std::ifstream in(std::string(FM_SOURCE_DIR) + "/" + name);
+        ASSERT_TRUE(in) << name;
+        std::ostringstream text;
+        text << in.rdbuf();
+        ReadText(text.str());
+    }
+
+    // The calls between the reader's opening clears and its closing refreshes.
+    Calls Body() const
+    {
+        if (level.calls.size() < 4)
+            return {};
+        return Calls(level.calls.begin() + 2, level.calls.end() - 2);
+    }
+
+    cRecordingLevel level;
+};
+
+TEST_F(LevelSettingsReader, WalksEveryElementInFileOrder)
+{
+    ReadFixture("every_element.xml");
+    const Calls expected = {
+        "clear events", "clear offered",
+        // cells: availability, cell type, water or land, road, work cell
+        "available 5 no", "type 5 slope", "land 5", "road 5", "work 1,1,2,2",
+        // settings: every attribute, in attribute order, including names the level does not bind
+        "level money=1500", "level workers=3", "level custom_note=hello",
+        // buildings: placed, then the attributes that mean something, in attribute order
+        "place 6 hotel", "owned", "building min_cost=250", "building max_cost=250", "building upgrade=2",
+        // available building types; the "other" child is not a building
+        "offer hotel", "offer shop",
+        "show resources", "refresh roads"};
+    EXPECT_EQ(level.calls, expected);
+}
+
+TEST_F(LevelSettingsReader, EventsAreSortedByTimeAndOneTypeAtOneMomentBecomesOneAction)
+{
+    ReadFixture("every_element.xml");
+    struct Expected
+    {
+        const char* kind;
+        float time;
+        float offer;
+        Calls params;
+    };
+    // "earthquake" at 50 s names no action kind: it is dropped.
+    const std::vector<Expected> expected = {{"run_out_of_stock", 30.0f, 0.0f, {"hotel"}},
+                                            {"sale_by_type", 45.0f, 0.0f, {"shop"}},
+                                            {"building_sale", 60.0f, 15.0f, {"6"}},
+                                            {"breakdown", 60.0f, 0.0f, {"hotel", "shop"}},
+                                            {"drown_tourist", 90.0f, 0.0f, {"1"}}};
+    ASSERT_EQ(level.events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const cScenarioAction& action = *level.events[i];
+        SCOPED_TRACE(expected[i].kind);
+        EXPECT_EQ(action.GetKind(), expected[i].kind);
+        EXPECT_EQ(action.m_time, expected[i].time);
+        EXPECT_EQ(action.m_offerDuration, expected[i].offer);
+        EXPECT_EQ(action.m_params, expected[i].params);
+        EXPECT_FALSE(action.m_periodic);
+        EXPECT_EQ(action.m_elapsed, 0.0f);
+    }
+}
+
+TEST_F(LevelSettingsReader, CellElements)
+{
+    struct Case
+    {
+        const char* why;
+        const char* cell;
+        Calls expected;
+    };
+    const std::vector<Case> cases = {
+        {"no marks make the cell available land", R"(<cell index="3"/>)", {"available 3 yes", "land 3"}},
+        {"only the exact text True counts",
+         R"(<cell index="3" unavailable="true" water="1" road="yes" work="TRUE" slope="true"/>)",
+         {"available 3 yes", "land 3"}},
+        {"water", R"(<cell index="3" water="True"/>)", {"available 3 yes", "water 3"}},
+        {"a negative index changes nothing", R"(<cell index="-1" unavailable="True" road="True"/>)", {}},
+        {"an index at the cell count is off the grid", R"(<cell index="16" unavailable="True"/>)", {}},
+        {"a large index is off the grid", R"(<cell index="99999999" water="True"/>)", {}},
+        {"an index that is not a number reads as 0", R"(<cell index="abc" unavailable="True"/>)",
+         {"available 0 no", "land 0"}},
+        {"no index reads as 0", R"(<cell water="True"/>)", {"available 0 yes", "water 0"}},
+        {"unknown attributes and unknown cell types are ignored",
+         R"(<cell index="2" colour="blue" cliff="True"/>)", {"available 2 yes", "land 2"}},
+        {"with several cell types the last one wins", R"(<cell index="2" slope="True" view="True"/>)",
+         {"available 2 yes", "type 2 view", "land 2"}},
+        {"a cell type that is not True names none", R"(<cell index="2" slope="True" view="False"/>)",
+         {"available 2 yes", "type 2 slope", "land 2"}},
+        {"a work cell is the one-cell rectangle at x, y", R"(<cell index="14" work="True"/>)",
+         {"available 14 yes", "land 14", "work 2,3,3,4"}},
+        {"a road is asked for even on water: the grid refuses it there",
+         R"(<cell index="7" water="True" road="True"/>)",
+         {"available 7 yes", "water 7", "road 7"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        level.calls.clear();
+        ReadText(std::string("<s><cells>") + c.cell + "</cells></s>");
+        EXPECT_EQ(Body(), c.expected);
+    }
+}
+
+TEST_F(LevelSettingsReader, BuildingElements)
+{
+    struct Case
+    {
+        const char* why;
+        const char* building;
+        bool placed;
+        Calls expected;
+    };
+    const std::vector<Case> cases = {
+        {"index and type default to 0 and empty", R"(<building/>)", true, {"place 0 "}},
+        {"owned only for the exact text True", R"(<building index="1" type="a" player_own="true"/>)", true,
+         {"place 1 a", "not owned"}},
+        {"attributes apply in attribute order",
+         R"(<building index="1" type="a" upgrade="1" cost="7" player_own="True"/>)", true,
+         {"place 1 a", "building upgrade=1", "building min_cost=7", "building max_cost=7", "owned"}},
+        {"the event attributes and unknown names have no effect",
+         R"(<building index="1" type="a" event_type="x" periodicity="5" count="2" random="1" probability="50"
+            height="3"/>)",
+         true, {"place 1 a"}},
+        {"an index off the grid is refused", R"(<building index="16" type="a" player_own="True"/>)", true, {}},
+        {"a negative index is refused", R"(<building index="-4" type="a" cost="5"/>)", true, {}},
+        {"a building the grid did not place gets no attributes", R"(<building index="2" type="a" cost="5"/>)",
+         false, {"place 2 a"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        level.calls.clear();
+        level.placeSucceeds = c.placed;
+        ReadText(std::string("<s><buildings>") + c.building + "</buildings></s>");
+        EXPECT_EQ(Body(), c.expected);
+    }
+}
+
+TEST_F(LevelSettingsReader, ALevelWithoutAGridTakesNoCellsOrBuildings)
+{
+    level.cellCount = 0;
+    ReadText(R"(<s><cells><cell index="0" water="True"/></cells><buildings><building index="0" type="a"/>
+             </buildings><settings money="5"/></s>)");
+    EXPECT_EQ(Body(), Calls{"level money=5"});
+}
+
+TEST_F(LevelSettingsReader, EqualTimesKeepTheFileOrderBeyondThirtyTwoEvents)
+{
+    std::string text = "<s><events>";
+    for (int i = 0; i < 40; ++i)
+        text += "<e time=\"" + std::to_string(i % 2 == 0 ? 5 : 1) + "\" type=\"" +
+                (i % 3 == 0 ? "drown_tourist" : "building_sale") + "\" target=\"" + std::to_string(i) + "\"/>";
+    ReadText(text + "</events></s>");
+    // Per time, one action per type, with its targets in file order.
+    ASSERT_EQ(level.events.size(), 4u);
+    Calls oddDrown;
+    Calls oddSale;
+    Calls evenDrown;
+    Calls evenSale;
+    for (int i = 0; i < 40; ++i)
+        ((i % 2 == 0) ? (i % 3 == 0 ? evenDrown : evenSale) : (i % 3 == 0 ? oddDrown : oddSale))
+            .push_back(std::to_string(i));
+    // At 1 s the first record is number 1 (a sale), then number 3 (a drowning).
+    EXPECT_EQ(level.events[0]->GetKind(), "building_sale");
+    EXPECT_EQ(level.events[0]->m_params, oddSale);
+    EXPECT_EQ(level.events[1]->m_params, oddDrown);
+    EXPECT_EQ(level.events[2]->GetKind(), "drown_tourist");
+    EXPECT_EQ(level.events[2]->m_params, evenDrown);
+    EXPECT_EQ(level.events[3]->m_params, evenSale);
+}
+
+TEST_F(LevelSettingsReader, EventsOfOneTypeMergeOnlyAtTheExactSameTime)
+{
+    ReadText(R"(<s><events><e time="60" type="breakdown" target="a"/><e time="60.001" type="breakdown" target="b"/>
+             <e time="60" type="drown_tourist" target="c"/><e time="60" type="breakdown" target="d"/></events></s>)");
+    ASSERT_EQ(level.events.size(), 3u);
+    EXPECT_EQ(level.events[0]->m_params, (Calls{"a", "d"}));
+    EXPECT_EQ(level.events[1]->m_params, Calls{"c"});
+    EXPECT_EQ(level.events[2]->m_params, Calls{"b"});
+}
+
+TEST_F(LevelSettingsReader, EventAttributesThatAreNotNumbersReadAsZero)
+{
+    ReadText(R"(<s><events><e time="soon" duration="long" type="building_sale" target="3"/></events></s>)");
+    ASSERT_EQ(level.events.size(), 1u);
+    EXPECT_EQ(level.events[0]->m_time, 0.0f);
+    EXPECT_EQ(level.events[0]->m_offerDuration, 0.0f);
+}
+
+TEST_F(LevelSettingsReader, ASecondReadReplacesEventsAndOfferedTypesAndAddsToTheGrid)
+{
+    ReadFixture("every_element.xml");
+    ASSERT_EQ(level.events.size(), 5u);
+    level.calls.clear();
+    ReadFixture("only_events.xml");
+    ASSERT_EQ(level.events.size(), 1u);
+    EXPECT_EQ(level.events[0]->GetKind(), "drown_tourist");
+    // Nothing of the grid is cleared: only the events and the offered types are.
+    EXPECT_EQ(level.calls, (Calls{"clear events", "clear offered", "offer shop", "show resources", "refresh roads"}));
+}
+
+TEST_F(LevelSettingsReader, AMissingFileOnlyClearsAndRefreshes)
+{
+    ReadFixture("every_element.xml");
+    level.calls.clear();
+    ReadLevelSettings(nullptr, level);
+    EXPECT_TRUE(level.events.empty());
+    EXPECT_EQ(level.calls, (Calls{"clear events", "clear offered", "show resources", "refresh roads"}));
+}
+
+TEST_F(LevelSettingsReader, TheSecondLocationsContentFiresEveryEventKind)
+{
+    level.width = 24;
+    level.cellCount = 24 * 16;
+    ReadFile("content/data/location2_settings.xml");
+    Calls kinds;
+    for (const std::unique_ptr<cScenarioAction>& event : level.events)
+        kinds.push_back(event->GetKind());
+    EXPECT_EQ(kinds, (Calls{"run_out_of_stock", "building_sale", "breakdown", "drown_tourist", "sale_by_type",
+                            "drown_tourist"}));
+    ASSERT_EQ(level.events.size(), 6u);
+    EXPECT_EQ(level.events[1]->m_offerDuration, 30.0f);
+    EXPECT_EQ(level.events[2]->m_params, (Calls{"hotel_button_0", "income_button_0"}));
+    // Every building and cell lies on the grid: nothing was refused.
+    const auto count = [this](const std::string& prefix) {
+        return std::count_if(level.calls.begin(), level.calls.end(),
+                             [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(count("place "), 3);
+    EXPECT_EQ(count("available "), 20);
+}
+
+} // namespace
