@@ -156,9 +156,6 @@ protected:
 // new player's mode change unloads.
 TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThroughTheQuestion)
 {
-    // The typed name no longer reaches the name box since the whole-program helpers and the start-up changed
-    // together; skipped, not passed, until the typing is mended.
-    GTEST_SKIP() << "the new player's typed name does not arrive";
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
     EXPECT_FALSE(game->HasEnded()) << "the player's name does not end the game";
     int exitCode = -1;
@@ -172,9 +169,6 @@ TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThro
 // the game writes at its end.
 TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfigurationKeepsIt)
 {
-    // The typed name no longer reaches the name box since the whole-program helpers and the start-up changed
-    // together; skipped, not passed, until the typing is mended.
-    GTEST_SKIP() << "the new player's typed name does not arrive";
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
 
     // Points of the logical screen (1024 by 768, y down): the main menu's options button, the sound slider's plus
@@ -202,9 +196,6 @@ TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfiguration
 // size or staying empty.
 TEST_F(MainMenuPlayerTest, TheFrameAfterTheNewPlayersModeChangeFillsTheWindow)
 {
-    // The typed name no longer reaches the name box since the whole-program helpers and the start-up changed
-    // together; skipped, not passed, until the typing is mended.
-    GTEST_SKIP() << "the new player's typed name does not arrive";
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
 
     cWindowImage image;
