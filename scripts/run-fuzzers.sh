@@ -14,8 +14,9 @@ run_one() {
   name=$(basename "$target")
   work=$(mktemp -d)
   [ -d "$root/fuzz/corpus/$name" ] && cp -r "$root/fuzz/corpus/$name/." "$work/"
-  if ! "$target" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>"$work.log"; then
-    echo "== $name failed (seed $seed)"
+  if ! "$target" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+      -artifact_prefix="$work.input-" "$work" 2>"$work.log"; then
+    echo "== $name failed (seed $seed); the input is $work.input-*"
     tail -60 "$work.log"
     return 1
   fi
