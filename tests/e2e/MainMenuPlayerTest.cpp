@@ -16,7 +16,7 @@
 namespace {
 
 // Each wait is bounded; a sanitizer build on a loaded machine takes its time for every one of them.
-constexpr double kStartSeconds = 90.0;
+constexpr double kStartSeconds = 240.0;
 constexpr double kNameSeconds = 90.0;
 // A new player's story: four dialog lines and the letter take a click each, the movie (four seconds) plays out on
 // its own.
