@@ -178,8 +178,15 @@ TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfiguration
         window->ClickAt(kOptions[0] / 1024.0, kOptions[1] / 768.0);
         return WaitUntil(kBoxSeconds, [&] { return MenuButtonRows() <= 1; });
     })) << "waited for the options window over the menu";
+    // One click at a time, each once the one before shows (the slider moves): two clicks that reach one slow frame
+    // are one press of the button.
     for (int step = 0; step < 2; ++step) // 0.7 to 0.9
-        ASSERT_TRUE(window->ClickAt(kSoundPlus[0] / 1024.0, kSoundPlus[1] / 768.0));
+        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
+            cWindowImage before, after;
+            window->Capture(before);
+            window->ClickAt(kSoundPlus[0] / 1024.0, kSoundPlus[1] / 768.0);
+            return WaitUntil(kBoxSeconds, [&] { return window->Capture(after) && after.pixels != before.pixels; });
+        })) << "waited for the sound slider to move";
     ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
         window->ClickAt(kClose[0] / 1024.0, kClose[1] / 768.0);
         return WaitUntil(kBoxSeconds, [&] { return MenuShowsAllButtons(); });
