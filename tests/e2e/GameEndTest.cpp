@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
+// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
+constexpr double kStartSeconds = 240.0;
 // A prompt end takes well under a second alone, a few on a loaded machine (the sanitizer checks for leaks at the
 // end); a hang would never end.
 constexpr double kPromptSeconds = 45.0;

@@ -14,9 +14,10 @@ namespace {
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
-constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
+// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
+constexpr double kStartSeconds = 240.0;
 constexpr double kStepSeconds = 30.0;
-constexpr const char* kTitle = "Loading...";
+constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
 // Colours only one thing on screen has: the first location's slope (its scene's 0.84 0.88 0.94), the panel's dark
 // strip (also the in-game menu's back), the "start" sign and the question box's buttons (0.3 0.55 0.9).

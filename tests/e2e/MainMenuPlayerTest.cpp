@@ -16,7 +16,7 @@
 namespace {
 
 // Each wait is bounded; a sanitizer build on a loaded machine takes its time for every one of them.
-constexpr double kStartSeconds = 90.0;
+constexpr double kStartSeconds = 240.0;
 constexpr double kNameSeconds = 90.0;
 // A new player's story: four dialog lines and the letter take a click each, the movie (four seconds) plays out on
 // its own.
@@ -156,9 +156,6 @@ protected:
 // new player's mode change unloads.
 TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThroughTheQuestion)
 {
-    // The typed name no longer reaches the name box since the whole-program helpers and the start-up changed
-    // together; skipped, not passed, until the typing is mended.
-    GTEST_SKIP() << "the new player's typed name does not arrive";
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
     EXPECT_FALSE(game->HasEnded()) << "the player's name does not end the game";
     int exitCode = -1;
@@ -172,9 +169,6 @@ TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThro
 // the game writes at its end.
 TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfigurationKeepsIt)
 {
-    // The typed name no longer reaches the name box since the whole-program helpers and the start-up changed
-    // together; skipped, not passed, until the typing is mended.
-    GTEST_SKIP() << "the new player's typed name does not arrive";
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
 
     // Points of the logical screen (1024 by 768, y down): the main menu's options button, the sound slider's plus
@@ -184,8 +178,15 @@ TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfiguration
         window->ClickAt(kOptions[0] / 1024.0, kOptions[1] / 768.0);
         return WaitUntil(kBoxSeconds, [&] { return MenuButtonRows() <= 1; });
     })) << "waited for the options window over the menu";
+    // One click at a time, each once the one before shows (the slider moves): two clicks that reach one slow frame
+    // are one press of the button.
     for (int step = 0; step < 2; ++step) // 0.7 to 0.9
-        ASSERT_TRUE(window->ClickAt(kSoundPlus[0] / 1024.0, kSoundPlus[1] / 768.0));
+        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
+            cWindowImage before, after;
+            window->Capture(before);
+            window->ClickAt(kSoundPlus[0] / 1024.0, kSoundPlus[1] / 768.0);
+            return WaitUntil(kBoxSeconds, [&] { return window->Capture(after) && after.pixels != before.pixels; });
+        })) << "waited for the sound slider to move";
     ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
         window->ClickAt(kClose[0] / 1024.0, kClose[1] / 768.0);
         return WaitUntil(kBoxSeconds, [&] { return MenuShowsAllButtons(); });
@@ -202,9 +203,6 @@ TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfiguration
 // size or staying empty.
 TEST_F(MainMenuPlayerTest, TheFrameAfterTheNewPlayersModeChangeFillsTheWindow)
 {
-    // The typed name no longer reaches the name box since the whole-program helpers and the start-up changed
-    // together; skipped, not passed, until the typing is mended.
-    GTEST_SKIP() << "the new player's typed name does not arrive";
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
 
     cWindowImage image;

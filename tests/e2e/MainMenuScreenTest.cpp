@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
+// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
+constexpr double kStartSeconds = 240.0;
 constexpr double kEndSeconds = 60.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
+// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
+constexpr double kStartSeconds = 240.0;
 constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 
 // Bright pixels (any channel above half) inside the rectangle.

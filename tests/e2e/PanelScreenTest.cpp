@@ -12,8 +12,9 @@ namespace {
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
-constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
-constexpr const char* kTitle = "Loading...";
+// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
+constexpr double kStartSeconds = 240.0;
+constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
 // The panels' dark strips (the scenes' 0.1 0.17 0.32), the cream of their buttons (1 0.96 0.86) and the game
 // panel's "start" sign (1 0.84 0.3): colours nothing else on the plain background has.

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr double kRunSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
+// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
+constexpr double kRunSeconds = 240.0;
 const char* const kProfile = "appdata/Tamberlyn labs/Frostmarrowbay/";
 
 // The files the game keeps in its profile folder: the log of each run and the configuration.
@@ -42,7 +43,7 @@ TEST_F(StartupFilesTest, EveryRunWritesItsLogAndToolRunsLeaveTheConfigurationAlo
     {
         ChildProcess game(Options({"-pack"}));
         int exitCode = -1;
-        ASSERT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the run did not end";
+        ASSERT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the run did not end\n" << Stderr();
         EXPECT_EQ(exitCode, 0) << Stderr();
     }
     const std::regex log("======== Frostmarrowbay Log: .+ ========\n\nVersion: .+\n\n(.*\n)*"

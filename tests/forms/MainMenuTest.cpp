@@ -187,6 +187,27 @@ TEST_F(MainMenuTest, TheFirstShowWaitsForTheLogosThenAsksANewPlayersName)
     EXPECT_FALSE(menu->IsFirstShowPending());
 }
 
+// The last splash logo closes every box as it goes, and a quick player's Enter may have put the name box up by
+// then: a name box that goes away unanswered comes back until a name is given or refused.
+TEST_F(MainMenuTest, ANameBoxClosedUnansweredComesBack)
+{
+    Build();
+    ShowAndWork();
+    Frame();
+    ASSERT_TRUE(GetEditBox()->IsBusy());
+    CloseMessageBoxes();
+    for (int frame = 0; frame < 5 && !GetEditBox()->IsBusy(); ++frame)
+        Frame();
+    ASSERT_TRUE(GetEditBox()->IsBusy());
+    EXPECT_EQ(Said(GetEditBox()), "name?");
+
+    Enter("Bob");
+    EXPECT_EQ(Profiles()->GetCurrentProfileName(), u"Bob");
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_FALSE(GetEditBox()->IsBusy()); // given: not asked again
+}
+
 TEST_F(MainMenuTest, AKnownPlayerIsGreetedWithoutAQuestion)
 {
     ASSERT_TRUE(Profiles()->CreateProfile(u"\u05d0\u05d1"));

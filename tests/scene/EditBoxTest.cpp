@@ -146,7 +146,7 @@ TEST_F(EditBoxTest, TypedLettersArriveOnePerKeyWithTheirSoundAndEvent)
     EXPECT_EQ(sound.calls.back(), "sound typing 0 0.000000 1.000000");
 }
 
-TEST_F(EditBoxTest, AHeldKeyRepeatsEveryQuarterSecondAndTwoKeysComeInScanCodeOrder)
+TEST_F(EditBoxTest, AHeldKeyRepeatsEveryQuarterSecondAndKeysOfOneFrameComeInTheOrderTyped)
 {
     cGameEditBox* box = MakeBox();
     ASSERT_NE(box, nullptr);
@@ -158,12 +158,25 @@ TEST_F(EditBoxTest, AHeldKeyRepeatsEveryQuarterSecondAndTwoKeysComeInScanCodeOrd
     EXPECT_EQ(box->GetText(), std::u16string(box->GetText().size(), u'a'));
     Let(SDL_SCANCODE_A);
     Frame();
-    // Letting go of every key lets the next one through at once.
+    // Letting go of every key lets the next one through at once; keys that reach one frame keep the order they
+    // were typed in (not their scan codes' order), and a key tapped twice in it types twice.
     box->SetText(u"");
     Hold(SDL_SCANCODE_S, "s"); // scan code 0x1F
     Hold(SDL_SCANCODE_A, "a"); // scan code 0x1E
     Frame();
-    EXPECT_EQ(box->GetText(), u"as");
+    EXPECT_EQ(box->GetText(), u"sa");
+    Let(SDL_SCANCODE_S);
+    Let(SDL_SCANCODE_A);
+    Frame();
+    Hold(SDL_SCANCODE_E, "e");
+    Let(SDL_SCANCODE_E);
+    Hold(SDL_SCANCODE_E, "e");
+    Let(SDL_SCANCODE_E);
+    Hold(SDL_SCANCODE_D, "d");
+    Let(SDL_SCANCODE_D);
+    Frame();
+    Frame();
+    EXPECT_EQ(box->GetText(), u"saeed");
 }
 
 TEST_F(EditBoxTest, FastTypingWithOverlappingKeysLosesNoLetter)

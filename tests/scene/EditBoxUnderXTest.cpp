@@ -22,8 +22,8 @@ class EditBoxUnderX : public SceneUnderX
 };
 
 // Real key strokes, typed by xdotool on a private X server into the game's window (an accented letter among them,
-// which the X server's keyboard map has no key for), travel through SDL's text input, the input manager and the
-// scene's input walk into an edit box of a scene built from its source, as a player's typing would.
+// on a key of its own as a layout with that letter has it), travel through SDL's text input, the input manager and
+// the scene's input walk into an edit box of a scene built from its source, as a player's typing would.
 TEST_F(EditBoxUnderX, TextTypedIntoTheWindowArrivesInTheEditBox)
 {
     // The graphics service knows the font kind; the glyphs are looked up without a device.
@@ -42,13 +42,13 @@ TEST_F(EditBoxUnderX, TextTypedIntoTheWindowArrivesInTheEditBox)
     auto* box = dynamic_cast<cGameEditBox*>(built->FindChild("player_name"));
     ASSERT_NE(box, nullptr);
 
+    ASSERT_TRUE(BindSpareKey(display.Display(), "eacute"));
     const std::u16string expected = u"Ski Ren\u00E9 7";
-    // Each key is held for half the delay, several frames: the edit box reads the keys held in a frame, and the
-    // frames run on the clock, so a key repeats only when held for a quarter of a second.
-    const std::vector<std::vector<std::string>> commands = {
-        {"windowfocus", "--sync", WindowId()},
-        {"type", "--delay", "120", "Ski Ren\xC3\xA9 7"},
-    };
+    // One key at a time, pressed and let go at once: a key held for a quarter of a second repeats, and a loaded
+    // machine may keep xdotool from letting a key go that long between its two halves of a slower stroke.
+    std::vector<std::vector<std::string>> commands = {{"windowfocus", "--sync", WindowId()}};
+    for (const char* key : {"S", "k", "i", " ", "R", "e", "n", "\xC3\xA9", " ", "7"})
+        commands.push_back({"type", "--delay", "0", key});
     Run(
         commands,
         [&](float dt) {

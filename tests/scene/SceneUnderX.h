@@ -16,8 +16,9 @@ class SceneUnderX : public WindowUnderX
 {
 protected:
     // Runs the loop with `frame` (given the real time since the frame before) as each frame, until `done` holds
-    // or the time limit (a safety net: the X server answers in milliseconds) has passed. Each command starts once
-    // the one before has ended and a few frames have turned since.
+    // or the time limit (a safety net: the X server answers in milliseconds, though a loaded machine starts each
+    // xdotool slowly) has passed. Each command starts once the one before has ended and a few frames have turned
+    // since.
     void Run(const std::vector<std::vector<std::string>>& commands, const std::function<void(float)>& frame,
              const std::function<bool()>& done)
     {
@@ -25,7 +26,7 @@ protected:
         int framesSinceStart = 0;
         std::unique_ptr<ChildProcess> tool;
         auto last = std::chrono::steady_clock::now();
-        const auto deadline = last + std::chrono::seconds(30);
+        const auto deadline = last + std::chrono::seconds(90);
         RecordingGame game;
         game.onUpdate = [&](size_t) {
             const auto now = std::chrono::steady_clock::now();

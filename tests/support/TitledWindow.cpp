@@ -7,9 +7,18 @@ namespace {
 // A re-created window shows within a few frames; a slow sanitizer build under load takes some seconds for them.
 constexpr double kLookUpSeconds = 20.0;
 constexpr double kToolSeconds = 60.0;
-// Programs read keys once a frame, and a sanitizer build on a loaded machine draws only a few frames a second: a
-// key pressed and released within one frame would be lost.
-constexpr const char* kKeyDelayMs = "300";
+
+// The text cut into its characters (UTF-8 sequences).
+std::vector<std::string> Characters(const std::string& text)
+{
+    std::vector<std::string> characters;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && !characters.empty())
+            characters.back() += c;
+        else
+            characters.emplace_back(1, c);
+    return characters;
+}
 
 } // namespace
 
@@ -50,9 +59,13 @@ bool TitledWindow::Key(const std::string& key)
 
 bool TitledWindow::Type(const std::string& text)
 {
-    return OnCurrentWindow([&](unsigned long window) {
-        return Xdo({"mousemove", "--window", std::to_string(window), "5", "5", "type", "--delay", kKeyDelayMs, text});
-    });
+    for (const std::string& character : Characters(text))
+        if (!OnCurrentWindow([&](unsigned long window) {
+                return Xdo({"mousemove", "--window", std::to_string(window), "5", "5", "type", "--delay", "0",
+                            character});
+            }))
+            return false;
+    return true;
 }
 
 bool TitledWindow::RequestClose()

@@ -24,7 +24,9 @@ public:
     bool Capture(cWindowImage& image);
     // Moves the pointer to the point given as fractions of the window's size, then clicks the left button.
     bool ClickAt(double x, double y);
-    // Keys and text reach the window under the pointer: the pointer first moves into the window's corner.
+    // Keys and text reach the window under the pointer: the pointer first moves into the window's corner. Text
+    // goes one character at a time, each key let go as soon as it is pressed: a key that a loaded machine keeps
+    // xdotool from letting go for a quarter of a second would repeat.
     bool Key(const std::string& key);
     bool Type(const std::string& text);
     // What a window manager sends when its title bar's close button is pressed.

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -101,6 +102,33 @@ unsigned long FindWindowByTitle(const std::string& display, const std::string& t
         return (exitCode == 0 && found >> window) || (owner && owner->HasEnded());
     });
     return window;
+}
+
+bool BindSpareKey(const std::string& display, const std::string& keyName)
+{
+    XConnection connection(display);
+    const KeySym key = XStringToKeysym(keyName.c_str());
+    if (!connection.Get() || key == NoSymbol)
+        return false;
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(connection.Get(), &first, &last);
+    KeySym* map = XGetKeyboardMapping(connection.Get(), static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (!map)
+        return false;
+    int spare = 0;
+    for (int code = last; code >= first && !spare; --code)
+    {
+        const KeySym* symbols = map + static_cast<ptrdiff_t>(code - first) * perCode;
+        if (std::all_of(symbols, symbols + perCode, [](KeySym s) { return s == NoSymbol; }))
+            spare = code;
+    }
+    XFree(map);
+    if (!spare)
+        return false;
+    // Plain and shifted alike, as xdotool binds a key for a moment.
+    KeySym both[2] = {key, key};
+    XChangeKeyboardMapping(connection.Get(), spare, 2, both, 1);
+    return connection.Succeeded();
 }
 
 bool WindowSize(const std::string& display, unsigned long window, int& width, int& height)

@@ -18,6 +18,12 @@ bool SendCloseRequest(const std::string& display, unsigned long window);
 unsigned long FindWindowByTitle(const std::string& display, const std::string& title, double seconds,
                                 ChildProcess* owner = nullptr);
 
+// Binds a key code that the display's keyboard map leaves unused to the character (an X key name: "eacute"), as a
+// keyboard layout with that letter would, so that xdotool types it with that key. Without such a key xdotool binds
+// one only for the moment of the stroke: a program that looks its keyboard map up after xdotool has unbound it
+// (a busy one does) reads no character from it.
+bool BindSpareKey(const std::string& display, const std::string& keyName);
+
 // The window's size as it is now; false when the window cannot be read.
 bool WindowSize(const std::string& display, unsigned long window, int& width, int& height);
 

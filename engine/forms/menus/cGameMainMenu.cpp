@@ -232,7 +232,10 @@ void cGameMainMenu::Update(float dt)
         m_pConsole->SetProperty("text", "");
     }
     if (!IsMessageBoxShown())
+    {
         FinishFirstShow();
+        AskName();
+    }
     if (m_bStartPending && !FinishStart())
         return;
     RefreshGreeting();
@@ -292,11 +295,18 @@ void cGameMainMenu::OnStateChanged(uint32_t state)
 void cGameMainMenu::CheckProfile()
 {
     cProfileManager* profiles = cProfileManager::GetInstance();
-    if (profiles->GetCurrentProfileName().empty() && m_profileMenu.GetForm())
+    m_bNamePending = profiles->GetCurrentProfileName().empty() && m_profileMenu.GetForm();
+    AskName();
+    profiles->RepairDamagedProfile();
+}
+
+// A busy box takes no request: the name stays pending and is asked at a later frame.
+void cGameMainMenu::AskName()
+{
+    if (m_bNamePending)
         cMessageBox::Edit(Text("enter_title"), Text("enter_your_name"), std::string(),
                           MakeFunctor(this, &cGameMainMenu::OnNameEntered),
                           MakeFunctor(this, &cGameMainMenu::OnNameCancelled), cFunctorRef());
-    profiles->RepairDamagedProfile();
 }
 
 void cGameMainMenu::OnNameEntered(cGameObject*)
@@ -305,10 +315,13 @@ void cGameMainMenu::OnNameEntered(cGameObject*)
     cProfileManager* profiles = cProfileManager::GetInstance();
     if (profiles->CreateProfile(name))
         profiles->SelectProfile(name);
+    // A name the profiles refuse is asked again.
+    m_bNamePending = profiles->GetCurrentProfileName().empty();
 }
 
 void cGameMainMenu::OnNameCancelled(cGameObject*)
 {
+    m_bNamePending = false;
     ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(this, &cGameMainMenu::Quit),
                     MakeFunctor(this, &cGameMainMenu::AskNameAgain));
 }

@@ -45,8 +45,8 @@ public:
     virtual void RefreshRatingButton(cGameObject* sender = nullptr);
     virtual void OnMoreGames(cGameObject* sender);
 
-    // Without a current player and with a profile menu: asks the new player's name. Then repairs a damaged
-    // player.
+    // Without a current player and with a profile menu: asks the new player's name, again whenever the box goes
+    // away unanswered (the last splash logo closes every box as it goes). Then repairs a damaged player.
     void CheckProfile();
     // The rating window closed: its button stays for "no thanks" and "remind me later".
     int32_t OnRateMenuClosed(int32_t result);
@@ -80,6 +80,7 @@ private:
     void OnNameEntered(cGameObject*);
     void OnNameCancelled(cGameObject*);
     void AskNameAgain(cGameObject*);
+    void AskName();
 
     cFunctorRef& m_onGame;
     cFunctorRef& m_onOptions;
@@ -101,6 +102,8 @@ private:
     bool m_bLogoEnd = true;
     bool m_bFirstShowPending = false;
     bool m_bFirstShow = true;
+    // The new player's name is asked and neither given nor refused yet.
+    bool m_bNamePending = false;
 };
 
 // The object the menu searches its texts under: its only child when it has one, then down through every

@@ -132,22 +132,24 @@ bool cGameEditBox::OnInput()
     cGameObject::OnInput();
     if (!HandleEditKeys())
         return false;
-    const std::u16string characters = ReadCharacters(false);
-    const bool erasing = InputEdges::IsKeyDown(KeyCode::Backspace);
-    if (m_repeatTimer <= 0.0f && !erasing)
+    // A held Backspace types no character, yet its repeat keeps its quarter second.
+    if (InputEdges::IsKeyDown(KeyCode::Backspace))
+        return false;
+    // Keys pressed since the frame before type at once, in the order they came: a fast typist's keys often share
+    // a frame (on a slow machine most of all), and held keys read in scan-code order would swap them or lose a key typed
+    // twice.
+    const std::u16string pressed = ReadCharacters(true);
+    if (!pressed.empty())
     {
-        if (!characters.empty())
-            Append(characters);
+        Append(pressed);
         return false;
     }
-    // Only the repeat of held keys waits: a key pressed now types at once, also while another is still held.
-    const std::u16string pressed = erasing ? std::u16string() : ReadCharacters(true);
-    if (!pressed.empty())
-        Append(pressed);
-    // Letting go of every key lets the next one through at once. A held Backspace types no character, yet its
-    // repeat keeps its quarter second.
-    else if (characters.empty() && !erasing)
+    // Held keys repeat a quarter second apart; letting go of every key lets the next one through at once.
+    const std::u16string held = ReadCharacters(false);
+    if (held.empty())
         m_repeatTimer = 0.0f;
+    else if (m_repeatTimer <= 0.0f)
+        Append(held);
     return false;
 }
 
