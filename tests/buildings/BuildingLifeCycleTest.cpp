@@ -236,7 +236,9 @@ TEST_F(BuildingLifeCycleTest, TheOfferPriceLiesBetweenMinAndMaxCostRoundedToHund
             EXPECT_GE(hut->GetSalePrice(), c.lowest);
             EXPECT_LE(hut->GetSalePrice(), c.highest);
             if (c.hundreds && hut->GetSalePrice() > 100)
+            {
                 EXPECT_EQ(hut->GetSalePrice() % 100, 0);
+            }
         }
         EXPECT_TRUE(hut->IsOnSale());
         EXPECT_EQ(hut->FindChild("cost")->GetPropertyString("text"), std::to_string(hut->GetSalePrice()));

@@ -49,8 +49,12 @@ TEST_F(ContentPanelPartsTest, EveryCostPopupHasItsValueLines)
         const std::string log = GetCapturedStderr();
         EXPECT_EQ(log.find("Error"), std::string::npos) << log;
         for (const char* line : c.lines)
+        {
             if (line)
+            {
                 EXPECT_NE(popup->FindByPath(std::string("hotel_button_popup/") + line), nullptr) << line;
+            }
+        }
     }
 }
 
