@@ -474,6 +474,8 @@ uint32_t ResearchShape(uint32_t cell, float u, float v)
     case 3: return HeliportShape(u, v);
     default: return 0;
     }
+}
+
 // The level buttons' looks by cell, row by row from the top left: normal, hovered, pressed, passed; disabled, passed
 // hovered, passed pressed, and an unused cell.
 constexpr uint32_t kLevelButtonColours[8] = {0xff3c78c8, 0xff6aa0e8, 0xff285090, 0xffe0b030,
