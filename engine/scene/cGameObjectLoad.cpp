@@ -8,6 +8,9 @@
 #include "engine/scene/cSceneServices.h"
 #include "engine/scene/motion/cMotionPlayer.h"
 
+#include <cctype>
+#include <string_view>
+
 namespace {
 
 // The source name the log gives for the object loader's messages (see LOG_AT).
@@ -26,11 +29,15 @@ void WarnOfMissingModel(const std::string& model, const std::string& objectName)
 // Values that other objects read from an object of any kind: the slider finds its knob and track by "object",
 // the field grid takes its cell counts from the field's "width" and "height", the card game compares the pictures
 // its cards name in "card", a construction page leaves a child marked "ignore" alone, the quests find what they
-// point at and wait for by its "marker".
+// point at and wait for by its "marker", the level map takes a location's requirement pop-up from "hint" and its
+// requirements from "check1", "check2", ...
 bool IsReadByOthers(const std::string& attribute)
 {
+    constexpr std::string_view kCheck = "check";
+    const bool check = attribute.size() > kCheck.size() && attribute.compare(0, kCheck.size(), kCheck) == 0 &&
+                       std::isdigit(static_cast<unsigned char>(attribute[kCheck.size()]));
     return attribute == "object" || attribute == "width" || attribute == "height" || attribute == "card" ||
-           attribute == "ignore" || attribute == "marker";
+           attribute == "ignore" || attribute == "marker" || attribute == "hint" || check;
 }
 
 // The scene compiler does not know the kinds; here the object exists, so an attribute nothing of its kind binds

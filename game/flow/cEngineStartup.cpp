@@ -68,6 +68,9 @@ constexpr const char* kPreviewPanelHook = "FROSTMARROWBAY_PREVIEW_PANEL";
 // current player, a player is made for it.
 constexpr const char* kOpenLevelHook = "FROSTMARROWBAY_OPEN_LEVEL";
 const char16_t* const kHookPlayer = u"Level tester";
+// A test hook: with the value 1, that player is made before the start screen when none is current, so that a
+// whole-program test finds the main menu ready to play.
+constexpr const char* kPlayerHook = "FROSTMARROWBAY_PLAYER";
 
 std::string LocalizationSource()
 {
@@ -98,7 +101,10 @@ void MakeHookPlayer()
 // screens, then the main menu's screen.
 void StartStartScreen(cGame& game)
 {
+    if (const char* player = std::getenv(kPlayerHook); player && std::string(player) == "1")
+        MakeHookPlayer();
     auto* start = new cStartScreen(&GetSceneManager()->GetRoot());
+    start->SetLevelStarter(&game);
     if (const char* panel = std::getenv(kPreviewPanelHook))
         start->SetPreviewPanel(panel);
     if (const char* location = std::getenv(kOpenLevelHook))

@@ -25,6 +25,7 @@
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
+#include "game/flow/map/cLevelMap.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/ResearchRules.h"
@@ -248,8 +249,11 @@ void cGame::RegisterScriptFunctions(bool on)
 void cGame::StartLevel(const std::string& location, cGameForm* mainMenu)
 {
     m_pMainMenu = mainMenu;
-    cLocationDesc description;
-    description.m_name = location;
+    StartLevel(location, cLocationDesc::ForLocation(location));
+}
+
+void cGame::StartLevel(const std::string& location, const cLocationDesc& description)
+{
     auto* level = new cLevel(location, description);
     level->SetEventHandler("on_level_stop", MakeFunctor(this, &cGame::OnLevelStop));
     if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
@@ -277,7 +281,10 @@ void cGame::OnLevelStop(cGameObject* level)
         state->InitResearchLevels();
     }
     static_cast<cLevel*>(level)->Hide();
-    ShowMainMenu();
+    if (auto* map = dynamic_cast<cLevelMap*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName)))
+        map->Show();
+    else
+        ShowMainMenu();
     if (cGameState* state = cGameState::GetCurrent())
         state->Save();
 }

@@ -3,6 +3,7 @@
 #include "engine/app/shell/cGameInterface.h"
 #include "engine/core/script/cScriptResource.h"
 #include "engine/graphics/device/cFrameStats.h"
+#include "game/flow/map/cLevelStarter.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ class cScriptStack;
 // The game object the frame loop drives: input, the cheat keys, the scene's input dispatch, update and drawing,
 // the cursor, the statistics overlay, finished sounds. It also starts a new player's story: the profile manager
 // calls OnNewProfile through its hook while this object lives.
-class cGame : public cGameInterface
+class cGame : public cGameInterface, public cLevelStarter
 {
 public:
     cGame();
@@ -44,10 +45,13 @@ public:
     // the in-game menu's "on_main_menu" come here, the game panel shows, and the level shows once the scene has
     // attached it under the camera. The main menu is where "on_main_menu" returns to (null: nowhere).
     void StartLevel(const std::string& location, cGameForm* mainMenu);
+    // The level map's chosen location, with the map's description of it; "on_main_menu" returns to the main menu
+    // a previous start named.
+    void StartLevel(const std::string& location, const cLocationDesc& description) override;
 
 private:
     // The level was left ("on_level_stop"): the location is remembered, the research reopened, the level hidden
-    // and the player saved. The level map comes back here once it exists; until then the main menu does.
+    // and the player saved; the level map shows again (the main menu when there is no map).
     void OnLevelStop(cGameObject* level);
     // "on_main_menu" of the in-game menu: the level and the game panel hide, the main menu shows, the player is
     // saved.

@@ -8,6 +8,8 @@
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/links/cExternalLinks.h"
+#include "game/flow/map/cLevelMap.h"
+#include "game/flow/map/cLevelResults.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/cResearchLab.h"
@@ -51,9 +53,8 @@ cStartScreen::~cStartScreen()
 
 float cStartScreen::GetStageTarget(int stage)
 {
-    // Stage 2 builds the game panel with its in-game menu, 3 the global panel, 7 the main menu. The others build
-    // the screens that come with their own subsystems (2 also the award window and room, 4 the level results, 5 the
-    // research lab, 6 the level map and the research scene); until then the bar moves through them as it will.
+    // Stage 2 builds the game panel with its in-game menu and the award window and room, 3 the global panel, 4 the
+    // level results, 5 the research lab, 6 the level map and the research scene, 7 the main menu.
     static constexpr std::array<float, kStageCount> kTargets = {0.1f, 0.1f, 0.2f, 0.4f, 0.5f, 0.6f, 0.7f, 1.0f};
     if (stage < 0)
         return 0.0f;
@@ -71,8 +72,7 @@ void cStartScreen::LoadStage()
     const int stage = m_stage++;
     if (stage >= kStageCount)
     {
-        LOG_INFO("Loading is done %.3f s after the start: the main menu is built; the level screens come with "
-                 "the subsystems that are not built yet",
+        LOG_INFO("Loading is done %.3f s after the start: the main menu, the map and the results are built",
                  SecondsSinceStart());
         return SetDone();
     }
@@ -80,10 +80,15 @@ void cStartScreen::LoadStage()
         BuildGamePanel();
     else if (stage == 3)
         BuildGlobalPanel();
+    else if (stage == 4)
+        BuildLevelResults();
     else if (stage == 5)
         BuildResearchLab();
     else if (stage == 6)
+    {
+        BuildLevelMap();
         BuildResearchScene();
+    }
     else if (stage == kStageCount - 1)
         BuildMainMenu();
     SetStageProgress(GetStageTarget(stage));
@@ -148,7 +153,33 @@ void cStartScreen::BuildMainMenu()
         if (m_pGamePanel)
             m_pGamePanel->GetInGameMenu()->SetOptionsWindow(options);
     }
+    // The screens outlive this screen, which goes once loading is done: they are wired to each other.
+    if (m_pLevelMap)
+        menu->SetEventHandler("on_game", MakeFunctor(m_pLevelMap, &cLevelMap::OnPlay));
     m_pMainMenu = menu;
+}
+
+void cStartScreen::BuildLevelResults()
+{
+    m_pResults = new cLevelResults(&GetSceneManager()->GetRoot());
+}
+
+// On the loading thread: the map reads the location descriptions and queues itself under the scene root; the
+// global panel's start button and bonus buttons become the map's.
+void cStartScreen::BuildLevelMap()
+{
+    auto* map = new cLevelMap(&GetSceneManager()->GetRoot());
+    map->SetMusic(kMenuMusic);
+    map->SetEventHandler("on_level_run", MakeFunctor(map, &cLevelMap::StartLevelOf));
+    map->SetLevelStarter(m_pLevelStarter);
+    map->SetGamePanel(m_pGamePanel);
+    map->SetGlobalPanel(m_pGlobalPanel);
+    if (cGameObject* bonus = m_pGlobalPanel ? m_pGlobalPanel->FindByPath("line/bonus") : nullptr)
+        for (cGameObject* button : bonus->GetChildren())
+            map->AddBonusButton(button);
+    if (m_pGlobalPanel)
+        m_pGlobalPanel->SetChildEventHandler("line/start", "on_click", MakeFunctor(map, &cLevelMap::OnStartClick));
+    m_pLevelMap = map;
 }
 
 void cStartScreen::OnLoaded()

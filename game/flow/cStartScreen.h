@@ -13,6 +13,9 @@ class cGoalsWindow;
 class cGlobalPanel;
 class cResearchLab;
 class cResearchScene;
+class cLevelMap;
+class cLevelResults;
+class cLevelStarter;
 
 // The game's start: the studio's splash logo, then the loading screen while the loading thread builds the game's
 // screens stage by stage, each detached and handed to the scene through its re-parent queue; when the bar is full
@@ -37,6 +40,10 @@ public:
     cGlobalPanel* GetGlobalPanel() const { return m_pGlobalPanel; }
     cResearchLab* GetResearchLab() const { return m_pResearchLab; }
     cResearchScene* GetResearchScene() const { return m_pResearchScene; }
+    cLevelResults* GetLevelResults() const { return m_pResults; }
+    cLevelMap* GetLevelMap() const { return m_pLevelMap; }
+    // Where the map hands its chosen location (the game); set before Start, it outlives the map.
+    void SetLevelStarter(cLevelStarter* starter) { m_pLevelStarter = starter; }
     // A test hook: once loading is done the panel of that name ("game_panel" or "global_panel") shows on its own
     // instead of the main menu, so that it can be looked at before a level or the map exists; "show_ispy:<scene>"
     // or "show_game:<scene>" opens that mini-game alone, as a script's call would.
@@ -70,6 +77,8 @@ private:
     void BuildResearchLab();
     void BuildResearchScene();
     void BuildMainMenu();
+    void BuildLevelResults();
+    void BuildLevelMap();
     // The preview panel, when one is named and built.
     cGameForm* FindPreviewPanel() const;
     // True when the preview names a mini-game, which is then open.
@@ -85,6 +94,9 @@ private:
     std::unique_ptr<cGameState> m_pPreviewState;
     cResearchLab* m_pResearchLab = nullptr;
     cResearchScene* m_pResearchScene = nullptr;
+    cLevelResults* m_pResults = nullptr;
+    cLevelMap* m_pLevelMap = nullptr;
+    cLevelStarter* m_pLevelStarter = nullptr;
     std::string m_previewPanel;
     std::string m_openLevel;
     tLevelOpener m_levelOpener;

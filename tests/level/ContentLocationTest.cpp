@@ -135,7 +135,7 @@ TEST(ContentLevelTest, TheFirstLocationBuildsAsALevelWithEveryPartAndSound)
     cGameLogicKit kit;
     kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
     CaptureStderr();
-    auto* level = new cLevel("location1", cLocationDesc{"location1", {}});
+    auto* level = new cLevel("location1", cLocationDesc::ForLocation("location1"));
     level->SetParent(&GetSceneManager()->GetRoot(), false);
     const std::string log = GetCapturedStderr();
     EXPECT_EQ(log.find("left out"), std::string::npos) << log;

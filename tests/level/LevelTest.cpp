@@ -225,7 +225,7 @@ protected:
     // A level of the location under the scene root, as the game attaches it.
     cLevel* MakeLevel(const std::string& name = kLocation)
     {
-        auto* level = new cLevel(name, cLocationDesc{name, {}});
+        auto* level = new cLevel(name, cLocationDesc::ForLocation(name));
         level->SetParent(&GetSceneManager()->GetRoot(), false);
         return level;
     }

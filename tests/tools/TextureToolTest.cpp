@@ -31,8 +31,26 @@ const std::string kPanelIconsPng = std::string(FM_SOURCE_DIR) + "/content/data/t
 const std::string kMiniGamesPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/minigame_atlas.png";
 const std::string kAwardCupPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/award_cup.png";
 const std::string kOverlayPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/field_overlay.png";
+const std::string kLevelButtonsPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/level_buttons.png";
 const std::string kLogoPng = std::string(FM_SOURCE_DIR) + "/content/splash/studio_logo.png";
 } // namespace
+
+TEST(TextureTool, LevelButtonCellsAreDiscsOfTheirLookOnAClearGround)
+{
+    const cDecodedImage atlas = MakeLevelButtons();
+    ASSERT_EQ(atlas.width, kLevelButtonsWidth);
+    ASSERT_EQ(atlas.height, kLevelButtonsHeight);
+    const uint32_t half = kLevelButtonCell / 2;
+    for (uint32_t cell = 0; cell < 7; ++cell)
+    {
+        const uint32_t x = (cell % 4) * kLevelButtonCell, y = (cell / 4) * kLevelButtonCell;
+        EXPECT_EQ(At(atlas, x, y), 0u) << "corner of cell " << cell << " is clear";
+        EXPECT_EQ(At(atlas, x + half, y + half) >> 24, 0xffu) << "centre of cell " << cell << " is opaque";
+        EXPECT_EQ(At(atlas, x + half, y + 3), 0xfffafafau) << "ring of cell " << cell;
+    }
+    EXPECT_EQ(At(atlas, 3 * kLevelButtonCell + half, kLevelButtonCell + half), 0u) << "the eighth cell is empty";
+    EXPECT_NE(At(atlas, half, half), At(atlas, half, kLevelButtonCell + half)) << "normal and disabled differ";
+}
 
 TEST(TextureTool, AtlasCellsHoldWhatTheyPromise)
 {
@@ -144,7 +162,8 @@ TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
                                       std::pair{kPanelIconsPng, MakePanelIcons()},
                                       std::pair{kMiniGamesPng, MakeMiniGamePictures()},
                                       std::pair{kOverlayPng, MakeFieldOverlay()},
-                                      std::pair{kAwardCupPng, MakeAwardCup()}})
+                                      std::pair{kAwardCupPng, MakeAwardCup()},
+                                      std::pair{kLevelButtonsPng, MakeLevelButtons()}})
     {
         std::vector<uint8_t> committed, made;
         ASSERT_TRUE(ReadWholeFile(path, committed)) << path;

@@ -476,6 +476,26 @@ uint32_t ResearchShape(uint32_t cell, float u, float v)
     }
 }
 
+// The level buttons' looks by cell, row by row from the top left: normal, hovered, pressed, passed; disabled, passed
+// hovered, passed pressed, and an unused cell.
+constexpr uint32_t kLevelButtonColours[8] = {0xff3c78c8, 0xff6aa0e8, 0xff285090, 0xffe0b030,
+                                             0xff8a8f98, 0xfff0cc60, 0xffa07818, 0x00000000};
+
+// A disc of the cell's colour inside a white ring, on a transparent ground; the cell's centre lightens it a little.
+uint32_t LevelButtonPixel(uint32_t px, uint32_t py)
+{
+    const uint32_t cell = (py / kLevelButtonCell) * 4 + px / kLevelButtonCell;
+    const float half = float(kLevelButtonCell) / 2.0f;
+    const float d = std::hypot(float(px % kLevelButtonCell) + 0.5f - half, float(py % kLevelButtonCell) + 0.5f - half) /
+                    (half - 2.0f);
+    const uint32_t colour = kLevelButtonColours[cell];
+    if (d > 1.0f || (colour >> 24) == 0)
+        return 0;
+    if (d > 0.82f)
+        return Argb(255, 250, 250, 250);
+    return Mix(colour, 0xffffffff, std::max(0.0f, 0.35f - d * 0.5f));
+}
+
 void AppendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -543,6 +563,11 @@ cDecodedImage MakeStudioLogo()
 cDecodedImage MakeMenuBackdrop()
 {
     return FillImage(kMenuBackdropSize, MenuBackdropPixel);
+}
+
+cDecodedImage MakeLevelButtons()
+{
+    return FillImage(kLevelButtonsWidth, kLevelButtonsHeight, LevelButtonPixel);
 }
 
 cDecodedImage MakePanelIcons()

@@ -65,6 +65,13 @@ cDecodedImage MakePanelIcons();
 // transparent border), lit from the left; white where it is brightest, so the scene's colour tints each award.
 constexpr uint32_t kAwardCupSize = 64;
 cDecodedImage MakeAwardCup();
+// The level map's location buttons: 256 x 128 in 4 by 2 cells of 64 x 64, the looks the level button kind picks
+// by UV offset (top row: normal, hovered, pressed, passed; bottom row: disabled, passed hovered, passed pressed,
+// empty), each a coloured disc in a white ring on a transparent ground.
+constexpr uint32_t kLevelButtonsWidth = 256;
+constexpr uint32_t kLevelButtonsHeight = 128;
+constexpr uint32_t kLevelButtonCell = 64;
+cDecodedImage MakeLevelButtons();
 // The field's placement overlay: 128 x 128 in a 2 x 2 atlas of 64 x 64 tiles, of which each field cell shows the
 // top-left quarter (32 x 32). Top left: nothing (transparent); top right: a free cell, a faint white wash with a
 // brighter outline; bottom left: a cell that fits the footprint, green; bottom right: a cell that does not, red.

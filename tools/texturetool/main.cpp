@@ -22,6 +22,7 @@ int Usage()
                          "       texturetool minigames OUT.png\n"
                          "       texturetool award_cup OUT.png\n"
                          "       texturetool research OUT.png\n"
+                         "       texturetool level_buttons OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
@@ -54,7 +55,8 @@ int main(int argc, char** argv)
     if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
          command == "demolish_cursor" ||
          command == "checkbox" || command == "button" || command == "backdrop" || command == "panel_icons" ||
-         command == "overlay" || command == "minigames" || command == "award_cup" || command == "research") &&
+         command == "overlay" || command == "minigames" || command == "award_cup" || command == "research" ||
+         command == "level_buttons") &&
         argc == 3)
     {
         const cDecodedImage image = command == "atlas"      ? MakeAtlas()
@@ -69,6 +71,7 @@ int main(int argc, char** argv)
                                     : command == "minigames" ? MakeMiniGamePictures()
                                     : command == "award_cup" ? MakeAwardCup()
                                     : command == "research" ? MakeResearchPictures()
+                                    : command == "level_buttons" ? MakeLevelButtons()
                                                             : MakeStudioLogo();
         std::vector<uint8_t> png;
         if (!EncodePng(image, png) || !WriteWholeFile(argv[2], png))

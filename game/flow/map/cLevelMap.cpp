@@ -1,0 +1,521 @@
+#include "game/flow/map/cLevelMap.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptServer.h"
+#include "engine/core/script/cScriptStack.h"
+#include "engine/forms/popups/cHintController.h"
+#include "engine/forms/popups/cHintEntry.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/input/InputEdges.h"
+#include "engine/scene/motion/cMotionPlayer.h"
+#include "engine/scene/neighbours/cQuestService.h"
+#include "engine/scene/neighbours/cSoundService.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/flow/dialogs/FormScene.h"
+#include "game/flow/dialogs/cDialogManager.h"
+#include "game/flow/map/cCloudsManager.h"
+#include "game/flow/map/cLevelMapEffect.h"
+#include "game/flow/map/cLevelStarter.h"
+#include "game/flow/map/cLocationCriteriaPopup.h"
+#include "game/flow/map/cRoutePricePopup.h"
+#include "game/flow/panels/cGlobalPanel.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kLeftButton = 0;
+cSilentLevelStarter g_silentStarter;
+constexpr const char* kRanksCups[] = {"passed", "bronze", "silver", "gold"};
+// A shadow that never answers a click: the last location's marker.
+constexpr const char* kSilentShadow = "location42";
+constexpr const char* kBuyPrefix = "buy_";
+
+void SetChildVisible(cGameObject* parent, const char* path, bool visible)
+{
+    if (cGameObject* child = parent ? parent->FindByPath(path) : nullptr)
+        child->SetVisible(visible);
+}
+
+// A plain child built from the compiled scene; nothing when the scene is missing.
+void AddSceneChild(cGameObject& parent, const char* name, const char* sceneName)
+{
+    auto* child = new cGameObject(name, &parent);
+    LoadFormScene(*child, sceneName);
+}
+
+std::string CurrentMotionName(const cGameObject& object)
+{
+    const cMotionPlayer* player = object.GetMotionPlayer();
+    return player ? player->GetCurrentName() : std::string();
+}
+
+bool IsPlaying(const cGameObject& object, const std::string& name)
+{
+    return object.IsMotionPlayingByName(name) || object.IsAnimationPlaying(name);
+}
+
+void PlayBoth(cGameObject& object, const std::string& name)
+{
+    object.PlayMotion(name);
+    object.PlayAnimation(name);
+}
+
+std::string StringArgument(cScriptStack* stack)
+{
+    std::string value;
+    stack->GetString(1, value);
+    return value;
+}
+
+void Fire(const cFunctorRef& entry, cGameObject* sender)
+{
+    InvokeFunctor(entry, reinterpret_cast<uintptr_t>(sender));
+}
+
+} // namespace
+
+cLevelMap::cLevelMap(cGameObject* parent)
+    : cGameForm(kName)
+    , m_onLevelRun(GetEventEntry("on_level_run"))
+    , m_onBuyRoute(GetEventEntry("on_buy_route"))
+    , m_onClickDisabledLevel(GetEventEntry("on_click_disabled_level"))
+    , m_onRun(GetEventEntry("on_run"))
+    , m_levelsDesc("levels_desc")
+    , m_pStarter(&g_silentStarter)
+{
+    if (!m_levelsDesc)
+        LOG_ERROR("The location descriptions \"levels_desc\" are missing: no location earns research points");
+    if (!LoadFormScene(*this, kScene))
+        LOG_ERROR("The level map's scene \"%s\" is missing: the map shows no locations", kScene);
+    m_pHints = new cHintController("manager", this);
+    m_pHints->SetShowDelay(0.0f);
+    m_pContainer = FindByPath(kContainer);
+    if (m_pContainer)
+    {
+        m_pContainer->FindNumberedChildren("location", m_locations);
+        m_pContainer->FindNumberedChildren("route_", m_routes);
+        m_pShadow = m_pContainer->FindChild("shadow");
+        if (cGameObject* bonus = m_pContainer->FindChild("bonus"))
+            m_bonusButtons.assign(bonus->GetChildren().begin(), bonus->GetChildren().end());
+    }
+    BuildRoutes();
+    BuildLocations();
+    if (cGameObject* fake = FindByPath(std::string(kContainer) + "/bonus/fake_final"))
+        fake->SetEventHandler("on_click", MakeFunctor(this, &cLevelMap::OnFakeButtonClick));
+    m_pClouds = new cCloudsManager(this, m_pHints);
+    m_pEffect = new cLevelMapEffect(this);
+    RegisterScriptFunctions(true);
+    m_script = cScriptHandle("main");
+    if (parent)
+        GetSceneManager()->QueueReparent(this, parent, cFunctorRef());
+}
+
+cLevelMap::~cLevelMap()
+{
+    RegisterScriptFunctions(false);
+}
+
+void cLevelMap::BuildRoutes()
+{
+    for (cGameObject* route : m_routes)
+    {
+        cGameObject* button = FindChild(kBuyPrefix + route->GetName());
+        if (!button)
+            continue;
+        auto* bubble = new cRoutePricePopup("route_bubble", route->GetName(), this);
+        bubble->SetAnchorKind(cPopupForm::ANCHOR_MIN_Y);
+        cHintEntry entry;
+        entry.target = button;
+        entry.fixedPopup = bubble;
+        m_pHints->AddTarget(entry);
+        button->SetEventHandler("on_click", MakeFunctor(this, &cLevelMap::OnBuyRouteClick));
+    }
+}
+
+void cLevelMap::BuildLocations()
+{
+    const cXmlNode* levelsDesc = m_levelsDesc ? &m_levelsDesc->GetRoot() : nullptr;
+    for (cGameObject* location : m_locations)
+    {
+        location->SetEventHandler("on_click", MakeFunctor(this, &cLevelMap::OnLocationClick));
+        AddSceneChild(*location, "cups", "cup");
+        AddSceneChild(*location, "sfx", "level_sfx");
+        if (cGameObject* sfx = location->FindChild("sfx"))
+        {
+            sfx->SetVisible(false);
+            PlayBoth(*sfx, "level_sfx");
+        }
+        ReadLocationDesc(m_descriptions, location->GetName(), levelsDesc);
+        const std::string hint = location->GetPropertyString("hint");
+        if (hint.empty())
+            continue;
+        cHintEntry entry;
+        entry.target = location;
+        entry.fixedPopup = new cLocationCriteriaPopup(hint, location, this);
+        m_pHints->AddTarget(entry);
+    }
+}
+
+void cLevelMap::RegisterScriptFunctions(bool on)
+{
+    if (!cScriptServer::IsCreated())
+        return;
+    cScriptServer* server = cScriptServer::GetInstance();
+    server->RegisterFunction("run_level", on ? MakeFunctor(this, &cLevelMap::OnRunLevel) : cFunctorRef());
+    server->RegisterFunction("apply_bonus", on ? MakeFunctor(this, &cLevelMap::OnApplyBonus) : cFunctorRef());
+    server->RegisterFunction("remove_bonus", on ? MakeFunctor(this, &cLevelMap::OnRemoveBonus) : cFunctorRef());
+}
+
+// --- script functions
+
+void cLevelMap::OnRunLevel(cScriptStack* stack)
+{
+    if (cGameObject* location = FindChild(StringArgument(stack)))
+        Fire(m_onLevelRun, location);
+}
+
+void cLevelMap::OnApplyBonus(cScriptStack* stack)
+{
+    cGameState* state = cGameState::GetCurrent();
+    const std::string name = StringArgument(stack);
+    if (!state || std::find(state->m_bonuses.begin(), state->m_bonuses.end(), name) != state->m_bonuses.end())
+        return;
+    state->m_bonuses.push_back(name);
+    Refresh();
+}
+
+void cLevelMap::OnRemoveBonus(cScriptStack* stack)
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    const auto found = std::find(state->m_bonuses.begin(), state->m_bonuses.end(), StringArgument(stack));
+    if (found == state->m_bonuses.end())
+        return;
+    state->m_bonuses.erase(found);
+    Refresh();
+}
+
+void cLevelMap::OnFakeButtonClick(cGameObject*)
+{
+    if (cScriptInterface* script = m_script ? m_script->GetInterface() : nullptr)
+        script->CallFunction("on_fake_button");
+}
+
+// --- what the map shows
+
+void cLevelMap::Refresh()
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    state->m_nIncomeTotal = 0;
+    state->m_nPeopleTotal = 0;
+    for (cGameObject* button : m_bonusButtons)
+        RefreshBonusButton(button, *state);
+    for (auto& [name, desc] : m_descriptions)
+        if (cGameObject* location = m_pContainer ? m_pContainer->FindChild(name) : nullptr)
+            RefreshLocation(location, desc, *state);
+    for (cGameObject* route : m_routes)
+        RefreshRoute(route, *state);
+    UpdateVisibleLocations();
+}
+
+void cLevelMap::RefreshBonusButton(cGameObject* button, const cGameState& state)
+{
+    const auto& bonuses = state.m_bonuses;
+    const bool applied = std::find(bonuses.begin(), bonuses.end(), button->GetName()) != bonuses.end();
+    if (!button->IsVisible() || applied || !IsVisibleInTree())
+        return button->SetVisible(applied);
+    // The button plays its way out; a later Refresh hides it once it has.
+    if (CurrentMotionName(*button) != "hide")
+        button->PlayMotion("hide");
+    if (button->GetAnimationName() != "hide")
+        button->PlayAnimation("hide");
+    if (!IsPlaying(*button, "hide"))
+        button->SetVisible(false);
+}
+
+// The totals grow location by location in the table's order, and each location is judged before its own share is
+// added: openness that depends on that order is what the table's order makes it.
+void cLevelMap::RefreshLocation(cGameObject* location, cLocationDesc& desc, cGameState& state)
+{
+    const bool open = desc.IsOpen(state);
+    const bool reachable = desc.IsReachable(state);
+    location->SetEnabled(open);
+    if (cGameObject* shadow = m_pShadow ? m_pShadow->FindChild(location->GetName()) : nullptr)
+    {
+        shadow->SetVisible(reachable);
+        shadow->SetEnabled(!open);
+    }
+    m_pHints->SetHintEnabled(location, IsIslandRouteOpen(location));
+    const cLocationRecord& result = state.m_locations[location->GetName()];
+    for (int rank = 1; rank < cLocationDesc::kRanks; ++rank)
+        SetChildVisible(location, (std::string("cups/") + kRanksCups[rank - 1]).c_str(), result.result == rank);
+    SetChildVisible(location, "sfx", reachable && result.result == 0);
+    location->SetProperty("passed", result.result > 0 ? "true" : "false");
+    state.m_nIncomeTotal += desc.GetMoneyFor(result.result);
+    state.m_nPeopleTotal += result.tourists;
+    if (cGameObject* route = location->FindChild("route"))
+    {
+        route->SetVisible(reachable);
+        SetChildVisible(route, "available", reachable && result.result == 0);
+        SetChildVisible(route, "complete", reachable && result.result > 0);
+    }
+}
+
+void cLevelMap::RefreshRoute(cGameObject* route, const cGameState& state)
+{
+    const bool bought = IsBuildingUnlocked(route->GetName());
+    route->SetVisible(bought);
+    cGameObject* button = FindChild(kBuyPrefix + route->GetName());
+    if (!button)
+        return;
+    button->SetVisible(!bought);
+    const cResearchInfo* research =
+        cBuildingLibrary::IsCreated() ? cBuildingLibrary::GetInstance()->FindResearch(route->GetName()) : nullptr;
+    if (bought || !research)
+        return;
+    const auto& needs = research->prerequisites;
+    button->SetEnabled(std::all_of(needs.begin(), needs.end(), IsBuildingUnlocked) &&
+                       state.m_nWealth >= research->money_fast);
+}
+
+void cLevelMap::UpdateVisibleLocations()
+{
+    const cGameState* state = cGameState::GetCurrent();
+    if (!state || cGlobalPanel::IsResearchSceneOpen())
+        return;
+    const size_t limit = size_t(state->GetLastPassedLocation() / kGroup * kGroup + kGroup);
+    for (size_t i = 0; i < m_locations.size(); ++i)
+    {
+        m_locations[i]->SetVisible(i < limit);
+        if (cGameObject* shadow = m_pShadow ? m_pShadow->FindChild(m_locations[i]->GetName()) : nullptr)
+            shadow->SetVisible(i < limit);
+    }
+}
+
+bool cLevelMap::IsIslandRouteOpen(const cGameObject* location)
+{
+    const auto found = m_descriptions.find(location->GetName());
+    if (found == m_descriptions.end())
+        return false;
+    const int32_t island = found->second.m_island;
+    return island == 0 || IsBuildingUnlocked(IslandRouteName(island));
+}
+
+// --- clicks
+
+void cLevelMap::OnPlay(cGameObject* menu)
+{
+    if (cGameState* state = cGameState::GetCurrent())
+        state->Save();
+    if (auto* form = dynamic_cast<cGameForm*>(menu))
+        form->Hide();
+    LOG_INFO("The level map shows");
+    Show();
+}
+
+void cLevelMap::StartLevelOf(cGameObject* location)
+{
+    LOG_INFO("The location \"%s\" starts", location->GetName().c_str());
+    m_pStarter->StartLevel(location->GetName(), GetDescription(location->GetName()));
+}
+
+void cLevelMap::SetLevelStarter(cLevelStarter* starter)
+{
+    m_pStarter = starter ? starter : &g_silentStarter;
+}
+
+void cLevelMap::OnLocationClick(cGameObject* location)
+{
+    if (GetSceneManager()->GetQuests().OnLevelStart(location->GetName()))
+        return;
+    m_selected = location->GetName();
+    m_zoom = "zoom_" + std::to_string(GetDescription(m_selected).m_island);
+    m_bZoomPending = true;
+    if (m_pGlobalPanel)
+        m_pGlobalPanel->Hide();
+    m_pHints->HideHint();
+    GetSceneManager()->GetQuests().HideAll();
+    SetEnabled(false);
+    LOG_INFO("The location \"%s\" is chosen on the map", m_selected.c_str());
+}
+
+void cLevelMap::OnStartClick(cGameObject*)
+{
+    const cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    const std::string name = state->GetNextLocationName();
+    if (GetDescription(name).IsOpen(*state))
+    {
+        const auto temporary = std::make_unique<cGameObject>(name);
+        return OnLocationClick(temporary.get());
+    }
+    if (cGameObject* shadow = m_pShadow ? m_pShadow->FindChild(name) : nullptr)
+        Fire(m_onClickDisabledLevel, shadow);
+}
+
+void cLevelMap::OnBuyRouteClick(cGameObject* button)
+{
+    const std::string& name = button->GetName();
+    cGameObject* route = name.size() > 4 ? FindChild(name.substr(4)) : nullptr;
+    if (!route)
+        return;
+    Fire(m_onBuyRoute, route);
+    Refresh();
+}
+
+bool cLevelMap::IsInputBlocked() const
+{
+    const cQuestService& quests = GetSceneManager()->GetQuests();
+    const bool dialog = cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
+    return !quests.IsControlAllowed() || quests.HasCurrentForm() || dialog;
+}
+
+void cLevelMap::ClickShadowUnderPointer()
+{
+    if (!m_pShadow)
+        return;
+    for (cGameObject* shadow : m_pShadow->GetChildren())
+    {
+        if (!shadow->IsEnabled() || !shadow->IsVisible() ||
+            !shadow->GetNode().GetCollisionModel().IntersectRay(shadow->GetLocalPickRay()))
+            continue;
+        if (!IsInputBlocked() && shadow->GetName() != kSilentShadow)
+            Fire(m_onClickDisabledLevel, shadow);
+        return;
+    }
+}
+
+bool cLevelMap::OnInput()
+{
+    if (InputEdges::WasMousePressed(kLeftButton))
+        ClickShadowUnderPointer();
+    return IsInputBlocked() || cGameForm::OnInput();
+}
+
+// --- frames
+
+bool cLevelMap::IsGlobalPanelVisible() const
+{
+    return m_pGlobalPanel && m_pGlobalPanel->IsVisible();
+}
+
+void cLevelMap::Update(float dt)
+{
+    m_pHints->SetEnabled(m_zoom.empty());
+    cGameForm::Update(dt);
+    UpdateZoom();
+    if (m_pGlobalPanel && m_pGlobalPanel->GetState() == STATE_WORKING && !m_pEffect->IsActive())
+        m_pEffect->Activate();
+    if (m_bAwardCheckPending && !(m_pGamePanel && m_pGamePanel->IsVisible()))
+    {
+        CheckAllGoldAward();
+        m_bAwardCheckPending = false;
+    }
+}
+
+void cLevelMap::UpdateZoom()
+{
+    if (m_zoom.empty() || IsGlobalPanelVisible())
+        return;
+    if (m_bZoomPending)
+    {
+        PlayBoth(*this, m_zoom);
+        GetSceneManager()->GetSound().PlaySound("level_start", false, 0.0f, 1.0f);
+        m_bZoomPending = false;
+        return;
+    }
+    if (IsPlaying(*this, m_zoom))
+        return;
+    m_zoom.clear();
+    Hide();
+}
+
+void cLevelMap::CheckAllGoldAward()
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!state || state->m_locations.size() < kAllGoldLocations || state->HasAward(kAllGoldAward))
+        return;
+    // Which rank the award asks for is not settled: every location passed with the plain rank counts.
+    const auto& results = state->m_locations;
+    if (!std::all_of(results.begin(), results.end(), [](const auto& entry) { return entry.second.result == 1; }))
+        return;
+    state->AddAward(kAllGoldAward);
+    LOG_INFO("The award %d is granted on the map", kAllGoldAward);
+}
+
+// --- the form's states
+
+void cLevelMap::Show()
+{
+    Fire(m_onRun, this);
+    if (cDialogManager::IsCreated())
+        cDialogManager::GetInstance()->CloseAll();
+    PlayBoth(*this, "start");
+    m_pEffect->Reset();
+    if (cGameState* state = cGameState::GetCurrent(); state && cBuildingLibrary::IsCreated())
+        for (const auto& [name, research] : cBuildingLibrary::GetInstance()->GetResearches())
+            state->m_blueprints.try_emplace(name, false);
+    Refresh();
+    cGameForm::Show();
+    m_zoom.clear();
+    SetEnabled(true);
+}
+
+void cLevelMap::Hide()
+{
+    if (cDialogManager::IsCreated())
+        cDialogManager::GetInstance()->CloseAll();
+    cGameForm::Hide();
+    GetSceneManager()->GetQuests().HideAll();
+}
+
+bool cLevelMap::UpdateAppear(float dt)
+{
+    if (m_pEffectForm && m_pEffectForm->GetState() == STATE_APPEAR)
+    {
+        GetNode().SetLocalColor(cColor(0.0f, 0.0f, 0.0f, 0.0f));
+        return false;
+    }
+    if (!cGameForm::UpdateAppear(dt))
+        return false;
+    GetNode().SetLocalColor(cColor(1.0f, 1.0f, 1.0f, 1.0f));
+    if (m_pGlobalPanel)
+        m_pGlobalPanel->Show();
+    return true;
+}
+
+bool cLevelMap::UpdateDisappear(float dt)
+{
+    if (m_pEffectForm && m_pEffectForm->GetState() == STATE_APPEAR)
+        return false;
+    if (!cGameForm::UpdateDisappear(dt))
+        return false;
+    if (!m_selected.empty())
+    {
+        cGameObject* location = m_pContainer ? m_pContainer->FindChild(m_selected) : nullptr;
+        m_selected.clear();
+        if (location)
+            Fire(m_onLevelRun, location);
+    }
+    if (m_pEffectForm)
+        m_pEffectForm->Hide();
+    return true;
+}
+
+void cLevelMap::OnStateChanged(uint32_t state)
+{
+    if (state == STATE_DISAPPEAR && m_pEffectForm)
+        m_pEffectForm->Show();
+    if (state == STATE_WORKING)
+        m_bAwardCheckPending = true;
+}

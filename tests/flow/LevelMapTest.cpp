@@ -1,0 +1,446 @@
+#include "engine/forms/popups/cHintController.h"
+#include "game/flow/map/cLevelMap.h"
+#include "game/flow/map/cLevelStarter.h"
+#include "game/flow/map/cLocationCriteriaPopup.h"
+#include "game/level/cLocationDesc.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptResource.h"
+#include "tests/flow/MapTestSupport.h"
+#include "tests/forms/FormTestSupport.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kLevelsDesc = R"(<levels_desc><locations_desc>
+    <location1 common="10" bronze="15" silver="x20" gold=" 30"/>
+</locations_desc></levels_desc>)";
+
+// --- reading the descriptions
+
+class LocationDescTest : public MapTestBase
+{
+protected:
+    void SetUp() override
+    {
+        kit.WriteData("levels_desc.xml", kLevelsDesc);
+        kit.WriteData("locations/location1.xml", R"(<location1>
+            <settings none_money="5" bronze_money="6" silver_money="7" gold_money="8" money="999"/>
+            <availability island="2" money="300" tourist="4" income="50" level="3" quest="7"/>
+            <available_building_types><building name="hotel"/><x name="cafe"/><building name="hotel"/><building/>
+            </available_building_types></location1>)");
+        kit.WriteData("locations/location2.xml", "<location2><availability money=\"1\"/></location2>");
+        kit.WriteData("locations/location3.xml", "<location3><settings");
+        StartWorld();
+        levels = cXmlHandle("levels_desc");
+        ASSERT_TRUE(levels);
+    }
+    cLocationDesc& Read(const std::string& name)
+    {
+        ReadLocationDesc(table, name, &levels->GetRoot());
+        return table[name];
+    }
+
+    cXmlHandle levels;
+    cLocationDescTable table;
+};
+
+TEST_F(LocationDescTest, EveryElementOfTheFileFillsItsFields)
+{
+    const cLocationDesc& desc = Read("location1");
+    EXPECT_TRUE(desc.HasFile());
+    EXPECT_EQ(desc.m_money, (std::array<int32_t, 5>{0, 5, 6, 7, 8}));
+    EXPECT_EQ(desc.m_researchReward, (std::array<int32_t, 5>{0, 10, 15, 0, 30})) << "\"x20\" has no digits";
+    EXPECT_EQ(desc.m_island, 2);
+    EXPECT_EQ(desc.m_moneyRequired, 300);
+    EXPECT_EQ(desc.m_tourist, 4);
+    EXPECT_EQ(desc.m_income, 50);
+    EXPECT_EQ(desc.m_level, 3);
+    EXPECT_EQ(desc.m_quest, 7);
+    EXPECT_EQ(desc.m_buildingTypes, (std::vector<std::string>{"hotel", "cafe", "hotel", ""}))
+        << "the element's own name is not examined; a repeated name comes twice";
+}
+
+TEST_F(LocationDescTest, MissingElementsAndAttributesTakeTheirDefaults)
+{
+    const cLocationDesc& desc = Read("location2");
+    EXPECT_EQ(desc.m_island, 0) << "no island: no route needed";
+    EXPECT_EQ(desc.m_level, -1) << "no level: none required";
+    EXPECT_EQ(desc.m_quest, -1);
+    EXPECT_EQ(desc.m_moneyRequired, 1);
+    EXPECT_EQ(desc.m_researchReward, (std::array<int32_t, 5>{})) << "no entry in levels_desc";
+    EXPECT_EQ(desc.m_money, (std::array<int32_t, 5>{}));
+    EXPECT_TRUE(desc.m_buildingTypes.empty());
+}
+
+TEST_F(LocationDescTest, AMissingOrDamagedFileKeepsTheDefaultRecordAndTheLocationClosed)
+{
+    for (const char* name : {"location3", "location4"})
+    {
+        SCOPED_TRACE(name);
+        const cLocationDesc& desc = Read(name);
+        EXPECT_FALSE(desc.HasFile());
+        EXPECT_EQ(desc.m_island, -1);
+        EXPECT_EQ(desc.m_moneyRequired, -1);
+        EXPECT_EQ(desc.m_level, -1);
+        EXPECT_EQ(desc.m_money, (std::array<int32_t, 5>{}));
+        EXPECT_FALSE(desc.IsOpen(*state)) << "nothing else would have kept it closed";
+    }
+}
+
+TEST_F(LocationDescTest, ResultsOutsideTheRanksEarnNothing)
+{
+    const cLocationDesc& desc = Read("location1");
+    EXPECT_EQ(desc.GetMoneyFor(0), 0);
+    EXPECT_EQ(desc.GetMoneyFor(4), 8);
+    EXPECT_EQ(desc.GetMoneyFor(5), 0);
+    EXPECT_EQ(desc.GetResearchPointsFor(-1), 0);
+}
+
+// --- openness
+
+TEST_F(LocationDescTest, OpennessAndReachabilityFollowEachRequirement)
+{
+    cLocationDesc base = Read("location2");
+    base.m_moneyRequired = 0;
+    struct Row
+    {
+        const char* rule;
+        void (*setup)(cLocationDesc&, cGameState&);
+        bool open;
+        bool reachable;
+    };
+    const Row rows[] = {
+        {"no requirement", [](cLocationDesc&, cGameState&) {}, true, true},
+        {"money equal to the requirement is enough",
+         [](cLocationDesc& d, cGameState& s) { d.m_moneyRequired = 500, s.m_nWealth = 500; }, true, true},
+        {"money below", [](cLocationDesc& d, cGameState& s) { d.m_moneyRequired = 500, s.m_nWealth = 499; }, false,
+         true},
+        {"tourists below", [](cLocationDesc& d, cGameState& s) { d.m_tourist = 10, s.m_nPeopleTotal = 9; }, false,
+         true},
+        {"income equal", [](cLocationDesc& d, cGameState& s) { d.m_income = 40, s.m_nIncomeTotal = 40; }, true, true},
+        {"income below", [](cLocationDesc& d, cGameState& s) { d.m_income = 40, s.m_nIncomeTotal = 39; }, false, true},
+        {"previous location not passed", [](cLocationDesc& d, cGameState&) { d.m_level = 3; }, false, false},
+        {"previous location passed",
+         [](cLocationDesc& d, cGameState& s) { d.m_level = 3, s.m_locations["location3"] = {2, 0}; }, true, true},
+        {"a locked building type",
+         [](cLocationDesc& d, cGameState& s) { d.m_buildingTypes = {"alpha#1"}, s.m_researchLevels["alpha"] = 0; },
+         false, true},
+        {"an unlocked building type",
+         [](cLocationDesc& d, cGameState& s) { d.m_buildingTypes = {"alpha#1"}, s.m_researchLevels["alpha"] = 1; },
+         true, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.rule);
+        cLocationDesc desc = base;
+        state->Reset();
+        row.setup(desc, *state);
+        EXPECT_EQ(desc.IsOpen(*state), row.open);
+        EXPECT_EQ(desc.IsReachable(*state), row.reachable);
+    }
+}
+
+TEST_F(LocationDescTest, ACopySharesTheFile)
+{
+    cLocationDesc copy = Read("location1");
+    EXPECT_EQ(copy.m_file.Get(), table["location1"].m_file.Get());
+    table.clear();
+    EXPECT_TRUE(copy.HasFile()) << "the copy keeps the file alive";
+}
+
+// --- the map
+
+class LevelMapTest : public MapTestBase
+{
+protected:
+    void Build(int locations, const std::string& extra = "")
+    {
+        kit.WriteScene("map", MapScene(locations, extra));
+        kit.WriteData("levels_desc.xml", kLevelsDesc);
+        for (int i = 1; i <= locations; ++i)
+        {
+            const std::string name = "location" + std::to_string(i);
+            const auto found = availability.find(i);
+            kit.WriteData("locations/" + name + ".xml",
+                          LocationFile(name, found == availability.end() ? "" : found->second));
+        }
+        StartWorld();
+        map = new cLevelMap(&GetSceneManager()->GetRoot());
+        map->SetEventHandler("on_level_run", TestHandler([this](uintptr_t sender) {
+                                 started.push_back(reinterpret_cast<cGameObject*>(sender)->GetName());
+                             }));
+        map->SetEventHandler("on_click_disabled_level", TestHandler([this](uintptr_t sender) {
+                                 disabled.push_back(reinterpret_cast<cGameObject*>(sender)->GetName());
+                             }));
+        kit.Step();
+    }
+    cGameObject* Location(int i) const { return map->GetLocations()[size_t(i - 1)]; }
+    cGameObject* Shadow(int i) const { return map->GetShadow()->FindChild("location" + std::to_string(i)); }
+    std::vector<int> VisibleLocations() const
+    {
+        std::vector<int> out;
+        for (size_t i = 0; i < map->GetLocations().size(); ++i)
+            if (map->GetLocations()[i]->IsVisible())
+                out.push_back(int(i + 1));
+        return out;
+    }
+    // Frames until the map's state is the one asked for, at most a second's worth.
+    void StepUntilState(uint32_t wanted)
+    {
+        for (int i = 0; i < 60 && map->GetState() != wanted; ++i)
+            kit.Step();
+        ASSERT_EQ(map->GetState(), wanted);
+    }
+
+    std::map<int, std::string> availability;
+    cLevelMap* map = nullptr;
+    std::vector<std::string> started;
+    std::vector<std::string> disabled;
+};
+
+TEST_F(LevelMapTest, LocationsComeIntoViewInGroupsOfFive)
+{
+    Build(12);
+    struct Row
+    {
+        int lastPassed;
+        size_t visible;
+    };
+    for (const Row row : {Row{0, 5}, Row{4, 5}, Row{5, 10}, Row{7, 10}, Row{9, 10}, Row{10, 12}})
+    {
+        SCOPED_TRACE(row.lastPassed);
+        state->m_locations.clear();
+        if (row.lastPassed > 0)
+            Pass(row.lastPassed, 1);
+        map->Refresh();
+        EXPECT_EQ(VisibleLocations().size(), row.visible);
+        EXPECT_EQ(Shadow(5)->IsVisible(), true);
+        EXPECT_EQ(Shadow(6)->IsVisible(), row.visible > 5);
+    }
+}
+
+TEST_F(LevelMapTest, TheTotalsGrowInTheTablesByteOrder)
+{
+    // location10 comes right after location1 in the table; location9 after every two-digit one.
+    availability = {{9, "income=\"150\""}, {10, "income=\"150\""}};
+    Build(12);
+    for (int i = 1; i <= 8; ++i)
+        Pass(i, 1, 3);
+    map->Refresh();
+    EXPECT_FALSE(Location(10)->IsEnabled()) << "judged with location1's 100 alone";
+    EXPECT_TRUE(Location(9)->IsEnabled()) << "judged with locations 1 to 8: 800";
+    EXPECT_TRUE(Shadow(10)->IsEnabled()) << "the shadow of a closed location answers clicks";
+    EXPECT_FALSE(Shadow(9)->IsEnabled());
+    EXPECT_EQ(state->m_nIncomeTotal, 800);
+    EXPECT_EQ(state->m_nPeopleTotal, 24);
+}
+
+TEST_F(LevelMapTest, CupsGlowAndRouteMarksFollowTheResult)
+{
+    availability = {{3, "level=\"9\""}};
+    Build(3);
+    Pass(1, 3);
+    map->Refresh();
+    const char* cups[] = {"cups/passed", "cups/bronze", "cups/silver", "cups/gold"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Location(1)->FindByPath(cups[i])->IsVisible(), i == 2) << cups[i];
+    EXPECT_EQ(Location(1)->GetPropertyString("passed"), "true");
+    EXPECT_FALSE(Location(1)->FindChild("sfx")->IsVisible()) << "passed: no glow";
+    EXPECT_TRUE(Location(1)->FindByPath("route/complete")->IsVisible());
+    EXPECT_FALSE(Location(1)->FindByPath("route/available")->IsVisible());
+    EXPECT_TRUE(Location(2)->FindChild("sfx")->IsVisible()) << "reachable and not passed";
+    EXPECT_EQ(Location(2)->GetPropertyString("passed"), "false");
+    EXPECT_TRUE(Location(2)->FindByPath("route/available")->IsVisible());
+    EXPECT_FALSE(Location(3)->FindChild("sfx")->IsVisible()) << "location9 is not passed: not reachable";
+    EXPECT_FALSE(Location(3)->FindChild("route")->IsVisible());
+}
+
+TEST_F(LevelMapTest, ABonusButtonShowsExactlyWhenItsBonusIsApplied)
+{
+    Build(2, R"(<object name="bonus"><object name="snow_bonus"/></object>)");
+    cGameObject* button = map->FindByPath("zoom_parent/zoom_parent_scale/bonus/snow_bonus");
+    ASSERT_NE(button, nullptr);
+    map->Refresh();
+    EXPECT_FALSE(button->IsVisible()) << "not applied";
+    state->m_bonuses = {"snow_bonus"};
+    map->Refresh();
+    EXPECT_TRUE(button->IsVisible());
+}
+
+TEST_F(LevelMapTest, AClickZoomsPlaysTheStartSoundAndHandsTheLocationOverOnceTheMapHasGone)
+{
+    Build(3);
+    map->Show();
+    StepUntilState(cGameForm::STATE_WORKING);
+    map->OnLocationClick(Location(1));
+    EXPECT_EQ(map->GetSelectedLocation(), "location1");
+    EXPECT_EQ(map->GetZoomName(), "zoom_0");
+    EXPECT_FALSE(map->IsEnabled());
+    EXPECT_EQ(quests.calls.back(), "hide all");
+    kit.Step();
+    EXPECT_NE(std::find(sound.calls.begin(), sound.calls.end(), "sound level_start 0 0.000000 1.000000"),
+              sound.calls.end());
+    EXPECT_TRUE(started.empty()) << "not before the map has disappeared";
+    StepUntilState(cGameForm::STATE_CLOSED);
+    EXPECT_EQ(started, (std::vector<std::string>{"location1"}));
+    EXPECT_TRUE(map->GetSelectedLocation().empty());
+    EXPECT_TRUE(map->GetZoomName().empty());
+}
+
+class cRecordingStarter : public cLevelStarter
+{
+public:
+    void StartLevel(const std::string& location, const cLocationDesc& description) override
+    {
+        calls.push_back(location + " " + std::to_string(description.GetMoneyFor(1)));
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(LevelMapTest, PlayOpensTheMapAndAChosenLocationReachesTheLevelStarterWithItsDescription)
+{
+    Build(2);
+    cRecordingStarter starter;
+    map->SetLevelStarter(&starter);
+    map->SetEventHandler("on_level_run", MakeFunctor(map, &cLevelMap::StartLevelOf));
+    auto* menu = new cGameForm("menu", &GetSceneManager()->GetRoot());
+    menu->Show();
+    kit.Step();
+    map->OnPlay(menu);
+    EXPECT_EQ(menu->GetState(), cGameForm::STATE_DISAPPEAR);
+    StepUntilState(cGameForm::STATE_WORKING);
+    map->OnLocationClick(Location(2));
+    EXPECT_TRUE(starter.calls.empty());
+    StepUntilState(cGameForm::STATE_CLOSED);
+    EXPECT_EQ(starter.calls, (std::vector<std::string>{"location2 100"}));
+    map->SetLevelStarter(nullptr);
+}
+
+TEST_F(LevelMapTest, AQuestThatTakesTheStartKeepsTheMap)
+{
+    Build(2);
+    quests.m_bHandlesLevelStart = true;
+    map->OnLocationClick(Location(1));
+    EXPECT_TRUE(map->GetSelectedLocation().empty());
+    EXPECT_TRUE(map->IsEnabled());
+    EXPECT_EQ(quests.calls.back(), "level start location1");
+}
+
+TEST_F(LevelMapTest, TheStartButtonStartsTheNextLocationOrPointsAtItsShadow)
+{
+    availability = {{2, "money=\"1000\""}};
+    Build(3);
+    Pass(1, 1);
+    map->Refresh();
+    map->OnStartClick(nullptr);
+    EXPECT_EQ(disabled, (std::vector<std::string>{"location2"})) << "location2 needs 1000";
+    EXPECT_TRUE(map->GetSelectedLocation().empty());
+    state->m_nWealth = 1000;
+    map->OnStartClick(nullptr);
+    EXPECT_EQ(map->GetSelectedLocation(), "location2");
+}
+
+TEST_F(LevelMapTest, RunLevelFiresOnlyForADirectChild)
+{
+    kit.WriteScript("main", R"(function go() run_level("nowhere") run_level("stage") end)");
+    Build(1, "");
+    new cGameObject("stage", map);
+    cScriptHandle script("main");
+    ASSERT_TRUE(script);
+    script->GetInterface()->CallFunction("go");
+    EXPECT_EQ(started, (std::vector<std::string>{"stage"}));
+}
+
+TEST_F(LevelMapTest, ApplyBonusTwiceAddsItOnceAndRemovingAnAbsentOneChangesNothing)
+{
+    kit.WriteScript("main", R"(function add() apply_bonus("snow") apply_bonus("snow") end
+        function drop_other() remove_bonus("rain") end
+        function drop() remove_bonus("snow") end)");
+    Build(1);
+    cScriptHandle script("main");
+    ASSERT_TRUE(script);
+    script->GetInterface()->CallFunction("add");
+    EXPECT_EQ(state->m_bonuses, (std::vector<std::string>{"snow"}));
+    state->m_nIncomeTotal = 77;
+    script->GetInterface()->CallFunction("drop_other");
+    EXPECT_EQ(state->m_nIncomeTotal, 77) << "no refresh";
+    script->GetInterface()->CallFunction("drop");
+    EXPECT_TRUE(state->m_bonuses.empty());
+    EXPECT_EQ(state->m_nIncomeTotal, 0) << "refreshed";
+}
+
+TEST_F(LevelMapTest, TheAllGoldAwardNeedsFortyResults)
+{
+    Build(1);
+    for (int i = 1; i <= 39; ++i)
+        Pass(i, 1);
+    map->CheckAllGoldAward();
+    EXPECT_FALSE(state->HasAward(cLevelMap::kAllGoldAward));
+    Pass(40, 1);
+    map->CheckAllGoldAward();
+    EXPECT_TRUE(state->HasAward(cLevelMap::kAllGoldAward));
+}
+
+// --- the requirement pop-up
+
+class CriteriaPopupTest : public LevelMapTest
+{
+protected:
+    void SetUp() override
+    {
+        kit.WriteScene("hint", R"(<hint><object name="root"><object name="slot_1"><object name="complete_back"/>
+            <object name="check"/><object name="criteria"><object name="money"><object name="text"/></object>
+            <object name="building"><object name="hotel"/><object name="cafe"/></object></object></object>
+            </object></hint>)");
+        availability = {{1, "money=\"500\""}};
+        Build(1);
+        Location(1)->SetProperty("hint", "hint");
+    }
+};
+
+TEST_F(CriteriaPopupTest, ABuildingCheckShowsOnlyItsTypeTrimmed)
+{
+    auto* popup = new cLocationCriteriaPopup("hint", Location(1), map);
+    ASSERT_EQ(popup->GetSlots().size(), 1u);
+    Location(1)->SetProperty("check1", "building, hotel");
+    popup->UpdatePosition(Location(1));
+    const cLocationCriteriaPopup::cSlot& slot = popup->GetSlots()[0];
+    cGameObject* building = slot.rows[1];
+    EXPECT_TRUE(building->IsVisible());
+    EXPECT_FALSE(slot.rows[0]->IsVisible());
+    EXPECT_TRUE(building->FindChild("hotel")->IsVisible());
+    EXPECT_FALSE(building->FindChild("cafe")->IsVisible());
+    EXPECT_TRUE(slot.check->IsVisible()) << "a type without research is unlocked";
+    EXPECT_TRUE(slot.complete->IsVisible());
+}
+
+TEST_F(CriteriaPopupTest, MoneyEqualToTheRequirementShowsUnmet)
+{
+    auto* popup = new cLocationCriteriaPopup("hint", Location(1), map);
+    Location(1)->SetProperty("check1", "money");
+    state->m_nWealth = 500;
+    popup->UpdatePosition(Location(1));
+    const cLocationCriteriaPopup::cSlot& slot = popup->GetSlots()[0];
+    EXPECT_EQ(slot.rows[0]->FindChild("text")->GetPropertyString("text"), "500");
+    EXPECT_FALSE(slot.check->IsVisible());
+    state->m_nWealth = 501;
+    popup->UpdatePosition(Location(1));
+    EXPECT_TRUE(slot.check->IsVisible());
+}
+
+TEST_F(CriteriaPopupTest, AnUnknownKindHidesEveryRowAndTheMarks)
+{
+    auto* popup = new cLocationCriteriaPopup("hint", Location(1), map);
+    Location(1)->SetProperty("check1", "weather");
+    popup->UpdatePosition(Location(1));
+    const cLocationCriteriaPopup::cSlot& slot = popup->GetSlots()[0];
+    for (cGameObject* row : slot.rows)
+        EXPECT_FALSE(row->IsVisible()) << row->GetName();
+    EXPECT_FALSE(slot.check->IsVisible());
+}
+
+} // namespace
