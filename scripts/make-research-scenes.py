@@ -75,8 +75,9 @@ def research_lab(keys):
             f'hint="{hint_of(key)}" click_snd="button_click" select_snd="button_select">'
             f'<geometry name="icon" model="{picture_of(key)}" {at(0, 8, -1, 0.7, 0.7)} sort="6"/>'
             + text("cost", 0, -20, 6)
-            + f'<geometry name="done" model="icon_star" {at(30, 30, -3)} color="1 1 0.84 0" sort="8"/>'
-            + text("title", 0, -46, 6, LIGHT, extra=f'text_id="{key}"') + "</button>")
+            + f'<geometry name="done" model="icon_star" {at(30, 30, -3)} color="1 1 0.84 0" sort="8"/>' + "</button>"
+            # Under the button, on the lab's dark ground: a sibling, so the button's cream does not tint it.
+            + text(f"{key}_title", x, y - 64, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"'))
         pictures.append(f'<geometry name="{key}" model="{picture_of(key)}" {at(160, 120, -3, 1.6, 1.6)} sort="12"/>')
     back = (
         f'<object name="back" {at(0, 0, 0)}>' + "".join(items)
