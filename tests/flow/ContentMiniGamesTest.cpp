@@ -72,7 +72,9 @@ TEST_F(ContentMiniGamesTest, TheSampleHiddenObjectGameHasItsPartsAndEndsWhenAllI
     for (const cGameObject* child : game->GetChildren())
     {
         if (child->GetName() == "effect")
+        {
             EXPECT_GT(child->GetMotionLengthByName(cIspyGame::kEffectScene), 0.0f);
+        }
     }
     kit.StepFrames(10);
     for (size_t i = 0; i < game->GetSlotCount(); ++i)

@@ -173,7 +173,9 @@ TEST_F(LevelMapEffectTest, OnlyAFirstCompletionOfAFifthLocationRevealsABuilding)
         EXPECT_EQ(effect->GetIndex(), row.index);
         EXPECT_EQ(state->m_nNewLocation, -1) << "the pending reveal is read once";
         if (row.index >= 0)
+        {
             EXPECT_TRUE(effect->IsVisible());
+        }
     }
 }
 

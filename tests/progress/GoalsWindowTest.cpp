@@ -148,7 +148,9 @@ TEST_F(GoalsWindow, CountersFollowTheTargetAndANegativeValueReachesAnyTarget)
         EXPECT_EQ(Shown(1, "long_cur"), c.longShown) << c.target << " " << c.value;
         EXPECT_EQ(state->m_goals["goal"].done, c.done) << c.target << " " << c.value;
         if (c.longShown)
+        {
             EXPECT_EQ(Text(1, "long_cur") + "/" + Text(1, "long_need"), "120/250");
+        }
     }
 }
 

@@ -258,7 +258,9 @@ TEST(TextureTool, TheMiniGamePicturesSitInTheirCellsInsideATransparentBorder)
     {
         const uint32_t x0 = (i % columns) * cell, y0 = (i / columns) * cell;
         if (i != kGlow)
+        {
             EXPECT_EQ(At(pictures, x0 + cell / 2, y0 + cell / 2), centres[i]) << i;
+        }
         for (uint32_t k = 0; k < cell; ++k)
         {
             EXPECT_EQ(At(pictures, x0 + k, y0), 0u) << i << " top border";
@@ -298,8 +300,10 @@ TEST(TextureTool, TheAwardCupIsAGreyCupOnItsFootInsideATransparentBorder)
         const uint32_t pixel = At(cup, c.x, c.y);
         EXPECT_EQ(pixel >> 24, c.opaque ? 255u : 0u) << c.x << "," << c.y;
         if (c.opaque)
+        {
             EXPECT_TRUE((pixel & 0xff) == ((pixel >> 8) & 0xff) && (pixel & 0xff) == ((pixel >> 16) & 0xff))
                 << "grey, so the scene's colour tints it";
+        }
     }
     for (uint32_t i = 0; i < kAwardCupSize; ++i)
         EXPECT_EQ(At(cup, i, 0) | At(cup, 0, i), 0u) << "border at " << i;
