@@ -62,6 +62,8 @@ public:
     // "<base>#<level>" is unlocked, else 0.
     void OpenBuilding(const std::string& name);
     bool IsBuildingOpened(const std::string& name) const;
+    // Offers no type until the next OpenBuilding (a level's settings replace the offered types).
+    void CloseAllBuildings() { m_opened.clear(); }
     // 0 to 3; 0 for a type that was never opened.
     int32_t GetResearchLevel(const std::string& typeName) const;
 

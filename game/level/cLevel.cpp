@@ -364,10 +364,8 @@ void cLevel::ResetClocks()
 void cLevel::BuildPeriodicActions()
 {
     m_periodicActions.clear();
-    // The level does not act for its actions yet (it is no cScenarioLevel): they are made without an owner, and
-    // an action without its level does nothing when it comes due.
     const auto add = [this](const char* kind, float period) -> cScenarioAction* {
-        std::unique_ptr<cScenarioAction> action = CreateScenarioAction(kind, "periodic", nullptr);
+        std::unique_ptr<cScenarioAction> action = CreateScenarioAction(kind, "periodic", &m_settings);
         if (!action)
         {
             LOG_ERROR("The scenario action kind \"%s\" is not registered; the level runs without it", kind);

@@ -9,6 +9,7 @@
 #include "game/buildings/cBuildingHost.h"
 #include "game/progress/goals/cGoalsLevel.h"
 #include "game/level/cFieldGrid.h"
+#include "game/level/cLevelSettings.h"
 #include "game/level/cLocationDesc.h"
 #include "game/level/cWalkerGround.h"
 
@@ -42,10 +43,11 @@ class cScriptStack;
 // when the level goes, as are the handlers it bound on the game panel and the script functions it registered, so
 // later calls reach nothing.
 //
+// The settings reader and the scenario actions act on the level through GetSettingsSide.
+//
 // What other subsystems will add and the level leaves open for now: the goals window (the level goes on as though
-// it closed at once), the settings file's cells, building types and events (load_xml reads only its "settings"),
-// the frame update beyond the waiting buildings and the fall, the level input, the scenario actions' effects, the
-// tourist waiting place's arrivals and the level-complete procedure.
+// it closed at once), the frame update beyond the waiting buildings and the fall, the level input, the tourist
+// waiting place's arrivals and the level-complete procedure.
 //
 // Main thread only.
 class cLevel : public cGameForm, public cLevelService, public cBuildingHost, public cGoalsLevel
@@ -131,6 +133,10 @@ public:
 
     // --- fields others read
     cFieldGrid& GetGrid() { return m_grid; }
+    const cFieldGrid& GetGrid() const { return m_grid; }
+    cLevelSettings& GetSettingsSide() { return m_settings; }
+    // The building of this level's grid behind the script-registry handle; null for a stale or foreign handle.
+    cBuilding* FindGridBuilding(int32_t handle) const;
     const std::string& GetLocationName() const { return m_locationName; }
     const cLocationDesc& GetLocation() const { return m_location; }
     int32_t GetLevelNumber() const { return m_levelNumber; }
@@ -199,7 +205,6 @@ private:
 
     // --- script functions (cLevelScript.cpp)
     void RegisterScriptFunctions(bool on);
-    cBuilding* FindGridBuilding(int32_t handle) const;
     void OnBuildCustom(cScriptStack* stack);
     void OnCustomCommand(cScriptStack* stack);
     void OnBuildingCount(cScriptStack* stack);
@@ -253,6 +258,7 @@ private:
     std::vector<cBuilding*> m_fallQueue;
     cWalkerGround m_ground;
     cFieldGrid m_grid;
+    cLevelSettings m_settings{*this};
     std::vector<cLevelDialog> m_dialogs;
     std::vector<cBuilding*> m_pendingBuildings;
     int32_t m_drowningIndex = 0;

@@ -2,14 +2,13 @@
 #include "engine/core/script/cScriptObjectRegistry.h"
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
-#include "engine/core/xml/cXmlResource.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/cModalForm.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/level/LevelSettingsReader.h"
 #include "game/level/cLevel.h"
-#include "game/level/cResourcePanel.h"
 #include "game/level/cWorkCar.h"
 
 #include <algorithm>
@@ -172,26 +171,9 @@ void cLevel::OnSetLocVar(cScriptStack* stack)
     m_locationVars.SetText(StringArg(*stack, 1), StringArg(*stack, 2));
 }
 
-// The settings file's cells, building types and events come with the settings reader; what is read here is its
-// "settings" element, the level variables, so a script that loads its settings starts with its numbers.
 void cLevel::OnLoadXml(cScriptStack* stack)
 {
-    const std::string name = StringArg(*stack, 1);
-    cXmlResource* resource = FindXmlResource(name);
-    if (!resource)
-    {
-        LOG_ERROR("load_xml(\"%s\"): there is no such settings file; the level keeps its values", name.c_str());
-        return;
-    }
-    const cXmlNode* settings = resource->GetRoot().FindChild("settings");
-    if (!settings)
-        LOG_ERROR("load_xml(\"%s\"): the file has no \"settings\"; the level keeps its values", name.c_str());
-    for (const cXmlNode* attribute = settings ? settings->firstAttribute : nullptr; attribute;
-         attribute = attribute->next)
-        SetProperty(attribute->name, attribute->value);
-    ReleaseResource(resource);
-    if (cResourcePanel* resources = dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources()))
-        resources->SyncFromGameState();
+    LoadLevelSettings(StringArg(*stack, 1), m_settings);
 }
 
 void cLevel::OnSetBuildingParam(cScriptStack* stack)

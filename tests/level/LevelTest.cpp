@@ -61,6 +61,16 @@ end
 function on_game_started() probe("on_game_started") end
 )";
 
+// Every element kind the level acts on: a kiosk standing unowned at cell 1 at a fixed price, a road, a blocked
+// cell, a work cell and its sale 60 s into the level.
+constexpr const char* kFullSettings = R"(<location12_full>
+    <settings money="800" workers="2" materials="40" note="free text"/>
+    <available_building_types><building name="kiosk"/><building name="hut"/></available_building_types>
+    <buildings><building index="1" type="kiosk" player_own="False" cost="700"/></buildings>
+    <cells><cell index="3" road="True"/><cell index="8" unavailable="True" work="True"/></cells>
+    <events><event time="60" duration="15" type="building_sale" target="1"/></events>
+</location12_full>)";
+
 constexpr const char* kSettings = R"(<location12_settings>
     <settings money="1234" workers="3" max_people="9" drown_probability="2.5" gold_time="90" road_load="7"/>
 </location12_settings>)";
@@ -211,8 +221,12 @@ protected:
                                                                  "name=\"money\"/></object>"));
         for (const char* popup : {"hotel_popup", "rating_popup", "income_popup", "help_popup", "hq_popup"})
             kit.WriteScene(popup, Scene(popup, "<object name=\"window\"/>"));
-        for (const char* type : {"hut", "shed", "kiosk"})
+        for (const char* type : {"hut", "shed"})
             kit.WriteScene(type, Scene(type, "<object name=\"parent\"/><object name=\"pb\"/>"));
+        // The kiosk is the one building offered for sale: it has the sign and the price label.
+        kit.WriteScene("kiosk", Scene("kiosk", "<object name=\"parent\"><object name=\"sales\"><button "
+                                               "name=\"buy\"/></object></object><object name=\"cost\"/>"
+                                               "<object name=\"pb\"/>"));
         kit.WriteScene("building_bars", "<building_bars><object name=\"bar\"/></building_bars>");
         kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
         kit.WriteData("sounds/place_building.wav", Wav());
@@ -220,6 +234,7 @@ protected:
         kit.WriteScript(kLocation, kScript);
         kit.WriteScript(kFallLocation, kFallScript);
         kit.WriteData("location12_settings.xml", kSettings);
+        kit.WriteData("location12_full.xml", kFullSettings);
     }
 
     // A level of the location under the scene root, as the game attaches it.
@@ -635,6 +650,86 @@ TEST_F(LevelTest, ScriptFunctionsKeepLocationVariablesAndLevelFlags)
     CallFromScript("worker_speed(150)");
     EXPECT_FLOAT_EQ(cWorkCar::GetWorkCarSpeed(), 150.0f);
     cWorkCar::SetWorkCarSpeed(100.0f);
+}
+
+TEST_F(LevelTest, LoadXmlFillsTheLevelFromEveryElementOfTheSettingsFile)
+{
+    cLevel* level = MakeLevel();
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    library->OpenBuilding("shed");
+    CallFromScript("load_xml('location12_full')");
+
+    EXPECT_EQ(state.m_nMoney, 800);
+    EXPECT_EQ(state.m_nMaterials, 40);
+    EXPECT_EQ(level->GetPropertyString("note"), "free text");
+    EXPECT_EQ(panel->resources->GetCars().size(), 2u) << "the workers reach the resources panel";
+    EXPECT_TRUE(library->IsBuildingOpened("kiosk"));
+    EXPECT_TRUE(library->IsBuildingOpened("hut"));
+    EXPECT_FALSE(library->IsBuildingOpened("shed")) << "the file replaces the offered types";
+
+    const cFieldGrid& grid = level->GetGrid();
+    ASSERT_EQ(grid.GetBuildings().size(), 1u);
+    const cBuilding* kiosk = grid.FindBuildingAt(1);
+    ASSERT_NE(kiosk, nullptr);
+    EXPECT_EQ(kiosk->GetName(), "kiosk");
+    EXPECT_FALSE(kiosk->IsOwned());
+    EXPECT_EQ(kiosk->GetMinCost(), 700);
+    EXPECT_EQ(kiosk->GetMaxCost(), 700);
+    EXPECT_EQ(grid.GetCell(3)->kind, CELL_ROAD);
+    EXPECT_EQ(grid.GetRoadPieces().size(), 1u);
+    EXPECT_EQ(grid.GetCell(8)->available, 0);
+    ASSERT_EQ(level->GetWorkCells().size(), 1u);
+    EXPECT_EQ(level->GetWorkCells()[0].left, 8 % kWidth);
+    EXPECT_EQ(level->GetWorkCells()[0].top, 8 / kWidth);
+
+    ASSERT_EQ(level->GetSettingsEvents().size(), 1u);
+    const cScenarioAction& sale = *level->GetSettingsEvents()[0];
+    EXPECT_EQ(sale.GetKind(), "building_sale");
+    EXPECT_FLOAT_EQ(sale.m_time, 60.0f);
+    EXPECT_FLOAT_EQ(sale.m_offerDuration, 15.0f);
+
+    CallFromScript("load_xml('location12_full')");
+    EXPECT_EQ(level->GetSettingsEvents().size(), 1u) << "a second read replaces the events";
+}
+
+TEST_F(LevelTest, AScenarioActionActsOnALiveBuildingThroughItsHandleAndFailsOnceItIsGone)
+{
+    cLevel* level = MakeLevel();
+    CallFromScript("load_xml('location12_full')");
+    ASSERT_EQ(level->GetSettingsEvents().size(), 1u);
+    cScenarioAction& sale = *level->GetSettingsEvents()[0];
+    cBuilding* kiosk = level->GetGrid().FindBuildingAt(1);
+    ASSERT_NE(kiosk, nullptr);
+
+    EXPECT_FALSE(sale.Update(59.0f)) << "not due yet";
+    EXPECT_TRUE(sale.Update(60.0f));
+    EXPECT_TRUE(kiosk->IsOnSale());
+    EXPECT_EQ(kiosk->GetSalePrice(), 700);
+    EXPECT_FLOAT_EQ(kiosk->GetOfferTime(), 15.0f);
+    EXPECT_FALSE(sale.Check("1")) << "a building already on offer is not offered again";
+
+    cLevelSettings& side = level->GetSettingsSide();
+    const std::optional<cScenarioBuilding> seen = side.FindBuildingAt(1);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->type, "kiosk");
+    EXPECT_FALSE(seen->owned);
+    EXPECT_TRUE(seen->working);
+    EXPECT_FALSE(seen->processRunning);
+    ASSERT_EQ(side.GetBuildings().size(), 1u);
+    EXPECT_EQ(side.GetBuildings()[0].handle, seen->handle);
+    EXPECT_TRUE(side.GetHotels().empty());
+    EXPECT_TRUE(side.GetUnstableBuildings().empty());
+    EXPECT_FALSE(side.BreakBuilding(seen->handle)) << "a plain building never breaks down";
+
+    level->GetGrid().RemoveBuilding(kiosk);
+    delete kiosk;
+    CaptureStderr();
+    EXPECT_FALSE(side.PutOnSale(seen->handle, 10.0f));
+    EXPECT_FALSE(side.BreakBuilding(seen->handle));
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("the command is skipped"), std::string::npos) << log;
+    EXPECT_FALSE(side.FindBuildingAt(1).has_value());
+    EXPECT_TRUE(side.GetBuildings().empty());
 }
 
 } // namespace

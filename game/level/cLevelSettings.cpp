@@ -1,0 +1,193 @@
+#include "game/level/cLevelSettings.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/script/cScriptObjectRegistry.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/level/cLevel.h"
+#include "game/level/cResourcePanel.h"
+#include "game/level/cScenarioAction.h"
+#include "game/progress/cGameState.h"
+
+namespace {
+
+cScenarioBuilding Snapshot(cBuilding& building)
+{
+    cScenarioBuilding snapshot;
+    snapshot.handle = cScriptObjectRegistry::GetInstance()->Register(&building);
+    snapshot.type = building.GetName();
+    snapshot.owned = building.IsOwned();
+    snapshot.working = building.GetState() == cBuilding::WORKING;
+    // A repair or upgrade runs inside WORKING and shows only as its bar.
+    snapshot.processRunning = !snapshot.working || building.GetProgress() != nullptr;
+    snapshot.canBePutOnSale = building.CanBePutOnSale();
+    return snapshot;
+}
+
+} // namespace
+
+// --- cSettingsLevel
+
+void cLevelSettings::ClearSettingsEvents()
+{
+    m_level.GetSettingsEvents().clear();
+}
+
+void cLevelSettings::AddSettingsEvent(std::unique_ptr<cScenarioAction> action)
+{
+    m_level.GetSettingsEvents().push_back(std::move(action));
+}
+
+void cLevelSettings::ClearOfferedTypes()
+{
+    cBuildingLibrary::GetInstance()->CloseAllBuildings();
+}
+
+void cLevelSettings::OfferBuildingType(const std::string& type)
+{
+    cBuildingLibrary::GetInstance()->OpenBuilding(type);
+    GetGamePanelService().ShowPageButtons();
+}
+
+void cLevelSettings::SetLevelProperty(const std::string& name, const std::string& value)
+{
+    m_level.SetProperty(name, value);
+}
+
+int cLevelSettings::GetFieldWidth() const
+{
+    return m_level.GetGrid().GetWidth();
+}
+
+int cLevelSettings::GetCellCount() const
+{
+    return m_level.GetGrid().GetCellCount();
+}
+
+bool cLevelSettings::PlaceSettingsBuilding(int cell, const std::string& type)
+{
+    cBuilding* building = m_level.GetGrid().PlaceBuilding(cell, type, true);
+    m_placed = building ? cScriptObjectRegistry::GetInstance()->Register(building) : 0;
+    return building != nullptr;
+}
+
+void cLevelSettings::SetPlacedBuildingOwned(bool owned)
+{
+    if (cBuilding* building = PlacedBuilding())
+        building->SetOwned(owned);
+}
+
+void cLevelSettings::SetPlacedBuildingProperty(const std::string& name, const std::string& value)
+{
+    if (cBuilding* building = PlacedBuilding())
+        building->SetProperty(name, value);
+}
+
+bool cLevelSettings::IsCellType(const std::string& name) const
+{
+    return cBuildingLibrary::GetInstance()->GetCellTypeValue(name).has_value();
+}
+
+void cLevelSettings::SetCellAvailable(int cell, bool available)
+{
+    if (FieldCell* fieldCell = m_level.GetGrid().GetCell(cell))
+        fieldCell->available = available ? 1 : 0;
+}
+
+void cLevelSettings::SetCellType(int cell, const std::string& cellType)
+{
+    FieldCell* fieldCell = m_level.GetGrid().GetCell(cell);
+    if (!fieldCell)
+        return;
+    fieldCell->cellType = cellType;
+    if (cBuilding* building = m_level.GetGrid().FindBuildingAt(cell))
+        building->AddCellBonus(cellType);
+}
+
+void cLevelSettings::SetCellWater(int cell, bool water)
+{
+    if (FieldCell* fieldCell = m_level.GetGrid().GetCell(cell))
+        fieldCell->water = water ? 1 : 0;
+}
+
+void cLevelSettings::PlaceRoad(int cell)
+{
+    m_level.GetGrid().PlaceRoad(cell);
+}
+
+void cLevelSettings::AddWorkCell(const cCellRect& cell)
+{
+    m_level.GetWorkCells().push_back({cell.left, cell.top, cell.right, cell.bottom});
+}
+
+void cLevelSettings::ShowResources()
+{
+    const cGameState* state = cGameState::GetCurrent();
+    auto* resources = dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+    if (!state || !resources)
+        return;
+    resources->SetMoneyText(state->m_nMoney);
+    resources->SetMaterials(state->m_nMaterials);
+    resources->SetWorkers(state->m_nWorkers, 0);
+}
+
+void cLevelSettings::RefreshRoads()
+{
+    cFieldGrid& grid = m_level.GetGrid();
+    grid.UpdateRoadShapes();
+    if (grid.IsOverlayVisible())
+        grid.UpdateOverlay();
+}
+
+// --- cScenarioLevel
+
+void cLevelSettings::DrownTourist()
+{
+    m_level.DrownTourist();
+}
+
+std::vector<cScenarioBuilding> cLevelSettings::GetBuildings() const
+{
+    std::vector<cScenarioBuilding> buildings;
+    for (cBuilding* building : m_level.GetGrid().GetBuildings())
+        buildings.push_back(Snapshot(*building));
+    return buildings;
+}
+
+std::optional<cScenarioBuilding> cLevelSettings::FindBuildingAt(int cell) const
+{
+    cBuilding* building = m_level.GetGrid().FindBuildingAt(cell);
+    if (!building)
+        return std::nullopt;
+    return Snapshot(*building);
+}
+
+bool cLevelSettings::BreakBuilding(int32_t handle)
+{
+    if (FindLiveBuilding(handle))
+        LOG_INFO("Building %d cannot break down: only unstable buildings do", handle);
+    return false;
+}
+
+bool cLevelSettings::PutOnSale(int32_t handle, float seconds)
+{
+    cBuilding* building = FindLiveBuilding(handle);
+    if (!building)
+        return false;
+    building->PutOnSale(seconds);
+    return true;
+}
+
+cBuilding* cLevelSettings::FindLiveBuilding(int32_t handle) const
+{
+    if (cBuilding* building = m_level.FindGridBuilding(handle))
+        return building;
+    LOG_INFO("No building of this level has the handle %d; the command is skipped", handle);
+    return nullptr;
+}
+
+cBuilding* cLevelSettings::PlacedBuilding() const
+{
+    return m_placed ? FindLiveBuilding(m_placed) : nullptr;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/level/cSettingsLevel.h"
+
+class cBuilding;
+class cLevel;
+
+// The level as the settings reader and the scenario actions see it. A side object rather than a base of cLevel:
+// the level already answers FindBuildingAt for its scene neighbours with a scene object, while the actions ask
+// for a snapshot of the building.
+//
+// Buildings reach the actions as script-registry handles; a command on a handle whose building has gone, or that
+// names something not on this level's grid, fails and changes nothing.
+class cLevelSettings : public cSettingsLevel
+{
+public:
+    explicit cLevelSettings(cLevel& level) : m_level(level) {}
+
+    // --- cSettingsLevel
+    void ClearSettingsEvents() override;
+    void AddSettingsEvent(std::unique_ptr<cScenarioAction> action) override;
+    void ClearOfferedTypes() override;
+    void OfferBuildingType(const std::string& type) override;
+    void SetLevelProperty(const std::string& name, const std::string& value) override;
+    int GetFieldWidth() const override;
+    int GetCellCount() const override;
+    bool PlaceSettingsBuilding(int cell, const std::string& type) override;
+    void SetPlacedBuildingOwned(bool owned) override;
+    void SetPlacedBuildingProperty(const std::string& name, const std::string& value) override;
+    bool IsCellType(const std::string& name) const override;
+    void SetCellAvailable(int cell, bool available) override;
+    void SetCellType(int cell, const std::string& cellType) override;
+    void SetCellWater(int cell, bool water) override;
+    void PlaceRoad(int cell) override;
+    void AddWorkCell(const cCellRect& cell) override;
+    void ShowResources() override;
+    void RefreshRoads() override;
+
+    // --- cScenarioLevel
+    void DrownTourist() override;
+    // Unstable buildings and hotels come with their own building kinds; until then the level has none.
+    std::vector<cScenarioBuilding> GetUnstableBuildings() const override { return {}; }
+    std::vector<cScenarioBuilding> GetHotels() const override { return {}; }
+    std::vector<cScenarioBuilding> GetBuildings() const override;
+    std::optional<cScenarioBuilding> FindBuildingAt(int cell) const override;
+    // No plain building breaks down: false, with a log line, for every handle.
+    bool BreakBuilding(int32_t handle) override;
+    bool PutOnSale(int32_t handle, float seconds) override;
+
+private:
+    cBuilding* FindLiveBuilding(int32_t handle) const;
+    cBuilding* PlacedBuilding() const;
+
+    cLevel& m_level;
+    // Registry handle of the building the settings placed last; 0 for none.
+    int32_t m_placed = 0;
+};
