@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -99,9 +100,14 @@ void cStartScreen::LoadStage()
 void cStartScreen::BuildGamePanel()
 {
     m_pGamePanel = new cGamePanel();
-    auto goals = std::make_unique<cGoalsWindow>(*m_pGamePanel);
-    m_pGoals = goals.get();
-    m_pGamePanel->SetGoalsWindow(std::move(goals));
+    {
+        // The panel queued itself under the scene, which may adopt it at any frame now: the goals window adds
+        // children to it, so it holds the scene's lock against the main thread's walk of the tree.
+        const std::lock_guard<std::recursive_mutex> guard(GetSceneManager()->GetLock());
+        auto goals = std::make_unique<cGoalsWindow>(*m_pGamePanel);
+        m_pGoals = goals.get();
+        m_pGamePanel->SetGoalsWindow(std::move(goals));
+    }
     BuildAwards();
 }
 
