@@ -33,26 +33,8 @@ void OnWorkerSpeed(cScriptStack* stack)
     cWorkCar::SetWorkCarSpeed(speed);
 }
 
-std::string StringArg(const cScriptStack& stack, int index)
-{
-    std::string text;
-    stack.GetString(index, text);
-    return text;
-}
 
-int32_t IntArg(const cScriptStack& stack, int index)
-{
-    int32_t value = 0;
-    stack.GetInt(index, value);
-    return value;
-}
 
-float FloatArg(const cScriptStack& stack, int index)
-{
-    float value = 0.0f;
-    stack.GetFloat(index, value);
-    return value;
-}
 
 bool BoolArg(const cScriptStack& stack, int index)
 {
@@ -111,30 +93,30 @@ cBuilding* cLevel::FindGridBuilding(int32_t handle) const
 
 void cLevel::OnBuildCustom(cScriptStack* stack)
 {
-    cBuilding* building = m_grid.PlaceSpecialBuilding(IntArg(*stack, 1), StringArg(*stack, 2));
+    cBuilding* building = m_grid.PlaceSpecialBuilding(stack->IntAt(1), stack->StringAt(2));
     stack->PushInt(building ? cScriptObjectRegistry::GetInstance()->Register(building) : 0);
 }
 
 // The special buildings and their command tables come with their own kind; no handle names one yet.
 void cLevel::OnCustomCommand(cScriptStack* stack)
 {
-    LOG_INFO("custom_command(%d, \"%s\"): no special building answers; nothing happens", IntArg(*stack, 1),
-             StringArg(*stack, 2).c_str());
+    LOG_INFO("custom_command(%d, \"%s\"): no special building answers; nothing happens", stack->IntAt(1),
+             stack->StringAt(2).c_str());
 }
 
 void cLevel::OnBuildingCount(cScriptStack* stack)
 {
-    const std::string type = StringArg(*stack, 1);
+    const std::string type = stack->StringAt(1);
     bool owned = true;
     std::string parameter;
     int32_t value = 0;
     if (stack->GetCount() > 2)
     {
-        parameter = StringArg(*stack, 2);
+        parameter = stack->StringAt(2);
         if (parameter == "player_own")
             owned = BoolArg(*stack, 3);
         else
-            value = IntArg(*stack, 3);
+            value = stack->IntAt(3);
     }
     const bool byParameter = !parameter.empty() && parameter != "player_own";
     int32_t count = 0;
@@ -155,31 +137,31 @@ void cLevel::OnBuildingCount(cScriptStack* stack)
 
 void cLevel::OnUpgrade(cScriptStack* stack)
 {
-    if (cBuilding* building = FindGridBuilding(IntArg(*stack, 1)))
-        building->SetProperty("upgrade", StringArg(*stack, 2));
+    if (cBuilding* building = FindGridBuilding(stack->IntAt(1)))
+        building->SetProperty("upgrade", stack->StringAt(2));
 }
 
 void cLevel::OnGetLocVar(cScriptStack* stack)
 {
     std::string value;
-    m_locationVars.GetText(StringArg(*stack, 1), value);
+    m_locationVars.GetText(stack->StringAt(1), value);
     stack->PushString(value);
 }
 
 void cLevel::OnSetLocVar(cScriptStack* stack)
 {
-    m_locationVars.SetText(StringArg(*stack, 1), StringArg(*stack, 2));
+    m_locationVars.SetText(stack->StringAt(1), stack->StringAt(2));
 }
 
 void cLevel::OnLoadXml(cScriptStack* stack)
 {
-    LoadLevelSettings(StringArg(*stack, 1), m_settings);
+    LoadLevelSettings(stack->StringAt(1), m_settings);
 }
 
 void cLevel::OnSetBuildingParam(cScriptStack* stack)
 {
-    if (cBuilding* building = FindGridBuilding(IntArg(*stack, 1)))
-        building->SetProperty(StringArg(*stack, 2), StringArg(*stack, 3));
+    if (cBuilding* building = FindGridBuilding(stack->IntAt(1)))
+        building->SetProperty(stack->StringAt(2), stack->StringAt(3));
 }
 
 // The medal, the results window and the records come with the level's completion.
@@ -208,7 +190,7 @@ void cLevel::OnStopLevel(cScriptStack* stack)
 
 void cLevel::OnStartAnimation(cScriptStack* stack)
 {
-    const std::string name = StringArg(*stack, 1);
+    const std::string name = stack->StringAt(1);
     PlayMotion(name);
     PlayAnimation(name);
 }
@@ -216,23 +198,23 @@ void cLevel::OnStartAnimation(cScriptStack* stack)
 // Breakdowns come with the unstable buildings; no handle names one yet.
 void cLevel::OnBreakBuilding(cScriptStack* stack)
 {
-    LOG_INFO("break_building(%d): no building can break yet; nothing happens", IntArg(*stack, 1));
+    LOG_INFO("break_building(%d): no building can break yet; nothing happens", stack->IntAt(1));
 }
 
 void cLevel::OnSetSoundEffect(cScriptStack* stack)
 {
     cAmbientSound entry;
-    entry.sound.Assign(StringArg(*stack, 1));
+    entry.sound.Assign(stack->StringAt(1));
     if (!entry.sound)
         return;
     entry.music = BoolArg(*stack, 2);
-    entry.delay = entry.music ? FloatArg(*stack, 3) : kEffectDelay;
+    entry.delay = entry.music ? stack->FloatAt(3) : kEffectDelay;
     m_ambientSounds.push_back(std::move(entry));
 }
 
 void cLevel::OnPlaySound(cScriptStack* stack)
 {
-    const cSoundHandle sound(StringArg(*stack, 1));
+    const cSoundHandle sound(stack->StringAt(1));
     if (sound)
         cSoundManager::GetInstance()->PlaySound(sound, false, 0.0f, 1.0f);
 }
@@ -240,7 +222,7 @@ void cLevel::OnPlaySound(cScriptStack* stack)
 // A dialog whose scene is missing is not opened, and the level is not paused for it.
 void cLevel::OnDisplayDialog(cScriptStack* stack)
 {
-    const std::string scene = StringArg(*stack, 1);
+    const std::string scene = stack->StringAt(1);
     auto* form = new cModalForm(scene, this);
     if (!BuildFormFromScene(*form, scene))
     {
@@ -249,7 +231,7 @@ void cLevel::OnDisplayDialog(cScriptStack* stack)
         return;
     }
     form->SetChildEventHandler("back/close", "on_click", MakeFunctor(this, &cLevel::OnDialogClose));
-    m_dialogs.push_back({form, StringArg(*stack, 2)});
+    m_dialogs.push_back({form, stack->StringAt(2)});
     form->Show();
     m_dialogPause = true;
     GetGamePanelService().SetDialogShown(true);
@@ -276,7 +258,7 @@ void cLevel::OnDialogClose(cGameObject* sender)
 
 void cLevel::OnStartRandomAt(cScriptStack* stack)
 {
-    m_randomStart = FloatArg(*stack, 1);
+    m_randomStart = stack->FloatAt(1);
 }
 
 void cLevel::OnSetFall(cScriptStack* stack)
@@ -296,5 +278,5 @@ void cLevel::OnAllowDrown(cScriptStack* stack)
 
 void cLevel::OnPlayTime(cScriptStack* stack)
 {
-    m_gameTime = FloatArg(*stack, 1);
+    m_gameTime = stack->FloatAt(1);
 }

@@ -41,6 +41,27 @@ void cScriptStack::GetString(int index, std::string& value) const
         value.assign(text, length);
 }
 
+int32_t cScriptStack::IntAt(int index) const
+{
+    int32_t value = 0;
+    GetInt(index, value);
+    return value;
+}
+
+float cScriptStack::FloatAt(int index) const
+{
+    float value = 0.0f;
+    GetFloat(index, value);
+    return value;
+}
+
+std::string cScriptStack::StringAt(int index) const
+{
+    std::string value;
+    GetString(index, value);
+    return value;
+}
+
 bool cScriptStack::MakeRoom()
 {
     if (lua_checkstack(m_pState, 1))

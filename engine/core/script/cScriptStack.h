@@ -20,6 +20,10 @@ public:
     void GetFloat(int index, float& value) const;
     // Numbers give their Lua text form; anything else but a text gives "".
     void GetString(int index, std::string& value) const;
+    // The same readers, returning the value.
+    int32_t IntAt(int index) const;
+    float FloatAt(int index) const;
+    std::string StringAt(int index) const;
 
     void PushInt(int32_t value);
     void PushBool(bool value);

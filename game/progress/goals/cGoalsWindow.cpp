@@ -31,19 +31,7 @@ std::string TimeText(float seconds)
     return text;
 }
 
-std::string ReadString(const cScriptStack& stack, int index)
-{
-    std::string text;
-    stack.GetString(index, text);
-    return text;
-}
 
-int32_t ReadInt(const cScriptStack& stack, int index)
-{
-    int32_t value = 0;
-    stack.GetInt(index, value);
-    return value;
-}
 
 } // namespace
 
@@ -279,14 +267,14 @@ bool cGoalsWindow::AreAllGoalsDone() const
 
 void cGoalsWindow::OnSetTask(cScriptStack* stack)
 {
-    SetTask(ReadString(*stack, 1), ReadString(*stack, 2), uint32_t(ReadInt(*stack, 3)), ReadInt(*stack, 4),
-            ReadString(*stack, 5));
+    SetTask(stack->StringAt(1), stack->StringAt(2), uint32_t(stack->IntAt(3)), stack->IntAt(4),
+            stack->StringAt(5));
 }
 
 void cGoalsWindow::OnModifyTask(cScriptStack* stack)
 {
     // A negative value is a very large unsigned one: it reaches any target.
-    SetProgress(uint32_t(ReadInt(*stack, 2)), ReadString(*stack, 1));
+    SetProgress(uint32_t(stack->IntAt(2)), stack->StringAt(1));
 }
 
 void cGoalsWindow::OnIsLevelCompleted(cScriptStack* stack)
@@ -294,6 +282,6 @@ void cGoalsWindow::OnIsLevelCompleted(cScriptStack* stack)
     if (stack->GetCount() == 0)
         return stack->PushBool(AreAllGoalsDone());
     cGameState* state = cGameState::GetCurrent();
-    const std::string key = "location" + std::to_string(ReadInt(*stack, 1));
+    const std::string key = "location" + std::to_string(stack->IntAt(1));
     stack->PushBool(state && state->m_locations[key].result > 0);
 }

@@ -23,12 +23,6 @@ const char* const kSuperWorking = "super_working";
 const char* const kSecondArrow = "super_arrow2";
 const char* const kArrowScene = "super_arrow";
 
-std::string ReadString(const cScriptStack& stack, int index)
-{
-    std::string text;
-    stack.GetString(index, text);
-    return text;
-}
 
 bool Contains(const std::vector<std::string>& names, const std::string& name)
 {
@@ -360,7 +354,7 @@ void cQuestManager::AttachUnderCamera(cGameObject* form)
 
 void cQuestManager::OnAddDialogForm(cScriptStack* stack)
 {
-    const std::string name = ReadString(*stack, 1);
+    const std::string name = stack->StringAt(1);
     cGameForm* form = m_pHost->CreateDialogForm(name);
     if (!form)
     {
@@ -375,7 +369,7 @@ void cQuestManager::OnAddDialogForm(cScriptStack* stack)
 
 void cQuestManager::OnAddScene(cScriptStack* stack)
 {
-    const std::string name = ReadString(*stack, 1);
+    const std::string name = stack->StringAt(1);
     auto* form = new cGameForm(name);
     const std::string scene = name == kSecondArrow ? kArrowScene : name;
     if (!BuildFormFromScene(*form, scene))
@@ -386,7 +380,7 @@ void cQuestManager::OnAddScene(cScriptStack* stack)
 
 void cQuestManager::OnQuestAdd(cScriptStack* stack)
 {
-    const std::string name = ReadString(*stack, 1);
+    const std::string name = stack->StringAt(1);
     m_fTimer = 0.0f;
     cGameState* state = cGameState::GetCurrent();
     if (!state)
@@ -402,24 +396,24 @@ void cQuestManager::OnQuestAdd(cScriptStack* stack)
 
 void cQuestManager::OnQuestCheck(cScriptStack* stack)
 {
-    SendOnDemand(ReadString(*stack, 1));
+    SendOnDemand(stack->StringAt(1));
 }
 
 void cQuestManager::OnQuestGetProgress(cScriptStack* stack)
 {
     cGameState* state = cGameState::GetCurrent();
-    stack->PushString(state ? state->m_questProgress[ReadString(*stack, 1)] : std::string());
+    stack->PushString(state ? state->m_questProgress[stack->StringAt(1)] : std::string());
 }
 
 void cQuestManager::OnQuestProgress(cScriptStack* stack)
 {
     if (cGameState* state = cGameState::GetCurrent())
-        state->m_questProgress[ReadString(*stack, 1)] = ReadString(*stack, 2);
+        state->m_questProgress[stack->StringAt(1)] = stack->StringAt(2);
 }
 
 void cQuestManager::OnQuestRemove(cScriptStack* stack)
 {
-    const std::string name = ReadString(*stack, 1);
+    const std::string name = stack->StringAt(1);
     cGameState* state = cGameState::GetCurrent();
     if (!state)
         return;
@@ -433,15 +427,15 @@ void cQuestManager::OnQuestRemove(cScriptStack* stack)
 void cQuestManager::OnQuestStartup(cScriptStack* stack)
 {
     if (cGameState* state = cGameState::GetCurrent())
-        state->m_questStartup[ReadString(*stack, 1)] = ReadString(*stack, 2);
+        state->m_questStartup[stack->StringAt(1)] = stack->StringAt(2);
 }
 
 void cQuestManager::OnQuestGetParam(cScriptStack* stack)
 {
     const cGameState* state = cGameState::GetCurrent();
-    if (!state || ReadString(*stack, 1) != "blueprints")
+    if (!state || stack->StringAt(1) != "blueprints")
         return;
-    const std::string name = ReadString(*stack, 2);
+    const std::string name = stack->StringAt(2);
     const auto count = std::count_if(state->m_blueprints.begin(), state->m_blueprints.end(), [&name](const auto& entry) {
         return entry.second && (name.empty() || entry.first == name);
     });
@@ -450,10 +444,10 @@ void cQuestManager::OnQuestGetParam(cScriptStack* stack)
 
 void cQuestManager::OnQuestDisplayDlg(cScriptStack* stack)
 {
-    const std::string character = ReadString(*stack, 1);
+    const std::string character = stack->StringAt(1);
     const bool onMap = m_pHost->IsLevelMapVisible();
     const std::string side = onMap ? m_pHost->GetCharacterSide(character) : std::string();
-    cGameForm* form = GetDialogForm(ReadString(*stack, 2) + side);
+    cGameForm* form = GetDialogForm(stack->StringAt(2) + side);
     if (!form)
         return;
     m_pHost->HideHint();
@@ -464,9 +458,9 @@ void cQuestManager::OnQuestDisplayDlg(cScriptStack* stack)
         form->Show();
     std::vector<std::string> callbacks;
     for (int i = 4; i <= stack->GetCount(); ++i)
-        callbacks.push_back(ReadString(*stack, i));
+        callbacks.push_back(stack->StringAt(i));
     cScriptInterface* script = cScriptServer::GetInstance()->FindInterface(*stack);
-    m_pHost->SetDialogText(*form, ReadString(*stack, 3), script, callbacks);
+    m_pHost->SetDialogText(*form, stack->StringAt(3), script, callbacks);
 }
 
 void cQuestManager::OnDlgManualStop(cScriptStack* stack)
@@ -485,8 +479,8 @@ void cQuestManager::OnDlgClose(cScriptStack*)
 
 void cQuestManager::OnShowForm(cScriptStack* stack)
 {
-    cGameObject* marked = FindMarked(ReadString(*stack, 2));
-    cGameForm* form = GetSceneForm(ReadString(*stack, 1));
+    cGameObject* marked = FindMarked(stack->StringAt(2));
+    cGameForm* form = GetSceneForm(stack->StringAt(1));
     if (!marked || !form)
         return;
     const cVector3 at = marked->GetNode().GetWorldPosition();
@@ -496,14 +490,14 @@ void cQuestManager::OnShowForm(cScriptStack* stack)
 
 void cQuestManager::OnHideForm(cScriptStack* stack)
 {
-    if (cGameForm* form = GetSceneForm(ReadString(*stack, 1)))
+    if (cGameForm* form = GetSceneForm(stack->StringAt(1)))
         form->Hide();
 }
 
 void cQuestManager::OnCheckClick(cScriptStack* stack)
 {
-    const std::string marker = ReadString(*stack, 1);
-    m_clickFunction = ReadString(*stack, 2);
+    const std::string marker = stack->StringAt(1);
+    m_clickFunction = stack->StringAt(2);
     m_pClickScript = cScriptServer::GetInstance()->FindInterface(*stack);
     m_pClickTarget = FindMarked(marker);
     if (!m_pClickTarget)
@@ -530,7 +524,7 @@ void cQuestManager::OnCharEnable(cScriptStack* stack)
     cGameState* state = cGameState::GetCurrent();
     if (!state)
         return;
-    const std::string name = ReadString(*stack, 1);
+    const std::string name = stack->StringAt(1);
     if (!Contains(state->m_characters, name))
         state->m_characters.push_back(name);
     m_pHost->ArrangeCharacters();
@@ -541,8 +535,8 @@ void cQuestManager::OnCharQuest(cScriptStack* stack)
     cGameState* state = cGameState::GetCurrent();
     if (!state)
         return;
-    std::vector<std::string>& quests = state->m_characterQuests[ReadString(*stack, 1)];
-    const std::string quest = ReadString(*stack, 2);
+    std::vector<std::string>& quests = state->m_characterQuests[stack->StringAt(1)];
+    const std::string quest = stack->StringAt(2);
     if (!Contains(quests, quest))
         quests.push_back(quest);
 }
