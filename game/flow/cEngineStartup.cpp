@@ -41,6 +41,7 @@
 #include "game/flow/links/cExternalLinks.h"
 #include "game/level/ScenarioActionKinds.h"
 #include "game/level/cScenarioActionRegistry.h"
+#include "game/level/cTaskScript.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "platform/window/MessageBox.h"
@@ -203,6 +204,8 @@ void cEngineStartup::StartScene()
     cQuestManager* quests = GetQuestManager();
     quests->SetHost(std::make_unique<cGameQuestHost>());
     cSceneManager::GetInstance()->SetQuests(quests);
+    // The task functions too; the levels' own functions go through it.
+    cTaskScript::GetInstance();
     // The resource kinds "emitter" and "particle" and the object kinds "emitter" and "psystem" live with the
     // particle systems, above the scene.
     RegisterEmitterKinds();

@@ -30,6 +30,7 @@
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/ResearchRules.h"
 #include "game/level/cLevel.h"
+#include "game/level/cTaskScript.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/KeyCodes.h"
 
@@ -61,10 +62,12 @@ void UpdatePlayTimeReporter(float dt)
 }
 
 // The quests run beside the map and the levels: not under the main menu, a story dialog or a panel on its way in
-// or out, and only for a player.
+// or out, only for a player, and while a level exists only in its working state (not while it fades in or out).
 bool QuestsMayRun(cSceneManager* scene)
 {
     if (!cGameState::GetCurrent())
+        return false;
+    if (const cLevel* level = cLevel::GetCurrent(); level && level->GetState() != cGameForm::STATE_WORKING)
         return false;
     if (cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy())
         return false;
@@ -73,6 +76,12 @@ bool QuestsMayRun(cSceneManager* scene)
         return false;
     const cGameObject* menu = scene->GetRoot().FindChild(kMainMenuName);
     return !menu || !menu->IsVisible();
+}
+
+void HideCurrentLevel()
+{
+    if (cLevel* level = cLevel::GetCurrent(); level && level->GetState() != cGameForm::STATE_HIDDEN)
+        level->Hide();
 }
 
 // Buttons fire their events into game handlers before the scene moves on.
@@ -117,6 +126,7 @@ cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3
         OnNewProfile(name);
     };
     RegisterScriptFunctions(true);
+    cTaskScript::GetInstance()->SetLevelLoader([this](const std::string& location) { LoadLevel(location); });
     ShowGameTitle();
 }
 
@@ -124,6 +134,8 @@ cGame::~cGame()
 {
     // Scripts that outlive the game object must not call into it.
     RegisterScriptFunctions(false);
+    if (cTaskScript::IsCreated())
+        cTaskScript::GetInstance()->SetLevelLoader(nullptr);
     // The profile manager may outlive the game object; its hook must not call a destroyed one.
     if (cProfileManager::IsCreated())
         cProfileManager::GetInstance()->GetHooks().onNewProfile = nullptr;
@@ -267,6 +279,13 @@ void cGame::StartLevel(const std::string& location, const cLocationDesc& descrip
     LOG_INFO("The level \"%s\" is made", location.c_str());
 }
 
+void cGame::LoadLevel(const std::string& location)
+{
+    HideCurrentLevel();
+    auto* map = dynamic_cast<cLevelMap*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName));
+    StartLevel(location, map ? map->GetDescription(location) : cLocationDesc::ForLocation(location));
+}
+
 void cGame::OnLevelAttached(cGameObject* level)
 {
     static_cast<cLevel*>(level)->Show();
@@ -291,8 +310,7 @@ void cGame::OnLevelStop(cGameObject* level)
 
 void cGame::OnMainMenu(cGameObject*)
 {
-    if (cLevel* level = cLevel::GetCurrent(); level && level->GetState() != cGameForm::STATE_HIDDEN)
-        level->Hide();
+    HideCurrentLevel();
     if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
         panel->Hide();
     ShowMainMenu();

@@ -49,6 +49,10 @@ public:
     // a previous start named.
     void StartLevel(const std::string& location, const cLocationDesc& description) override;
 
+    // The script function "load_level": the current level hides and the location's level is made as the map's
+    // location would be (the map's description of it, the defaults without a map).
+    void LoadLevel(const std::string& location);
+
 private:
     // The level was left ("on_level_stop"): the location is remembered, the research reopened, the level hidden
     // and the player saved; the level map shows again (the main menu when there is no map).

@@ -1,8 +1,11 @@
 #include "game/flow/cGameQuestHost.h"
 
 #include "engine/forms/popups/cHintController.h"
+#include "engine/scene/cSceneManager.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/panel/cPlacementCursorPart.h"
 #include "game/flow/dialogs/cQuestMessageForm.h"
+#include "game/flow/map/cLevelMap.h"
 #include "game/flow/panels/cGlobalPanel.h"
 
 cGameForm* cGameQuestHost::CreateDialogForm(const std::string& name)
@@ -19,6 +22,12 @@ void cGameQuestHost::SetDialogText(cGameForm& form, const std::string& textId, c
     message->SetText(textId, script);
     for (const std::string& callback : callbacks)
         message->AddFunction(callback);
+}
+
+bool cGameQuestHost::IsLevelMapVisible() const
+{
+    const cGameObject* map = GetSceneManager()->GetRoot().FindChild(cLevelMap::kName);
+    return map && map->IsVisible();
 }
 
 std::string cGameQuestHost::GetCharacterSide(const std::string& character) const
@@ -44,4 +53,9 @@ void cGameQuestHost::HideHint()
 {
     if (cHintController* hints = GetGamePanelService().GetHintManager())
         hints->HideHint();
+}
+
+void cGameQuestHost::ReleaseBuild()
+{
+    GetGamePanelService().GetPlacementCursor().End();
 }

@@ -1,6 +1,5 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/script/cScriptObjectRegistry.h"
-#include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/cModalForm.h"
@@ -9,13 +8,13 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/level/LevelSettingsReader.h"
 #include "game/level/cLevel.h"
-#include "game/level/cWorkCar.h"
+#include "game/level/cTaskScript.h"
 
 #include <algorithm>
 
 // The level's script functions: the contract between the game and a location's script. Each is bound to the
-// level that registered it last; that level takes them back when it goes, so a script calling one later reaches
-// nothing.
+// level that registered it last (through the task script's dispatcher); that level takes them back when it goes,
+// so a script calling one later reaches nothing.
 
 namespace {
 
@@ -24,17 +23,6 @@ cLevel* g_pScriptOwner = nullptr;
 
 // An ambient sound that is not music plays until it ends.
 constexpr float kEffectDelay = 10000000.0f;
-
-// The cars made from now on drive at the speed; cars already made keep theirs.
-void OnWorkerSpeed(cScriptStack* stack)
-{
-    float speed = cWorkCar::GetWorkCarSpeed();
-    stack->GetFloat(1, speed);
-    cWorkCar::SetWorkCarSpeed(speed);
-}
-
-
-
 
 bool BoolArg(const cScriptStack& stack, int index)
 {
@@ -77,11 +65,13 @@ void cLevel::RegisterScriptFunctions(bool on)
     };
     if (!on && g_pScriptOwner != this)
         return;
-    cScriptServer* server = cScriptServer::GetInstance();
-    for (const sFunction& function : kFunctions)
-        server->RegisterFunction(function.name, on ? MakeFunctor(this, function.handler) : cFunctorRef());
-    server->RegisterFunction("worker_speed", on ? MakeFunctor(&OnWorkerSpeed) : cFunctorRef());
     g_pScriptOwner = on ? this : nullptr;
+    // At exit the dispatcher may already have gone, and with it every handler.
+    if (!on && !cTaskScript::IsCreated())
+        return;
+    cTaskScript* tasks = cTaskScript::GetInstance();
+    for (const sFunction& function : kFunctions)
+        tasks->RegisterFunction(function.name, on ? MakeFunctor(this, function.handler) : cFunctorRef());
 }
 
 cBuilding* cLevel::FindGridBuilding(int32_t handle) const

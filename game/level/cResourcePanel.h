@@ -64,6 +64,7 @@ public:
     void PlayIncome() override;
     bool IsResourcesChanged() const override { return m_bResourcesChanged; }
     void ClearResourcesChanged() override { m_bResourcesChanged = false; }
+    void MarkResourcesChanged() override { m_bResourcesChanged = true; }
     void AddMoney(int32_t amount, bool silent) override;
     void SetMaterials(int32_t count) override;
     void SetWorkers(int32_t total, int32_t busy) override;

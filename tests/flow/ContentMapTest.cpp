@@ -1,10 +1,14 @@
 #include "engine/forms/popups/cHintController.h"
 #include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/map/cLevelMap.h"
+#include "game/flow/map/cLevelMapEffect.h"
 #include "game/flow/map/cLevelResults.h"
+#include "game/progress/cGameState.h"
+#include "game/progress/quests/cQuestManager.h"
 #include "tests/flow/MapTestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +73,40 @@ TEST_F(ContentMapTest, TheResultsWindowHasEveryLine)
                              "window_results/line_4/time", "window_results/line_5/rp_sum", "window_results/ok",
                              "window_results/gold", "window_results/done"})
         EXPECT_NE(results->FindByPath(path), nullptr) << path;
+}
+
+TEST_F(ContentMapTest, TheFifthLocationRevealsTheHotelInItsOwnTimeThenLocationFiveBeginsTheSecondQuest)
+{
+    GetQuestManager(); // the quests' script functions, before location5's script is made
+    for (int i = 1; i <= 5; ++i)
+        Pass(i, 4, 5);
+    state->m_nNewLocation = 5;
+    map->Show();
+    cLevelMapEffect* effect = map->GetEffect();
+    ASSERT_EQ(effect->GetIndex(), 0);
+    EXPECT_NE(effect->FindByPath("effect/box/text"), nullptr) << "the balloon's text names the building";
+    effect->Activate();
+    kit.Step();
+    ASSERT_EQ(effect->GetStage(), 2);
+    cGameObject* building = effect->GetBuildings()[0];
+    EXPECT_TRUE(building->IsVisible());
+    EXPECT_TRUE(building->IsMotionPlayingByName("building_appear"));
+    EXPECT_TRUE(effect->IsMotionPlayingByName("reveal1")) << "the cloud parts";
+    EXPECT_TRUE(effect->FindChild("new_building")->IsMotionPlayingByName("show_building"));
+    kit.Click(512, 384);
+    kit.StepFrames(20);
+    EXPECT_EQ(effect->GetStage(), 2) << "a click does not shorten the reveal's motions";
+    for (int frame = 0; frame < 300 && effect->GetStage() != 4; ++frame)
+        kit.Step();
+    ASSERT_EQ(effect->GetStage(), 4);
+    EXPECT_TRUE(effect->FindChild("effect")->IsVisible());
+    EXPECT_TRUE(state->m_activeQuests.empty());
+    kit.StepFrames(int(10.0f / cGameLogicKit::kFrameTime) + 2);
+    for (int frame = 0; frame < 120 && effect->GetStage() != cLevelMapEffect::kIdle; ++frame)
+        kit.Step();
+    EXPECT_EQ(effect->GetStage(), cLevelMapEffect::kIdle);
+    EXPECT_EQ(state->m_activeQuests, std::vector<std::string>{"grand_hotel"}) << "location5's OnLevelComplete ran";
+    EXPECT_TRUE(building->IsVisible()) << "the earned building stays";
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "engine/forms/popups/cPopupForm.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/panel/PanelFunctions.h"
+#include "game/flow/cGameQuestHost.h"
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/level/cResourcePanel.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/quests/cQuestManager.h"
 #include "tests/core/script/ScriptTestSupport.h"
 #include "tests/flow/PanelTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
@@ -402,6 +404,18 @@ TEST_F(GamePanelTest, AGonePanelTakesItsScriptFunctionsAndItsServiceBack)
     ScopedScript script("ok = pcall(setFreeze, true)");
     script.Run("function gone() return not ok end");
     EXPECT_TRUE(script.Call("gone")) << "the script function is gone with the panel";
+}
+
+TEST_F(GamePanelTest, AQuestsReleaseBuildEndsThePlacementModeUntilThePanelGoes)
+{
+    GetQuestManager()->SetHost(std::make_unique<cGameQuestHost>());
+    ScopedScript quest("release_build()");
+    EXPECT_EQ(log.calls, std::vector<std::string>{"cursor end"});
+    panel->RequestDelete();
+    kit.Step();
+    log.calls.clear();
+    quest.Run("release_build()"); // the silent panel's cursor: nothing to end, nothing reached
+    EXPECT_TRUE(log.calls.empty());
 }
 
 TEST(GamePanelWithoutSceneTest, LogsTheSceneAndThePathsItLacksAndStillWorks)

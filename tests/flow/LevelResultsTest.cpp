@@ -136,7 +136,8 @@ protected:
             <object name="clouds2"/></object><object name="new_building"/>
             <object name="effect"><object name="box"><object name="text"/></object></object></level_up>)");
         kit.WriteData("locations/location1.xml", LocationFile("location1", ""));
-        kit.WriteScript("location10", R"(function OnLevelComplete() apply_bonus("revealed") end)");
+        for (const char* location : {"location5", "location10", "location15"})
+            kit.WriteScript(location, std::string("function OnLevelComplete() apply_bonus('") + location + "') end");
         StartWorld();
         map = new cLevelMap(&GetSceneManager()->GetRoot());
         effect = map->GetEffect();
@@ -201,7 +202,40 @@ TEST_F(LevelMapEffectTest, TheRevealShowsTheBoxForTenSecondsThenCallsTheLocation
     EXPECT_EQ(effect->GetStage(), cLevelMapEffect::kIdle);
     EXPECT_FALSE(effect->IsVisible());
     EXPECT_EQ(GetSceneManager()->GetModalTop(), nullptr);
-    EXPECT_EQ(state->m_bonuses, (std::vector<std::string>{"revealed"})) << "location10's OnLevelComplete ran";
+    EXPECT_EQ(state->m_bonuses, (std::vector<std::string>{"location10"})) << "location10's OnLevelComplete ran";
+}
+
+TEST_F(LevelMapEffectTest, EachFifthLocationRevealsItsGroupsBuildingAndCallsItsOwnScript)
+{
+    struct Row
+    {
+        int32_t location;
+        int index;
+        bool cloud; // there are two clouds for three buildings
+    };
+    for (const Row row : {Row{5, 0, true}, Row{10, 1, true}, Row{15, 2, false}})
+    {
+        SCOPED_TRACE(row.location);
+        state->m_bonuses.clear();
+        state->m_nNewLocation = row.location;
+        effect->Reset();
+        ASSERT_EQ(effect->GetIndex(), row.index);
+        effect->Activate();
+        kit.Step();
+        EXPECT_EQ(effect->GetStage(), 2);
+        EXPECT_TRUE(BuildingVisible(row.index));
+        if (row.cloud)
+        {
+            EXPECT_TRUE(effect->FindByPath("clouds_out/clouds" + std::to_string(row.index + 1))->IsVisible());
+        }
+        kit.StepFrames(3);
+        ASSERT_EQ(effect->GetStage(), 4);
+        kit.Click(512, 384);
+        kit.StepFrames(3);
+        EXPECT_EQ(effect->GetStage(), cLevelMapEffect::kIdle) << "a click ends the box's ten seconds at once";
+        EXPECT_EQ(state->m_bonuses, std::vector<std::string>{"location" + std::to_string(row.location)});
+        EXPECT_FALSE(effect->IsActive());
+    }
 }
 
 } // namespace

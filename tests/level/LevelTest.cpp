@@ -15,6 +15,7 @@
 #include "game/progress/cGameState.h"
 #include "game/progress/cResearchButtons.h"
 #include "tests/level/FieldTestSupport.h"
+#include "tests/support/TestStreams.h"
 #include "tools/soundwriter/SoundWriter.h"
 
 #include <gtest/gtest.h>
@@ -598,6 +599,30 @@ TEST_F(LevelTest, AnOlderLevelGoingLeavesTheNewerOnesPointersAndFunctions)
     EXPECT_EQ(kept, "yes");
     panel->menu->FireEvent("on_map");
     EXPECT_EQ(cLevel::GetFinished(), second);
+}
+
+TEST_F(LevelTest, LevelFunctionsReachTheNewestLevelFromAnEarlierScriptAndNothingOnceNoLevelIsCurrent)
+{
+    cLevel* first = MakeLevel();
+    cScriptInterface* quest = cScriptServer::GetInstance()->CreateInterface("quest");
+    ASSERT_TRUE(quest->RunChunk(StreamOf("set_loc_var('who', 'first')")));
+    cLevel* second = MakeLevel();
+    ASSERT_TRUE(quest->RunChunk(StreamOf("set_loc_var('who', 'second')")));
+    std::string firstWho, secondWho;
+    first->GetLocationVars().GetText("who", firstWho);
+    second->GetLocationVars().GetText("who", secondWho);
+    EXPECT_EQ(firstWho, "first");
+    EXPECT_EQ(secondWho, "second") << "the state made under the first level reaches the second one's handler";
+
+    delete second;
+    ASSERT_EQ(cLevel::GetCurrent(), nullptr);
+    g_probes.clear();
+    ASSERT_TRUE(quest->RunChunk(StreamOf("set_loc_var('who', 'late') "
+                                         "local who = get_loc_var('who') probe(tostring(who))")));
+    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"nil"}) << "no level: nothing runs, nothing is returned";
+    first->GetLocationVars().GetText("who", firstWho);
+    EXPECT_EQ(firstWho, "first");
+    cScriptServer::DestroyInterface(quest);
 }
 
 TEST_F(LevelTest, AClosedLevelIsDeletedAfterTheFrameWalkAndAClosedLastLevelWhenTheNextIsMade)

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 using ::testing::Contains;
@@ -20,26 +17,13 @@ protected:
     void SetUp() override
     {
         QuestTest::SetUp();
-        std::ifstream file(std::string(FM_SOURCE_DIR) + "/content/data/scripts/first_steps.lua");
-        std::stringstream text;
-        text << file.rdbuf();
-        ASSERT_FALSE(text.str().empty());
-        WriteQuest("first_steps", text.str());
+        WriteContentQuest("first_steps");
         Open();
         hotels = new cMarkedProbe("button_0", &manager->GetRoot());
         hotels->SetProperty("marker", "hotels_page");
     }
-    void Answer(const std::string& function)
-    {
-        const cScriptHandle quest("first_steps");
-        ASSERT_TRUE(quest && quest->GetInterface());
-        quest->GetInterface()->CallFunction(function);
-    }
-    bool Shows(const std::string& form) const
-    {
-        cGameForm* found = quests->GetDialogForm(form);
-        return found && found->IsVisible();
-    }
+    void Answer(const std::string& function) { CallInQuest("first_steps", function); }
+    bool Shows(const std::string& form) const { return ShowsDialog(form); }
 
     cMarkedProbe* hotels = nullptr;
 };

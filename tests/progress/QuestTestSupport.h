@@ -18,7 +18,9 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStreams.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,27 @@ protected:
 
     void Write(const std::string& relative, const std::string& text) { folder.Write("data/" + relative, text); }
     void WriteQuest(const std::string& name, const std::string& lua) { Write("scripts/" + name + ".lua", lua); }
+    // The game's own script of that name (content/data/scripts), written as a quest of the test's folder.
+    void WriteContentQuest(const std::string& name)
+    {
+        std::ifstream file(std::string(FM_SOURCE_DIR) + "/content/data/scripts/" + name + ".lua");
+        std::stringstream text;
+        text << file.rdbuf();
+        ASSERT_FALSE(text.str().empty()) << name;
+        WriteQuest(name, text.str());
+    }
+    // Calls the global in the running quest, as a dialog's answer does.
+    void CallInQuest(const std::string& quest, const std::string& function)
+    {
+        const cScriptHandle script(quest);
+        ASSERT_TRUE(script && script->GetInterface()) << quest;
+        script->GetInterface()->CallFunction(function);
+    }
+    bool ShowsDialog(const std::string& form) const
+    {
+        cGameForm* found = quests->GetDialogForm(form);
+        return found && found->IsVisible();
+    }
     void Open() { cResourceManager::GetInstance()->AddResourceFile((folder.Path() / "data").string()); }
     // Runs Lua in a script state of the test's own (the main script's part in the game).
     void RunAsGame(const std::string& lua)

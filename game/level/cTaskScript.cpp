@@ -1,0 +1,210 @@
+#include "game/level/cTaskScript.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/script/cScriptObjectRegistry.h"
+#include "engine/core/script/cScriptServer.h"
+#include "engine/core/script/cScriptStack.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/text/cTextManager.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/level/cLevel.h"
+#include "game/level/cResourcePanel.h"
+#include "game/level/cWorkCar.h"
+#include "game/progress/Counters.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+
+namespace {
+
+using tTaskFunction = void (cTaskScript::*)(cScriptStack*);
+
+std::string LocationKey(int32_t number)
+{
+    return "location" + std::to_string(number);
+}
+
+} // namespace
+
+cTaskScript::cTaskScript()
+{
+    RegisterTaskFunctions(true);
+}
+
+cTaskScript::~cTaskScript()
+{
+    if (!cScriptServer::IsCreated())
+        return;
+    RegisterTaskFunctions(false);
+    cScriptServer* server = cScriptServer::GetInstance();
+    for (const auto& entry : m_handlers)
+        server->RegisterFunction(entry.first, cFunctorRef());
+}
+
+void cTaskScript::RegisterTaskFunctions(bool on)
+{
+    struct sFunction
+    {
+        const char* name;
+        tTaskFunction handler;
+    };
+    static constexpr sFunction kFunctions[] = {
+        {"add_param", &cTaskScript::OnAddParam},
+        {"get_param", &cTaskScript::OnGetParam},
+        {"get_text", &cTaskScript::OnGetText},
+        {"set_level_complete", &cTaskScript::OnSetLevelComplete},
+        {"load_level", &cTaskScript::OnLoadLevel},
+        {"add_people", &cTaskScript::OnAddPeople},
+        {"set_var", &cTaskScript::OnSetVar},
+        {"add_building", &cTaskScript::OnAddBuilding},
+        {"worker_speed", &cTaskScript::OnWorkerSpeed},
+    };
+    cScriptServer* server = cScriptServer::GetInstance();
+    for (const sFunction& function : kFunctions)
+        server->RegisterFunction(function.name, on ? MakeFunctor(this, function.handler) : cFunctorRef());
+}
+
+// --- the level's functions
+
+void cTaskScript::RegisterFunction(const std::string& name, const cFunctorRef& handler)
+{
+    cScriptServer::GetInstance()->RegisterFunction(name, MakeFunctor(this, &cTaskScript::Dispatch));
+    if (handler)
+        m_handlers[name] = handler;
+    else
+        m_handlers.erase(name);
+}
+
+void cTaskScript::Dispatch(cScriptStack* stack)
+{
+    if (!cLevel::GetCurrent())
+        return;
+    const auto it = m_handlers.find(stack->GetName());
+    if (it == m_handlers.end())
+        return;
+    // The copy keeps the handler alive should the call replace it (a script loading the next level).
+    const cFunctorRef handler = it->second;
+    InvokeFunctor(handler, reinterpret_cast<uintptr_t>(stack));
+}
+
+// --- task functions
+
+cResourcePanel* cTaskScript::FindResourcePanel()
+{
+    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+}
+
+void cTaskScript::OnAddParam(cScriptStack* stack)
+{
+    const std::string parameter = stack->StringAt(1);
+    const int32_t amount = stack->IntAt(2);
+    cResourcePanelPart& panel = GetGamePanelService().GetResources();
+    if (parameter == "money")
+        return panel.AddMoney(amount, false);
+    if (parameter == "tourists")
+    {
+        if (cResourcePanel* resources = FindResourcePanel())
+            resources->AddCapacity(amount);
+        return;
+    }
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    if (parameter == "workers")
+    {
+        state->m_nWorkers = SaturatingAdd(state->m_nWorkers, amount);
+        panel.SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
+        panel.MarkResourcesChanged();
+    }
+    else if (parameter == "materials")
+    {
+        state->m_nMaterials = SaturatingAdd(state->m_nMaterials, amount);
+        panel.SetMaterials(state->m_nMaterials);
+        panel.MarkResourcesChanged();
+    }
+    else if (parameter == "wealth")
+        state->m_nWealth = SaturatingAdd(state->m_nWealth, amount);
+}
+
+void cTaskScript::OnGetParam(cScriptStack* stack)
+{
+    const std::string parameter = stack->StringAt(1);
+    const cGameState* state = cGameState::GetCurrent();
+    const cResourcePanel* resources = FindResourcePanel();
+    int32_t value = 0;
+    if (state && parameter == "money")
+        value = state->m_nMoney;
+    else if (state && parameter == "workers")
+        value = state->m_nWorkers;
+    else if (state && parameter == "materials")
+        value = state->m_nMaterials;
+    else if (state && parameter == "wealth")
+        value = state->m_nWealth;
+    else if (resources && parameter == "income")
+        value = resources->GetIncome();
+    else if (resources && parameter == "cur_tourist")
+        value = resources->GetTourists();
+    stack->PushInt(value);
+}
+
+void cTaskScript::OnGetText(cScriptStack* stack)
+{
+    stack->PushString(ToUtf8(cTextManager::GetInstance()->GetText(stack->StringAt(1))));
+}
+
+void cTaskScript::OnSetLevelComplete(cScriptStack* stack)
+{
+    if (cGameState* state = cGameState::GetCurrent())
+        state->m_locations[LocationKey(stack->IntAt(1))].result = 1;
+}
+
+void cTaskScript::OnLoadLevel(cScriptStack* stack)
+{
+    const std::string location = stack->StringAt(1);
+    if (!m_levelLoader)
+    {
+        LOG_WARNING("load_level(\"%s\"): the game cannot make levels here; nothing is loaded", location.c_str());
+        return;
+    }
+    m_levelLoader(location);
+}
+
+void cTaskScript::OnAddPeople(cScriptStack* stack)
+{
+    const int32_t count = stack->IntAt(1);
+    if (cGameState* state = cGameState::GetCurrent())
+        state->m_nPeople = std::max(0, SaturatingAdd(state->m_nPeople, count));
+    if (cResourcePanel* resources = FindResourcePanel())
+        resources->AddCapacity(count);
+}
+
+// Scripts hold buildings by their registry handles; a stale or forged handle finds nothing (logged there).
+void cTaskScript::OnSetVar(cScriptStack* stack)
+{
+    cGameObject* target = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(stack->IntAt(1));
+    const std::string property = stack->StringAt(2);
+    if (target && stack->GetCount() >= 4)
+    {
+        const std::string path = stack->StringAt(4);
+        target = target->FindByPath(path);
+        if (!target)
+            LOG_WARNING("set_var: the object has no child \"%s\"; \"%s\" is not set", path.c_str(), property.c_str());
+    }
+    if (target)
+        target->SetProperty(property, stack->StringAt(3));
+}
+
+void cTaskScript::OnAddBuilding(cScriptStack* stack)
+{
+    cBuildingLibrary::GetInstance()->PreloadModel(stack->StringAt(1));
+}
+
+// The cars made from now on drive at the speed; cars already made keep theirs.
+void cTaskScript::OnWorkerSpeed(cScriptStack* stack)
+{
+    float speed = cWorkCar::GetWorkCarSpeed();
+    stack->GetFloat(1, speed);
+    cWorkCar::SetWorkCarSpeed(speed);
+}

@@ -1,0 +1,57 @@
+#include "engine/scene/cSceneManager.h"
+#include "game/flow/cGame.h"
+#include "game/flow/panels/cGlobalPanel.h"
+#include "game/level/cLevel.h"
+#include "game/progress/cGameState.h"
+#include "tests/gamekit/cGameLogicKit.h"
+#include "tests/scene/NeighbourFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The game's frame runs the quests beside a level only while the level works: not while it fades in or out, nor
+// while it is hidden. (A closed level asks for its own deletion, which this unattached one must not.)
+TEST(GameQuestGateTest, QuestsRunBesideALevelOnlyInItsWorkingState)
+{
+    cGameLogicKit kit;
+    kit.Start();
+    cRecordingQuests quests;
+    GetSceneManager()->SetQuests(&quests);
+    cGameState state;
+    state.MakeCurrent();
+    testing::internal::CaptureStderr(); // the panel and the level have no content here
+    new cGlobalPanel(&GetSceneManager()->GetRoot());
+    kit.Step();
+    cGame game;
+    const auto runsQuests = [&] {
+        quests.calls.clear();
+        game.Update(0.5f);
+        return quests.calls == std::vector<std::string>{"update 0.500000"};
+    };
+    EXPECT_TRUE(runsQuests()) << "no level: the quests run";
+
+    // Not attached, so only the test moves its state.
+    auto* level = new cLevel("location9", cLocationDesc::ForLocation("location9"));
+    testing::internal::GetCapturedStderr();
+    struct Row
+    {
+        uint32_t state;
+        bool runs;
+    };
+    for (const Row row : {Row{cGameForm::STATE_HIDDEN, false}, Row{cGameForm::STATE_APPEAR, false},
+                          Row{cGameForm::STATE_WORKING, true}, Row{cGameForm::STATE_DISAPPEAR, false}})
+    {
+        SCOPED_TRACE(row.state);
+        level->SelectState(row.state);
+        EXPECT_EQ(runsQuests(), row.runs);
+    }
+    delete level;
+    EXPECT_TRUE(runsQuests()) << "the level has gone";
+    GetSceneManager()->SetQuests(nullptr);
+}
+
+} // namespace

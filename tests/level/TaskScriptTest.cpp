@@ -1,0 +1,257 @@
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/script/cScriptInterface.h"
+#include "engine/core/script/cScriptObjectRegistry.h"
+#include "engine/core/script/cScriptServer.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/panel/SilentPanelParts.h"
+#include "game/level/cResourcePanel.h"
+#include "game/level/cTaskScript.h"
+#include "game/level/cWorkCar.h"
+#include "game/progress/cGameState.h"
+#include "tests/gamekit/cGameLogicKit.h"
+#include "tests/support/ScriptRecords.h"
+#include "tests/support/TestStreams.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// The control panel as the task functions see it: only its real resources panel.
+class cResourcesPanel : public cSilentGamePanel
+{
+public:
+    explicit cResourcesPanel(cGameObject& owner) : resources(owner) {}
+    cResourcePanelPart& GetResources() override { return resources; }
+
+    cResourcePanel resources;
+};
+
+// A level's function as the dispatcher holds it: counts its calls and answers 7.
+int g_levelProbeCalls = 0;
+void OnLevelProbe(cScriptStack* stack)
+{
+    ++g_levelProbeCalls;
+    stack->PushInt(7);
+}
+
+// The task functions from a real Lua state, with no level made: a script speaks through "record"(text).
+class TaskScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit.WriteData("texts.xml", R"(<root><group><list name="texts"><group name="common">
+            <group name="default"><group name="default"><phrase name="building0" text="A café on the peak ✓"/>
+            </group></group></group></list></group></root>)");
+        kit.WriteScene("chalet", "<chalet><object name=\"roof\"/></chalet>");
+        kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
+        kit.Start();
+        ScriptRecords().clear();
+        state.MakeCurrent();
+        owner = new cGameObject("game_panel", &GetSceneManager()->GetRoot());
+        // The worker and material counters of the panel's top bar.
+        new cGameObject("worker", new cGameObject("worker_icon", new cGameObject("back_5", owner)));
+        new cGameObject("material", new cGameObject("material_icon", new cGameObject("back_4", owner)));
+        panel = std::make_unique<cResourcesPanel>(*owner);
+        SetGamePanelService(panel.get());
+        cScriptServer::GetInstance()->RegisterFunction("record", MakeFunctor(&RecordScriptText));
+        cTaskScript::GetInstance();
+        script = cScriptServer::GetInstance()->CreateInterface("quest");
+    }
+    void TearDown() override
+    {
+        cScriptServer::DestroyInterface(script);
+        SetGamePanelService(nullptr);
+    }
+
+    void Run(const std::string& lua) { ASSERT_TRUE(script->RunChunk(StreamOf(lua))) << lua; }
+    cResourcePanel& Resources() { return panel->resources; }
+
+    cGameLogicKit kit;
+    cGameState state;
+    cGameObject* owner = nullptr;
+    std::unique_ptr<cResourcesPanel> panel;
+    cScriptInterface* script = nullptr;
+};
+
+TEST_F(TaskScriptTest, AddParamChangesEachResourceAndTheUnknownOnesNothing)
+{
+    struct Row
+    {
+        const char* call;
+        int32_t money, workers, materials, wealth, capacity;
+        bool changed; // the open page refreshes
+    };
+    // From money 100, workers 5 (1 busy), materials 10, wealth 0, capacity 2.
+    const Row rows[] = {
+        {"add_param('money', 50)", 150, 5, 10, 0, 2, true},
+        {"add_param('money', -130)", -30, 5, 10, 0, 2, true},
+        {"add_param('money', 2147483647)", INT_MAX, 5, 10, 0, 2, true}, // stops at the limit
+        {"add_param('workers', -3)", 100, 2, 10, 0, 2, true},
+        {"add_param('materials', 7)", 100, 5, 17, 0, 2, true},
+        {"add_param('wealth', -20)", 100, 5, 10, -20, 2, false},
+        {"add_param('tourists', 4)", 100, 5, 10, 0, 6, false},
+        {"add_param('tourists', -9)", 100, 5, 10, 0, 0, false}, // capacity never below 0
+        {"add_param('gold', 99)", 100, 5, 10, 0, 2, false},
+        {"add_param('money')", 100, 5, 10, 0, 2, true}, // a missing amount is 0
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.call);
+        state.m_nMoney = 100;
+        state.m_nWorkers = 5;
+        state.m_nBusyWorkers = 1;
+        state.m_nMaterials = 10;
+        state.m_nWealth = 0;
+        Resources().SetCapacity(2);
+        Resources().ClearResourcesChanged();
+        Run(row.call);
+        EXPECT_EQ(state.m_nMoney, row.money);
+        EXPECT_EQ(state.m_nWorkers, row.workers);
+        EXPECT_EQ(state.m_nBusyWorkers, 1);
+        EXPECT_EQ(state.m_nMaterials, row.materials);
+        EXPECT_EQ(state.m_nWealth, row.wealth);
+        EXPECT_EQ(Resources().GetCapacity(), row.capacity);
+        EXPECT_EQ(Resources().IsResourcesChanged(), row.changed);
+    }
+}
+
+TEST_F(TaskScriptTest, AddParamShowsTheNewWorkersAndMaterialsOnThePanel)
+{
+    state.m_nWorkers = 5;
+    state.m_nBusyWorkers = 1;
+    state.m_nMaterials = 10;
+    Run("add_param('workers', -3) add_param('materials', 7)");
+    EXPECT_EQ(owner->FindByPath("back_5/worker_icon/worker")->GetPropertyString("text"), "1/2") << "free of total";
+    EXPECT_EQ(owner->FindByPath("back_4/material_icon/material")->GetPropertyString("text"), "17");
+    EXPECT_EQ(Resources().GetCars().size(), 2u) << "one work car per worker";
+}
+
+TEST_F(TaskScriptTest, GetParamReadsTheGameStateAndTheResourcesPanel)
+{
+    state.m_nMoney = 1200;
+    state.m_nWorkers = 4;
+    state.m_nMaterials = 35;
+    state.m_nWealth = -7;
+    Resources().SetIncome(80);
+    Resources().AddArrivals(3);
+    Run("for _, name in ipairs({'money', 'workers', 'materials', 'wealth', 'income', 'cur_tourist', 'gold', ''}) do "
+        "record(name .. '=' .. tostring(get_param(name))) end");
+    EXPECT_EQ(ScriptRecords(), (std::vector<std::string>{"money=1200", "workers=4", "materials=35", "wealth=-7",
+                                                         "income=80", "cur_tourist=3", "gold=0", "=0"}));
+}
+
+TEST_F(TaskScriptTest, GetTextGivesTheLocalizedTextAsUtf8AndAnUnknownIdAsEmpty)
+{
+    ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+    Run("record(get_text('building0')) record('[' .. get_text('building9') .. ']')");
+    EXPECT_EQ(ScriptRecords(), (std::vector<std::string>{"A café on the peak ✓", "[]"}));
+}
+
+TEST_F(TaskScriptTest, SetLevelCompleteMarksTheLocationPassedWhateverItsResultWas)
+{
+    state.m_locations["location7"].result = 4; // gold
+    Run("set_level_complete(7) set_level_complete(12)");
+    EXPECT_EQ(state.m_locations["location7"].result, 1) << "a gold result is lowered to passed";
+    EXPECT_EQ(state.m_locations["location12"].result, 1) << "an absent record is entered";
+}
+
+TEST_F(TaskScriptTest, AddPeopleChangesThePeopleAndTheCapacityNeitherBelowZero)
+{
+    state.m_nPeople = 30;
+    Resources().SetCapacity(50);
+    Run("add_people(-100)");
+    EXPECT_EQ(state.m_nPeople, 0);
+    EXPECT_EQ(Resources().GetCapacity(), 0);
+    Run("add_people(6)");
+    EXPECT_EQ(state.m_nPeople, 6);
+    EXPECT_EQ(Resources().GetCapacity(), 6);
+}
+
+TEST_F(TaskScriptTest, SetVarSetsAPropertyOfTheBuildingOrItsChildThroughTheHandle)
+{
+    auto* building = new cBuilding("chalet", &GetSceneManager()->GetRoot());
+    auto* sign = new cGameObject("sign", new cGameObject("roof_part", building));
+    const int32_t handle = cScriptObjectRegistry::GetInstance()->Register(building);
+    const std::string h = std::to_string(handle);
+    Run("set_var(" + h + ", 'min_cost', '250') set_var(" + h + ", 'marker', 'north', 'roof_part/sign')");
+    EXPECT_EQ(building->GetPropertyString("min_cost"), "250");
+    EXPECT_EQ(sign->GetPropertyString("marker"), "north");
+    EXPECT_EQ(building->GetPropertyString("marker"), "") << "the path's object took it, not the building";
+
+    struct Row
+    {
+        std::string call;
+        const char* logged;
+    };
+    const Row refused[] = {
+        {"set_var(" + h + ", 'marker', 'south', 'roof_part/chimney')", "has no child \"roof_part/chimney\""},
+        {"set_var(987654, 'marker', 'south')", "Script object 987654 is unknown"},
+        {"set_var(0, 'marker', 'south')", ""},
+    };
+    for (const Row& row : refused)
+    {
+        SCOPED_TRACE(row.call);
+        CaptureStderr();
+        Run(row.call);
+        EXPECT_NE(GetCapturedStderr().find(row.logged), std::string::npos);
+        EXPECT_EQ(sign->GetPropertyString("marker"), "north");
+        EXPECT_EQ(building->GetPropertyString("marker"), "");
+    }
+    delete building;
+    CaptureStderr();
+    Run("set_var(" + h + ", 'min_cost', '1')"); // under ASan a write to the freed building would fail here
+    EXPECT_NE(GetCapturedStderr().find("unknown or gone"), std::string::npos);
+}
+
+TEST_F(TaskScriptTest, LoadLevelGoesToTheGamesLoaderAndWithoutOneOnlyLogs)
+{
+    CaptureStderr();
+    Run("load_level('location3')");
+    EXPECT_NE(GetCapturedStderr().find("load_level(\"location3\")"), std::string::npos);
+    std::vector<std::string> loaded;
+    cTaskScript::GetInstance()->SetLevelLoader([&loaded](const std::string& name) { loaded.push_back(name); });
+    Run("load_level('location3') load_level('location4')");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"location3", "location4"}));
+    cTaskScript::GetInstance()->SetLevelLoader(nullptr);
+}
+
+TEST_F(TaskScriptTest, AddBuildingPreloadsTheTypesModelAndWorkerSpeedSetsTheNextCarsSpeed)
+{
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    ASSERT_EQ(library->FindModel("chalet"), nullptr);
+    Run("add_building('chalet') add_building('no_such_type') worker_speed(150)");
+    EXPECT_NE(library->FindModel("chalet"), nullptr);
+    EXPECT_EQ(library->FindModel("no_such_type"), nullptr);
+    EXPECT_FLOAT_EQ(cWorkCar::GetWorkCarSpeed(), 150.0f) << "no level is needed";
+    cWorkCar::SetWorkCarSpeed(100.0f);
+}
+
+TEST_F(TaskScriptTest, ALevelFunctionReachesNothingWhileNoLevelIsCurrent)
+{
+    g_levelProbeCalls = 0;
+    cTaskScript::GetInstance()->RegisterFunction("level_probe", MakeFunctor(&OnLevelProbe));
+    // A state made after the registration has the global; with no level it does nothing and returns nothing.
+    cScriptInterface* later = cScriptServer::GetInstance()->CreateInterface("later");
+    ASSERT_TRUE(later->RunChunk(StreamOf("local answer = level_probe() record(tostring(answer))")));
+    cScriptServer::DestroyInterface(later);
+    EXPECT_EQ(g_levelProbeCalls, 0);
+    EXPECT_EQ(ScriptRecords(), std::vector<std::string>{"nil"});
+    EXPECT_TRUE(cTaskScript::GetInstance()->HasHandler("level_probe"));
+    cTaskScript::GetInstance()->RegisterFunction("level_probe", cFunctorRef());
+    EXPECT_FALSE(cTaskScript::GetInstance()->HasHandler("level_probe"));
+}
+
+} // namespace
