@@ -9,6 +9,7 @@
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/links/cExternalLinks.h"
 #include "game/flow/map/cLevelMap.h"
+#include "game/flow/map/cLevelMapEffect.h"
 #include "game/flow/map/cLevelResults.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
@@ -241,8 +242,28 @@ void cStartScreen::ShowSampleGoals()
     m_pGoals->SetProgress(250, "money");
 }
 
+// Without a player the map has nothing to reveal: a game state of its own has just passed the first group of
+// locations, so the map shows the building that group earned.
+void cStartScreen::ShowSampleReveal()
+{
+    if (!cGameState::GetCurrent())
+    {
+        m_pPreviewState = std::make_unique<cGameState>();
+        m_pPreviewState->MakeCurrent();
+        for (int location = 1; location <= cLevelMap::kGroup; ++location)
+            m_pPreviewState->m_locations["location" + std::to_string(location)].result = 4;
+        m_pPreviewState->m_nNewLocation = cLevelMap::kGroup;
+    }
+    m_pLevelMap->Show();
+}
+
 bool cStartScreen::ShowPreviewWindow()
 {
+    if (m_previewPanel == cLevelMapEffect::kName && m_pLevelMap)
+    {
+        ShowSampleReveal();
+        return true;
+    }
     if (m_previewPanel == "goals" && m_pGamePanel && m_pGoals)
     {
         m_pGamePanel->Show();

@@ -74,6 +74,7 @@ private:
     // The test hook's windows that show over a panel: the goals window and the award window.
     bool ShowPreviewWindow();
     void ShowSampleGoals();
+    void ShowSampleReveal();
     void BuildResearchLab();
     void BuildResearchScene();
     void BuildMainMenu();
