@@ -3,6 +3,7 @@
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/level/cLevel.h"
 #include "game/progress/cGameState.h"
+#include "tests/core/script/ScriptTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tests/scene/NeighbourFakes.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // The game's frame runs the quests beside a level only while the level works: not while it fades in or out, nor
 // while it is hidden. (A closed level asks for its own deletion, which this unattached one must not.)
-TEST(GameQuestGateTest, QuestsRunBesideALevelOnlyInItsWorkingState)
+TEST(GameLevelWiringTest, QuestsRunBesideALevelOnlyInItsWorkingState)
 {
     cGameLogicKit kit;
     kit.Start();
@@ -52,6 +53,31 @@ TEST(GameQuestGateTest, QuestsRunBesideALevelOnlyInItsWorkingState)
     delete level;
     EXPECT_TRUE(runsQuests()) << "the level has gone";
     GetSceneManager()->SetQuests(nullptr);
+}
+
+// "load_level" from a script: the current level hides and the named location's level is made as the game makes
+// one from the map, shown once the scene has attached it.
+TEST(GameLevelWiringTest, LoadLevelHidesTheCurrentLevelAndStartsTheNamedOne)
+{
+    cGameLogicKit kit;
+    kit.Start();
+    cGameState state;
+    state.MakeCurrent();
+    cGame game;
+    ScopedScript script;
+    testing::internal::CaptureStderr(); // the locations have no content here
+    script.Run("load_level('location8')");
+    cLevel* first = cLevel::GetCurrent();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "location8");
+    kit.Step();
+    EXPECT_NE(first->GetState(), cGameForm::STATE_HIDDEN) << "shown once attached";
+
+    script.Run("load_level('location9')");
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(cLevel::GetCurrent(), nullptr);
+    EXPECT_EQ(cLevel::GetCurrent()->GetName(), "location9");
+    EXPECT_EQ(first->GetState(), cGameForm::STATE_DISAPPEAR) << "the level that was current hides";
 }
 
 } // namespace
