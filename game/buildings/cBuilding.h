@@ -168,6 +168,8 @@ public:
 protected:
     // Calls the level script's global with the building's handle.
     void CallScript(const char* function);
+    // The level sound that plays while the workers of the next process work.
+    void SetProcessSound(const std::string& sound) { m_processSound = sound; }
 
 private:
     void ShowChild(const char* path, bool show);

@@ -24,12 +24,19 @@ public:
     virtual void RemoveFromWorkersQueue(cBuilding* building) = 0;
     // 0.75 once the research "str_3" is unlocked, else 1.0.
     virtual float GetBuildTimeFactor() const = 0;
+    // The same for repairs ("str_1") and upgrades ("str_2").
+    virtual float GetRepairTimeFactor() const { return 1.0f; }
+    virtual float GetUpgradeTimeFactor() const { return 1.0f; }
     // Frees the building's cells and drops it from the level's lists (the demolition has ended).
     virtual void RemoveBuilding(cBuilding* building) = 0;
     // The building is being destroyed: the level keeps no pointer to it.
     virtual void ForgetBuilding(cBuilding* building) = 0;
     // The level has ended: its buildings stand still.
     virtual bool IsLevelEnded() const = 0;
+    // The level is neither complete nor left for the map: buildings earn and show their repair costs.
+    virtual bool IsLevelRunning() const { return !IsLevelEnded(); }
+    // The level script locked sale and demolition ("allow_demolish").
+    virtual bool IsDemolishLocked() const { return false; }
     // The level's script, which hears the buildings' callbacks; null calls nothing.
     virtual cScriptInterface* GetScript() const = 0;
 };

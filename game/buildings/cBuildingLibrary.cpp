@@ -10,6 +10,7 @@
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cGroundPlot.h"
 #include "game/buildings/cGameStateResearch.h"
+#include "game/buildings/kinds/BuildingKinds.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ cBuildingLibrary::cBuildingLibrary() : m_pResearch(&g_gameStateResearch)
     m_repairingBars.Assign("repairing_bars");
     m_sellBars.Assign("sell_bars");
     m_noRoad.Assign("no_road");
+    RegisterBuildingKinds(m_creators);
     LoadConfig();
 }
 

@@ -111,10 +111,14 @@ public:
     void AddToWorkersQueue(cBuilding* building) override;
     void RemoveFromWorkersQueue(cBuilding* building) override;
     float GetBuildTimeFactor() const override { return m_buildTimeFactor; }
+    float GetRepairTimeFactor() const override { return m_repairTimeFactor; }
+    float GetUpgradeTimeFactor() const override { return m_upgradeTimeFactor; }
     // The building leaves the grid, the waiting list and the fall queue; called when its demolition ends.
     void RemoveBuilding(cBuilding* building) override;
     void ForgetBuilding(cBuilding* building) override;
     bool IsLevelEnded() const override;
+    bool IsLevelRunning() const override { return !m_completed && !IsLevelEnded(); }
+    bool IsDemolishLocked() const override { return m_demolishLocked; }
     // The script interface of the level script, or null when it did not load.
     cScriptInterface* GetScript() const override;
 

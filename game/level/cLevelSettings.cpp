@@ -5,6 +5,7 @@
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
@@ -22,6 +23,14 @@ cScenarioBuilding Snapshot(cBuilding& building)
     // A repair or upgrade runs inside WORKING and shows only as its bar.
     snapshot.processRunning = !snapshot.working || building.GetProgress() != nullptr;
     snapshot.canBePutOnSale = building.CanBePutOnSale();
+    snapshot.awaitingRepair = building.IsBroken();
+    if (const auto* unstable = dynamic_cast<const cUnstableBuilding*>(&building))
+    {
+        snapshot.breakDue = unstable->IsBreakDue();
+        snapshot.countsAsWorking = unstable->CountsAsWorking();
+        snapshot.income = unstable->GetIncome();
+        snapshot.breakTimer = unstable->GetBreakTimer();
+    }
     return snapshot;
 }
 
@@ -163,11 +172,38 @@ std::optional<cScenarioBuilding> cLevelSettings::FindBuildingAt(int cell) const
     return Snapshot(*building);
 }
 
+template <class tBuilding>
+std::vector<cScenarioBuilding> cLevelSettings::SnapshotsOf(const std::vector<tBuilding*>& buildings) const
+{
+    std::vector<cScenarioBuilding> snapshots;
+    for (tBuilding* building : buildings)
+        if (building->GetLevel() == &m_level)
+            snapshots.push_back(Snapshot(*building));
+    return snapshots;
+}
+
+std::vector<cScenarioBuilding> cLevelSettings::GetUnstableBuildings() const
+{
+    return SnapshotsOf(cUnstableBuilding::Instances());
+}
+
+std::vector<cScenarioBuilding> cLevelSettings::GetHotels() const
+{
+    return SnapshotsOf(cHotelBuilding::Instances());
+}
+
 bool cLevelSettings::BreakBuilding(int32_t handle)
 {
-    if (FindLiveBuilding(handle))
-        LOG_INFO("Building %d cannot break down: only unstable buildings do", handle);
-    return false;
+    cBuilding* building = FindLiveBuilding(handle);
+    auto* unstable = dynamic_cast<cUnstableBuilding*>(building);
+    if (!unstable)
+    {
+        if (building)
+            LOG_INFO("Building %d cannot break down: only unstable buildings do", handle);
+        return false;
+    }
+    unstable->Break();
+    return true;
 }
 
 bool cLevelSettings::PutOnSale(int32_t handle, float seconds)

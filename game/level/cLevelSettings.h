@@ -38,16 +38,18 @@ public:
 
     // --- cScenarioLevel
     void DrownTourist() override;
-    // Unstable buildings and hotels come with their own building kinds; until then the level has none.
-    std::vector<cScenarioBuilding> GetUnstableBuildings() const override { return {}; }
-    std::vector<cScenarioBuilding> GetHotels() const override { return {}; }
+    // This level's buildings of the live-instance lists, in their order.
+    std::vector<cScenarioBuilding> GetUnstableBuildings() const override;
+    std::vector<cScenarioBuilding> GetHotels() const override;
     std::vector<cScenarioBuilding> GetBuildings() const override;
     std::optional<cScenarioBuilding> FindBuildingAt(int cell) const override;
-    // No plain building breaks down: false, with a log line, for every handle.
+    // Only unstable buildings break down: false, with a log line, for any other building.
     bool BreakBuilding(int32_t handle) override;
     bool PutOnSale(int32_t handle, float seconds) override;
 
 private:
+    template <class tBuilding>
+    std::vector<cScenarioBuilding> SnapshotsOf(const std::vector<tBuilding*>& buildings) const;
     cBuilding* FindLiveBuilding(int32_t handle) const;
     cBuilding* PlacedBuilding() const;
 

@@ -7,6 +7,7 @@
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cWalkerGround.h"
 #include "game/level/cWorkCar.h"
@@ -20,8 +21,9 @@ namespace {
 
 const char* const kTurnSound = "turn_complete";
 const char* const kIncome = "income";
-// The game panel's colour of the normal state (the third; the shortage's second comes with the shortage warning).
+// The game panel's colours of the income text: the normal state (the third) and the shortage warning (the second).
 constexpr int kNormalColour = 2;
+constexpr int kWarningColour = 1;
 // The popup's fonts for a gain and a loss.
 const char* const kGainFont = "39";
 const char* const kLossFont = "40";
@@ -193,6 +195,44 @@ void cResourcePanel::AddCapacity(int32_t count)
     m_capacity = std::max(0, SaturatingAdd(m_capacity, count));
 }
 
+void cResourcePanel::AddIncome(int32_t amount)
+{
+    m_income = SaturatingAdd(m_income, amount);
+}
+
+// --- the shortage warning
+
+namespace {
+
+bool IsShort(int64_t waiting)
+{
+    int64_t freePlaces = 0;
+    for (const cHotelBuilding* hotel : cHotelBuilding::Instances())
+        if (hotel->IsOwned())
+            freePlaces += hotel->GetFreePlaces();
+    if (freePlaces > waiting)
+        return true;
+    const std::vector<cUnstableBuilding*>& buildings = cUnstableBuilding::Instances();
+    return std::any_of(buildings.begin(), buildings.end(),
+                       [](const cUnstableBuilding* building) { return building->IsAwaitingRepair(); });
+}
+
+} // namespace
+
+void cResourcePanel::UpdateShortage()
+{
+    const bool shortage = IsShort(int64_t(m_capacity) - m_tourists);
+    if (shortage == m_bShortageShown)
+        return;
+    m_bShortageShown = shortage;
+    HideIndicators();
+    if (shortage)
+        Play(m_pMinus, "minus_show");
+    if (m_pIncomeText)
+        m_pIncomeText->GetNode().SetLocalColor(
+            GetGamePanelService().GetColour(shortage ? kWarningColour : kNormalColour));
+}
+
 void cResourcePanel::SetPairText(int32_t value)
 {
     SetTexts(m_pWaitingTexts, std::to_string(value));
@@ -323,6 +363,7 @@ void cResourcePanel::Reset()
     m_tourists = 0;
     m_capacity = 0;
     m_income = 0;
+    m_lastIncome = 0;
     SetIncomeText();
     SetMoneyText(0);
     SetWorkers(0, 0);
@@ -336,6 +377,8 @@ void cResourcePanel::Reset()
 
 void cResourcePanel::SyncFromGameState()
 {
+    m_bShortageShown = false;
+    m_lastIncome = 0;
     m_queuedArrivals = 0;
     const cGameState* state = cGameState::GetCurrent();
     if (!state)
@@ -370,6 +413,9 @@ void cResourcePanel::Update()
     const bool noMaterials = !state || state->m_nMaterials <= 0;
     for (cGameObject* sign : m_pNoMaterialSigns)
         SetVisible(sign, noMaterials);
+    if (m_lastIncome > 0 && m_lastIncome != m_income)
+        UpdateShortage();
+    m_lastIncome = m_income;
     UpdateIncomeCycle();
     UpdateMedals();
     SetTexts(m_pTouristTexts, std::to_string(m_tourists));

@@ -70,12 +70,17 @@ public:
     void SetWorkers(int32_t total, int32_t busy) override;
     bool SendCars(int32_t count, cBuilding* building) override;
     bool OnCarDone(cBuilding* building) override;
+    // Warns (the minus sign, the income in the warning colour) while the owned hotels have more free places than
+    // tourists wait for, or a building waits for its repair.
+    void UpdateShortage() override;
+    // Saturates at the 32-bit limits.
+    void AddIncome(int32_t amount) override;
 
     void SetMoneyText(int32_t money);
     // Tourists now in the resort (never below 0); a positive count also queues that many arrival animations.
-    void AddArrivals(int32_t count);
+    void AddArrivals(int32_t count) override;
     // The tourists the resort draws, never below 0.
-    void AddCapacity(int32_t count);
+    void AddCapacity(int32_t count) override;
     void SetCapacity(int32_t capacity) { m_capacity = capacity < 0 ? 0 : capacity; }
     // Both waiting texts: callers pass capacity minus tourists.
     void SetPairText(int32_t value);
@@ -104,6 +109,7 @@ public:
     int32_t GetTourists() const { return m_tourists; }
     int32_t GetCapacity() const { return m_capacity; }
     int32_t GetQueuedArrivals() const { return m_queuedArrivals; }
+    bool IsShortageShown() const { return m_bShortageShown; }
     ePopupState GetPopupState() const { return m_popupState; }
     const std::vector<cWorkCar*>& GetCars() const { return m_cars; }
     // A car going away takes itself off the panel's list.
@@ -142,11 +148,13 @@ private:
     cMedalTimes m_medalTimes;
     ePopupState m_popupState = POPUP_IDLE;
     int32_t m_income = 0;
+    int32_t m_lastIncome = 0;
     int32_t m_queuedArrivals = 0;
     int32_t m_tourists = 0;
     int32_t m_capacity = 0;
     bool m_bResourcesChanged = false;
     bool m_bIncomeHidden = false;
+    bool m_bShortageShown = false;
     // "income_progress" has an "income" animation or motion with a length to time the cycle.
     bool m_bIncomeTimed = false;
 };

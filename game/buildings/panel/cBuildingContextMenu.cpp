@@ -192,6 +192,14 @@ void cBuildingContextMenu::HideSubPages()
             button->SetVisible(false);
 }
 
+cGameObject* cBuildingContextMenu::GetInfoPage(const std::string& name) const
+{
+    for (size_t i = 0; i < std::size(kInfoPages); ++i)
+        if (name == kInfoPages[i])
+            return m_infoPages[i];
+    return nullptr;
+}
+
 void cBuildingContextMenu::HideInfoPages()
 {
     for (cGameObject* page : m_infoPages)

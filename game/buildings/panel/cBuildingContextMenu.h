@@ -34,6 +34,7 @@ public:
     void ClosePage() override;
     void HideSubPages() override;
     void HideInfoPages() override;
+    cGameObject* GetInfoPage(const std::string& name) const override;
     cCostPopup* GetPopup(ePopup popup) const override { return m_popups[popup]; }
     bool IsPagePicked() const override;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 class cBuilding;
+class cGameObject;
 class cCostPopup;
 class cPopupForm;
 
@@ -50,6 +51,8 @@ public:
     virtual void HideSubPages() = 0;
     // Hides "hotel_info", "rating_info", "income_info", "support_info" and "spec_info".
     virtual void HideInfoPages() = 0;
+    // One of those pages, or null while the menu has none of that name.
+    virtual cGameObject* GetInfoPage(const std::string& /*name*/) const { return nullptr; }
     // The menu's cost pop-up, or null while the menu has none.
     virtual cCostPopup* GetPopup(ePopup popup) const = 0;
     // Page 6 is shown and the pointer is over it (a click there is the menu's, not the field's).

@@ -41,4 +41,10 @@ public:
     virtual void MarkResourcesChanged() {}
     // Re-reads which supplies are short for the shortage signs.
     virtual void UpdateShortage() {}
+    // A working building's income of this frame (the level zeroes the sum when its frame starts).
+    virtual void AddIncome(int32_t /*amount*/) {}
+    // Tourists in the resort, never below 0; a positive count also queues that many arrival animations.
+    virtual void AddArrivals(int32_t /*count*/) {}
+    // The tourists the resort draws, never below 0.
+    virtual void AddCapacity(int32_t /*count*/) {}
 };

@@ -1,0 +1,55 @@
+#include "game/buildings/kinds/KindFigures.h"
+
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/text/TextUtils.h"
+#include "game/buildings/cBuildingHost.h"
+#include "game/buildings/cBuildingType.h"
+#include "game/buildings/panel/cBuildingContextMenuPart.h"
+
+#include <algorithm>
+#include <cmath>
+
+int32_t AttributeInt(const cBuildingType* type, const std::string& name, int32_t defaultValue)
+{
+    if (!type)
+        return defaultValue;
+    const auto it = type->m_attributes.find(name);
+    return it == type->m_attributes.end() ? defaultValue : TextToInt(it->second);
+}
+
+float AttributeFloat(const cBuildingType* type, const std::string& name, float defaultValue)
+{
+    if (!type)
+        return defaultValue;
+    const auto it = type->m_attributes.find(name);
+    return it == type->m_attributes.end() ? defaultValue : TextToFloat(it->second);
+}
+
+int32_t KindNumber(const std::string& name, const char* prefix, int32_t base)
+{
+    std::string number = name;
+    ReplaceAll(number, prefix, "");
+    return TextToInt(number) + base;
+}
+
+std::string FigureOf(int64_t current, int64_t full)
+{
+    if (current == full)
+        return std::to_string(current);
+    return std::to_string(current) + "/" + std::to_string(full);
+}
+
+int32_t ClampedIncome(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int32_t(std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX)));
+}
+
+void OpenSaleButtons(cBuildingContextMenuPart& menu)
+{
+    const bool open = !GetBuildingHost().IsDemolishLocked();
+    menu.SetButton("sell", open, open);
+    menu.SetButton("remove", open, open);
+    menu.OpenPage();
+}

@@ -1,0 +1,195 @@
+#include "game/buildings/kinds/cUnstableBuilding.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/forms/popups/cHintController.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/neighbours/cSoundService.h"
+#include "game/buildings/BuildingSelection.h"
+#include "game/buildings/cBuildingHost.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/buildings/kinds/KindFigures.h"
+#include "game/buildings/kinds/cRepairMarker.h"
+#include "game/buildings/panel/cResourcePanelPart.h"
+#include "game/buildings/popups/cCostPopup.h"
+#include "game/progress/Counters.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr const char* kRepairSign = "parent/repair";
+
+cResourcePanelPart& Resources()
+{
+    return GetGamePanelService().GetResources();
+}
+
+} // namespace
+
+std::vector<cUnstableBuilding*>& cUnstableBuilding::Instances()
+{
+    static std::vector<cUnstableBuilding*> instances;
+    return instances;
+}
+
+cUnstableBuilding::cUnstableBuilding(const std::string& typeName, cGameObject* parent) : cBuilding(typeName, parent)
+{
+    m_repairMaterials = AttributeInt(GetType(), "repair_mat", kDefaultRepairMaterials);
+    m_repairWorkers = AttributeInt(GetType(), "repair_wor", kDefaultRepairWorkers);
+    m_repairTime = AttributeFloat(GetType(), "repair_time", kDefaultRepairTime);
+    m_repairPopup = new cCostPopup(cCostPopup::REPAIR, "repair", GetSupportHints());
+    m_repairMarker = std::make_unique<cRepairMarker>(*this, *GetSupportHints(), *m_repairPopup);
+    std::vector<cUnstableBuilding*>& instances = Instances();
+    if (std::find(instances.begin(), instances.end(), this) == instances.end())
+        instances.push_back(this);
+}
+
+cUnstableBuilding::~cUnstableBuilding()
+{
+    std::vector<cUnstableBuilding*>& instances = Instances();
+    instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
+}
+
+void cUnstableBuilding::OnLoaded()
+{
+    PrepareTree();
+    cBuilding::OnLoaded();
+    cGameObject* sign = FindByPath(kRepairSign);
+    if (!sign)
+    {
+        LOG_INFO("Building missing repair: %s\n", GetName().c_str());
+        return;
+    }
+    sign->SetVisible(false);
+}
+
+// --- income and cell bonus
+
+int32_t cUnstableBuilding::GetIncome() const
+{
+    const int64_t income = GetType() ? GetType()->m_income : 0;
+    return ClampedIncome(double(income) + std::trunc(double(m_cellBonus) * double(income)));
+}
+
+bool cUnstableBuilding::IsEarning() const
+{
+    return GetBuildingHost().IsLevelRunning() && IsOwned() && IsWorking();
+}
+
+void cUnstableBuilding::AddCellBonus(const std::string& cellType)
+{
+    if (std::find(m_cellBonusNames.begin(), m_cellBonusNames.end(), cellType) != m_cellBonusNames.end())
+        return;
+    m_cellBonusNames.push_back(cellType);
+    if (cGameObject* child = FindChild(cellType))
+        child->SetVisible(true);
+    if (const std::optional<float> value = cBuildingLibrary::GetInstance()->GetCellTypeValue(cellType))
+        m_cellBonus += *value;
+}
+
+void cUnstableBuilding::ShowCellBonusChildren(bool show)
+{
+    for (const std::string& name : m_cellBonusNames)
+        if (cGameObject* child = FindChild(name))
+            child->SetVisible(show);
+}
+
+void cUnstableBuilding::OnProcessStarted()
+{
+    if (GetState() == BUILDING)
+        ShowCellBonusChildren(false);
+}
+
+// --- the frame
+
+void cUnstableBuilding::Update(float dt)
+{
+    m_breakTimer -= dt;
+    m_repairMarker->Step();
+    if (IsEarning() && m_broken)
+        m_repairPopup->SetRepairMaterials(m_repairMaterials);
+    cBuilding::Update(dt);
+    if (IsEarning())
+        Resources().AddIncome(GetIncome());
+}
+
+// --- breakdown and repair
+
+void cUnstableBuilding::ShowRepairSign(bool show)
+{
+    if (cGameObject* sign = FindByPath(kRepairSign))
+        sign->SetVisible(show);
+}
+
+void cUnstableBuilding::Break()
+{
+    if (GetSelectedBuilding() == this)
+        DeselectBuilding();
+    ShowIncomeIndicator(false);
+    GetBuildingHost().PlaySound("break");
+    // A model without the sign still breaks down; the log line at loading named it.
+    ShowRepairSign(true);
+    m_repairPopup->SetRepairMaterials(m_repairMaterials);
+    m_repairPopup->SetValue(m_repairWorkers);
+    if (cGameObject* target = m_repairMarker->GetTarget())
+        m_repairPopup->SetAnchorBox(target->GetNode().GetWorldBox());
+    m_broken = true;
+    m_repairMarker->Show();
+    Resources().UpdateShortage();
+}
+
+bool cUnstableBuilding::CanPayRepair() const
+{
+    const cGameState* state = cGameState::GetCurrent();
+    return m_broken && state && state->m_nMaterials >= m_repairMaterials && state->m_nWorkers >= m_repairWorkers;
+}
+
+void cUnstableBuilding::OnOwnerClick()
+{
+    if (!CanPayRepair())
+        return;
+    StartRepair();
+    DeselectBuilding();
+}
+
+void cUnstableBuilding::StartRepair()
+{
+    DeselectBuilding();
+    SetProcessSound("upgrade_process");
+    if (cGameState* state = cGameState::GetCurrent())
+    {
+        state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -std::max(0, m_repairMaterials)));
+        Resources().SetMaterials(state->m_nMaterials);
+    }
+    Resources().MarkResourcesChanged();
+    m_repairMarker->Hide();
+    StartProcess(cBuildingLibrary::GetInstance()->GetRepairingBars(), m_repairWorkers,
+                 m_repairTime * GetBuildingHost().GetRepairTimeFactor());
+    GetGamePanelService().SetFrozen(false);
+}
+
+void cUnstableBuilding::OnProcessComplete()
+{
+    if (GetState() == BUILDING)
+        ShowCellBonusChildren(true);
+    cBuilding::OnProcessComplete();
+    if (m_broken)
+        FinishRepair();
+}
+
+void cUnstableBuilding::FinishRepair()
+{
+    ShowIncomeIndicator(IsOwned());
+    m_broken = false;
+    m_breakTimer = 0.0f;
+    CallScript("OnRepairComplete");
+    ShowRepairSign(false);
+    PlayMotion("repair_end");
+    PlayAnimation("repair_end");
+    GetSceneManager()->GetSound().PlaySound("remont_end", false, 0.0f, 1.0f);
+    Resources().UpdateShortage();
+}

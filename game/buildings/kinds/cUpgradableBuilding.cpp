@@ -1,0 +1,189 @@
+#include "game/buildings/kinds/cUpgradableBuilding.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/properties/PropertyBinders.h"
+#include "game/buildings/BuildingSelection.h"
+#include "game/buildings/cBuildingHost.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/buildings/kinds/KindFigures.h"
+#include "game/buildings/panel/cBuildingContextMenuPart.h"
+#include "game/buildings/panel/cResourcePanelPart.h"
+#include "game/buildings/popups/cCostPopup.h"
+#include "game/progress/Counters.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kLevelSigns[] = {"level_1", "level_2", "level_3"};
+
+cResourcePanelPart& Resources()
+{
+    return GetGamePanelService().GetResources();
+}
+
+} // namespace
+
+cUpgradableBuilding::cUpgradableBuilding(const std::string& typeName, cGameObject* parent)
+    : cUnstableBuilding(typeName, parent), m_upgradeHandler(MakeFunctor(this, &cUpgradableBuilding::StartUpgrade))
+{
+    for (int32_t k = 1; k <= kMaxLevel; ++k)
+    {
+        m_upgradeMaterials[Index(k)] = AttributeInt(GetType(), "materials_" + std::to_string(k), k);
+        m_upgradeWorkers[Index(k)] = AttributeInt(GetType(), "worker_" + std::to_string(k), k);
+    }
+    GetProperties().AddBinder<cIntText>("upgrade", this, nullptr, &cUpgradableBuilding::SetLevel);
+}
+
+size_t cUpgradableBuilding::Index(int32_t k)
+{
+    return size_t(std::clamp(k, 1, kMaxLevel) - 1);
+}
+
+void cUpgradableBuilding::OnLoaded()
+{
+    cUnstableBuilding::OnLoaded();
+    cGameObject* info = FindChild("info");
+    if (info)
+        info->SetVisible(true);
+    for (size_t i = 0; i < std::size(kLevelSigns); ++i)
+    {
+        m_levelSigns[i] = info ? info->FindChild(kLevelSigns[i]) : nullptr;
+        if (m_levelSigns[i])
+            m_levelSigns[i]->SetVisible(false);
+    }
+    if (!m_levelSigns[0])
+        LOG_INFO("Missing level_1 : %s\n", GetName().c_str());
+    PlayMotion("show");
+    PlayAnimation("show");
+}
+
+// --- levels
+
+void cUpgradableBuilding::SetLevel(int32_t level)
+{
+    HideRangeMarker();
+    m_upgradeLevel = std::clamp(level, 0, kMaxLevel);
+    ShowLevelSigns(m_upgradeLevel);
+    m_animateLevel = false;
+}
+
+void cUpgradableBuilding::ShowLevelSigns(int32_t level)
+{
+    for (int32_t i = 0; i < kMaxLevel; ++i)
+    {
+        cGameObject* sign = m_levelSigns[i];
+        if (!sign)
+            continue;
+        const bool show = level > i;
+        if (m_animateLevel && show && !sign->IsVisible())
+        {
+            sign->PlayAnimation("appear");
+            sign->PlayMotion("appear");
+        }
+        sign->SetVisible(show);
+    }
+}
+
+bool cUpgradableBuilding::MeetsRequirement(const std::string& action, int32_t number) const
+{
+    return action != "upgrade" || m_upgradeLevel >= number;
+}
+
+int32_t cUpgradableBuilding::GetMaterialsCost() const
+{
+    int32_t cost = cUnstableBuilding::GetMaterialsCost();
+    for (int32_t k = 1; k <= m_upgradeLevel; ++k)
+        cost = SaturatingAdd(cost, m_upgradeMaterials[Index(k)]);
+    return cost;
+}
+
+int32_t cUpgradableBuilding::GetSellPrice() const
+{
+    return GetType() ? GetType()->m_upgradeCost[m_upgradeLevel] : 0;
+}
+
+void cUpgradableBuilding::HideUpgradeMarker()
+{
+    if (cGameObject* info = FindChild("info"))
+        info->SetVisible(false);
+}
+
+// --- the upgrade
+
+void cUpgradableBuilding::StartUpgrade(cGameObject*)
+{
+    const cBuildingType* type = GetType();
+    if (!type || m_upgradeLevel >= kMaxLevel || GetProgress())
+    {
+        LOG_INFO("Building \"%s\" cannot be upgraded past level %d or during a process", GetName().c_str(),
+                 m_upgradeLevel);
+        return;
+    }
+    const int32_t next = m_upgradeLevel + 1;
+    DeselectBuilding();
+    SetProcessSound("upgrade_process");
+    PlayMotion("upgrade_prepare");
+    PlayAnimation("upgrade_prepare");
+    if (cGameState* state = cGameState::GetCurrent())
+    {
+        const int32_t cost = std::max(0, GetUpgradeMaterials(next));
+        state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -cost));
+        Resources().SetMaterials(state->m_nMaterials);
+    }
+    Resources().MarkResourcesChanged();
+    StartProcess(cBuildingLibrary::GetInstance()->GetUpgradingBars(), GetUpgradeWorkers(next),
+                 type->m_buildingTime * GetBuildingHost().GetUpgradeTimeFactor());
+    m_upgrading = true;
+    m_animateLevel = true;
+    GetGamePanelService().SetFrozen(false);
+}
+
+void cUpgradableBuilding::OnProcessComplete()
+{
+    cUnstableBuilding::OnProcessComplete();
+    if (!m_upgrading || IsBroken())
+        return;
+    PlayMotion("done");
+    PlayAnimation("done");
+    SetLevel(m_upgradeLevel + 1);
+    m_upgrading = false;
+    CallScript("OnUpgradeComplete");
+    GetBuildingHost().PlaySound("process_done");
+}
+
+// --- the context menu
+
+void cUpgradableBuilding::OnOwnerClick()
+{
+    GetGamePanelService().GetContextMenu().SetButtonHandler("upgrade", m_upgradeHandler);
+    cUnstableBuilding::OnOwnerClick();
+}
+
+void cUpgradableBuilding::RefreshContextMenu()
+{
+    if (IsBroken())
+        return;
+    cBuildingContextMenuPart& menu = GetGamePanelService().GetContextMenu();
+    const int32_t next = m_upgradeLevel + 1;
+    cCostPopup* popup = menu.GetPopup(cBuildingContextMenuPart::POPUP_UPGRADE);
+    if (popup && GetSelectedBuilding() == this && m_upgradeLevel < kMaxLevel)
+    {
+        popup->SetUpgradeMaterials(GetUpgradeMaterials(next));
+        popup->SetUpgradeWorkers(GetUpgradeWorkers(next));
+    }
+    const cGameState* state = cGameState::GetCurrent();
+    const bool below = m_upgradeLevel < kMaxLevel;
+    const bool enough = state && below && state->m_nMaterials >= GetUpgradeMaterials(next) &&
+                        state->m_nWorkers >= GetUpgradeWorkers(next);
+    menu.HideSubPages();
+    if (menu.GetBuilding() != this)
+        return;
+    const int32_t research = cBuildingLibrary::GetInstance()->GetResearchLevel(GetName());
+    menu.SetButton("upgrade", m_upgradeLevel < research, enough);
+    OpenSaleButtons(menu);
+    if (popup)
+        popup->SetFixedPosition(GetNode().GetWorldPosition().x, -1.0f);
+}
