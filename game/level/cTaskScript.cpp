@@ -9,6 +9,7 @@
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cWorkCar.h"
@@ -24,6 +25,16 @@ using tTaskFunction = void (cTaskScript::*)(cScriptStack*);
 std::string LocationKey(int32_t number)
 {
     return "location" + std::to_string(number);
+}
+
+// The places of the hotels that stand and work; hotels under construction or on sale offer none.
+int32_t WorkingHotelPlaces()
+{
+    int32_t places = 0;
+    for (const cHotelBuilding* hotel : cHotelBuilding::Instances())
+        if (hotel->GetState() == cBuilding::WORKING)
+            places = SaturatingAdd(places, hotel->GetMaxPeople());
+    return places;
 }
 
 } // namespace
@@ -104,11 +115,7 @@ void cTaskScript::OnAddParam(cScriptStack* stack)
     if (parameter == "money")
         return panel.AddMoney(amount, false);
     if (parameter == "tourists")
-    {
-        if (cResourcePanel* resources = FindResourcePanel())
-            resources->AddCapacity(amount);
-        return;
-    }
+        return panel.AddCapacity(amount);
     cGameState* state = cGameState::GetCurrent();
     if (!state)
         return;
@@ -146,6 +153,8 @@ void cTaskScript::OnGetParam(cScriptStack* stack)
         value = resources->GetIncome();
     else if (resources && parameter == "cur_tourist")
         value = resources->GetTourists();
+    else if (parameter == "max_tourist")
+        value = WorkingHotelPlaces();
     stack->PushInt(value);
 }
 
@@ -176,8 +185,7 @@ void cTaskScript::OnAddPeople(cScriptStack* stack)
     const int32_t count = stack->IntAt(1);
     if (cGameState* state = cGameState::GetCurrent())
         state->m_nPeople = std::max(0, SaturatingAdd(state->m_nPeople, count));
-    if (cResourcePanel* resources = FindResourcePanel())
-        resources->AddCapacity(count);
+    GetGamePanelService().GetResources().AddCapacity(count);
 }
 
 // Scripts hold buildings by their registry handles; a stale or forged handle finds nothing (logged there).

@@ -7,6 +7,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cTaskScript.h"
@@ -56,6 +57,10 @@ protected:
             <group name="default"><group name="default"><phrase name="building0" text="A café on the peak ✓"/>
             </group></group></group></list></group></root>)");
         kit.WriteScene("chalet", "<chalet><object name=\"roof\"/></chalet>");
+        kit.WriteData("building_config.xml", R"(<config><building_config>
+            <building name="hotel_button_0" size="1, 1" worker="0" max_people="4" periodicity_buy_time="0"/>
+            <building name="hotel_button_1" size="1, 1" worker="0" max_people="6" periodicity_buy_time="0"/>
+            </building_config></config>)");
         kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
         kit.Start();
         ScriptRecords().clear();
@@ -151,6 +156,21 @@ TEST_F(TaskScriptTest, GetParamReadsTheGameStateAndTheResourcesPanel)
         "record(name .. '=' .. tostring(get_param(name))) end");
     EXPECT_EQ(ScriptRecords(), (std::vector<std::string>{"money=1200", "workers=4", "materials=35", "wealth=-7",
                                                          "income=80", "cur_tourist=3", "gold=0", "=0"}));
+}
+
+TEST_F(TaskScriptTest, MaxTouristIsThePlacesOfTheWorkingHotels)
+{
+    cBuildingLibrary::GetInstance()->LoadConfig();
+    cGameObject& root = GetSceneManager()->GetRoot();
+    CaptureStderr(); // the hotels' scenes are not part of this content
+    new cHotelBuilding("hotel_button_0", &root);
+    new cHotelBuilding("hotel_button_1", &root);
+    auto* building = new cHotelBuilding("hotel_button_1", &root);
+    building->StartBuild();
+    GetCapturedStderr();
+    ASSERT_EQ(building->GetState(), cBuilding::BUILDING);
+    Run("record(tostring(get_param('max_tourist')))");
+    EXPECT_EQ(ScriptRecords(), std::vector<std::string>{"10"}) << "the hotel under construction offers nothing";
 }
 
 TEST_F(TaskScriptTest, GetTextGivesTheLocalizedTextAsUtf8AndAnUnknownIdAsEmpty)
