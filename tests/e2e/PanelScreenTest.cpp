@@ -95,7 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The award room: its wall, and its "ok" at the bottom.
         sPanelCase{"award_room", 0.05, 0.08, kRoomWall, 0.5, 0.915, 0.93, kCream, 0.05},
         // An award over the room: the window's page in the middle and the top of its light frame.
-        sPanelCase{"award_receive", 0.55, 0.6, kStrip, 0.3, 0.2865, 0.2895, kFrame, 0.2}),
+        sPanelCase{"award_receive", 0.55, 0.6, kStrip, 0.3, 0.2865, 0.2895, kFrame, 0.2},
+        // The map revealing the first group's building: the global panel's strip along the top, and the top of
+        // the light frame of the balloon that names the building (it shows for ten seconds once the building is
+        // up).
+        sPanelCase{"level_map_effect", 0.01, 0.03, kStrip, 0.5, 0.0825, 0.0885, kFrame, 0.3}),
     [](const testing::TestParamInfo<sPanelCase>& info) { return std::string(info.param.panel); });
 
 } // namespace
