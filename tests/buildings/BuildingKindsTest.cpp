@@ -290,6 +290,20 @@ TEST_F(BuildingKindsTest, ARepairThePlayerCannotPayDoesNothing)
     }
 }
 
+TEST_F(BuildingKindsTest, CancellingASaleOfABuildingThatBrokeDuringItDoesNotRepairIt)
+{
+    auto* stall = MakeAt<cStall>("stall");
+    stall->StartSelling();
+    stall->Break();
+    stall->CancelProcess();
+    EXPECT_TRUE(stall->IsBroken());
+    EXPECT_EQ(Calls(), "");
+    stall->StartSelling();
+    TimeProcess(*stall, 10.0f);
+    EXPECT_FALSE(stall->IsOwned());
+    EXPECT_TRUE(stall->IsBroken()) << "sold broken, it waits for its next owner's repair";
+}
+
 // --- upgradable buildings
 
 TEST_F(BuildingKindsTest, TheUpgradePropertySetsTheLevelWithinZeroToThree)
