@@ -63,6 +63,10 @@ public:
         queue.erase(std::remove(queue.begin(), queue.end(), building), queue.end());
     }
     float GetBuildTimeFactor() const override { return factor; }
+    float GetRepairTimeFactor() const override { return repairFactor; }
+    float GetUpgradeTimeFactor() const override { return upgradeFactor; }
+    bool IsLevelRunning() const override { return running; }
+    bool IsDemolishLocked() const override { return demolishLocked; }
     void RemoveBuilding(cBuilding* building) override { removed.push_back(building); }
     void ForgetBuilding(cBuilding* building) override { RemoveFromWorkersQueue(building); }
     bool IsLevelEnded() const override { return ended; }
@@ -85,7 +89,11 @@ public:
     std::vector<cBuilding*> queue;
     std::vector<cBuilding*> removed;
     float factor = 1.0f;
+    float repairFactor = 1.0f;
+    float upgradeFactor = 1.0f;
     bool ended = false;
+    bool running = true;
+    bool demolishLocked = false;
     cScriptInterface* script = nullptr;
 };
 
@@ -104,10 +112,16 @@ public:
         return true;
     }
     void UpdateShortage() override { ++shortageUpdates; }
+    void AddIncome(int32_t amount) override { income += amount; }
+    void AddArrivals(int32_t count) override { tourists = std::max(0, tourists + count); }
+    void AddCapacity(int32_t count) override { capacity = std::max(0, capacity + count); }
 
     std::vector<int32_t> money;
     std::vector<int32_t> carsAsked;
     int shortageUpdates = 0;
+    int32_t income = 0;
+    int32_t tourists = 0;
+    int32_t capacity = 0;
 };
 
 // The panel with the real placement cursor and context menu over a small page 6 and construction page.
@@ -168,7 +182,12 @@ inline std::string PanelScene()
         <object name="buy"><button name="buy"/></object>
         <object name="building"><button name="upgrade"/><button name="sell"/><button name="remove"/></object>
         <object name="special"><button name="cancel_sell"/><button name="cancel_demolish"/></object>
-        <object name="hotel_info"/><object name="spec_info"/>
+        <object name="hotel_info"><object name="name"/><object name="tourists"/><object name="cur_income"/>
+            <object name="upg_income"/></object>
+        <object name="income_info"><object name="name"/><object name="income"/><object name="cur_tourists"/>
+            <object name="upg_txt"/></object>
+        <object name="rating_info"><object name="name"/><object name="bag"/></object>
+        <object name="spec_info"/>
     </object>
 </panel>)";
 }
@@ -218,9 +237,12 @@ inline std::string ScriptCalls(cScriptInterface& script)
 class cBuildingTest : public ::testing::Test
 {
 protected:
+    // The content the test starts with; a fixture may add to it.
+    virtual void Write() { WriteContent(kit); }
+
     void SetUp() override
     {
-        WriteContent(kit);
+        Write();
         kit.Start();
         state.MakeCurrent();
         state.m_nMoney = 2000;

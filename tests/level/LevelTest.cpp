@@ -8,6 +8,7 @@
 #include "game/progress/goals/cGoalsLevel.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/ScenarioActionKinds.h"
 #include "game/level/cScenarioAction.h"
 #include "game/level/cScenarioActionRegistry.h"
@@ -755,6 +756,55 @@ TEST_F(LevelTest, AScenarioActionActsOnALiveBuildingThroughItsHandleAndFailsOnce
     EXPECT_NE(log.find("the command is skipped"), std::string::npos) << log;
     EXPECT_FALSE(side.FindBuildingAt(1).has_value());
     EXPECT_TRUE(side.GetBuildings().empty());
+}
+
+} // namespace
+
+namespace {
+
+cBuilding* MakeHotel(const std::string& type, cGameObject* parent)
+{
+    return new cHotelBuilding(type, parent);
+}
+
+TEST_F(LevelTest, TheBreakdownCheckBreaksOneOfTheLevelsBusyHotelsButNeverTheLastBusyOne)
+{
+    cLevel* level = MakeLevel();
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    library->RegisterCreator(library->GetCreators(), "shed", &MakeHotel);
+    cLevelSettings& side = level->GetSettingsSide();
+    ASSERT_TRUE(side.PlaceSettingsBuilding(0, "shed"));
+    ASSERT_TRUE(side.PlaceSettingsBuilding(2, "shed"));
+    const std::vector<cScenarioBuilding> hotels = side.GetHotels();
+    ASSERT_EQ(hotels.size(), 2u);
+    EXPECT_EQ(side.GetUnstableBuildings().size(), 2u);
+    for (const cScenarioBuilding& hotel : hotels)
+    {
+        EXPECT_TRUE(hotel.countsAsWorking);
+        EXPECT_TRUE(hotel.breakDue);
+        EXPECT_FALSE(hotel.awaitingRepair);
+    }
+
+    cScenarioActionRegistry registry;
+    RegisterScenarioActions(registry);
+    const std::unique_ptr<cScenarioAction> breakdown = registry.Create("breakdown", "", &side);
+    breakdown->m_params = {"hut", "shed"};
+    EXPECT_TRUE(breakdown->Update(0.0f));
+    const auto broken = [&side]() {
+        int count = 0;
+        for (const cScenarioBuilding& hotel : side.GetHotels())
+            count += hotel.awaitingRepair ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(broken(), 1);
+    EXPECT_TRUE(breakdown->Update(0.0f));
+    EXPECT_EQ(broken(), 1) << "the one busy hotel left never breaks";
+
+    cBuilding* first = level->GetGrid().FindBuildingAt(0);
+    cBuilding* second = level->GetGrid().FindBuildingAt(2);
+    cBuilding* working = first->IsBroken() ? second : first;
+    EXPECT_TRUE(side.BreakBuilding(cScriptObjectRegistry::GetInstance()->Register(working))) << "a script may";
+    EXPECT_EQ(broken(), 2);
 }
 
 } // namespace

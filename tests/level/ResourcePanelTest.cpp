@@ -1,5 +1,7 @@
 #include "engine/scene/cSceneManager.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cWorkCar.h"
@@ -25,6 +27,12 @@ const char* const kPanelPaths[] = {
     "income_progress", "income", "back_0/tourist/tourist", "page_0/tourist_big_icon/tourist", "back_1/bag_icon/bag",
     "page_1/bag_big_icon/bag", "back_1/bag_animated", "page_1/bag_animated", "line/gold", "line/silver",
     "line/bronze", "line/cur_time", "line/goal_time", "line/plus", "line/minus"};
+
+// A hotel type with three places, for the shortage warning.
+constexpr const char* kConfig = R"(<config><building_config>
+    <building name="hotel_button_0" pad_type="land" size="1, 1" income="0" materials="1" worker="1"
+        periodicity_buy_time="0" max_people="3"/>
+</building_config></config>)";
 
 // Makes each step of the path that is not there yet.
 cGameObject* MakePath(cGameObject& root, const std::string& path)
@@ -56,6 +64,7 @@ protected:
     void SetUp() override
     {
         kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
+        kit.WriteData("building_config.xml", kConfig);
         kit.Start();
         state.MakeCurrent();
         SetGamePanelService(&service);
@@ -339,6 +348,65 @@ TEST_F(ResourcePanelTest, APanelWithoutItsSceneObjectsSkipsWhatTheyWouldShow)
         EXPECT_TRUE(lonely.GetCars().empty());
     }
     EXPECT_EQ(bare.GetChildren().Size(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourcePanelTest, TheShortageWarningShowsWhileOwnedHotelsHaveMorePlacesThanTouristsWaitOrARepairWaits)
+{
+    cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
+    auto* hotel = new cHotelBuilding("hotel_button_0", level);
+    auto* other = new cHotelBuilding("hotel_button_0", level);
+    other->SetTourists(3);
+    const cColor& income = owner->FindChild("income")->GetNode().GetLocalColor();
+    const struct
+    {
+        const char* name;
+        int32_t capacity;
+        int32_t tourists;
+        int32_t hotelTourists;
+        int32_t onTheWay;
+        bool owned;
+        bool broken;
+        bool shortage;
+    } cases[] = {
+        {"three empty places, nobody waits", 0, 0, 0, 0, true, false, true},
+        {"three places for three waiting", 5, 2, 0, 0, true, false, false},
+        {"two of the places promised to walkers", 2, 1, 0, 2, true, false, false},
+        {"an overfull hotel offers no places", 0, 0, 5, 0, true, false, false},
+        {"an unowned hotel's places do not count", 0, 0, 0, 0, false, false, false},
+        {"a repair waits", 9, 0, 0, 0, true, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        panel->SetCapacity(c.capacity);
+        panel->AddArrivals(-panel->GetTourists() + c.tourists);
+        hotel->SetTourists(c.hotelTourists);
+        hotel->ChangeTouristsOnTheWay(-hotel->GetTouristsOnTheWay() + c.onTheWay);
+        hotel->SetOwned(c.owned);
+        if (c.broken)
+            hotel->Break();
+        panel->UpdateShortage();
+        EXPECT_EQ(panel->IsShortageShown(), c.shortage);
+        EXPECT_EQ(income.g, c.shortage ? 1.0f : 0.0f) << "the warning colour is the second";
+        EXPECT_EQ(income.b, c.shortage ? 0.0f : 1.0f) << "the normal colour is the third";
+    }
+}
+
+TEST_F(ResourcePanelTest, AFallingIncomeReEvaluatesTheShortage)
+{
+    cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
+    auto* hotel = new cHotelBuilding("hotel_button_0", level);
+    hotel->SetOwned(true);
+    panel->SetIncome(10);
+    panel->Update();
+    EXPECT_FALSE(panel->IsShortageShown()) << "the first income is no change";
+    panel->SetIncome(4);
+    panel->Update();
+    EXPECT_TRUE(panel->IsShortageShown());
 }
 
 } // namespace

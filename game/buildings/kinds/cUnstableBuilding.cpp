@@ -167,6 +167,7 @@ void cUnstableBuilding::StartRepair()
     }
     Resources().MarkResourcesChanged();
     m_repairMarker->Hide();
+    m_repairing = true;
     StartProcess(cBuildingLibrary::GetInstance()->GetRepairingBars(), m_repairWorkers,
                  m_repairTime * GetBuildingHost().GetRepairTimeFactor());
     GetGamePanelService().SetFrozen(false);
@@ -177,7 +178,8 @@ void cUnstableBuilding::OnProcessComplete()
     if (GetState() == BUILDING)
         ShowCellBonusChildren(true);
     cBuilding::OnProcessComplete();
-    if (m_broken)
+    // Only a repair or an upgrade mends the building: a sale or demolition the player cancels leaves it broken.
+    if (m_broken && (m_repairing || IsUpgradeRunning()))
         FinishRepair();
 }
 
@@ -185,6 +187,7 @@ void cUnstableBuilding::FinishRepair()
 {
     ShowIncomeIndicator(IsOwned());
     m_broken = false;
+    m_repairing = false;
     m_breakTimer = 0.0f;
     CallScript("OnRepairComplete");
     ShowRepairSign(false);

@@ -71,6 +71,8 @@ public:
     const cRepairMarker& GetRepairMarker() const { return *m_repairMarker; }
 
 protected:
+    // An upgrade process runs: its end also ends a breakdown that came during it.
+    virtual bool IsUpgradeRunning() const { return false; }
     // The player holds the repair's materials and workers.
     bool CanPayRepair() const;
     // The level runs, the building is owned and working.
@@ -90,4 +92,5 @@ private:
     float m_repairTime = kDefaultRepairTime;
     float m_breakTimer = -1.0f;
     bool m_broken = false;
+    bool m_repairing = false;
 };

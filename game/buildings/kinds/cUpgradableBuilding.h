@@ -42,6 +42,9 @@ public:
     int32_t GetUpgradeMaterials(int32_t k) const { return m_upgradeMaterials[Index(k)]; }
     int32_t GetUpgradeWorkers(int32_t k) const { return m_upgradeWorkers[Index(k)]; }
 
+protected:
+    bool IsUpgradeRunning() const override { return m_upgrading; }
+
 private:
     static size_t Index(int32_t k);
     void ShowLevelSigns(int32_t level);

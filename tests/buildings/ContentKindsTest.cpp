@@ -1,0 +1,113 @@
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
+#include "game/buildings/kinds/cHotelInfoWindow.h"
+#include "game/buildings/kinds/cIncomeBuilding.h"
+#include "game/buildings/kinds/cIncomeInfoWindow.h"
+#include "game/buildings/kinds/cRatingBuilding.h"
+#include "game/buildings/panel/cBuildingPage.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// location1's hotel, cafe and lift as the game makes them from content/data.
+class ContentKindsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+        level = new cGameObject("level", &GetSceneManager()->GetRoot());
+    }
+
+    template <class tBuilding>
+    std::unique_ptr<tBuilding> Make(const char* type, std::string& log)
+    {
+        CaptureStderr();
+        cBuilding* building = cBuildingLibrary::GetInstance()->CreateBuilding(type, level);
+        log = GetCapturedStderr();
+        EXPECT_NE(dynamic_cast<tBuilding*>(building), nullptr) << type;
+        return std::unique_ptr<tBuilding>(dynamic_cast<tBuilding*>(building));
+    }
+
+    cGameLogicKit kit;
+    cGameObject* level = nullptr;
+};
+
+TEST_F(ContentKindsTest, TheHotelHasItsSignsStarsWindowAndPlaces)
+{
+    std::string log;
+    const auto hotel = Make<cHotelBuilding>("hotel_button_0", log);
+    ASSERT_NE(hotel, nullptr);
+    EXPECT_EQ(log.find("missing"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Missing"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    for (const char* part : {"parent/repair", "parent/area", "info/level_1", "info/level_2", "info/level_3",
+                             "no_tourist", "repair/repair"})
+        EXPECT_NE(hotel->FindByPath(part), nullptr) << part;
+    for (const char* line : {"name", "upgrade_1", "upgrade_2", "upgrade_3", "cur_income", "tourist"})
+        EXPECT_NE(hotel->GetInfoWindow()->FindByPath(std::string("back/") + line), nullptr) << line;
+    EXPECT_GT(hotel->GetMaxPeople(), 1);
+    EXPECT_LT(hotel->GetLevelIncome(0), hotel->GetLevelIncome(3)) << "upgrades pay";
+    EXPECT_EQ(hotel->GetKindIndex(), 10);
+}
+
+TEST_F(ContentKindsTest, TheCafeReachesFartherAtEachLevel)
+{
+    std::string log;
+    const auto cafe = Make<cIncomeBuilding>("income_button_0", log);
+    ASSERT_NE(cafe, nullptr);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("has no"), std::string::npos) << log;
+    EXPECT_NE(cafe->FindChild("quantity"), nullptr);
+    for (const char* line : {"name", "m/plus", "upgrade_1", "upgrade_2", "upgrade_3"})
+        EXPECT_NE(cafe->GetInfoWindow()->FindByPath(std::string("back/") + line), nullptr) << line;
+    GetSceneManager()->GetRoot().UpdateHierarchy(true, true);
+    float last = 0.0f;
+    for (int32_t level = 0; level <= 3; ++level)
+    {
+        cafe->SetLevel(level);
+        ASSERT_NE(cafe->GetRangeMarker(), nullptr) << level;
+        cGameObject* child = cafe->GetRangeMarker()->FindChild("reach");
+        ASSERT_NE(child, nullptr) << level;
+        const cBoundingBox& reach = child->GetNode().GetWorldBox();
+        EXPECT_GT(reach.m_max.x - reach.m_min.x, last) << level;
+        last = reach.m_max.x - reach.m_min.x;
+    }
+}
+
+TEST_F(ContentKindsTest, TheLiftDrawsPeopleAndThePanelHasTheInfoPages)
+{
+    std::string log;
+    const auto lift = Make<cRatingBuilding>("raiting_button_0", log);
+    ASSERT_NE(lift, nullptr);
+    EXPECT_GT(lift->GetPeople(), 0);
+    cBuildingPage::RegisterKinds();
+    const cSceneTreeHandle panel("interface");
+    ASSERT_TRUE(panel && panel->GetScene());
+    cGameObject* object = GetSceneManager()->CreateNamedObjectFromNode(&panel->GetScene()->GetRoot(), "panel", level);
+    const struct
+    {
+        const char* page;
+        const char* children[4];
+    } pages[] = {{"hotel_info", {"name", "tourists", "cur_income", "upg_income"}},
+                 {"income_info", {"name", "income", "cur_tourists", "upg_txt"}},
+                 {"rating_info", {"name", "bag"}}};
+    for (const auto& page : pages)
+        for (const char* child : page.children)
+            if (child)
+                EXPECT_NE(object->FindByPath(std::string("page_6/") + page.page + "/" + child), nullptr)
+                    << page.page << " " << child;
+}
+
+} // namespace
