@@ -213,6 +213,7 @@ TEST_F(LevelMapEffectTest, EachFifthLocationRevealsItsGroupsBuildingAndCallsItsO
         int index;
         bool cloud; // there are two clouds for three buildings
     };
+    map->SetVisible(true); // a hidden map updates none of its children
     for (const Row row : {Row{5, 0, true}, Row{10, 1, true}, Row{15, 2, false}})
     {
         SCOPED_TRACE(row.location);
