@@ -1,6 +1,7 @@
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "engine/sound/cSoundResource.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/kinds/cHotelInfoWindow.h"
@@ -108,6 +109,15 @@ TEST_F(ContentKindsTest, TheLiftDrawsPeopleAndThePanelHasTheInfoPages)
             if (child)
                 EXPECT_NE(object->FindByPath(std::string("page_6/") + page.page + "/" + child), nullptr)
                     << page.page << " " << child;
+}
+
+TEST_F(ContentKindsTest, EveryKindsSoundIsInTheContent)
+{
+    for (const char* sound : {"hotel_click", "income_click", "rating_click", "remont_end"})
+    {
+        const cSoundHandle handle(sound);
+        EXPECT_TRUE(handle) << sound;
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/text/TextUtils.h"
+#include "engine/scene/cGameObject.h"
 #include "game/buildings/cBuildingHost.h"
+#include "game/buildings/cGamePanelService.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/panel/cBuildingContextMenuPart.h"
 
@@ -52,4 +54,18 @@ void OpenSaleButtons(cBuildingContextMenuPart& menu)
     menu.SetButton("sell", open, open);
     menu.SetButton("remove", open, open);
     menu.OpenPage();
+}
+
+cGameObject* ShowInfoPage(const char* name)
+{
+    cGameObject* page = GetGamePanelService().GetContextMenu().GetInfoPage(name);
+    if (page)
+        page->SetVisible(true);
+    return page;
+}
+
+void SetLine(cGameObject& page, const char* child, const char* property, const std::string& value)
+{
+    if (cGameObject* line = page.FindChild(child))
+        line->SetProperty(property, value);
 }

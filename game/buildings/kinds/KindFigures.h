@@ -4,6 +4,7 @@
 #include <string>
 
 class cBuildingContextMenuPart;
+class cGameObject;
 struct cBuildingType;
 
 // Small readings and texts the building kinds share.
@@ -24,3 +25,8 @@ int32_t ClampedIncome(double value);
 
 // "sell" and "remove" shown and enabled unless the level script locked demolition, then the menu's page opens.
 void OpenSaleButtons(cBuildingContextMenuPart& menu);
+
+// Shows the context menu's information page of that name; null while the menu has none.
+cGameObject* ShowInfoPage(const char* name);
+// Sets the property of the page's child when the page has it.
+void SetLine(cGameObject& page, const char* child, const char* property, const std::string& value);

@@ -6,7 +6,6 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/kinds/KindFigures.h"
 #include "game/buildings/kinds/cHotelInfoWindow.h"
-#include "game/buildings/panel/cBuildingContextMenuPart.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/progress/Counters.h"
 
@@ -226,17 +225,12 @@ void cHotelBuilding::RefreshContextMenu()
 
 void cHotelBuilding::OnSelected()
 {
-    cGameObject* page = GetGamePanelService().GetContextMenu().GetInfoPage("hotel_info");
+    cGameObject* page = ShowInfoPage("hotel_info");
     if (!page)
         return;
-    page->SetVisible(true);
-    const auto set = [page](const char* child, const char* property, const std::string& value) {
-        if (cGameObject* object = page->FindChild(child))
-            object->SetProperty(property, value);
-    };
-    set("name", "text_id", GetName());
-    set("tourists", "text", FigureOf(m_tourists, m_maxPeople));
-    set("cur_income", "text", FigureOf(GetIncome(), GetFullHouseIncome()));
+    SetLine(*page, "name", "text_id", GetName());
+    SetLine(*page, "tourists", "text", FigureOf(m_tourists, m_maxPeople));
+    SetLine(*page, "cur_income", "text", FigureOf(GetIncome(), GetFullHouseIncome()));
     cGameObject* upgrade = page->FindChild("upg_income");
     if (!upgrade)
         return;

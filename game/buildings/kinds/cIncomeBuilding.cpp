@@ -5,11 +5,9 @@
 #include "game/buildings/BuildingSelection.h"
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cBuildingLibrary.h"
-#include "game/buildings/cGamePanelService.h"
 #include "game/buildings/kinds/KindFigures.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/kinds/cIncomeInfoWindow.h"
-#include "game/buildings/panel/cBuildingContextMenuPart.h"
 
 namespace {
 
@@ -145,16 +143,12 @@ void cIncomeBuilding::RefreshContextMenu()
 
 void cIncomeBuilding::OnSelected()
 {
-    cGameObject* page = GetGamePanelService().GetContextMenu().GetInfoPage("income_info");
+    cGameObject* page = ShowInfoPage("income_info");
     if (!page)
         return;
-    page->SetVisible(true);
-    if (cGameObject* name = page->FindChild("name"))
-        name->SetProperty("text_id", GetName());
-    if (cGameObject* income = page->FindChild("income"))
-        income->SetProperty("text", FigureOf(GetIncome(), GetFullIncome()));
-    if (cGameObject* tourists = page->FindChild("cur_tourists"))
-        tourists->SetProperty("text", std::to_string(CountTouristsInRange()));
+    SetLine(*page, "name", "text_id", GetName());
+    SetLine(*page, "income", "text", FigureOf(GetIncome(), GetFullIncome()));
+    SetLine(*page, "cur_tourists", "text", std::to_string(CountTouristsInRange()));
     if (cGameObject* upgrade = page->FindChild("upg_txt"))
         upgrade->SetVisible(GetUpgradeLevel() < cBuildingLibrary::GetInstance()->GetResearchLevel(GetName()));
 }

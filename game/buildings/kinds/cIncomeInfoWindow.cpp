@@ -1,33 +1,13 @@
 #include "game/buildings/kinds/cIncomeInfoWindow.h"
 
-#include "engine/core/cLogger.h"
-#include "engine/core/geometry/MatrixMath.h"
-#include "engine/forms/FormScenes.h"
-#include "game/buildings/kinds/InfoWindowParts.h"
 #include "game/buildings/kinds/cIncomeBuilding.h"
 
 cIncomeInfoWindow::cIncomeInfoWindow(cIncomeBuilding& building, cGameObject* parent)
-    : cPopupForm(kScene, parent), m_building(building)
+    : cBuildingInfoWindow(kScene, building, parent)
+    , m_building(building)
+    , m_name(FindLine("name"))
+    , m_income(FindLine("m"))
 {
-    GetNode().SetLocalMatrix(MakeTranslationMatrix(cVector3(0.0f, 0.0f, kInfoWindowDepth)));
-    if (!BuildFormFromScene(*this, kScene))
-    {
-        LOG_ERROR("The income window needs the scene \"%s\", which is missing: it shows nothing", kScene);
-        return;
-    }
-    const cGameObject* back = FindChild("back");
-    m_name = FindIn(back, "name");
-    m_income = FindIn(back, "m");
-    FindUpgradeSigns(back, m_upgrades);
-}
-
-void cIncomeInfoWindow::Update(float dt)
-{
-    cPopupForm::Update(dt);
-    if (GetState() == STATE_HIDDEN || GetState() == STATE_CLOSED)
-        return;
-    FollowTarget(&m_building);
-    Refresh();
 }
 
 void cIncomeInfoWindow::Refresh()
@@ -42,5 +22,5 @@ void cIncomeInfoWindow::Refresh()
             plus->SetVisible(income != 0 || full == 0);
         m_income->SetProperty("text", IdleFigure(income, full));
     }
-    ShowUpgradeSigns(m_upgrades, m_building.GetUpgradeLevel());
+    ShowUpgradeSigns(m_building.GetUpgradeLevel());
 }

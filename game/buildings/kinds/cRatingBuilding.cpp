@@ -53,12 +53,9 @@ void cRatingBuilding::OnOwnerClick()
 
 void cRatingBuilding::OnSelected()
 {
-    cGameObject* page = GetGamePanelService().GetContextMenu().GetInfoPage("rating_info");
+    cGameObject* page = ShowInfoPage("rating_info");
     if (!page)
         return;
-    page->SetVisible(true);
-    if (cGameObject* name = page->FindChild("name"))
-        name->SetProperty("text_id", GetName());
-    if (cGameObject* bag = page->FindChild("bag"))
-        bag->SetProperty("text", std::to_string(m_people));
+    SetLine(*page, "name", "text_id", GetName());
+    SetLine(*page, "bag", "text", std::to_string(m_people));
 }
