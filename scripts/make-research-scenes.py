@@ -68,8 +68,8 @@ def research_lab(keys):
     items = []
     pictures = []
     for i, key in enumerate(keys):
-        x = 170 + 170 * (i % 4)
-        y = 580 - 140 * (i // 4)
+        x = 110 + 134 * (i % 7)
+        y = 590 - 140 * (i // 7)
         items.append(
             f'<button name="{key}" model="square_button" {at(x, y, -2, 1.4, 1.4)} color="{BUTTON}" sort="5" '
             f'hint="{hint_of(key)}" click_snd="button_click" select_snd="button_select">'
@@ -132,7 +132,7 @@ def city(specials):
         for level in range(4):
             scale = 40 + 15 * level
             colour = ["1 0.6 0.6 0.65", "1 0.75 0.8 0.9", "1 0.9 0.85 0.6", "1 1 0.84 0.3"][level]
-            models.append(f'<geometry name="{name}_{level}" model="hotel" {at(260 + 200 * i, 420, -20, scale, scale)} '
+            models.append(f'<geometry name="{name}_{level}" model="hotel" {at(180 + 170 * i, 420, -20, scale, scale)} '
                           f'color="{colour}" sort="20"/>')
     body = (
         "".join(buttons)

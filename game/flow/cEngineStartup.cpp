@@ -106,6 +106,7 @@ void StartStartScreen(cGame& game)
         MakeHookPlayer();
     auto* start = new cStartScreen(&GetSceneManager()->GetRoot());
     start->SetLevelStarter(&game);
+    start->SetGame(&game);
     if (const char* panel = std::getenv(kPreviewPanelHook))
         start->SetPreviewPanel(panel);
     if (const char* location = std::getenv(kOpenLevelHook))

@@ -14,6 +14,7 @@
 #include "engine/core/text/cTextManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cEditMessageBox.h"
+#include "engine/forms/FormScenes.h"
 #include "engine/forms/cheats/cCheatManager.h"
 #include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
@@ -29,6 +30,7 @@
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/ResearchRules.h"
+#include "game/flow/research/cResearchLab.h"
 #include "game/level/cLevel.h"
 #include "game/level/cTaskScript.h"
 #include "game/progress/cGameState.h"
@@ -42,6 +44,8 @@ constexpr float kNear = 1.0f;
 constexpr float kFar = 2000.0f;
 constexpr const char* kMainScript = "main";
 constexpr const char* kMainMenuName = "Main Menu";
+constexpr const char* kEffectName = "effect";
+constexpr const char* kEffectScene = "shadow";
 constexpr int32_t kCheatMoney = 1000000;
 constexpr int32_t kCheatResearchPoints = 100;
 
@@ -61,11 +65,28 @@ void UpdatePlayTimeReporter(float dt)
         reporter->Update(dt);
 }
 
-// The quests run beside the map and the levels: not under the main menu, a story dialog or a panel on its way in
-// or out, only for a player, and while a level exists only in its working state (not while it fades in or out).
-bool QuestsMayRun(cSceneManager* scene)
+// A screen the start screen built, found by its name among the scene root's children; null before it is attached.
+template <class T>
+T* FindScreen(const char* name)
 {
-    if (!cGameState::GetCurrent())
+    if (!cSceneManager::IsCreated())
+        return nullptr;
+    return dynamic_cast<T*>(GetSceneManager()->GetRoot().FindChild(name));
+}
+
+// Only what shows goes: a hidden form told to hide plays its disappear again, and the map's would start a fade.
+void HideIfShown(cGameForm* form)
+{
+    if (form && form->IsVisible() && form->GetState() != cGameForm::STATE_DISAPPEAR)
+        form->Hide();
+}
+
+// The quests run beside the map and the levels: not under the main menu, a story dialog, the fade between screens
+// or a panel on its way in or out, only for a player, and while a level exists only in its working state (not while
+// it fades in or out).
+bool QuestsMayRun(cSceneManager* scene, const cGameForm* effect)
+{
+    if (!cGameState::GetCurrent() || (effect && effect->IsVisible()))
         return false;
     if (const cLevel* level = cLevel::GetCurrent(); level && level->GetState() != cGameForm::STATE_WORKING)
         return false;
@@ -125,9 +146,20 @@ cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3
     cProfileManager::GetInstance()->GetHooks().onNewProfile = [this](const std::u16string& name) {
         OnNewProfile(name);
     };
+    BuildEffectForm();
     RegisterScriptFunctions(true);
     cTaskScript::GetInstance()->SetLevelLoader([this](const std::string& location) { LoadLevel(location); });
     ShowGameTitle();
+}
+
+void cGame::BuildEffectForm()
+{
+    if (!cSceneManager::IsCreated())
+        return;
+    m_pEffectForm = new cGameForm(kEffectName, &GetSceneManager()->GetRoot());
+    // Without its scene the fade ends at once: the screens still change, only without darkening.
+    if (!BuildFormFromScene(*m_pEffectForm, kEffectScene))
+        LOG_ERROR("The fade's scene \"%s\" is missing: screens change without it", kEffectScene);
 }
 
 cGame::~cGame()
@@ -159,7 +191,8 @@ bool cGame::Update(float dt)
     if (cSceneManager::IsCreated())
     {
         cSceneManager* scene = cSceneManager::GetInstance();
-        if (QuestsMayRun(scene))
+        UpdateScreens();
+        if (QuestsMayRun(scene, m_pEffectForm))
             scene->GetQuests().Update(dt);
         DispatchSceneInput(scene);
         // The income runs on the map's clock whether or not the panel shows.
@@ -179,8 +212,26 @@ void cGame::AdvanceRunningResearch(float dt)
     cGameState* state = cGameState::GetCurrent();
     if (!state || !cBuildingLibrary::IsCreated())
         return;
-    if (AdvanceResearch(*state, cBuildingLibrary::GetInstance()->GetResearches(), dt))
-        LOG_INFO("The research \"%s\" is finished", state->m_researchName.c_str());
+    if (!AdvanceResearch(*state, cBuildingLibrary::GetInstance()->GetResearches(), dt))
+        return;
+    LOG_INFO("The research \"%s\" is finished", state->m_researchName.c_str());
+    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+        map->Refresh();
+}
+
+void cGame::UpdateScreens()
+{
+    const auto* lab = FindScreen<cResearchLab>(cResearchLab::kName);
+    if (!lab)
+        return;
+    if (cGlobalPanel* panel = cGlobalPanel::GetCurrent())
+        panel->SetEnabled(!lab->IsVisible());
+    if (!m_bMapRefreshPending || lab->GetState() == cGameForm::STATE_APPEAR ||
+        lab->GetState() == cGameForm::STATE_WORKING)
+        return;
+    m_bMapRefreshPending = false;
+    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+        map->Refresh();
 }
 
 void cGame::PollCheatKeys()
@@ -267,6 +318,7 @@ void cGame::StartLevel(const std::string& location, cGameForm* mainMenu)
 void cGame::StartLevel(const std::string& location, const cLocationDesc& description)
 {
     auto* level = new cLevel(location, description);
+    level->SetEffectForm(m_pEffectForm);
     level->SetEventHandler("on_level_stop", MakeFunctor(this, &cGame::OnLevelStop));
     if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
     {
@@ -308,11 +360,22 @@ void cGame::OnLevelStop(cGameObject* level)
         state->Save();
 }
 
+void cGame::OnGame(cGameObject* menu)
+{
+    m_bReturnedFromGame = false;
+    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+        map->OnPlay(menu);
+}
+
 void cGame::OnMainMenu(cGameObject*)
 {
+    m_bReturnedFromGame = true;
+    GetSceneManager()->GetQuests().HideAll();
     HideCurrentLevel();
     if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
         panel->Hide();
+    HideIfShown(FindScreen<cLevelMap>(cLevelMap::kName));
+    HideIfShown(cGlobalPanel::GetCurrent());
     ShowMainMenu();
     if (cGameState* state = cGameState::GetCurrent())
         state->Save();
@@ -320,10 +383,49 @@ void cGame::OnMainMenu(cGameObject*)
 
 void cGame::ShowMainMenu()
 {
-    if (!m_pMainMenu)
+    cGameForm* menu = m_pMainMenu ? m_pMainMenu : FindScreen<cGameForm>(kMainMenuName);
+    if (!menu)
         return;
-    cStartScreen::ShowMainMenu(*m_pMainMenu);
+    cStartScreen::ShowMainMenu(*menu);
     LOG_INFO("The main menu shows again");
+}
+
+void cGame::OnResearch(cGameObject*)
+{
+    auto* lab = FindScreen<cResearchLab>(cResearchLab::kName);
+    if (!lab)
+    {
+        LOG_ERROR("There is no research lab to open");
+        return;
+    }
+    GetSceneManager()->GetQuests().HideAll();
+    lab->Show();
+    HideIfShown(FindScreen<cLevelMap>(cLevelMap::kName));
+    m_bMapRefreshPending = true;
+    LOG_INFO("The research lab opens");
+}
+
+void cGame::OnResearchBack(cGameObject*)
+{
+    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+        map->Show();
+    LOG_INFO("The research lab closes; the map shows again");
+}
+
+void cGame::OnIncreaseIncome(cGameObject*)
+{
+    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+        map->Refresh();
+}
+
+void cGame::OnBuyHouse(cGameObject*)
+{
+    CallMainScript("OnBuyHouse");
+}
+
+void cGame::OnTryHouse(cGameObject*)
+{
+    CallMainScript("OnTryHouse");
 }
 
 void cGame::OnSetTech(cScriptStack* stack)
@@ -338,4 +440,6 @@ void cGame::OnSetTech(cScriptStack* stack)
     }
     // The second argument (a flag) is read by nobody.
     state->EnableResearch(name);
+    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+        map->Refresh();
 }

@@ -32,10 +32,35 @@ public:
     bool IsShowingStatistics() const { return m_showStatistics; }
     const cFrameStats& GetFrameStats() const { return m_frameStats; }
 
-    // The script whose globals the game calls ("on_start" for a new player). Until one is set, the script
-    // resource "main" is taken on first use.
+    // The script whose globals the game calls ("on_start" for a new player, "main" as the main menu leaves,
+    // "OnBuyHouse", "OnTryHouse"). Until one is set, the script resource "main" is taken on first use.
     void SetMainScript(const cScriptHandle& script) { m_mainScript = script; }
     const cScriptHandle& GetMainScript() const { return m_mainScript; }
+    // Calls the main script's Lua global without arguments; a missing script or global is logged and skipped.
+    void CallMainScript(const std::string& function);
+
+    // The fade between screens ("effect", scene "shadow", under the scene root): a screen that leaves shows it, and
+    // the next one waits while it darkens and hides it. Null without a scene.
+    cGameForm* GetEffectForm() const { return m_pEffectForm; }
+    // Set once the in-game menu or the global panel led back to the main menu, until the menu's Play.
+    bool HasReturnedFromGame() const { return m_bReturnedFromGame; }
+
+    // Handlers the start screen binds to the screens' events (the sender is the object that fired).
+    // The main menu's "on_game": the map opens through the map's own Play.
+    void OnGame(cGameObject* menu);
+    // "on_main_menu" of the in-game menu and the global panel's "menu": the level, the map and the global panel
+    // hide, the main menu shows, the player is saved.
+    void OnMainMenu(cGameObject*);
+    // The global panel's "line/bonus/research": the research lab shows over the map, which refreshes once the
+    // lab has gone.
+    void OnResearch(cGameObject*);
+    // The research lab's "on_back": the map shows again, and with it the global panel.
+    void OnResearchBack(cGameObject*);
+    // The global panel's "on_increase_income": the map follows the new income.
+    void OnIncreaseIncome(cGameObject*);
+    // The map's "bonus/buy_house" and "bonus/try_house": the main script's "OnBuyHouse" and "OnTryHouse".
+    void OnBuyHouse(cGameObject*);
+    void OnTryHouse(cGameObject*);
 
     // A player was just created: it becomes the current one, takes the gender and logo chosen in the text-entry
     // box, and the main script's "on_start" begins its story.
@@ -57,9 +82,6 @@ private:
     // The level was left ("on_level_stop"): the location is remembered, the research reopened, the level hidden
     // and the player saved; the level map shows again (the main menu when there is no map).
     void OnLevelStop(cGameObject* level);
-    // "on_main_menu" of the in-game menu: the level and the game panel hide, the main menu shows, the player is
-    // saved.
-    void OnMainMenu(cGameObject*);
     void OnLevelAttached(cGameObject* level);
     void ShowMainMenu();
     // F1, F9 and F7 on their press edge, only while cheat mode is on.
@@ -69,11 +91,16 @@ private:
     // The script function "set_tech"(name, flag): opens the research of that name for the current player.
     void OnSetTech(cScriptStack* stack);
     void RegisterScriptFunctions(bool on);
-    void CallMainScript(const std::string& function);
+    void BuildEffectForm();
+    // The global panel is usable only while the research lab is away; the map refreshes once the lab has gone.
+    void UpdateScreens();
 
     cFrameStats m_frameStats;
     bool m_showStatistics = false;
     cScriptHandle m_mainScript;
-    // Lives under the scene root for the whole run once built.
+    // Live under the scene root for the whole run once built.
     cGameForm* m_pMainMenu = nullptr;
+    cGameForm* m_pEffectForm = nullptr;
+    bool m_bReturnedFromGame = false;
+    bool m_bMapRefreshPending = false;
 };

@@ -2,10 +2,11 @@
 
 #include "engine/app/shell/cWin32Application.h"
 #include "engine/core/cLogger.h"
-#include "engine/forms/menus/cGameMainMenu.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/ExitQuestion.h"
+#include "game/flow/cGame.h"
 #include "game/flow/cInGameMenu.h"
+#include "game/flow/cMainMenu.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/links/cExternalLinks.h"
 #include "game/flow/map/cLevelMap.h"
@@ -37,6 +38,11 @@ const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_
 double SecondsSinceStart()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
+cGameForm* EffectFormOf(const cGame* game)
+{
+    return game ? game->GetEffectForm() : nullptr;
 }
 
 } // namespace
@@ -101,6 +107,7 @@ void cStartScreen::LoadStage()
 void cStartScreen::BuildGamePanel()
 {
     m_pGamePanel = new cGamePanel();
+    m_pGamePanel->SetEffectForm(EffectFormOf(m_pGame));
     {
         // The panel queued itself under the scene, which may adopt it at any frame now: the goals window adds
         // children to it, so it holds the scene's lock against the main thread's walk of the tree.
@@ -128,29 +135,46 @@ void cStartScreen::BuildGlobalPanel()
 {
     m_pGlobalPanel = new cGlobalPanel(&GetSceneManager()->GetRoot());
     m_pGlobalPanel->SetAwardRoom(m_pAwardRoom);
+    if (!m_pGame)
+        return;
+    m_pGlobalPanel->SetChildEventHandler("menu", "on_click", MakeFunctor(m_pGame, &cGame::OnMainMenu));
+    m_pGlobalPanel->SetChildEventHandler("line/bonus/research", "on_click", MakeFunctor(m_pGame, &cGame::OnResearch));
+    m_pGlobalPanel->SetEventHandler("on_increase_income", MakeFunctor(m_pGame, &cGame::OnIncreaseIncome));
 }
 
-// On the loading thread, like the panels. The level map opens the lab, binds its "on_buy_route" to
-// cResearchLab::OnBuyRoute and its "on_back" to showing the map again; it hands the research scene its build area
-// (SetBuildArea, then CreateEffect) and binds its "on_run" to cResearchScene::BuildCity.
+// On the loading thread, like the panels. The global panel's "line/bonus/research" opens it (the game's
+// OnResearch), its "on_back" brings the map back, and the level map's routes are bought here.
 void cStartScreen::BuildResearchLab()
 {
     m_pResearchLab = new cResearchLab(&GetSceneManager()->GetRoot());
     m_pResearchLab->SetMusic(kMenuMusic);
+    m_pResearchLab->SetEffectForm(EffectFormOf(m_pGame));
+    if (m_pGame)
+        m_pResearchLab->SetEventHandler("on_back", MakeFunctor(m_pGame, &cGame::OnResearchBack));
 }
 
+// The city's models stand in the level map's build area and follow the research levels each time the map shows.
 void cStartScreen::BuildResearchScene()
 {
     m_pResearchScene = new cResearchScene(&GetSceneManager()->GetRoot());
     if (m_pGlobalPanel)
         m_pGlobalPanel->AttachResearchScene(m_pResearchScene);
+    if (!m_pLevelMap)
+        return;
+    m_pResearchScene->SetBuildArea(m_pLevelMap->FindByPath(std::string(cLevelMap::kContainer) + "/build_parent"));
+    {
+        // The map may already be adopted by the scene, whose walk the new effect must not race.
+        const std::lock_guard<std::recursive_mutex> guard(GetSceneManager()->GetLock());
+        m_pResearchScene->CreateEffect();
+    }
+    m_pLevelMap->SetEventHandler("on_run", MakeFunctor(m_pResearchScene, &cResearchScene::BuildCity));
 }
 
 // On the loading thread: the menu builds itself and its child forms detached and queues itself under the scene
 // root, which adopts it at the main thread's next scene update.
 void cStartScreen::BuildMainMenu()
 {
-    auto* menu = new cGameMainMenu();
+    auto* menu = new cMainMenu(m_pGame);
     menu->SetMusic(kMenuMusic);
     SetupPublisherLogos(*menu);
     if (cGameForm* options = menu->GetOptions())
@@ -161,7 +185,9 @@ void cStartScreen::BuildMainMenu()
             m_pGamePanel->GetInGameMenu()->SetOptionsWindow(options);
     }
     // The screens outlive this screen, which goes once loading is done: they are wired to each other.
-    if (m_pLevelMap)
+    if (m_pGame)
+        menu->SetEventHandler("on_game", MakeFunctor(m_pGame, &cGame::OnGame));
+    else if (m_pLevelMap)
         menu->SetEventHandler("on_game", MakeFunctor(m_pLevelMap, &cLevelMap::OnPlay));
     m_pMainMenu = menu;
 }
@@ -171,22 +197,40 @@ void cStartScreen::BuildLevelResults()
     m_pResults = new cLevelResults(&GetSceneManager()->GetRoot());
 }
 
-// On the loading thread: the map reads the location descriptions and queues itself under the scene root; the
-// global panel's start button and bonus buttons become the map's.
+// On the loading thread: the map reads the location descriptions and queues itself under the scene root.
 void cStartScreen::BuildLevelMap()
 {
     auto* map = new cLevelMap(&GetSceneManager()->GetRoot());
     map->SetMusic(kMenuMusic);
-    map->SetEventHandler("on_level_run", MakeFunctor(map, &cLevelMap::StartLevelOf));
-    map->SetLevelStarter(m_pLevelStarter);
-    map->SetGamePanel(m_pGamePanel);
-    map->SetGlobalPanel(m_pGlobalPanel);
-    if (cGameObject* bonus = m_pGlobalPanel ? m_pGlobalPanel->FindByPath("line/bonus") : nullptr)
-        for (cGameObject* button : bonus->GetChildren())
-            map->AddBonusButton(button);
-    if (m_pGlobalPanel)
-        m_pGlobalPanel->SetChildEventHandler("line/start", "on_click", MakeFunctor(map, &cLevelMap::OnStartClick));
+    map->SetEffectForm(EffectFormOf(m_pGame));
+    WireLevelMap(*map);
     m_pLevelMap = map;
+}
+
+void cStartScreen::WireLevelMap(cLevelMap& map)
+{
+    map.SetEventHandler("on_level_run", MakeFunctor(&map, &cLevelMap::StartLevelOf));
+    map.SetLevelStarter(m_pLevelStarter);
+    map.SetGamePanel(m_pGamePanel);
+    map.SetGlobalPanel(m_pGlobalPanel);
+    if (m_pResearchLab)
+        map.SetEventHandler("on_buy_route", MakeFunctor(m_pResearchLab, &cResearchLab::OnBuyRoute));
+    if (m_pGame)
+    {
+        const std::string bonus = std::string(cLevelMap::kContainer) + "/bonus/";
+        map.SetChildEventHandler(bonus + "buy_house", "on_click", MakeFunctor(m_pGame, &cGame::OnBuyHouse));
+        map.SetChildEventHandler(bonus + "try_house", "on_click", MakeFunctor(m_pGame, &cGame::OnTryHouse));
+    }
+    if (!m_pGlobalPanel)
+        return;
+    // The global panel's start button and bonus buttons become the map's; its arrow points from closed locations.
+    map.SetEventHandler("on_click_disabled_level",
+                        MakeFunctor(m_pGlobalPanel, &cGlobalPanel::OnClickDisabledLevel));
+    if (cGameObject* bonus = m_pGlobalPanel->FindByPath("line/bonus"))
+        for (cGameObject* button : bonus->GetChildren())
+            map.AddBonusButton(button);
+    m_pGlobalPanel->SetChildEventHandler("line/start", "on_click", MakeFunctor(&map, &cLevelMap::OnStartClick));
+    m_pGlobalPanel->SetLevelMap(&map);
 }
 
 void cStartScreen::OnLoaded()

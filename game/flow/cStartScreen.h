@@ -7,6 +7,7 @@
 #include <string>
 
 class cAwardRoom;
+class cGame;
 class cGamePanel;
 class cGameState;
 class cGoalsWindow;
@@ -44,6 +45,9 @@ public:
     cLevelMap* GetLevelMap() const { return m_pLevelMap; }
     // Where the map hands its chosen location (the game); set before Start, it outlives the map.
     void SetLevelStarter(cLevelStarter* starter) { m_pLevelStarter = starter; }
+    // The game whose handlers the screens' events reach and whose fade they share; set before Start, it outlives
+    // the screens' events. Without one the screens are wired to each other only.
+    void SetGame(cGame* game) { m_pGame = game; }
     // A test hook: once loading is done the panel of that name ("game_panel" or "global_panel") shows on its own
     // instead of the main menu, so that it can be looked at before a level or the map exists; "show_ispy:<scene>"
     // or "show_game:<scene>" opens that mini-game alone, as a script's call would.
@@ -80,6 +84,8 @@ private:
     void BuildMainMenu();
     void BuildLevelResults();
     void BuildLevelMap();
+    // The map's events and bonus buttons, the global panel's start button and the research lab's routes.
+    void WireLevelMap(cLevelMap& map);
     // The preview panel, when one is named and built.
     cGameForm* FindPreviewPanel() const;
     // True when the preview names a mini-game, which is then open.
@@ -98,6 +104,7 @@ private:
     cLevelResults* m_pResults = nullptr;
     cLevelMap* m_pLevelMap = nullptr;
     cLevelStarter* m_pLevelStarter = nullptr;
+    cGame* m_pGame = nullptr;
     std::string m_previewPanel;
     std::string m_openLevel;
     tLevelOpener m_levelOpener;

@@ -1,5 +1,6 @@
 #include "engine/app/profiles/cProfileManager.h"
 #include "engine/scene/cSceneManager.h"
+#include "game/flow/map/cLevelMap.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/progress/cGameState.h"
 #include "tests/app/profiles/ProfileTestSupport.h"
@@ -15,9 +16,9 @@ namespace {
 
 std::string UpgradeButton(int index)
 {
-    return "<object name=\"upg_button_" + std::to_string(index) +
-           R"("><object name="done"/><object name="no_stars"/><object name="star"/><object name="progress_bar"/>
-           <object name="title"/><object name="cost"/></object>)";
+    return "<object name=\"upg_button_" + std::to_string(index) + "\" local=\"1 0 0 0 1 0 0 0 1 " +
+           std::to_string(100 * index) + R"( 40 0"><object name="done"/><object name="no_stars"/>
+           <object name="star"/><object name="progress_bar"/><object name="title"/><object name="cost"/></object>)";
 }
 
 // Two character places, three upgrade buttons, the texts and the two buttons.
@@ -36,6 +37,12 @@ std::string GlobalPanelScene()
         <object name="build"/><object name="cab"/>)" +
            UpgradeButton(0) + UpgradeButton(1) + UpgradeButton(2) + "</object></global_panel>";
 }
+
+// The second location needs gamma (of the next group) and beta; the marker "nowhere" names no location.
+constexpr const char* kMapScene = R"(<map><object name="zoom_parent"><object name="zoom_parent_scale">
+    <object name="location1"/><object name="location2" check1="building, gamma#1" check2="building, beta#1"/>
+    <object name="shadow"><object name="location1"/><object name="location2"/><object name="nowhere"/></object>
+</object></object></map>)";
 
 constexpr const char* kCharacters =
     R"(<characters><object name="mayor"/><object name="ranger"/><object name="instructor"/></characters>)";
@@ -58,6 +65,7 @@ protected:
         kit.WriteScene("global_panel", GlobalPanelScene());
         kit.WriteScene("characters", kCharacters);
         kit.WriteScene("research_sfx", "<research_sfx/>");
+        kit.WriteScene("map", kMapScene);
         kit.WriteData("upgrade_buttons.xml", kUpgradeButtons);
         kit.WriteData("building_config.xml", kBuildingConfig);
         kit.Start();
@@ -281,6 +289,39 @@ TEST_F(GlobalPanelTest, HoveringAButtonShowsItsNameInTheBubble)
     EXPECT_EQ(panel->GetBubble()->FindChild("title")->GetPropertyString("text_id"), "beta");
     Button(1)->FireEvent("on_mouse_out");
     EXPECT_FALSE(panel->GetBubble()->IsVisible());
+}
+
+TEST_F(GlobalPanelTest, AClosedLocationPointsTheArrowAtTheUpgradeItStillNeeds)
+{
+    auto* map = new cLevelMap(&GetSceneManager()->GetRoot());
+    kit.Step();
+    panel->SetLevelMap(map);
+    cGameObject* arrow = panel->FindByPath("line/arrow");
+    ASSERT_NE(map->GetShadow(), nullptr);
+    struct cCase
+    {
+        const char* marker;
+        int32_t betaLevel;
+        bool points;
+    };
+    const cCase cases[] = {
+        {"location2", 0, true},    // beta#1 is needed and its button shows; gamma is not in the current group
+        {"location2", 1, false},   // beta#1 is done
+        {"location2", -1, false},  // beta's button does not show yet
+        {"nowhere", 0, false},     // no location of that name
+        {"location1", 0, false},   // nothing needed
+    };
+    for (const cCase& each : cases)
+    {
+        SCOPED_TRACE(std::string(each.marker) + " beta " + std::to_string(each.betaLevel));
+        state->m_researchLevels["beta"] = each.betaLevel;
+        panel->RefreshUpgradeButtons();
+        arrow->SetVisible(false);
+        panel->OnClickDisabledLevel(map->GetShadow()->FindChild(each.marker));
+        EXPECT_EQ(arrow->IsVisible(), each.points);
+        if (each.points)
+            EXPECT_FLOAT_EQ(arrow->GetNode().GetWorldPosition().x, Button(1)->GetNode().GetWorldPosition().x);
+    }
 }
 
 TEST(GlobalPanelWithoutSceneTest, LogsTheMissingSceneAndTicksWithoutTexts)

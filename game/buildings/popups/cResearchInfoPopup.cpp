@@ -87,7 +87,8 @@ void cResearchInfoPopup::ReadFigures()
         return;
     const std::string& item = GetName();
     const size_t hash = item.find('#');
-    const std::string typeName = m_kind == KIND_RATING ? item : item.substr(0, hash);
+    // Every kind names its building type before the "#" of the research key ("raiting_button_0#1").
+    const std::string typeName = item.substr(0, hash);
     const cBuildingType* type = library->FindBuildingType(typeName);
     if (!type)
     {

@@ -516,6 +516,8 @@ void cLevelMap::OnStateChanged(uint32_t state)
 {
     if (state == STATE_DISAPPEAR && m_pEffectForm)
         m_pEffectForm->Show();
-    if (state == STATE_WORKING)
-        m_bAwardCheckPending = true;
+    if (state != STATE_WORKING)
+        return;
+    m_bAwardCheckPending = true;
+    LOG_INFO("The level map is ready");
 }

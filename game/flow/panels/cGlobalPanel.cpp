@@ -14,6 +14,7 @@
 #include "engine/scene/neighbours/cQuestService.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/flow/dialogs/cDialogManager.h"
+#include "game/flow/map/cLevelMap.h"
 #include "game/progress/Counters.h"
 #include "game/progress/cGameState.h"
 
@@ -62,6 +63,13 @@ void SetButtonTexture(cGameObject* button, const std::string& name)
     if (!texture || !mesh || mesh->GetMaterialControllers().empty())
         return;
     mesh->GetMaterialControllers().front().SetLayerTextureResource(0, texture.Get());
+}
+
+// A location's "check1"/"check2" reads "<kind>, <name>": the requirement is what follows the first blank.
+std::string RequirementOf(const std::string& check)
+{
+    const size_t blank = check.find(' ');
+    return blank == std::string::npos ? std::string() : check.substr(blank + 1);
 }
 
 cMatrix WithDepth(cMatrix world, float z)
@@ -562,6 +570,19 @@ bool cGlobalPanel::IsResearchSceneOpen()
     return g_researchSceneOpen;
 }
 
+void cGlobalPanel::ShowMapLocations(bool shown)
+{
+    if (!m_pLevelMap)
+        return;
+    if (shown)
+        m_pLevelMap->UpdateVisibleLocations();
+    else
+        for (cGameObject* location : m_pLevelMap->GetLocations())
+            location->SetVisible(false);
+    if (cGameObject* line = m_pLevelMap->FindByPath(std::string(cLevelMap::kContainer) + "/map/level_line"))
+        line->SetVisible(shown);
+}
+
 void cGlobalPanel::OnOpenResearchScene(cGameObject*)
 {
     if (!m_pResearchScene)
@@ -570,6 +591,7 @@ void cGlobalPanel::OnOpenResearchScene(cGameObject*)
         return;
     }
     g_researchSceneOpen = true;
+    ShowMapLocations(false);
     Hide();
     if (m_pArrow)
         m_pArrow->SetVisible(false);
@@ -579,6 +601,7 @@ void cGlobalPanel::OnOpenResearchScene(cGameObject*)
 void cGlobalPanel::OnCloseResearchScene(cGameObject*)
 {
     g_researchSceneOpen = false;
+    ShowMapLocations(true);
     if (m_pResearchScene)
         m_pResearchScene->Hide();
     Show();
@@ -592,4 +615,49 @@ void cGlobalPanel::OnOpenAwardRoom(cGameObject*)
         return;
     }
     m_pAwardRoom->Show();
+}
+
+// --- closed locations
+
+void cGlobalPanel::OnClickDisabledLevel(cGameObject* marker)
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!marker || !state || !m_pLevelMap || !m_pArrow)
+        return;
+    if (!m_pLevelMap->GetDescriptions().contains(marker->GetName()))
+        return;
+    // The marker sits under "shadow"; the location of the same name is the shadow's sibling.
+    cGameObject* shadow = marker->GetParent();
+    cGameObject* container = shadow ? shadow->GetParent() : nullptr;
+    cGameObject* location = container ? container->FindChild(marker->GetName()) : nullptr;
+    if (!location)
+        return;
+    const std::vector<std::string> names = CurrentGroupNames(*state, false);
+    for (const char* check : {"check1", "check2"})
+    {
+        if (cGameObject* button = FindNeededUpgrade(RequirementOf(location->GetPropertyString(check)), names))
+            return PointArrowAt(*button);
+    }
+}
+
+cGameObject* cGlobalPanel::FindNeededUpgrade(const std::string& requirement,
+                                             const std::vector<std::string>& names) const
+{
+    if (requirement.empty() || IsBuildingUnlocked(requirement))
+        return nullptr;
+    const std::string research = requirement.substr(0, requirement.find('#'));
+    const auto found = std::find(names.begin(), names.end(), research);
+    const size_t index = size_t(found - names.begin());
+    if (found == names.end() || index >= m_upgradeButtons.size() || !m_upgradeButtons[index]->IsVisible())
+        return nullptr;
+    return m_upgradeButtons[index];
+}
+
+void cGlobalPanel::PointArrowAt(cGameObject& button)
+{
+    GetSceneManager()->UpdateHierarchy(&button);
+    m_pArrow->GetNode().SetWorldMatrix(MakeTranslationMatrix(button.GetNode().GetWorldPosition()));
+    m_pArrow->CaptureMotionBase(true);
+    m_pArrow->SetVisible(true);
+    m_pArrow->PlayMotion("arrow");
 }

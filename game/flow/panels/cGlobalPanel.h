@@ -6,6 +6,7 @@
 #include <vector>
 
 class cGameState;
+class cLevelMap;
 
 // The status and progression strip of the map screen ("global_panel", scene "global_panel"): the player's money,
 // income per period, the time left until the money target and the research points; the income tick that pays the
@@ -62,6 +63,11 @@ public:
     static bool IsResearchSceneOpen();
     // The award room that "cab" opens.
     void SetAwardRoom(cGameForm* room) { m_pAwardRoom = room; }
+    // The level map whose locations the research scene covers and whose closed locations point at upgrades.
+    void SetLevelMap(cLevelMap* map) { m_pLevelMap = map; }
+    // The map's "on_click_disabled_level" (a closed location's shadow marker): the arrow points at the upgrade
+    // button of the first research the location still needs, when that button shows in the current group.
+    void OnClickDisabledLevel(cGameObject* marker);
 
     // --- parts others read
     const std::vector<cGameObject*>& GetUpgradeButtons() const { return m_upgradeButtons; }
@@ -102,6 +108,11 @@ private:
     void OnCloseResearchScene(cGameObject*);
     void OnOpenAwardRoom(cGameObject*);
     void ReportPortraitClick();
+    // The upgrade button of the research a requirement names, when it shows in the current group; else null.
+    cGameObject* FindNeededUpgrade(const std::string& requirement, const std::vector<std::string>& names) const;
+    void PointArrowAt(cGameObject& button);
+    // The research scene covers the map's locations and their line while it is open.
+    void ShowMapLocations(bool shown);
 
     cFunctorRef& m_onIncreaseIncome;
     cGameObject* m_pLine = nullptr;
@@ -114,6 +125,7 @@ private:
     cGameObject* m_pResearchEffect = nullptr;
     cGameForm* m_pResearchScene = nullptr;
     cGameForm* m_pAwardRoom = nullptr;
+    cLevelMap* m_pLevelMap = nullptr;
     std::vector<cGameObject*> m_portraits;
     std::vector<cGameObject*> m_characterSlots;
     std::vector<cPendingCharacter> m_pending;

@@ -9,6 +9,7 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/popups/cResearchInfoPopup.h"
+#include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/ResearchRules.h"
 #include "game/flow/research/ResearchScreens.h"
 #include "game/flow/research/cResearchPopup.h"
@@ -174,8 +175,57 @@ void cResearchLab::Show()
     PlayAnimation("income");
     StopAnimation();
     ShowPictures("");
+    if (m_pEffectForm)
+        m_pEffectForm->Show();
     PlayAnimation("main");
     PlayMotion("main");
+}
+
+void cResearchLab::Hide()
+{
+    cModalForm::Hide();
+    if (m_pEffectForm)
+        m_pEffectForm->Show();
+}
+
+bool cResearchLab::IsFading()
+{
+    if (!m_pEffectForm)
+        return false;
+    if (m_pEffectForm->GetState() == STATE_APPEAR)
+        return true;
+    if (m_pEffectForm->GetState() == STATE_WORKING)
+        m_pEffectForm->Hide();
+    return false;
+}
+
+bool cResearchLab::UpdateAppear(float dt)
+{
+    const bool wasDark = m_pEffectForm && m_pEffectForm->GetState() == STATE_WORKING;
+    if (IsFading())
+    {
+        GetNode().SetLocalColor(cColor(0.0f, 0.0f, 0.0f, 0.0f));
+        return false;
+    }
+    // The lab covers the map's strip from here on.
+    if (cGlobalPanel* panel = cGlobalPanel::GetCurrent(); wasDark && panel)
+        panel->SetVisible(false);
+    GetNode().SetLocalColor(cColor(1.0f, 1.0f, 1.0f, 1.0f));
+    if (!cModalForm::UpdateAppear(dt))
+        return false;
+    LOG_INFO("The research lab shows");
+    return true;
+}
+
+bool cResearchLab::UpdateDisappear(float dt)
+{
+    if (IsFading())
+    {
+        GetNode().SetLocalColor(cColor(1.0f, 1.0f, 1.0f, 1.0f));
+        return false;
+    }
+    GetNode().SetLocalColor(cColor(0.0f, 0.0f, 0.0f, 0.0f));
+    return cModalForm::UpdateDisappear(dt);
 }
 
 void cResearchLab::Refresh()
@@ -267,6 +317,8 @@ void cResearchLab::OnBuyRoute(cGameObject* route)
 void cResearchLab::OnBackClick(cGameObject*)
 {
     Hide();
+    if (cGlobalPanel* panel = cGlobalPanel::GetCurrent())
+        panel->SetVisible(true);
     FireEvent("on_back");
 }
 

@@ -16,7 +16,8 @@ struct cResearchInfo;
 //
 // Built once by the start screen on the loading thread and queued under its parent; the global panel's
 // "line/bonus/research" opens it (Show) and "back/back" closes it, after which the "on_back" handler (the level map
-// and the global panel showing again) runs. Main thread only after construction.
+// and the global panel showing again) runs. Both go through the game's fade (SetEffectForm). Main thread only
+// after construction.
 class cResearchLab : public cModalForm
 {
 public:
@@ -29,6 +30,14 @@ public:
     bool OnInput() override;
     void Update(float dt) override;
     void Show() override;
+    void Hide() override;
+    // The lab comes and goes under the game's fade: unseen while the screen darkens, it hides the fade (and the
+    // global panel, which it covers) once dark.
+    bool UpdateAppear(float dt) override;
+    bool UpdateDisappear(float dt) override;
+
+    // The game's fade between screens; null: none.
+    void SetEffectForm(cGameForm* form) { m_pEffectForm = form; }
 
     // Shows each item by the player's research state and points.
     void Refresh();
@@ -50,6 +59,8 @@ private:
     void ShowRunning(const std::string& key);
     void HideRunning();
     void ShowPictures(const std::string& key);
+    // True while the fade darkens the screen; once dark, the fade is hidden.
+    bool IsFading();
 
     cGameObject* m_pBack = nullptr;
     cGameObject* m_pLeft = nullptr;
@@ -64,4 +75,5 @@ private:
     bool m_bProgressShown = false;
     std::string m_shownResearch;
     std::vector<cGameObject*> m_pictures;
+    cGameForm* m_pEffectForm = nullptr;
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +77,31 @@ TEST_F(ContentResearchTest, EverySpecialBuildingHasAButtonAndAModelPerLevel)
         EXPECT_EQ(scene->GetModels().size(), specials.size()) << "level " << level;
     }
     EXPECT_NE(scene->GetEffect(), nullptr);
+}
+
+// The bonuses a level reads ("str_1" to "mat_3") are researches of special buildings: a new player has none of them,
+// each level has its price and its research, and the city offers them.
+TEST_F(ContentResearchTest, TheLevelBonusesAreSpecialBuildingsANewPlayerHasNotResearched)
+{
+    std::vector<std::string> specials;
+    cBuildingConfig::GetInstance()->GetSpecialBuildings(specials);
+    const auto& researches = cBuildingLibrary::GetInstance()->GetResearches();
+    for (const std::string name : {"str", "tour", "dop", "mat"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_NE(std::find(specials.begin(), specials.end(), name), specials.end());
+        EXPECT_EQ(state.GetResearchLevel(name), 0);
+        for (int level = 1; level <= 3; ++level)
+        {
+            const std::string key = name + "_" + std::to_string(level);
+            EXPECT_FALSE(IsBuildingUnlocked(key)) << key;
+            EXPECT_TRUE(researches.contains(key)) << key;
+            EXPECT_GT(cBuildingConfig::GetInstance()->GetMoneyTime(name, level - 1), 0) << key;
+        }
+    }
+    state.m_researchLevels["dop"] = 1;
+    EXPECT_TRUE(IsBuildingUnlocked("dop_1"));
+    EXPECT_FALSE(IsBuildingUnlocked("dop_2"));
 }
 
 } // namespace

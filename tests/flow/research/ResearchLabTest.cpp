@@ -5,6 +5,7 @@
 #include "game/flow/research/cResearchLab.h"
 #include "game/flow/research/cResearchPopup.h"
 #include "game/progress/cGameState.h"
+#include "tests/forms/FormTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ std::string LabScene()
     for (const char* name : {"raiting_info", "hotel_info", "bonus_info", "income_info"})
         info += std::string("<object name=\"") + name + "\">" + kInfoChildren + "</object>";
     return "<research_lab><object name=\"back\">" + Item("hotel#1", "hotel") + Item("hotel#2", "hotel") +
-           Item("tower_1", "bonus") + Item("quick#1", "income") +
+           Item("tower_1", "bonus") + Item("quick#1", "income") + Item("lift#1", "raiting") +
            R"(<object name="rp"/><object name="research_progress"/><object name="time"/><object name="name"/>
            <object name="left"/><object name="back"/></object><object name="buy"/>
            <object name="pictures"><object name="hotel#1"/><object name="tower_1"/></object>)" +
@@ -51,11 +52,12 @@ protected:
             <button name="quick" opens_after="0"/></group><special name="tower"/></upgrade_buttons>)");
         kit.WriteData("building_config.xml", R"(<config><building_config>
             <building name="hotel" income="5" income_1="7" max_people="4"/>
-            <building name="quick" income="12"/></building_config><researches>
+            <building name="quick" income="12"/><building name="lift" people="10"/></building_config><researches>
             <research building="hotel#1" time="60" money_time="100" money_fast="300"/>
             <research building="hotel#2" time="60" money_time="100" money_fast="300" building_0="hotel#1"/>
             <research building="tower_1" time="0" money_time="50" money_fast="0"/>
             <research building="quick#1" time="30" money_time="80" money_fast="200"/>
+            <research building="lift#1" time="30" money_time="70" money_fast="150"/>
         </researches></config>)");
         kit.Start();
         SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
@@ -162,6 +164,11 @@ TEST_F(ResearchLabTest, InfoPopupsCarryTheirKindsFigures)
     cResearchInfoPopup* quick = Popup("quick#1");
     quick->UpdatePosition(Item("quick#1"));
     EXPECT_EQ(quick->FindChild("income")->GetPropertyString("text"), "12");
+    cResearchInfoPopup* lift = Popup("lift#1");
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(lift->GetKind(), cResearchInfoPopup::KIND_RATING);
+    lift->UpdatePosition(Item("lift#1"));
+    EXPECT_EQ(lift->FindChild("bag")->GetPropertyString("text"), "10") << "the type before the \"#\"";
     cResearchInfoPopup* tower = Popup("tower_1");
     tower->UpdatePosition(Item("tower_1"));
     EXPECT_FALSE(tower->FindChild("time")->IsVisible()) << "no time";
@@ -186,6 +193,38 @@ TEST_F(ResearchLabTest, WhileAResearchRunsItsPopupSaysSoAndOtherBuildingPopupsSa
     bonus->UpdatePosition(Item("tower_1"));
     EXPECT_FALSE(bonus->FindChild("research_process")->IsVisible());
     EXPECT_FALSE(bonus->FindChild("another_research")->IsVisible());
+}
+
+// The lab comes and goes under the game's fade: unseen while the screen darkens, and it clears the fade once dark.
+TEST_F(ResearchLabTest, TheLabComesAndGoesUnderTheFade)
+{
+    // Made after the lab: in each frame the lab sees the fade as the previous frame left it.
+    auto* effect = new cGameForm("effect", &GetSceneManager()->GetRoot());
+    lab->SetEffectForm(effect);
+    int backs = 0;
+    lab->SetEventHandler("on_back", TestHandler([&backs](uintptr_t) { ++backs; }));
+    lab->Show();
+    EXPECT_EQ(effect->GetState(), cGameForm::STATE_APPEAR);
+    kit.Step();
+    EXPECT_EQ(lab->GetState(), cGameForm::STATE_APPEAR);
+    EXPECT_EQ(lab->GetNode().GetLocalColor().a, 0.0f) << "unseen while the screen darkens";
+    kit.Step();
+    EXPECT_TRUE(effect->GetState() == cGameForm::STATE_DISAPPEAR || effect->GetState() == cGameForm::STATE_CLOSED)
+        << "dark: the lab clears the fade";
+    EXPECT_EQ(lab->GetNode().GetLocalColor().a, 1.0f);
+    kit.StepFrames(3);
+    ASSERT_EQ(lab->GetState(), cGameForm::STATE_WORKING);
+
+    lab->FindByPath("back/back")->FireEvent("on_click");
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(lab->GetState(), cGameForm::STATE_DISAPPEAR);
+    EXPECT_EQ(effect->GetState(), cGameForm::STATE_APPEAR);
+    kit.Step();
+    EXPECT_EQ(lab->GetState(), cGameForm::STATE_DISAPPEAR) << "it stays while the screen darkens";
+    EXPECT_EQ(lab->GetNode().GetLocalColor().a, 1.0f);
+    kit.StepFrames(3);
+    EXPECT_FALSE(lab->IsVisible());
+    EXPECT_FALSE(effect->IsVisible());
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+#include "tests/e2e/ContentGame.h"
+#include "tests/e2e/MainMenuPixels.h"
+#include "tests/support/TitledWindow.h"
+#include "tests/support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
+constexpr double kStepSeconds = 60.0;
+constexpr const char* kTitle = "Frostmarrowbay";
+// Points of the logical screen (1024 by 768, y down), as fractions of the window: the main menu's play button, the
+// global panel's lab button at the bottom and the lab's back button.
+constexpr double kPlayX = 512.0 / 1024.0, kPlayY = 348.0 / 768.0;
+constexpr double kLabX = 715.0 / 1024.0, kLabY = (768.0 - 48.0) / 768.0;
+constexpr double kBackX = 930.0 / 1024.0, kBackY = (768.0 - 60.0) / 768.0;
+// A point left of the lab's items: the lab's dark blue ground there, the map's hills otherwise.
+constexpr double kGroundX = 20.0 / 1024.0, kGroundY = 0.5;
+constexpr int kLabGround[3] = {31, 51, 92};
+constexpr int kTolerance = 24;
+
+size_t Occurrences(const std::string& text, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+// The window shows the lab's ground at the point: the lab is up and the fade has cleared.
+bool ShowsLabGround(const cWindowImage& image)
+{
+    const uint32_t rgb = image.At(int(kGroundX * image.width), int(kGroundY * image.height));
+    const int channels[3] = {int(rgb >> 16) & 0xff, int(rgb >> 8) & 0xff, int(rgb) & 0xff};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(channels[i] - kLabGround[i]) > kTolerance)
+            return false;
+    return true;
+}
+
+// A player's way from the map to the research lab and back: the global panel's lab button darkens the map away and
+// brings the lab up, whose back button returns to the map. The game starts with a player of its own (the test
+// hook); each click is repeated until the log line of the state it leads to appears.
+class ResearchLabScreenTest : public ::testing::Test, protected cContentGame
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
+    bool WaitForLines(const std::string& line, size_t count, double seconds) const
+    {
+        return WaitUntil(seconds, [&] { return Occurrences(Log(), line) >= count; });
+    }
+    // Screenshots until one shows the lab's ground (or, with `shown` false, no longer shows it); the last one is
+    // kept under the name for a person to look at.
+    bool WaitForLabGround(TitledWindow& window, bool shown, const std::string& name)
+    {
+        const bool reached = WaitUntil(kStepSeconds, [&] {
+            return window.Capture(image) && ShowsLabGround(image) == shown;
+        }, std::chrono::milliseconds(250));
+        ScreenPixels::KeepScreenshot(image, name);
+        return reached;
+    }
+
+    cWindowImage image;
+};
+
+TEST_F(ResearchLabScreenTest, TheMapOpensTheLabAndItsBackButtonReturnsToTheMap)
+{
+    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+    options.environment.push_back("FROSTMARROWBAY_PLAYER=1");
+    ChildProcess game(options);
+    ASSERT_TRUE(game.Started());
+    TitledWindow window(display.Display(), kTitle, &game);
+    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kStartSeconds)) << Log();
+    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+        cWindowImage image;
+        window.Key("Return");
+        return window.Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
+    }, std::chrono::milliseconds(500))) << "waited for the menu's buttons\n" << Log();
+
+    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+        window.ClickAt(kPlayX, kPlayY);
+        return WaitForFileText(LogPath(), "The level map shows", 3.0);
+    })) << "waited for the map\n" << Log();
+    ASSERT_TRUE(WaitForLines("The level map is ready", 1, kStepSeconds)) << Log();
+    EXPECT_TRUE(WaitForLabGround(window, false, "research_map")) << "the map is not the lab";
+
+    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+        window.ClickAt(kLabX, kLabY);
+        return WaitForFileText(LogPath(), "The research lab opens", 3.0);
+    })) << "waited for the lab button\n" << Log();
+    ASSERT_TRUE(WaitForFileText(LogPath(), "The research lab shows", kStepSeconds)) << Log();
+    EXPECT_TRUE(WaitForLabGround(window, true, "research_lab")) << "waited for the lab to show through the fade";
+
+    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+        window.ClickAt(kBackX, kBackY);
+        return WaitForFileText(LogPath(), "The research lab closes", 3.0);
+    })) << "waited for the back button\n" << Log();
+    ASSERT_TRUE(WaitForLines("The level map is ready", 2, kStepSeconds)) << "waited for the map again\n" << Log();
+    EXPECT_TRUE(WaitForLabGround(window, false, "research_lab_back_on_map")) << "waited for the lab to go";
+    EXPECT_EQ(Log().find("runtime error"), std::string::npos) << Log();
+}
+
+} // namespace
