@@ -23,6 +23,7 @@ constexpr double kBackX = 930.0 / 1024.0, kBackY = (768.0 - 60.0) / 768.0;
 constexpr double kGroundX = 20.0 / 1024.0, kGroundY = 0.5;
 constexpr int kLabGround[3] = {31, 51, 92};
 constexpr int kTolerance = 24;
+constexpr int kLightMap = 400;
 
 size_t Occurrences(const std::string& text, const std::string& line)
 {
@@ -32,11 +33,20 @@ size_t Occurrences(const std::string& text, const std::string& line)
     return count;
 }
 
-// The window shows the lab's ground at the point: the lab is up and the fade has cleared.
-bool ShowsLabGround(const cWindowImage& image)
+enum class eGround
+{
+    LAB,
+    MAP,
+};
+
+// What the window shows at the point once the fade has cleared: the lab's dark blue ground, or the map's light
+// hills (the fade's black is neither).
+bool ShowsGround(const cWindowImage& image, eGround ground)
 {
     const uint32_t rgb = image.At(int(kGroundX * image.width), int(kGroundY * image.height));
     const int channels[3] = {int(rgb >> 16) & 0xff, int(rgb >> 8) & 0xff, int(rgb) & 0xff};
+    if (ground == eGround::MAP)
+        return channels[0] + channels[1] + channels[2] > kLightMap;
     for (int i = 0; i < 3; ++i)
         if (std::abs(channels[i] - kLabGround[i]) > kTolerance)
             return false;
@@ -54,12 +64,11 @@ protected:
     {
         return WaitUntil(seconds, [&] { return Occurrences(Log(), line) >= count; });
     }
-    // Screenshots until one shows the lab's ground (or, with `shown` false, no longer shows it); the last one is
-    // kept under the name for a person to look at.
-    bool WaitForLabGround(TitledWindow& window, bool shown, const std::string& name)
+    // Screenshots until one shows the ground; the last one is kept under the name for a person to look at.
+    bool WaitForGround(TitledWindow& window, eGround ground, const std::string& name)
     {
         const bool reached = WaitUntil(kStepSeconds, [&] {
-            return window.Capture(image) && ShowsLabGround(image) == shown;
+            return window.Capture(image) && ShowsGround(image, ground);
         }, std::chrono::milliseconds(250));
         ScreenPixels::KeepScreenshot(image, name);
         return reached;
@@ -88,21 +97,22 @@ TEST_F(ResearchLabScreenTest, TheMapOpensTheLabAndItsBackButtonReturnsToTheMap)
         return WaitForFileText(LogPath(), "The level map shows", 3.0);
     })) << "waited for the map\n" << Log();
     ASSERT_TRUE(WaitForLines("The level map is ready", 1, kStepSeconds)) << Log();
-    EXPECT_TRUE(WaitForLabGround(window, false, "research_map")) << "the map is not the lab";
+    EXPECT_TRUE(WaitForGround(window, eGround::MAP, "research_map")) << "waited for the map through the fade";
 
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
         window.ClickAt(kLabX, kLabY);
         return WaitForFileText(LogPath(), "The research lab opens", 3.0);
     })) << "waited for the lab button\n" << Log();
     ASSERT_TRUE(WaitForFileText(LogPath(), "The research lab shows", kStepSeconds)) << Log();
-    EXPECT_TRUE(WaitForLabGround(window, true, "research_lab")) << "waited for the lab to show through the fade";
+    EXPECT_TRUE(WaitForGround(window, eGround::LAB, "research_lab")) << "waited for the lab to show through the fade";
 
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
         window.ClickAt(kBackX, kBackY);
         return WaitForFileText(LogPath(), "The research lab closes", 3.0);
     })) << "waited for the back button\n" << Log();
     ASSERT_TRUE(WaitForLines("The level map is ready", 2, kStepSeconds)) << "waited for the map again\n" << Log();
-    EXPECT_TRUE(WaitForLabGround(window, false, "research_lab_back_on_map")) << "waited for the lab to go";
+    EXPECT_TRUE(WaitForGround(window, eGround::MAP, "research_lab_back_on_map"))
+        << "waited for the map through the fade";
     EXPECT_EQ(Log().find("runtime error"), std::string::npos) << Log();
 }
 
