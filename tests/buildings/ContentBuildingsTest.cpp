@@ -97,7 +97,8 @@ TEST_F(ContentBuildingsTest, TheResearchScreensSeeTheButtonsSpecialBuildingsAndP
     cBuildingConfig* config = cBuildingConfig::GetInstance();
     std::vector<std::string> names;
     config->GetAvailableButtons(names, 0);
-    EXPECT_EQ(names, (std::vector<std::string>{"heliport", "hotel_button_0"}));
+    // The special buildings first (the level bonuses among them), then the first group's button.
+    EXPECT_EQ(names, (std::vector<std::string>{"heliport", "str", "tour", "dop", "mat", "hotel_button_0"}));
     config->GetAllButtons(names);
     for (const std::string& name : names)
         EXPECT_GT(config->GetMoneyTime(name, 0), 0) << name << " has a first research price";

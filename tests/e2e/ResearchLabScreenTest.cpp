@@ -1,5 +1,5 @@
 #include "tests/e2e/ContentGame.h"
-#include "tests/e2e/MainMenuPixels.h"
+#include "tests/e2e/MapOpening.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
@@ -11,12 +11,10 @@
 
 namespace {
 
-constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
-constexpr double kStepSeconds = 60.0;
+using MapOpening::kStepSeconds;
 constexpr const char* kTitle = "Frostmarrowbay";
-// Points of the logical screen (1024 by 768, y down), as fractions of the window: the main menu's play button, the
-// global panel's lab button at the bottom and the lab's back button.
-constexpr double kPlayX = 512.0 / 1024.0, kPlayY = 348.0 / 768.0;
+// Points of the logical screen (1024 by 768, y down), as fractions of the window: the global panel's lab button at
+// the bottom and the lab's back button.
 constexpr double kLabX = 715.0 / 1024.0, kLabY = (768.0 - 48.0) / 768.0;
 constexpr double kBackX = 930.0 / 1024.0, kBackY = (768.0 - 60.0) / 768.0;
 // A point left of the lab's items: the lab's dark blue ground there, the map's hills otherwise.
@@ -84,18 +82,8 @@ TEST_F(ResearchLabScreenTest, TheMapOpensTheLabAndItsBackButtonReturnsToTheMap)
     ChildProcess game(options);
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kStartSeconds)) << Log();
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        cWindowImage image;
-        window.Key("Return");
-        return window.Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
-    }, std::chrono::milliseconds(500))) << "waited for the menu's buttons\n" << Log();
-
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window.ClickAt(kPlayX, kPlayY);
-        return WaitForFileText(LogPath(), "The level map shows", 3.0);
-    })) << "waited for the map\n" << Log();
+    const std::string opened = MapOpening::OpenMap(window, LogPath());
+    ASSERT_TRUE(opened.empty()) << opened << "\n" << Log();
     ASSERT_TRUE(WaitForLines("The level map is ready", 1, kStepSeconds)) << Log();
     EXPECT_TRUE(WaitForGround(window, eGround::MAP, "research_map")) << "waited for the map through the fade";
 

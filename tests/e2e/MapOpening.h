@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tests/e2e/MainMenuPixels.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TitledWindow.h"
+#include "tests/support/WaitUntil.h"
+
+#include <chrono>
+#include <string>
+
+// The way from a started game to its level map, as a player goes: the window, the main menu's buttons (Enter
+// answers the box about the missing sound device), then Play until the map shows. Each click is repeated until the
+// log line of the state it leads to appears.
+namespace MapOpening {
+
+constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
+constexpr double kStepSeconds = 60.0;
+// The main menu's play button in the logical screen (1024 by 768, y down), as fractions of the window.
+constexpr double kPlayX = 512.0 / 1024.0, kPlayY = 348.0 / 768.0;
+
+// Empty once the map shows; else what was waited for in vain.
+inline std::string OpenMap(TitledWindow& window, const std::string& logPath)
+{
+    if (!window.Find(kStartSeconds))
+        return "waited for the game's window";
+    if (!WaitForFileText(logPath, "The main menu shows", kStartSeconds))
+        return "waited for the main menu";
+    const bool buttons = WaitUntil(kStepSeconds, [&] {
+        cWindowImage image;
+        window.Key("Return");
+        return window.Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
+    }, std::chrono::milliseconds(500));
+    if (!buttons)
+        return "waited for the menu's buttons";
+    const bool map = WaitUntil(kStepSeconds, [&] {
+        window.ClickAt(kPlayX, kPlayY);
+        return WaitForFileText(logPath, "The level map shows", 3.0);
+    });
+    return map ? std::string() : "waited for the map";
+}
+
+} // namespace MapOpening
