@@ -1,11 +1,15 @@
 #pragma once
 
+#include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MainMenuPixels.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <optional>
 #include <string>
 
 // The way from a started game to its level map, as a player goes: the window, the main menu's buttons (Enter
@@ -40,3 +44,25 @@ inline std::string OpenMap(TitledWindow& window, const std::string& logPath)
 }
 
 } // namespace MapOpening
+
+// A whole-program test that begins on the level map: the game over the whole content with a player of its own (the
+// test hook), its window, and the way to the map. The process and the window stay until the test ends.
+class MapGameTest : public ::testing::Test, protected cContentGame
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
+    // Call with ASSERT_NO_FATAL_FAILURE: it fails the test when the map never shows.
+    void OpenMap()
+    {
+        ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+        options.environment.push_back("FROSTMARROWBAY_PLAYER=1");
+        game.emplace(options);
+        ASSERT_TRUE(game->Started());
+        window.emplace(display.Display(), "Frostmarrowbay", &*game);
+        const std::string opened = MapOpening::OpenMap(*window, LogPath());
+        ASSERT_TRUE(opened.empty()) << opened << "\n" << Log();
+    }
+
+    std::optional<ChildProcess> game;
+    std::optional<TitledWindow> window;
+};

@@ -1,4 +1,3 @@
-#include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MapOpening.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +7,6 @@
 namespace {
 
 using MapOpening::kStepSeconds;
-constexpr const char* kTitle = "Frostmarrowbay";
 // The first location's button on the map in the logical screen (1024 by 768, y down), as fractions of the window.
 constexpr double kLocation1X = 180.0 / 1024.0, kLocation1Y = (768.0 - 230.0) / 768.0;
 
@@ -16,25 +14,18 @@ constexpr double kLocation1X = 180.0 / 1024.0, kLocation1Y = (768.0 - 230.0) / 7
 // first location zooms in and hands it to the game once the map has gone, which opens it as a level. The game
 // starts with a player of its own (the test hook); each click is repeated until the log line of the state it leads
 // to appears.
-class MapScreenTest : public ::testing::Test, protected cContentGame
+class MapScreenTest : public MapGameTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
     bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
 };
 
 TEST_F(MapScreenTest, PlayOpensTheMapAndTheFirstLocationOpensAsALevel)
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back("FROSTMARROWBAY_PLAYER=1");
-    ChildProcess game(options);
-    ASSERT_TRUE(game.Started());
-    TitledWindow window(display.Display(), kTitle, &game);
-    const std::string opened = MapOpening::OpenMap(window, LogPath());
-    ASSERT_TRUE(opened.empty()) << opened << "\n" << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
 
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window.ClickAt(kLocation1X, kLocation1Y);
+        window->ClickAt(kLocation1X, kLocation1Y);
         return WaitForFileText(LogPath(), "The location \"location1\" starts", 3.0);
     })) << "waited for the first location to start\n" << Log();
     EXPECT_TRUE(LogHas("The location \"location1\" is chosen on the map"));

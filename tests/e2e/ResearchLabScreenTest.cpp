@@ -1,7 +1,4 @@
-#include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MapOpening.h"
-#include "tests/support/TitledWindow.h"
-#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +9,6 @@
 namespace {
 
 using MapOpening::kStepSeconds;
-constexpr const char* kTitle = "Frostmarrowbay";
 // Points of the logical screen (1024 by 768, y down), as fractions of the window: the global panel's lab button at
 // the bottom and the lab's back button.
 constexpr double kLabX = 715.0 / 1024.0, kLabY = (768.0 - 48.0) / 768.0;
@@ -54,19 +50,18 @@ bool ShowsGround(const cWindowImage& image, eGround ground)
 // A player's way from the map to the research lab and back: the global panel's lab button darkens the map away and
 // brings the lab up, whose back button returns to the map. The game starts with a player of its own (the test
 // hook); each click is repeated until the log line of the state it leads to appears.
-class ResearchLabScreenTest : public ::testing::Test, protected cContentGame
+class ResearchLabScreenTest : public MapGameTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
     bool WaitForLines(const std::string& line, size_t count, double seconds) const
     {
         return WaitUntil(seconds, [&] { return Occurrences(Log(), line) >= count; });
     }
     // Screenshots until one shows the ground; the last one is kept under the name for a person to look at.
-    bool WaitForGround(TitledWindow& window, eGround ground, const std::string& name)
+    bool WaitForGround(eGround ground, const std::string& name)
     {
         const bool reached = WaitUntil(kStepSeconds, [&] {
-            return window.Capture(image) && ShowsGround(image, ground);
+            return window->Capture(image) && ShowsGround(image, ground);
         }, std::chrono::milliseconds(250));
         ScreenPixels::KeepScreenshot(image, name);
         return reached;
@@ -77,29 +72,23 @@ protected:
 
 TEST_F(ResearchLabScreenTest, TheMapOpensTheLabAndItsBackButtonReturnsToTheMap)
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back("FROSTMARROWBAY_PLAYER=1");
-    ChildProcess game(options);
-    ASSERT_TRUE(game.Started());
-    TitledWindow window(display.Display(), kTitle, &game);
-    const std::string opened = MapOpening::OpenMap(window, LogPath());
-    ASSERT_TRUE(opened.empty()) << opened << "\n" << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
     ASSERT_TRUE(WaitForLines("The level map is ready", 1, kStepSeconds)) << Log();
-    EXPECT_TRUE(WaitForGround(window, eGround::MAP, "research_map")) << "waited for the map through the fade";
+    EXPECT_TRUE(WaitForGround(eGround::MAP, "research_map")) << "waited for the map through the fade";
 
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window.ClickAt(kLabX, kLabY);
+        window->ClickAt(kLabX, kLabY);
         return WaitForFileText(LogPath(), "The research lab opens", 3.0);
     })) << "waited for the lab button\n" << Log();
     ASSERT_TRUE(WaitForFileText(LogPath(), "The research lab shows", kStepSeconds)) << Log();
-    EXPECT_TRUE(WaitForGround(window, eGround::LAB, "research_lab")) << "waited for the lab to show through the fade";
+    EXPECT_TRUE(WaitForGround(eGround::LAB, "research_lab")) << "waited for the lab to show through the fade";
 
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window.ClickAt(kBackX, kBackY);
+        window->ClickAt(kBackX, kBackY);
         return WaitForFileText(LogPath(), "The research lab closes", 3.0);
     })) << "waited for the back button\n" << Log();
     ASSERT_TRUE(WaitForLines("The level map is ready", 2, kStepSeconds)) << "waited for the map again\n" << Log();
-    EXPECT_TRUE(WaitForGround(window, eGround::MAP, "research_lab_back_on_map"))
+    EXPECT_TRUE(WaitForGround(eGround::MAP, "research_lab_back_on_map"))
         << "waited for the map through the fade";
     EXPECT_EQ(Log().find("runtime error"), std::string::npos) << Log();
 }
