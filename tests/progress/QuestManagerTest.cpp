@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -70,6 +72,18 @@ TEST_F(QuestManager, AQuestStartsHearsItsEventsWaitsForAClickAndResumesAfterASav
     EXPECT_FALSE(quests->IsRunning("tutorial"));
     Frame();
     EXPECT_THAT(Records(), ElementsAre("resume met"));
+    EXPECT_THAT(quests->GetRunningQuests(), ElementsAre("tutorial"));
+}
+
+// A new player's story adds its first quest in the main menu, which resets the quests as it leaves.
+TEST_F(QuestManager, AQuestAddedBeforeAResetStartsOnce)
+{
+    WriteQuest("tutorial", kTutorial);
+    Open();
+    RunAsGame("quest_add('tutorial')");
+    quests->Reset();
+    Frame();
+    EXPECT_EQ(std::count(Records().begin(), Records().end(), "init"), 1);
     EXPECT_THAT(quests->GetRunningQuests(), ElementsAre("tutorial"));
 }
 

@@ -322,6 +322,8 @@ void cQuestManager::Reset()
 {
     m_questScripts.clear();
     m_quests.clear();
+    // A quest added before the reset is in the saved game's list already: waiting twice, it would start twice.
+    m_pendingAdd.clear();
     if (const cGameState* state = cGameState::GetCurrent())
         m_pendingAdd.insert(m_pendingAdd.end(), state->m_activeQuests.begin(), state->m_activeQuests.end());
 }
