@@ -125,6 +125,10 @@ public:
     // --- operations others call
     // Calls the level script's global; nothing without a script.
     void CallScript(const std::string& function);
+    // "level_complete" (cLevelCompletion.cpp): the medal becomes the location's result, the awards it earns show,
+    // then the results window, whose closing ends the level. A second call only replays the sounds.
+    void CompleteLevel();
+    void OnResultsClosed(cGameObject* sender);
     // The game's dark effect form the level cross-fades with; null: no effect form.
     void SetEffectForm(cGameForm* form) { m_pEffectForm = form; }
 
@@ -230,6 +234,12 @@ private:
     void OnAllowDrown(cScriptStack* stack);
     void OnPlayTime(cScriptStack* stack);
     void OnDialogClose(cGameObject* sender);
+
+    // --- completion (cLevelCompletion.cpp)
+    // Shows the awards; true when one shows (the results window then follows the last).
+    bool ShowCompletionAwards(const std::vector<int>& awards);
+    void OnCompletionAwardClosed(cGameObject* sender);
+    void SetFinished();
 
     struct cLevelDialog
     {
