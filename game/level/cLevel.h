@@ -46,8 +46,9 @@ class cScriptStack;
 // The settings reader and the scenario actions act on the level through GetSettingsSide.
 //
 // What other subsystems will add and the level leaves open for now: the goals window (the level goes on as though
-// it closed at once), the frame update beyond the waiting buildings and the fall, the level input, the tourist
-// waiting place's arrivals and the level-complete procedure.
+// it closed at once), the frame update beyond the waiting buildings and the fall, the level input and the tourist
+// waiting place's arrivals. Completion ("level_complete") shows the results window through cLevelResultsScreen;
+// its closing ends the level through "on_level_stop".
 //
 // Main thread only.
 class cLevel : public cGameForm, public cLevelService, public cBuildingHost, public cGoalsLevel
