@@ -4,10 +4,10 @@
 -- OnLevelComplete when the results window closes.
 --
 -- Two goals: build a hotel, and fly one balloon from the heliport the script places by the road. The heliport's
--- flight button is enabled while no flight is under way; a flight needs one worker for 6 s.
+-- flight button is enabled while no flight is under way; a flight takes 6 s and needs no worker (the pilot flies).
 
 local HELIPORT_CELL = 176
-local FLIGHT_WORKERS = 1
+local FLIGHT_WORKERS = 0
 local FLIGHT_SECONDS = 6.0
 
 local heliport = 0
@@ -32,8 +32,7 @@ end
 local function place_heliport()
     heliport = build_custom(HELIPORT_CELL, "heliport")
     custom_command(heliport, "add_button", "cb_balloon", "on_flight", "can_fly", "heliport_hint")
-    custom_command(heliport, "hint_update", "cb_balloon", "line/text", "text", FLIGHT_SECONDS .. " s, " ..
-        FLIGHT_WORKERS .. " worker")
+    custom_command(heliport, "hint_update", "cb_balloon", "line/text", "text", FLIGHT_SECONDS .. " s")
 end
 
 function Initialize()
@@ -96,6 +95,7 @@ function on_flight_done(building)
 end
 
 function on_flight_dialog_closed()
+    log("location1: the flight dialog is closed")
     check_goals()
 end
 
