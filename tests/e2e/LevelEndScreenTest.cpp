@@ -25,6 +25,8 @@ constexpr const char* kTitle = "Frostmarrowbay";
 constexpr sRgb kStrip = {26, 43, 82};
 constexpr sRgb kHeliportRing = {242, 204, 64};
 constexpr sRgb kDialogFrame = {191, 217, 255};
+// The results window's gold medal (its star picture tinted 1 0.84 0.1).
+constexpr sRgb kGoldMedal = {255, 180, 0};
 
 struct sPoint
 {
@@ -42,9 +44,11 @@ constexpr sPoint kHeliport = Screen(32 + 9 * 40, 680 - 8 * 40);
 // The special sub-page's balloon button and the flight dialog's "close".
 constexpr sPoint kBalloonButton = Screen(470 + 152, 92);
 constexpr sPoint kDialogClose = Screen(512, 380);
+constexpr sPoint kResultsOk = Screen(512, 244);
 
-// The game opens the first location, and the player sends a balloon up from the heliport the level script placed:
-// its context menu offers the script's button, and the flight ends with the script's dialog.
+// The game opens the first location and the player plays it through its goal: a balloon flight from the heliport
+// the level script placed. Its context menu offers the script's button, the flight ends with the script's dialog,
+// whose closing completes the level; the results window's "OK" ends it.
 class LevelEndScreenTest : public ::testing::Test, protected cContentGame
 {
 protected:
@@ -69,7 +73,7 @@ protected:
     cWindowImage image;
 };
 
-TEST_F(LevelEndScreenTest, TheHeliportFliesABalloonFromItsMenuAndTheScriptsDialogCloses)
+TEST_F(LevelEndScreenTest, TheFirstLocationIsPlayedToItsResultsThroughTheHeliportsFlight)
 {
     ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
     options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
@@ -106,6 +110,16 @@ TEST_F(LevelEndScreenTest, TheHeliportFliesABalloonFromItsMenuAndTheScriptsDialo
     ASSERT_TRUE(dialogShown) << "waited for the flight dialog";
     ASSERT_TRUE(ClickUntil(window, kDialogClose, [&] { return WaitForLog("the flight dialog is closed", 0.1); }))
         << "waited for the dialog to close\n" << Log();
+
+    // The goal is met: the level completes with gold (its clock stood under the gold time), the results window
+    // shows, and its "OK" (the first click shows every line at once) ends the level for the map.
+    ASSERT_TRUE(WaitForLog("The level \"location1\" is complete with result 4")) << Log();
+    const bool resultsShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.4, kGoldMedal) > 0.002; });
+    KeepScreenshot("level_results");
+    ASSERT_TRUE(resultsShown) << "waited for the results window";
+    ASSERT_TRUE(ClickUntil(window, kResultsOk, [&] { return WaitForLog("location1: the results are read", 0.1); }))
+        << "waited for the results window to close\n" << Log();
+    EXPECT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Error: Script"), std::string::npos) << log;
 }

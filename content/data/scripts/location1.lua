@@ -3,8 +3,10 @@
 -- on_game_started when the opening fall has ended, OnBuild/OnBuildComplete for the player's buildings and
 -- OnLevelComplete when the results window closes.
 --
--- Two goals: build a hotel, and fly one balloon from the heliport the script places by the road. The heliport's
--- flight button is enabled while no flight is under way; a flight takes 6 s and needs no worker (the pilot flies).
+-- The meadow's goal is its first balloon flight from the heliport the script places by the road; the hotels the
+-- player builds are counted for the log. The heliport's flight button is enabled while no flight is under way; a
+-- flight takes 6 s and needs no worker (the pilot flies). The first landing shows a dialog, and the level completes
+-- once the dialog is closed.
 
 local HELIPORT_CELL = 176
 local FLIGHT_WORKERS = 0
@@ -40,8 +42,7 @@ function Initialize()
     load_xml("location1_settings")
     local starts = tonumber(get_loc_var("starts")) or 0
     set_loc_var("starts", tostring(starts + 1))
-    set_task("hotels", "icon_tourist", 1, 1, "goals/location1/hotels")
-    set_task("flights", "icon_worker", 1, 2, "goals/location1/flights")
+    set_task("flights", "icon_worker", 1, 1, "goals/location1/flights")
     configure_supplies()
     flying = false
     flights = 0
@@ -65,8 +66,7 @@ local function check_goals()
 end
 
 function OnBuildComplete(building)
-    modify_task("hotels", building_count("hotel_button_0"))
-    check_goals()
+    log("location1: " .. building_count("hotel_button_0") .. " hotels stand")
 end
 
 function can_fly(building)
