@@ -1,5 +1,6 @@
 #include "game/level/cDeliveryPage.h"
 
+#include "engine/core/script/cScriptServer.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/buildings/cGamePanelService.h"
@@ -7,10 +8,39 @@
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
+#include <map>
+
+namespace {
+
+// The page each configuration function was registered for last.
+std::map<std::string, cDeliveryPage*>& ConfigOwners()
+{
+    static std::map<std::string, cDeliveryPage*> owners;
+    return owners;
+}
+
+} // namespace
 
 cDeliveryPage::cDeliveryPage(std::string name, cGameObject* parent, std::string startSound)
     : cGameGeometry(std::move(name), parent), m_startSound(std::move(startSound))
 {
+}
+
+cDeliveryPage::~cDeliveryPage()
+{
+    const auto owner = ConfigOwners().find(m_configFunction);
+    if (owner == ConfigOwners().end() || owner->second != this)
+        return;
+    ConfigOwners().erase(owner);
+    if (cScriptServer::IsCreated())
+        cScriptServer::GetInstance()->RegisterFunction(m_configFunction, cFunctorRef());
+}
+
+void cDeliveryPage::RegisterConfigFunction(const char* name, const cFunctorRef& handler)
+{
+    m_configFunction = name;
+    cScriptServer::GetInstance()->RegisterFunction(name, handler);
+    ConfigOwners()[name] = this;
 }
 
 void cDeliveryPage::BindButtons()

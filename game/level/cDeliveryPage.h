@@ -20,6 +20,8 @@ class cDeliveryPage : public cGameGeometry, public cPanelPage
 {
 public:
     cDeliveryPage(std::string name, cGameObject* parent, std::string startSound);
+    // Takes back the page's script function while it is still the page's own.
+    ~cDeliveryPage() override;
 
     void Update(float dt) override;
     void ResetPage() override;
@@ -43,6 +45,8 @@ protected:
     // The delivery reached its end: false while it still has to wait (it is asked again next frame).
     virtual bool FinishDelivery(const cDeliveryLot& lot) = 0;
 
+    // Registers the script function that configures the lots; a later page registering the name takes it over.
+    void RegisterConfigFunction(const char* name, const cFunctorRef& handler);
     // Binds every button's "on_click" to the page.
     void BindButtons();
     // Buttons enabled exactly when the money covers their lot.
@@ -66,4 +70,5 @@ private:
     void AdvanceDelivery(float dt);
 
     std::string m_startSound;
+    std::string m_configFunction;
 };

@@ -1,7 +1,6 @@
 #include "game/level/cMaterialPage.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
@@ -9,8 +8,6 @@
 #include "game/progress/cGameState.h"
 
 namespace {
-
-cMaterialPage* g_pScriptOwner = nullptr;
 
 constexpr const char* kBonusButton = "material_button_bonus";
 constexpr const char* kHide = "hide";
@@ -20,18 +17,7 @@ constexpr const char* kHide = "hide";
 cMaterialPage::cMaterialPage(std::string name, cGameObject* parent)
     : cDeliveryPage(std::move(name), parent, "material_start")
 {
-    cScriptServer::GetInstance()->RegisterFunction("material_config",
-                                                   MakeFunctor(this, &cMaterialPage::OnMaterialConfig));
-    g_pScriptOwner = this;
-}
-
-cMaterialPage::~cMaterialPage()
-{
-    if (g_pScriptOwner != this)
-        return;
-    g_pScriptOwner = nullptr;
-    if (cScriptServer::IsCreated())
-        cScriptServer::GetInstance()->RegisterFunction("material_config", cFunctorRef());
+    RegisterConfigFunction("material_config", MakeFunctor(this, &cMaterialPage::OnMaterialConfig));
 }
 
 void cMaterialPage::OnLoaded()

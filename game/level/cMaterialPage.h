@@ -20,7 +20,6 @@ public:
     static constexpr float kResearchTimeFactor = 0.75f;
 
     explicit cMaterialPage(std::string name, cGameObject* parent = nullptr);
-    ~cMaterialPage() override;
 
     void OnLoaded() override;
     void RefreshPage() override;

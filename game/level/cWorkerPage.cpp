@@ -1,33 +1,16 @@
 #include "game/level/cWorkerPage.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/progress/Counters.h"
 #include "game/progress/cGameState.h"
 
-namespace {
-
-cWorkerPage* g_pScriptOwner = nullptr;
-
-} // namespace
-
 cWorkerPage::cWorkerPage(std::string name, cGameObject* parent)
     : cDeliveryPage(std::move(name), parent, "worker_start")
 {
-    cScriptServer::GetInstance()->RegisterFunction("worker_config", MakeFunctor(this, &cWorkerPage::OnWorkerConfig));
-    g_pScriptOwner = this;
-}
-
-cWorkerPage::~cWorkerPage()
-{
-    if (g_pScriptOwner != this)
-        return;
-    g_pScriptOwner = nullptr;
-    if (cScriptServer::IsCreated())
-        cScriptServer::GetInstance()->RegisterFunction("worker_config", cFunctorRef());
+    RegisterConfigFunction("worker_config", MakeFunctor(this, &cWorkerPage::OnWorkerConfig));
 }
 
 void cWorkerPage::OnLoaded()

@@ -17,7 +17,6 @@ public:
     static constexpr const char* kKind = "worker_page";
 
     explicit cWorkerPage(std::string name, cGameObject* parent = nullptr);
-    ~cWorkerPage() override;
 
     void OnLoaded() override;
     void RefreshPage() override;
