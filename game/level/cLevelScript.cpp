@@ -7,6 +7,7 @@
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/kinds/cUnstableBuilding.h"
 #include "game/buildings/special/cSpecialBuilding.h"
 #include "game/level/LevelSettingsReader.h"
 #include "game/level/cLevel.h"
@@ -192,10 +193,18 @@ void cLevel::OnStartAnimation(cScriptStack* stack)
     PlayAnimation(name);
 }
 
-// Breakdowns come with the unstable buildings; no handle names one yet.
+// Without any check: a broken building shows its repair sign again.
 void cLevel::OnBreakBuilding(cScriptStack* stack)
 {
-    LOG_INFO("break_building(%d): no building can break yet; nothing happens", stack->IntAt(1));
+    const cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(stack->IntAt(1));
+    for (cUnstableBuilding* unstable : cUnstableBuilding::Instances())
+    {
+        if (unstable == building)
+        {
+            unstable->Break();
+            return;
+        }
+    }
 }
 
 void cLevel::OnSetSoundEffect(cScriptStack* stack)

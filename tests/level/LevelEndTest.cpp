@@ -5,6 +5,7 @@
 #include "engine/forms/popups/cPopupForm.h"
 #include "game/buildings/BuildingSelection.h"
 #include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/kinds/cUnstableBuilding.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/buildings/special/cSpecialBuilding.h"
 #include "game/level/LevelCompletion.h"
@@ -139,7 +140,8 @@ protected:
                                      "width=\"6\" height=\"4\"/></" + location + ">");
             kit.WriteScript(location, kScript);
         }
-        kit.WriteScene("heli", "<heli><object name=\"parent\"/><object name=\"pb\"/></heli>");
+        for (const std::string type : {"heli", "hut"})
+            kit.WriteScene(type, "<" + type + "><object name=\"parent\"/><object name=\"pb\"/></" + type + ">");
         kit.WriteScene("heli_hint", "<heli_hint><object name=\"icon\"/><object name=\"line\"><object "
                                     "name=\"text\"/></object></heli_hint>");
         kit.WriteScene("job_bars", "<job_bars><object name=\"bar\"/></job_bars>");
@@ -309,6 +311,24 @@ TEST_F(LevelEndTest, AStaleOrUnknownHandleMakesEveryBuildingFunctionDoNothing)
     Run(*level, "custom_command(h, 'add_button', 'a', 'b', 'c', 'd') custom_command(12345, 'run_job') "
                 "upgrade(h, '2') set_building_param(h, 'x', 'y') break_building(h)");
     EXPECT_TRUE(cSpecialBuilding::Instances().empty());
+}
+
+TEST_F(LevelEndTest, BreakBuildingBreaksTheUnstableBuildingItsHandleNamesAndNoOther)
+{
+    cLevel* level = MakeLevel();
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    library->PreloadModel("hut");
+    library->RegisterCreator(library->GetCreators(), "hut", [](const std::string& type, cGameObject* parent) {
+        return static_cast<cBuilding*>(new cUnstableBuilding(type, parent));
+    });
+    cBuilding* hut = level->GetGrid().PlaceBuilding(1, "hut", true);
+    ASSERT_NE(hut, nullptr);
+    cSpecialBuilding* heli = BuildHeli(*level);
+    ASSERT_NE(heli, nullptr);
+    const int32_t handle = cScriptObjectRegistry::GetInstance()->Register(hut);
+    Run(*level, "break_building(h) break_building(" + std::to_string(handle) + ")");
+    EXPECT_TRUE(hut->IsBroken());
+    EXPECT_FALSE(heli->IsBroken()) << "a special building is no unstable building";
 }
 
 // --- completion
