@@ -86,11 +86,13 @@ void cLevel::CompleteLevel()
     SetFinished();
 }
 
-// Awards presented while one shows wait their turn: the results window follows the last of them.
+// Awards presented while one shows wait their turn: the results window follows the last of them. The close handler
+// reaches the level only through the award room; without one the results window shows at once (it would never
+// show, and the completed level would stay frozen).
 bool cLevel::ShowCompletionAwards(const std::vector<int>& awards)
 {
     cAwardWindow* window = GetAwardWindow();
-    if (awards.empty() || !window)
+    if (awards.empty() || !window || !window->GetRoom())
         return false;
     for (size_t i = 0; i < awards.size(); ++i)
     {

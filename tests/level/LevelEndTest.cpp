@@ -12,6 +12,7 @@
 #include "game/level/cLevel.h"
 #include "game/level/cLevelResultsScreen.h"
 #include "game/level/cResourcePanel.h"
+#include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tests/level/FieldTestSupport.h"
@@ -386,6 +387,17 @@ TEST_F(LevelEndTest, ClosingTheResultsCallsTheScriptThenEndsTheLevel)
         EXPECT_EQ(g_probes, (std::vector<std::string>{expected, "stopped"})) << name;
         delete level;
     }
+}
+
+TEST_F(LevelEndTest, TheTwentiethGoldIsAwardedAndWithoutAnAwardRoomTheResultsShowAtOnce)
+{
+    for (int i = 1; i <= 19; ++i)
+        state.m_locations["location" + std::to_string(i)] = {4, 0};
+    cAwardWindow awards(&GetSceneManager()->GetRoot());
+    cLevel* level = MakeLevel();
+    Run(*level, "level_complete()");
+    EXPECT_TRUE(state.HasAward(kGoldMedalsAward));
+    EXPECT_EQ(results.shown, 1) << "no room would ever hand the award's close on to the level";
 }
 
 TEST(LevelCompletionRecord, KeepsTheBestResultWithItsTouristsAndReportsOnlyTheFirstPass)

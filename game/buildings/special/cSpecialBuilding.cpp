@@ -47,16 +47,37 @@ cSpecialBuilding::~cSpecialBuilding()
 {
     std::vector<cSpecialBuilding*>& instances = Instances();
     instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
-    // The menu buttons outlive the building: their hints must not name pop-ups that go with it.
+    ReleaseHintPopups();
+}
+
+// The menu buttons outlive the building: their hints must not name pop-ups that go with it. A pop-up is deleted
+// only while the hint controller that holds it is still the panel's (one that went took its children along); the
+// hint controller forgets a pop-up it shows when the pop-up is deleted.
+void cSpecialBuilding::ReleaseHintPopups()
+{
     cBuildingContextMenuPart& menu = GetGamePanelService().GetContextMenu();
     for (const cSpecialButton& button : m_buttons)
         if (ButtonPopup(button.m_name))
             menu.SetButtonHint(nullptr, button.m_name);
-    for (auto& [name, popup] : m_hintPopups)
+    std::vector<cGameObject*> popups;
+    for (const auto& [name, popup] : m_hintPopups)
+        popups.push_back(popup);
+    m_hintPopups.clear();
+    cGameObject* hints = GetGamePanelService().GetHintManager();
+    if (!m_pHintParent)
     {
-        popup->SetEventHandler("on_delete", cFunctorRef());
-        delete popup;
+        for (cGameObject* popup : popups)
+            delete popup;
+        return;
     }
+    if (hints != m_pHintParent)
+        return;
+    std::vector<cGameObject*> doomed;
+    for (cGameObject* child : hints->GetChildren())
+        if (std::find(popups.begin(), popups.end(), child) != popups.end())
+            doomed.push_back(child);
+    for (cGameObject* popup : doomed)
+        delete popup;
 }
 
 cBuilding* cSpecialBuilding::Create(const std::string& typeName, cGameObject* parent)
@@ -141,8 +162,8 @@ void cSpecialBuilding::HintUpdate(cScriptStack& stack)
 
 void cSpecialBuilding::CreateHintPopup(const std::string& popupName)
 {
-    cGameObject* hints = GetGamePanelService().GetHintManager();
-    auto* popup = new cPopupForm(popupName, hints);
+    m_pHintParent = GetGamePanelService().GetHintManager();
+    auto* popup = new cPopupForm(popupName, m_pHintParent);
     if (!BuildFormFromScene(*popup, popupName))
         LOG_ERROR("The special building \"%s\" has no hint scene \"%s\": its hint shows nothing", GetName().c_str(),
                   popupName.c_str());
@@ -150,14 +171,7 @@ void cSpecialBuilding::CreateHintPopup(const std::string& popupName)
     popup->SetFlip(false);
     popup->GetNode().SetLocalMatrix(MakeTranslationMatrix(kHintPosition));
     popup->SetVisible(false);
-    // Whoever destroys the pop-up first (the panel at the program's end), the building never names it again.
-    popup->SetEventHandler("on_delete", MakeFunctor(this, &cSpecialBuilding::OnHintDeleted));
     m_hintPopups[popupName] = popup;
-}
-
-void cSpecialBuilding::OnHintDeleted(cGameObject* popup)
-{
-    std::erase_if(m_hintPopups, [&](const auto& entry) { return entry.second == popup; });
 }
 
 cPopupForm* cSpecialBuilding::FindHintPopup(const std::string& popupName) const

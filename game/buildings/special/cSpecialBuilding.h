@@ -67,11 +67,13 @@ private:
     // Calls the level script's function with the building's handle; false when it gave no true value.
     bool CallWithHandle(const std::string& function);
     void OnButtonClick(cGameObject* button);
-    void OnHintDeleted(cGameObject* popup);
+    void ReleaseHintPopups();
 
     std::map<std::string, tCommand> m_scriptMethods;
     std::vector<cSpecialButton> m_buttons;
     std::map<std::string, cPopupForm*> m_hintPopups;
+    // The hint controller the pop-ups were made under; null: none, and the building alone holds them.
+    cGameObject* m_pHintParent = nullptr;
     float m_refreshTimer = 0.0f;
     cFunctorRef m_clickHandler;
     std::string m_jobEndFunction;
