@@ -74,15 +74,20 @@ protected:
         });
     }
     void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
+    // The game opening the first location through the level hook instead of the main menu.
+    ChildProcess::Options Location1Options() const
+    {
+        ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+        options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
+        return options;
+    }
 
     cWindowImage image;
 };
 
 TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMenu)
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
-    ChildProcess game(options);
+    ChildProcess game(Location1Options());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
@@ -140,9 +145,7 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
 // completes the level; the results window's "OK" ends it.
 TEST_F(LevelScreenTest, TheFirstLocationIsPlayedToItsResultsThroughTheHeliportsFlight)
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
-    ChildProcess game(options);
+    ChildProcess game(Location1Options());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
