@@ -260,7 +260,7 @@ cBuilding* cBuildingLibrary::CreateRegistered(const cBuildingCreatorRegistry& re
     return creator ? creator(name, parent) : nullptr;
 }
 
-cBuilding* cBuildingLibrary::CreateBuilding(const std::string& name, cGameObject* parent)
+cBuilding* cBuildingLibrary::CreateBuilding(const std::string& name, cGameObject* parent, cBuildingCreator creator)
 {
     // Checked before anything is constructed: a creator may register its building in lists of live buildings.
     const cSceneTreeResource* model = FindModel(name);
@@ -270,7 +270,9 @@ cBuilding* cBuildingLibrary::CreateBuilding(const std::string& name, cGameObject
         return nullptr;
     }
     cBuilding* building = nullptr;
-    if (StartsWith(name, "ground_"))
+    if (creator)
+        building = creator(name, parent);
+    else if (StartsWith(name, "ground_"))
         building = new cGroundPlot(parent);
     else
         building = CreateRegistered(m_creators, parent, name, m_creators.Find(name));

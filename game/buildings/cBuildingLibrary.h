@@ -93,8 +93,9 @@ public:
     // --- the factory
     // A new building of the type under the parent, built from the model preloaded under `name`: a ground plot
     // (type "ground") for every name starting with "ground_", else the registered creator's building, else a plain
-    // cBuilding. Null, with a log line, when no model is preloaded under the name.
-    cBuilding* CreateBuilding(const std::string& name, cGameObject* parent);
+    // cBuilding; a creator the caller gives makes it instead, whatever the name. Null, with a log line, when no
+    // model is preloaded under the name.
+    cBuilding* CreateBuilding(const std::string& name, cGameObject* parent, cBuildingCreator creator = nullptr);
 
     static void RegisterCreator(cBuildingCreatorRegistry& registry, const std::string& name,
                                 cBuildingCreator creator);

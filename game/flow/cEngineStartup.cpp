@@ -23,6 +23,7 @@
 #include "engine/graphics/device/cGraphics.h"
 #include "engine/particles/cGameEmitter.h"
 #include "engine/particles/cGamePSystem.h"
+#include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/sound/cSoundManager.h"
@@ -40,8 +41,10 @@
 #include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/links/cExternalLinks.h"
 #include "game/level/ScenarioActionKinds.h"
+#include "game/level/cMaterialPage.h"
 #include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cTaskScript.h"
+#include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "platform/window/MessageBox.h"
@@ -214,8 +217,12 @@ void cEngineStartup::StartScene()
     // "api_button" acts through the promotional links and the rating prompt, which live with the forms.
     RegisterFormKinds();
     RegisterFlowKinds(cSceneManager::GetInstance()->GetKinds());
-    // The game panel's construction pages, "building_page" and "construction_page", before its scene loads.
+    // The game panel's construction pages, "building_page" and "construction_page", and its delivery pages
+    // "material_page" and "worker_page", before its scene loads.
     cBuildingPage::RegisterKinds();
+    cObjectKindRegistry& kinds = cSceneManager::GetInstance()->GetKinds();
+    kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
+    kinds.Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
 }
 
 void cEngineStartup::StartTextAndSound()

@@ -27,6 +27,7 @@
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/map/cLevelMap.h"
+#include "game/flow/map/cLevelResults.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/ResearchRules.h"
@@ -35,6 +36,8 @@
 #include "game/level/cTaskScript.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/KeyCodes.h"
+
+#include <utility>
 
 namespace {
 
@@ -149,6 +152,7 @@ cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3
     BuildEffectForm();
     RegisterScriptFunctions(true);
     cTaskScript::GetInstance()->SetLevelLoader([this](const std::string& location) { LoadLevel(location); });
+    SetLevelResultsScreen(this);
     ShowGameTitle();
 }
 
@@ -168,6 +172,8 @@ cGame::~cGame()
     RegisterScriptFunctions(false);
     if (cTaskScript::IsCreated())
         cTaskScript::GetInstance()->SetLevelLoader(nullptr);
+    if (&GetLevelResultsScreen() == this)
+        SetLevelResultsScreen(nullptr);
     // The profile manager may outlive the game object; its hook must not call a destroyed one.
     if (cProfileManager::IsCreated())
         cProfileManager::GetInstance()->GetHooks().onNewProfile = nullptr;
@@ -365,6 +371,28 @@ void cGame::OnGame(cGameObject* menu)
     m_bReturnedFromGame = false;
     if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
         map->OnPlay(menu);
+}
+
+void cGame::PrepareResults(const cLocationDesc& location, const cFunctorRef& onClose)
+{
+    m_resultsClosed = onClose;
+    cLevelResults* results = cLevelResults::GetCurrent();
+    if (!results)
+        return;
+    results->SetDescription(location);
+    results->SetEventHandler("on_close", onClose);
+}
+
+// Without the window the level would stay frozen with no way out: it ends at once instead.
+void cGame::ShowResults()
+{
+    if (cLevelResults* results = cLevelResults::GetCurrent())
+    {
+        results->Show();
+        return;
+    }
+    LOG_ERROR("The results window is not built: the completed level ends without showing its results");
+    InvokeFunctor(std::exchange(m_resultsClosed, cFunctorRef()), 0);
 }
 
 void cGame::OnMainMenu(cGameObject*)

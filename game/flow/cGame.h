@@ -4,6 +4,7 @@
 #include "engine/core/script/cScriptResource.h"
 #include "engine/graphics/device/cFrameStats.h"
 #include "game/flow/map/cLevelStarter.h"
+#include "game/level/cLevelResultsScreen.h"
 
 #include <string>
 
@@ -12,8 +13,9 @@ class cGameObject;
 class cScriptStack;
 // The game object the frame loop drives: input, the cheat keys, the scene's input dispatch, update and drawing,
 // the cursor, the statistics overlay, finished sounds. It also starts a new player's story: the profile manager
-// calls OnNewProfile through its hook while this object lives.
-class cGame : public cGameInterface, public cLevelStarter
+// calls OnNewProfile through its hook while this object lives. A completed level reaches the results window
+// through it (cLevelResultsScreen).
+class cGame : public cGameInterface, public cLevelStarter, public cLevelResultsScreen
 {
 public:
     cGame();
@@ -78,6 +80,10 @@ public:
     // location would be (the map's description of it, the defaults without a map).
     void LoadLevel(const std::string& location);
 
+    // --- cLevelResultsScreen: the start screen's results window; nothing while it is not built.
+    void PrepareResults(const cLocationDesc& location, const cFunctorRef& onClose) override;
+    void ShowResults() override;
+
 private:
     // The level was left ("on_level_stop"): the location is remembered, the research reopened, the level hidden
     // and the player saved; the level map shows again (the main menu when there is no map).
@@ -103,4 +109,6 @@ private:
     cGameForm* m_pEffectForm = nullptr;
     bool m_bReturnedFromGame = false;
     bool m_bMapRefreshPending = false;
+    // The completed level's end, for a game without a results window.
+    cFunctorRef m_resultsClosed;
 };

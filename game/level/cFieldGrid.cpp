@@ -15,6 +15,7 @@
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/special/cSpecialBuilding.h"
 #include "game/level/cRoadPiece.h"
 #include "game/progress/cGameState.h"
 
@@ -266,7 +267,8 @@ cBuilding* cFieldGrid::PlaceSpecialBuilding(int32_t index, const std::string& ty
 {
     if (!CheckIndex(index, ("Special building \"" + typeName + "\"").c_str()))
         return nullptr;
-    cBuilding* building = cBuildingLibrary::GetInstance()->CreateBuilding(typeName, &m_level);
+    cBuilding* building =
+        cBuildingLibrary::GetInstance()->CreateBuilding(typeName, &m_level, &cSpecialBuilding::Create);
     if (!building || !PlaceOnCells(*building, index, typeName))
         return nullptr;
     PositionBuilding(*building, m_pField->GetNode().GetWorldPosition().z - kBuildingLift);

@@ -604,9 +604,14 @@ void cLevel::Hide()
     GetSceneManager()->GetQuests().HideAll();
 }
 
-void cLevel::OnMap(cGameObject*)
+void cLevel::SetFinished()
 {
     g_pFinished = this;
+}
+
+void cLevel::OnMap(cGameObject*)
+{
+    SetFinished();
     InvokeFunctor(m_levelStopHandler, reinterpret_cast<uintptr_t>(this));
 }
 

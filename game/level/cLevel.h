@@ -46,8 +46,9 @@ class cScriptStack;
 // The settings reader and the scenario actions act on the level through GetSettingsSide.
 //
 // What other subsystems will add and the level leaves open for now: the goals window (the level goes on as though
-// it closed at once), the frame update beyond the waiting buildings and the fall, the level input, the tourist
-// waiting place's arrivals and the level-complete procedure.
+// it closed at once), the frame update beyond the waiting buildings and the fall, the level input and the tourist
+// waiting place's arrivals. Completion ("level_complete") shows the results window through cLevelResultsScreen;
+// its closing ends the level through "on_level_stop".
 //
 // Main thread only.
 class cLevel : public cGameForm, public cLevelService, public cBuildingHost, public cGoalsLevel
@@ -125,6 +126,10 @@ public:
     // --- operations others call
     // Calls the level script's global; nothing without a script.
     void CallScript(const std::string& function);
+    // "level_complete" (cLevelCompletion.cpp): the medal becomes the location's result, the awards it earns show,
+    // then the results window, whose closing ends the level. A second call only replays the sounds.
+    void CompleteLevel();
+    void OnResultsClosed(cGameObject* sender);
     // The game's dark effect form the level cross-fades with; null: no effect form.
     void SetEffectForm(cGameForm* form) { m_pEffectForm = form; }
 
@@ -230,6 +235,12 @@ private:
     void OnAllowDrown(cScriptStack* stack);
     void OnPlayTime(cScriptStack* stack);
     void OnDialogClose(cGameObject* sender);
+
+    // --- completion (cLevelCompletion.cpp)
+    // Shows the awards; true when one shows (the results window then follows the last).
+    bool ShowCompletionAwards(const std::vector<int>& awards);
+    void OnCompletionAwardClosed(cGameObject* sender);
+    void SetFinished();
 
     struct cLevelDialog
     {

@@ -5,7 +5,10 @@
 #include "engine/forms/cModalForm.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/buildings/cBuilding.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/kinds/cUnstableBuilding.h"
+#include "game/buildings/special/cSpecialBuilding.h"
 #include "game/level/LevelSettingsReader.h"
 #include "game/level/cLevel.h"
 #include "game/level/cTaskScript.h"
@@ -81,17 +84,27 @@ cBuilding* cLevel::FindGridBuilding(int32_t handle) const
     return std::find(buildings.begin(), buildings.end(), building) != buildings.end() ? building : nullptr;
 }
 
+// A type whose model no script preloaded is preloaded here: the script asked for it to stand at once.
 void cLevel::OnBuildCustom(cScriptStack* stack)
 {
-    cBuilding* building = m_grid.PlaceSpecialBuilding(stack->IntAt(1), stack->StringAt(2));
+    const std::string type = stack->StringAt(2);
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    if (!library->FindModel(type))
+        library->PreloadModel(type);
+    cBuilding* building = m_grid.PlaceSpecialBuilding(stack->IntAt(1), type);
     stack->PushInt(building ? cScriptObjectRegistry::GetInstance()->Register(building) : 0);
 }
 
-// The special buildings and their command tables come with their own kind; no handle names one yet.
 void cLevel::OnCustomCommand(cScriptStack* stack)
 {
-    LOG_INFO("custom_command(%d, \"%s\"): no special building answers; nothing happens", stack->IntAt(1),
-             stack->StringAt(2).c_str());
+    cSpecialBuilding* building = cSpecialBuilding::FindByHandle(stack->IntAt(1));
+    if (!building)
+    {
+        LOG_INFO("custom_command(%d, \"%s\"): no special building has that handle; nothing happens",
+                 stack->IntAt(1), stack->StringAt(2).c_str());
+        return;
+    }
+    building->RunCommand(*stack);
 }
 
 void cLevel::OnBuildingCount(cScriptStack* stack)
@@ -114,14 +127,9 @@ void cLevel::OnBuildingCount(cScriptStack* stack)
     {
         if (building->GetName() != type || building->GetState() != cBuilding::WORKING)
             continue;
-        // The buildings' own requirements (upgrade levels) come with the derived buildings: none is met yet.
-        if (byParameter || building->IsOwned() != owned)
-            continue;
-        ++count;
+        if (building->IsOwned() == owned && (!byParameter || building->MeetsRequirement(parameter, value)))
+            ++count;
     }
-    if (byParameter)
-        LOG_INFO("building_count(\"%s\", \"%s\", %d): no building answers that requirement yet", type.c_str(),
-                 parameter.c_str(), value);
     stack->PushInt(count);
 }
 
@@ -154,10 +162,10 @@ void cLevel::OnSetBuildingParam(cScriptStack* stack)
         building->SetProperty(stack->StringAt(2), stack->StringAt(3));
 }
 
-// The medal, the results window and the records come with the level's completion.
+// Safe from any callback: completion deletes nothing, and the level is left only when the results window closes.
 void cLevel::OnLevelComplete(cScriptStack*)
 {
-    LOG_INFO("level_complete: the level \"%s\" cannot be completed yet; play goes on", GetLocationName().c_str());
+    CompleteLevel();
 }
 
 void cLevel::OnStopLevel(cScriptStack* stack)
@@ -185,10 +193,18 @@ void cLevel::OnStartAnimation(cScriptStack* stack)
     PlayAnimation(name);
 }
 
-// Breakdowns come with the unstable buildings; no handle names one yet.
+// Without any check: a broken building shows its repair sign again.
 void cLevel::OnBreakBuilding(cScriptStack* stack)
 {
-    LOG_INFO("break_building(%d): no building can break yet; nothing happens", stack->IntAt(1));
+    const cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(stack->IntAt(1));
+    for (cUnstableBuilding* unstable : cUnstableBuilding::Instances())
+    {
+        if (unstable == building)
+        {
+            unstable->Break();
+            return;
+        }
+    }
 }
 
 void cLevel::OnSetSoundEffect(cScriptStack* stack)

@@ -1,6 +1,8 @@
 #include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/drawables/cGameGeometry.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/panel/cBuildingPage.h"
@@ -61,6 +63,10 @@ TEST_F(ContentPanelPartsTest, EveryCostPopupHasItsValueLines)
 TEST_F(ContentPanelPartsTest, TheFirstThreePagesOfThePanelAreConstructionPagesOfTheirTypes)
 {
     cBuildingPage::RegisterKinds();
+    // The material and worker pages live with the level, above this library: plain geometry stands in for them.
+    cObjectKindRegistry& kinds = GetSceneManager()->GetKinds();
+    for (const char* kind : {"material_page", "worker_page"})
+        kinds.Register(kind, cObjectKindRegistry::CreatorOf<cGameGeometry>);
     const cSceneTreeHandle scene("interface");
     ASSERT_TRUE(scene && scene->GetScene());
     CaptureStderr();

@@ -25,6 +25,13 @@ constexpr sRgb kSlope = {214, 224, 240};
 constexpr sRgb kStrip = {26, 43, 82};
 constexpr sRgb kStartSign = {255, 214, 77};
 constexpr sRgb kQuestionButton = {77, 140, 230};
+// The heliport's yellow ring (0.95 0.8 0.25), the flight dialog's frame (0.75 0.85 1) and the results window's gold
+// medal (its star picture tinted 1 0.84 0.1).
+constexpr sRgb kHeliportRing = {242, 204, 64};
+constexpr sRgb kDialogFrame = {191, 217, 255};
+constexpr sRgb kGoldMedal = {255, 180, 0};
+// The balloon's flight lasts 6 s of level time; a loaded machine runs few frames a second.
+constexpr double kFlightSeconds = 90.0;
 
 // Points of the logical screen (1024 by 768, y up in the scenes) as fractions of the window from its top-left.
 struct sPoint
@@ -36,6 +43,12 @@ constexpr sPoint kStartButton = {512.0 / 1024, (768.0 - 400) / 768};
 constexpr sPoint kMenuButton = {960.0 / 1024, (768.0 - 748) / 768};
 constexpr sPoint kToMainMenu = {512.0 / 1024, (768.0 - 384) / 768};
 constexpr sPoint kYes = {412.0 / 1024, (768.0 - 304) / 768};
+// The heliport stands on cells 8 and 9 of rows 7 and 8 of the 40-unit field (x from 32, y down from 680); the
+// balloon button of the context page's special sub-page; the flight dialog's "close"; the results window's "OK".
+constexpr sPoint kHeliport = {392.0 / 1024, (768.0 - 360) / 768};
+constexpr sPoint kBalloonButton = {622.0 / 1024, (768.0 - 92) / 768};
+constexpr sPoint kDialogClose = {512.0 / 1024, (768.0 - 380) / 768};
+constexpr sPoint kResultsOk = {512.0 / 1024, (768.0 - 244) / 768};
 
 // The game opens the first location through the level hook, plays it from its "start" sign, and leaves it through
 // the in-game menu's "Main menu" and the question box.
@@ -61,15 +74,20 @@ protected:
         });
     }
     void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
+    // The game opening the first location through the level hook instead of the main menu.
+    ChildProcess::Options Location1Options() const
+    {
+        ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+        options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
+        return options;
+    }
 
     cWindowImage image;
 };
 
 TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMenu)
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
-    ChildProcess game(options);
+    ChildProcess game(Location1Options());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
@@ -120,6 +138,54 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
     const std::string log = Log();
     EXPECT_EQ(log.find("that part of the level is left out"), std::string::npos) << log;
     EXPECT_EQ(log.find("load_xml(\"location1_settings\")"), std::string::npos) << log;
+}
+
+// The player plays the first location through its goal, a balloon flight from the heliport the level script
+// placed: its context menu offers the script's button, the flight ends with the script's dialog, whose closing
+// completes the level; the results window's "OK" ends it.
+TEST_F(LevelScreenTest, TheFirstLocationIsPlayedToItsResultsThroughTheHeliportsFlight)
+{
+    ChildProcess game(Location1Options());
+    ASSERT_TRUE(game.Started());
+    TitledWindow window(display.Display(), kTitle, &game);
+    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForLog("location1: start 1 initialised", kStartSeconds)) << Log();
+    ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; }))
+        << "waited for the goals window";
+    ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
+        << "waited for the goals window to close";
+    ASSERT_TRUE(ClickUntil(window, kStartButton, [&] { return WaitForLog("play begins", 0.1); }))
+        << "waited for play to begin\n" << Log();
+    ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kHeliportRing) > 0.001; }))
+        << "waited for the heliport";
+
+    // The heliport's menu shows the script's button; its click starts the flight.
+    const bool started = WaitUntil(kStepSeconds, [&] {
+        return window.ClickAt(kHeliport.x, kHeliport.y) &&
+               ClickUntil(window, kBalloonButton, [&] { return WaitForLog("a balloon flight starts", 0.1); });
+    });
+    KeepScreenshot("heliport_flight");
+    ASSERT_TRUE(started) << "waited for the flight to start\n" << Log();
+
+    // The flight lands and the script's dialog pauses the level until it is closed.
+    ASSERT_TRUE(WaitForLog("balloon flight 1 has landed", kFlightSeconds)) << Log();
+    const bool dialogShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.5, kDialogFrame) > 0.005; });
+    KeepScreenshot("heliport_dialog");
+    ASSERT_TRUE(dialogShown) << "waited for the flight dialog";
+    ASSERT_TRUE(ClickUntil(window, kDialogClose, [&] { return WaitForLog("the flight dialog is closed", 0.1); }))
+        << "waited for the dialog to close\n" << Log();
+
+    // The goal is met: the level completes with gold (its clock stood under the gold time), the results window
+    // shows, and its "OK" (the first click shows every line at once) ends the level.
+    ASSERT_TRUE(WaitForLog("The level \"location1\" is complete with result 4")) << Log();
+    const bool resultsShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.4, kGoldMedal) > 0.002; });
+    KeepScreenshot("level_results");
+    ASSERT_TRUE(resultsShown) << "waited for the results window";
+    ASSERT_TRUE(ClickUntil(window, kResultsOk, [&] { return WaitForLog("location1: the results are read", 0.1); }))
+        << "waited for the results window to close\n" << Log();
+    EXPECT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Error: Script"), std::string::npos) << log;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "game/buildings/special/cSpecialBuilding.h"
 #include "game/progress/cGameState.h"
 #include "tests/level/FieldTestSupport.h"
 
@@ -151,9 +152,10 @@ TEST_F(FieldGridPlacementTest, CellTypesUnderTheFootprintGoToTheBuilding)
     auto* hut = static_cast<cCountingBuilding*>(f.grid->PlaceBuilding(f.Index(0, 0), "hut", true));
     ASSERT_NE(hut, nullptr);
     EXPECT_EQ(hut->types, (std::vector<std::string>{"slope"}));
-    auto* special = static_cast<cCountingBuilding*>(f.grid->PlaceSpecialBuilding(f.Index(0, 1), "hut"));
+    cBuilding* special = f.grid->PlaceSpecialBuilding(f.Index(0, 1), "hut");
     ASSERT_NE(special, nullptr);
-    EXPECT_TRUE(special->types.empty()) << "special buildings take no cell types";
+    EXPECT_NE(dynamic_cast<cSpecialBuilding*>(special), nullptr)
+        << "a script's building is a special building, whatever creator its type has";
     EXPECT_FLOAT_EQ(special->GetNode().GetWorldPosition().z, -5.0f) << "no count term";
 }
 

@@ -1,0 +1,114 @@
+#include "engine/core/cLogger.h"
+#include "engine/scene/cGameObject.h"
+#include "engine/sound/cSoundManager.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/level/LevelCompletion.h"
+#include "game/level/cLevel.h"
+#include "game/level/cLevelResultsScreen.h"
+#include "game/level/cResourcePanel.h"
+#include "game/progress/Counters.h"
+#include "game/progress/awards/cAwardWindow.h"
+#include "game/progress/cGameState.h"
+
+// The level's completion ("level_complete"): the medal becomes the location's result in the saved game, the awards
+// it earns are shown, the research points are added and the results window opens; its closing ends the level.
+
+namespace {
+
+constexpr float kMusicFade = 0.3f;
+constexpr const char* kCompleteSound = "level_complete_snowboard";
+
+// The result a medal of the resources panel earns: 4 gold, 3 silver, 2 bronze, 1 passed.
+int32_t ResultOfMedal(int32_t medal)
+{
+    switch (medal)
+    {
+    case cResourcePanel::kGold:
+        return 4;
+    case cResourcePanel::kSilver:
+        return 3;
+    case cResourcePanel::kBronze:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+cResourcePanel* Resources()
+{
+    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+}
+
+// The panel's "start" sign: a completed level stays frozen with nothing to release it.
+void HidePanelStart()
+{
+    auto* panel = dynamic_cast<cGameObject*>(&GetGamePanelService());
+    cGameObject* start = panel ? panel->FindByPath("start") : nullptr;
+    if (start)
+        start->SetVisible(false);
+}
+
+} // namespace
+
+void cLevel::CompleteLevel()
+{
+    StopMusic(kMusicFade);
+    PlaySound("level_complete");
+    if (const cSoundHandle sound(kCompleteSound); sound)
+        cSoundManager::GetInstance()->PlaySound(sound, false, 0.0f, 1.0f);
+    if (m_completed)
+    {
+        SetFinished();
+        return;
+    }
+    cResourcePanel* resources = Resources();
+    const int32_t result = ResultOfMedal(resources ? resources->GetMedal() : cResourcePanel::kNoMedal);
+    bool awardShown = false;
+    if (cGameState* state = cGameState::GetCurrent())
+    {
+        RecordLocationResult(*state, m_locationName, m_levelNumber, result, resources ? resources->GetTourists() : 0);
+        awardShown = ShowCompletionAwards(GrantCompletionAwards(*state));
+        state->m_nResearchPoints = SaturatingAdd(state->m_nResearchPoints, m_location.GetResearchPointsFor(result));
+        LOG_INFO("The level \"%s\" is complete with result %d in %.0f s", m_locationName.c_str(), result,
+                 double(state->m_fLevelTime));
+    }
+    cGamePanelService& panel = GetGamePanelService();
+    panel.SetFrozen(true);
+    HidePanelStart();
+    m_completed = true;
+    cLevelResultsScreen& screen = GetLevelResultsScreen();
+    screen.PrepareResults(m_location, MakeFunctor(this, &cLevel::OnResultsClosed));
+    if (!awardShown)
+        screen.ShowResults();
+    if (resources)
+        resources->SetIncomeHidden(true);
+    panel.GetResources().SetWorkers(0, 0);
+    SetFinished();
+}
+
+// Awards presented while one shows wait their turn: the results window follows the last of them. The close handler
+// reaches the level only through the award room; without one the results window shows at once (it would never
+// show, and the completed level would stay frozen).
+bool cLevel::ShowCompletionAwards(const std::vector<int>& awards)
+{
+    cAwardWindow* window = GetAwardWindow();
+    if (awards.empty() || !window || !window->GetRoom())
+        return false;
+    for (size_t i = 0; i < awards.size(); ++i)
+    {
+        const bool last = i + 1 == awards.size();
+        window->ShowAward(last ? MakeFunctor(this, &cLevel::OnCompletionAwardClosed) : cFunctorRef(), awards[i]);
+    }
+    return true;
+}
+
+void cLevel::OnCompletionAwardClosed(cGameObject*)
+{
+    GetLevelResultsScreen().ShowResults();
+}
+
+void cLevel::OnResultsClosed(cGameObject*)
+{
+    CallScript(m_levelNumber % 5 == 0 ? "OnPreLevelComplete" : "OnLevelComplete");
+    InvokeFunctor(m_levelStopHandler, reinterpret_cast<uintptr_t>(this));
+}

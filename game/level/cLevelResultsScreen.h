@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/cFunctor.h"
+
+class cLocationDesc;
+
+// The results window after a completed level, as the level sees it. The window lives with the game flow (above the
+// level), so the game installs itself here (SetLevelResultsScreen) and takes itself back when it goes; until then a
+// silent screen answers and a completed level waits for nothing. Main thread only.
+class cLevelResultsScreen
+{
+public:
+    virtual ~cLevelResultsScreen() = default;
+
+    // Hands the window the location it shows and the handler its closing fires; nothing shows yet.
+    virtual void PrepareResults(const cLocationDesc& location, const cFunctorRef& onClose) = 0;
+    // Shows the window prepared last.
+    virtual void ShowResults() = 0;
+};
+
+// The installed screen, or the silent one.
+cLevelResultsScreen& GetLevelResultsScreen();
+// Null installs the silent screen again.
+void SetLevelResultsScreen(cLevelResultsScreen* screen);

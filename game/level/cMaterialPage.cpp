@@ -1,0 +1,132 @@
+#include "game/level/cMaterialPage.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/script/cScriptStack.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/buildings/panel/cResourcePanelPart.h"
+#include "game/progress/Counters.h"
+#include "game/progress/cGameState.h"
+
+namespace {
+
+constexpr const char* kBonusButton = "material_button_bonus";
+constexpr const char* kHide = "hide";
+
+} // namespace
+
+cMaterialPage::cMaterialPage(std::string name, cGameObject* parent)
+    : cDeliveryPage(std::move(name), parent, "material_start")
+{
+    RegisterConfigFunction("material_config", MakeFunctor(this, &cMaterialPage::OnMaterialConfig));
+}
+
+void cMaterialPage::OnLoaded()
+{
+    cDeliveryPage::OnLoaded();
+    m_buttons.clear();
+    FindNumberedChildren("material_button_", m_buttons, 0);
+    if (cGameObject* bonus = FindChild(kBonusButton))
+        m_buttons.push_back(bonus);
+    m_normalLots.resize(m_buttons.size());
+    m_bonusLots.resize(m_buttons.size());
+    BindButtons();
+    FindProgressObjects();
+}
+
+void cMaterialPage::FindProgressObjects()
+{
+    cGameObject* const found[] = {FindChild("build_progress"),
+                                  GetParent() ? GetParent()->FindByPath("back_4/clock") : nullptr,
+                                  FindChild("clock_big")};
+    const char* const names[] = {"build_progress", "back_4/clock", "clock_big"};
+    m_progress.clear();
+    for (size_t i = 0; i < std::size(found); ++i)
+    {
+        if (found[i])
+            m_progress.push_back(found[i]);
+        else
+            LOG_ERROR("The material page \"%s\" finds no \"%s\": that progress display is left out",
+                      GetName().c_str(), names[i]);
+    }
+}
+
+void cMaterialPage::OnMaterialConfig(cScriptStack* stack)
+{
+    const int32_t index = stack->IntAt(1);
+    if (!IsLotIndex(index))
+        return;
+    const cDeliveryLot lot{stack->IntAt(2), stack->IntAt(3), stack->FloatAt(4)};
+    bool bonus = false;
+    stack->GetBool(5, bonus);
+    m_bonusLots[size_t(index)] = lot;
+    if (!bonus)
+        m_normalLots[size_t(index)] = lot;
+}
+
+const std::vector<cDeliveryLot>& cMaterialPage::GetCurrentLots() const
+{
+    return m_bonusList ? m_bonusLots : m_normalLots;
+}
+
+void cMaterialPage::ShowBonusButton(bool show) const
+{
+    if (!m_buttons.empty() && m_buttons.back()->GetName() == kBonusButton)
+        m_buttons.back()->SetVisible(show);
+}
+
+void cMaterialPage::RefreshPage()
+{
+    m_timeFactor = IsBuildingUnlocked("mat_2") ? kResearchTimeFactor : 1.0f;
+    m_bonusList = IsBuildingUnlocked("mat_3");
+    if (m_delivery < 0)
+    {
+        ShowProgress(false);
+        ShowBonusButton(IsBuildingUnlocked("mat_1"));
+    }
+    else
+    {
+        ShowBonusButton(false);
+    }
+    EnableAffordableButtons();
+    const std::vector<cDeliveryLot>& lots = GetCurrentLots();
+    for (size_t i = 0; i < m_buttons.size() && i < lots.size(); ++i)
+        WriteLotTexts(*m_buttons[i], lots[i]);
+}
+
+bool cMaterialPage::HideProgress()
+{
+    if (!m_hiding)
+    {
+        m_hiding = true;
+        for (cGameObject* object : m_progress)
+        {
+            object->PlayAnimation(kHide);
+            object->PlayMotion(kHide);
+        }
+    }
+    for (const cGameObject* object : m_progress)
+        if (object->IsVisible() && (object->IsAnimationPlaying(kHide) || object->IsMotionPlayingByName(kHide)))
+            return false;
+    return true;
+}
+
+bool cMaterialPage::FinishDelivery(const cDeliveryLot& lot)
+{
+    if (!HideProgress())
+        return false;
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return true;
+    state->m_nMaterials = SaturatingAdd(state->m_nMaterials, lot.count);
+    cResourcePanelPart& resources = GetGamePanelService().GetResources();
+    resources.SetMaterials(state->m_nMaterials);
+    resources.MarkResourcesChanged();
+    return true;
+}
+
+void cMaterialPage::EndDelivery()
+{
+    cDeliveryPage::EndDelivery();
+    m_hiding = false;
+    ShowBonusButton(IsBuildingUnlocked("mat_1"));
+}
