@@ -21,3 +21,12 @@ end
 function on_game_started()
     log("location1: play begins")
 end
+
+-- The building's handle is the argument of both.
+function OnBuild(building)
+    log("location1: building " .. tostring(building) .. " ordered")
+end
+
+function OnBuildComplete(building)
+    log("location1: building " .. tostring(building) .. " complete")
+end
