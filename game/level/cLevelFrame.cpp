@@ -326,7 +326,7 @@ void cLevel::UpdateRescueAway(float dt)
     else if (m_rescueState == RESCUE_FLYING_OFF)
     {
         MoveWorld(*m_pHelicopter, {-kHelicopterSpeed * dt, 0.0f, 0.0f});
-        const cGameObject* machine = m_pHelicopter->FindChild("helicopter");
+        cGameObject* machine = m_pHelicopter->FindChild("helicopter");
         const cBoundingBox box = machine ? machine->GetNode().GetWorldBox() : cBoundingBox();
         if (!BoxesOverlapXY(box, ScreenBox()))
         {

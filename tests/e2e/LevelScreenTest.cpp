@@ -36,6 +36,10 @@ constexpr sPoint kStartButton = {512.0 / 1024, (768.0 - 400) / 768};
 constexpr sPoint kMenuButton = {960.0 / 1024, (768.0 - 748) / 768};
 constexpr sPoint kToMainMenu = {512.0 / 1024, (768.0 - 384) / 768};
 constexpr sPoint kYes = {412.0 / 1024, (768.0 - 304) / 768};
+// The first construction page's first button (the small hotel), and a meadow cell left of the start sign: the
+// field's cell (6, 11) of 40 units from (32, 680) down, whose 2 by 2 footprint is free land.
+constexpr sPoint kHotelButton = {70.0 / 1024, (768.0 - 92) / 768};
+constexpr sPoint kMeadow = {292.0 / 1024, (768.0 - 220) / 768};
 
 // The game opens the first location through the level hook, plays it from its "start" sign, and leaves it through
 // the in-game menu's "Main menu" and the question box.
@@ -120,6 +124,42 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
     const std::string log = Log();
     EXPECT_EQ(log.find("that part of the level is left out"), std::string::npos) << log;
     EXPECT_EQ(log.find("load_xml(\"location1_settings\")"), std::string::npos) << log;
+}
+
+TEST_F(LevelScreenTest, APlayerPlacesABuildingWithThePointerAndItsConstructionRuns)
+{
+    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+    options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
+    ChildProcess game(options);
+    ASSERT_TRUE(game.Started());
+    TitledWindow window(display.Display(), kTitle, &game);
+    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kStartSeconds)) << Log();
+    ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; }))
+        << "waited for the goals window";
+    ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
+        << "waited for the goals window to close";
+    // The standing shop has dropped into place and the field takes clicks.
+    ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
+
+    // The hotel's button starts the placement, a press on the meadow places it; each try waits for the log line
+    // that proves the placement, since a press during a slow frame may reach the game before the page is up.
+    const bool placed = WaitUntil(kStepSeconds, [&] {
+        return window.ClickAt(kHotelButton.x, kHotelButton.y) && window.ClickAt(kMeadow.x, kMeadow.y) &&
+               WaitForLog("the player placed \"hotel_button_0\" at cell 245", 3.0);
+    });
+    window.Capture(image);
+    KeepScreenshot("level_placed");
+    ASSERT_TRUE(placed) << Log();
+    EXPECT_TRUE(WaitForLog("location1: building")) << "the script heard OnBuild\n" << Log();
+
+    // The work cars bring the workers, the construction starts and its bar runs to the end.
+    EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kStartSeconds)) << Log();
+    window.Capture(image);
+    KeepScreenshot("level_building");
+    EXPECT_TRUE(WaitForLog(" complete", kStartSeconds)) << "the script heard OnBuildComplete\n" << Log();
+    window.Capture(image);
+    KeepScreenshot("level_built");
 }
 
 } // namespace

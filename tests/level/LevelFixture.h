@@ -37,6 +37,8 @@ namespace level_fixture {
 inline constexpr const char* kLocation = "location12";
 // Its buildings stand from the start: its script places them.
 inline constexpr const char* kFallLocation = "location15";
+// Its script reports the frame's calls: each "OnTimer" with the time it was given, each drowning.
+inline constexpr const char* kTimerLocation = "location16";
 inline constexpr int kWidth = 6;
 inline constexpr int kHeight = 4;
 
@@ -75,6 +77,11 @@ inline constexpr const char* kFullSettings = R"(<location12_full>
 inline constexpr const char* kSettings = R"(<location12_settings>
     <settings money="1234" workers="3" max_people="9" drown_probability="2.5" gold_time="90" road_load="7"/>
 </location12_settings>)";
+
+inline constexpr const char* kTimerScript = R"(
+function OnTimer(seconds) probe("OnTimer " .. string.format("%.1f", seconds)) end
+function OnTouristDrow(tourist) probe("OnTouristDrow") end
+)";
 
 // What the level script saw at each call: the function and the player's numbers and the grid's buildings then.
 struct sProbe
@@ -218,7 +225,7 @@ protected:
         std::vector<uint8_t> overlay;
         EncodePng(MakeFieldOverlay(), overlay);
         kit.WriteData("textures/field_overlay.png", std::string(overlay.begin(), overlay.end()));
-        for (const char* location : {kLocation, kFallLocation})
+        for (const char* location : {kLocation, kFallLocation, kTimerLocation})
             kit.WriteScene(location, Scene(location, "<geometry name=\"field\" model=\"field\" width=\"6\" "
                                                      "height=\"4\"/>"));
         kit.WriteScene("stuff", Scene("stuff", "<object name=\"snowflake\"/><object name=\"eagle_01\"/>"));
@@ -243,6 +250,7 @@ protected:
         kit.WriteData("sounds/track02game.wav", Wav());
         kit.WriteScript(kLocation, kScript);
         kit.WriteScript(kFallLocation, kFallScript);
+        kit.WriteScript(kTimerLocation, kTimerScript);
         kit.WriteData("location12_settings.xml", kSettings);
         kit.WriteData("location12_full.xml", kFullSettings);
     }

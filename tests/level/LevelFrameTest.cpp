@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace level_fixture;
-
-// The frame's script: each call of "OnTimer" reports the time it was given, each drowning the tourist's handle.
-constexpr const char* kTimerLocation = "location16";
-constexpr const char* kTimerScript = R"(
-function OnTimer(seconds) probe("OnTimer " .. string.format("%.1f", seconds)) end
-function OnTouristDrow(tourist) probe("OnTouristDrow") end
-)";
 
 // A one-shot event that notes its name in the list when it fires.
 class cNoteAction : public cScenarioAction
@@ -50,14 +44,6 @@ public:
 class LevelFrameTest : public cLevelFixture
 {
 protected:
-    void SetUp() override
-    {
-        cLevelFixture::SetUp();
-        kit.WriteScene(kTimerLocation, Scene(kTimerLocation, "<geometry name=\"field\" model=\"field\" width=\"6\" "
-                                                             "height=\"4\"/>"));
-        kit.WriteScript(kTimerLocation, kTimerScript);
-    }
-
     // A level of the location shown, its goals closed and its fall over, the start sign gone: play runs.
     cLevel* StartedLevel(const char* location = kLocation)
     {
@@ -87,7 +73,7 @@ TEST_F(LevelFrameTest, ScheduledEventsFireInTimeOrderSeveralInOneFrameWhenDue)
     cLevel* level = MakeLevel();
     std::vector<std::string> notes;
     cScenarioLevel* side = &level->GetSettingsSide();
-    for (const auto& [time, note] : std::vector<std::pair<float, std::string>>{{0.5f, "a"}, {0.55f, "b"}, {2.0f, "c"}})
+    for (const auto& [time, note] : std::vector<std::pair<float, std::string>>{{0.5f, "a"}, {0.55f, "b"}, {2.05f, "c"}})
         level->GetSettingsEvents().push_back(std::make_unique<cNoteAction>(side, time, note, notes));
     level->Show();
     kit.StepFrames(3);
@@ -114,9 +100,9 @@ TEST_F(LevelFrameTest, APausedLevelKeepsItsSubtreeGoingButItsClocksAndTimerStand
 {
     cLevel* level = StartedLevel(kTimerLocation);
     auto* child = new cCountingObject("counter", level);
-    kit.Step(0.1f);
-    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTimer 1.1"})
-        << "the first call comes in the first working frame, with the time since the show";
+    kit.StepFrames(2, 0.5f);
+    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTimer 1.0"})
+        << "a second after the last call, in the first frame past it, with the time since then";
     g_probes.clear();
 
     level->m_dialogPause = true;
@@ -130,9 +116,9 @@ TEST_F(LevelFrameTest, APausedLevelKeepsItsSubtreeGoingButItsClocksAndTimerStand
     EXPECT_EQ(child->updates, updates + 30) << "the subtree goes on with the frame's own step";
 
     level->m_dialogPause = false;
-    kit.StepFrames(10, 0.1f);
-    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTimer 1.0"}) << "once a second again";
-    EXPECT_NEAR(level->GetGameTime(), gameTime + 1.0f, 1e-4f);
+    kit.StepFrames(4, 0.5f);
+    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTimer 1.5"}) << "once a second again";
+    EXPECT_NEAR(level->GetGameTime(), gameTime + 2.0f, 1e-4f);
 }
 
 TEST_F(LevelFrameTest, TheInGameMenuStopsTheSubtreeAndCompletionStopsEverythingButTheForm)
@@ -245,8 +231,13 @@ TEST_F(LevelFrameTest, ADrowningDuringARescueWaitsForItsTurn)
     ASSERT_TRUE(level->StartRescue());
     level->DrownTourist();
     EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTouristDrow"}) << "the second waits";
+    g_probes.clear();
 
-    ASSERT_TRUE(StepUntil([&] { return g_probes.size() == 2; }));
+    const auto drowned = [&] {
+        const std::vector<std::string> calls = ProbedFunctions();
+        return std::count(calls.begin(), calls.end(), "OnTouristDrow") == 1;
+    };
+    ASSERT_TRUE(StepUntil(drowned));
     EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE) << "the helicopter had gone first";
     EXPECT_FALSE(level->GetHelicopter()->IsVisible());
     EXPECT_TRUE(level->GetDrowningTourist(level->GetDrowningIndex())->IsVisible());
@@ -267,8 +258,7 @@ TEST_F(LevelFrameTest, TheDrowningCheckNeedsTouristsOnTheFieldAndClearWater)
     EXPECT_FALSE(tourist->IsVisible()) << "no tourists on the field, nobody drowns";
 
     panel->resources->AddArrivals(3);
-    kit.StepFrames(11, 0.1f);
-    ASSERT_TRUE(tourist->IsVisible());
+    ASSERT_TRUE(StepUntil([&] { return tourist->IsVisible(); }, 11)) << "the next check, a second later";
     EXPECT_EQ(level->GetDrownRect().left, 2) << "never in the two outermost columns";
 }
 

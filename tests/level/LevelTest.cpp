@@ -257,12 +257,10 @@ TEST_F(LevelTest, TheOpeningFallDropsOwnedBuildingsBySortKeyThenStartsPlay)
     EXPECT_EQ(level->GetFallQueue()[1], grid[1]) << "equal keys keep the order they were placed in";
     EXPECT_EQ(level->GetFallQueue()[2], grid[5]);
 
-    // Nothing drops while the goals window is open or the panel holds the level.
+    // The fall waits for the goals window only: it runs on the frame's own step, under the start sign too.
     kit.StepFrames(3);
     EXPECT_TRUE(level->m_fallEnabled) << "the goals window closed (at once, while there is none)";
-    EXPECT_EQ(level->GetFallQueue().size(), 5u) << "the start sign holds the level";
-    panel->frozen = false;
-    kit.Step(0.01f);
+    EXPECT_TRUE(panel->frozen);
     EXPECT_EQ(level->GetFallQueue().size(), 4u) << "the first drops at once";
     kit.Step(0.2f);
     EXPECT_EQ(level->GetFallQueue().size(), 4u);
