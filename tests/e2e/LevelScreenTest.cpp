@@ -25,6 +25,12 @@ constexpr sRgb kSlope = {214, 224, 240};
 constexpr sRgb kStrip = {26, 43, 82};
 constexpr sRgb kStartSign = {255, 214, 77};
 constexpr sRgb kQuestionButton = {77, 140, 230};
+// The construction site's scaffold and the finished hotel's walls.
+constexpr sRgb kScaffold = {181, 138, 79};
+constexpr sRgb kHotelWalls = {232, 214, 176};
+// The band of the screen (fractions of its height from the top) the hotel placed below stands in.
+constexpr double kHotelTop = 0.6;
+constexpr double kHotelBottom = 0.8;
 
 // Points of the logical screen (1024 by 768, y up in the scenes) as fractions of the window from its top-left.
 struct sPoint
@@ -153,13 +159,20 @@ TEST_F(LevelScreenTest, APlayerPlacesABuildingWithThePointerAndItsConstructionRu
     ASSERT_TRUE(placed) << Log();
     EXPECT_TRUE(WaitForLog("location1: building")) << "the script heard OnBuild\n" << Log();
 
-    // The work cars bring the workers, the construction starts and its bar runs to the end.
+    // The work cars bring the workers, the construction starts on its site and its bar runs to the end; then the
+    // hotel stands where the site was.
     EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kStartSeconds)) << Log();
-    window.Capture(image);
+    EXPECT_TRUE(WaitForScreen(window, [&] { return Share(image, kHotelTop, kHotelBottom, kScaffold) > 0.002; }))
+        << "waited for the construction site";
     KeepScreenshot("level_building");
     EXPECT_TRUE(WaitForLog(" complete", kStartSeconds)) << "the script heard OnBuildComplete\n" << Log();
-    window.Capture(image);
+    const bool built = WaitForScreen(window, [&] {
+        return Share(image, kHotelTop, kHotelBottom, kHotelWalls) > 0.02 &&
+               Share(image, kHotelTop, kHotelBottom, kScaffold) < 0.001;
+    });
     KeepScreenshot("level_built");
+    EXPECT_TRUE(built) << "waited for the hotel: walls " << Share(image, kHotelTop, kHotelBottom, kHotelWalls)
+                       << ", scaffold " << Share(image, kHotelTop, kHotelBottom, kScaffold);
 }
 
 } // namespace

@@ -175,10 +175,10 @@ TEST(ContentLevelTest, TheFirstLocationBuildsAsALevelWithEveryPartAndSound)
     for (const cSceneTreeHandle& popup : level->GetPopups())
         EXPECT_TRUE(popup);
 
-    // Its script reads the settings file when the level starts: the shop stands by the road, finished.
+    // Its script reads the settings file when the level starts: the shop stands below the road, finished.
     level->Show();
     kit.StepFrames(3);
-    const cBuilding* shop = level->GetGrid().FindBuildingAt(196);
+    const cBuilding* shop = level->GetGrid().FindBuildingAt(220);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->GetName(), "income_button_0");
     EXPECT_TRUE(shop->IsOwned());
