@@ -402,6 +402,9 @@ void cLevel::StartSequence()
             tourist->SetVisible(false);
     if (m_pHelicopter)
         m_pHelicopter->SetVisible(false);
+    // A rescue under way when the level restarts ends with the helicopter it hid; nothing waits for it.
+    m_rescueState = RESCUE_IDLE;
+    m_waitingDrownings = 0;
     cGamePanelService& panel = GetGamePanelService();
     panel.SetFrozen(true);
     PlayBoth(*this, "start");

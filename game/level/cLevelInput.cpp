@@ -111,12 +111,11 @@ void cLevel::CountSavedTourist()
         window->ShowAward(cFunctorRef(), award);
 }
 
+// A press on the drowning tourist's click area calls the helicopter.
 bool cLevel::TryStartRescue()
 {
     cGameObject* tourist = CurrentTourist();
-    if (!tourist || !tourist->IsVisible() || m_rescueState != RESCUE_IDLE || !m_pHelicopter)
-        return false;
-    cGameObject* area = tourist->FindByPath("tourist/click_area");
+    cGameObject* area = tourist && tourist->IsVisible() ? tourist->FindByPath("tourist/click_area") : nullptr;
     return area && area->GetNode().GetCollisionModel().IntersectRay(area->GetLocalPickRay()) && StartRescue();
 }
 

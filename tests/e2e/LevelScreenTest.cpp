@@ -71,15 +71,30 @@ protected:
         });
     }
     void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
+    // The game, opening the first location through the level hook.
+    ChildProcess::Options LocationOptions() const
+    {
+        ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+        options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
+        return options;
+    }
+    // The level opens with its goals window (the panel's dark colour in the middle of the screen); its button
+    // closes it.
+    void CloseGoalsWindow(TitledWindow& window)
+    {
+        const bool goalsShown = WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; });
+        KeepScreenshot("level_goals");
+        ASSERT_TRUE(goalsShown) << "waited for the goals window";
+        ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
+            << "waited for the goals window to close";
+    }
 
     cWindowImage image;
 };
 
 TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMenu)
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
-    ChildProcess game(options);
+    ChildProcess game(LocationOptions());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
@@ -92,13 +107,7 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
     // The money is the settings' 1000 plus what the player's research adds.
     EXPECT_TRUE(WaitForLog("money, 5 workers and 40 materials")) << Log();
 
-    // The level opens with its goals window (the panel's dark colour in the middle of the screen); its button
-    // closes it.
-    const bool goalsShown = WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; });
-    KeepScreenshot("level_goals");
-    ASSERT_TRUE(goalsShown) << "waited for the goals window";
-    ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
-        << "waited for the goals window to close";
+    ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
 
     // The meadow with its slope in the upper right over the panel's strip, frozen behind the "start" sign.
     const bool shown = WaitForScreen(window, [&] {
@@ -134,17 +143,12 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
 
 TEST_F(LevelScreenTest, APlayerPlacesABuildingWithThePointerAndItsConstructionRuns)
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
-    ChildProcess game(options);
+    ChildProcess game(LocationOptions());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
     ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kStartSeconds)) << Log();
-    ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; }))
-        << "waited for the goals window";
-    ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
-        << "waited for the goals window to close";
+    ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
     // The standing shop has dropped into place and the field takes clicks.
     ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
 

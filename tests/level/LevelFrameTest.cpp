@@ -244,6 +244,25 @@ TEST_F(LevelFrameTest, ADrowningDuringARescueWaitsForItsTurn)
     EXPECT_TRUE(level->StartRescue()) << "the waiting tourist can be rescued";
 }
 
+TEST_F(LevelFrameTest, ARestartDuringARescueLeavesTheRescueIdle)
+{
+    cLevel* level = StartedLevel();
+    MakeWaterAt(*level, 2);
+    level->DrownTourist();
+    ASSERT_TRUE(level->StartRescue());
+    level->DrownTourist();
+    level->OnRestart(nullptr);
+    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE);
+    EXPECT_FALSE(level->GetHelicopter()->IsVisible());
+    kit.StepFrames(20, 0.1f);
+    EXPECT_FALSE(level->GetDrowningTourist(level->GetDrowningIndex())->IsVisible())
+        << "the drowning that waited for the old rescue went with it";
+
+    MakeWaterAt(*level, 2);
+    level->DrownTourist();
+    EXPECT_TRUE(level->StartRescue()) << "the next drowning can be rescued";
+}
+
 TEST_F(LevelFrameTest, TheDrowningCheckNeedsTouristsOnTheFieldAndClearWater)
 {
     cLevel* level = StartedLevel();
