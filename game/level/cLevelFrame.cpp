@@ -114,9 +114,12 @@ void cLevel::HideHotelMarkers() {}
 void cLevel::UpdateAmbientSounds(float dt)
 {
     m_ambientTimer -= dt;
-    const bool stopped = m_ambientIndex < 0 ||
-                         (!m_ambientSounds[size_t(m_ambientIndex)].music &&
-                          !cSoundManager::GetInstance()->IsSoundPlaying(m_ambientSounds[size_t(m_ambientIndex)].sound));
+    // A restart empties the list the current entry was taken from.
+    if (size_t(m_ambientIndex) >= m_ambientSounds.size())
+        m_ambientIndex = -1;
+    const cAmbientSound* current = m_ambientIndex < 0 ? nullptr : &m_ambientSounds[size_t(m_ambientIndex)];
+    const bool stopped =
+        !current || (!current->music && !cSoundManager::GetInstance()->IsSoundPlaying(current->sound));
     if (m_ambientTimer < 0.0f || stopped)
         ChooseAmbientSound();
 }

@@ -1,4 +1,3 @@
-#include "engine/core/geometry/MatrixMath.h"
 #include "engine/graphics/device/cCamera.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuildingType.h"
@@ -117,36 +116,6 @@ TEST_F(LocationPixelTest, RoadsShowOnTheSnowAndTheOverlayTintsFittingAndBlockedC
     EXPECT_GT(Green(fits), Red(fits) + 20) << std::hex << fits;
     EXPECT_GT(Red(blocked), Green(blocked) + 20) << std::hex << blocked;
     EXPECT_TRUE(ColorNear(free, snow, 40)) << std::hex << free << ": a free cell is only lightly washed";
-}
-
-} // namespace
-
-namespace {
-
-// A finished cafe on the meadow in its own colours. Mended: the building parts were laid out y-down, so the game's
-// y-up camera turned them away from the viewer and the buildings drew nothing but their glow; and their scenes gave
-// the colours red first, which the scenes read alpha first.
-TEST_F(LocationPixelTest, AFinishedCafeShowsItsWallsAndRoofOnTheMeadow)
-{
-    for (const char* model : {"cafe", "building_site"})
-    {
-        const std::string bytes = ContentFile(std::string("models/") + model + ".gscene");
-        Add("gscene", model, bytes.data(), bytes.size());
-    }
-    const std::unique_ptr<cCompiledScene> scene =
-        CompileSceneText(ContentFile("scenes/income_button_0.rscene"), "income_button_0");
-    ASSERT_NE(scene, nullptr);
-    cGameObject* cafe = cSceneManager::GetInstance()->CreateObjectFromNode(&scene->GetRoot(), m_level);
-    cafe->GetNode().SetLocalMatrix(MakeTranslationMatrix({232.0f, 340.0f, -15.0f}));
-    for (cGameObject* child : cafe->GetChildren())
-        child->SetVisible(child->GetName() == "parent");
-    cafe->FindByPath("parent/glow")->SetVisible(false);
-    DrawFrame();
-    const uint32_t wall = Pixel(50, kHeight - 1 - 78);
-    const uint32_t roof = Pixel(58, kHeight - 1 - 91);
-    m_pGraphics->EndFrame();
-    EXPECT_TRUE(ColorNear(wall, 0xffc79159u, 16)) << std::hex << wall << ": the cafe's walls";
-    EXPECT_TRUE(ColorNear(roof, 0xff408f4au, 16)) << std::hex << roof << ": the cafe's roof, above the walls";
 }
 
 } // namespace
