@@ -64,18 +64,6 @@ cGameForm* PanelForm()
     return dynamic_cast<cGameForm*>(&GetGamePanelService());
 }
 
-// The resources panel when the game panel holds the real one.
-cResourcePanel* Resources()
-{
-    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
-}
-
-void PlayBoth(cGameObject& object, const std::string& name)
-{
-    object.PlayMotion(name);
-    object.PlayAnimation(name);
-}
-
 void RestartFromScript(cScriptHandle& script, const std::string& name)
 {
     // The handle is the level's only reference: releasing it unloads the script, so the assignment runs it anew.
@@ -84,6 +72,17 @@ void RestartFromScript(cScriptHandle& script, const std::string& name)
 }
 
 } // namespace
+
+cResourcePanel* cLevel::Resources()
+{
+    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+}
+
+void cLevel::PlayBoth(cGameObject& object, const std::string& name)
+{
+    object.PlayMotion(name);
+    object.PlayAnimation(name);
+}
 
 int32_t ParseLevelNumber(const std::string& name)
 {

@@ -21,6 +21,7 @@
 #include <vector>
 
 class cBuilding;
+class cResourcePanel;
 class cScenarioAction;
 class cScriptInterface;
 class cScriptStack;
@@ -212,6 +213,11 @@ public:
     float m_randomEventCheck = 10.0f;
 
 private:
+    // The resources panel when the game panel holds the real one.
+    static cResourcePanel* Resources();
+    // The object's motion and its animation of that name.
+    static void PlayBoth(cGameObject& object, const std::string& name);
+
     // --- construction (cLevel.cpp)
     void BuildScene(const std::string& name);
     void CreateTouristWait();

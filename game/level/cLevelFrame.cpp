@@ -39,17 +39,6 @@ constexpr int kEagleCount = 3;
 // The helicopter has arrived when this close.
 constexpr float kArrived = 0.0001f;
 
-cResourcePanel* Resources()
-{
-    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
-}
-
-void PlayBoth(cGameObject& object, const std::string& name)
-{
-    object.PlayMotion(name);
-    object.PlayAnimation(name);
-}
-
 bool IsPlaying(const cGameObject& object, const std::string& name)
 {
     return object.IsAnimationPlaying(name) || object.IsMotionPlayingByName(name);
