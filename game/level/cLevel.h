@@ -50,8 +50,8 @@ class cScriptStack;
 // actions, the drowning tourists with the rescue helicopter, "OnTimer", the waiting buildings, the ambient sounds,
 // the snow and the eagles. The input (cLevelInput.cpp) turns the pointer into placements, demolitions and rescues.
 //
-// What other subsystems will add and the level leaves open for now: the walking humans (SpawnWalker), the hotels'
-// area markers (HideHotelMarkers), the tourist waiting place's arrivals and the level-complete procedure.
+// What other subsystems will add and the level leaves open for now: the walking humans (SpawnWalker), the tourist
+// waiting place's arrivals and the level-complete procedure.
 //
 // Main thread only.
 class cLevel : public cGameForm, public cLevelService, public cBuildingHost, public cGoalsLevel

@@ -9,6 +9,7 @@
 #include "engine/sound/cSoundManager.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
 #include "game/progress/cGameState.h"
@@ -96,9 +97,13 @@ void cLevel::Update(float dt)
     UpdateEagles(paused);
 }
 
-// The hotels' area markers come with the hotels' own kind: each frame hides them and the hotels that count
-// tourists in an income building's range show them again in their update. Until that kind lands there are none.
-void cLevel::HideHotelMarkers() {}
+// The income buildings' updates show the area markers of the hotels in their range again.
+void cLevel::HideHotelMarkers()
+{
+    for (cHotelBuilding* hotel : cHotelBuilding::Instances())
+        if (hotel->IsOwned())
+            hotel->HideAreaMarker();
+}
 
 void cLevel::UpdateAmbientSounds(float dt)
 {
