@@ -23,7 +23,8 @@
 
 // Sections: [pointers] the program's level pointers; [construction]; [destruction]; [show and start] Show, the
 // start sequence and its bonuses, the fall queue; [states] the cross-fade, the goals window, Hide, OnMap,
-// OnRestart; [frame] the waiting buildings and the fall; [services] sounds, the level service, the buildings.
+// OnRestart; [input handlers] the overlay on the panel's "on_build" and "on_cancel_build"; [services] sounds, the
+// level service, the buildings. The frame is in cLevelFrame.cpp, the input in cLevelInput.cpp.
 
 namespace {
 
@@ -63,18 +64,6 @@ cGameForm* PanelForm()
     return dynamic_cast<cGameForm*>(&GetGamePanelService());
 }
 
-// The resources panel when the game panel holds the real one.
-cResourcePanel* Resources()
-{
-    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
-}
-
-void PlayBoth(cGameObject& object, const std::string& name)
-{
-    object.PlayMotion(name);
-    object.PlayAnimation(name);
-}
-
 void RestartFromScript(cScriptHandle& script, const std::string& name)
 {
     // The handle is the level's only reference: releasing it unloads the script, so the assignment runs it anew.
@@ -83,6 +72,17 @@ void RestartFromScript(cScriptHandle& script, const std::string& name)
 }
 
 } // namespace
+
+cResourcePanel* cLevel::Resources()
+{
+    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+}
+
+void cLevel::PlayBoth(cGameObject& object, const std::string& name)
+{
+    object.PlayMotion(name);
+    object.PlayAnimation(name);
+}
 
 int32_t ParseLevelNumber(const std::string& name)
 {
@@ -401,6 +401,9 @@ void cLevel::StartSequence()
             tourist->SetVisible(false);
     if (m_pHelicopter)
         m_pHelicopter->SetVisible(false);
+    // A rescue under way when the level restarts ends with the helicopter it hid; nothing waits for it.
+    m_rescueState = RESCUE_IDLE;
+    m_waitingDrownings = 0;
     cGamePanelService& panel = GetGamePanelService();
     panel.SetFrozen(true);
     PlayBoth(*this, "start");
@@ -626,52 +629,7 @@ void cLevel::OnRestart(cGameObject*)
     PlayBoth(*this, "working");
 }
 
-// [frame]
-
-// The level's own frame step beyond this is the frame update's: here only the buildings waiting for workers and
-// the opening fall move on, while the level works and nothing holds it.
-void cLevel::Update(float dt)
-{
-    cGameForm::Update(dt);
-    if (GetState() != STATE_WORKING || m_completed || m_dialogPause || GetGamePanelService().IsBlocking())
-        return;
-    m_gameTime += dt;
-    UpdatePendingBuildings();
-    UpdateFall(dt);
-}
-
-void cLevel::UpdatePendingBuildings()
-{
-    // A building's start may add or drop waiting buildings: walk a copy and skip the ones that left meanwhile.
-    const std::vector<cBuilding*> waiting = m_pendingBuildings;
-    for (cBuilding* building : waiting)
-    {
-        const auto it = std::find(m_pendingBuildings.begin(), m_pendingBuildings.end(), building);
-        if (it != m_pendingBuildings.end() && building->TryStartProcess())
-            m_pendingBuildings.erase(std::find(m_pendingBuildings.begin(), m_pendingBuildings.end(), building));
-    }
-}
-
-void cLevel::UpdateFall(float dt)
-{
-    if (m_gameStarted || !m_fallEnabled)
-        return;
-    m_fallTimer -= dt;
-    if (m_fallQueue.empty())
-    {
-        if (IsAnimationPlaying("fall") || IsMotionPlayingByName("fall"))
-            return;
-        CallScript("on_game_started");
-        m_gameStarted = true;
-        return;
-    }
-    if (m_fallTimer >= 0.0f)
-        return;
-    m_fallTimer = kFallInterval;
-    cBuilding* building = m_fallQueue.front();
-    m_fallQueue.erase(m_fallQueue.begin());
-    PlayBoth(*building, "fall");
-}
+// [input handlers]
 
 void cLevel::OnGridOn(cGameObject*)
 {
@@ -734,12 +692,6 @@ cGameObject* cLevel::GetCurrentLevel() const
 cGameObject* cLevel::FindBuildingAt(int cell) const
 {
     return m_grid.FindBuildingAt(cell);
-}
-
-// The drowning itself belongs to the level's frame update; until it lands a drowning tourist never appears.
-void cLevel::DrownTourist()
-{
-    LOG_INFO("The level \"%s\" has no drowning yet: no tourist drowns", m_locationName.c_str());
 }
 
 void cLevel::AddToWorkersQueue(cBuilding* building)

@@ -21,6 +21,7 @@
 #include <vector>
 
 class cBuilding;
+class cResourcePanel;
 class cScenarioAction;
 class cScriptInterface;
 class cScriptStack;
@@ -45,10 +46,14 @@ class cScriptStack;
 //
 // The settings reader and the scenario actions act on the level through GetSettingsSide.
 //
-// What other subsystems will add and the level leaves open for now: the goals window (the level goes on as though
-// it closed at once), the frame update beyond the waiting buildings and the fall, the level input and the tourist
-// waiting place's arrivals. Completion ("level_complete") shows the results window through cLevelResultsScreen;
-// its closing ends the level through "on_level_stop".
+// The frame update (cLevelFrame.cpp) runs the clocks, the opening fall, the subtree, the scheduled and periodic
+// actions, the drowning tourists with the rescue helicopter, "OnTimer", the waiting buildings, the ambient sounds,
+// the snow and the eagles. The input (cLevelInput.cpp) turns the pointer into placements, demolitions and rescues.
+// Completion ("level_complete") shows the results window through cLevelResultsScreen; its closing ends the level
+// through "on_level_stop".
+//
+// What other subsystems will add and the level leaves open for now: the walking humans (SpawnWalker) and the
+// tourist waiting place's arrivals.
 //
 // Main thread only.
 class cLevel : public cGameForm, public cLevelService, public cBuildingHost, public cGoalsLevel
@@ -65,6 +70,24 @@ public:
     static constexpr float kSaleOfferTime = 20.0f;
     // Seconds between two buildings of the opening fall.
     static constexpr float kFallInterval = 0.3f;
+    // Where the rescue helicopter comes in from, and its speed in units per second.
+    static constexpr float kHelicopterStartX = 1200.0f;
+    static constexpr float kHelicopterStartY = 384.0f;
+    static constexpr float kHelicopterSpeed = 400.0f;
+    // The depth a drowning tourist is shown at.
+    static constexpr float kTouristDepth = -1000.0f;
+    // Seconds between two walkers.
+    static constexpr float kWalkerInterval = 2.0f;
+
+    // The rescue of a drowning tourist (GetRescueState).
+    enum eRescue
+    {
+        RESCUE_IDLE,
+        RESCUE_FLYING_IN,
+        RESCUE_PICKING_UP,
+        RESCUE_CLIMBING,
+        RESCUE_FLYING_OFF,
+    };
     // The local transform of a hidden level.
     static constexpr float kHiddenDepth = -300.0f;
 
@@ -91,6 +114,9 @@ public:
     bool UpdateAppear(float dt) override;
     bool UpdateDisappear(float dt) override;
     void OnStateChanged(uint32_t state) override;
+    // --- cGameObject: the placement hover and the clicks on the field (cLevelInput.cpp)
+    void PrepareInput() override;
+    bool OnInput() override;
 
     // --- cGoalsLevel
     // The resources panel's medal times; hidden (3600 s) without the panel.
@@ -133,6 +159,10 @@ public:
     // The game's dark effect form the level cross-fades with; null: no effect form.
     void SetEffectForm(cGameForm* form) { m_pEffectForm = form; }
 
+    // The rescue click: the helicopter sets off for the drowning tourist. False (nothing happens) unless a tourist
+    // is in the water and no rescue is under way.
+    bool StartRescue();
+
     // --- life cycle steps
     void StartSequence();
     // The goals window closed (the window, or null): the fall may drop.
@@ -152,6 +182,12 @@ public:
     const std::map<std::string, cSoundHandle>& GetSounds() const { return m_sounds; }
     const std::vector<cAmbientSound>& GetAmbientSounds() const { return m_ambientSounds; }
     float GetGameTime() const { return m_gameTime; }
+    // The placement hover of this frame: the footprint's top-left cell and whether it may be placed there.
+    int32_t GetHoverCell() const { return m_hoverCell; }
+    bool IsPlacementValid() const { return m_placementValid; }
+    int32_t GetRescueState() const { return m_rescueState; }
+    int32_t GetDrowningIndex() const { return m_drowningIndex; }
+    const cBuildingVisual::cCellRect& GetDrownRect() const { return m_drownRect; }
     cGameObject* GetTouristWait() const { return m_pTouristWait; }
     cGameObject* GetHelicopter() const { return m_pHelicopter; }
     cGameObject* GetIncomeTourist() const { return m_pIncomeTourist; }
@@ -183,6 +219,11 @@ public:
     float m_randomEventCheck = 10.0f;
 
 private:
+    // The resources panel when the game panel holds the real one.
+    static cResourcePanel* Resources();
+    // The object's motion and its animation of that name.
+    static void PlayBoth(cGameObject& object, const std::string& name);
+
     // --- construction (cLevel.cpp)
     void BuildScene(const std::string& name);
     void CreateTouristWait();
@@ -205,10 +246,41 @@ private:
     void ApplyResearchBonuses();
     void BuildFallQueue();
     void OpenGoalsWindow();
-    void UpdateFall(float dt);
-    void UpdatePendingBuildings();
     void OnGridOn(cGameObject*);
     void OnGridOff(cGameObject*);
+
+    // --- the frame (cLevelFrame.cpp)
+    void UpdateAmbientSounds(float dt);
+    void ChooseAmbientSound();
+    void UpdateWalkers(float dt);
+    void SpawnWalker();
+    void HideHotelMarkers();
+    void UpdateFall(float dt);
+    void UpdateSubtree(float dt);
+    void UpdateScheduledEvents();
+    bool IsRandomGateOpen() const;
+    void UpdateRandomEvents(float dt);
+    void CheckDrowning();
+    void ShowDrowningTourist(int32_t cell);
+    void UpdateRescue(float dt);
+    void UpdateRescueAway(float dt);
+    void UpdateSinking(cGameObject& tourist);
+    void UpdateFlyingIn(cGameObject& tourist, float dt);
+    void UpdatePickUp(cGameObject& tourist);
+    void UpdateIncomeEffect();
+    void UpdateScriptTimer(float dt);
+    void UpdatePendingBuildings();
+    void UpdateSnow(float dt);
+    void UpdateEagles(float dt);
+    cGameObject* CurrentTourist() const;
+
+    // --- the input (cLevelInput.cpp)
+    bool IsInputHeld() const;
+    void UpdatePlacementHover();
+    void CountSavedTourist();
+    bool TryStartRescue();
+    void ClickField();
+    void PlaceChosenBuilding();
     void ForgetPointers();
     void UnbindIfMine(cFunctorRef& entry);
 
@@ -277,6 +349,17 @@ private:
     std::vector<cLevelDialog> m_dialogs;
     std::vector<cBuilding*> m_pendingBuildings;
     int32_t m_drowningIndex = 0;
+    int32_t m_rescueState = RESCUE_IDLE;
+    bool m_touristSinking = false;
+    // The saved tourist of this rescue was counted for the awards.
+    bool m_rescueCounted = false;
+    cBuildingVisual::cCellRect m_drownRect{};
+    int32_t m_hoverCell = 0;
+    bool m_placementValid = false;
+    // Drownings asked for while a rescue was under way; each takes its turn once the water is clear.
+    int32_t m_waitingDrownings = 0;
+    // The ambient entry playing (an index into m_ambientSounds), or -1.
+    int32_t m_ambientIndex = -1;
     std::array<cGameObject*, kTouristCount> m_drowningTourists = {};
     cGameObject* m_pIncomeTourist = nullptr;
     cGameObject* m_pHelicopter = nullptr;

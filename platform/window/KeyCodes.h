@@ -20,6 +20,7 @@ constexpr uint8_t LeftAlt = 0x38;
 constexpr uint8_t Space = 0x39;
 constexpr uint8_t F1 = 0x3B;
 constexpr uint8_t F7 = 0x41;
+constexpr uint8_t F8 = 0x42;
 constexpr uint8_t F9 = 0x43;
 constexpr uint8_t NumpadEnter = 0x9C;
 constexpr uint8_t RightControl = 0x9D;

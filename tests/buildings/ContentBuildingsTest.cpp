@@ -1,4 +1,6 @@
+#include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/drawables/cGameGeometry.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingConfig.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +93,33 @@ TEST_F(ContentBuildingsTest, TheDrawnPartsAreModelObjectsAndEveryPartIsCreated)
         EXPECT_EQ(log.find("Error"), std::string::npos) << c.type << "\n" << log;
         EXPECT_NE(dynamic_cast<cGameGeometry*>(building->FindByPath(c.drawn)), nullptr) << c.type << " " << c.drawn;
     }
+}
+
+// Scenes give colours alpha first. Mended: the building scenes gave their parts' colours red first, so the walls of
+// the cafe were three quarters transparent and blue, and every building looked washed out.
+TEST_F(ContentBuildingsTest, EveryModelPartOfABuildingIsOpaque)
+{
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
+    const std::function<void(const cGameObject&, const std::string&)> check = [&](const cGameObject& object,
+                                                                                  const std::string& type) {
+        // The glows and markers are panel quads, meant to be see-through; the building models' parts are not.
+        if (object.GetModelName().find('.') != std::string::npos)
+            EXPECT_EQ(object.GetNode().GetLocalColor().a, 1.0f) << type << " " << object.GetName();
+        for (const cGameObject* child : object.GetChildren())
+            check(*child, type);
+    };
+    for (const char* type : {"hotel_button_0", "income_button_0", "raiting_button_0", "ground_3_3"})
+    {
+        const std::unique_ptr<cBuilding> building(library->CreateBuilding(type, level));
+        ASSERT_NE(building, nullptr) << type;
+        check(*building, type);
+    }
+    const cSceneTreeHandle bars("building_bars");
+    ASSERT_TRUE(bars && bars->GetScene());
+    const std::unique_ptr<cGameObject> bar(
+        GetSceneManager()->CreateNamedObjectFromNode(&bars->GetScene()->GetRoot(), "bars", nullptr));
+    check(*bar, "building_bars");
 }
 
 TEST_F(ContentBuildingsTest, TheResearchScreensSeeTheButtonsSpecialBuildingsAndPrices)

@@ -32,6 +32,12 @@ constexpr sRgb kDialogFrame = {191, 217, 255};
 constexpr sRgb kGoldMedal = {255, 180, 0};
 // The balloon's flight lasts 6 s of level time; a loaded machine runs few frames a second.
 constexpr double kFlightSeconds = 90.0;
+// The construction site's scaffold and the finished hotel's walls.
+constexpr sRgb kScaffold = {181, 138, 79};
+constexpr sRgb kHotelWalls = {232, 214, 176};
+// The band of the screen (fractions of its height from the top) the hotel placed below stands in.
+constexpr double kHotelTop = 0.6;
+constexpr double kHotelBottom = 0.8;
 
 // Points of the logical screen (1024 by 768, y up in the scenes) as fractions of the window from its top-left.
 struct sPoint
@@ -49,6 +55,10 @@ constexpr sPoint kHeliport = {392.0 / 1024, (768.0 - 360) / 768};
 constexpr sPoint kBalloonButton = {622.0 / 1024, (768.0 - 92) / 768};
 constexpr sPoint kDialogClose = {512.0 / 1024, (768.0 - 380) / 768};
 constexpr sPoint kResultsOk = {512.0 / 1024, (768.0 - 244) / 768};
+// The first construction page's first button (the small hotel), and a meadow cell left of the start sign: the
+// field's cell (6, 11) of 40 units from (32, 680) down, whose 2 by 2 footprint is free land.
+constexpr sPoint kHotelButton = {70.0 / 1024, (768.0 - 92) / 768};
+constexpr sPoint kMeadow = {292.0 / 1024, (768.0 - 220) / 768};
 
 // The game opens the first location through the level hook, plays it from its "start" sign, and leaves it through
 // the in-game menu's "Main menu" and the question box.
@@ -74,12 +84,22 @@ protected:
         });
     }
     void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
-    // The game opening the first location through the level hook instead of the main menu.
-    ChildProcess::Options Location1Options() const
+    // The game, opening the first location through the level hook.
+    ChildProcess::Options LocationOptions() const
     {
         ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
         options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
         return options;
+    }
+    // The level opens with its goals window (the panel's dark colour in the middle of the screen); its button
+    // closes it.
+    void CloseGoalsWindow(TitledWindow& window)
+    {
+        const bool goalsShown = WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; });
+        KeepScreenshot("level_goals");
+        ASSERT_TRUE(goalsShown) << "waited for the goals window";
+        ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
+            << "waited for the goals window to close";
     }
 
     cWindowImage image;
@@ -87,7 +107,7 @@ protected:
 
 TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMenu)
 {
-    ChildProcess game(Location1Options());
+    ChildProcess game(LocationOptions());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
@@ -100,13 +120,7 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
     // The money is the settings' 1000 plus what the player's research adds.
     EXPECT_TRUE(WaitForLog("money, 5 workers and 40 materials")) << Log();
 
-    // The level opens with its goals window (the panel's dark colour in the middle of the screen); its button
-    // closes it.
-    const bool goalsShown = WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; });
-    KeepScreenshot("level_goals");
-    ASSERT_TRUE(goalsShown) << "waited for the goals window";
-    ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
-        << "waited for the goals window to close";
+    ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
 
     // The meadow with its slope in the upper right over the panel's strip, frozen behind the "start" sign.
     const bool shown = WaitForScreen(window, [&] {
@@ -145,15 +159,12 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
 // completes the level; the results window's "OK" ends it.
 TEST_F(LevelScreenTest, TheFirstLocationIsPlayedToItsResultsThroughTheHeliportsFlight)
 {
-    ChildProcess game(Location1Options());
+    ChildProcess game(LocationOptions());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
     ASSERT_TRUE(WaitForLog("location1: start 1 initialised", kStartSeconds)) << Log();
-    ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; }))
-        << "waited for the goals window";
-    ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
-        << "waited for the goals window to close";
+    ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
     ASSERT_TRUE(ClickUntil(window, kStartButton, [&] { return WaitForLog("play begins", 0.1); }))
         << "waited for play to begin\n" << Log();
     ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kHeliportRing) > 0.001; }))
@@ -186,6 +197,44 @@ TEST_F(LevelScreenTest, TheFirstLocationIsPlayedToItsResultsThroughTheHeliportsF
     EXPECT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Error: Script"), std::string::npos) << log;
+}
+
+TEST_F(LevelScreenTest, APlayerPlacesABuildingWithThePointerAndItsConstructionRuns)
+{
+    ChildProcess game(LocationOptions());
+    ASSERT_TRUE(game.Started());
+    TitledWindow window(display.Display(), kTitle, &game);
+    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kStartSeconds)) << Log();
+    ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
+    // The standing shop has dropped into place and the field takes clicks.
+    ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
+
+    // The hotel's button starts the placement, a press on the meadow places it; each try waits for the log line
+    // that proves the placement, since a press during a slow frame may reach the game before the page is up.
+    const bool placed = WaitUntil(kStepSeconds, [&] {
+        return window.ClickAt(kHotelButton.x, kHotelButton.y) && window.ClickAt(kMeadow.x, kMeadow.y) &&
+               WaitForLog("the player placed \"hotel_button_0\" at cell 245", 3.0);
+    });
+    window.Capture(image);
+    KeepScreenshot("level_placed");
+    ASSERT_TRUE(placed) << Log();
+    EXPECT_TRUE(WaitForLog("location1: building")) << "the script heard OnBuild\n" << Log();
+
+    // The work cars bring the workers, the construction starts on its site and its bar runs to the end; then the
+    // hotel stands where the site was.
+    EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kStartSeconds)) << Log();
+    EXPECT_TRUE(WaitForScreen(window, [&] { return Share(image, kHotelTop, kHotelBottom, kScaffold) > 0.002; }))
+        << "waited for the construction site";
+    KeepScreenshot("level_building");
+    EXPECT_TRUE(WaitForLog(" complete", kStartSeconds)) << "the script heard OnBuildComplete\n" << Log();
+    const bool built = WaitForScreen(window, [&] {
+        return Share(image, kHotelTop, kHotelBottom, kHotelWalls) > 0.02 &&
+               Share(image, kHotelTop, kHotelBottom, kScaffold) < 0.001;
+    });
+    KeepScreenshot("level_built");
+    EXPECT_TRUE(built) << "waited for the hotel: walls " << Share(image, kHotelTop, kHotelBottom, kHotelWalls)
+                       << ", scaffold " << Share(image, kHotelTop, kHotelBottom, kScaffold);
 }
 
 } // namespace

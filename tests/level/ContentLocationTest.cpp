@@ -4,6 +4,7 @@
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "game/buildings/cBuilding.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(ContentLocationTest, EveryRoadShapeHasItsModel)
     EXPECT_GE(shapes.size(), 6u);
 }
 
-TEST_F(ContentLocationTest, TheSettingsMarkWaterUnavailableSlopeAndRoadCellsOnTheField)
+TEST_F(ContentLocationTest, TheSettingsUseEveryElementKindAndMarkEveryKindOfCell)
 {
     cXmlResource* settings = FindXmlResource("location1_settings");
     ASSERT_NE(settings, nullptr);
@@ -91,14 +93,28 @@ TEST_F(ContentLocationTest, TheSettingsMarkWaterUnavailableSlopeAndRoadCellsOnTh
         const int index = std::atoi(cXmlNode::GetAttributeString(cell, "index", "-1").c_str());
         EXPECT_GE(index, 0);
         EXPECT_LT(index, 24 * 16);
-        for (const char* mark : {"water", "unavailable", "slope", "road"})
+        for (const char* mark : {"water", "unavailable", "slope", "road", "view", "work"})
             marks[mark] += cXmlNode::GetAttributeString(cell, mark, "") == "True";
     }
+    for (const char* mark : {"water", "unavailable", "slope", "road", "view", "work"})
+        EXPECT_GT(marks[mark], 0) << mark;
+
+    // Every element kind of the file at least once, in the order the reader walks them.
+    std::vector<std::string> elements;
+    for (const cXmlNode* element = settings->GetRoot().firstChild; element; element = element->next)
+        elements.push_back(element->name);
+    EXPECT_EQ(elements, (std::vector<std::string>{"settings", "available_building_types", "buildings", "cells",
+                                                  "events"}));
+    const cXmlNode* building = settings->GetRoot().FindChild("buildings")->firstChild;
+    ASSERT_NE(building, nullptr);
+    for (const char* attribute : {"index", "type", "player_own", "cost", "upgrade"})
+        EXPECT_NE(cXmlNode::GetAttributeString(building, attribute, ""), "") << attribute;
+    std::map<std::string, int> events;
+    for (const cXmlNode* event = settings->GetRoot().FindChild("events")->firstChild; event; event = event->next)
+        ++events[cXmlNode::GetAttributeString(event, "type", "")];
     ReleaseResource(settings);
-    EXPECT_GT(marks["water"], 0);
-    EXPECT_GT(marks["unavailable"], 0);
-    EXPECT_GT(marks["slope"], 0);
-    EXPECT_GT(marks["road"], 0);
+    for (const char* kind : {"breakdown", "drown_tourist", "run_out_of_stock", "building_sale", "sale_by_type"})
+        EXPECT_GT(events[kind], 0) << kind;
 }
 
 } // namespace
@@ -150,14 +166,23 @@ TEST(ContentLevelTest, TheFirstLocationBuildsAsALevelWithEveryPartAndSound)
     for (int i = 0; i < cLevel::kTouristCount; ++i)
     {
         ASSERT_NE(level->GetDrowningTourist(i), nullptr) << i;
-        EXPECT_NE(level->GetDrowningTourist(i)->FindChild("focus"), nullptr) << i;
-        EXPECT_NE(level->GetDrowningTourist(i)->FindChild("click_area"), nullptr) << i;
-        EXPECT_NE(level->GetDrowningTourist(i)->GetParent()->FindChild("rescue"), nullptr) << i;
+        // What the rescue needs: the swimmer with the helicopter's target and the click area, and the rope.
+        for (const char* path : {"tourist/focus", "tourist/click_area", "rescue"})
+            EXPECT_NE(level->GetDrowningTourist(i)->FindByPath(path), nullptr) << i << " " << path;
     }
     EXPECT_NE(level->GetHelicopter()->FindChild("helicopter"), nullptr);
     EXPECT_NE(level->GetIncomeTourist()->FindByPath("income/money"), nullptr);
     for (const cSceneTreeHandle& popup : level->GetPopups())
         EXPECT_TRUE(popup);
+
+    // Its script reads the settings file when the level starts: the shop stands below the road, finished.
+    level->Show();
+    kit.StepFrames(3);
+    const cBuilding* shop = level->GetGrid().FindBuildingAt(220);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->GetName(), "income_button_0");
+    EXPECT_TRUE(shop->IsOwned());
+    EXPECT_TRUE(shop->FindChild("parent")->IsVisible());
     delete level;
 }
 

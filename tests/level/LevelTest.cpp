@@ -1,269 +1,22 @@
-#include "engine/core/io/cMemoryStream.h"
-#include "engine/core/script/cScriptInterface.h"
-#include "engine/core/script/cScriptServer.h"
-#include "engine/core/script/cScriptStack.h"
-#include "engine/scene/neighbours/cLevelService.h"
-#include "engine/sound/cSoundManager.h"
-#include "game/buildings/cBuildingHost.h"
-#include "game/progress/goals/cGoalsLevel.h"
-#include "game/level/cLevel.h"
-#include "game/level/cResourcePanel.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
-#include "game/level/ScenarioActionKinds.h"
-#include "game/level/cScenarioAction.h"
-#include "game/level/cScenarioActionRegistry.h"
-#include "game/level/cWorkCar.h"
-#include "game/progress/cGameState.h"
-#include "game/progress/cResearchButtons.h"
-#include "tests/level/FieldTestSupport.h"
+#include "tests/level/LevelFixture.h"
 #include "tests/support/TestStreams.h"
-#include "tools/soundwriter/SoundWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace level_fixture;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-// The fixture location "location12": a field of 6 by 4 cells, the stuff, tourists, helicopter, income effect and
-// pop-ups of every level, two sounds of the level's table, the building types of the field tests plus "kiosk",
-// which is offered for sale every 30 s, and a script that reports each call through "probe".
-constexpr const char* kLocation = "location12";
-// Its buildings stand from the start: its script places them.
-constexpr const char* kFallLocation = "location15";
-constexpr int kWidth = 6;
-constexpr int kHeight = 4;
-
-constexpr const char* kConfig = R"(<config><building_config>
-    <building name="hut" pad_type="land" size="1, 1" income="0" materials="0" worker="0" periodicity_buy_time="0"/>
-    <building name="shed" pad_type="land" size="1, 1" income="0" materials="0" worker="2" periodicity_buy_time="0"/>
-    <building name="kiosk" pad_type="land" size="1, 1" income="0" materials="0" worker="0" periodicity_buy_time="30"/>
-</building_config></config>)";
-
-constexpr const char* kScript = R"(
-probe("loaded")
-function OnLoading() probe("OnLoading") end
-function Initialize() probe("Initialize") end
-function on_goal_closed() probe("on_goal_closed") end
-function on_game_started() probe("on_game_started") end
-)";
-
-constexpr const char* kFallScript = R"(
-function Initialize()
-    place(0, 20, true) place(1, 3, true) place(2, -1, true) place(3, 0, true) place(4, 1, false)
-    place(5, 3, true) place(6, 10, true)
-end
-function on_game_started() probe("on_game_started") end
-)";
-
-// Every element kind the level acts on: a kiosk standing unowned at cell 1 at a fixed price, a road, a blocked
-// cell, a work cell and its sale 60 s into the level.
-constexpr const char* kFullSettings = R"(<location12_full>
-    <settings money="800" workers="2" materials="40" note="free text"/>
-    <available_building_types><building name="kiosk"/><building name="hut"/></available_building_types>
-    <buildings><building index="1" type="kiosk" player_own="False" cost="700"/></buildings>
-    <cells><cell index="3" road="True"/><cell index="8" unavailable="True" work="True"/></cells>
-    <events><event time="60" duration="15" type="building_sale" target="1"/></events>
-</location12_full>)";
-
-constexpr const char* kSettings = R"(<location12_settings>
-    <settings money="1234" workers="3" max_people="9" drown_probability="2.5" gold_time="90" road_load="7"/>
-</location12_settings>)";
-
-// What the level script saw at each call: the function and the player's numbers and the grid's buildings then.
-struct sProbe
+class LevelTest : public cLevelFixture
 {
-    std::string function;
-    int32_t money, workers, busyWorkers, materials;
-    size_t goals, buildings;
-};
-std::vector<sProbe> g_probes;
-
-void OnProbe(cScriptStack* stack)
-{
-    std::string function;
-    stack->GetString(1, function);
-    const cGameState* state = cGameState::GetCurrent();
-    cLevel* level = cLevel::GetCurrent();
-    g_probes.push_back({function, state->m_nMoney, state->m_nWorkers, state->m_nBusyWorkers, state->m_nMaterials,
-                        state->m_goals.size(), level ? level->GetGrid().GetBuildings().size() : 0});
-}
-
-// A building whose place in the opening fall the test sets.
-class cKindBuilding : public cBuilding
-{
-public:
-    using cBuilding::cBuilding;
-    int32_t GetKindIndex() const override { return kind; }
-    int32_t kind = -1;
-};
-cBuilding* MakeKindBuilding(const std::string& type, cGameObject* parent)
-{
-    return new cKindBuilding(type, parent);
-}
-
-// place(cell, sort key, owned): a hut on the current level's grid, standing at once.
-void OnPlace(cScriptStack* stack)
-{
-    int32_t cell = 0, kind = 0;
-    bool owned = true;
-    stack->GetInt(1, cell);
-    stack->GetInt(2, kind);
-    stack->GetBool(3, owned);
-    cBuilding* building = cLevel::GetCurrent()->GetGrid().PlaceBuilding(cell, "hut", true);
-    static_cast<cKindBuilding*>(building)->kind = kind;
-    building->SetOwned(owned);
-}
-
-// The research configuration: the level's research bonuses are special buildings of it.
-class cBonusResearch : public cResearchButtons
-{
-public:
-    void GetAllButtons(std::vector<std::string>& names) const override { GetSpecialBuildings(names); }
-    void GetSpecialBuildings(std::vector<std::string>& names) const override { names = {"str", "tour", "dop"}; }
-    void GetAvailableButtons(std::vector<std::string>&, int32_t) const override {}
-};
-cBonusResearch g_research;
-cResearchButtons* GetBonusResearch()
-{
-    return &g_research;
-}
-
-// The game panel as the level sees it: a form with the in-game menu as a child and the real resources panel.
-// "Frozen" blocks the level, as the real panel's freeze flag does.
-class cTestPanel : public cGameForm, public cSilentGamePanel
-{
-public:
-    cTestPanel() : cGameForm("game_panel")
-    {
-        menu = new cGameObject("in_game_options", this);
-        resources = std::make_unique<cResourcePanel>(*this);
-    }
-    ~cTestPanel() override { resources.reset(); }
-    bool IsBlocking() const override { return frozen; }
-    bool IsFrozen() const override { return frozen; }
-    void SetFrozen(bool on) override { frozen = on; }
-    void Reset() override { ++resets; }
-    cResourcePanelPart& GetResources() override { return *resources; }
-
-    cGameObject* menu = nullptr;
-    std::unique_ptr<cResourcePanel> resources;
-    bool frozen = false;
-    int resets = 0;
-};
-
-std::string Wav()
-{
-    sSampleBuffer sound;
-    sound.samples.assign(4410, 0.25f);
-    return WavFile(sound, 16);
-}
-
-std::string Scene(const std::string& name, const std::string& body)
-{
-    return "<" + name + ">" + body + "</" + name + ">";
-}
-
-class LevelTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // As the game does at start-up, once for the program.
-        static const bool kinds = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
-        (void)kinds;
-        g_probes.clear();
-        WriteContent();
-        kit.Start();
-        state.MakeCurrent();
-        SetResearchButtonsGetter(&GetBonusResearch);
-        for (const char* research : {"str", "tour", "dop"})
-            state.m_researchLevels[research] = 0;
-        cScriptServer::GetInstance()->RegisterFunction("probe", MakeFunctor(&OnProbe));
-        cScriptServer::GetInstance()->RegisterFunction("place", MakeFunctor(&OnPlace));
-        panel = std::make_unique<cTestPanel>();
-        SetGamePanelService(panel.get());
-        cBuildingLibrary* library = cBuildingLibrary::GetInstance();
-        library->LoadConfig();
-        for (const char* type : {"hut", "shed", "kiosk"})
-        {
-            library->PreloadModel(type);
-            library->RegisterCreator(library->GetCreators(), type, &MakeKindBuilding);
-        }
-    }
-    void TearDown() override
-    {
-        SetGamePanelService(nullptr);
-        SetResearchButtonsGetter(nullptr);
-    }
-
-    void WriteContent()
-    {
-        kit.WriteData("building_config.xml", kConfig);
-        kit.WriteData("models/field.gscene", field_test::FieldModel(kWidth, kHeight));
-        std::vector<uint8_t> overlay;
-        EncodePng(MakeFieldOverlay(), overlay);
-        kit.WriteData("textures/field_overlay.png", std::string(overlay.begin(), overlay.end()));
-        for (const char* location : {kLocation, kFallLocation})
-            kit.WriteScene(location, Scene(location, "<geometry name=\"field\" model=\"field\" width=\"6\" "
-                                                     "height=\"4\"/>"));
-        kit.WriteScene("stuff", Scene("stuff", "<object name=\"snowflake\"/><object name=\"eagle_01\"/>"));
-        for (const char* tourist : {"tourist", "tourist_1", "tourist_2", "tourist_3"})
-            kit.WriteScene(tourist, Scene(tourist, "<object name=\"tourist\"><object name=\"focus\"/></object>"
-                                                   "<object name=\"rescue\"/>"));
-        kit.WriteScene("helicopter", Scene("helicopter", "<object name=\"helicopter\"/>"));
-        kit.WriteScene("income_tourist", Scene("income_tourist", "<object name=\"income\"><object "
-                                                                 "name=\"money\"/></object>"));
-        for (const char* popup : {"hotel_popup", "rating_popup", "income_popup", "help_popup", "hq_popup"})
-            kit.WriteScene(popup, Scene(popup, "<object name=\"window\"/>"));
-        for (const char* type : {"hut", "shed"})
-            kit.WriteScene(type, Scene(type, "<object name=\"parent\"/><object name=\"pb\"/>"));
-        // The kiosk is the one building offered for sale: it has the sign and the price label.
-        kit.WriteScene("kiosk", Scene("kiosk", "<object name=\"parent\"><object name=\"sales\"><button "
-                                               "name=\"buy\"/></object></object><object name=\"cost\"/>"
-                                               "<object name=\"pb\"/>"));
-        kit.WriteScene("building_bars", "<building_bars><object name=\"bar\"/></building_bars>");
-        kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
-        kit.WriteData("sounds/place_building.wav", Wav());
-        kit.WriteData("sounds/track02game.wav", Wav());
-        kit.WriteScript(kLocation, kScript);
-        kit.WriteScript(kFallLocation, kFallScript);
-        kit.WriteData("location12_settings.xml", kSettings);
-        kit.WriteData("location12_full.xml", kFullSettings);
-    }
-
-    // A level of the location under the scene root, as the game attaches it.
-    cLevel* MakeLevel(const std::string& name = kLocation)
-    {
-        auto* level = new cLevel(name, cLocationDesc::ForLocation(name));
-        level->SetParent(&GetSceneManager()->GetRoot(), false);
-        return level;
-    }
-    cKindBuilding* Place(cLevel& level, int cell, const char* type, int32_t kind, bool owned = true)
-    {
-        auto* building = static_cast<cKindBuilding*>(level.GetGrid().PlaceBuilding(cell, type, true));
-        building->kind = kind;
-        building->SetOwned(owned);
-        return building;
-    }
-    std::vector<std::string> ProbedFunctions() const
-    {
-        std::vector<std::string> names;
-        for (const sProbe& probe : g_probes)
-            names.push_back(probe.function);
-        return names;
-    }
-
-    cGameLogicKit kit;
-    cGameState state;
-    std::unique_ptr<cTestPanel> panel;
 };
 
 TEST_F(LevelTest, ConstructionBuildsEveryPartAndCallsOnLoading)
@@ -290,8 +43,8 @@ TEST_F(LevelTest, ConstructionBuildsEveryPartAndCallsOnLoading)
     {
         cGameObject* tourist = level->GetDrowningTourist(i);
         ASSERT_NE(tourist, nullptr) << i;
-        EXPECT_EQ(tourist->GetName(), "tourist") << "the first child of the built tourist " << i;
-        EXPECT_NE(tourist->FindChild("focus"), nullptr) << i;
+        EXPECT_EQ(tourist->GetName(), "drowning") << "the first child of the built tourist " << i;
+        EXPECT_NE(tourist->FindByPath("tourist/focus"), nullptr) << i;
         EXPECT_FALSE(tourist->IsVisible()) << i;
     }
     ASSERT_EQ(level->GetPopups().size(), 5u);
@@ -504,12 +257,10 @@ TEST_F(LevelTest, TheOpeningFallDropsOwnedBuildingsBySortKeyThenStartsPlay)
     EXPECT_EQ(level->GetFallQueue()[1], grid[1]) << "equal keys keep the order they were placed in";
     EXPECT_EQ(level->GetFallQueue()[2], grid[5]);
 
-    // Nothing drops while the goals window is open or the panel holds the level.
+    // The fall waits for the goals window only: it runs on the frame's own step, under the start sign too.
     kit.StepFrames(3);
     EXPECT_TRUE(level->m_fallEnabled) << "the goals window closed (at once, while there is none)";
-    EXPECT_EQ(level->GetFallQueue().size(), 5u) << "the start sign holds the level";
-    panel->frozen = false;
-    kit.Step(0.01f);
+    EXPECT_TRUE(panel->frozen);
     EXPECT_EQ(level->GetFallQueue().size(), 4u) << "the first drops at once";
     kit.Step(0.2f);
     EXPECT_EQ(level->GetFallQueue().size(), 4u);

@@ -65,7 +65,13 @@ local function check_goals()
     end
 end
 
+-- The building's handle is the argument of both.
+function OnBuild(building)
+    log("location1: building " .. tostring(building) .. " ordered")
+end
+
 function OnBuildComplete(building)
+    log("location1: building " .. tostring(building) .. " complete")
     log("location1: " .. building_count("hotel_button_0") .. " hotels stand")
 end
 

@@ -77,6 +77,8 @@ class cSilentGamePanel : public cGamePanelService
 public:
     bool IsBlocking() const override { return false; }
     bool IsFrozen() const override { return false; }
+    bool IsMenuShown() const override { return false; }
+    bool IsStoryWindowOpen() const override { return false; }
     void SetFrozen(bool) override {}
     void SetDialogShown(bool) override {}
     void Reset() override {}

@@ -438,13 +438,21 @@ bool cGamePanel::IsBlocking() const
 {
     if (m_bFrozen || m_bDialogShown)
         return true;
-    if (m_pInGameMenu->IsVisible())
-        return true;
-    if (m_pAwardWindow && m_pAwardWindow->IsVisible())
+    if (IsMenuShown())
         return true;
     if (m_pGoals->IsFormVisible())
         return true;
     return m_pEffectForm && m_pEffectForm->IsVisible();
+}
+
+bool cGamePanel::IsMenuShown() const
+{
+    return m_pInGameMenu->IsVisible() || (m_pAwardWindow && m_pAwardWindow->IsVisible());
+}
+
+bool cGamePanel::IsStoryWindowOpen() const
+{
+    return cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
 }
 
 void cGamePanel::UpdateFrozenParts(float dt)
@@ -484,8 +492,7 @@ void cGamePanel::Update(float dt)
 bool cGamePanel::OnInput()
 {
     const cQuestService& quests = GetSceneManager()->GetQuests();
-    const bool dialogOpen = cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
-    if (!quests.IsControlAllowed() || quests.GetClickTarget() || dialogOpen)
+    if (!quests.IsControlAllowed() || quests.GetClickTarget() || IsStoryWindowOpen())
         return true;
     if (InputEdges::WasMousePressed(kLeftButton))
         OnLeftPress();

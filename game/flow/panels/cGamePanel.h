@@ -60,6 +60,8 @@ public:
     // --- cGamePanelService
     bool IsBlocking() const override;
     bool IsFrozen() const override { return m_bFrozen; }
+    bool IsMenuShown() const override;
+    bool IsStoryWindowOpen() const override;
     void SetFrozen(bool frozen) override;
     void SetDialogShown(bool shown) override;
     void Reset() override;

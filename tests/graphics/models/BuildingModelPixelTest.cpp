@@ -28,14 +28,14 @@ std::string ContentFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The pixel that shows the model point (x, y).
+// The pixel that shows the model point (x, y); y grows upwards, as under the game's camera.
 uint32_t PixelX(float x)
 {
     return static_cast<uint32_t>(64.0f + x * kScale / 8.0f);
 }
 uint32_t PixelY(float y)
 {
-    return static_cast<uint32_t>(48.0f + y * kScale / 8.0f);
+    return static_cast<uint32_t>(48.0f - y * kScale / 8.0f);
 }
 
 // The building models of the content, drawn as the game's default camera shows them.
@@ -69,7 +69,7 @@ protected:
     void Draw(const std::vector<std::pair<std::string, uint32_t>>& parts)
     {
         cMatrix ortho, world;
-        MakeOrthoOffCenterMatrix(ortho, 0, 1024, 768, 0, 1, 2000);
+        MakeOrthoOffCenterMatrix(ortho, 0, 1024, 0, 768, 1, 2000);
         world.m[0][0] = world.m[1][1] = kScale;
         world.m[3][0] = 512.0f;
         world.m[3][1] = 384.0f;
@@ -121,13 +121,13 @@ TEST_F(BuildingModelPixelTest, TheHotelStandsUprightWithItsRoofAboveItsWalls)
 {
     AddContentModel("hotel");
     Draw({{"hotel.walls", kRed}, {"hotel.roof", kGreen}, {"hotel.windows", kBlue}, {"hotel.door", kWhite}});
-    ExpectAt(0, -45, kGreen, "the roof");
-    ExpectAt(-30, 35, kRed, "the wall beside the door");
-    ExpectAt(-28, -5, kBlue, "the left window, in front of the wall");
-    ExpectAt(0, 40, kWhite, "the door, in front of the wall");
-    ExpectAt(0, 62, kBlack, "nothing below the ground line");
-    ExpectAt(-56, 30, kBlack, "nothing left of the walls");
-    ExpectAt(-45, -50, kBlack, "nothing beside the roof");
+    ExpectAt(0, 45, kGreen, "the roof");
+    ExpectAt(-30, -35, kRed, "the wall beside the door");
+    ExpectAt(-28, 5, kBlue, "the left window, in front of the wall");
+    ExpectAt(0, -40, kWhite, "the door, in front of the wall");
+    ExpectAt(0, -62, kBlack, "nothing below the ground line");
+    ExpectAt(-56, -30, kBlack, "nothing left of the walls");
+    ExpectAt(-45, 50, kBlack, "nothing beside the roof");
 }
 
 TEST_F(BuildingModelPixelTest, TheCafeAndTheLiftShowTheirParts)
@@ -135,34 +135,34 @@ TEST_F(BuildingModelPixelTest, TheCafeAndTheLiftShowTheirParts)
     AddContentModel("cafe");
     Draw({{"cafe.walls", kRed}, {"cafe.roof", kGreen}, {"cafe.window", kBlue}, {"cafe.door", kWhite},
           {"cafe.sign", kBlue}});
-    ExpectAt(0, -16, kGreen, "the cafe's roof");
-    ExpectAt(-10, 8, kBlue, "the cafe's window");
-    ExpectAt(-30, 25, kRed, "the cafe's wall");
-    ExpectAt(19, 25, kWhite, "the cafe's door");
-    ExpectAt(0, -45, kBlue, "the sign above the roof");
+    ExpectAt(0, 16, kGreen, "the cafe's roof");
+    ExpectAt(-10, -8, kBlue, "the cafe's window");
+    ExpectAt(-30, -25, kRed, "the cafe's wall");
+    ExpectAt(19, -25, kWhite, "the cafe's door");
+    ExpectAt(0, 45, kBlue, "the sign above the roof");
 
     AddContentModel("lift");
     Draw({{"lift.station", kRed}, {"lift.station_roof", kGreen}, {"lift.pylon", kBlue}, {"lift.cable", kWhite},
           {"lift.chair", kGreen}});
-    ExpectAt(-30, 25, kRed, "the valley station");
-    ExpectAt(26, -30, kBlue, "the pylon");
+    ExpectAt(-30, -25, kRed, "the valley station");
+    ExpectAt(26, 30, kBlue, "the pylon");
     ExpectAt(-5, 0, kWhite, "the cable");
-    ExpectAt(10, 17, kGreen, "the chair");
+    ExpectAt(10, -17, kGreen, "the chair");
 }
 
 TEST_F(BuildingModelPixelTest, TheSiteAndTheSignShowTheirParts)
 {
     AddContentModel("building_site");
     Draw({{"building_site.ground", kRed}, {"building_site.scaffold", kGreen}});
-    ExpectAt(0, 40, kRed, "the site's ground at the bottom");
-    ExpectAt(-37, -20, kGreen, "a scaffold pole");
-    ExpectAt(0, -20, kBlack, "open between the poles");
+    ExpectAt(0, -40, kRed, "the site's ground at the bottom");
+    ExpectAt(-37, 20, kGreen, "a scaffold pole");
+    ExpectAt(0, 20, kBlack, "open between the poles");
 
     AddContentModel("no_road_sign");
     Draw({{"no_road_sign.post", kRed}, {"no_road_sign.board", kGreen}, {"no_road_sign.bar", kWhite}});
-    ExpectAt(0, 12, kRed, "the post under the board");
-    ExpectAt(-10, -20, kGreen, "the board");
-    ExpectAt(0, -12, kWhite, "the bar across the board");
+    ExpectAt(0, -12, kRed, "the post under the board");
+    ExpectAt(-10, 20, kGreen, "the board");
+    ExpectAt(0, 12, kWhite, "the bar across the board");
 }
 
 TEST_F(BuildingModelPixelTest, TheProgressBarFillsAlongItsBuildClip)

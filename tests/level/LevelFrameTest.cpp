@@ -1,0 +1,284 @@
+#include "tests/level/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace level_fixture;
+
+// A one-shot event that notes its name in the list when it fires.
+class cNoteAction : public cScenarioAction
+{
+public:
+    cNoteAction(cScenarioLevel* level, float time, std::string note, std::vector<std::string>& notes)
+        : cScenarioAction("note", level), m_note(std::move(note)), m_notes(notes)
+    {
+        m_time = time;
+        m_params.push_back(m_note);
+    }
+    bool Check(const std::string&) override { return true; }
+    void Execute(const std::string& note) override { m_notes.push_back(note); }
+
+private:
+    std::string m_note;
+    std::vector<std::string>& m_notes;
+};
+
+// A child of the level that counts the frames the subtree update reached it.
+class cCountingObject : public cGameObject
+{
+public:
+    using cGameObject::cGameObject;
+    void Update(float dt) override
+    {
+        ++updates;
+        cGameObject::Update(dt);
+    }
+    int updates = 0;
+};
+
+class LevelFrameTest : public cLevelFixture
+{
+protected:
+    // A level of the location shown, its goals closed and its fall over, the start sign gone: play runs.
+    cLevel* StartedLevel(const char* location = kLocation)
+    {
+        cLevel* level = MakeLevel(location);
+        level->Show();
+        kit.StepFrames(3);
+        panel->frozen = false;
+        kit.Step();
+        EXPECT_TRUE(level->m_gameStarted);
+        g_probes.clear();
+        return level;
+    }
+    // The columns 2 and 3 of the 6-column field are the only ones a tourist may drown in.
+    void MakeWaterAt(cLevel& level, int cell) { level.GetGrid().GetCell(cell)->water = 1; }
+    // Frames until the condition holds, at most `frames`; false when it never did.
+    template <typename F>
+    bool StepUntil(F condition, int frames = 200)
+    {
+        for (int i = 0; i < frames && !condition(); ++i)
+            kit.Step(0.1f);
+        return condition();
+    }
+};
+
+TEST_F(LevelFrameTest, ScheduledEventsFireInTimeOrderSeveralInOneFrameWhenDue)
+{
+    cLevel* level = MakeLevel();
+    std::vector<std::string> notes;
+    cScenarioLevel* side = &level->GetSettingsSide();
+    for (const auto& [time, note] : std::vector<std::pair<float, std::string>>{{0.5f, "a"}, {0.55f, "b"}, {2.05f, "c"}})
+        level->GetSettingsEvents().push_back(std::make_unique<cNoteAction>(side, time, note, notes));
+    level->Show();
+    kit.StepFrames(3);
+    panel->frozen = false;
+    ASSERT_EQ(level->GetScheduledEvents().size(), 3u);
+
+    kit.Step(0.4f);
+    EXPECT_TRUE(notes.empty()) << "nothing is due before 0.5 s";
+    kit.Step(0.2f);
+    EXPECT_EQ(notes, (std::vector<std::string>{"a", "b"})) << "both due in this frame, the earlier first";
+    EXPECT_EQ(level->GetScheduledEvents().size(), 1u);
+    panel->frozen = true;
+    kit.StepFrames(30, 0.1f);
+    EXPECT_EQ(notes.size(), 2u) << "the game time stands still while the panel holds the level";
+    panel->frozen = false;
+    kit.StepFrames(14, 0.1f);
+    EXPECT_EQ(notes.size(), 2u);
+    kit.Step(0.1f);
+    EXPECT_EQ(notes, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(level->GetScheduledEvents().empty());
+}
+
+TEST_F(LevelFrameTest, APausedLevelKeepsItsSubtreeGoingButItsClocksAndTimerStandStill)
+{
+    cLevel* level = StartedLevel(kTimerLocation);
+    auto* child = new cCountingObject("counter", level);
+    kit.StepFrames(2, 0.5f);
+    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTimer 1.0"})
+        << "a second after the last call, in the first frame past it, with the time since then";
+    g_probes.clear();
+
+    level->m_dialogPause = true;
+    const float gameTime = level->GetGameTime();
+    const float levelTime = state.m_fLevelTime;
+    const int updates = child->updates;
+    kit.StepFrames(30, 0.1f);
+    EXPECT_EQ(level->GetGameTime(), gameTime);
+    EXPECT_EQ(state.m_fLevelTime, levelTime);
+    EXPECT_TRUE(g_probes.empty()) << "no OnTimer while paused";
+    EXPECT_EQ(child->updates, updates + 30) << "the subtree goes on with the frame's own step";
+
+    level->m_dialogPause = false;
+    kit.StepFrames(4, 0.5f);
+    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTimer 1.5"}) << "once a second again";
+    EXPECT_NEAR(level->GetGameTime(), gameTime + 2.0f, 1e-4f);
+}
+
+TEST_F(LevelFrameTest, TheInGameMenuStopsTheSubtreeAndCompletionStopsEverythingButTheForm)
+{
+    cLevel* level = StartedLevel();
+    auto* child = new cCountingObject("counter", level);
+    kit.Step();
+    const int updates = child->updates;
+    panel->menu->SetVisible(true);
+    kit.StepFrames(5);
+    EXPECT_EQ(child->updates, updates) << "buildings and walkers stand still under the in-game menu";
+    panel->menu->SetVisible(false);
+
+    level->m_completed = true;
+    const float gameTime = level->GetGameTime();
+    kit.StepFrames(5);
+    EXPECT_EQ(child->updates, updates + 5) << "the form's own update still walks the tree";
+    EXPECT_EQ(level->GetGameTime(), gameTime) << "but no clock runs";
+}
+
+TEST_F(LevelFrameTest, TheRandomEventsGateOpensPastTheMedalTimesOrAtTheScriptsStart)
+{
+    struct sCase
+    {
+        float gold, silver, bronze, randomStart, levelTime;
+        bool open;
+    };
+    const sCase cases[] = {
+        {0.0f, 0.0f, 0.0f, -1.0f, 0.9f, false}, // whole seconds count: 0 is not past 0
+        {0.0f, 0.0f, 0.0f, -1.0f, 1.0f, true},  // a level without medal times opens at 1 s
+        {300.0f, 420.0f, 600.0f, -1.0f, 500.0f, false},
+        {300.0f, 420.0f, 600.0f, -1.0f, 601.0f, true},
+        {300.0f, 420.0f, 600.0f, 0.001f, 10.0f, true},  // start_random_at, and a game time past it
+        {300.0f, 420.0f, 600.0f, 1.0e6f, 10.0f, false}, // start_random_at, not reached yet
+    };
+    cLevel* level = StartedLevel();
+    for (const sCase& c : cases)
+    {
+        panel->resources->GetMedalTimes() = {c.gold, c.silver, c.bronze};
+        level->m_randomStart = c.randomStart;
+        state.m_fLevelTime = c.levelTime;
+        const float before = level->GetPeriodicActions().front()->m_elapsed;
+        kit.Step(0.01f);
+        const bool ran = level->GetPeriodicActions().front()->m_elapsed != before;
+        EXPECT_EQ(ran, c.open) << c.gold << " " << c.levelTime << " " << c.randomStart;
+    }
+}
+
+TEST_F(LevelFrameTest, ADrowningTouristNobodyRescuesSinksAndDisappears)
+{
+    cLevel* level = StartedLevel(kTimerLocation);
+    MakeWaterAt(*level, 2 + kWidth * 3);
+    const int32_t money = state.m_nMoney;
+    level->DrownTourist();
+    cGameObject* tourist = level->GetDrowningTourist(level->GetDrowningIndex());
+    ASSERT_TRUE(tourist->IsVisible());
+    EXPECT_EQ(level->GetDrownRect().left, 2);
+    EXPECT_EQ(level->GetDrownRect().top, 3);
+    const cVector3 position = tourist->GetNode().GetWorldPosition();
+    EXPECT_FLOAT_EQ(position.x, 2.5f * field_test::kCell);
+    EXPECT_FLOAT_EQ(position.z, cLevel::kTouristDepth);
+    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTouristDrow"});
+
+    EXPECT_TRUE(StepUntil([&] { return !tourist->IsVisible(); }, 5)) << "nothing plays: it sinks at once";
+    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE);
+    EXPECT_FALSE(level->GetHelicopter()->IsVisible());
+    EXPECT_EQ(state.m_nMoney, money) << "a drowned tourist pays nothing";
+    EXPECT_FALSE(level->StartRescue()) << "nobody left to rescue";
+}
+
+TEST_F(LevelFrameTest, ARescueFliesInPicksTheTouristUpPaysOnceAndFliesOff)
+{
+    cLevel* level = StartedLevel();
+    MakeWaterAt(*level, 3);
+    level->DrownTourist();
+    const int index = level->GetDrowningIndex();
+    cGameObject* tourist = level->GetDrowningTourist(index);
+    ASSERT_TRUE(level->StartRescue());
+    EXPECT_FALSE(level->StartRescue()) << "a second click while the helicopter is on its way does nothing";
+    cGameObject* helicopter = level->GetHelicopter();
+    EXPECT_TRUE(helicopter->IsVisible());
+    EXPECT_FLOAT_EQ(helicopter->GetNode().GetWorldPosition().x, cLevel::kHelicopterStartX);
+    EXPECT_FALSE(tourist->FindChild("tourist")->IsVisible());
+    EXPECT_TRUE(tourist->FindChild("rescue")->IsVisible());
+
+    const int32_t money = state.m_nMoney;
+    kit.Step(0.1f);
+    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_FLYING_IN);
+    EXPECT_NEAR(helicopter->GetNode().GetWorldPosition().x, cLevel::kHelicopterStartX - 40.0f, 5.0f)
+        << "400 units a second towards the tourist";
+    ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() != cLevel::RESCUE_FLYING_IN; }));
+    const cVector3 focus = tourist->FindByPath("tourist/focus")->GetNode().GetWorldPosition();
+    const cVector3 at = helicopter->GetNode().GetWorldPosition();
+    EXPECT_NEAR(at.x, focus.x, 1e-2f);
+    EXPECT_NEAR(at.y, focus.y, 1e-2f);
+
+    ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_IDLE; }));
+    EXPECT_FALSE(tourist->IsVisible());
+    EXPECT_FALSE(helicopter->IsVisible()) << "it left the screen";
+    EXPECT_EQ(state.m_nMoney, money + cLevel::kRescueReward[index]) << "paid once";
+    kit.StepFrames(20, 0.1f);
+    EXPECT_EQ(state.m_nMoney, money + cLevel::kRescueReward[index]);
+}
+
+TEST_F(LevelFrameTest, ADrowningDuringARescueWaitsForItsTurn)
+{
+    cLevel* level = StartedLevel(kTimerLocation);
+    MakeWaterAt(*level, 2);
+    level->DrownTourist();
+    ASSERT_TRUE(level->StartRescue());
+    level->DrownTourist();
+    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTouristDrow"}) << "the second waits";
+    g_probes.clear();
+
+    const auto drowned = [&] {
+        const std::vector<std::string> calls = ProbedFunctions();
+        return std::count(calls.begin(), calls.end(), "OnTouristDrow") == 1;
+    };
+    ASSERT_TRUE(StepUntil(drowned));
+    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE) << "the helicopter had gone first";
+    EXPECT_FALSE(level->GetHelicopter()->IsVisible());
+    EXPECT_TRUE(level->GetDrowningTourist(level->GetDrowningIndex())->IsVisible());
+    EXPECT_TRUE(level->StartRescue()) << "the waiting tourist can be rescued";
+}
+
+TEST_F(LevelFrameTest, ARestartDuringARescueLeavesTheRescueIdle)
+{
+    cLevel* level = StartedLevel();
+    MakeWaterAt(*level, 2);
+    level->DrownTourist();
+    ASSERT_TRUE(level->StartRescue());
+    level->DrownTourist();
+    level->OnRestart(nullptr);
+    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE);
+    EXPECT_FALSE(level->GetHelicopter()->IsVisible());
+    kit.StepFrames(20, 0.1f);
+    EXPECT_FALSE(level->GetDrowningTourist(level->GetDrowningIndex())->IsVisible())
+        << "the drowning that waited for the old rescue went with it";
+
+    MakeWaterAt(*level, 2);
+    level->DrownTourist();
+    EXPECT_TRUE(level->StartRescue()) << "the next drowning can be rescued";
+}
+
+TEST_F(LevelFrameTest, TheDrowningCheckNeedsTouristsOnTheFieldAndClearWater)
+{
+    cLevel* level = StartedLevel();
+    MakeWaterAt(*level, 2);
+    MakeWaterAt(*level, 0);
+    panel->resources->GetMedalTimes() = {0.0f, 0.0f, 0.0f};
+    state.m_fLevelTime = 5.0f;
+    level->m_drownProbability = 100.0f;
+    level->m_drownCheck = 1.0f;
+    kit.StepFrames(15, 0.1f);
+    cGameObject* tourist = level->GetDrowningTourist(level->GetDrowningIndex());
+    EXPECT_FALSE(tourist->IsVisible()) << "no tourists on the field, nobody drowns";
+
+    panel->resources->AddArrivals(3);
+    ASSERT_TRUE(StepUntil([&] { return tourist->IsVisible(); }, 11)) << "the next check, a second later";
+    EXPECT_EQ(level->GetDrownRect().left, 2) << "never in the two outermost columns";
+}
+
+} // namespace
