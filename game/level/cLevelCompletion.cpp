@@ -34,11 +34,6 @@ int32_t ResultOfMedal(int32_t medal)
     }
 }
 
-cResourcePanel* Resources()
-{
-    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
-}
-
 // The panel's "start" sign: a completed level stays frozen with nothing to release it.
 void HidePanelStart()
 {
