@@ -54,12 +54,10 @@ void BuildAndFree(const cCompiledScene& scene)
 
 std::unique_ptr<cCompiledScene> FromXml(const std::string& xml)
 {
+    // As the scene resource does with a folder source: the compiled tables are taken as they are.
     cXmlDocument document;
     document.ParseText(xml);
-    cMemoryStream compiled;
-    cCompiledScene::WriteTables(cSceneCompiler::Compile(document.root, "bench"), compiled);
-    compiled.Seek(0, cStream::ORIGIN_BEGIN);
-    return cCompiledScene::Read(compiled, "bench");
+    return cCompiledScene::FromTables(cSceneCompiler::Compile(document.root, "bench"), "bench");
 }
 
 std::string BinaryOf(const std::string& xml)
