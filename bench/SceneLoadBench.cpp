@@ -1,5 +1,6 @@
 // Building a 2,000-object scene from its binary form (what archives hold) and from its XML source (what folder
-// sources hold): read or parse and compile, then build the live object tree through the scene manager and free it.
+// sources hold): read, or parse and compile (taking the tables as the scene resource does), then build the live
+// object tree through the scene manager and free it.
 // The XML case alternates with the binary case and reports ratio_xml_to_binary, its time over the binary one's.
 
 #include "bench/SideBySide.h"
@@ -54,12 +55,10 @@ void BuildAndFree(const cCompiledScene& scene)
 
 std::unique_ptr<cCompiledScene> FromXml(const std::string& xml)
 {
+    // As the scene resource does with a folder source: the compiled tables are taken as they are.
     cXmlDocument document;
     document.ParseText(xml);
-    cMemoryStream compiled;
-    cCompiledScene::WriteTables(cSceneCompiler::Compile(document.root, "bench"), compiled);
-    compiled.Seek(0, cStream::ORIGIN_BEGIN);
-    return cCompiledScene::Read(compiled, "bench");
+    return cCompiledScene::FromTables(cSceneCompiler::Compile(document.root, "bench"), "bench");
 }
 
 std::string BinaryOf(const std::string& xml)

@@ -42,7 +42,8 @@ cSceneTables cSceneCompiler::Compile(const cXmlNode& element, const std::string&
     cCompiledSceneNode root;
     root.name = compiler.AddString(sceneName);
     root.kind = compiler.AddString("object");
-    root.matrix = compiler.AddMatrix(cMatrix());
+    compiler.m_identityMatrix = compiler.AddMatrix(cMatrix());
+    root.matrix = compiler.m_identityMatrix;
     root.color = compiler.AddColor(cColor(1.0f, 1.0f, 1.0f, 1.0f));
     compiler.m_tables.nodes.push_back(root);
     compiler.ParseObjectNode(element, 0, 0);
@@ -95,8 +96,8 @@ void cSceneCompiler::ParseObjectNode(const cXmlNode& element, size_t nodeIndex, 
         if (!IsObjectElement(*child))
             continue;
         cCompiledSceneNode& node = m_tables.nodes[index];
-        node.kind = AddString(child->name.empty() ? "object" : child->name);
-        node.matrix = AddMatrix(cMatrix());
+        node.kind = AddString(child->name.empty() ? std::string_view("object") : std::string_view(child->name));
+        node.matrix = m_identityMatrix;
         node.color = 0;
         node.firstProperty = static_cast<int32_t>(m_tables.properties.size());
         ParseAttributes(*child, index);
@@ -111,7 +112,8 @@ void cSceneCompiler::ParseAttributes(const cXmlNode& element, size_t nodeIndex)
     for (const cXmlNode* attribute = element.firstAttribute; attribute; attribute = attribute->next)
     {
         cCompiledSceneNode& node = m_tables.nodes[nodeIndex];
-        const std::string& name = attribute->name;
+        // Views compare by length first: most attribute names are told apart without reading their bytes.
+        const std::string_view name = attribute->name;
         const std::string& value = attribute->value;
         if (name == "name")
             node.name = AddString(value);
@@ -163,14 +165,15 @@ void cSceneCompiler::AddAnimation(const cXmlNode& element)
     m_tables.animations.push_back({name, AttributeFloat(element, "speed", 1.0f)});
 }
 
-int32_t cSceneCompiler::AddString(const std::string& text)
+int32_t cSceneCompiler::AddString(std::string_view text)
 {
     if (text.empty())
         return -1;
-    const auto [it, added] = m_stringIndex.try_emplace(text, static_cast<int32_t>(m_strings.size()));
-    if (added)
-        m_strings.push_back(text);
-    return it->second;
+    if (const auto found = m_stringIndex.find(text); found != m_stringIndex.end())
+        return found->second;
+    const auto index = static_cast<int32_t>(m_strings.size());
+    m_strings.push_back(&m_stringIndex.emplace(std::string(text), index).first->first);
+    return index;
 }
 
 int32_t cSceneCompiler::AddMatrix(const cMatrix& matrix)
@@ -206,14 +209,14 @@ int32_t cSceneCompiler::AddColor(const cColor& color)
 void cSceneCompiler::BuildPool()
 {
     size_t bytes = 0;
-    for (const std::string& text : m_strings)
-        bytes += text.size() + 1;
+    for (const std::string* text : m_strings)
+        bytes += text->size() + 1;
     m_tables.pool.reserve(bytes);
     m_tables.stringOffsets.reserve(m_strings.size());
-    for (const std::string& text : m_strings)
+    for (const std::string* text : m_strings)
     {
         m_tables.stringOffsets.push_back(static_cast<uint32_t>(m_tables.pool.size()));
-        m_tables.pool.insert(m_tables.pool.end(), text.begin(), text.end());
+        m_tables.pool.insert(m_tables.pool.end(), text->begin(), text->end());
         m_tables.pool.push_back('\0');
     }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class cXmlNode;
@@ -37,7 +38,7 @@ private:
     void ParseAttributes(const cXmlNode& element, size_t nodeIndex);
     void AddMotionRange(const cXmlNode& element);
     void AddAnimation(const cXmlNode& element);
-    int32_t AddString(const std::string& text);
+    int32_t AddString(std::string_view text);
     int32_t AddMatrix(const cMatrix& matrix);
     int32_t AddColor(const cColor& color);
     void BuildPool();
@@ -49,9 +50,18 @@ private:
         size_t operator()(const MatrixBits& bits) const;
     };
 
+    // Looked up by views of the XML's own strings: a text met before costs no copy.
+    struct sStringHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
     cSceneTables m_tables;
-    std::vector<std::string> m_strings;
-    std::unordered_map<std::string, int32_t> m_stringIndex;
+    // The stored strings in index order; they are the index's keys, which stay in place as the index grows.
+    std::vector<const std::string*> m_strings;
+    std::unordered_map<std::string, int32_t, sStringHash, std::equal_to<>> m_stringIndex;
+    int32_t m_identityMatrix = 0;
     std::unordered_map<MatrixBits, int32_t, sMatrixBitsHash> m_matrixIndex;
     std::unordered_map<uint32_t, int32_t> m_colorIndex;
     bool m_bDepthLogged = false;

@@ -7,13 +7,6 @@
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneCompiler.h"
 
-namespace {
-
-// The compiled form is written here before it is read back; typical scenes fit without growing.
-constexpr uint32_t kCompileBufferBytes = 100000;
-
-} // namespace
-
 cSceneTreeResource::cSceneTreeResource(const std::string& resourceName, const cResourceInfo& resourceInfo)
     : cResource(resourceName, resourceInfo)
 {
@@ -78,16 +71,8 @@ void cSceneTreeResource::LoadFromXml(cXmlNode* element)
 
 bool cSceneTreeResource::CompileXml(const cXmlNode& element)
 {
-    // Written and read back, so that XML sources and archive entries end in the same reader.
-    cMemoryStream compiled;
-    compiled.SetCapacity(kCompileBufferBytes);
-    if (!cCompiledScene::WriteTables(cSceneCompiler::Compile(element, name), compiled))
-    {
-        LOG_ERROR("Scene \"%s\" could not be compiled; keeping what was loaded before", name.c_str());
-        return false;
-    }
-    compiled.Seek(0, cStream::ORIGIN_BEGIN);
-    std::unique_ptr<cCompiledScene> scene = cCompiledScene::Read(compiled, name);
+    // The compiled tables pass the same checks as an archive's binary form (cCompiledScene::FromTables).
+    std::unique_ptr<cCompiledScene> scene = cCompiledScene::FromTables(cSceneCompiler::Compile(element, name), name);
     if (!scene)
         return false;
     m_pScene = std::move(scene);

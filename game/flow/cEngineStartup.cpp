@@ -181,7 +181,8 @@ void cEngineStartup::CreateDevice()
     // The configured mode: a configuration without video keys gives the full desktop, which the window tests
     // expect; a player's own screen settings are applied when the player is read.
     cGraphics* graphics = cGraphics::GetInstance();
-    graphics->CreateDevice(graphics->GetConfiguredMode());
+    if (graphics->CreateDevice(graphics->GetConfiguredMode()))
+        graphics->PresentClearedFrame();
 }
 
 void cEngineStartup::StartInput()

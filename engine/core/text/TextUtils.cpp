@@ -35,15 +35,21 @@ bool TrimString(std::string& text)
 {
     if (text.empty())
         return false;
+    const std::string_view kept = TrimView(text);
+    text.erase(static_cast<size_t>(kept.data() - text.data()) + kept.size());
+    text.erase(0, static_cast<size_t>(kept.data() - text.data()));
+    return true;
+}
+
+std::string_view TrimView(std::string_view text)
+{
     size_t end = text.size();
     while (end > 0 && IsTrimmed(text[end - 1]))
         --end;
     size_t begin = 0;
     while (begin < end && IsTrimmed(text[begin]))
         ++begin;
-    text.erase(end);
-    text.erase(0, begin);
-    return true;
+    return text.substr(begin, end - begin);
 }
 
 std::u16string TrimBlanks(const std::u16string& text)

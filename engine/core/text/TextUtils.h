@@ -10,6 +10,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // Removes every leading and trailing byte whose value is 0x00..0x20. Bytes 0x80 and above are text (UTF-8)
 // and stay. Returns false when the text was empty on entry, else true.
 bool TrimString(std::string& text);
+// The same bytes trimmed from a view.
+std::string_view TrimView(std::string_view text);
 
 // Removes every leading, then every trailing unit whose code is 32 or less (blanks and control characters).
 std::u16string TrimBlanks(const std::u16string& text);

@@ -5,6 +5,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/xml/cXmlNodePool.h"
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -74,9 +75,11 @@ void cXmlNode::Delete(cXmlNode* node)
 
 void cXmlNode::EndAlone(void* node)
 {
+    // The destructor would follow the lists, whose nodes end apart; the strings are all that is left to free.
+    // Nothing else of the node is touched, so its links are never read (nor written) again.
     cXmlNode* alone = static_cast<cXmlNode*>(node);
-    alone->ForgetLists();
-    alone->~cXmlNode();
+    std::destroy_at(&alone->name);
+    std::destroy_at(&alone->value);
 }
 
 void cXmlNode::ForgetLists()

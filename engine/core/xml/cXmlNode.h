@@ -66,7 +66,7 @@ private:
     static cXmlNode* New(std::string_view nodeName, cXmlNodePool* pool);
     static void Delete(cXmlNode* node);
     static void DeleteList(cXmlNode*& first, cXmlNode*& last);
-    // Ends a node whose relatives are ended apart from it: its lists are forgotten, not deleted.
+    // Ends a node whose relatives are ended apart from it: only its own strings are freed.
     static void EndAlone(void* node);
     // Forgets both lists without deleting their nodes.
     void ForgetLists();

@@ -5,6 +5,7 @@
 #include "engine/core/xml/cXmlTokenizer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -32,7 +33,8 @@ constexpr std::span<const sEntity> kTextEntities(kEntities, 4);
 constexpr std::span<const sEntity> kAttributeEntities(kEntities);
 
 // Replaces the entities in one pass, in place (each is longer than the byte it stands for). What a replaced entity
-// leaves is never read again, so "&amp;lt;" gives "&lt;".
+// leaves is never read again, so "&amp;lt;" gives "&lt;". Only an ampersand can start an entity, so the bytes
+// between two of them move as one block.
 void Unescape(std::string& text, std::span<const sEntity> entities)
 {
     size_t in = text.find('&');
@@ -44,13 +46,13 @@ void Unescape(std::string& text, std::span<const sEntity> entities)
         const std::string_view rest(text.data() + in, text.size() - in);
         const auto entity = std::find_if(entities.begin(), entities.end(),
                                          [&](const sEntity& candidate) { return rest.starts_with(candidate.text); });
-        if (entity == entities.end())
-        {
-            text[out++] = text[in++];
-            continue;
-        }
-        text[out++] = entity->stands;
-        in += entity->text.size();
+        const size_t taken = entity == entities.end() ? 1 : entity->text.size();
+        text[out++] = entity == entities.end() ? '&' : entity->stands;
+        in += taken;
+        const size_t plain = std::min(text.find('&', in), text.size()) - in;
+        std::memmove(text.data() + out, text.data() + in, plain);
+        out += plain;
+        in += plain;
     }
     text.resize(out);
 }
@@ -192,8 +194,7 @@ private:
         }
         if (m_tokens.Is('>'))
         {
-            m_tokens.ReadElementText(m_current->value);
-            Unescape(m_current->value, kTextEntities);
+            TakeValue(m_current->value, m_tokens.ReadElementText(), kTextEntities);
             m_state = STATE_BETWEEN;
             return true;
         }
@@ -210,9 +211,15 @@ private:
             LOG_WARNING("Xml::Expected '=' but found %s (in %s)", TokenText().c_str(), Source());
             return false;
         }
-        m_tokens.ReadQuotedValue(attribute->value);
-        Unescape(attribute->value, kAttributeEntities);
+        TakeValue(attribute->value, m_tokens.ReadQuotedValue(), kAttributeEntities);
         return true;
+    }
+
+    void TakeValue(std::string& value, std::string_view text, std::span<const sEntity> entities) const
+    {
+        value.assign(text);
+        if (m_tokens.HadAmpersand())
+            Unescape(value, entities);
     }
 
     void CloseElement()

@@ -79,13 +79,19 @@ size_t cXmlTokenizer::ReadUntil(Stop stop)
     return at - start;
 }
 
-template <class Stop>
-void cXmlTokenizer::AppendUntil(std::string& out, Stop stop)
+std::string_view cXmlTokenizer::ViewUntil(char stop)
 {
+    m_hadAmpersand = false;
     if (m_ended)
-        return;
+        return {};
     const char* start = m_data + m_position - 1;
-    out.append(start, ReadUntil(stop));
+    bool ampersand = false;
+    const size_t length = ReadUntil([&](char c) {
+        ampersand |= c == '&';
+        return c == stop;
+    });
+    m_hadAmpersand = ampersand;
+    return {start, length};
 }
 
 bool cXmlTokenizer::ReadToken()
@@ -102,23 +108,21 @@ bool cXmlTokenizer::ReadToken()
     return !m_ended;
 }
 
-void cXmlTokenizer::ReadQuotedValue(std::string& out)
+std::string_view cXmlTokenizer::ReadQuotedValue()
 {
     SkipWhitespace();
     while (!m_ended && m_current != '"')
         ReadChar();
-    out.clear();
     ReadChar();
-    AppendUntil(out, [](char c) { return c == '"'; });
+    const std::string_view value = ViewUntil('"');
     m_current = 0;
+    return value;
 }
 
-void cXmlTokenizer::ReadElementText(std::string& out)
+std::string_view cXmlTokenizer::ReadElementText()
 {
     SkipWhitespace();
-    out.clear();
-    AppendUntil(out, [](char c) { return c == '<'; });
-    TrimString(out);
+    return TrimView(ViewUntil('<'));
 }
 
 void cXmlTokenizer::SkipToCommentEnd()

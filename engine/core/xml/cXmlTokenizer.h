@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 // Token reader of the engine's XML dialect over bytes in memory, with one byte of lookahead.
@@ -15,11 +14,14 @@ public:
     // Skips white space, then reads one delimiter ("<", "\"", ">", blank, "=", "/", tab) or a run of other
     // bytes into the token, which views the input (no copy). Returns false once the input has ended.
     bool ReadToken();
-    // After "=": skips to the opening double quote and reads up to the closing one (not included) into
-    // `out`. The current character becomes 0, so the next token starts with a fresh read.
-    void ReadQuotedValue(std::string& out);
-    // After the ">" of a start tag: the text up to the next "<" (which stays as lookahead), trimmed, into `out`.
-    void ReadElementText(std::string& out);
+    // After "=": skips to the opening double quote and returns the bytes up to the closing one (not included),
+    // viewing the input. The current character becomes 0, so the next token starts with a fresh read.
+    std::string_view ReadQuotedValue();
+    // After the ">" of a start tag: the text up to the next "<" (which stays as lookahead), trimmed, viewing the
+    // input.
+    std::string_view ReadElementText();
+    // Whether the last value or text read holds an "&" (and so may hold entities).
+    bool HadAmpersand() const { return m_hadAmpersand; }
     // After "<!--...": reads until two consecutive "-" have been seen, counting from the current character.
     void SkipToCommentEnd();
     // Reads tokens up to and including a ">" token. Returns false when the input ends first.
@@ -37,9 +39,8 @@ private:
     // start at the current character's place.
     template <class Stop>
     size_t ReadUntil(Stop stop);
-    // The same, appending the bytes passed to `out`.
-    template <class Stop>
-    void AppendUntil(std::string& out, Stop stop);
+    // The bytes up to the first one equal to `stop`, noting whether an "&" was among them.
+    std::string_view ViewUntil(char stop);
 
     const char* m_data;
     size_t m_size;
@@ -47,4 +48,5 @@ private:
     bool m_ended = false;
     char m_current = 0;
     std::string_view m_token;
+    bool m_hadAmpersand = false;
 };

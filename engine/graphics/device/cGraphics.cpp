@@ -393,6 +393,12 @@ HRESULT cGraphics::EndFrame()
     return m_pRenderDevice->Present();
 }
 
+void cGraphics::PresentClearedFrame()
+{
+    BeginFrame();
+    EndFrame();
+}
+
 void cGraphics::DrawIndexed(int32_t baseVertex, uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount)
 {
     if (!m_pRenderDevice)

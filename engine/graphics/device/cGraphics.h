@@ -55,6 +55,9 @@ public:
     bool IsDeviceReady() const;
     void BeginFrame();
     HRESULT EndFrame();
+    // Presents one frame of the clear colour alone: the window shows something of the game at once while the
+    // rest of the start-up (sound, sources, fonts, the splash) is still loading.
+    void PresentClearedFrame();
     void DrawIndexed(int32_t baseVertex, uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount);
     // Draws quadCount quads of 4 vertices each, starting at vertex firstVertex of the bound vertex buffer, with
     // the shared quad index buffer.

@@ -51,6 +51,12 @@ TEST(TextUtils, TrimStringTable)
         std::string text = c.text;
         EXPECT_EQ(TrimString(text), c.result) << c.text;
         EXPECT_EQ(text, c.expected) << c.text;
+        // The view keeps the same bytes, inside the text it views.
+        const std::string_view kept = TrimView(c.text);
+        EXPECT_EQ(kept, c.expected) << c.text;
+        const bool inside =
+            kept.data() >= c.text.data() && kept.data() + kept.size() <= c.text.data() + c.text.size();
+        EXPECT_TRUE(kept.empty() || inside) << c.text;
     }
 }
 

@@ -207,6 +207,20 @@ TEST_F(GraphicsTest, BeginFrameClearsBlackAndAppliesTheLetterboxedViewport)
     EXPECT_EQ(Count(eGpuCall::Present), 1u);
 }
 
+TEST_F(GraphicsTest, ClearedFrameIsOneBlackPresentWithNothingDrawn)
+{
+    CreateDevice(Mode(1024, 768, true));
+    Device()->ClearCallLog();
+    m_pGraphics->PresentClearedFrame();
+    EXPECT_EQ(Count(eGpuCall::Clear), 1u);
+    EXPECT_EQ(Count(eGpuCall::Present), 1u);
+    EXPECT_EQ(Count(eGpuCall::Draw), 0u);
+    const auto& log = Device()->GetCallLog();
+    auto clear = std::find_if(log.begin(), log.end(), [](const cGpuCall& c) { return c.kind == eGpuCall::Clear; });
+    ASSERT_NE(clear, log.end());
+    EXPECT_EQ(clear->b, 0xff000000u);
+}
+
 TEST_F(GraphicsTest, BeginFrameWaitsForThePreviousFrame)
 {
     CreateDevice(Mode(1024, 768, true));
