@@ -12,11 +12,10 @@
 
 namespace {
 
-// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
-constexpr double kStartSeconds = 240.0;
 // A prompt end takes well under a second alone, a few on a loaded machine (the sanitizer checks for leaks at the
-// end); a hang would never end.
-constexpr double kPromptSeconds = 45.0;
+// end). Any fixed limit fails on a machine loaded enough: an end counts as prompt when it takes no longer than the
+// start did plus some slack, as both slow down with the machine while a wait for a fixed time inside the game does not.
+constexpr double kPromptSlackSeconds = 10.0;
 constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 const char* const kProfile = "appdata/Tamberlyn labs/Frostmarrowbay/";
 
@@ -35,9 +34,11 @@ protected:
     // Starts the game and waits for its window; the configuration is only written when the game ends.
     void StartGame()
     {
+        const auto start = std::chrono::steady_clock::now();
         game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
         ASSERT_TRUE(game->Started());
-        ASSERT_NE(FindWindowByTitle(display.Display(), kTitle, kStartSeconds, game.get()), 0u) << Stderr();
+        ASSERT_NE(FindWindowByTitle(display.Display(), kTitle, kGameStartSeconds, game.get()), 0u) << Stderr();
+        startTook = std::chrono::steady_clock::now() - start;
         ASSERT_FALSE(std::filesystem::exists(root.Path() / kProfile / "Frostmarrowbay.xml"));
     }
 
@@ -46,9 +47,9 @@ protected:
     {
         const auto start = std::chrono::steady_clock::now();
         int exitCode = -1;
-        EXPECT_TRUE(game->Wait(kStartSeconds, exitCode)) << "the game did not end";
+        EXPECT_TRUE(game->Wait(kGameStartSeconds, exitCode)) << "the game did not end";
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), kPromptSeconds) << Stderr();
+        EXPECT_LT(took.count(), startTook.count() + kPromptSlackSeconds) << Stderr();
         return exitCode;
     }
 
@@ -66,6 +67,7 @@ protected:
     XvfbServer display;
     TempDir root;
     std::unique_ptr<ChildProcess> game;
+    std::chrono::duration<double> startTook{};
 };
 
 TEST_F(GameEndTest, LosingTheDisplaySavesTheConfigurationAndEndsWithItsOwnCode)
@@ -79,11 +81,11 @@ TEST_F(GameEndTest, LosingTheDisplaySavesTheConfigurationAndEndsWithItsOwnCode)
     XvfbServer nextSession;
     ASSERT_TRUE(nextSession.Start()) << nextSession.Error();
     ChildProcess again(GameProcessOptions(nextSession, root, "again.txt"));
-    const unsigned long window = FindWindowByTitle(nextSession.Display(), kTitle, kStartSeconds, &again);
+    const unsigned long window = FindWindowByTitle(nextSession.Display(), kTitle, kGameStartSeconds, &again);
     ASSERT_NE(window, 0u) << ReadWholeFile((root.Path() / "again.txt").string());
     ASSERT_TRUE(SendCloseRequest(nextSession.Display(), window));
     int exitCode = -1;
-    ASSERT_TRUE(again.Wait(kStartSeconds, exitCode));
+    ASSERT_TRUE(again.Wait(kGameStartSeconds, exitCode));
     EXPECT_EQ(exitCode, 0);
 }
 

@@ -14,8 +14,6 @@ namespace {
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
-// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
-constexpr double kStartSeconds = 240.0;
 constexpr double kStepSeconds = 30.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
@@ -90,11 +88,11 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
     ChildProcess game(Location1Options());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
 
     // The level is built and shown, its script loads it and initialises it from its settings file, and the panel
     // takes the numbers.
-    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kStartSeconds)) << Log();
+    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
     EXPECT_TRUE(WaitForLog("location1: the level is loading")) << Log();
     EXPECT_TRUE(WaitForLog("location1: start 1 initialised")) << Log();
     // The money is the settings' 1000 plus what the player's research adds.
@@ -148,8 +146,8 @@ TEST_F(LevelScreenTest, TheFirstLocationIsPlayedToItsResultsThroughTheHeliportsF
     ChildProcess game(Location1Options());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForLog("location1: start 1 initialised", kStartSeconds)) << Log();
+    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForLog("location1: start 1 initialised", kGameStartSeconds)) << Log();
     ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; }))
         << "waited for the goals window";
     ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
