@@ -1,9 +1,10 @@
 # The two commands of the README are `make run` and `make test`; the rest are helpers for developers.
 JOBS        ?= $(shell nproc)
 CMAKE_GEN   := -G Ninja
-# Worktrees of one repository share compiled objects through ccache when it is there; paths are taken relative to
-# each checkout so that the cache hits across them.
-CCACHE      := $(shell command -v ccache 2>/dev/null)
+# Worktrees of one repository share compiled objects through ccache when it is there (and not turned off with
+# CCACHE_DISABLE=1, which then builds as a fresh CI machine does); paths are taken relative to each checkout so that
+# the cache hits across them.
+CCACHE      := $(if $(filter 1,$(CCACHE_DISABLE)),,$(shell command -v ccache 2>/dev/null))
 ifneq ($(CCACHE),)
 CMAKE_GEN   += -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 export CCACHE_BASEDIR := $(CURDIR)

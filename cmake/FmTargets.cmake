@@ -11,6 +11,20 @@ function(fm_folder_sources out)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
+# The standard headers most sources include, precompiled once per library: they were about a third of a library
+# source's compile time with either compiler, which counts on a fresh build (CI). A precompiled header holds its
+# build folder's paths, so ccache could no longer share library objects between checkouts: builds through a compiler
+# launcher leave it off unless asked. A source still includes what it uses: the builds without it show one that
+# forgets to.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(kFmStdPchDefault OFF)
+else()
+  set(kFmStdPchDefault ON)
+endif()
+option(FM_STD_PCH "Precompile the common standard headers for every library" ${kFmStdPchDefault})
+set(kFmCommonStdHeaders <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <string> <string_view> <vector>)
+
 # One static library per folder: every .cpp of the folder calling fm_library, and with TOPICS those of its topic
 # subfolders too (a tool's cli/ subfolder, say, holds the program's own sources instead).
 #   fm_library(<name> [TOPICS] [DEPS <targets...>])
@@ -30,6 +44,9 @@ function(fm_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(FM_STD_PCH)
+    target_precompile_headers(${name} PRIVATE ${kFmCommonStdHeaders})
+  endif()
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 

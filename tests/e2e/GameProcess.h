@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// How long a test waits for the game to start (its window, its first log lines): a sanitizer build takes most of a
+// minute on a machine loaded ten times over. Only a game that never shows reaches it.
+inline constexpr double kGameStartSeconds = 240.0;
+
 // The engine does not start without "game_config.xml": every game folder gets the committed one (its texts,
 // cursor models and images may be missing there; that only shows in the log).
 inline void CopyGameConfig(const TempDir& root)

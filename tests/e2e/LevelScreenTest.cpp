@@ -14,8 +14,6 @@ namespace {
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
-// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
-constexpr double kStartSeconds = 240.0;
 constexpr double kStepSeconds = 30.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
@@ -110,11 +108,11 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
     ChildProcess game(LocationOptions());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
 
     // The level is built and shown, its script loads it and initialises it from its settings file, and the panel
     // takes the numbers.
-    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kStartSeconds)) << Log();
+    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
     EXPECT_TRUE(WaitForLog("location1: the level is loading")) << Log();
     EXPECT_TRUE(WaitForLog("location1: start 1 initialised")) << Log();
     // The money is the settings' 1000 plus what the player's research adds.
@@ -162,8 +160,8 @@ TEST_F(LevelScreenTest, TheFirstLocationIsPlayedToItsResultsThroughTheHeliportsF
     ChildProcess game(LocationOptions());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForLog("location1: start 1 initialised", kStartSeconds)) << Log();
+    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForLog("location1: start 1 initialised", kGameStartSeconds)) << Log();
     ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
     ASSERT_TRUE(ClickUntil(window, kStartButton, [&] { return WaitForLog("play begins", 0.1); }))
         << "waited for play to begin\n" << Log();
@@ -204,8 +202,8 @@ TEST_F(LevelScreenTest, APlayerPlacesABuildingWithThePointerAndItsConstructionRu
     ChildProcess game(LocationOptions());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kStartSeconds)) << Log();
+    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
     ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
     // The standing shop has dropped into place and the field takes clicks.
     ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
@@ -223,11 +221,11 @@ TEST_F(LevelScreenTest, APlayerPlacesABuildingWithThePointerAndItsConstructionRu
 
     // The work cars bring the workers, the construction starts on its site and its bar runs to the end; then the
     // hotel stands where the site was.
-    EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kStartSeconds)) << Log();
+    EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kGameStartSeconds)) << Log();
     EXPECT_TRUE(WaitForScreen(window, [&] { return Share(image, kHotelTop, kHotelBottom, kScaffold) > 0.002; }))
         << "waited for the construction site";
     KeepScreenshot("level_building");
-    EXPECT_TRUE(WaitForLog(" complete", kStartSeconds)) << "the script heard OnBuildComplete\n" << Log();
+    EXPECT_TRUE(WaitForLog(" complete", kGameStartSeconds)) << "the script heard OnBuildComplete\n" << Log();
     const bool built = WaitForScreen(window, [&] {
         return Share(image, kHotelTop, kHotelBottom, kHotelWalls) > 0.02 &&
                Share(image, kHotelTop, kHotelBottom, kScaffold) < 0.001;

@@ -16,7 +16,6 @@
 namespace {
 
 // Each wait is bounded; a sanitizer build on a loaded machine takes its time for every one of them.
-constexpr double kStartSeconds = 240.0;
 constexpr double kNameSeconds = 90.0;
 // A new player's story: four dialog lines and the letter take a click each, the movie (four seconds) plays out on
 // its own.
@@ -93,8 +92,8 @@ protected:
         game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
         ASSERT_TRUE(game->Started());
         window = std::make_unique<TitledWindow>(display.Display(), kTitle, game.get());
-        ASSERT_TRUE(window->Find(kStartSeconds)) << "waited for the game's window\n" << Stderr();
-        ASSERT_TRUE(WaitForFileText(StderrPath(), "The main menu shows", kStartSeconds))
+        ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Stderr();
+        ASSERT_TRUE(WaitForFileText(StderrPath(), "The main menu shows", kGameStartSeconds))
             << "waited for the log line of the main menu\n" << Stderr();
         ASSERT_TRUE(EnterPlayerName()) << "waited for the player list the new name writes\n" << Stderr();
         ASSERT_TRUE(LetTheStoryGoBy()) << "waited for all of the menu's buttons after the story\n" << Stderr();
@@ -205,8 +204,13 @@ TEST_F(MainMenuPlayerTest, TheFrameAfterTheNewPlayersModeChangeFillsTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
 
+    // The frame is judged with the menu on it: a story step that a loaded machine shows late (the movie keeps its
+    // own shape, with bars) is clicked by first.
     cWindowImage image;
-    ASSERT_TRUE(window->Capture(image));
+    ASSERT_TRUE(WaitUntil(kStorySeconds, [&] {
+        window->ClickAt(kCornerX, kCornerY);
+        return window->Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
+    }, std::chrono::milliseconds(500))) << "waited for all of the menu's buttons\n" << Stderr();
     EXPECT_EQ(image.width, 768) << "the new player's windowed mode on a 1024 by 768 screen";
     EXPECT_EQ(image.height, 576);
     const sLitBox lit = FindLitBox(image);

@@ -11,8 +11,6 @@
 
 namespace {
 
-// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
-constexpr double kStartSeconds = 240.0;
 constexpr double kEndSeconds = 60.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
@@ -34,11 +32,11 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
     ChildProcess game(GameProcessOptions(display, root, "stderr.txt"));
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kStartSeconds))
+    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kGameStartSeconds))
         << "waited for the log line of the main menu\n" << Log();
     cWindowImage image;
-    ASSERT_TRUE(WaitUntil(kStartSeconds, [&] {
+    ASSERT_TRUE(WaitUntil(kGameStartSeconds, [&] {
         return window.Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kUncoveredButtonRows;
     })) << "waited for the menu's buttons on screen; button rows seen: " << MainMenuPixels::ButtonRows(image);
     EXPECT_NE(Log().find("Loading is done"), std::string::npos);

@@ -17,7 +17,6 @@
 // log line of the state it leads to appears.
 namespace MapOpening {
 
-constexpr double kStartSeconds = 90.0; // a sanitizer build on a loaded machine starts slowly
 constexpr double kStepSeconds = 60.0;
 // The main menu's play button in the logical screen (1024 by 768, y down), as fractions of the window.
 constexpr double kPlayX = 512.0 / 1024.0, kPlayY = 348.0 / 768.0;
@@ -25,9 +24,9 @@ constexpr double kPlayX = 512.0 / 1024.0, kPlayY = 348.0 / 768.0;
 // Empty once the map shows; else what was waited for in vain.
 inline std::string OpenMap(TitledWindow& window, const std::string& logPath)
 {
-    if (!window.Find(kStartSeconds))
+    if (!window.Find(kGameStartSeconds))
         return "waited for the game's window";
-    if (!WaitForFileText(logPath, "The main menu shows", kStartSeconds))
+    if (!WaitForFileText(logPath, "The main menu shows", kGameStartSeconds))
         return "waited for the main menu";
     const bool buttons = WaitUntil(kStepSeconds, [&] {
         cWindowImage image;

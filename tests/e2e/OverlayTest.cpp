@@ -9,8 +9,6 @@
 
 namespace {
 
-// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
-constexpr double kStartSeconds = 240.0;
 constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 
 // Bright pixels (any channel above half) inside the rectangle.
@@ -42,13 +40,13 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
     options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     ChildProcess game(options);
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n"
+    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n"
                                             << ReadWholeFile((root.Path() / "game.log").string());
 
     // The line "FPS=..." is about 20 pixels high along the top edge; the rest of the frame stays black. In the first
     // second the brackets hold 1 / the smallest float, a long number: the line is read once it shows real rates.
     cWindowImage image;
-    const bool shown = WaitUntil(kStartSeconds, [&] {
+    const bool shown = WaitUntil(kGameStartSeconds, [&] {
         return window.Capture(image) && CountBright(image, 0, 0, 420, 24) >= 200 &&
                CountBright(image, 600, 0, image.width, 24) == 0;
     });
@@ -60,7 +58,7 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
 
     ASSERT_TRUE(window.RequestClose());
     int exitCode = -1;
-    ASSERT_TRUE(game.Wait(kStartSeconds, exitCode));
+    ASSERT_TRUE(game.Wait(kGameStartSeconds, exitCode));
     EXPECT_EQ(exitCode, 0) << ReadWholeFile((root.Path() / "game.log").string());
 }
 

@@ -12,8 +12,6 @@ namespace {
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
-// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
-constexpr double kStartSeconds = 240.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
 // The panels' dark strips (the scenes' 0.1 0.17 0.32), the cream of their buttons (1 0.96 0.86) and the game
@@ -71,10 +69,10 @@ TEST_P(PanelScreenTest, ThePanelShowsOnItsOwnOverAPlainBackground)
     ChildProcess game(options);
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForFileText(LogPath(), "shows on its own", kStartSeconds))
+    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
+    ASSERT_TRUE(WaitForFileText(LogPath(), "shows on its own", kGameStartSeconds))
         << "waited for the log line of the panel\n" << Log();
-    const bool shown = WaitForPanel(window, c, kStartSeconds);
+    const bool shown = WaitForPanel(window, c, kGameStartSeconds);
     KeepScreenshot(c.panel);
     EXPECT_TRUE(shown) << "waited for the panel's pixels; first band " << Share(image, c.top, c.bottom, c.colour) << ", second band "
                        << Share(image, c.top2, c.bottom2, c.colour2);

@@ -9,8 +9,6 @@
 
 namespace {
 
-// A sanitizer build takes most of a minute to start on a machine loaded ten times over.
-constexpr double kStartSeconds = 240.0;
 constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
 
 // One game process in a private display, with its own data and working folders.
@@ -38,12 +36,12 @@ TEST_F(GameWindowTest, WindowOpensWithTitleAndItsCloseCommandEndsTheGame)
 {
     ChildProcess game(GameOptions("first.log"));
     ASSERT_TRUE(game.Started());
-    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &game);
+    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kGameStartSeconds, &game);
     ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
 
     ASSERT_TRUE(SendCloseRequest(display.Display(), window));
     int exitCode = -1;
-    ASSERT_TRUE(game.Wait(kStartSeconds, exitCode)) << "the close command did not end the game";
+    ASSERT_TRUE(game.Wait(kGameStartSeconds, exitCode)) << "the close command did not end the game";
     EXPECT_EQ(exitCode, 0) << ReadWholeFile(LogPath("first.log"));
 }
 
@@ -65,30 +63,30 @@ std::map<std::string, std::string> PlayerFiles(const std::filesystem::path& fold
 TEST_F(GameWindowTest, SecondStartExitsAndRaisesTheFirst)
 {
     ChildProcess first(GameOptions("first.log"));
-    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &first);
+    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kGameStartSeconds, &first);
     ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
     const auto before = PlayerFiles(root.Path() / "appdata");
     ASSERT_FALSE(before.empty()) << "the first instance's log";
 
     ChildProcess second(GameOptions("second.log"));
     int secondExit = -1;
-    ASSERT_TRUE(second.Wait(kStartSeconds, secondExit)) << "the second start kept running";
+    ASSERT_TRUE(second.Wait(kGameStartSeconds, secondExit)) << "the second start kept running";
     EXPECT_EQ(secondExit, 0);
     EXPECT_NE(ReadWholeFile(LogPath("second.log")).find("Another instance is running"), std::string::npos);
     EXPECT_TRUE(WaitForFileText(LogPath("first.log"), "Another start asked this window to come to the front",
-                                kStartSeconds));
+                                kGameStartSeconds));
     EXPECT_EQ(PlayerFiles(root.Path() / "appdata"), before) << "the second start touched the first one's files";
 
     ASSERT_TRUE(SendCloseRequest(display.Display(), window));
     int firstExit = -1;
-    ASSERT_TRUE(first.Wait(kStartSeconds, firstExit));
+    ASSERT_TRUE(first.Wait(kGameStartSeconds, firstExit));
     EXPECT_EQ(firstExit, 0);
 }
 
 TEST_F(GameWindowTest, OtherDataFolderIsAnotherInstance)
 {
     ChildProcess first(GameOptions("first.log"));
-    ASSERT_NE(FindWindowByTitle(display.Display(), kTitle, kStartSeconds, &first), 0u);
+    ASSERT_NE(FindWindowByTitle(display.Display(), kTitle, kGameStartSeconds, &first), 0u);
 
     TempDir otherData;
     auto options = GameOptions("other.log");
@@ -111,7 +109,7 @@ TEST(GameWithoutDisplay, FailsWithALogLine)
     options.stderrFile = (root.Path() / "log").string();
     ChildProcess game(options);
     int exitCode = -1;
-    ASSERT_TRUE(game.Wait(kStartSeconds, exitCode));
+    ASSERT_TRUE(game.Wait(kGameStartSeconds, exitCode));
     EXPECT_NE(exitCode, 0);
     EXPECT_NE(ReadWholeFile((root.Path() / "log").string()).find("Creation window failed"), std::string::npos);
 }
