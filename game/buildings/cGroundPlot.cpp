@@ -1,5 +1,17 @@
 #include "game/buildings/cGroundPlot.h"
 
+#include "engine/core/cLogger.h"
+#include "game/buildings/BuildingSelection.h"
+#include "game/buildings/cBuildingHost.h"
+#include "game/buildings/cGamePanelService.h"
+#include "game/buildings/panel/cResourcePanelPart.h"
+
+namespace {
+
+constexpr const char* kBuy = "buy";
+
+} // namespace
+
 cGroundPlot::cGroundPlot(cGameObject* level) : cBuilding("ground", level)
 {
 }
@@ -8,4 +20,47 @@ void cGroundPlot::OnLoaded()
 {
     cBuilding::OnLoaded();
     SetOwned(false);
+    if (!FindByPath("parent/sales") || !FindChild("cost"))
+        LOG_ERROR("Ground plot \"%s\" has no sale sign \"parent/sales\" or cost label \"cost\": it cannot be bought",
+                  GetModelName().c_str());
+    ShowEndlessOffer(GetMinCost());
+}
+
+void cGroundPlot::Update(float dt)
+{
+    cBuilding::Update(dt);
+    if (!m_bought)
+    {
+        if (IsOnSale() && GetSalePrice() != GetMinCost())
+            ShowEndlessOffer(GetMinCost());
+        return;
+    }
+    if (m_gone || IsBuyPlaying())
+        return;
+    m_gone = true;
+    RequestDelete();
+    GetBuildingHost().RemoveBuilding(this);
+}
+
+bool cGroundPlot::IsBuyPlaying() const
+{
+    return IsMotionPlayingByName(kBuy) || IsAnimationPlaying(kBuy);
+}
+
+void cGroundPlot::Buy(cGameObject*)
+{
+    if (m_bought || !CanBuyNow())
+        return;
+    m_bought = true;
+    PlayMotion(kBuy);
+    PlayAnimation(kBuy);
+    GetBuildingHost().PlaySound("money");
+    if (GetSelectedBuilding() == this)
+        DeselectBuilding();
+    Unfreeze();
+    if (cGameObject* cost = FindChild("cost"))
+        cost->SetVisible(false);
+    if (cGameObject* sign = FindByPath("parent/sales"))
+        sign->SetVisible(false);
+    GetGamePanelService().GetResources().AddMoney(-GetSalePrice(), false);
 }

@@ -4,16 +4,26 @@
 
 // A plot of ground the player buys before building on it. Every plot, whatever its size, is of the type "ground";
 // its model is the one of its sized name ("ground_9_6").
+//
+// A plot is never owned: it is on offer from its first frame, at its "min_cost" (read every frame while it is
+// offered, so a price the level's settings give after the plot was placed is the one shown), and the offer never
+// runs out. Bought, it plays its "buy" animation and motion and then leaves the field, freeing its cells.
 class cGroundPlot : public cBuilding
 {
 public:
     explicit cGroundPlot(cGameObject* level);
 
-    // A plot is on offer from the start: never owned.
     void OnLoaded() override;
+    void Update(float dt) override;
+    // Pays the price and starts the plot's "buy"; the money is checked at the click. Nothing once bought.
+    void Buy(cGameObject* = nullptr) override;
 
     bool IsBought() const { return m_bought; }
 
 private:
+    bool IsBuyPlaying() const;
+
     bool m_bought = false;
+    // The plot has asked the level to take it off the field.
+    bool m_gone = false;
 };

@@ -14,6 +14,7 @@
 #include "tools/texturetool/TextureTool.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,8 +88,11 @@ inline cBuilding* MakeAskRecordingBuilding(const std::string& type, cGameObject*
 class cFieldFixture
 {
 public:
-    cFieldFixture(int width, int height)
+    // `content` writes further content before the kit starts.
+    cFieldFixture(int width, int height, const std::function<void(cGameLogicKit&)>& content = {})
     {
+        if (content)
+            content(kit);
         kit.WriteData("building_config.xml", kConfig);
         for (const char* name : {"hut", "dock", "pier", "shed", "hq", "rock"})
             kit.WriteScene(name, "<" + std::string(name) + "><object name=\"parent\"/><object name=\"pb\"/></" +
