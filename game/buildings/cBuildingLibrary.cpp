@@ -273,7 +273,7 @@ cBuilding* cBuildingLibrary::CreateBuilding(const std::string& name, cGameObject
     if (creator)
         building = creator(name, parent);
     else if (StartsWith(name, "ground_"))
-        building = new cGroundPlot(parent);
+        building = new cGroundPlot(parent, name);
     else
         building = CreateRegistered(m_creators, parent, name, m_creators.Find(name));
     if (!building)

@@ -6,13 +6,15 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 
+#include <utility>
+
 namespace {
 
 constexpr const char* kBuy = "buy";
 
 } // namespace
 
-cGroundPlot::cGroundPlot(cGameObject* level) : cBuilding("ground", level)
+cGroundPlot::cGroundPlot(cGameObject* level, std::string model) : cBuilding("ground", level), m_model(std::move(model))
 {
 }
 
@@ -22,7 +24,7 @@ void cGroundPlot::OnLoaded()
     SetOwned(false);
     if (!FindByPath("parent/sales") || !FindChild("cost"))
         LOG_ERROR("Ground plot \"%s\" has no sale sign \"parent/sales\" or cost label \"cost\": it cannot be bought",
-                  GetModelName().c_str());
+                  m_model.c_str());
     ShowEndlessOffer(GetMinCost());
 }
 

@@ -2,6 +2,8 @@
 
 #include "game/buildings/cBuilding.h"
 
+#include <string>
+
 // A plot of ground the player buys before building on it. Every plot, whatever its size, is of the type "ground";
 // its model is the one of its sized name ("ground_9_6").
 //
@@ -11,7 +13,8 @@
 class cGroundPlot : public cBuilding
 {
 public:
-    explicit cGroundPlot(cGameObject* level);
+    // `model` is the sized name the plot was made from, for the log.
+    cGroundPlot(cGameObject* level, std::string model);
 
     void OnLoaded() override;
     void Update(float dt) override;
@@ -23,6 +26,7 @@ public:
 private:
     bool IsBuyPlaying() const;
 
+    std::string m_model;
     bool m_bought = false;
     // The plot has asked the level to take it off the field.
     bool m_gone = false;

@@ -54,11 +54,12 @@ void WriteHumans(cGameLogicKit& kit)
 class WalkingHumanTest : public ::testing::Test
 {
 protected:
-    // A field of the size with road cells on the given row (or column when `vertical`), the base on its first cell.
-    void MakeField(int width, int height, int line, bool vertical = false)
+    // A field of the size with road cells on the given row (or column when `vertical`), the first `roads` of it
+    // (all without), the base on its first cell.
+    void MakeField(int width, int height, int line, bool vertical = false, int roads = -1)
     {
         f = std::make_unique<cFieldFixture>(width, height, &WriteHumans);
-        const int length = vertical ? height : width;
+        const int length = roads >= 0 ? roads : (vertical ? height : width);
         for (int i = 0; i < length; ++i)
             f->grid->PlaceRoad(vertical ? f->Index(line, i) : f->Index(i, line));
         ground.grid = f->grid.get();
@@ -139,7 +140,7 @@ TEST_F(WalkingHumanTest, NearDrawsAreRepeatedWithoutUsingUpOneOfTheThreeTries)
 {
     // A wall at column 5 keeps every cell 10 or more columns from the base out of reach: each far draw is a try
     // that fails, so the person makes exactly three of them, however many near draws come between.
-    MakeField(24, 3, 1);
+    MakeField(24, 3, 1, false, 5);
     for (int y = 0; y < 3; ++y)
         f->SetBlocked(5, y);
     const uint32_t seed = 7;
@@ -233,17 +234,18 @@ TEST_F(WalkingHumanTest, APersonWalkingSidewaysStopsForAStepOnADrawAbove90AndWal
     EXPECT_GT(human.GetDistance(), walked);
 }
 
-TEST_F(WalkingHumanTest, APersonWalkingUpOrDownNeverStops)
+TEST_F(WalkingHumanTest, APersonWalkingUpNeverStops)
 {
     MakeField(1, 24, 0, true);
     SeedRandom(5);
     cWalkingHuman& human = Spawn();
     StepWithDraw([](int draw) { return draw <= 90; });
-    ASSERT_EQ(human.GetPart(), cWalkingHuman::PART_DOWN) << "walking toward +y, down the field";
+    // The field's rows grow toward -y in the world: walking away from row 0 is walking up.
+    ASSERT_EQ(human.GetPart(), cWalkingHuman::PART_UP);
     for (int frame = 0; frame < 20; ++frame)
     {
         StepWithDraw([](int draw) { return draw > 90; });
-        ASSERT_EQ(human.GetPart(), cWalkingHuman::PART_DOWN) << frame;
+        ASSERT_EQ(human.GetPart(), cWalkingHuman::PART_UP) << frame;
     }
 }
 
