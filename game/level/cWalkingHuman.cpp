@@ -1,10 +1,7 @@
 #include "game/level/cWalkingHuman.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/cLogger.h"
 #include "engine/core/geometry/MatrixMath.h"
-#include "engine/scene/cCompiledScene.h"
-#include "engine/scene/cSceneTreeResource.h"
 #include "game/level/FieldCell.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cWalkerGround.h"
@@ -40,7 +37,7 @@ cWalkingHuman::cWalkingHuman(cGameObject* parent, const cWalkerGround& ground)
     : cPathWalker(kName, parent), m_pGrid(ground.grid)
 {
     ++g_liveCount;
-    LoadModel();
+    LoadModel("human_" + std::to_string(1 + Random() % kModels));
     FindParts();
     PlanWalk(ground);
     ShowPart(PART_LEFT);
@@ -67,18 +64,6 @@ cWalkingHuman* cWalkingHuman::Spawn(cGameObject* level, const cWalkerGround& gro
 int32_t cWalkingHuman::GetLiveCount()
 {
     return g_liveCount;
-}
-
-void cWalkingHuman::LoadModel()
-{
-    const std::string model = "human_" + std::to_string(1 + Random() % kModels);
-    const cSceneTreeHandle scene(model);
-    if (!scene || !scene->GetScene())
-    {
-        LOG_ERROR("The walking person's scene \"%s\" is missing: the person walks unseen", model.c_str());
-        return;
-    }
-    LoadFromNode(scene->GetScene()->GetRoot());
 }
 
 void cWalkingHuman::FindParts()

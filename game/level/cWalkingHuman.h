@@ -71,7 +71,6 @@ public:
     bool IsFading() const { return m_bFading; }
 
 private:
-    void LoadModel();
     void FindParts();
     void PlanWalk(const cWalkerGround& ground);
     bool FindTarget(const cCellRect& start);
