@@ -146,6 +146,8 @@ public:
     bool IsLevelEnded() const override;
     bool IsLevelRunning() const override { return !m_completed && !IsLevelEnded(); }
     bool IsDemolishLocked() const override { return m_demolishLocked; }
+    bool IsJustStarted() const override { return m_justStarted; }
+    void ClearJustStarted() override { m_justStarted = false; }
     // The script interface of the level script, or null when it did not load.
     cScriptInterface* GetScript() const override;
 
