@@ -88,11 +88,9 @@ inline cBuilding* MakeAskRecordingBuilding(const std::string& type, cGameObject*
 class cFieldFixture
 {
 public:
-    // `content` writes further content before the kit starts.
+    // `content` writes further content (or replaces the fixture's) before the kit starts.
     cFieldFixture(int width, int height, const std::function<void(cGameLogicKit&)>& content = {})
     {
-        if (content)
-            content(kit);
         kit.WriteData("building_config.xml", kConfig);
         for (const char* name : {"hut", "dock", "pier", "shed", "hq", "rock"})
             kit.WriteScene(name, "<" + std::string(name) + "><object name=\"parent\"/><object name=\"pb\"/></" +
@@ -102,6 +100,8 @@ public:
         EncodePng(MakeFieldOverlay(), overlay);
         kit.WriteData("textures/field_overlay.png", std::string(overlay.begin(), overlay.end()));
         kit.WriteScene("building_bars", "<building_bars><object name=\"bar\"/></building_bars>");
+        if (content)
+            content(kit);
         kit.Start();
         SetGamePanelService(&panel);
         cBuildingLibrary* library = cBuildingLibrary::GetInstance();
