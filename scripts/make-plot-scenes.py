@@ -22,8 +22,8 @@ def plot(width, height):
 <{name}>
 \t<object name="parent" motion="ground_plot.buy"><add_motion name="buy" first="0" last="1" length="1"/>
 \t\t<object name="meadow" local="{w} 0 0 0 {h} 0 0 0 1 0 0 0">
-\t\t\t<geometry name="fence" model="ground_plot.fence" color="0.44 0.56 0.29 1"/>
-\t\t\t<geometry name="grass" model="ground_plot.meadow" color="0.58 0.72 0.4 1"/>
+\t\t\t<geometry name="fence" model="ground_plot.fence" color="1 0.44 0.56 0.29"/>
+\t\t\t<geometry name="grass" model="ground_plot.meadow" color="1 0.58 0.72 0.4"/>
 \t\t</object>
 \t\t<object name="sales" local="1 0 0 0 1 0 0 0 1 0 -20 -10">
 \t\t\t<button name="buy" model="icon_coin" local="1.4 0 0 0 1.4 0 0 0 1 0 0 -1" click_snd="button_click"/>
