@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -76,6 +77,7 @@ protected:
         building_test::WriteContent(kit);
         kit.WriteData("building_config.xml", kHotelConfig);
         kit.WriteScene("hotel_button_0", building_test::SaleScene("hotel_button_0"));
+        kit.WriteScene(cTouristWait::kKindName, "<tourist_wait><object name=\"pb\"/></tourist_wait>");
         kit.Start();
         state.MakeCurrent();
         cBuildingLibrary::GetInstance()->PreloadModel("hotel_button_0");
@@ -311,6 +313,11 @@ TEST_F(TouristWaitTest, TheWaitIsListedWhileItLivesAndCanBeNeitherSoldNorDemolis
     EXPECT_EQ(wait->GetLastBalance(), cTouristWait::kUnsetBalance);
     delete wait;
     EXPECT_TRUE(cTouristWait::Instances().empty());
+
+    cBuildingLibrary::GetInstance()->PreloadModel(cTouristWait::kKindName);
+    const std::unique_ptr<cBuilding> made(cBuildingLibrary::GetInstance()->CreateBuilding("tourist_wait", level));
+    EXPECT_NE(dynamic_cast<cTouristWait*>(made.get()), nullptr) << "the library makes one for its type";
+    EXPECT_EQ(cTouristWait::Instances().size(), 1u);
 }
 
 } // namespace
