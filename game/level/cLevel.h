@@ -49,12 +49,10 @@ class cTouristWait;
 //
 // The frame update (cLevelFrame.cpp) runs the clocks, the opening fall, the subtree, the scheduled and periodic
 // actions, the drowning tourists with the rescue helicopter, "OnTimer", the waiting buildings, the ambient sounds,
-// the snow and the eagles. The input (cLevelInput.cpp) turns the pointer into placements, demolitions and rescues.
-// Completion ("level_complete") shows the results window through cLevelResultsScreen; its closing ends the level
-// through "on_level_stop".
-//
-// What other subsystems will add and the level leaves open for now: the walking humans (SpawnWalker) and the
-// tourist waiting place's arrivals.
+// the snow, the eagles and the walking people (cWalkingHuman). The input (cLevelInput.cpp) turns the pointer into
+// placements, demolitions and rescues. Completion ("level_complete") shows the results window through
+// cLevelResultsScreen; its closing ends the level through "on_level_stop". The tourist waiting place is the tourist
+// wait (game/buildings), which asks the level for its suitcases (SendSuitcase).
 //
 // Main thread only.
 class cLevel : public cGameForm, public cLevelService, public cBuildingHost, public cGoalsLevel
