@@ -6,11 +6,14 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
 
 constexpr const char* kBuy = "buy";
+// Larger sizes in a plot's name are not taken for its size.
+constexpr int32_t kMaxPlotCells = 64;
 
 } // namespace
 
@@ -42,6 +45,20 @@ void cGroundPlot::Update(float dt)
     m_gone = true;
     RequestDelete();
     GetBuildingHost().RemoveBuilding(this);
+}
+
+bool cGroundPlot::GetOwnFootprint(int32_t& cellsX, int32_t& cellsY) const
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    char rest = 0;
+    if (std::sscanf(m_model.c_str(), "ground_%d_%d%c", &width, &height, &rest) != 2)
+        return false;
+    if (width <= 0 || height <= 0 || width > kMaxPlotCells || height > kMaxPlotCells)
+        return false;
+    cellsX = width;
+    cellsY = height;
+    return true;
 }
 
 bool cGroundPlot::IsBuyPlaying() const

@@ -23,6 +23,11 @@ public:
 
     bool IsBought() const { return m_bought; }
 
+protected:
+    // The size in the plot's name ("ground_9_6": 9 by 6 cells); every plot shares the one type "ground", whose
+    // size would make every plot one size.
+    bool GetOwnFootprint(int32_t& cellsX, int32_t& cellsY) const override;
+
 private:
     bool IsBuyPlaying() const;
 

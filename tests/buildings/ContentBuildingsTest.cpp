@@ -75,7 +75,14 @@ TEST_F(ContentBuildingsTest, EachBuildingAndPlotIsMadeWithThePartsAPlacedBuildin
 TEST_F(ContentBuildingsTest, EveryPlotSizeIsOfferedWithItsPriceAndFadesOutInASecondWhenBought)
 {
     cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
-    for (const char* name : {"ground_3_3", "ground_4_4", "ground_5_5", "ground_6_6", "ground_9_5", "ground_9_6"})
+    const struct
+    {
+        const char* name;
+        int32_t width;
+        int32_t height;
+    } plots[] = {{"ground_3_3", 3, 3}, {"ground_4_4", 4, 4}, {"ground_5_5", 5, 5},
+                 {"ground_6_6", 6, 6}, {"ground_9_5", 9, 5}, {"ground_9_6", 9, 6}};
+    for (const auto& [name, width, height] : plots)
     {
         CaptureStderr();
         cBuilding* plot = cBuildingLibrary::GetInstance()->CreateBuilding(name, level);
@@ -83,6 +90,8 @@ TEST_F(ContentBuildingsTest, EveryPlotSizeIsOfferedWithItsPriceAndFadesOutInASec
         ASSERT_NE(plot, nullptr) << name;
         EXPECT_EQ(log.find("Error"), std::string::npos) << name << "\n" << log;
         EXPECT_TRUE(plot->IsOnSale()) << name;
+        EXPECT_EQ(plot->GetCellRect().Width(), width) << name;
+        EXPECT_EQ(plot->GetCellRect().Height(), height) << name;
         EXPECT_EQ(plot->GetSalePrice(), plot->GetMinCost()) << name;
         EXPECT_TRUE(plot->FindChild("cost")->IsVisible()) << name;
         plot->PlayMotion("buy");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -108,6 +109,15 @@ TEST_F(GroundPlotTest, ABoughtPlotLeavesTheFieldOnceItsBuyAnimationHasEnded)
     kit.Step();
     EXPECT_FALSE(OnLevel(gone)) << "and the plot is deleted";
     EXPECT_EQ(levelService.removed.size(), 1u);
+}
+
+TEST_F(GroundPlotTest, APlotCoversTheCellsItsNameGives)
+{
+    EXPECT_EQ(plot->GetCellRect().Width(), 2);
+    EXPECT_EQ(plot->GetCellRect().Height(), 2);
+    const std::unique_ptr<cBuilding> small(Make("ground_1_1"));
+    EXPECT_EQ(small->GetCellRect().Width(), 1);
+    EXPECT_EQ(small->GetCellRect().Height(), 1);
 }
 
 TEST_F(GroundPlotTest, APlotWithoutASaleSignCannotBeBoughtAndIsNotRemoved)
