@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -598,17 +599,34 @@ void cBuilding::UpdateSalePopup()
         menu.OpenPage();
 }
 
-void cBuilding::Buy(cGameObject*)
+bool cBuilding::CanBuyNow()
 {
     // The balance of this moment decides, not the one the button showed at the last refresh.
     const cGameState* state = cGameState::GetCurrent();
-    if (m_owned || !IsOnSale() || !state || state->m_nMoney < m_salePrice)
-    {
-        m_pSalePopup->SetPrice(m_salePrice);
-        if (cCostPopup* popup = Menu().GetPopup(cBuildingContextMenuPart::POPUP_BUY))
-            popup->SetPrice(m_salePrice);
+    if (!m_owned && IsOnSale() && state && state->m_nMoney >= m_salePrice)
+        return true;
+    m_pSalePopup->SetPrice(m_salePrice);
+    if (cCostPopup* popup = Menu().GetPopup(cBuildingContextMenuPart::POPUP_BUY))
+        popup->SetPrice(m_salePrice);
+    return false;
+}
+
+void cBuilding::ShowEndlessOffer(int32_t price)
+{
+    if (!m_pSaleSign || !m_pCostLabel)
         return;
-    }
+    m_salePrice = std::max(0, price);
+    m_offerExpired = false;
+    m_offerTime = std::numeric_limits<float>::infinity();
+    m_pSaleSign->SetVisible(true);
+    m_pCostLabel->SetVisible(true);
+    m_pCostLabel->SetProperty("text", std::to_string(m_salePrice));
+}
+
+void cBuilding::Buy(cGameObject*)
+{
+    if (!CanBuyNow())
+        return;
     cBuildingContextMenuPart& menu = Menu();
     menu.SetButtonHandler("sell", m_sellHandler);
     menu.SetButtonHandler("remove", m_demolishHandler);

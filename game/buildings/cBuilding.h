@@ -170,6 +170,13 @@ protected:
     void CallScript(const char* function);
     // The level sound that plays while the workers of the next process work.
     void SetProcessSound(const std::string& sound) { m_processSound = sound; }
+    // Whether the offer can be bought at this moment: not owned, on sale and paid for by the money now (not the
+    // money of the last refresh). When not, the price shows again in the shortage colour where it is shown.
+    bool CanBuyNow();
+    // An offer at a fixed price that never runs out (the ground plots): the sign and the label show the price.
+    void ShowEndlessOffer(int32_t price);
+    // The game panel lets the level run on (its "start" sign hides).
+    static void Unfreeze();
 
 private:
     void ShowChild(const char* path, bool show);
@@ -182,8 +189,6 @@ private:
     void UpdateSelected();
     void UpdateOffer(float dt);
     void EndOffer();
-    // The game panel lets the level run on (its "start" sign hides).
-    static void Unfreeze();
 
     cFunctorRef m_sellHandler;
     cFunctorRef m_cancelHandler;

@@ -3,6 +3,8 @@
 #include <string>
 
 class cBuilding;
+class cGameObject;
+class cHotelBuilding;
 class cScriptInterface;
 
 // What a building asks of the running level. The level lives above the buildings (game/level), so they reach it
@@ -17,6 +19,13 @@ public:
     // The level's sounds by name ("money", "process_done", the process sounds).
     virtual void PlaySound(const std::string& name) = 0;
     virtual void StopSound(const std::string& name) = 0;
+    // Set at the end of the level's start sequence; the tourist wait fills the hotels then and clears it once the
+    // level runs.
+    virtual bool IsJustStarted() const { return false; }
+    virtual void ClearJustStarted() {}
+    // A suitcase walker under `parent` on its way to the hotel (it promises the hotel a place), or null when no way
+    // leads there. The walkers live above the buildings, so the level makes them; the silent level sends none.
+    virtual cGameObject* SendSuitcase(cHotelBuilding& /*hotel*/, cGameObject& /*parent*/) { return nullptr; }
 
     // The queue of buildings whose process waits for workers: the level asks each queued building
     // (cBuilding::TryStartProcess) every frame and drops it once it answers true.

@@ -9,12 +9,18 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cGroundPlot.h"
+#include "game/buildings/cTouristWait.h"
 #include "game/buildings/cGameStateResearch.h"
 #include "game/buildings/kinds/BuildingKinds.h"
 
 namespace {
 
 const cGameStateResearch g_gameStateResearch;
+
+cBuilding* MakeTouristWait(const std::string& typeName, cGameObject* parent)
+{
+    return new cTouristWait(typeName, parent);
+}
 
 // The models every level may need before its settings name any type: the building buttons of the construction
 // pages and the ground plots.
@@ -54,6 +60,7 @@ cBuildingLibrary::cBuildingLibrary() : m_pResearch(&g_gameStateResearch)
     m_sellBars.Assign("sell_bars");
     m_noRoad.Assign("no_road");
     RegisterBuildingKinds(m_creators);
+    RegisterCreator(m_creators, cTouristWait::kKindName, &MakeTouristWait);
     LoadConfig();
 }
 
@@ -273,7 +280,7 @@ cBuilding* cBuildingLibrary::CreateBuilding(const std::string& name, cGameObject
     if (creator)
         building = creator(name, parent);
     else if (StartsWith(name, "ground_"))
-        building = new cGroundPlot(parent);
+        building = new cGroundPlot(parent, name);
     else
         building = CreateRegistered(m_creators, parent, name, m_creators.Find(name));
     if (!building)

@@ -84,17 +84,23 @@ void cBuildingVisual::OnLoaded()
     cBoundingBox box = GetNode().GetLocalBox();
     int32_t cellsX = 0;
     int32_t cellsY = 0;
-    if (m_type)
-    {
-        cellsX = m_type->m_sizeX;
-        cellsY = m_type->m_sizeY;
-    }
-    else
-        CountCells(box, cellsX, cellsY);
+    if (!GetOwnFootprint(cellsX, cellsY))
+        GetTypeFootprint(box, cellsX, cellsY);
     SnapToCells(box, cellsX, cellsY);
     m_snappedBox = box;
     GetNode().SetLocalBox(box);
     m_cellRect = {0, 0, cellsX, cellsY};
+}
+
+void cBuildingVisual::GetTypeFootprint(const cBoundingBox& box, int32_t& cellsX, int32_t& cellsY) const
+{
+    if (!m_type)
+    {
+        CountCells(box, cellsX, cellsY);
+        return;
+    }
+    cellsX = m_type->m_sizeX;
+    cellsY = m_type->m_sizeY;
 }
 
 void cBuildingVisual::ClipToScreen(cBoundingBox& box, int32_t& cellsX, int32_t& cellsY)

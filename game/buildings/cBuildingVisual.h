@@ -69,7 +69,14 @@ public:
     void MoveCellRect(int32_t x, int32_t y);
     const cBoundingBox& GetSnappedBox() const { return m_snappedBox; }
 
+protected:
+    // A kind that knows its own size in cells answers it here (true); otherwise the footprint is the type's size,
+    // or without a type the box rounded up to cells.
+    virtual bool GetOwnFootprint(int32_t& /*cellsX*/, int32_t& /*cellsY*/) const { return false; }
+
 private:
+    // The type's size, or without a type the box rounded up to cells.
+    void GetTypeFootprint(const cBoundingBox& box, int32_t& cellsX, int32_t& cellsY) const;
     void UpdateBlocking(bool blocking);
     void DeleteProgress();
 

@@ -12,9 +12,11 @@
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/cTouristWait.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
 #include "game/level/cScenarioActionRegistry.h"
+#include "game/level/cSuitcaseWalker.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/goals/cGoalsWindow.h"
 
@@ -176,11 +178,11 @@ cGameObject* cLevel::BuildChild(const std::string& scene, const std::string& nam
     return GetSceneManager()->CreateNamedObjectFromNode(&handle->GetScene()->GetRoot(), name, this);
 }
 
-// The tourists' arrivals come with the tourist waiting place's own kind; until then it is the plain object where
-// that kind will stand, out of view.
+// Where the tourists arrive, out of view.
 void cLevel::CreateTouristWait()
 {
-    m_pTouristWait = new cGameObject("wait", this);
+    m_pTouristWait = new cTouristWait(cTouristWait::kKindName, this);
+    m_pTouristWait->SetName("wait");
     m_pTouristWait->GetNode().SetLocalMatrix(MakeTranslationMatrix({-1000.0f, -1000.0f, 1000.0f}));
 }
 
@@ -417,8 +419,7 @@ void cLevel::StartSequence()
     panel.Reset();
     CallScript("Initialize");
     // The suitcases on their way belong to this run.
-    while (!m_pTouristWait->GetChildren().IsEmpty())
-        delete m_pTouristWait->GetChildren()[m_pTouristWait->GetChildren().Size() - 1];
+    m_pTouristWait->DeleteAllObjects();
     if (cResourcePanel* resources = Resources())
     {
         if (const cGameState* state = cGameState::GetCurrent())
@@ -659,6 +660,11 @@ void cLevel::StopSound(const std::string& key)
     const auto it = m_sounds.find(key);
     if (it != m_sounds.end())
         cSoundManager::GetInstance()->StopSound(it->second, 0.0f);
+}
+
+cGameObject* cLevel::SendSuitcase(cHotelBuilding& hotel, cGameObject& parent)
+{
+    return cSuitcaseWalker::Send(hotel, &parent, m_ground);
 }
 
 void cLevel::RemoveBuilding(cBuilding* building)

@@ -25,6 +25,7 @@ class cResourcePanel;
 class cScenarioAction;
 class cScriptInterface;
 class cScriptStack;
+class cTouristWait;
 
 // The running level: one play of a location, a form whose tree holds the location's scene and "stuff", the field
 // grid with its buildings and roads, the tourist waiting place, the four drowning tourists, the rescue helicopter
@@ -48,12 +49,10 @@ class cScriptStack;
 //
 // The frame update (cLevelFrame.cpp) runs the clocks, the opening fall, the subtree, the scheduled and periodic
 // actions, the drowning tourists with the rescue helicopter, "OnTimer", the waiting buildings, the ambient sounds,
-// the snow and the eagles. The input (cLevelInput.cpp) turns the pointer into placements, demolitions and rescues.
-// Completion ("level_complete") shows the results window through cLevelResultsScreen; its closing ends the level
-// through "on_level_stop".
-//
-// What other subsystems will add and the level leaves open for now: the walking humans (SpawnWalker) and the
-// tourist waiting place's arrivals.
+// the snow, the eagles and the walking people (cWalkingHuman). The input (cLevelInput.cpp) turns the pointer into
+// placements, demolitions and rescues. Completion ("level_complete") shows the results window through
+// cLevelResultsScreen; its closing ends the level through "on_level_stop". The tourist waiting place is the tourist
+// wait (game/buildings), which asks the level for its suitcases (SendSuitcase).
 //
 // Main thread only.
 class cLevel : public cGameForm, public cLevelService, public cBuildingHost, public cGoalsLevel
@@ -146,6 +145,10 @@ public:
     bool IsLevelEnded() const override;
     bool IsLevelRunning() const override { return !m_completed && !IsLevelEnded(); }
     bool IsDemolishLocked() const override { return m_demolishLocked; }
+    bool IsJustStarted() const override { return m_justStarted; }
+    void ClearJustStarted() override { m_justStarted = false; }
+    // A suitcase from the work cells to the hotel (cSuitcaseWalker::Send).
+    cGameObject* SendSuitcase(cHotelBuilding& hotel, cGameObject& parent) override;
     // The script interface of the level script, or null when it did not load.
     cScriptInterface* GetScript() const override;
 
@@ -188,7 +191,7 @@ public:
     int32_t GetRescueState() const { return m_rescueState; }
     int32_t GetDrowningIndex() const { return m_drowningIndex; }
     const cBuildingVisual::cCellRect& GetDrownRect() const { return m_drownRect; }
-    cGameObject* GetTouristWait() const { return m_pTouristWait; }
+    cTouristWait* GetTouristWait() const { return m_pTouristWait; }
     cGameObject* GetHelicopter() const { return m_pHelicopter; }
     cGameObject* GetIncomeTourist() const { return m_pIncomeTourist; }
     cGameObject* GetDrowningTourist(int index) const { return m_drowningTourists[size_t(index)]; }
@@ -331,7 +334,7 @@ private:
     float m_gameTime = 0.0f;
     float m_walkerTimer = 0.0f;
     float m_fallTimer = 0.0f;
-    cGameObject* m_pTouristWait = nullptr;
+    cTouristWait* m_pTouristWait = nullptr;
     float m_snowTimer = 0.0f;
     float m_snowBurstTimer = 0.0f;
     float m_eagleTimer = 0.0f;

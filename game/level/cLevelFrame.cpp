@@ -12,6 +12,7 @@
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
+#include "game/level/cWalkingHuman.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -140,9 +141,11 @@ void cLevel::UpdateWalkers(float dt)
     SpawnWalker();
 }
 
-// The walking humans come with their own kind, which keeps at most 15 alive and makes each under the level as
-// "walker". Until it lands the timer runs and nobody walks.
-void cLevel::SpawnWalker() {}
+// At most 15 people walk at once; a level without a work cell has nowhere for them to start.
+void cLevel::SpawnWalker()
+{
+    cWalkingHuman::Spawn(this, m_ground);
+}
 
 void cLevel::UpdateFall(float dt)
 {

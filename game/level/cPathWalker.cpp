@@ -1,5 +1,8 @@
 #include "game/level/cPathWalker.h"
 
+#include "engine/core/cLogger.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cSceneTreeResource.h"
 #include "game/level/cFieldGrid.h"
 
 #include <cmath>
@@ -22,6 +25,18 @@ void cPathWalker::ResetFacing()
 {
     m_lastPosition = {kUnsetX, 0.0f, 0.0f};
     m_lastDirection = {0.0f, 1.0f, 0.0f};
+}
+
+void cPathWalker::LoadModel(const std::string& scene)
+{
+    const cSceneTreeHandle handle(scene);
+    if (!handle || !handle->GetScene())
+    {
+        LOG_ERROR("The scene \"%s\" of the walker \"%s\" is missing: it moves unseen", scene.c_str(),
+                  GetName().c_str());
+        return;
+    }
+    LoadFromNode(handle->GetScene()->GetRoot());
 }
 
 void cPathWalker::AddPathPoint(const cVector3& point)

@@ -51,6 +51,8 @@ public:
     bool IsMoving() const { return m_bMoving; }
 
 protected:
+    // Loads the scene into the walker; a missing scene is logged and the walker moves unseen.
+    void LoadModel(const std::string& scene);
     void SetSpeed(float speed) { m_speed = speed; }
     void SetMoving(bool moving) { m_bMoving = moving; }
     void SetVisibleAfterArrival(bool visible) { m_bVisibleAfterArrival = visible; }

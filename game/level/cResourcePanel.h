@@ -83,7 +83,7 @@ public:
     void AddCapacity(int32_t count) override;
     void SetCapacity(int32_t capacity) { m_capacity = capacity < 0 ? 0 : capacity; }
     // Both waiting texts: callers pass capacity minus tourists.
-    void SetPairText(int32_t value);
+    void SetPairText(int32_t value) override;
     void SetIncomeText();
     // 1 gold, 2 silver, 3 bronze, 0 none, from the level time and the medal times, each truncated to whole
     // seconds; equality still earns the medal.
@@ -106,10 +106,11 @@ public:
     void SetIncomeHidden(bool hidden) { m_bIncomeHidden = hidden; }
 
     // --- state for the level and the tests
-    int32_t GetTourists() const { return m_tourists; }
-    int32_t GetCapacity() const { return m_capacity; }
+    int32_t GetTourists() const override { return m_tourists; }
+    int32_t GetCapacity() const override { return m_capacity; }
     int32_t GetQueuedArrivals() const { return m_queuedArrivals; }
     bool IsShortageShown() const { return m_bShortageShown; }
+    void ClearQueuedArrivals() override { m_queuedArrivals = 0; }
     ePopupState GetPopupState() const { return m_popupState; }
     const std::vector<cWorkCar*>& GetCars() const { return m_cars; }
     // A car going away takes itself off the panel's list.

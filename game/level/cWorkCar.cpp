@@ -1,8 +1,5 @@
 #include "game/level/cWorkCar.h"
 
-#include "engine/core/cLogger.h"
-#include "engine/scene/cCompiledScene.h"
-#include "engine/scene/cSceneTreeResource.h"
 #include "game/buildings/cBuilding.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cResourcePanel.h"
@@ -18,7 +15,7 @@ float g_workCarSpeed = cPathWalker::kDefaultSpeed;
 
 cWorkCar::cWorkCar(cGameObject* parent, cResourcePanel& panel) : cPathWalker(kName, parent), m_panel(panel)
 {
-    LoadModel();
+    LoadModel(kModel);
     SetSpeed(g_workCarSpeed);
     Park();
 }
@@ -36,17 +33,6 @@ void cWorkCar::SetWorkCarSpeed(float speed)
 float cWorkCar::GetWorkCarSpeed()
 {
     return g_workCarSpeed;
-}
-
-void cWorkCar::LoadModel()
-{
-    const cSceneTreeHandle scene(kModel);
-    if (!scene || !scene->GetScene())
-    {
-        LOG_ERROR("The work car's scene \"%s\" is missing: the car drives unseen", kModel);
-        return;
-    }
-    LoadFromNode(scene->GetScene()->GetRoot());
 }
 
 void cWorkCar::SendTo(cBuilding* building, float delay)

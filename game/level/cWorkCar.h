@@ -46,7 +46,6 @@ public:
     bool GetCellRect(cCellRect& rect) const;
 
 private:
-    void LoadModel();
     // Off the field, standing on no cell; new cars start here too, so a car that waits out its first start delay
     // is never taken for one on the field.
     void Park();

@@ -64,11 +64,44 @@ TEST_F(ContentBuildingsTest, EachBuildingAndPlotIsMadeWithThePartsAPlacedBuildin
         for (const char* path : {"parent", "parent/glow", "parent/sales/buy", "not_owned", "pb/sfx/income/money"})
             EXPECT_NE(building->FindByPath(path), nullptr) << type << " " << path;
     }
-    for (const char* plot : {"ground_3_3", "ground_4_4", "ground_6_6"})
+    for (const char* plot : {"ground_3_3", "ground_4_4", "ground_5_5", "ground_6_6", "ground_9_5", "ground_9_6"})
     {
         const std::unique_ptr<cBuilding> building(library->CreateBuilding(plot, level));
         ASSERT_NE(dynamic_cast<cGroundPlot*>(building.get()), nullptr) << plot;
         EXPECT_NE(building->FindByPath("parent/sales/buy"), nullptr) << plot;
+    }
+}
+
+TEST_F(ContentBuildingsTest, EveryPlotSizeIsOfferedWithItsPriceAndFadesOutInASecondWhenBought)
+{
+    cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
+    const struct
+    {
+        const char* name;
+        int32_t width;
+        int32_t height;
+    } plots[] = {{"ground_3_3", 3, 3}, {"ground_4_4", 4, 4}, {"ground_5_5", 5, 5},
+                 {"ground_6_6", 6, 6}, {"ground_9_5", 9, 5}, {"ground_9_6", 9, 6}};
+    for (const auto& [name, width, height] : plots)
+    {
+        CaptureStderr();
+        cBuilding* plot = cBuildingLibrary::GetInstance()->CreateBuilding(name, level);
+        const std::string log = GetCapturedStderr();
+        ASSERT_NE(plot, nullptr) << name;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << name << "\n" << log;
+        EXPECT_TRUE(plot->IsOnSale()) << name;
+        EXPECT_EQ(plot->GetCellRect().Width(), width) << name;
+        EXPECT_EQ(plot->GetCellRect().Height(), height) << name;
+        EXPECT_EQ(plot->GetSalePrice(), plot->GetMinCost()) << name;
+        EXPECT_TRUE(plot->FindChild("cost")->IsVisible()) << name;
+        plot->PlayMotion("buy");
+        EXPECT_TRUE(plot->IsMotionPlayingByName("buy")) << name;
+        kit.StepFrames(30);
+        EXPECT_TRUE(plot->IsMotionPlayingByName("buy")) << name;
+        EXPECT_LT(plot->FindChild("parent")->GetWorldAlpha(), 0.75f) << name << " fades";
+        kit.StepFrames(40);
+        EXPECT_FALSE(plot->IsMotionPlayingByName("buy")) << name;
+        delete plot;
     }
 }
 

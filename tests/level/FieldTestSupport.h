@@ -14,6 +14,7 @@
 #include "tools/texturetool/TextureTool.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ inline cBuilding* MakeAskRecordingBuilding(const std::string& type, cGameObject*
 class cFieldFixture
 {
 public:
-    cFieldFixture(int width, int height)
+    // `content` writes further content (or replaces the fixture's) before the kit starts.
+    cFieldFixture(int width, int height, const std::function<void(cGameLogicKit&)>& content = {})
     {
         kit.WriteData("building_config.xml", kConfig);
         for (const char* name : {"hut", "dock", "pier", "shed", "hq", "rock"})
@@ -98,6 +100,8 @@ public:
         EncodePng(MakeFieldOverlay(), overlay);
         kit.WriteData("textures/field_overlay.png", std::string(overlay.begin(), overlay.end()));
         kit.WriteScene("building_bars", "<building_bars><object name=\"bar\"/></building_bars>");
+        if (content)
+            content(kit);
         kit.Start();
         SetGamePanelService(&panel);
         cBuildingLibrary* library = cBuildingLibrary::GetInstance();

@@ -7,6 +7,7 @@
 #include "engine/scene/neighbours/cLevelService.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/buildings/cBuildingHost.h"
+#include "game/buildings/cTouristWait.h"
 #include "game/progress/goals/cGoalsLevel.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
@@ -245,6 +246,9 @@ protected:
                                                "name=\"buy\"/></object></object><object name=\"cost\"/>"
                                                "<object name=\"pb\"/>"));
         kit.WriteScene("building_bars", "<building_bars><object name=\"bar\"/></building_bars>");
+        // The tourist wait is a building: it makes the sale pop-up every building has.
+        kit.WriteScene("buy_popup", Scene("buy_popup", "<object name=\"hotel_button_popup\"><object "
+                                                       "name=\"cost\"/></object>"));
         kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
         kit.WriteData("sounds/place_building.wav", Wav());
         kit.WriteData("sounds/track02game.wav", Wav());

@@ -32,6 +32,7 @@ TEST_F(LevelTest, ConstructionBuildsEveryPartAndCallsOnLoading)
     EXPECT_EQ(level->GetGrid().GetWidth(), kWidth);
     EXPECT_EQ(level->GetGrid().GetHeight(), kHeight);
     EXPECT_EQ(level->GetTouristWait()->GetName(), "wait");
+    EXPECT_STREQ(level->GetTouristWait()->GetKindName(), "tourist_wait");
     EXPECT_EQ(level->GetTouristWait()->GetNode().GetLocalMatrix().m[3][0], -1000.0f);
     ASSERT_NE(level->GetHelicopter(), nullptr);
     EXPECT_FALSE(level->GetHelicopter()->IsVisible());

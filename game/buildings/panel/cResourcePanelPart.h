@@ -35,6 +35,13 @@ public:
     // Releases every car serving the building and frees its workers (always true). The building calls it when a
     // process starts or ends and when it is destroyed, so no car keeps a building that has gone.
     virtual bool OnCarDone(cBuilding* building) = 0;
+    // The tourist wait's side (empty here until the real panel overrides them): the tourists in the resort and the
+    // tourists it draws; the balance (capacity minus tourists) shown as the waiting tourists; the arrival
+    // animations still to play forgotten.
+    virtual int32_t GetTourists() const { return 0; }
+    virtual int32_t GetCapacity() const { return 0; }
+    virtual void SetPairText(int32_t /*balance*/) {}
+    virtual void ClearQueuedArrivals() {}
 
     // Added for the buildings after the resources panel was built: empty here until it overrides them.
     // Money or supplies changed (the open page refreshes once).
