@@ -354,7 +354,9 @@ TEST_F(BuildingKindsTest, UpgradeCostsMaterialsCostAndSellPricePerLevel)
         EXPECT_EQ(state.m_nMaterials, 20 - c.materials);
         EXPECT_EQ(hotel->IsUpgrading(), c.level < 3) << "past level 3 the upgrade is refused";
         if (c.level < 3)
+        {
             EXPECT_EQ(hotel->GetWorkersNeeded(), c.workers);
+        }
         delete hotel;
     }
 }
@@ -405,7 +407,9 @@ TEST_F(BuildingKindsTest, TheUpgradeButtonShowsBelowTheResearchLevelAndNeedsBoth
         hotel->RefreshContextMenu();
         EXPECT_EQ(upgrade->IsVisible(), c.visible);
         if (c.visible)
+        {
             EXPECT_EQ(upgrade->IsEnabled(), c.enabled);
+        }
         DeselectBuilding();
     }
 }

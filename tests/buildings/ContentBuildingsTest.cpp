@@ -138,7 +138,9 @@ TEST_F(ContentBuildingsTest, EveryModelPartOfABuildingIsOpaque)
                                                                                   const std::string& type) {
         // The glows and markers are panel quads, meant to be see-through; the building models' parts are not.
         if (object.GetModelName().find('.') != std::string::npos)
+        {
             EXPECT_EQ(object.GetNode().GetLocalColor().a, 1.0f) << type << " " << object.GetName();
+        }
         for (const cGameObject* child : object.GetChildren())
             check(*child, type);
     };

@@ -107,8 +107,10 @@ TEST_F(ContentKindsTest, TheLiftDrawsPeopleAndThePanelHasTheInfoPages)
     for (const auto& page : pages)
         for (const char* child : page.children)
             if (child)
+            {
                 EXPECT_NE(object->FindByPath(std::string("page_6/") + page.page + "/" + child), nullptr)
                     << page.page << " " << child;
+            }
 }
 
 TEST_F(ContentKindsTest, EveryKindsSoundIsInTheContent)

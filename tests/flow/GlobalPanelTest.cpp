@@ -320,7 +320,9 @@ TEST_F(GlobalPanelTest, AClosedLocationPointsTheArrowAtTheUpgradeItStillNeeds)
         panel->OnClickDisabledLevel(map->GetShadow()->FindChild(each.marker));
         EXPECT_EQ(arrow->IsVisible(), each.points);
         if (each.points)
+        {
             EXPECT_FLOAT_EQ(arrow->GetNode().GetWorldPosition().x, Button(1)->GetNode().GetWorldPosition().x);
+        }
     }
 }
 
