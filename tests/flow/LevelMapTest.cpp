@@ -291,6 +291,20 @@ TEST_F(LevelMapTest, AClickZoomsPlaysTheStartSoundAndHandsTheLocationOverOnceThe
     EXPECT_TRUE(map->GetZoomName().empty());
 }
 
+TEST_F(LevelMapTest, AClickWhileTheMapAppearsIsIgnoredAndALaterOneStillStartsTheLocation)
+{
+    Build(3);
+    map->Show();
+    ASSERT_EQ(map->GetState(), cGameForm::STATE_APPEAR);
+    map->OnLocationClick(Location(1));
+    EXPECT_TRUE(map->GetSelectedLocation().empty());
+    EXPECT_TRUE(map->IsEnabled());
+    StepUntilState(cGameForm::STATE_WORKING);
+    map->OnLocationClick(Location(1));
+    StepUntilState(cGameForm::STATE_CLOSED);
+    EXPECT_EQ(started, (std::vector<std::string>{"location1"}));
+}
+
 class cRecordingStarter : public cLevelStarter
 {
 public:

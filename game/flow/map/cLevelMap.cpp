@@ -335,6 +335,10 @@ void cLevelMap::SetLevelStarter(cLevelStarter* starter)
 
 void cLevelMap::OnLocationClick(cGameObject* location)
 {
+    // The end of the appear shows the global panel, and the zoom waits for that panel to go: a location chosen
+    // while the map still appears would wait for ever with the map disabled.
+    if (GetState() == STATE_APPEAR)
+        return;
     if (GetSceneManager()->GetQuests().OnLevelStart(location->GetName()))
         return;
     m_selected = location->GetName();
