@@ -77,6 +77,9 @@ function(fm_test_suite name)
                                              FM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # GoogleTest's headers are most of a test file's compile time; each program parses them once.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # CTest starts every test program through this launcher (add_test and gtest_discover_tests both honour it).
+  set_target_properties(${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/rerun-on-lsan-crash.sh")
   if(A_EACH_CASE)
     # gtest_discover_tests spreads a list-valued property over separate arguments: the first label only.
     set(label unit)
