@@ -22,6 +22,7 @@
 
 class cBuilding;
 class cResourcePanel;
+class cTaskScript;
 class cScenarioAction;
 class cScriptInterface;
 class cScriptStack;
@@ -289,6 +290,14 @@ private:
 
     // --- script functions (cLevelScript.cpp)
     void RegisterScriptFunctions(bool on);
+    static const auto& ScriptFunctions();
+
+public:
+    // Every script state made from now on gets the level's functions as globals, answering nothing until a level
+    // registers its handlers: a quest started from the main menu may call them before any level exists.
+    static void DeclareScriptFunctions(cTaskScript& tasks);
+
+private:
     void OnBuildCustom(cScriptStack* stack);
     void OnCustomCommand(cScriptStack* stack);
     void OnBuildingCount(cScriptStack* stack);

@@ -36,7 +36,7 @@ bool BoolArg(const cScriptStack& stack, int index)
 
 } // namespace
 
-void cLevel::RegisterScriptFunctions(bool on)
+const auto& cLevel::ScriptFunctions()
 {
     using tHandler = void (cLevel::*)(cScriptStack*);
     struct sFunction
@@ -66,6 +66,17 @@ void cLevel::RegisterScriptFunctions(bool on)
         {"allow_drow", &cLevel::OnAllowDrown},
         {"play_time", &cLevel::OnPlayTime},
     };
+    return kFunctions;
+}
+
+void cLevel::DeclareScriptFunctions(cTaskScript& tasks)
+{
+    for (const auto& function : ScriptFunctions())
+        tasks.DeclareFunction(function.name);
+}
+
+void cLevel::RegisterScriptFunctions(bool on)
+{
     if (!on && g_pScriptOwner != this)
         return;
     g_pScriptOwner = on ? this : nullptr;
@@ -73,7 +84,7 @@ void cLevel::RegisterScriptFunctions(bool on)
     if (!on && !cTaskScript::IsCreated())
         return;
     cTaskScript* tasks = cTaskScript::GetInstance();
-    for (const sFunction& function : kFunctions)
+    for (const auto& function : ScriptFunctions())
         tasks->RegisterFunction(function.name, on ? MakeFunctor(this, function.handler) : cFunctorRef());
 }
 

@@ -42,6 +42,7 @@ int32_t WorkingHotelPlaces()
 cTaskScript::cTaskScript()
 {
     RegisterTaskFunctions(true);
+    cLevel::DeclareScriptFunctions(*this);
 }
 
 cTaskScript::~cTaskScript()
@@ -79,9 +80,14 @@ void cTaskScript::RegisterTaskFunctions(bool on)
 
 // --- the level's functions
 
-void cTaskScript::RegisterFunction(const std::string& name, const cFunctorRef& handler)
+void cTaskScript::DeclareFunction(const std::string& name)
 {
     cScriptServer::GetInstance()->RegisterFunction(name, MakeFunctor(this, &cTaskScript::Dispatch));
+}
+
+void cTaskScript::RegisterFunction(const std::string& name, const cFunctorRef& handler)
+{
+    DeclareFunction(name);
     if (handler)
         m_handlers[name] = handler;
     else

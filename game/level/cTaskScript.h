@@ -31,6 +31,8 @@ public:
     // Makes the named location's level (the game installs it: the level's wiring lives above this folder).
     using tLevelLoader = std::function<void(const std::string& location)>;
 
+    // The global reaches Dispatch in every script state made from now on, with or without a handler.
+    void DeclareFunction(const std::string& name);
     // The handler becomes the current one of the name (an empty one removes it); the server forwards the name
     // here from now on.
     void RegisterFunction(const std::string& name, const cFunctorRef& handler);

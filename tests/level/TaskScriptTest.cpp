@@ -274,4 +274,11 @@ TEST_F(TaskScriptTest, ALevelFunctionReachesNothingWhileNoLevelIsCurrent)
     EXPECT_FALSE(cTaskScript::GetInstance()->HasHandler("level_probe"));
 }
 
+TEST_F(TaskScriptTest, TheLevelsFunctionsAreGlobalsOfAStateMadeBeforeAnyLevelAndAnswerNothing)
+{
+    // "script" was made in SetUp, after the task script and before any level: a quest started from the main menu.
+    Run("local count = building_count('hotel_button_0') record(tostring(count)) level_complete() record('called')");
+    EXPECT_EQ(ScriptRecords(), (std::vector<std::string>{"nil", "called"}));
+}
+
 } // namespace
