@@ -140,6 +140,8 @@ void cStartScreen::BuildGlobalPanel()
     m_pGlobalPanel->SetChildEventHandler("menu", "on_click", MakeFunctor(m_pGame, &cGame::OnMainMenu));
     m_pGlobalPanel->SetChildEventHandler("line/bonus/research", "on_click", MakeFunctor(m_pGame, &cGame::OnResearch));
     m_pGlobalPanel->SetEventHandler("on_increase_income", MakeFunctor(m_pGame, &cGame::OnIncreaseIncome));
+    // A mini-game's menu button leaves for the main menu as the global panel's does.
+    cDialogManager::GetInstance()->SetMainMenuHandler(MakeFunctor(m_pGame, &cGame::OnMainMenu));
 }
 
 // On the loading thread, like the panels. The global panel's "line/bonus/research" opens it (the game's

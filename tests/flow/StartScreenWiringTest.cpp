@@ -1,6 +1,7 @@
 #include "game/buildings/cBuildingConfig.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cStartScreen.h"
+#include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/map/cLevelMap.h"
 #include "game/flow/panels/cGlobalPanel.h"
@@ -83,6 +84,17 @@ TEST_F(StartScreenWiringTest, EachScreensEventReachesItsHandler)
     }
     ASSERT_NE(city->GetEffect(), nullptr) << "the city's upgrade effect stands in the map's build area";
     EXPECT_EQ(city->GetEffect()->GetParent(), map->FindByPath(std::string(cLevelMap::kContainer) + "/build_parent"));
+}
+
+TEST_F(StartScreenWiringTest, AMiniGamesMenuButtonLeavesTheMapForTheMainMenu)
+{
+    auto* menu = dynamic_cast<cGameForm*>(GetSceneManager()->GetRoot().FindChild("Main Menu"));
+    ASSERT_NE(menu, nullptr);
+    map->Show();
+    ASSERT_TRUE(StepUntilState(kit, *map, cGameForm::STATE_WORKING));
+    cDialogManager::GetInstance()->OnMainMenu();
+    EXPECT_EQ(map->GetState(), cGameForm::STATE_DISAPPEAR);
+    EXPECT_EQ(menu->GetState(), cGameForm::STATE_APPEAR);
 }
 
 TEST_F(StartScreenWiringTest, TheResearchButtonOpensTheLabUnderTheFadeAndBackShowsTheMap)
