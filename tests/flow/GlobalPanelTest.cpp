@@ -3,7 +3,7 @@
 #include "game/flow/map/cLevelMap.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/progress/cGameState.h"
-#include "tests/app/profiles/ProfileTestSupport.h"
+#include "tests/flow/MapTestSupport.h"
 #include "tests/forms/FormTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
@@ -69,12 +69,7 @@ protected:
         kit.WriteData("upgrade_buttons.xml", kUpgradeButtons);
         kit.WriteData("building_config.xml", kBuildingConfig);
         kit.Start();
-        settings.values = {{"engine_directory", profiles.Str()}};
-        Profiles()->SetSettingsStore(&settings);
-        Profiles()->Init(CreateGameState, nullptr, cGameState::kGameDataVersion, 0);
-        ASSERT_TRUE(Profiles()->CreateProfile(u"Ann"));
-        ASSERT_TRUE(Profiles()->SelectProfile(u"Ann"));
-        state = cGameState::GetCurrent();
+        state = StartTestPlayer(settings, profiles);
         ASSERT_NE(state, nullptr);
         panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
         panel->SetEventHandler("on_increase_income", TestHandler([this](uintptr_t) { ++increases; }));

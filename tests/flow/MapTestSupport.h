@@ -11,6 +11,18 @@
 
 #include <string>
 
+// The player "Ann", made and chosen in a scratch profiles folder: the current game state, or null.
+inline cGameState* StartTestPlayer(cMapSettingsStore& settings, const TempDir& profiles)
+{
+    cProfileManager* manager = cProfileManager::GetInstance();
+    settings.values = {{"engine_directory", profiles.Str()}};
+    manager->SetSettingsStore(&settings);
+    manager->Init(CreateGameState, nullptr, cGameState::kGameDataVersion, 0);
+    if (!manager->CreateProfile(u"Ann") || !manager->SelectProfile(u"Ann"))
+        return nullptr;
+    return cGameState::GetCurrent();
+}
+
 // A level map's world for tests: a content folder with the scenes and location files a test writes, the services,
 // a current player, and recording sound and quests installed in the scene.
 class MapTestBase : public ::testing::Test
@@ -49,12 +61,7 @@ protected:
             kit.WriteScene("level_sfx", "<level_sfx/>");
             kit.Start();
         }
-        settings.values = {{"engine_directory", profiles.Str()}};
-        Profiles()->SetSettingsStore(&settings);
-        Profiles()->Init(CreateGameState, nullptr, cGameState::kGameDataVersion, 0);
-        ASSERT_TRUE(Profiles()->CreateProfile(u"Ann"));
-        ASSERT_TRUE(Profiles()->SelectProfile(u"Ann"));
-        state = cGameState::GetCurrent();
+        state = StartTestPlayer(settings, profiles);
         ASSERT_NE(state, nullptr);
         GetSceneManager()->SetSound(&sound);
         GetSceneManager()->SetQuests(&quests);
