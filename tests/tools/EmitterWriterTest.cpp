@@ -1,11 +1,12 @@
-#include "engine/core/io/cMemoryStream.h"
 #include "engine/core/xml/cXmlDocument.h"
 #include "engine/particles/cEmitterDesc.h"
 #include "engine/particles/cEmitterEffect.h"
 #include "engine/particles/cParticleAffector.h"
+#include "tests/tools/CommittedContent.h"
 #include "tests/tools/ToolRun.h"
+#include "tools/common/DescriptionTool.h"
 #include "tools/emitter_writer/EmitterDescriptionXml.h"
-#include "tools/texturetool/TextureTool.h"
+#include "tools/emitter_writer/EmitterFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,6 @@ bool Describe(const std::string& xml, cEmitterEffect& effect, std::string* error
     EXPECT_TRUE(document.ParseText(xml)) << xml;
     const cXmlNode* root = document.root.name == "effect" ? &document.root : document.root.FindChild("effect");
     return root && ReadEmitterDescription(*root, effect, error);
-}
-
-std::vector<uint8_t> Written(const cEmitterEffect& effect)
-{
-    cMemoryStream stream;
-    EXPECT_TRUE(WriteEmitterEffect(stream, effect));
-    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetSize());
 }
 } // namespace
 
@@ -88,16 +82,15 @@ TEST(EmitterWriter, DescriptionsTheEngineCouldNotPlayAreRefusedWithAReason)
 
 TEST(EmitterWriter, CommittedEmittersAreWhatTheToolMakesNow)
 {
-    for (const char* name : {"snow", "sparkle"})
+    const std::vector<sDescribedFile> emitters = DescribedFiles(kEmitterDescriptions);
+    EXPECT_FALSE(emitters.empty());
+    for (const sDescribedFile& emitter : emitters)
     {
-        std::vector<uint8_t> xml, committed;
-        ASSERT_TRUE(ReadWholeFile(std::string(FM_SOURCE_DIR) + "/content/emitters/" + name + ".xml", xml));
-        ASSERT_TRUE(
-            ReadWholeFile(std::string(FM_SOURCE_DIR) + "/content/data/emitters/" + name + ".emitter", committed));
-        cEmitterEffect effect;
-        std::string error;
-        ASSERT_TRUE(Describe(std::string(xml.begin(), xml.end()), effect, &error)) << name << ": " << error;
-        EXPECT_EQ(Written(effect), committed) << name << ": regenerate with scripts/make-emitters.sh";
+        std::string made, error;
+        ASSERT_TRUE(WriteDescribedFile(std::string(FM_SOURCE_DIR) + "/" + emitter.description, "effect",
+                                       WriteEmitterFile, made, error))
+            << error;
+        EXPECT_TRUE(IsCommittedAs(emitter.output, made)) << "regenerate with scripts/make-emitters.sh";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStreams.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/tools/CommittedContent.h"
 #include "tests/tools/ToolRun.h"
 #include "tools/fontbaker/FontBaker.h"
 
@@ -291,6 +292,22 @@ TEST(FontBaker, TheCommandRefusesADamagedFontWithExitCodeOne)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.message, "fontbaker: " + path + ": table \"glyf\" runs past the end of the file\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "damaged.resource"));
+}
+
+// The main font's pages and list are what the command in tools/README.md bakes now (it depends on the installed
+// DejaVu Sans and FreeType: the versions scripts/install-deps.sh installs).
+TEST(FontBaker, TheCommittedMainFontIsWhatTheToolMakesNow)
+{
+    const std::string command = std::string("build/test/tools/fontbaker/fontbaker ") + kMainFontArguments + "\n";
+    EXPECT_NE(ReadmeCommands().find(command), std::string::npos) << "tools/README.md lists no command " << command;
+    const sFontCommand font = MainFontCommand();
+    cBakedFont baked;
+    std::vector<cBakedFontFile> files;
+    std::string error;
+    ASSERT_TRUE(BakeFont(font.options, baked, error)) << error;
+    ASSERT_TRUE(BakedFontFiles(font.options, baked, files, error)) << error;
+    for (const cBakedFontFile& file : files)
+        EXPECT_TRUE(IsCommittedAs(font.folder + "/" + file.name, file.bytes)) << "regenerate with that command";
 }
 
 } // namespace

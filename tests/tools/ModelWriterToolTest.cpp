@@ -1,4 +1,7 @@
+#include "tests/tools/CommittedContent.h"
 #include "tests/tools/ToolRun.h"
+#include "tools/common/DescriptionTool.h"
+#include "tools/model_writer/ModelFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,35 @@ TEST(ModelWriterTool, TheUndamagedModelIsWritten)
 {
     TempDir scratch;
     ExpectWritten(kTool, Model(), scratch);
+}
+
+// What model_writer makes of the description now.
+std::string Made(const std::string& description)
+{
+    std::string bytes, error;
+    EXPECT_TRUE(WriteDescribedFile(std::string(FM_SOURCE_DIR) + "/" + description, "model", WriteModelFile, bytes,
+                                   error))
+        << error;
+    return bytes;
+}
+
+TEST(ModelWriterTool, CommittedModelsAreWhatTheToolMakesNow)
+{
+    const std::vector<sDescribedFile> models = DescribedFiles(kModelDescriptions);
+    EXPECT_FALSE(models.empty());
+    for (const sDescribedFile& model : models)
+        EXPECT_TRUE(IsCommittedAs(model.output, Made(model.description))) << "regenerate with scripts/make-models.sh";
+}
+
+// The fuzz target's model seeds, written from their descriptions by the commands in tools/README.md.
+TEST(ModelWriterTool, CommittedFuzzSeedsAreWhatTheToolMakesNow)
+{
+    for (const char* seed : {"quad", "full"})
+    {
+        EXPECT_TRUE(IsCommittedAs(std::string("fuzz/corpus/fuzz_gscene/") + seed + ".gscene",
+                                  Made(std::string("fuzz/seeds/gscene/") + seed + ".xml")))
+            << seed << ": regenerate with the command in tools/README.md";
+    }
 }
 
 TEST(ModelWriterTool, DamagedDescriptionsAreRefusedWithTheirLineAndReason)

@@ -1,14 +1,13 @@
-#include "engine/core/io/cMemoryStream.h"
 #include "engine/core/xml/cXmlDocument.h"
 #include "engine/particles/cParticleEffectDesc.h"
+#include "tests/tools/CommittedContent.h"
 #include "tests/tools/ToolRun.h"
+#include "tools/common/DescriptionTool.h"
 #include "tools/psys_writer/PsysDescriptionXml.h"
+#include "tools/psys_writer/PsysFileWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -18,14 +17,6 @@ bool Describe(const std::string& xml, cParticleEffectDesc& desc, std::string& er
     cXmlDocument document;
     EXPECT_TRUE(document.ParseText(xml)) << xml;
     return ReadPsysDescription(document.root, desc, &error);
-}
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 TEST(PsysWriter, ADescriptionFillsEveryFieldItNames)
@@ -92,18 +83,16 @@ TEST(PsysWriter, MistakesInADescriptionAreRefusedByName)
 // The committed effects are what the tool makes from their descriptions now.
 TEST(PsysWriter, TheContentEffectIsWhatItsDescriptionGives)
 {
-    const std::string root = FM_SOURCE_DIR;
-    cXmlDocument document;
-    ASSERT_TRUE(document.ParseText(FileBytes(root + "/content/psys/sparks.xml")));
-    cParticleEffectDesc d;
-    std::string error;
-    ASSERT_TRUE(ReadPsysDescription(document.root, d, &error)) << error;
-    cMemoryStream written;
-    WriteParticleEffectDesc(written, d);
-    const std::string committed = FileBytes(root + "/content/data/particles/sparks.psys");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.GetData()), written.GetSize()), committed)
-        << "run scripts/make-psys.sh";
-    EXPECT_EQ(d.sequences.size(), 2u);
+    const std::vector<sDescribedFile> effects = DescribedFiles(kPsysDescriptions);
+    EXPECT_FALSE(effects.empty());
+    for (const sDescribedFile& effect : effects)
+    {
+        std::string made, error;
+        ASSERT_TRUE(WriteDescribedFile(std::string(FM_SOURCE_DIR) + "/" + effect.description, "psys", WritePsysFile,
+                                       made, error))
+            << error;
+        EXPECT_TRUE(IsCommittedAs(effect.output, made)) << "run scripts/make-psys.sh";
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tests/tools/CommittedContent.h"
 #include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -47,5 +48,16 @@ TEST(SoundWriterTool, BadLinesAreRefusedWithTheirLine)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.message, "fm_soundwriter: " + description + ":3: not a sound description: bad wav 1 nan click 440\n");
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "good_click.wav"));
+}
+
+TEST(SoundWriterTool, CommittedSoundsAreWhatTheToolMakesNow)
+{
+    for (const sSoundRecipe& recipe : ContentSoundRecipes())
+    {
+        std::string made, error;
+        ASSERT_TRUE(MakeSoundFile(recipe, made, error)) << error;
+        EXPECT_TRUE(IsCommittedAs(SoundFilePath(recipe), made))
+            << "regenerate " << SoundFilePath(recipe) << " with the command in tools/README.md";
+    }
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/graphics/textures/image/ImageFile.h"
 #include "engine/graphics/textures/image/PixelConversion.h"
 #include "platform/gpu/GpuTypes.h"
+#include "tests/tools/CommittedContent.h"
 #include "tests/tools/ToolRun.h"
 #include "tools/texturetool/TextureTool.h"
 
@@ -20,19 +21,7 @@ uint32_t At(const cDecodedImage& image, uint32_t x, uint32_t y)
     return v;
 }
 
-const std::string kAtlasPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas.png";
-const std::string kAtlasDds = std::string(FM_SOURCE_DIR) + "/content/data/textures/engine_atlas_dxt5.dds";
-const std::string kParticlePng = std::string(FM_SOURCE_DIR) + "/content/data/textures/particle_soft.png";
-const std::string kCheckBoxPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/check_box_atlas.png";
-const std::string kButtonPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/button_atlas.png";
 const std::string kCursorPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/cursor_arrow.png";
-const std::string kBackdropPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/menu_backdrop.png";
-const std::string kPanelIconsPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/panel_icons.png";
-const std::string kMiniGamesPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/minigame_atlas.png";
-const std::string kAwardCupPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/award_cup.png";
-const std::string kOverlayPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/field_overlay.png";
-const std::string kLevelButtonsPng = std::string(FM_SOURCE_DIR) + "/content/data/textures/level_buttons.png";
-const std::string kLogoPng = std::string(FM_SOURCE_DIR) + "/content/splash/studio_logo.png";
 } // namespace
 
 TEST(TextureTool, LevelButtonCellsAreDiscsOfTheirLookOnAClearGround)
@@ -152,32 +141,32 @@ TEST(TextureTool, TheButtonAtlasHasADistinctLookPerState)
     EXPECT_LT(look(1, 1).second >> 24, 255u) << "disabled is see-through";
 }
 
+// Each committed picture is what its command in tools/README.md draws now, and the atlas's DXT5 form is what the
+// "dds" command makes of the committed atlas.
 TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
 {
-    for (const auto& [path, image] : {std::pair{kParticlePng, MakeParticleDisc()}, std::pair{kCursorPng, MakeCursorArrow()},
-                                      std::pair{kLogoPng, MakeStudioLogo()},
-                                      std::pair{kCheckBoxPng, MakeCheckBoxAtlas()},
-                                      std::pair{kButtonPng, MakeButtonAtlas()},
-                                      std::pair{kBackdropPng, MakeMenuBackdrop()},
-                                      std::pair{kPanelIconsPng, MakePanelIcons()},
-                                      std::pair{kMiniGamesPng, MakeMiniGamePictures()},
-                                      std::pair{kOverlayPng, MakeFieldOverlay()},
-                                      std::pair{kAwardCupPng, MakeAwardCup()},
-                                      std::pair{kLevelButtonsPng, MakeLevelButtons()}})
+    const std::string readme = ReadmeCommands();
+    for (const sCommittedTexture& texture : kCommittedTextures)
     {
-        std::vector<uint8_t> committed, made;
-        ASSERT_TRUE(ReadWholeFile(path, committed)) << path;
+        const std::string command = std::string("texturetool ") + texture.command + " " + texture.path + "\n";
+        EXPECT_NE(readme.find("build/test/tools/texturetool/" + command), std::string::npos)
+            << "tools/README.md lists no command " << command;
+        cDecodedImage image;
+        std::vector<uint8_t> made;
+        ASSERT_TRUE(MakeNamedTexture(texture.command, image)) << texture.command;
         ASSERT_TRUE(EncodePng(image, made));
-        EXPECT_EQ(made, committed) << "regenerate " << path << " with the command in tools/README.md";
+        EXPECT_TRUE(IsCommittedAs(texture.path, std::string(made.begin(), made.end())))
+            << "regenerate " << texture.path << " with the command in tools/README.md";
     }
-    std::vector<uint8_t> committedPng, committedDds, png, dds;
-    ASSERT_TRUE(ReadWholeFile(kAtlasPng, committedPng));
-    ASSERT_TRUE(ReadWholeFile(kAtlasDds, committedDds));
-    ASSERT_TRUE(EncodePng(MakeAtlas(), png));
-    EXPECT_EQ(png, committedPng) << "regenerate with the command in tools/README.md";
+    EXPECT_NE(readme.find("texturetool dds content/data/textures/engine_atlas.png " + std::string(kAtlasDds) + " dxt5\n"),
+              std::string::npos)
+        << "tools/README.md lists no command for " << kAtlasDds;
+    const std::string atlas = CommittedBytes("content/data/textures/engine_atlas.png");
+    std::vector<uint8_t> dds;
     std::string error;
-    ASSERT_TRUE(ConvertToDds(png, D3DFMT_DXT5, dds, &error)) << error;
-    EXPECT_EQ(dds, committedDds) << "regenerate with the command in tools/README.md";
+    ASSERT_TRUE(ConvertToDds(std::vector<uint8_t>(atlas.begin(), atlas.end()), D3DFMT_DXT5, dds, &error)) << error;
+    EXPECT_TRUE(IsCommittedAs(kAtlasDds, std::string(dds.begin(), dds.end())))
+        << "regenerate " << kAtlasDds << " with the command in tools/README.md";
 }
 
 TEST(TextureTool, TheStudioLogoIsARoundBadge)

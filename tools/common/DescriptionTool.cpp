@@ -14,20 +14,23 @@ int Fail(const char* tool, const std::string& message, int code = 1)
 }
 } // namespace
 
+bool WriteDescribedFile(const std::string& path, const char* rootName, const tDescriptionWriter& write,
+                        std::string& bytes, std::string& error)
+{
+    cDescriptionFile file;
+    if (!file.Load(path, error))
+        return false;
+    const cXmlNode* root = file.Root(rootName, error);
+    return root && write(*root, file, bytes, error);
+}
+
 int RunDescriptionTool(int argc, char** argv, const char* tool, const char* rootName, const char* outputName,
                        const tDescriptionWriter& write)
 {
     if (argc != 3)
         return Fail(tool, std::string("usage: ") + tool + " DESCRIPTION.xml " + outputName, 2);
-    cDescriptionFile file;
-    std::string error;
-    if (!file.Load(argv[1], error))
-        return Fail(tool, error);
-    const cXmlNode* root = file.Root(rootName, error);
-    if (!root)
-        return Fail(tool, error);
-    std::string bytes;
-    if (!write(*root, file, bytes, error))
+    std::string bytes, error;
+    if (!WriteDescribedFile(argv[1], rootName, write, bytes, error))
         return Fail(tool, error);
     if (!ReplaceFileWith(argv[2], bytes))
         return Fail(tool, std::string(argv[2]) + ": cannot be written");

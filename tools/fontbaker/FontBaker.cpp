@@ -4,6 +4,7 @@
 // format stores them, glyphs no wider than a page.
 #include "tools/fontbaker/FontBaker.h"
 
+#include "tools/common/ToolFiles.h"
 #include "tools/fontbaker/FontFileCheck.h"
 
 #define STBTT_STATIC
@@ -410,26 +411,42 @@ bool BakeFont(const cFontBakeOptions& options, cBakedFont& baked, std::string& e
     return true;
 }
 
-bool WriteBakedFont(const cFontBakeOptions& options, const cBakedFont& baked, const std::string& folder,
+bool BakedFontFiles(const cFontBakeOptions& options, const cBakedFont& baked, std::vector<cBakedFontFile>& files,
                     std::string& error)
 {
+    files.clear();
     const int size = static_cast<int>(options.pageSize);
     for (size_t page = 0; page < baked.pages.size(); ++page)
     {
-        const std::string path = folder + "/" + PageName(options.name, page) + ".png";
-        if (!stbi_write_png(path.c_str(), size, size, 4, baked.pages[page].data(), size * 4))
+        cBakedFontFile png{PageName(options.name, page) + ".png", {}};
+        const auto append = [](void* context, void* data, int length) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(length));
+        };
+        if (!stbi_write_png_to_func(append, &png.bytes, size, size, 4, baked.pages[page].data(), size * 4))
+        {
+            error = "cannot encode " + png.name;
+            return false;
+        }
+        files.push_back(std::move(png));
+    }
+    files.push_back({options.name + ".resource", baked.resourceList});
+    return true;
+}
+
+bool WriteBakedFont(const cFontBakeOptions& options, const cBakedFont& baked, const std::string& folder,
+                    std::string& error)
+{
+    std::vector<cBakedFontFile> files;
+    if (!BakedFontFiles(options, baked, files, error))
+        return false;
+    for (const cBakedFontFile& file : files)
+    {
+        const std::string path = folder + "/" + file.name;
+        if (!ReplaceFileWith(path, file.bytes))
         {
             error = "cannot write " + path;
             return false;
         }
-    }
-    const std::string listPath = folder + "/" + options.name + ".resource";
-    std::ofstream list(listPath, std::ios::binary | std::ios::trunc);
-    list << baked.resourceList;
-    if (!list.flush())
-    {
-        error = "cannot write " + listPath;
-        return false;
     }
     return true;
 }
@@ -458,4 +475,42 @@ bool ParseCodeRanges(const std::string& text, std::vector<std::pair<uint32_t, ui
         ranges.emplace_back(static_cast<uint32_t>(first), static_cast<uint32_t>(last));
     }
     return !ranges.empty();
+}
+
+bool ParseFontBakerArguments(const std::vector<std::string>& arguments, cFontBakeOptions& options,
+                             std::string& folder, std::string& error)
+{
+    std::string chars = "32-126,160-255";
+    if (arguments.size() % 2 != 0)
+    {
+        error = arguments.back() + " has no value";
+        return false;
+    }
+    for (size_t i = 0; i < arguments.size(); i += 2)
+    {
+        const std::string& key = arguments[i];
+        const std::string& value = arguments[i + 1];
+        if (key == "--font")
+            options.fontPath = value;
+        else if (key == "--name")
+            options.name = value;
+        else if (key == "--out")
+            folder = value;
+        else if (key == "--size")
+            options.pixelHeight = std::strtof(value.c_str(), nullptr);
+        else if (key == "--page")
+            options.pageSize = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (key == "--chars")
+            chars = value;
+        else
+        {
+            error = "unknown option " + key;
+            return false;
+        }
+    }
+    if (options.fontPath.empty() || folder.empty())
+        error = "the font and the output folder are both needed";
+    else if (!ParseCodeRanges(chars, options.ranges))
+        error = "\"" + chars + "\" are not code ranges";
+    return error.empty();
 }

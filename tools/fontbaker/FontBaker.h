@@ -28,8 +28,25 @@ struct cBakedFont
 // that cannot be read or is damaged (a table outside the file or not matching its checksum, a glyph FreeType
 // refuses), a bad name, empty ranges or a cell larger than a page.
 bool BakeFont(const cFontBakeOptions& options, cBakedFont& baked, std::string& error);
-// Writes "<name>.resource" and the page PNGs into the folder.
+// One file of a baked font: its name in the output folder and its bytes.
+struct cBakedFontFile
+{
+    std::string name;
+    std::string bytes;
+};
+
+// The page PNGs ("<name>_<page>.png"), then the resource list ("<name>.resource"); false when a page cannot be
+// encoded.
+bool BakedFontFiles(const cFontBakeOptions& options, const cBakedFont& baked, std::vector<cBakedFontFile>& files,
+                    std::string& error);
+// Writes the baked font's files into the folder, each through a temporary file, so a failed write leaves the file
+// it would have replaced as it was.
 bool WriteBakedFont(const cFontBakeOptions& options, const cBakedFont& baked, const std::string& folder,
                     std::string& error);
 // Parses "32-126,160-255,0x5d0-0x5ea" (decimal or "0x" hexadecimal); false for anything else.
 bool ParseCodeRanges(const std::string& text, std::vector<std::pair<uint32_t, uint32_t>>& ranges);
+// The command line of fontbaker, its program name left out: "--font FILE.ttf --name NAME --out FOLDER [--size
+// PIXELS] [--page SIZE] [--chars RANGES]" (the ranges default to printable ASCII and Latin-1). False with the
+// reason for an unknown option, an option without its value, a missing font or folder, or ranges that do not parse.
+bool ParseFontBakerArguments(const std::vector<std::string>& arguments, cFontBakeOptions& options,
+                             std::string& folder, std::string& error);

@@ -1,95 +1,30 @@
 // fm_moviewriter <folder>: writes the game's sample movie, "sample_movie.ogv", into the folder.
 // fm_moviewriter --seeds <folder>: writes the small clips the movie decoder's fuzz target starts from.
-#include "tools/moviewriter/MovieWriter.h"
-#include "tools/soundwriter/SoundSynth.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/moviewriter/MovieContent.h"
 
-#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
 
-// A winter hill under an evening sky, a sun going down behind it and snow falling, all from arithmetic.
-void DrawSampleFrame(int index, sMovieImage& image)
+int WriteMovie(const std::string& path, const sMovieDescription& movie)
 {
-    const double t = index / 15.0;
-    const double sunX = 60.0 + 36.0 * t;
-    const double sunY = 40.0 + 12.0 * t;
-    for (int y = 0; y < image.height; ++y)
+    const std::string bytes = OggTheoraFile(movie);
+    if (bytes.empty() || !ReplaceFileWith(path, bytes))
     {
-        for (int x = 0; x < image.width; ++x)
-        {
-            const double hill = 100.0 + 18.0 * std::sin(x * 0.025 + 0.6) + 6.0 * std::sin(x * 0.09);
-            const double sky = y / static_cast<double>(image.height);
-            double r = 40 + 150 * sky, g = 60 + 90 * sky, b = 140 + 60 * sky;
-            const double sun = std::hypot(x - sunX, y - sunY);
-            if (sun < 14.0)
-                r = 250, g = 200, b = 110;
-            if (y > hill)
-                r = 230 - (y - hill) * 0.6, g = 236 - (y - hill) * 0.5, b = 246 - (y - hill) * 0.3;
-            // Flakes fall on fixed columns at their own speeds.
-            const int column = x / 9;
-            const double flakeY = std::fmod(column * 37.0 + t * (20.0 + (column % 5) * 6.0), image.height);
-            if (x % 9 == 4 && std::abs(y - flakeY) < 1.5)
-                r = g = b = 255;
-            image.SetRgb(x, y, static_cast<uint8_t>(std::fmin(r, 255.0)), static_cast<uint8_t>(std::fmin(g, 255.0)),
-                         static_cast<uint8_t>(std::fmin(b, 255.0)));
-        }
+        std::fprintf(stderr, "fm_moviewriter: cannot write %s\n", path.c_str());
+        return 1;
     }
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
-}
-
-// A few frames of a moving bar over a flat ground.
-sMovieDescription SeedClip(int width, int height, int frames, eMovieChroma chroma)
-{
-    sMovieDescription clip;
-    clip.width = width;
-    clip.height = height;
-    clip.frames = frames;
-    clip.chroma = chroma;
-    clip.quality = 20;
-    clip.draw = [](int index, sMovieImage& image) {
-        image.Fill(60, 110, 150);
-        for (int y = 0; y < image.height; ++y)
-            image.y[static_cast<size_t>(y) * image.width + static_cast<size_t>(index * 3 % image.width)] = 230;
-    };
-    return clip;
+    return 0;
 }
 
 int WriteSeeds(const std::string& folder)
 {
-    sMovieDescription withSound = SeedClip(32, 32, 4, eMovieChroma::k420);
-    withSound.sound = SineTone(441, 0.3, 1, 22050, 0.5f);
-    withSound.soundQuality = 0.0f;
-    sMovieDescription soundFirst = SeedClip(48, 16, 3, eMovieChroma::k422);
-    soundFirst.sound = SineTone(300, 0.2, 2, 11025, 0.5f);
-    soundFirst.soundQuality = 0.0f;
-    soundFirst.soundFirst = true;
-    const struct
+    for (const sMovieSeed& seed : MovieDecoderSeeds())
     {
-        const char* name;
-        sMovieDescription clip;
-    } seeds[] = {
-        {"tiny_with_sound.ogv", withSound},
-        {"sound_first_422.ogv", soundFirst},
-        {"picture_only_444.ogv", SeedClip(16, 16, 3, eMovieChroma::k444)},
-    };
-    for (const auto& seed : seeds)
-    {
-        const std::string path = folder + "/" + seed.name;
-        const std::string bytes = OggTheoraFile(seed.clip);
-        if (bytes.empty() || !WriteFile(path, bytes))
-        {
-            std::fprintf(stderr, "fm_moviewriter: cannot write %s\n", path.c_str());
+        if (WriteMovie(folder + "/" + seed.fileName, seed.clip) != 0)
             return 1;
-        }
     }
     return 0;
 }
@@ -105,31 +40,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: fm_moviewriter <folder> | --seeds <folder>\n");
         return 2;
     }
-    sSoundRecipe recipe;
-    std::string error;
-    if (!ParseSoundRecipe("sample_movie ogg 2 4 chime 523 659 784 1047", recipe, error))
-    {
-        std::fprintf(stderr, "fm_moviewriter: %s\n", error.c_str());
-        return 1;
-    }
     sMovieDescription movie;
-    movie.width = 256;
-    movie.height = 144;
-    movie.framesPerSecond = 15;
-    movie.frames = 60;
-    movie.quality = 40;
-    movie.draw = DrawSampleFrame;
-    if (!RenderSoundRecipe(recipe, movie.sound, error))
+    std::string error;
+    if (!DescribeSampleMovie(movie, error))
     {
         std::fprintf(stderr, "fm_moviewriter: %s\n", error.c_str());
         return 1;
     }
-    const std::string bytes = OggTheoraFile(movie);
-    const std::string path = std::string(argv[1]) + "/sample_movie.ogv";
-    if (bytes.empty() || !WriteFile(path, bytes))
-    {
-        std::fprintf(stderr, "fm_moviewriter: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    return 0;
+    return WriteMovie(std::string(argv[1]) + "/sample_movie.ogv", movie);
 }

@@ -191,6 +191,12 @@ sSampleBuffer SineTone(double frequency, double seconds, int channels, int rate,
     return out;
 }
 
+bool IsSoundRecipeLine(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(" \t\r");
+    return first != std::string::npos && line[first] != '#';
+}
+
 bool ParseSoundRecipe(const std::string& line, sSoundRecipe& recipe, std::string& error)
 {
     std::istringstream words(line);
@@ -272,4 +278,15 @@ bool RenderSoundRecipe(const sSoundRecipe& recipe, sSampleBuffer& out, std::stri
     if (error.empty())
         error = recipe.name + ": unknown recipe \"" + recipe.recipe + "\"";
     return false;
+}
+
+bool MakeSoundFile(const sSoundRecipe& recipe, std::string& bytes, std::string& error)
+{
+    sSampleBuffer sound;
+    if (!RenderSoundRecipe(recipe, sound, error))
+        return false;
+    bytes = recipe.fileKind == "wav" ? WavFile(sound, 16) : OggVorbisFile(sound);
+    if (bytes.empty())
+        error = "the encoder refuses " + recipe.name;
+    return !bytes.empty();
 }

@@ -19,9 +19,10 @@ struct sSoundRecipe
     std::vector<std::string> arguments;
 };
 
+// Blank lines and lines starting with "#" (after white space) are not recipes: readers of a description skip them.
+bool IsSoundRecipeLine(const std::string& line);
 // Parses one description line; false (with `error` set) when it is malformed or its name is not plain letters,
-// digits, "_" and "-" (a name such as "../x" would write outside the output folder). Blank and "#" lines are not
-// recipes: the caller skips them.
+// digits, "_" and "-" (a name such as "../x" would write outside the output folder).
 bool ParseSoundRecipe(const std::string& line, sSoundRecipe& recipe, std::string& error);
 // Renders a recipe at 44100 Hz; false (with `error` set) for an unknown recipe or bad arguments.
 //   click <hz>                 a short filtered tick
@@ -32,3 +33,6 @@ bool ParseSoundRecipe(const std::string& line, sSoundRecipe& recipe, std::string
 //   music <bpm> <chord> ...    a looping piece: pad, bass and arpeggio over chords such as "A3m" or "F3",
 //                              one bar each, repeated to fill the length in whole bars
 bool RenderSoundRecipe(const sSoundRecipe& recipe, sSampleBuffer& out, std::string& error);
+// The file of a recipe as fm_soundwriter writes it: 16-bit WAV or Ogg Vorbis at the writer's default quality. False
+// (with `error` set) when the recipe cannot be rendered or the encoder refuses it.
+bool MakeSoundFile(const sSoundRecipe& recipe, std::string& bytes, std::string& error);

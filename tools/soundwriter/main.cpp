@@ -4,21 +4,10 @@
 // the line) or failed write; names are plain (letters, digits, "_", "-"), so every file lands in the folder.
 #include "tools/common/ToolFiles.h"
 #include "tools/soundwriter/SoundSynth.h"
-#include "tools/soundwriter/SoundWriter.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-
-namespace {
-
-bool IsRecipeLine(const std::string& line)
-{
-    const size_t first = line.find_first_not_of(" \t\r");
-    return first != std::string::npos && line[first] != '#';
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -38,19 +27,17 @@ int main(int argc, char** argv)
     for (std::string line; std::getline(description, line);)
     {
         ++lineNumber;
-        if (!IsRecipeLine(line))
+        if (!IsSoundRecipeLine(line))
             continue;
         sSoundRecipe recipe;
-        sSampleBuffer sound;
-        std::string error;
-        if (!ParseSoundRecipe(line, recipe, error) || !RenderSoundRecipe(recipe, sound, error))
+        std::string bytes, error;
+        if (!ParseSoundRecipe(line, recipe, error) || !MakeSoundFile(recipe, bytes, error))
         {
             std::fprintf(stderr, "fm_soundwriter: %s:%d: %s\n", argv[1], lineNumber, error.c_str());
             return 1;
         }
-        const std::string bytes = recipe.fileKind == "wav" ? WavFile(sound, 16) : OggVorbisFile(sound);
         const std::string path = std::string(argv[2]) + "/" + recipe.name + "." + recipe.fileKind;
-        if (bytes.empty() || !ReplaceFileWith(path, bytes))
+        if (!ReplaceFileWith(path, bytes))
         {
             std::fprintf(stderr, "fm_soundwriter: could not write %s\n", path.c_str());
             return 1;

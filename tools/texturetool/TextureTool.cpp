@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace
 {
@@ -617,6 +618,31 @@ cDecodedImage MakeFieldOverlay()
             return Argb(0, 0, 0, 0);
         }
     });
+}
+
+bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
+{
+    static const std::map<std::string, cDecodedImage (*)()> kMakers = {
+        {"atlas", MakeAtlas},
+        {"particle", MakeParticleDisc},
+        {"cursor", MakeCursorArrow},
+        {"demolish_cursor", MakeDemolishCursor},
+        {"logo", MakeStudioLogo},
+        {"checkbox", MakeCheckBoxAtlas},
+        {"button", MakeButtonAtlas},
+        {"backdrop", MakeMenuBackdrop},
+        {"panel_icons", MakePanelIcons},
+        {"overlay", MakeFieldOverlay},
+        {"minigames", MakeMiniGamePictures},
+        {"award_cup", MakeAwardCup},
+        {"research", MakeResearchPictures},
+        {"level_buttons", MakeLevelButtons},
+    };
+    const auto maker = kMakers.find(command);
+    if (maker == kMakers.end())
+        return false;
+    image = maker->second();
+    return true;
 }
 
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png)

@@ -94,6 +94,11 @@ constexpr uint32_t kResearchPicturesSize = 128;
 constexpr uint32_t kResearchPictureCell = 64;
 cDecodedImage MakeResearchPictures();
 
+// The picture a texturetool command draws ("atlas", "particle", "cursor", "demolish_cursor", "logo", "checkbox",
+// "button", "backdrop", "panel_icons", "overlay", "minigames", "award_cup", "research", "level_buttons"); false for
+// any other name.
+bool MakeNamedTexture(const std::string& command, cDecodedImage& image);
+
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
 bool EncodePng(const cDecodedImage& image, std::vector<uint8_t>& png);
 // A DDS file of the image file's pixels in the format (D3DFMT_DXT1, DXT3, DXT5 or an uncompressed one). False,

@@ -52,27 +52,9 @@ int Fail(const std::string& message)
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    if ((command == "atlas" || command == "particle" || command == "cursor" || command == "logo" ||
-         command == "demolish_cursor" ||
-         command == "checkbox" || command == "button" || command == "backdrop" || command == "panel_icons" ||
-         command == "overlay" || command == "minigames" || command == "award_cup" || command == "research" ||
-         command == "level_buttons") &&
-        argc == 3)
+    cDecodedImage image;
+    if (argc == 3 && MakeNamedTexture(command, image))
     {
-        const cDecodedImage image = command == "atlas"      ? MakeAtlas()
-                                    : command == "particle" ? MakeParticleDisc()
-                                    : command == "cursor"   ? MakeCursorArrow()
-                                    : command == "demolish_cursor" ? MakeDemolishCursor()
-                                    : command == "checkbox" ? MakeCheckBoxAtlas()
-                                    : command == "button"   ? MakeButtonAtlas()
-                                    : command == "backdrop" ? MakeMenuBackdrop()
-                                    : command == "panel_icons" ? MakePanelIcons()
-                                    : command == "overlay"  ? MakeFieldOverlay()
-                                    : command == "minigames" ? MakeMiniGamePictures()
-                                    : command == "award_cup" ? MakeAwardCup()
-                                    : command == "research" ? MakeResearchPictures()
-                                    : command == "level_buttons" ? MakeLevelButtons()
-                                                            : MakeStudioLogo();
         std::vector<uint8_t> png;
         if (!EncodePng(image, png) || !WriteWholeFile(argv[2], png))
             return Fail(std::string("cannot write ") + argv[2]);

@@ -1,34 +1,9 @@
 // psys_writer DESCRIPTION.xml OUTPUT.psys: writes a particle effect file from its XML description, reads it back
 // with the engine's reader, and keeps it only when the engine accepts it.
-#include "engine/core/io/cMemoryStream.h"
-#include "engine/particles/cParticleEffectDesc.h"
 #include "tools/common/DescriptionTool.h"
-#include "tools/common/cDescriptionFile.h"
-#include "tools/psys_writer/PsysDescriptionXml.h"
-
-namespace {
-
-bool WritePsys(const cXmlNode& root, const cDescriptionFile& file, std::string& out, std::string& error)
-{
-    cParticleEffectDesc desc;
-    if (!ReadPsysDescription(root, desc, &error, &file))
-        return false;
-    cMemoryStream bytes;
-    WriteParticleEffectDesc(bytes, desc);
-    bytes.Seek(0, cStream::ORIGIN_BEGIN);
-    cParticleEffectDesc check;
-    if (!ReadParticleEffectDesc(bytes, check, file.Path()))
-    {
-        error = file.Path() + ": describes an effect the engine would refuse (see the line above)";
-        return false;
-    }
-    out.assign(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
-    return true;
-}
-
-} // namespace
+#include "tools/psys_writer/PsysFileWriter.h"
 
 int main(int argc, char** argv)
 {
-    return RunDescriptionTool(argc, argv, "psys_writer", "psys", "OUTPUT.psys", WritePsys);
+    return RunDescriptionTool(argc, argv, "psys_writer", "psys", "OUTPUT.psys", WritePsysFile);
 }

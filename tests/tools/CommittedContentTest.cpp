@@ -1,0 +1,154 @@
+#include "tests/support/TempDir.h"
+#include "tests/tools/CommittedContent.h"
+
+#include <gtest/gtest.h>
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace
+{
+// Every file the content tools make of the committed sources, as the commands of tools/README.md run them.
+std::set<std::string> MadeFiles()
+{
+    std::set<std::string> made{kSampleMovie, kAtlasDds};
+    for (const sDescribedKind& kind : {kModelDescriptions, kEmitterDescriptions, kPsysDescriptions})
+    {
+        for (const sDescribedFile& file : DescribedFiles(kind))
+            made.insert(file.output);
+    }
+    for (const sSoundRecipe& recipe : ContentSoundRecipes())
+        made.insert(SoundFilePath(recipe));
+    for (const sCommittedTexture& texture : kCommittedTextures)
+        made.insert(texture.path);
+    const sFontCommand font = MainFontCommand();
+    cBakedFont baked;
+    std::vector<cBakedFontFile> files;
+    std::string error;
+    EXPECT_TRUE(BakeFont(font.options, baked, error) && BakedFontFiles(font.options, baked, files, error)) << error;
+    for (const cBakedFontFile& file : files)
+        made.insert(font.folder + "/" + file.name);
+    return made;
+}
+
+// One row of the table of binaries in tools/README.md: the path patterns of its first cell and what makes them.
+struct sReadmeRow
+{
+    std::vector<std::string> patterns;
+    std::string maker;
+};
+
+// The rows of the table under "## Every binary in content/": "| `PATTERN`, `PATTERN` | MAKER |".
+std::vector<sReadmeRow> ReadmeBinaryRows()
+{
+    const std::string readme = CommittedBytes("tools/README.md");
+    const size_t section = readme.find("\n## Every binary in content/\n");
+    EXPECT_NE(section, std::string::npos) << "tools/README.md has no section \"Every binary in content/\"";
+    std::istringstream lines(readme.substr(section == std::string::npos ? readme.size() : section + 1));
+    std::vector<sReadmeRow> rows;
+    std::string line;
+    std::getline(lines, line);
+    const std::regex row(R"(^\| (`content/[^|]*) \| ([^|]*[^ |]) \|$)");
+    const std::regex pattern("`([^`]+)`");
+    while (std::getline(lines, line) && line.rfind("## ", 0) != 0)
+    {
+        std::smatch cells;
+        if (!std::regex_match(line, cells, row))
+            continue;
+        sReadmeRow readmeRow{{}, cells[2]};
+        const std::string first = cells[1];
+        for (std::sregex_iterator it(first.begin(), first.end(), pattern), end; it != end; ++it)
+            readmeRow.patterns.push_back((*it)[1]);
+        rows.push_back(readmeRow);
+    }
+    EXPECT_FALSE(rows.empty()) << "the table of binaries in tools/README.md has no rows";
+    return rows;
+}
+
+bool Matches(const std::string& pattern, const std::string& path)
+{
+    return fnmatch(pattern.c_str(), path.c_str(), FNM_PATHNAME) == 0;
+}
+
+// No binary in content/ is written by hand: each one is an output of a tool run on a committed source, so a file
+// that no source accounts for (a stray export, a hand-edited copy under a new name) fails here.
+TEST(CommittedContent, EveryBinaryInContentIsMadeByATool)
+{
+    const std::set<std::string> made = MadeFiles();
+    const std::vector<std::string> binaries = ContentBinaries();
+    EXPECT_FALSE(binaries.empty());
+    for (const std::string& binary : binaries)
+    {
+        EXPECT_TRUE(made.count(binary)) << binary
+                                        << " is made by no tool from a committed source: describe it and add the "
+                                           "command to tools/README.md, or remove it";
+    }
+}
+
+TEST(CommittedContent, EveryFileTheToolsMakeIsCommitted)
+{
+    for (const std::string& file : MadeFiles())
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(FM_SOURCE_DIR) / file)) << file;
+}
+
+TEST(CommittedContent, EveryBinaryInContentIsListedInTheToolsReadme)
+{
+    const std::vector<sReadmeRow> rows = ReadmeBinaryRows();
+    const std::vector<std::string> binaries = ContentBinaries();
+    for (const std::string& binary : binaries)
+    {
+        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const sReadmeRow& row) {
+            return std::any_of(row.patterns.begin(), row.patterns.end(),
+                               [&](const std::string& pattern) { return Matches(pattern, binary); });
+        });
+        EXPECT_TRUE(listed) << binary << " is not in the table of binaries in tools/README.md";
+    }
+    for (const sReadmeRow& row : rows)
+    {
+        for (const std::string& pattern : row.patterns)
+        {
+            const bool matched = std::any_of(binaries.begin(), binaries.end(),
+                                             [&](const std::string& binary) { return Matches(pattern, binary); });
+            EXPECT_TRUE(matched) << "tools/README.md lists " << pattern << " (" << row.maker
+                                 << "), which names no binary in content/";
+        }
+    }
+}
+
+// What counts as a binary: a NUL byte or bytes that are not UTF-8; the player's folders are not content.
+TEST(CommittedContent, BinariesAreTheFilesThatAreNotText)
+{
+    const TempDir root;
+    const struct
+    {
+        const char* path;
+        std::string bytes;
+        bool binary;
+    } cases[] = {
+        {"content/data/scene.xml", "<scene/>\n", false},
+        {"content/data/texts.xml", "<t>Gr\xc3\xbc\xc3\x9f \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d</t>", false},
+        {"content/data/empty.txt", "", false},
+        {"content/data/nul.bin", std::string("ab\0cd", 5), true},
+        {"content/data/latin1.txt", "caf\xe9\n", true},
+        {"content/data/cut.txt", "\xd7", true},
+        {"content/data/overlong.txt", "\xc0\xaf", true},
+        {"content/data/models/deep/picture.png", "\x89PNG\r\n\x1a\n", true},
+        {"content/my_data/profile.sav", std::string("\0\1\2", 3), false},
+        {"content/my_localization/texts.bin", std::string("\0", 1), false},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+    {
+        root.Write(c.path, c.bytes);
+        if (c.binary)
+            expected.push_back(c.path);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ContentBinaries(root.Path()), expected);
+}
+} // namespace
