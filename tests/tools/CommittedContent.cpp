@@ -67,7 +67,8 @@ std::string CommittedBytes(const std::string& relative)
         return ::testing::AssertionSuccess();
     const auto difference = std::mismatch(committed.begin(), committed.end(), made.begin(), made.end());
     return ::testing::AssertionFailure() << relative << " is not what the tool makes now: " << committed.size()
-                                         << " bytes committed, " << made.size() << " made, the first difference at byte "
+                                         << " bytes committed, " << made.size()
+                                         << " made, the first difference at byte "
                                          << (difference.first - committed.begin());
 }
 

@@ -94,6 +94,17 @@ TEST(EmitterWriter, CommittedEmittersAreWhatTheToolMakesNow)
     }
 }
 
+// The fuzz target starts from copies of the game's effects (tools/README.md), which keep up with them.
+TEST(EmitterWriter, TheFuzzSeedsCopiedFromContentAreTheCommittedEmitters)
+{
+    for (const char* name : {"snow", "sparkle"})
+    {
+        EXPECT_TRUE(IsCommittedAs(std::string("fuzz/corpus/fuzz_emitter_file/") + name + ".emitter",
+                                  CommittedBytes(std::string("content/data/emitters/") + name + ".emitter")))
+            << "copy content/data/emitters/" << name << ".emitter again";
+    }
+}
+
 namespace
 {
 // line 1 <effect>, 2 <emitter>, 3 the affector

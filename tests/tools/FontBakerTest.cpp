@@ -164,6 +164,47 @@ TEST(FontBaker, CodeRangesParse)
         EXPECT_FALSE(ParseCodeRanges(bad, ranges)) << bad;
 }
 
+TEST(FontBaker, TheCommandLineSetsEachOptionItNames)
+{
+    cFontBakeOptions options;
+    std::string folder, error;
+    ASSERT_TRUE(ParseFontBakerArguments({"--font", "f.ttf", "--out", "pages"}, options, folder, error)) << error;
+    EXPECT_EQ(options.fontPath, "f.ttf");
+    EXPECT_EQ(folder, "pages");
+    EXPECT_EQ(options.ranges, (std::vector<std::pair<uint32_t, uint32_t>>{{32, 126}, {160, 255}})) << "the default";
+    ASSERT_TRUE(ParseFontBakerArguments({"--name", "n", "--size", "12.5", "--page", "128", "--chars", "65-66",
+                                         "--font", "g.ttf", "--out", "o"},
+                                        options, folder, error))
+        << error;
+    EXPECT_EQ(options.name, "n");
+    EXPECT_FLOAT_EQ(options.pixelHeight, 12.5f);
+    EXPECT_EQ(options.pageSize, 128u);
+    EXPECT_EQ(options.ranges, (std::vector<std::pair<uint32_t, uint32_t>>{{65, 66}}));
+}
+
+// A last option without its value used to be dropped without a word, so "--size" at the end baked at the default.
+TEST(FontBaker, TheCommandLineRefusesWhatItCannotTakeWithAReason)
+{
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::string said;
+    } cases[] = {
+        {{"--font", "f.ttf", "--out", "o", "--size"}, "--size has no value"},
+        {{"--font", "f.ttf", "--out", "o", "--colour", "red"}, "unknown option --colour"},
+        {{"--font", "f.ttf"}, "the font and the output folder are both needed"},
+        {{"--out", "o"}, "the font and the output folder are both needed"},
+        {{"--font", "f.ttf", "--out", "o", "--chars", "9-3"}, "\"9-3\" are not code ranges"},
+    };
+    for (const auto& c : cases)
+    {
+        cFontBakeOptions options;
+        std::string folder, error;
+        EXPECT_FALSE(ParseFontBakerArguments(c.arguments, options, folder, error)) << c.said;
+        EXPECT_EQ(error, c.said);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -95,6 +95,14 @@ TEST(PsysWriter, TheContentEffectIsWhatItsDescriptionGives)
     }
 }
 
+// The fuzz target starts from a copy of the game's effect (tools/README.md), which keeps up with it.
+TEST(PsysWriter, TheFuzzSeedCopiedFromContentIsTheCommittedEffect)
+{
+    EXPECT_TRUE(IsCommittedAs("fuzz/corpus/fuzz_psys_file/sparks.psys",
+                              CommittedBytes("content/data/particles/sparks.psys")))
+        << "copy content/data/particles/sparks.psys again";
+}
+
 } // namespace
 
 namespace {

@@ -158,8 +158,8 @@ TEST(TextureTool, CommittedContentIsWhatTheToolMakesNow)
         EXPECT_TRUE(IsCommittedAs(texture.path, std::string(made.begin(), made.end())))
             << "regenerate " << texture.path << " with the command in tools/README.md";
     }
-    EXPECT_NE(readme.find("texturetool dds content/data/textures/engine_atlas.png " + std::string(kAtlasDds) + " dxt5\n"),
-              std::string::npos)
+    const std::string ddsCommand = "texturetool dds content/data/textures/engine_atlas.png " + std::string(kAtlasDds);
+    EXPECT_NE(readme.find(ddsCommand + " dxt5\n"), std::string::npos)
         << "tools/README.md lists no command for " << kAtlasDds;
     const std::string atlas = CommittedBytes("content/data/textures/engine_atlas.png");
     std::vector<uint8_t> dds;
