@@ -26,13 +26,15 @@ std::set<std::string> MadeFiles()
         made.insert(SoundFilePath(recipe));
     for (const sCommittedTexture& texture : kCommittedTextures)
         made.insert(texture.path);
+    // The font's pages are those its committed list names: the font's own test shows that the list is what the
+    // baker makes now, and baking again here would double the suite's slowest regeneration.
     const sFontCommand font = MainFontCommand();
-    cBakedFont baked;
-    std::vector<cBakedFontFile> files;
-    std::string error;
-    EXPECT_TRUE(BakeFont(font.options, baked, error) && BakedFontFiles(font.options, baked, files, error)) << error;
-    for (const cBakedFontFile& file : files)
-        made.insert(font.folder + "/" + file.name);
+    const std::string list = font.folder + "/" + font.options.name + ".resource";
+    made.insert(list);
+    const std::string text = CommittedBytes(list);
+    const std::regex page("<texture name=\"([^\"]+)\"");
+    for (std::sregex_iterator it(text.begin(), text.end(), page), end; it != end; ++it)
+        made.insert(font.folder + "/" + (*it)[1].str() + ".png");
     return made;
 }
 
