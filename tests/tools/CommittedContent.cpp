@@ -15,8 +15,9 @@ std::filesystem::path SourcePath(const std::string& relative)
     return std::filesystem::path(FM_SOURCE_DIR) / relative;
 }
 
-// Folders below content/ that the game writes for the player: profiles, saves and the player's text overrides.
-bool IsPlayerFolder(const std::filesystem::path& relative)
+// The archives `frostmarrowbay -pack` writes into content/ from its sources (git ignores them): made from content,
+// not part of it.
+bool IsPackedArchive(const std::filesystem::path& relative)
 {
     const std::string top = std::next(relative.begin())->string();
     return top == "my_data" || top == "my_localization";
@@ -78,7 +79,7 @@ std::vector<std::string> ContentBinaries(const std::filesystem::path& root)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "content"))
     {
         const std::filesystem::path relative = entry.path().lexically_relative(root);
-        if (!entry.is_regular_file() || IsPlayerFolder(relative))
+        if (!entry.is_regular_file() || IsPackedArchive(relative))
             continue;
         std::ifstream file(entry.path(), std::ios::binary);
         if (!IsText(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())))

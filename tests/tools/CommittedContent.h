@@ -20,8 +20,8 @@ std::string CommittedBytes(const std::string& relative);
 ::testing::AssertionResult IsCommittedAs(const std::string& relative, const std::string& made);
 
 // Every file below ROOT/content/ that is not text (it holds a NUL byte or is not UTF-8), relative to ROOT (the
-// repository by default) and sorted. The player's own folders, which the game writes when it runs from content/, are
-// not content.
+// repository by default) and sorted. The archives the game packs from content/ into content/ ("my_data",
+// "my_localization") are not content.
 std::vector<std::string> ContentBinaries(const std::filesystem::path& root = FM_SOURCE_DIR);
 
 // A folder of XML descriptions that one writer turns into binaries of one kind: every DESCRIPTIONS/NAME.xml

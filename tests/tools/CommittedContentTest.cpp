@@ -122,7 +122,7 @@ TEST(CommittedContent, EveryBinaryInContentIsListedInTheToolsReadme)
     }
 }
 
-// What counts as a binary: a NUL byte or bytes that are not UTF-8; the player's folders are not content.
+// What counts as a binary: a NUL byte or bytes that are not UTF-8; the packed archives are not content.
 TEST(CommittedContent, BinariesAreTheFilesThatAreNotText)
 {
     const TempDir root;
@@ -140,8 +140,8 @@ TEST(CommittedContent, BinariesAreTheFilesThatAreNotText)
         {"content/data/cut.txt", "\xd7", true},
         {"content/data/overlong.txt", "\xc0\xaf", true},
         {"content/data/models/deep/picture.png", "\x89PNG\r\n\x1a\n", true},
-        {"content/my_data/profile.sav", std::string("\0\1\2", 3), false},
-        {"content/my_localization/texts.bin", std::string("\0", 1), false},
+        {"content/my_data", std::string("\0\1\2", 3), false},
+        {"content/my_localization", std::string("\0", 1), false},
     };
     std::vector<std::string> expected;
     for (const auto& c : cases)
