@@ -1,3 +1,4 @@
+#include "tests/tools/CommittedContent.h"
 #include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -67,5 +68,24 @@ TEST(SceneCompilerTool, UncheckedCompilesWhatTheGameWouldTake)
     const sToolRun run = RunTool(kTool, {"--unchecked", source, scratch.Str() + "/seed.bin"}, scratch);
     EXPECT_EQ(run.exitCode, 0) << run.message;
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "seed.bin"));
+}
+
+// The scene fuzz target's seeds are what the commands in tools/README.md compile from their sources now; "motions"
+// holds what a content source may not, so it compiles unchecked.
+TEST(SceneCompilerTool, CommittedFuzzSeedsAreWhatTheToolMakesNow)
+{
+    TempDir scratch;
+    for (const char* seed : {"loading", "mainmenu", "motions"})
+    {
+        const std::string name = std::string(seed) + ".rscene";
+        const std::string output = (scratch.Path() / name).string();
+        std::vector<std::string> arguments{FM_SOURCE_DIR "/fuzz/corpus/fuzz_scene_xml/" + name, output};
+        if (name == "motions.rscene")
+            arguments.insert(arguments.begin(), "--unchecked");
+        const sToolRun run = RunTool(kTool, arguments, scratch);
+        ASSERT_EQ(run.exitCode, 0) << run.message;
+        EXPECT_TRUE(IsCommittedAs("fuzz/corpus/fuzz_scene_binary/" + name, scratch.Read(name)))
+            << "regenerate with the commands in tools/README.md";
+    }
 }
 } // namespace
