@@ -67,6 +67,8 @@ bool cSdlWindow::Create(const std::string& titleUtf8, std::string& error)
                 "\" is available)";
         return false;
     }
+    // Shown first, so the player sees the game's window at once, while the OpenGL driver loads.
+    m_startWindow.Show(kDefaultWidth, kDefaultHeight);
     m_pWindow = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kDefaultWidth,
                                  kDefaultHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!m_pWindow)
@@ -156,6 +158,9 @@ sWindowEvent cSdlWindow::Translate(const SDL_Event& raw)
 sWindowEvent cSdlWindow::TranslateWindowEvent(const SDL_Event& raw)
 {
     sWindowEvent event;
+    // Only the game window's own changes count: the start window's focus must not pause the game.
+    if (!m_pWindow || raw.window.windowID != SDL_GetWindowID(m_pWindow))
+        return event;
     switch (raw.window.event)
     {
     case SDL_WINDOWEVENT_CLOSE:
@@ -230,6 +235,7 @@ void cSdlWindow::Raise()
 
 void cSdlWindow::Destroy()
 {
+    m_startWindow.Close();
     if (!m_pWindow)
         return;
     SDL_DestroyWindow(m_pWindow);

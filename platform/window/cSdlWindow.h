@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window/cStartWindow.h"
 #include "platform/window/cWindowBackend.h"
 
 #include <atomic>
@@ -7,9 +8,10 @@
 
 union SDL_Event;
 
-// The game window on SDL2 (video subsystem, an OpenGL-capable window). Its event pump hands every SDL event to the
-// input devices (cInputSystem) first. Closing the window does not quit SDL by itself, so a close request can be
-// refused by the game.
+// The game window on SDL2 (video subsystem, an OpenGL-capable window). A start window drawn in software stands in
+// for it from the opening of the display until its first frame. Its event pump hands every SDL event to the input
+// devices (cInputSystem) first. Closing the window does not quit SDL by itself, so a close request can be refused by
+// the game.
 class cSdlWindow : public cWindowBackend
 {
 public:
@@ -28,11 +30,14 @@ public:
     void Hide() override;
     void Raise() override;
     void Destroy() override;
+    void FramePresented() override { m_startWindow.Close(); }
     bool HasFocus() const override;
     std::string GetClipboardText() override;
     void SetCursor(SDL_Cursor* cursor) override;
     SDL_Cursor* GetArrowCursor() override;
     SDL_Window* GetSdlWindow() const override { return m_pWindow; }
+    // The software-drawn window that stands in for this one until its first frame.
+    const cStartWindow& GetStartWindow() const { return m_startWindow; }
 
 private:
     sWindowEvent Translate(const SDL_Event& raw);
@@ -41,6 +46,7 @@ private:
     bool TakePostedQuit();
 
     SDL_Window* m_pWindow = nullptr;
+    cStartWindow m_startWindow;
     SDL_Cursor* m_pArrow = nullptr;
     std::atomic<uint32_t> m_raiseEvent{0}; // read by PostRaise on other threads
     // Quit events the game posted and the pump has not handed out yet; any other quit event is SDL's answer to

@@ -52,6 +52,8 @@ public:
     virtual void Raise() = 0;
     // Destroys the window (the default answer to a close request).
     virtual void Destroy() = 0;
+    // The window has put a frame on screen: whatever stood in for it while it was made goes away.
+    virtual void FramePresented() {}
     virtual bool HasFocus() const = 0;
     // UTF-8 text of the clipboard; empty when it holds no text.
     virtual std::string GetClipboardText() = 0;

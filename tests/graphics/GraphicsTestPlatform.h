@@ -29,6 +29,7 @@ public:
     cRecordingDevice* recording = nullptr;
     std::vector<cPlacement> placements;
     int subscriptions = 0;
+    int framesPresented = 0;
     bool failCreation = false;
 
     std::shared_ptr<cRenderDevice> CreateDevice(const D3DPRESENT_PARAMETERS& params, std::string* error) override
@@ -55,6 +56,7 @@ public:
     {
         placements.push_back(cPlacement{x, y, width, height, fullScreen});
     }
+    void FramePresented() override { ++framesPresented; }
     void SubscribeActivation(cGraphics*) override { ++subscriptions; }
 };
 

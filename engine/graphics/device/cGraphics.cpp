@@ -390,7 +390,10 @@ HRESULT cGraphics::EndFrame()
     if (!m_pRenderDevice)
         return D3DERR_INVALIDCALL;
     m_pRenderDevice->EndScene();
-    return m_pRenderDevice->Present();
+    const HRESULT hr = m_pRenderDevice->Present();
+    if (GpuSucceeded(hr))
+        m_pPlatform->FramePresented();
+    return hr;
 }
 
 void cGraphics::PresentClearedFrame()

@@ -27,6 +27,8 @@ public:
     // rectangle (where the mouse is kept) is the given one.
     virtual void PlaceWindow(int32_t x, int32_t y, int32_t width, int32_t height, bool fullScreen) = 0;
     virtual void ActivateWindow() {}
+    // A frame reached the screen.
+    virtual void FramePresented() {}
     // Subscribes (or unsubscribes) the device's activation handler with the application.
     virtual void SubscribeActivation(cGraphics* /*graphics*/) {}
     virtual void UnsubscribeActivation(cGraphics* /*graphics*/) {}

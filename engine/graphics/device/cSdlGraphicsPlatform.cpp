@@ -106,6 +106,12 @@ void cSdlGraphicsPlatform::ActivateWindow()
         window->Raise();
 }
 
+void cSdlGraphicsPlatform::FramePresented()
+{
+    if (cWindowBackend* window = Window())
+        window->FramePresented();
+}
+
 void cSdlGraphicsPlatform::SubscribeActivation(cGraphics* graphics)
 {
     if (cWin32Application::IsCreated())

@@ -13,6 +13,7 @@ public:
     std::vector<D3DDISPLAYMODE> GetDisplayModes() override;
     void PlaceWindow(int32_t x, int32_t y, int32_t width, int32_t height, bool fullScreen) override;
     void ActivateWindow() override;
+    void FramePresented() override;
     void SubscribeActivation(cGraphics* graphics) override;
     void UnsubscribeActivation(cGraphics* graphics) override;
 };

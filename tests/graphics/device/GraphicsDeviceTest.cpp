@@ -221,6 +221,19 @@ TEST_F(GraphicsTest, ClearedFrameIsOneBlackPresentWithNothingDrawn)
     EXPECT_EQ(clear->b, 0xff000000u);
 }
 
+// The platform takes its start window away once a frame is on screen; a present the device refused put nothing there.
+TEST_F(GraphicsTest, ThePlatformHearsOfEachPresentedFrameAndNotOfARefusedOne)
+{
+    CreateDevice(Mode(1024, 768, true));
+    const int before = m_pPlatform->framesPresented;
+    m_pGraphics->PresentClearedFrame();
+    EXPECT_EQ(m_pPlatform->framesPresented, before + 1);
+    Device()->SimulateDeviceLost();
+    m_pGraphics->BeginFrame();
+    EXPECT_NE(m_pGraphics->EndFrame(), S_OK);
+    EXPECT_EQ(m_pPlatform->framesPresented, before + 1);
+}
+
 TEST_F(GraphicsTest, BeginFrameWaitsForThePreviousFrame)
 {
     CreateDevice(Mode(1024, 768, true));
