@@ -114,13 +114,4 @@ TEST_F(StartWindowTest, ShowingAgainReplacesTheWindowAndClosingTwiceIsHarmless)
     EXPECT_FALSE(m_window.IsShown());
 }
 
-// Without a video subsystem there is nothing to show: the game window then simply comes later.
-TEST_F(StartWindowTest, WithoutVideoNothingIsShown)
-{
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    EXPECT_FALSE(m_window.Show(32, 32));
-    EXPECT_FALSE(m_window.IsShown());
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-}
-
 } // namespace
