@@ -1,7 +1,8 @@
 /* Preloaded into the game by startup.sh: notes the frames the game puts on screen without touching the game. A
- * frame is a present of the game's OpenGL window (SDL_GL_SwapWindow) or an update of a window drawn in software
- * (SDL_UpdateWindowSurface, the start-up window shown before OpenGL is loaded). After every one it writes into the
- * file named by FM_FRAME_COUNTER_FILE one line: the wall-clock second of the first frame of either kind, the one of
+ * frame is a present of the game's OpenGL window (SDL_GL_SwapWindow) or the mapping of a window made with a
+ * background colour (XCreateSimpleWindow, the start window shown before SDL and OpenGL start), which the X server
+ * draws as it maps it; the counter waits for the server to have done so. After every one it writes into the file
+ * named by FM_FRAME_COUNTER_FILE one line: the wall-clock second of the first frame of either kind, the one of
  * the first OpenGL present (0 until there is one) and the number of OpenGL presents so far, so the script can tell
  * when the first frame reached the screen and how many frames came in a span of time. */
 #define _GNU_SOURCE
@@ -11,6 +12,7 @@
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
 
 typedef struct SDL_Window SDL_Window;
 
@@ -61,13 +63,28 @@ void SDL_GL_SwapWindow(SDL_Window *window)
     NoteFrame(1);
 }
 
-int SDL_UpdateWindowSurface(SDL_Window *window)
+/* The last window made with a background colour: Xlib's ids are unique per connection and the game makes one. */
+static Window g_painted;
+
+Window XCreateSimpleWindow(Display *display, Window parent, int x, int y, unsigned width, unsigned height,
+                           unsigned borderWidth, unsigned long border, unsigned long background)
 {
-    static int (*real)(SDL_Window *);
+    static Window (*real)(Display *, Window, int, int, unsigned, unsigned, unsigned, unsigned long, unsigned long);
     if (!real)
-        *(void **)&real = Real("SDL_UpdateWindowSurface");
-    const int result = real(window);
-    if (result == 0)
-        NoteFrame(0);
+        *(void **)&real = Real("XCreateSimpleWindow");
+    g_painted = real(display, parent, x, y, width, height, borderWidth, border, background);
+    return g_painted;
+}
+
+int XMapWindow(Display *display, Window window)
+{
+    static int (*real)(Display *, Window);
+    if (!real)
+        *(void **)&real = Real("XMapWindow");
+    const int result = real(display, window);
+    if (window != g_painted || g_painted == 0)
+        return result;
+    XSync(display, False);
+    NoteFrame(0);
     return result;
 }

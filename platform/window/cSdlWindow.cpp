@@ -3,11 +3,20 @@
 #include "platform/window/cInputSystem.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 namespace {
 
 constexpr int kDefaultWidth = 1024; // the real size comes with the video mode
 constexpr int kDefaultHeight = 768;
+
+// The start window is an X window: it is of use only when SDL will put the game window on the same X display.
+bool IsOnX11()
+{
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const char* display = SDL_getenv("DISPLAY");
+    return display && *display && (!requested || !*requested || SDL_strcmp(requested, "x11") == 0);
+}
 
 // SDL falls back to drivers that draw nowhere when it finds no display. A player who starts the game without a
 // display must hear about it instead of getting an invisible window; tests that want those drivers ask for them
@@ -49,6 +58,17 @@ cSdlWindow::~cSdlWindow()
 
 bool cSdlWindow::Create(const std::string& titleUtf8, std::string& error)
 {
+    // Shown first, so the player sees the game's window at once, while SDL and the OpenGL driver start.
+    if (IsOnX11())
+        m_startWindow.Show(kDefaultWidth, kDefaultHeight);
+    if (CreateGameWindow(titleUtf8, error))
+        return true;
+    m_startWindow.Close();
+    return false;
+}
+
+bool cSdlWindow::CreateGameWindow(const std::string& titleUtf8, std::string& error)
+{
     // The game decides what a close request means (it may ask first), so closing the last window must not
     // turn into a quit on its own. The screen saver stays off while the game runs (SDL's default).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -67,8 +87,6 @@ bool cSdlWindow::Create(const std::string& titleUtf8, std::string& error)
                 "\" is available)";
         return false;
     }
-    // Shown first, so the player sees the game's window at once, while the OpenGL driver loads.
-    m_startWindow.Show(kDefaultWidth, kDefaultHeight);
     m_pWindow = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kDefaultWidth,
                                  kDefaultHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!m_pWindow)
@@ -158,9 +176,6 @@ sWindowEvent cSdlWindow::Translate(const SDL_Event& raw)
 sWindowEvent cSdlWindow::TranslateWindowEvent(const SDL_Event& raw)
 {
     sWindowEvent event;
-    // Only the game window's own changes count: the start window's focus must not pause the game.
-    if (!m_pWindow || raw.window.windowID != SDL_GetWindowID(m_pWindow))
-        return event;
     switch (raw.window.event)
     {
     case SDL_WINDOWEVENT_CLOSE:
@@ -231,6 +246,19 @@ void cSdlWindow::Raise()
     SDL_RestoreWindow(m_pWindow);
     SDL_ShowWindow(m_pWindow);
     SDL_RaiseWindow(m_pWindow);
+}
+
+// The server must have the game window's frame before the start window goes, or the desktop would show through
+// for a moment: the two windows talk to the server on connections of their own, which it serves in no fixed order.
+void cSdlWindow::FramePresented()
+{
+    if (!m_startWindow.IsShown())
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (m_pWindow && SDL_GetWindowWMInfo(m_pWindow, &info) && info.subsystem == SDL_SYSWM_X11)
+        XSync(info.info.x11.display, False);
+    m_startWindow.Close();
 }
 
 void cSdlWindow::Destroy()

@@ -8,8 +8,8 @@
 
 union SDL_Event;
 
-// The game window on SDL2 (video subsystem, an OpenGL-capable window). A start window drawn in software stands in
-// for it from the opening of the display until its first frame. Its event pump hands every SDL event to the input
+// The game window on SDL2 (video subsystem, an OpenGL-capable window). On an X display a start window (cStartWindow)
+// stands in for it from the very start until its first frame. Its event pump hands every SDL event to the input
 // devices (cInputSystem) first. Closing the window does not quit SDL by itself, so a close request can be refused by
 // the game.
 class cSdlWindow : public cWindowBackend
@@ -30,7 +30,7 @@ public:
     void Hide() override;
     void Raise() override;
     void Destroy() override;
-    void FramePresented() override { m_startWindow.Close(); }
+    void FramePresented() override;
     bool HasFocus() const override;
     std::string GetClipboardText() override;
     void SetCursor(SDL_Cursor* cursor) override;
@@ -40,6 +40,7 @@ public:
     const cStartWindow& GetStartWindow() const { return m_startWindow; }
 
 private:
+    bool CreateGameWindow(const std::string& titleUtf8, std::string& error);
     sWindowEvent Translate(const SDL_Event& raw);
     sWindowEvent TranslateWindowEvent(const SDL_Event& raw);
     // Counts one posted quit event as handed out; false when none was waiting.

@@ -1,69 +1,50 @@
 #include "platform/window/cStartWindow.h"
 
-#include <SDL.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-#include <string>
-
-namespace {
-
-// Events still queued for a window that is gone; the game window's pump must not read them as its own (a focus
-// loss would pause the game).
-int KeepOtherWindows(void* userdata, SDL_Event* event)
-{
-    const Uint32 gone = *static_cast<const Uint32*>(userdata);
-    switch (event->type)
-    {
-    case SDL_WINDOWEVENT:
-        return event->window.windowID != gone;
-    case SDL_MOUSEMOTION:
-        return event->motion.windowID != gone;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event->button.windowID != gone;
-    case SDL_MOUSEWHEEL:
-        return event->wheel.windowID != gone;
-    default:
-        return 1;
-    }
-}
-
-} // namespace
+#include <algorithm>
 
 bool cStartWindow::Show(int width, int height)
 {
     Close();
-    m_pWindow = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
-    if (!m_pWindow)
+    if (width <= 0 || height <= 0)
         return false;
-    if (Draw())
-        return true;
-    Close();
-    return false;
+    m_pDisplay = XOpenDisplay(nullptr);
+    if (!m_pDisplay)
+        return false;
+    const int screen = DefaultScreen(m_pDisplay);
+    const int x = std::max(0, (DisplayWidth(m_pDisplay, screen) - width) / 2);
+    const int y = std::max(0, (DisplayHeight(m_pDisplay, screen) - height) / 2);
+    const unsigned long black = BlackPixel(m_pDisplay, screen);
+    m_window = XCreateSimpleWindow(m_pDisplay, RootWindow(m_pDisplay, screen), x, y, unsigned(width),
+                                   unsigned(height), 0, black, black);
+    MarkAsSplash();
+    XMapWindow(m_pDisplay, m_window);
+    XSync(m_pDisplay, False);
+    return true;
 }
 
-// The frame goes to the X server as an image. SDL would otherwise draw a window's surface through an OpenGL
-// renderer, which loads the very driver this window is there to wait for.
-bool cStartWindow::Draw()
+// Window managers give a splash window no frame and no task bar entry and leave it where it asks to be.
+void cStartWindow::MarkAsSplash()
 {
-    const char* previous = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    const std::string kept = previous ? previous : "";
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Surface* surface = SDL_GetWindowSurface(m_pWindow);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, previous ? kept.c_str() : nullptr);
-    if (!surface)
-        return false;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    return SDL_UpdateWindowSurface(m_pWindow) == 0;
+    char* names[] = {const_cast<char*>("_NET_WM_WINDOW_TYPE"), const_cast<char*>("_NET_WM_WINDOW_TYPE_SPLASH")};
+    Atom atoms[2] = {};
+    if (XInternAtoms(m_pDisplay, names, 2, False, atoms))
+        XChangeProperty(m_pDisplay, m_window, atoms[0], XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&atoms[1]), 1);
+    XSizeHints hints{};
+    hints.flags = USPosition;
+    XSetWMNormalHints(m_pDisplay, m_window, &hints);
 }
 
 void cStartWindow::Close()
 {
-    if (!m_pWindow)
+    if (!m_pDisplay)
         return;
-    Uint32 id = SDL_GetWindowID(m_pWindow);
-    SDL_DestroyWindow(m_pWindow);
-    m_pWindow = nullptr;
-    SDL_PumpEvents();
-    SDL_FilterEvents(KeepOtherWindows, &id);
+    XDestroyWindow(m_pDisplay, m_window);
+    XCloseDisplay(m_pDisplay);
+    m_pDisplay = nullptr;
+    m_window = 0;
 }

@@ -1,76 +1,51 @@
 #include "platform/window/cSdlWindow.h"
+#include "tests/support/XvfbServer.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-// The game window on SDL's offscreen driver (each case runs in a process of its own).
-class SdlWindowTest : public ::testing::Test
+// The game window on a private X server, or on SDL's offscreen driver (each case runs in a process of its own).
+// Both stay for the rest of the process: unloading the OpenGL driver again leaves its allocations behind where the
+// leak checker cannot attribute them.
+cSdlWindow* MakeWindow(std::string& error)
 {
-protected:
-    void SetUp() override
+    static XvfbServer* s_server = new XvfbServer();
+    if (!s_server->Start())
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Kept for the rest of the process: unloading the OpenGL driver again leaves its allocations behind where
-        // the leak checker cannot attribute them.
-        static cSdlWindow* s_window = new cSdlWindow();
-        m_window = s_window;
-        std::string error;
-        ASSERT_TRUE(m_window->Create("Loading...", error)) << error;
-        sWindowEvent ignored;
-        while (m_window->PollEvent(ignored))
-        {
-        }
+        error = s_server->Error();
+        return nullptr;
     }
-
-    static void PushWindowEvent(uint32_t windowId, uint8_t change)
-    {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = windowId;
-        event.window.event = change;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
-
-    cSdlWindow* m_window = nullptr;
-};
-
-TEST_F(SdlWindowTest, TheStartWindowStandsInUntilTheFirstFrame)
-{
-    ASSERT_TRUE(m_window->GetStartWindow().IsShown());
-    EXPECT_FALSE(SDL_GetWindowFlags(m_window->GetStartWindow().GetSdlWindow()) & SDL_WINDOW_OPENGL);
-    EXPECT_TRUE(SDL_GetWindowFlags(m_window->GetSdlWindow()) & SDL_WINDOW_OPENGL);
-
-    m_window->FramePresented();
-    EXPECT_FALSE(m_window->GetStartWindow().IsShown());
-    m_window->FramePresented();
-    EXPECT_NE(m_window->GetSdlWindow(), nullptr);
+    static cSdlWindow* s_window = new cSdlWindow();
+    return s_window->Create("Loading...", error) ? s_window : nullptr;
 }
 
-// The start window gains and loses the focus as it comes and goes; only the game window's own focus may make the
-// game active or pause it.
-TEST_F(SdlWindowTest, OnlyTheGameWindowsOwnFocusChangesItsActivity)
+TEST(SdlWindowTest, OnAnXDisplayTheStartWindowStandsInUntilTheFirstFrame)
 {
-    const uint32_t start = SDL_GetWindowID(m_window->GetStartWindow().GetSdlWindow());
-    const uint32_t game = SDL_GetWindowID(m_window->GetSdlWindow());
-    ASSERT_NE(start, game);
-    PushWindowEvent(start, SDL_WINDOWEVENT_FOCUS_GAINED);
-    PushWindowEvent(game, SDL_WINDOWEVENT_FOCUS_GAINED);
-    PushWindowEvent(start, SDL_WINDOWEVENT_FOCUS_LOST);
+    unsetenv("SDL_VIDEODRIVER");
+    std::string error;
+    cSdlWindow* window = MakeWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_NE(window->GetSdlWindow(), nullptr);
+    EXPECT_TRUE(window->GetStartWindow().IsShown());
 
-    sWindowEvent event;
-    ASSERT_TRUE(m_window->PollEvent(event));
-    EXPECT_EQ(event.kind, sWindowEvent::EVENT_OTHER);
-    ASSERT_TRUE(m_window->PollEvent(event));
-    EXPECT_EQ(event.kind, sWindowEvent::EVENT_ACTIVE_CHANGED);
-    EXPECT_TRUE(event.active);
-    ASSERT_TRUE(m_window->PollEvent(event));
-    EXPECT_EQ(event.kind, sWindowEvent::EVENT_OTHER);
+    window->FramePresented();
+    EXPECT_FALSE(window->GetStartWindow().IsShown());
+    window->FramePresented();
+    EXPECT_NE(window->GetSdlWindow(), nullptr);
+}
+
+// The start window is an X window: with the game on another video driver it would stand in for nothing.
+TEST(SdlWindowTest, OnAnotherVideoDriverNoStartWindowIsShown)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    cSdlWindow* window = MakeWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_FALSE(window->GetStartWindow().IsShown());
 }
 
 } // namespace

@@ -1,116 +1,139 @@
 #include "platform/window/cStartWindow.h"
+#include "tests/support/XvfbServer.h"
 
-#include <SDL2/SDL.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-// The start window on SDL's offscreen driver, which keeps a window's surface in memory where the test can read it.
+constexpr unsigned long kWhite = 0xffffff;
+
+// The start window on a private X server whose desktop is painted white, so that a window the server did not
+// paint would show white where the start window stands.
 class StartWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_TRUE(m_server.Start()) << m_server.Error();
+        m_pDisplay = XOpenDisplay(m_server.Display().c_str());
+        ASSERT_NE(m_pDisplay, nullptr);
+        const Window root = DefaultRootWindow(m_pDisplay);
+        XSetWindowBackground(m_pDisplay, root, kWhite);
+        XClearWindow(m_pDisplay, root);
+        XSync(m_pDisplay, False);
     }
     void TearDown() override
     {
         m_window.Close();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
     }
 
-    static void PushWindowEvent(uint32_t windowId, uint8_t change)
+    std::vector<Window> ViewableWindows() const
     {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = windowId;
-        event.window.event = change;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> viewable;
+        XSync(m_pDisplay, False);
+        if (!XQueryTree(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &parent, &children, &count))
+            return viewable;
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(m_pDisplay, children[i], &attributes) && attributes.map_state == IsViewable)
+                viewable.push_back(children[i]);
+        }
+        XFree(children);
+        return viewable;
     }
 
-    static std::vector<SDL_Event> TakeEvents()
+    unsigned long ScreenPixel(int x, int y) const
     {
-        std::vector<SDL_Event> events;
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            events.push_back(event);
-        return events;
+        XImage* image = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return ~0ul;
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+        XDestroyImage(image);
+        return pixel;
     }
 
+    XvfbServer m_server;
+    Display* m_pDisplay = nullptr;
     cStartWindow m_window;
 };
 
-TEST_F(StartWindowTest, ShowsABorderlessWindowOfTheSizeWithoutOpenGl)
+TEST_F(StartWindowTest, ShowsACentredBlackSplashWindowThatTheServerDraws)
 {
-    ASSERT_TRUE(m_window.Show(64, 48));
+    ASSERT_TRUE(m_window.Show(200, 100));
     ASSERT_TRUE(m_window.IsShown());
-    SDL_Window* window = m_window.GetSdlWindow();
-    const uint32_t flags = SDL_GetWindowFlags(window);
-    EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
-    EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
-    EXPECT_FALSE(flags & SDL_WINDOW_OPENGL);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    EXPECT_EQ(width, 64);
-    EXPECT_EQ(height, 48);
+    const std::vector<Window> windows = ViewableWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0], m_window.GetXWindow());
+
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(m_pDisplay, windows[0], &attributes));
+    EXPECT_EQ(attributes.x, (1024 - 200) / 2);
+    EXPECT_EQ(attributes.y, (768 - 100) / 2);
+    EXPECT_EQ(attributes.width, 200);
+    EXPECT_EQ(attributes.height, 100);
+    EXPECT_EQ(ScreenPixel(512, 384), 0ul);
+    EXPECT_EQ(ScreenPixel(10, 10), kWhite);
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    const Atom property = XInternAtom(m_pDisplay, "_NET_WM_WINDOW_TYPE", False);
+    ASSERT_EQ(XGetWindowProperty(m_pDisplay, windows[0], property, 0, 1, False, XA_ATOM, &type, &format, &count,
+                                 &after, &value),
+              Success);
+    ASSERT_EQ(count, 1ul);
+    EXPECT_EQ(*reinterpret_cast<Atom*>(value), XInternAtom(m_pDisplay, "_NET_WM_WINDOW_TYPE_SPLASH", False));
+    XFree(value);
 }
 
-// The window asks SDL for an unaccelerated surface only while it makes its own: the hint is the program's again.
-TEST_F(StartWindowTest, LeavesTheSurfaceHintAsItFoundIt)
+TEST_F(StartWindowTest, CloseTakesTheWindowOffTheScreen)
 {
-    ASSERT_TRUE(m_window.Show(32, 32));
-    EXPECT_EQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), nullptr);
+    ASSERT_TRUE(m_window.Show(200, 100));
     m_window.Close();
-
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "software");
-    ASSERT_TRUE(m_window.Show(32, 32));
-    ASSERT_NE(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), nullptr);
-    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "software");
-    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-}
-
-// Focus and pointer events the start window left behind would otherwise reach the game window's pump.
-TEST_F(StartWindowTest, CloseTakesTheWindowAndOnlyItsOwnQueuedEvents)
-{
-    ASSERT_TRUE(m_window.Show(32, 32));
-    const uint32_t gone = SDL_GetWindowID(m_window.GetSdlWindow());
-    const uint32_t other = gone + 100;
-    TakeEvents();
-    PushWindowEvent(gone, SDL_WINDOWEVENT_FOCUS_LOST);
-    PushWindowEvent(other, SDL_WINDOWEVENT_FOCUS_GAINED);
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = gone;
-    ASSERT_EQ(SDL_PushEvent(&motion), 1);
-    SDL_Event user{};
-    user.type = SDL_USEREVENT;
-    ASSERT_EQ(SDL_PushEvent(&user), 1);
-
-    m_window.Close();
-
     EXPECT_FALSE(m_window.IsShown());
-    EXPECT_EQ(m_window.GetSdlWindow(), nullptr);
-    EXPECT_EQ(SDL_GetWindowFromID(gone), nullptr);
-    const std::vector<SDL_Event> left = TakeEvents();
-    ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0].type, uint32_t(SDL_WINDOWEVENT));
-    EXPECT_EQ(left[0].window.windowID, other);
-    EXPECT_EQ(left[1].type, uint32_t(SDL_USEREVENT));
+    EXPECT_EQ(m_window.GetXWindow(), 0ul);
+    EXPECT_TRUE(ViewableWindows().empty());
+    EXPECT_EQ(ScreenPixel(512, 384), kWhite);
+    m_window.Close();
+    EXPECT_FALSE(m_window.IsShown());
 }
 
-TEST_F(StartWindowTest, ShowingAgainReplacesTheWindowAndClosingTwiceIsHarmless)
+TEST_F(StartWindowTest, ShowingAgainReplacesTheWindow)
 {
-    ASSERT_TRUE(m_window.Show(32, 32));
-    const uint32_t first = SDL_GetWindowID(m_window.GetSdlWindow());
-    ASSERT_TRUE(m_window.Show(40, 30));
-    EXPECT_EQ(SDL_GetWindowFromID(first), nullptr);
-    m_window.Close();
-    m_window.Close();
+    ASSERT_TRUE(m_window.Show(200, 100));
+    ASSERT_TRUE(m_window.Show(300, 200));
+    const std::vector<Window> windows = ViewableWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0], m_window.GetXWindow());
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(m_pDisplay, windows[0], &attributes));
+    EXPECT_EQ(attributes.width, 300);
+    EXPECT_EQ(attributes.height, 200);
+}
+
+// Nothing to show the window on, or nothing to show: no window, and the game window simply comes later.
+TEST_F(StartWindowTest, ShowsNothingWithoutADisplayOrWithoutASize)
+{
+    ASSERT_TRUE(m_window.Show(200, 100));
+    EXPECT_FALSE(m_window.Show(0, 100));
+    EXPECT_FALSE(m_window.IsShown());
+    EXPECT_TRUE(ViewableWindows().empty());
+
+    setenv("DISPLAY", ":65000", 1);
+    EXPECT_FALSE(m_window.Show(200, 100));
     EXPECT_FALSE(m_window.IsShown());
 }
 
