@@ -36,7 +36,7 @@ public:
     void SetCursor(SDL_Cursor* cursor) override;
     SDL_Cursor* GetArrowCursor() override;
     SDL_Window* GetSdlWindow() const override { return m_pWindow; }
-    // The software-drawn window that stands in for this one until its first frame.
+    // The window that stands in for this one until its first frame.
     const cStartWindow& GetStartWindow() const { return m_startWindow; }
 
 private:
