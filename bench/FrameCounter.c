@@ -1,10 +1,11 @@
 /* Preloaded into the game by startup.sh: notes the frames the game puts on screen without touching the game. A
  * frame is a present of the game's OpenGL window (SDL_GL_SwapWindow) or the mapping of a window made with a
  * background colour (XCreateSimpleWindow, the start window shown before SDL and OpenGL start), which the X server
- * draws as it maps it; the counter waits for the server to have done so. After every one it writes into the file
- * named by FM_FRAME_COUNTER_FILE one line: the wall-clock second of the first frame of either kind, the one of
- * the first OpenGL present (0 until there is one) and the number of OpenGL presents so far, so the script can tell
- * when the first frame reached the screen and how many frames came in a span of time. */
+ * draws as it maps it; the counter waits for the server to have done so (the game itself does not wait, so the
+ * counter delays it by that one round trip). After every frame it writes into the file named by
+ * FM_FRAME_COUNTER_FILE one line: the wall-clock second of the first frame of either kind, the one of the first
+ * OpenGL present (0 until there is one) and the number of OpenGL presents so far, so the script can tell when the
+ * first frame reached the screen and how many frames came in a span of time. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>

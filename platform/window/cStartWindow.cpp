@@ -22,7 +22,8 @@ bool cStartWindow::Show(int width, int height)
                                    unsigned(height), 0, black, black);
     MarkAsSplash();
     XMapWindow(m_pDisplay, m_window);
-    XSync(m_pDisplay, False);
+    // Sent, not waited for: the server draws it as soon as it runs, while SDL starts.
+    XFlush(m_pDisplay);
     return true;
 }
 

@@ -15,8 +15,7 @@ public:
     cStartWindow(const cStartWindow&) = delete;
     cStartWindow& operator=(const cStartWindow&) = delete;
 
-    // Shows the window, centred, as a splash window (no frame, no task bar entry) and waits until the server has
-    // it. False when there is no X display to show it on: then nothing is shown, and the game window simply comes
+    // Shows the window, centred, as a splash window (no frame, no task bar entry). False when there is no X display to show it on: then nothing is shown, and the game window simply comes
     // later.
     bool Show(int width, int height);
     // Takes the window away. Nothing when it is not shown.

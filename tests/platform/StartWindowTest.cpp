@@ -1,4 +1,5 @@
 #include "platform/window/cStartWindow.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
 #include <X11/Xatom.h>
@@ -54,6 +55,14 @@ protected:
         return viewable;
     }
 
+    // The window sends its requests without waiting for them: the server serves this test's connection apart.
+    std::vector<Window> WaitForViewableWindows(size_t count) const
+    {
+        std::vector<Window> windows;
+        WaitUntil(10.0, [&] { return (windows = ViewableWindows()).size() == count; });
+        return windows;
+    }
+
     unsigned long ScreenPixel(int x, int y) const
     {
         XImage* image = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -73,7 +82,7 @@ TEST_F(StartWindowTest, ShowsACentredBlackSplashWindowThatTheServerDraws)
 {
     ASSERT_TRUE(m_window.Show(200, 100));
     ASSERT_TRUE(m_window.IsShown());
-    const std::vector<Window> windows = ViewableWindows();
+    const std::vector<Window> windows = WaitForViewableWindows(1);
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0], m_window.GetXWindow());
 
@@ -105,7 +114,7 @@ TEST_F(StartWindowTest, CloseTakesTheWindowOffTheScreen)
     m_window.Close();
     EXPECT_FALSE(m_window.IsShown());
     EXPECT_EQ(m_window.GetXWindow(), 0ul);
-    EXPECT_TRUE(ViewableWindows().empty());
+    EXPECT_TRUE(WaitForViewableWindows(0).empty());
     EXPECT_EQ(ScreenPixel(512, 384), kWhite);
     m_window.Close();
     EXPECT_FALSE(m_window.IsShown());
@@ -115,7 +124,7 @@ TEST_F(StartWindowTest, ShowingAgainReplacesTheWindow)
 {
     ASSERT_TRUE(m_window.Show(200, 100));
     ASSERT_TRUE(m_window.Show(300, 200));
-    const std::vector<Window> windows = ViewableWindows();
+    const std::vector<Window> windows = WaitForViewableWindows(1);
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0], m_window.GetXWindow());
     XWindowAttributes attributes;
@@ -130,7 +139,7 @@ TEST_F(StartWindowTest, ShowsNothingWithoutADisplayOrWithoutASize)
     ASSERT_TRUE(m_window.Show(200, 100));
     EXPECT_FALSE(m_window.Show(0, 100));
     EXPECT_FALSE(m_window.IsShown());
-    EXPECT_TRUE(ViewableWindows().empty());
+    EXPECT_TRUE(WaitForViewableWindows(0).empty());
 
     setenv("DISPLAY", ":65000", 1);
     EXPECT_FALSE(m_window.Show(200, 100));
