@@ -193,19 +193,20 @@ bool cGame::Update(float dt)
         cInputManager::GetInstance()->Update(dt);
     UpdatePlayTimeReporter(dt);
     PollCheatKeys();
-    AdvanceRunningResearch(dt);
+    const float gameStep = dt * m_clockScale;
+    AdvanceRunningResearch(gameStep);
     if (cSceneManager::IsCreated())
     {
         cSceneManager* scene = cSceneManager::GetInstance();
         UpdateScreens();
         if (QuestsMayRun(scene, m_pEffectForm))
-            scene->GetQuests().Update(dt);
+            scene->GetQuests().Update(gameStep);
         DispatchSceneInput(scene);
         // The income runs on the map's clock whether or not the panel shows.
         if (cGlobalPanel* panel = cGlobalPanel::GetCurrent())
-            panel->Tick(dt);
+            panel->Tick(gameStep);
         // Queued re-parenting, deletions, the update walk and the hierarchy refresh.
-        scene->Update(dt);
+        scene->Update(gameStep);
     }
     if (cCursorManager::IsCreated())
         cCursorManager::GetInstance()->Update(dt);
