@@ -39,10 +39,11 @@ constexpr sRgb kStrip = {26, 43, 82};
 constexpr sRgb kStartSign = {255, 214, 77};
 constexpr sRgb kResultsBack = {247, 250, 255};
 constexpr sRgb kGoldMedal = {255, 180, 0};
+// The fade between two screens.
+constexpr sRgb kBlack = {0, 0, 0};
 
-// Points of the logical screen (1024 by 768, y up) the goals window's "OK", the "start" sign and the results
-// window's "OK" stand on; the panel's buttons and the field's cells come from the game's log.
-constexpr sPoint kGoalsOk = PlayerEyes::ScreenPoint(512, 219);
+// Points of the logical screen (1024 by 768, y up) the "start" sign and the results window's "OK" stand on; the
+// panel's buttons, the field's cells and the goals window's button come from the game's log.
 constexpr sPoint kStartButton = PlayerEyes::ScreenPoint(512, 400);
 constexpr sPoint kResultsOk = PlayerEyes::ScreenPoint(512, 244);
 // The global panel's menu button over the map.
@@ -125,6 +126,13 @@ protected:
         ScreenPixels::KeepScreenshot(image, "campaign_" + name);
     }
 
+    // The map keeps the screen dark until the fade from the screen before has cleared.
+    void KeepTheMap(const std::string& name)
+    {
+        EXPECT_TRUE(WaitForScreen([&] { return Share(image, 0.2, 0.8, kBlack) < 0.2; })) << "waited for the map";
+        ScreenPixels::KeepScreenshot(image, "campaign_" + name);
+    }
+
     // Becomes the new player: the name typed, the story gone by.
     void BecomeNewPlayer()
     {
@@ -138,7 +146,7 @@ protected:
     }
 
     // The map from the main menu: "Play" until the map states which locations it opens.
-    std::string OpenMap()
+    std::string OpenMap(const std::string& screenshot)
     {
         const size_t before = PlayerEyes::Count(Log(), "The level map opens");
         const size_t ready = PlayerEyes::Count(Log(), "The level map is ready");
@@ -146,7 +154,7 @@ protected:
             return PlayerEyes::Count(Log(), "The level map opens") > before;
         })) << "waited for the map\n" << Log();
         EXPECT_TRUE(WaitForMore("The level map is ready", ready)) << Log();
-        Keep("map");
+        KeepTheMap(screenshot);
         return PlayerEyes::LastLine(Log(), "The level map opens");
     }
 
@@ -154,11 +162,15 @@ protected:
     void StartTheLevel()
     {
         ASSERT_TRUE(WaitForLog("The level \"location1\" shows")) << Log();
-        const bool goalsShown = WaitForScreen([&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; });
+        ASSERT_TRUE(WaitForLog("The goals window shows")) << Log();
+        const std::optional<sPoint> ok =
+            PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), "The goals window shows"), "its button at ");
+        ASSERT_TRUE(ok) << Log();
+        const bool goalsShown = WaitForScreen([&] { return Share(image, 0.2, 0.8, kStrip) > 0.1; });
         Keep("goals");
-        ASSERT_TRUE(goalsShown) << "waited for the goals window";
-        ASSERT_TRUE(ClickUntil(kGoalsOk, [&] { return window->Capture(image) && Share(image, 0.45, 0.55, kStrip) < 0.1; }))
-            << "waited for the goals window to close";
+        ASSERT_TRUE(goalsShown) << "waited for the goals window's pixels";
+        ASSERT_TRUE(ClickUntil(*ok, [&] { return WaitForLog("The goals window closes", 0.1); }))
+            << "waited for the goals window to close\n" << Log();
         ASSERT_TRUE(ClickUntil(kStartButton, [&] {
             return window->Capture(image) && Share(image, 0.46, 0.5, kStartSign) < 0.01;
         })) << "waited for the start sign to go";
@@ -174,15 +186,24 @@ protected:
         const std::string offer = PlayerEyes::LastLine(Log(), "offers \"" + type + "\"");
         const std::optional<sPoint> page = PlayerEyes::PointAfter(offer, "its button at ");
         const std::optional<sPoint> button = PlayerEyes::PointAfter(offer, "\" at ");
-        if (!page || !button)
+        const std::optional<std::string> pageNumber = PlayerEyes::WordAfter(offer, "The construction page \"page_");
+        if (!page || !button || !pageNumber)
         {
             ADD_FAILURE() << "the panel never offered \"" << type << "\"\n" << Log();
             return std::nullopt;
         }
         const std::string chose = "The player chose \"" + type + "\" to place";
         const size_t chosen = PlayerEyes::Count(Log(), chose);
-        window->ClickAt(page->x, page->y);
-        if (!ClickUntil(*button, [&] { return PlayerEyes::Count(Log(), chose) > chosen; }))
+        // The page's button first, each time, and the type's button once the page shows: a click on the type's
+        // place while another page shows would choose that page's type.
+        const std::string shown = "The game panel shows its page " + *pageNumber;
+        const bool choosing = WaitUntil(kStepSeconds, [&] {
+            const size_t shows = PlayerEyes::Count(Log(), shown);
+            return ClickUntil(*page, [&] { return PlayerEyes::Count(Log(), shown) > shows; }) &&
+                   window->ClickAt(button->x, button->y) &&
+                   WaitUntil(3.0, [&] { return PlayerEyes::Count(Log(), chose) > chosen; });
+        });
+        if (!choosing)
         {
             ADD_FAILURE() << "waited for \"" << type << "\" to be chosen\n" << Log();
             return std::nullopt;
@@ -236,7 +257,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     ASSERT_NO_FATAL_FAILURE(BecomeNewPlayer());
 
     // The map opens the first location only; a click on it starts the level.
-    const std::string firstMap = OpenMap();
+    const std::string firstMap = OpenMap("map");
     const std::optional<sPoint> location1 = PlayerEyes::PointAfter(firstMap, "\"location1\" (result 0) at ");
     ASSERT_TRUE(location1) << firstMap;
     EXPECT_EQ(firstMap.find("\"location2\""), std::string::npos) << firstMap;
@@ -287,7 +308,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     EXPECT_NE(secondMap.find(kept), std::string::npos) << secondMap;
     EXPECT_NE(secondMap.find("\"location2\" (result 0)"), std::string::npos) << secondMap;
     ASSERT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
-    Keep("map_after");
+    KeepTheMap("map_after");
 
     // The global panel's menu button leads to the main menu, whose quit button asks, and "yes" ends the game.
     ASSERT_TRUE(ClickUntil(kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); }))
@@ -307,7 +328,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
         window->Key("Return");
         return MainMenuSteps::MenuShowsAllButtons(*window);
     }, std::chrono::milliseconds(500))) << "waited for the menu's buttons";
-    const std::string againMap = OpenMap();
+    const std::string againMap = OpenMap("map_again");
     EXPECT_NE(againMap.find(kept), std::string::npos) << againMap;
     EXPECT_NE(againMap.find("\"location2\" (result 0)"), std::string::npos) << againMap;
     ASSERT_TRUE(ClickUntil(kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); })) << Log();

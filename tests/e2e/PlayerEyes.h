@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -60,6 +61,21 @@ inline std::optional<int> NumberAfter(const std::string& line, const std::string
     if (at == std::string::npos || std::sscanf(line.c_str() + at + marker.size(), "%d", &number) != 1)
         return std::nullopt;
     return number;
+}
+
+// The letters and digits right after the marker.
+inline std::optional<std::string> WordAfter(const std::string& line, const std::string& marker)
+{
+    const size_t at = line.find(marker);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t begin = at + marker.size();
+    size_t end = begin;
+    while (end < line.size() && std::isalnum(static_cast<unsigned char>(line[end])))
+        ++end;
+    if (end == begin)
+        return std::nullopt;
+    return line.substr(begin, end - begin);
 }
 
 // The level's field as its log line states it: cells of a size from its top-left corner, row 0 at the top.
