@@ -59,6 +59,13 @@ void CollectFinishedSounds()
         cSoundManager::GetInstance()->CollectFinished();
 }
 
+// The level's panel goes with the level, whichever way the player leaves it.
+void HideGamePanel()
+{
+    if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
+        panel->Hide();
+}
+
 // The play-time reporter has no scene to run in yet, so the frame drives it.
 void UpdatePlayTimeReporter(float dt)
 {
@@ -359,6 +366,8 @@ void cGame::OnLevelStop(cGameObject* level)
         state->InitResearchLevels();
     }
     static_cast<cLevel*>(level)->Hide();
+    // Mended: the panel stayed, its goals and its page's strip over the map.
+    HideGamePanel();
     if (auto* map = dynamic_cast<cLevelMap*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName)))
         map->Show();
     else
@@ -401,8 +410,7 @@ void cGame::OnMainMenu(cGameObject*)
     m_bReturnedFromGame = true;
     GetSceneManager()->GetQuests().HideAll();
     HideCurrentLevel();
-    if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
-        panel->Hide();
+    HideGamePanel();
     HideIfShown(FindScreen<cLevelMap>(cLevelMap::kName));
     HideIfShown(cGlobalPanel::GetCurrent());
     ShowMainMenu();

@@ -1,4 +1,6 @@
 #include "tests/e2e/ContentGame.h"
+#include "tests/e2e/LevelSteps.h"
+#include "tests/e2e/MainMenuPixels.h"
 #include "tests/e2e/MainMenuSteps.h"
 #include "tests/e2e/MapOpening.h"
 #include "tests/e2e/PlayerEyes.h"
@@ -126,10 +128,13 @@ protected:
         ScreenPixels::KeepScreenshot(image, "campaign_" + name);
     }
 
-    // The map keeps the screen dark until the fade from the screen before has cleared.
+    // The map shows once the fade from the screen before has cleared and the main menu's buttons have gone (a
+    // quest's question may stand where the column of the menu's buttons was: one row).
     void KeepTheMap(const std::string& name)
     {
-        EXPECT_TRUE(WaitForScreen([&] { return Share(image, 0.2, 0.8, kBlack) < 0.2; })) << "waited for the map";
+        EXPECT_TRUE(WaitForScreen([&] {
+            return Share(image, 0.2, 0.8, kBlack) < 0.2 && MainMenuPixels::ButtonRows(image) <= 1;
+        })) << "waited for the map";
         ScreenPixels::KeepScreenshot(image, "campaign_" + name);
     }
 
@@ -162,15 +167,11 @@ protected:
     void StartTheLevel()
     {
         ASSERT_TRUE(WaitForLog("The level \"location1\" shows")) << Log();
-        ASSERT_TRUE(WaitForLog("The goals window shows")) << Log();
-        const std::optional<sPoint> ok =
-            PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), "The goals window shows"), "its button at ");
-        ASSERT_TRUE(ok) << Log();
         const bool goalsShown = WaitForScreen([&] { return Share(image, 0.2, 0.8, kStrip) > 0.1; });
         Keep("goals");
         ASSERT_TRUE(goalsShown) << "waited for the goals window's pixels";
-        ASSERT_TRUE(ClickUntil(*ok, [&] { return WaitForLog("The goals window closes", 0.1); }))
-            << "waited for the goals window to close\n" << Log();
+        const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kStepSeconds);
+        ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
         ASSERT_TRUE(ClickUntil(kStartButton, [&] {
             return window->Capture(image) && Share(image, 0.46, 0.5, kStartSign) < 0.01;
         })) << "waited for the start sign to go";
