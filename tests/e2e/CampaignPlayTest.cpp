@@ -302,6 +302,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
 
     // Its "OK" (the first click shows every line at once) ends the level; the map opens the second location.
     const size_t maps = PlayerEyes::Count(Log(), "The level map opens");
+    const size_t ready = PlayerEyes::Count(Log(), "The level map is ready");
     ASSERT_TRUE(ClickUntil(kResultsOk, [&] { return PlayerEyes::Count(Log(), "The level map opens") > maps; }))
         << "waited for the map after the results\n" << Log();
     const std::string secondMap = PlayerEyes::LastLine(Log(), "The level map opens");
@@ -309,6 +310,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     EXPECT_NE(secondMap.find(kept), std::string::npos) << secondMap;
     EXPECT_NE(secondMap.find("\"location2\" (result 0)"), std::string::npos) << secondMap;
     ASSERT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
+    EXPECT_TRUE(WaitForMore("The level map is ready", ready)) << Log();
     KeepTheMap("map_after");
 
     // The global panel's menu button leads to the main menu, whose quit button asks, and "yes" ends the game.

@@ -102,6 +102,9 @@ TEST(GameLevelWiringTest, TheMapAfterALevelHidesTheLevelsPanel)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(level->GetState(), cGameForm::STATE_DISAPPEAR);
     EXPECT_EQ(panel->GetState(), cGameForm::STATE_DISAPPEAR) << "the panel goes with it";
+    kit.StepFrames(120);
+    EXPECT_EQ(panel->GetState(), cGameForm::STATE_HIDDEN);
+    EXPECT_FALSE(panel->IsVisible());
 }
 
 } // namespace
