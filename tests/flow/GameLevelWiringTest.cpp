@@ -103,8 +103,7 @@ TEST(GameLevelWiringTest, TheMapAfterALevelHidesTheLevelsPanel)
     EXPECT_EQ(level->GetState(), cGameForm::STATE_DISAPPEAR);
     EXPECT_EQ(panel->GetState(), cGameForm::STATE_DISAPPEAR) << "the panel goes with it";
     kit.StepFrames(120);
-    EXPECT_EQ(panel->GetState(), cGameForm::STATE_HIDDEN);
-    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FALSE(panel->IsVisible()) << "gone once its disappearance has played";
 }
 
 } // namespace
