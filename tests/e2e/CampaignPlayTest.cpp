@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -255,6 +255,7 @@ protected:
 TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
+    EXPECT_TRUE(WaitForLog("The game's time runs 5 times as fast as the clock")) << Log();
     ASSERT_NO_FATAL_FAILURE(BecomeNewPlayer());
 
     // The map opens the first location only; a click on it starts the level.
