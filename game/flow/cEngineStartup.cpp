@@ -75,6 +75,10 @@ const char16_t* const kHookPlayer = u"Level tester";
 // A test hook: with the value 1, that player is made before the start screen when none is current, so that a
 // whole-program test finds the main menu ready to play.
 constexpr const char* kPlayerHook = "FROSTMARROWBAY_PLAYER";
+// A test hook: a number from 1 to 10, how much faster than the clock the game's time runs, so that a whole-program
+// test plays a level through in minutes on a slow machine.
+constexpr const char* kClockScaleHook = "FROSTMARROWBAY_CLOCK_SCALE";
+constexpr float kMaxClockScale = 10.0f;
 
 std::string LocalizationSource()
 {
@@ -85,6 +89,24 @@ bool IsStatisticsHookSet()
 {
     const char* value = std::getenv(kStatisticsHook);
     return value && std::string(value) == "1";
+}
+
+// 1 without the hook; a value that is not a number from 1 to 10 is logged and leaves the clock as it is.
+float ClockScaleHook()
+{
+    const char* value = std::getenv(kClockScaleHook);
+    if (!value)
+        return 1.0f;
+    char* end = nullptr;
+    const float scale = std::strtof(value, &end);
+    if (end != value && *end == '\0' && scale >= 1.0f && scale <= kMaxClockScale)
+    {
+        LOG_INFO("The game's time runs %g times as fast as the clock (%s)", scale, kClockScaleHook);
+        return scale;
+    }
+    LOG_WARNING("%s=\"%s\" is not a number from 1 to %g: the game's time keeps the clock", kClockScaleHook, value,
+                kMaxClockScale);
+    return 1.0f;
 }
 
 // The level hook's player, made without the new player's story (the level is what the hook is there for); an
@@ -289,6 +311,7 @@ void cEngineStartup::RunGame()
     // The start screen's music, from the first frame on.
     PlayMusic(FindMusic(kStartMusic));
     game.SetShowStatistics(IsStatisticsHookSet());
+    game.SetClockScale(ClockScaleHook());
     cWin32Application::GetInstance()->RunGame(&game);
     SaveCurrentProfile();
 }

@@ -59,6 +59,13 @@ void CollectFinishedSounds()
         cSoundManager::GetInstance()->CollectFinished();
 }
 
+// The level's panel goes with the level, whichever way the player leaves it.
+void HideGamePanel()
+{
+    if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
+        panel->Hide();
+}
+
 // The play-time reporter has no scene to run in yet, so the frame drives it.
 void UpdatePlayTimeReporter(float dt)
 {
@@ -193,19 +200,20 @@ bool cGame::Update(float dt)
         cInputManager::GetInstance()->Update(dt);
     UpdatePlayTimeReporter(dt);
     PollCheatKeys();
-    AdvanceRunningResearch(dt);
+    const float gameStep = dt * m_clockScale;
+    AdvanceRunningResearch(gameStep);
     if (cSceneManager::IsCreated())
     {
         cSceneManager* scene = cSceneManager::GetInstance();
         UpdateScreens();
         if (QuestsMayRun(scene, m_pEffectForm))
-            scene->GetQuests().Update(dt);
+            scene->GetQuests().Update(gameStep);
         DispatchSceneInput(scene);
         // The income runs on the map's clock whether or not the panel shows.
         if (cGlobalPanel* panel = cGlobalPanel::GetCurrent())
-            panel->Tick(dt);
+            panel->Tick(gameStep);
         // Queued re-parenting, deletions, the update walk and the hierarchy refresh.
-        scene->Update(dt);
+        scene->Update(gameStep);
     }
     if (cCursorManager::IsCreated())
         cCursorManager::GetInstance()->Update(dt);
@@ -358,6 +366,8 @@ void cGame::OnLevelStop(cGameObject* level)
         state->InitResearchLevels();
     }
     static_cast<cLevel*>(level)->Hide();
+    // Mended: the panel stayed, its goals and its page's strip over the map.
+    HideGamePanel();
     if (auto* map = dynamic_cast<cLevelMap*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName)))
         map->Show();
     else
@@ -400,8 +410,7 @@ void cGame::OnMainMenu(cGameObject*)
     m_bReturnedFromGame = true;
     GetSceneManager()->GetQuests().HideAll();
     HideCurrentLevel();
-    if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
-        panel->Hide();
+    HideGamePanel();
     HideIfShown(FindScreen<cLevelMap>(cLevelMap::kName));
     HideIfShown(cGlobalPanel::GetCurrent());
     ShowMainMenu();

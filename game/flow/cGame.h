@@ -33,6 +33,9 @@ public:
     void SetShowStatistics(bool show) { m_showStatistics = show; }
     bool IsShowingStatistics() const { return m_showStatistics; }
     const cFrameStats& GetFrameStats() const { return m_frameStats; }
+    // How many seconds of game time pass in a second of the clock (1 unless a whole-program test hurries the game);
+    // the input and the cursor keep the real clock.
+    void SetClockScale(float scale) { m_clockScale = scale; }
 
     // The script whose globals the game calls ("on_start" for a new player, "main" as the main menu leaves,
     // "OnBuyHouse", "OnTryHouse"). Until one is set, the script resource "main" is taken on first use.
@@ -103,6 +106,7 @@ private:
 
     cFrameStats m_frameStats;
     bool m_showStatistics = false;
+    float m_clockScale = 1.0f;
     cScriptHandle m_mainScript;
     // Live under the scene root for the whole run once built.
     cGameForm* m_pMainMenu = nullptr;

@@ -126,6 +126,9 @@ bool cFieldGrid::ReadField(cGameObject& field)
     // The overlay was laid out in the field's own space; from here on the box is the field in the world.
     field.UpdateHierarchy(true, true);
     m_fieldBox.Transform(field.GetNode().GetWorldMatrix());
+    LOG_INFO("The field \"%s\" is %d by %d cells of %.0f by %.0f, its top-left corner at (%.0f, %.0f)",
+             field.GetName().c_str(), width, height, (m_fieldBox.m_max.x - m_fieldBox.m_min.x) / float(width),
+             (m_fieldBox.m_max.y - m_fieldBox.m_min.y) / float(height), m_fieldBox.m_min.x, m_fieldBox.m_max.y);
     return true;
 }
 

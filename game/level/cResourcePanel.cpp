@@ -186,8 +186,10 @@ void cResourcePanel::SetMaterials(int32_t count)
 void cResourcePanel::AddArrivals(int32_t count)
 {
     m_tourists = std::max(0, SaturatingAdd(m_tourists, count));
-    if (count > 0)
-        m_queuedArrivals = SaturatingAdd(m_queuedArrivals, count);
+    if (count <= 0)
+        return;
+    m_queuedArrivals = SaturatingAdd(m_queuedArrivals, count);
+    LOG_INFO("%d tourists arrive: the resort has %d", count, m_tourists);
 }
 
 void cResourcePanel::AddCapacity(int32_t count)
@@ -364,6 +366,7 @@ void cResourcePanel::Reset()
     m_capacity = 0;
     m_income = 0;
     m_lastIncome = 0;
+    m_paidIncome = 0;
     SetIncomeText();
     SetMoneyText(0);
     SetWorkers(0, 0);
@@ -460,6 +463,9 @@ void cResourcePanel::UpdateIncomeCycle()
     if (!m_bIncomeTimed || IsPlaying(m_pIncomeProgress))
         return;
     AddMoney(m_income, false);
+    if (m_income != m_paidIncome)
+        LOG_INFO("An income of %d is paid each cycle from now", m_income);
+    m_paidIncome = m_income;
     Play(m_pIncomeProgress, kIncome);
     Play(&m_owner, "income_done");
     Play(m_pIncomeReceiver, kIncome);

@@ -150,6 +150,8 @@ private:
     ePopupState m_popupState = POPUP_IDLE;
     int32_t m_income = 0;
     int32_t m_lastIncome = 0;
+    // The income of the last cycle paid: the log states each change.
+    int32_t m_paidIncome = 0;
     int32_t m_queuedArrivals = 0;
     int32_t m_tourists = 0;
     int32_t m_capacity = 0;

@@ -1,4 +1,5 @@
 #include "tests/e2e/ContentGame.h"
+#include "tests/e2e/LevelSteps.h"
 #include "tests/e2e/MainMenuPixels.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
@@ -23,11 +24,9 @@ constexpr sRgb kSlope = {214, 224, 240};
 constexpr sRgb kStrip = {26, 43, 82};
 constexpr sRgb kStartSign = {255, 214, 77};
 constexpr sRgb kQuestionButton = {77, 140, 230};
-// The heliport's yellow ring (0.95 0.8 0.25), the flight dialog's frame (0.75 0.85 1) and the results window's gold
-// medal (its star picture tinted 1 0.84 0.1).
+// The heliport's yellow ring (0.95 0.8 0.25) and the flight dialog's frame (0.75 0.85 1).
 constexpr sRgb kHeliportRing = {242, 204, 64};
 constexpr sRgb kDialogFrame = {191, 217, 255};
-constexpr sRgb kGoldMedal = {255, 180, 0};
 // The balloon's flight lasts 6 s of level time; a loaded machine runs few frames a second.
 constexpr double kFlightSeconds = 90.0;
 // The construction site's scaffold and the finished hotel's walls.
@@ -42,17 +41,15 @@ struct sPoint
 {
     double x, y;
 };
-constexpr sPoint kGoalsOk = {512.0 / 1024, (768.0 - 219) / 768};
 constexpr sPoint kStartButton = {512.0 / 1024, (768.0 - 400) / 768};
 constexpr sPoint kMenuButton = {960.0 / 1024, (768.0 - 748) / 768};
 constexpr sPoint kToMainMenu = {512.0 / 1024, (768.0 - 384) / 768};
 constexpr sPoint kYes = {412.0 / 1024, (768.0 - 304) / 768};
 // The heliport stands on cells 8 and 9 of rows 7 and 8 of the 40-unit field (x from 32, y down from 680); the
-// balloon button of the context page's special sub-page; the flight dialog's "close"; the results window's "OK".
+// balloon button of the context page's special sub-page; the flight dialog's "close".
 constexpr sPoint kHeliport = {392.0 / 1024, (768.0 - 360) / 768};
 constexpr sPoint kBalloonButton = {622.0 / 1024, (768.0 - 92) / 768};
 constexpr sPoint kDialogClose = {512.0 / 1024, (768.0 - 380) / 768};
-constexpr sPoint kResultsOk = {512.0 / 1024, (768.0 - 244) / 768};
 // The first construction page's first button (the small hotel), and a meadow cell left of the start sign: the
 // field's cell (6, 11) of 40 units from (32, 680) down, whose 2 by 2 footprint is free land.
 constexpr sPoint kHotelButton = {70.0 / 1024, (768.0 - 92) / 768};
@@ -89,15 +86,15 @@ protected:
         options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
         return options;
     }
-    // The level opens with its goals window (the panel's dark colour in the middle of the screen); its button
+    // The level opens with its goals window (the panel's dark colour over the middle of the screen); its button
     // closes it.
     void CloseGoalsWindow(TitledWindow& window)
     {
-        const bool goalsShown = WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kStrip) > 0.35; });
+        const bool goalsShown = WaitForScreen(window, [&] { return Share(image, 0.2, 0.8, kStrip) > 0.1; });
         KeepScreenshot("level_goals");
         ASSERT_TRUE(goalsShown) << "waited for the goals window";
-        ASSERT_TRUE(ClickUntil(window, kGoalsOk, [&] { return Share(image, 0.45, 0.55, kStrip) < 0.1; }))
-            << "waited for the goals window to close";
+        const std::string closed = LevelSteps::CloseGoalsWindow(window, LogPath(), kStepSeconds);
+        ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
     }
 
     cWindowImage image;
@@ -152,10 +149,10 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMen
     EXPECT_EQ(log.find("load_xml(\"location1_settings\")"), std::string::npos) << log;
 }
 
-// The player plays the first location through its goal, a balloon flight from the heliport the level script
-// placed: its context menu offers the script's button, the flight ends with the script's dialog, whose closing
-// completes the level; the results window's "OK" ends it.
-TEST_F(LevelScreenTest, TheFirstLocationIsPlayedToItsResultsThroughTheHeliportsFlight)
+// A balloon flight from the heliport the level script placed: its context menu offers the script's button, and
+// the first flight ends with the script's dialog, which the player closes while the level goes on. (The level's
+// goals and its results are played through in CampaignPlayTest.)
+TEST_F(LevelScreenTest, TheHeliportsBalloonFlightLandsWithTheScriptsDialog)
 {
     ChildProcess game(LocationOptions());
     ASSERT_TRUE(game.Started());
@@ -184,15 +181,6 @@ TEST_F(LevelScreenTest, TheFirstLocationIsPlayedToItsResultsThroughTheHeliportsF
     ASSERT_TRUE(ClickUntil(window, kDialogClose, [&] { return WaitForLog("the flight dialog is closed", 0.1); }))
         << "waited for the dialog to close\n" << Log();
 
-    // The goal is met: the level completes with gold (its clock stood under the gold time), the results window
-    // shows, and its "OK" (the first click shows every line at once) ends the level.
-    ASSERT_TRUE(WaitForLog("The level \"location1\" is complete with result 4")) << Log();
-    const bool resultsShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.4, kGoldMedal) > 0.002; });
-    KeepScreenshot("level_results");
-    ASSERT_TRUE(resultsShown) << "waited for the results window";
-    ASSERT_TRUE(ClickUntil(window, kResultsOk, [&] { return WaitForLog("location1: the results are read", 0.1); }))
-        << "waited for the results window to close\n" << Log();
-    EXPECT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Error: Script"), std::string::npos) << log;
 }

@@ -1,5 +1,6 @@
 #include "tests/e2e/GameProcess.h"
 #include "tests/e2e/MainMenuPixels.h"
+#include "tests/e2e/MainMenuSteps.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
@@ -10,30 +11,21 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
 
-// Each wait is bounded; a sanitizer build on a loaded machine takes its time for every one of them.
-constexpr double kNameSeconds = 90.0;
-// A new player's story: four dialog lines and the letter take a click each, the movie (four seconds) plays out on
-// its own.
-constexpr double kStorySeconds = 120.0;
-constexpr double kQuitSeconds = 60.0;
-// A box closing or opening after a key or a click, a few frames.
-constexpr double kBoxSeconds = 5.0;
-constexpr auto kSettleTime = std::chrono::seconds(4);
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
-const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
+using MainMenuSteps::kBoxSeconds;
+using MainMenuSteps::kCornerX;
+using MainMenuSteps::kCornerY;
+using MainMenuSteps::kProfileFolder;
+using MainMenuSteps::kQuitSeconds;
+using MainMenuSteps::kStorySeconds;
 // "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
 const char* const kPlayerFile = "83107105101114.profile";
 // The profile list, written as soon as a player becomes the current one.
 const char* const kProfileList = "profiles.data";
-// Points of the logical screen (1024 by 768, y down), as fractions of the window.
-constexpr double kQuitX = 512.0 / 1024.0, kQuitY = (768.0 - 140.0) / 768.0; // the main menu's quit button
-// The window's top-left corner: beside the letter's page (a click there closes it) and on no button of the menu.
-constexpr double kCornerX = 5.0 / 1024.0, kCornerY = 5.0 / 768.0;
 
 // Where the window shows anything but the black of an empty frame: the smallest box around its lit pixels.
 struct sLitBox
@@ -84,7 +76,7 @@ protected:
         cWindowImage image;
         return window->Capture(image) ? MainMenuPixels::ButtonRows(image) : -1;
     }
-    bool MenuShowsAllButtons() { return MenuButtonRows() >= MainMenuPixels::kAllButtonRows; }
+    bool MenuShowsAllButtons() { return MainMenuSteps::MenuShowsAllButtons(*window); }
 
     // Starts the game, waits for its window and becomes the new player "Skier" whose story has gone by.
     void StartAsNewPlayer()
@@ -98,52 +90,13 @@ protected:
         ASSERT_TRUE(EnterPlayerName()) << "waited for the player list the new name writes\n" << Stderr();
         ASSERT_TRUE(LetTheStoryGoBy()) << "waited for all of the menu's buttons after the story\n" << Stderr();
     }
-    // Answers the boxes until the player exists: Enter closes a message box (and does nothing to an empty name
-    // entry). Keys typed while a box is closing would be lost, so the name is typed once the window has changed
-    // (the box is going) and then stays the same for half a second (it has gone); with no box, after a short wait.
     bool EnterPlayerName()
     {
-        return WaitUntil(kNameSeconds, [&] {
-            cWindowImage before, after;
-            window->Capture(before);
-            window->Key("Return");
-            WaitUntil(kBoxSeconds, [&] { return window->Capture(after) && after.pixels != before.pixels; });
-            WaitUntil(kBoxSeconds, [&] {
-                before = after;
-                return window->Capture(after) && after.pixels == before.pixels;
-            }, std::chrono::milliseconds(500));
-            window->Type("Skier");
-            window->Key("Return");
-            return WaitUntil(kBoxSeconds, [&] { return Exists(kProfileList); });
-        });
+        return MainMenuSteps::EnterName(*window, "Skier", [&] { return Exists(kProfileList); });
     }
-    // The story (a dialog, the letter, the movie) starts a moment after the name is accepted and covers the menu
-    // until it has gone by: a click in the corner at a time (on the bare menu it lands on no button) until all of
-    // the menu's buttons show and stay for a few seconds, longer than the story takes between two of its steps.
-    bool LetTheStoryGoBy()
-    {
-        std::optional<std::chrono::steady_clock::time_point> shownSince;
-        return WaitUntil(kStorySeconds, [&] {
-            window->ClickAt(kCornerX, kCornerY);
-            const auto now = std::chrono::steady_clock::now();
-            if (!MenuShowsAllButtons())
-            {
-                shownSince.reset();
-                return false;
-            }
-            shownSince = shownSince.value_or(now);
-            return now - *shownSince >= kSettleTime;
-        }, std::chrono::milliseconds(500));
-    }
+    bool LetTheStoryGoBy() { return MainMenuSteps::LetTheStoryGoBy(*window); }
     // Clicks the quit button and says yes with Enter until the game ends.
-    bool QuitThroughTheQuestion(int& exitCode)
-    {
-        return WaitUntil(kQuitSeconds, [&] {
-            window->ClickAt(kQuitX, kQuitY);
-            window->Key("Return");
-            return game->Wait(5.0, exitCode);
-        });
-    }
+    bool QuitThroughTheQuestion(int& exitCode) { return MainMenuSteps::QuitThroughTheQuestion(*window, *game, exitCode); }
 
     XvfbServer display;
     TempDir root;

@@ -1,12 +1,22 @@
 #include "engine/forms/popups/cHintController.h"
+#include "engine/scene/cObjectKindRegistry.h"
+#include "game/buildings/panel/cBuildingPage.h"
+#include "game/flow/cGame.h"
+#include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/map/cLevelMap.h"
 #include "game/flow/map/cLevelMapEffect.h"
 #include "game/flow/map/cLevelResults.h"
+#include "game/flow/panels/cGamePanel.h"
+#include "game/flow/panels/cGlobalPanel.h"
+#include "game/level/cMaterialPage.h"
+#include "game/level/cTaskScript.h"
+#include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "tests/flow/MapTestSupport.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +31,15 @@ protected:
     {
         StartWorld(FM_SOURCE_DIR "/content");
         RegisterFlowKinds(GetSceneManager()->GetKinds());
+        // The task, dialog and game functions the main script calls, before the map takes the script, as the
+        // game's start-up makes them.
+        cTaskScript::GetInstance();
+        cDialogManager::GetInstance();
+        game = std::make_unique<cGame>();
         map = new cLevelMap(&GetSceneManager()->GetRoot());
         kit.Step();
     }
+    std::unique_ptr<cGame> game;
     cLevelMap* map = nullptr;
 };
 
@@ -47,14 +63,100 @@ TEST_F(ContentMapTest, EveryLocationHasItsDescriptionAndOnlyTheFirstOpensAtTheSt
     EXPECT_EQ(map->GetDescription("location6").m_island, 1);
 }
 
-TEST_F(ContentMapTest, PassingTheFirstFiveOpensTheSixth)
+TEST_F(ContentMapTest, PassingTheFirstFiveShowsTheSixthWhichOpensWithTheHotelsFirstUpgrade)
 {
     for (int i = 1; i <= 5; ++i)
         Pass(i, 4, 5);
+    state->m_researchLevels["hotel_button_0"] = 0;
     map->Refresh();
     EXPECT_TRUE(map->GetLocations()[5]->IsVisible());
-    EXPECT_TRUE(map->GetLocations()[5]->IsEnabled());
+    EXPECT_FALSE(map->GetLocations()[5]->IsEnabled()) << "the hotel's first upgrade is still to research";
+    EXPECT_TRUE(map->GetShadow()->FindChild("location6")->IsEnabled());
     EXPECT_EQ(state->m_nPeopleTotal, 25);
+    state->m_researchLevels["hotel_button_0"] = 1;
+    map->Refresh();
+    EXPECT_TRUE(map->GetLocations()[5]->IsEnabled());
+}
+
+// The requirement the sixth location's pop-up names is a research: a click on its marker points the global
+// panel's arrow at the hotel's upgrade button.
+TEST_F(ContentMapTest, AClickOnTheClosedSixthPointsAtTheHotelsUpgrade)
+{
+    for (int i = 1; i <= 5; ++i)
+        Pass(i, 4, 5);
+    state->m_researchLevels["hotel_button_0"] = 0;
+    auto* panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
+    kit.Step();
+    panel->SetLevelMap(map);
+    map->Refresh();
+    panel->RefreshUpgradeButtons();
+    cGameObject* arrow = panel->FindByPath("line/arrow");
+    ASSERT_NE(arrow, nullptr);
+    arrow->SetVisible(false);
+    panel->OnClickDisabledLevel(map->GetShadow()->FindChild("location6"));
+    EXPECT_TRUE(arrow->IsVisible());
+}
+
+// Trying the house the first location offered shows grandpa's dialog about it; once the player has clicked
+// through it (or waited: each line moves on by itself), the map offers the house for sale instead.
+TEST_F(ContentMapTest, TryingTheHolidayHouseShowsItsDialogThenOffersItForSale)
+{
+    state->m_bonuses = {"try_house"};
+    game->OnTryHouse(nullptr);
+    cGameObject* dialog = GetSceneManager()->GetRoot().FindChild("house");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->FindByPath("grandpa/text"), nullptr);
+    EXPECT_EQ(state->m_bonuses, std::vector<std::string>{"try_house"}) << "not before the dialog is read";
+    // Each line moves on by itself after ten seconds of frames as the game runs them: the input walk, then the update.
+    for (int frame = 0; frame < 600 && cDialogManager::GetInstance()->IsBusy(); ++frame)
+    {
+        GetSceneManager()->ProcessInput();
+        kit.Step(0.1f);
+    }
+    EXPECT_FALSE(cDialogManager::GetInstance()->IsBusy());
+    EXPECT_EQ(state->m_bonuses, std::vector<std::string>{"buy_house"});
+}
+
+// The holiday house the first location offers: the map shows each stage of it while the player's bonuses name
+// it, and the main script sells it for the player's money.
+TEST_F(ContentMapTest, TheHolidayHouseIsBoughtWithThePlayersMoneyAndStandsOnTheMap)
+{
+    cGameObject* bonus = map->FindByPath("zoom_parent/zoom_parent_scale/bonus");
+    ASSERT_NE(bonus, nullptr);
+    for (const char* name : {"try_house", "buy_house", "house"})
+        ASSERT_NE(bonus->FindChild(name), nullptr) << name;
+    // The game panel holds the money the main script spends.
+    cBuildingPage::RegisterKinds();
+    cObjectKindRegistry& kinds = GetSceneManager()->GetKinds();
+    kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
+    kinds.Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
+    new cGamePanel();
+    kit.Step();
+    state->m_bonuses = {"buy_house"};
+    state->m_researchLevels["raiting_button_0"] = -1; // the lift opens after the second location
+    map->Refresh();
+    EXPECT_FALSE(bonus->FindChild("try_house")->IsVisible());
+    EXPECT_TRUE(bonus->FindChild("buy_house")->IsVisible());
+
+    struct cCase
+    {
+        int32_t money;
+        bool bought;
+    };
+    for (const cCase& each : {cCase{999, false}, cCase{1500, true}})
+    {
+        SCOPED_TRACE(each.money);
+        state->m_nMoney = each.money;
+        game->OnBuyHouse(nullptr);
+        EXPECT_EQ(state->m_nMoney, each.bought ? 500 : each.money);
+        EXPECT_EQ(state->m_bonuses, each.bought ? std::vector<std::string>{"house"} : std::vector<std::string>{"buy_house"});
+        EXPECT_EQ(state->GetResearchLevel("raiting_button_0") >= 0, each.bought) << "the lift's research opens";
+        for (int frame = 0; frame < 30; ++frame)
+            kit.Step();
+        map->Refresh();
+        EXPECT_EQ(bonus->FindChild("house")->IsVisible(), each.bought);
+        EXPECT_EQ(bonus->FindChild("buy_house")->IsVisible(), !each.bought);
+    }
 }
 
 TEST_F(ContentMapTest, TheRequirementPopUpsHaveTheirSlots)

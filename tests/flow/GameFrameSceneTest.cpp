@@ -20,6 +20,19 @@ public:
     const cCamera* cameraAtDraw = nullptr;
 };
 
+// Keeps the step of its last update.
+class cStepRecorder : public cGameObject
+{
+public:
+    using cGameObject::cGameObject;
+    void Update(float dt) override
+    {
+        lastStep = dt;
+        cGameObject::Update(dt);
+    }
+    float lastStep = 0.0f;
+};
+
 class GameFrameScene : public GraphicsTest
 {
 protected:
@@ -50,6 +63,23 @@ TEST_F(GameFrameScene, TheFrameUpdatesAndDrawsTheScene)
     EXPECT_EQ(drawable.cameraAtDraw, &scene->GetScreenCamera());
     EXPECT_FLOAT_EQ(m_pGraphics->GetViewMatrix().m[3][2], 1800.0f) << "the camera placed at z -1800";
     panel->SetDrawable(nullptr);
+}
+
+// A hurried clock (the whole-program tests' hook) makes every step of the scene that much longer.
+TEST_F(GameFrameScene, TheClockScaleLengthensTheScenesStep)
+{
+    cSceneManager* scene = GetSceneManager();
+    auto* recorder = new cStepRecorder("recorder");
+    scene->QueueReparent(recorder, &scene->GetRoot());
+    ASSERT_TRUE(game.Update(0.02f));
+    ASSERT_TRUE(game.Update(0.02f));
+    EXPECT_FLOAT_EQ(recorder->lastStep, 0.02f);
+    game.SetClockScale(5.0f);
+    ASSERT_TRUE(game.Update(0.02f));
+    EXPECT_FLOAT_EQ(recorder->lastStep, 0.1f);
+    game.SetClockScale(1.0f);
+    ASSERT_TRUE(game.Update(0.02f));
+    EXPECT_FLOAT_EQ(recorder->lastStep, 0.02f);
 }
 
 } // namespace

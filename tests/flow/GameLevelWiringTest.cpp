@@ -1,5 +1,6 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/cGame.h"
+#include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/level/cLevel.h"
 #include "game/progress/cGameState.h"
@@ -78,6 +79,31 @@ TEST(GameLevelWiringTest, LoadLevelHidesTheCurrentLevelAndStartsTheNamedOne)
     ASSERT_NE(cLevel::GetCurrent(), nullptr);
     EXPECT_EQ(cLevel::GetCurrent()->GetName(), "location9");
     EXPECT_EQ(first->GetState(), cGameForm::STATE_DISAPPEAR) << "the level that was current hides";
+}
+
+// Leaving a level for the map (its "on_level_stop") takes the level's panel with it: its goals and its page's
+// strip would stay over the map.
+TEST(GameLevelWiringTest, TheMapAfterALevelHidesTheLevelsPanel)
+{
+    cGameLogicKit kit;
+    kit.Start();
+    cGameState state;
+    state.MakeCurrent();
+    testing::internal::CaptureStderr(); // the panel and the location have no content here
+    auto* panel = new cGamePanel();
+    kit.Step();
+    cGame game;
+    game.StartLevel("location8", cLocationDesc::ForLocation("location8"));
+    kit.Step();
+    cLevel* level = cLevel::GetCurrent();
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(panel->GetState(), cGameForm::STATE_HIDDEN) << "the level shows its panel";
+    level->OnMap(nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(level->GetState(), cGameForm::STATE_DISAPPEAR);
+    EXPECT_EQ(panel->GetState(), cGameForm::STATE_DISAPPEAR) << "the panel goes with it";
+    kit.StepFrames(120);
+    EXPECT_FALSE(panel->IsVisible()) << "gone once its disappearance has played";
 }
 
 } // namespace

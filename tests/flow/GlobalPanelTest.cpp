@@ -204,6 +204,26 @@ TEST_F(GlobalPanelTest, ADialogAskedForBeforeThePanelWorksWaitsForIt)
     EXPECT_FLOAT_EQ(at.z, cGlobalPanel::kDialogDepth);
 }
 
+// The quests count the dialog as current, which holds the map's input: it must show even without a portrait.
+TEST_F(GlobalPanelTest, ADialogOfACharacterWithoutAPlaceShowsWhereItStands)
+{
+    state->m_characters = {"ghost", "mayor"};
+    panel->Show();
+    kit.StepFrames(3);
+    ASSERT_EQ(panel->GetState(), cGameForm::STATE_WORKING);
+    for (const char* character : {"ghost", "stranger"})
+    {
+        auto* dialog = new cGameForm(character, &GetSceneManager()->GetRoot());
+        dialog->GetNode().SetPosition({300.0f, 200.0f, 0.0f});
+        testing::internal::CaptureStderr();
+        panel->ShowCharacter(dialog, character);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("has no place on the global panel"), std::string::npos);
+        EXPECT_NE(dialog->GetState(), cGameForm::STATE_HIDDEN) << character;
+        kit.StepFrames(1);
+        EXPECT_FLOAT_EQ(dialog->GetNode().GetWorldPosition().x, 300.0f) << character << " stays where it stands";
+    }
+}
+
 TEST_F(GlobalPanelTest, UpgradeButtonsFollowTheResearchLevels)
 {
     state->m_nResearchPoints = 150;

@@ -80,7 +80,7 @@ TEST_F(ContentLevelEndTest, LocationOnesScriptSetsItsGoalsSuppliesAndHeliport)
     EXPECT_EQ(log.find("Error: Script"), std::string::npos) << log;
     EXPECT_NE(log.find("location1: start 1 initialised"), std::string::npos) << log;
 
-    EXPECT_EQ(state.m_goals.size(), 1u);
+    EXPECT_EQ(state.m_goals.size(), 3u) << "a hotel, a second shop and a repair";
     auto* materials = dynamic_cast<cMaterialPage*>(panel->FindChild("page_4"));
     ASSERT_NE(materials, nullptr);
     EXPECT_EQ(materials->GetNormalLots()[0], (cDeliveryLot{10, 100, 6.0f}));

@@ -1,20 +1,36 @@
 -- The first location's script. The level calls OnLoading once it is built, Initialize at every start (the first
 -- and each restart, after the level's numbers were zeroed), on_goal_closed when the goals window closes,
--- on_game_started when the opening fall has ended, OnBuild/OnBuildComplete for the player's buildings and
--- OnLevelComplete when the results window closes.
+-- on_game_started when the opening fall has ended, OnTimer once a second of play, OnBuild/OnBuildComplete and
+-- OnRepairComplete for the player's buildings and OnLevelComplete when the results window closes.
 --
--- The meadow's goal is its first balloon flight from the heliport the script places by the road; the hotels the
--- player builds are counted for the log. The heliport's flight button is enabled while no flight is under way; a
--- flight takes 6 s and needs no worker (the pilot flies). The first landing shows a dialog, and the level completes
--- once the dialog is closed.
+-- The meadow teaches the round of the game in three goals: build a hotel, build a second shop beside the one that
+-- stands, and repair the hotel once it has broken down (the script breaks the first hotel a while after it opens,
+-- so that every player meets a repair). The heliport the script places by the road flies balloon trips for the
+-- tourists: each landing pays, and the first shows a dialog. Passing the meadow for the first time offers the
+-- holiday house on the map.
 
 local HELIPORT_CELL = 176
 local FLIGHT_WORKERS = 0
 local FLIGHT_SECONDS = 6.0
+local FLIGHT_REWARD = 150
+-- Seconds between the first hotel's opening and its breakdown.
+local BREAKDOWN_DELAY = 20.0
+
+local GOALS = {
+    {name = "hotels", icon = "icon_worker", target = 1},
+    {name = "shops", icon = "icon_coin", target = 2},
+    {name = "repairs", icon = "icon_material", target = 1},
+}
 
 local heliport = 0
 local flying = false
 local flights = 0
+local hotels = 0
+local hotel = nil
+local breakdown_in = -1.0
+local repairs = 0
+local completed = false
+local passed_before = false
 
 function OnLoading()
     log("location1: the level is loading")
@@ -42,10 +58,18 @@ function Initialize()
     load_xml("location1_settings")
     local starts = tonumber(get_loc_var("starts")) or 0
     set_loc_var("starts", tostring(starts + 1))
-    set_task("flights", "icon_worker", 1, 1, "goals/location1/flights")
+    for _, goal in ipairs(GOALS) do
+        set_task(goal.name, goal.icon, goal.target, 1, "goals/location1/" .. goal.name)
+    end
     configure_supplies()
     flying = false
     flights = 0
+    hotels = 0
+    hotel = nil
+    breakdown_in = -1.0
+    repairs = 0
+    completed = false
+    passed_before = is_level_completed(1)
     place_heliport()
     log("location1: start " .. get_loc_var("starts") .. " initialised")
 end
@@ -59,7 +83,8 @@ function on_game_started()
 end
 
 local function check_goals()
-    if is_level_completed() then
+    if not completed and is_level_completed() then
+        completed = true
         log("location1: every goal is met")
         level_complete()
     end
@@ -72,7 +97,33 @@ end
 
 function OnBuildComplete(building)
     log("location1: building " .. tostring(building) .. " complete")
-    log("location1: " .. building_count("hotel_button_0") .. " hotels stand")
+    local standing = building_count("hotel_button_0")
+    if standing > hotels and hotel == nil then
+        hotel = building
+        breakdown_in = BREAKDOWN_DELAY
+    end
+    hotels = standing
+    log("location1: " .. hotels .. " hotels stand")
+end
+
+function OnRepairComplete(building)
+    repairs = repairs + 1
+    modify_task("repairs", repairs)
+    log("location1: repair " .. repairs .. " is done")
+    check_goals()
+end
+
+function OnTimer(seconds)
+    if breakdown_in > 0 then
+        breakdown_in = breakdown_in - seconds
+        if breakdown_in <= 0 then
+            break_building(hotel)
+            log("location1: the hotel has broken down")
+        end
+    end
+    modify_task("hotels", building_count("hotel_button_0"))
+    modify_task("shops", building_count("income_button_0"))
+    check_goals()
 end
 
 function can_fly(building)
@@ -91,20 +142,21 @@ function on_flight_done(building)
     flying = false
     flights = flights + 1
     custom_command(building, "hint_icon", "cb_balloon", "icon", false)
-    modify_task("flights", flights)
+    add_param("money", FLIGHT_REWARD)
     log("location1: balloon flight " .. flights .. " has landed")
     if flights == 1 then
         display_dlg("location1_flight", "on_flight_dialog_closed")
-    else
-        check_goals()
     end
 end
 
 function on_flight_dialog_closed()
     log("location1: the flight dialog is closed")
-    check_goals()
 end
 
 function OnLevelComplete()
     log("location1: the results are read")
+    -- The first pass offers the holiday house on the map.
+    if not passed_before then
+        apply_bonus("try_house")
+    end
 end

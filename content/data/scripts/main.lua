@@ -1,6 +1,14 @@
 -- The game's main script. The game calls on_start when a new player starts: the player meets the intro dialog,
 -- then the mayor's letter, then the hill at dusk; the first quest starts beside them. main runs each time the
 -- player leaves the main menu for the map: the research lab is open to every player.
+--
+-- The holiday house: passing the first location offers it on the map ("try_house", added by that location's
+-- script). Trying it shows grandpa's dialog about the house, after which the map offers it for sale
+-- ("buy_house"); buying it with the player's money opens the lift's research at once and puts the house on the
+-- map ("house"). The map shows each of these while the player's bonuses name it.
+
+local HOUSE_PRICE = 1000
+
 function on_start()
     show_dialog("intro", "on_intro_closed")
     quest_add("first_steps")
@@ -16,4 +24,25 @@ end
 
 function main()
     apply_bonus("research")
+end
+
+function OnTryHouse()
+    show_dialog("house", "on_house_shown")
+end
+
+function on_house_shown()
+    remove_bonus("try_house")
+    apply_bonus("buy_house")
+end
+
+-- Without the money grandpa tells the price again.
+function OnBuyHouse()
+    if get_param("money") < HOUSE_PRICE then
+        show_dialog("house", "")
+        return
+    end
+    add_param("money", -HOUSE_PRICE)
+    set_tech("raiting_button_0", true)
+    remove_bonus("buy_house")
+    apply_bonus("house")
 end

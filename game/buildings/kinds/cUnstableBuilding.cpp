@@ -140,6 +140,8 @@ void cUnstableBuilding::Break()
     m_broken = true;
     m_repairMarker->Show();
     Resources().UpdateShortage();
+    const cVector3 at = GetNode().GetWorldPosition();
+    LOG_INFO("Building \"%s\" at (%.0f, %.0f) breaks down", GetName().c_str(), at.x, at.y);
 }
 
 bool cUnstableBuilding::CanPayRepair() const
@@ -189,6 +191,7 @@ void cUnstableBuilding::FinishRepair()
     m_broken = false;
     m_repairing = false;
     m_breakTimer = 0.0f;
+    LOG_INFO("Building \"%s\" is repaired", GetName().c_str());
     CallScript("OnRepairComplete");
     ShowRepairSign(false);
     PlayMotion("repair_end");

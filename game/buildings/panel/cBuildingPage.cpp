@@ -1,5 +1,6 @@
 #include "game/buildings/panel/cBuildingPage.h"
 
+#include "engine/core/cLogger.h"
 #include "engine/forms/popups/cHintController.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/BuildingSelection.h"
@@ -43,9 +44,36 @@ void cBuildingPage::Update(float dt)
 void cBuildingPage::Refresh()
 {
     m_bShown = false;
+    std::string offered;
     for (cGameObject* button : GetChildren())
-        if (button->GetPropertyString("ignore") != "true")
-            RefreshButton(*button);
+    {
+        if (button->GetPropertyString("ignore") == "true")
+            continue;
+        RefreshButton(*button);
+        if (button->IsVisible())
+            offered += button->GetName() + " ";
+    }
+    if (offered == m_offered)
+        return;
+    m_offered = offered;
+    LogOfferedButtons(offered);
+}
+
+// Where the offered buttons and the panel's button of this page ("button_N" beside "page_N") are in the logical
+// screen: a player's eyes for the whole-program tests.
+void cBuildingPage::LogOfferedButtons(const std::string& offered) const
+{
+    const std::string number = GetName().substr(GetName().find_last_of('_') + 1);
+    const cGameObject* tab = GetParent() ? GetParent()->FindChild("button_" + number) : nullptr;
+    const cVector3 tabAt = tab ? tab->GetNode().GetWorldPosition() : cVector3();
+    for (const cGameObject* button : GetChildren())
+    {
+        if (offered.find(button->GetName() + " ") == std::string::npos)
+            continue;
+        const cVector3 at = button->GetNode().GetWorldPosition();
+        LOG_INFO("The construction page \"%s\" (its button at (%.0f, %.0f)) offers \"%s\" at (%.0f, %.0f)",
+                 GetName().c_str(), tabAt.x, tabAt.y, button->GetName().c_str(), at.x, at.y);
+    }
 }
 
 void cBuildingPage::RefreshButton(cGameObject& button)

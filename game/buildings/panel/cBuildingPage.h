@@ -35,7 +35,10 @@ public:
 private:
     void OnBuildingButtonClick(cGameObject* button);
     void RefreshButton(cGameObject& button);
+    void LogOfferedButtons(const std::string& offered) const;
 
     // At least one button showed at the last refresh.
     bool m_bShown = false;
+    // The names of the buttons that showed at the last refresh, to log where they are when the offer changes.
+    std::string m_offered;
 };

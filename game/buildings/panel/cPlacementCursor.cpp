@@ -101,6 +101,7 @@ void cPlacementCursor::BeginBuilding(const std::string& typeName)
     if (cGameObject* quantity = ghost->FindChild("quantity"))
         quantity->SetVisible(false);
     m_panel.FireEntry(m_beginHandler);
+    LOG_INFO("The player chose \"%s\" to place", typeName.c_str());
 }
 
 void cPlacementCursor::End()

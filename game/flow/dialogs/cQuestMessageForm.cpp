@@ -1,5 +1,6 @@
 #include "game/flow/dialogs/cQuestMessageForm.h"
 
+#include "engine/core/cLogger.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/neighbours/cQuestService.h"
@@ -45,6 +46,8 @@ void cQuestMessageForm::PrepareInput()
 {
     if (s_menuOpenTest && s_menuOpenTest())
         return;
+    if (m_bJustShown)
+        LogButtons();
     if (!m_bJustShown && m_buttons.empty() && InputEdges::WasMousePressed(0) && !IsMotionPlayingByName("appear"))
     {
         CloseUnlessManual();
@@ -53,11 +56,22 @@ void cQuestMessageForm::PrepareInput()
     m_bJustShown = false;
 }
 
+void cQuestMessageForm::LogButtons() const
+{
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+    {
+        const cVector3 at = m_buttons[i]->GetNode().GetWorldPosition();
+        LOG_INFO("The quest's message \"%s\" offers its answer %zu at (%.0f, %.0f)", GetName().c_str(), i + 1, at.x,
+                 at.y);
+    }
+}
+
 void cQuestMessageForm::OnButtonClick(cGameObject* button)
 {
     CloseUnlessManual();
     const auto found = std::find(m_buttons.begin(), m_buttons.end(), button);
     const size_t index = static_cast<size_t>(found - m_buttons.begin());
+    LOG_INFO("The quest's message \"%s\" is answered with %zu", GetName().c_str(), index + 1);
     if (found != m_buttons.end() && index < m_functions.size())
         m_script.Call(m_functions[index]);
 }

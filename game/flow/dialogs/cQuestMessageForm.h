@@ -40,6 +40,8 @@ public:
 private:
     // Hides the form unless the quests close it themselves.
     void CloseUnlessManual();
+    // Where the message's answers are in the logical screen, once the form stands where it shows.
+    void LogButtons() const;
 
     std::vector<cGameObject*> m_buttons;
     std::vector<std::string> m_functions;

@@ -470,9 +470,28 @@ void cLevelMap::Show()
         for (const auto& [name, research] : cBuildingLibrary::GetInstance()->GetResearches())
             state->m_blueprints.try_emplace(name, false);
     Refresh();
+    LogOpenLocations();
     cGameForm::Show();
     m_zoom.clear();
     SetEnabled(true);
+}
+
+void cLevelMap::LogOpenLocations() const
+{
+    const cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    std::string open;
+    for (const cGameObject* location : m_locations)
+        if (location->IsEnabled())
+        {
+            const auto record = state->m_locations.find(location->GetName());
+            const int result = record == state->m_locations.end() ? 0 : record->second.result;
+            const cVector3 at = location->GetNode().GetWorldPosition();
+            open += " \"" + location->GetName() + "\" (result " + std::to_string(result) + ") at (" +
+                    std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")";
+        }
+    LOG_INFO("The level map opens%s", open.empty() ? " no location" : open.c_str());
 }
 
 void cLevelMap::Hide()

@@ -99,6 +99,9 @@ private:
     void RefreshBonusButton(cGameObject* button, const cGameState& state);
     void RefreshLocation(cGameObject* location, cLocationDesc& desc, cGameState& state);
     void RefreshRoute(cGameObject* route, const cGameState& state);
+    // The locations the player can start, each with its best result (0 none, 1 passed .. 4 gold) and its place in
+    // the logical screen.
+    void LogOpenLocations() const;
     void UpdateZoom();
     bool IsGlobalPanelVisible() const;
     // Control belongs to a quest or a dialog window.

@@ -397,7 +397,11 @@ void cGamePanel::OnPageButtonClick(cGameObject* button)
     m_pContextMenu->DeselectBuilding();
     for (size_t i = 0; i < m_pageButtons.size(); ++i)
         if (m_pageButtons[i] == button)
-            return SelectPage(int(i), true);
+        {
+            SelectPage(int(i), true);
+            LOG_INFO("The game panel shows its page %zu", i);
+            return;
+        }
 }
 
 // --- buttons

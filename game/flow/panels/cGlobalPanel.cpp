@@ -382,12 +382,18 @@ void cGlobalPanel::ShowCharacter(cGameForm* form, const std::string& character)
     size_t index = 0;
     while (index < m_arranged.size() && !(m_arranged[index] && m_arranged[index]->GetName() == character))
         ++index;
-    if (index == m_arranged.size())
-        return;
     if (form->GetState() == STATE_HIDDEN)
         form->Show();
     else
         form->SelectState(STATE_WORKING);
+    // Mended: a character without a place on the panel kept its dialog hidden while the dialog, current for the
+    // quests, held the map's input; the player could neither read it nor go on. It shows where it stands.
+    if (index == m_arranged.size())
+    {
+        LOG_WARNING("The character \"%s\" has no place on the global panel: its dialog shows where it stands",
+                    character.c_str());
+        return;
+    }
     cGameObject* helper = m_characterSlots[index]->FindChild("dialog_helper");
     if (!helper)
     {

@@ -158,6 +158,9 @@ void cGoalsWindow::ShowRewards()
     SetWindowText("window_goal/silver_rp", "text", std::to_string(m_rewards.silver));
     SetWindowText("window_goal/gold_rp", "text", std::to_string(m_rewards.gold));
     m_pWindow->Show();
+    const cGameObject* ok = m_pWindow->FindByPath("window_goal/ok");
+    const cVector3 at = ok ? ok->GetNode().GetWorldPosition() : cVector3();
+    LOG_INFO("The goals window shows, its button at (%.0f, %.0f)", at.x, at.y);
 }
 
 void cGoalsWindow::OpenForLevel()
@@ -171,6 +174,7 @@ void cGoalsWindow::OpenForLevel()
 void cGoalsWindow::OnOkClick()
 {
     m_pWindow->Hide();
+    LOG_INFO("The goals window closes");
 }
 
 bool cGoalsWindow::IsFormVisible() const

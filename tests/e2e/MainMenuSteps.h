@@ -1,0 +1,88 @@
+#pragma once
+
+#include "tests/e2e/MainMenuPixels.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TitledWindow.h"
+#include "tests/support/WaitUntil.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+// A player's steps on the main menu: a new player's name typed into the box the menu asks with, the player's story
+// (a dialog, the letter, the movie) clicked or watched by until the menu shows again, and the quit button with the
+// question box.
+namespace MainMenuSteps {
+
+// Each wait is bounded; a sanitizer build on a loaded machine takes its time for every one of them.
+constexpr double kNameSeconds = 90.0;
+// Four dialog lines and the letter take a click each, the movie (four seconds) plays out on its own.
+constexpr double kStorySeconds = 120.0;
+// A box closing or opening after a key or a click, a few frames.
+constexpr double kBoxSeconds = 5.0;
+constexpr double kQuitSeconds = 60.0;
+constexpr auto kSettleTime = std::chrono::seconds(4);
+// The profile folder under a test's root, whose data folder is "<root>/appdata".
+const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
+// The window's top-left corner: beside the letter's page (a click there closes it) and on no button of the menu.
+constexpr double kCornerX = 5.0 / 1024.0, kCornerY = 5.0 / 768.0;
+// The main menu's quit button in the logical screen (1024 by 768, y down), as fractions of the window.
+constexpr double kQuitX = 512.0 / 1024.0, kQuitY = (768.0 - 140.0) / 768.0;
+
+inline bool MenuShowsAllButtons(TitledWindow& window)
+{
+    cWindowImage image;
+    return window.Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
+}
+
+// Answers the boxes until `created` holds: Enter closes a message box (and does nothing to an empty name entry).
+// Keys typed while a box is closing would be lost, so the name is typed once the window has changed (the box is
+// going) and then stays the same for half a second (it has gone); with no box, after a short wait.
+inline bool EnterName(TitledWindow& window, const std::string& name, const std::function<bool()>& created)
+{
+    return WaitUntil(kNameSeconds, [&] {
+        cWindowImage before, after;
+        window.Capture(before);
+        window.Key("Return");
+        WaitUntil(kBoxSeconds, [&] { return window.Capture(after) && after.pixels != before.pixels; });
+        WaitUntil(kBoxSeconds, [&] {
+            before = after;
+            return window.Capture(after) && after.pixels == before.pixels;
+        }, std::chrono::milliseconds(500));
+        window.Type(name);
+        window.Key("Return");
+        return WaitUntil(kBoxSeconds, created);
+    });
+}
+
+// The story starts a moment after the name is accepted and covers the menu until it has gone by: a click in the
+// corner at a time (on the bare menu it lands on no button) until all of the menu's buttons show and stay for a
+// few seconds, longer than the story takes between two of its steps.
+inline bool LetTheStoryGoBy(TitledWindow& window)
+{
+    std::optional<std::chrono::steady_clock::time_point> shownSince;
+    return WaitUntil(kStorySeconds, [&] {
+        window.ClickAt(kCornerX, kCornerY);
+        const auto now = std::chrono::steady_clock::now();
+        if (!MenuShowsAllButtons(window))
+        {
+            shownSince.reset();
+            return false;
+        }
+        shownSince = shownSince.value_or(now);
+        return now - *shownSince >= kSettleTime;
+    }, std::chrono::milliseconds(500));
+}
+
+// Clicks the quit button and says yes with Enter until the game ends.
+inline bool QuitThroughTheQuestion(TitledWindow& window, ChildProcess& game, int& exitCode)
+{
+    return WaitUntil(kQuitSeconds, [&] {
+        window.ClickAt(kQuitX, kQuitY);
+        window.Key("Return");
+        return game.Wait(5.0, exitCode);
+    });
+}
+
+} // namespace MainMenuSteps

@@ -1,0 +1,283 @@
+#include "engine/core/xml/cXmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each location's scene against its settings file, both read from content/data as written: the pictures of the
+// ground lie exactly under the cells the settings mark (water under a lake, slope under a slope, blocked cells under
+// rocks and firs, view points under their marker), and nothing the player meets lies under the game panel, where
+// it could neither be seen nor clicked.
+constexpr int kWidth = 24;
+constexpr int kHeight = 16;
+constexpr float kCell = 40.0f;
+// The field's top-left corner on the logical screen (y up): the field model is 960 by 640 around the field's place.
+constexpr float kFieldLeft = 32.0f;
+constexpr float kFieldTop = 680.0f;
+// Drowning tourists appear only on water at least two columns from either side.
+constexpr int kDrownMargin = 2;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The numbers of a list written with blanks or commas between them.
+std::vector<float> Numbers(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', ' ');
+    std::vector<float> numbers;
+    std::istringstream in(text);
+    for (float value = 0.0f; in >> value;)
+        numbers.push_back(value);
+    return numbers;
+}
+
+const cXmlNode* Child(const cXmlNode* node, const std::string& name)
+{
+    for (const cXmlNode* child = node ? node->firstChild : nullptr; child; child = child->next)
+        if (child->name == name || cXmlNode::GetAttributeString(child, "name", "") == name)
+            return child;
+    return nullptr;
+}
+
+// A document's top element.
+struct sDocument
+{
+    explicit sDocument(const std::string& path) { parsed = document.ParseText(ReadFile(path), path); }
+    const cXmlNode* Top() const { return &document.root; }
+    cXmlDocument document;
+    bool parsed = false;
+};
+
+struct sRect
+{
+    float left, bottom, right, top;
+    bool Contains(float x, float y) const { return left < x && x < right && bottom < y && y < top; }
+};
+
+// The rectangle a "panel_quad" (one unit, centred) covers on screen under a parent at (x, y).
+sRect QuadRect(const cXmlNode* quad, float x, float y)
+{
+    const std::vector<float> local = Numbers(cXmlNode::GetAttributeString(quad, "local", ""));
+    if (local.size() != 12)
+        return {0, 0, 0, 0};
+    const float cx = x + local[9];
+    const float cy = y + local[10];
+    return {cx - local[0] / 2, cy - local[4] / 2, cx + local[0] / 2, cy + local[4] / 2};
+}
+
+// The top edge of the game panel's strip along the bottom of the screen.
+float PanelTop()
+{
+    const sDocument panel(FM_SOURCE_DIR "/content/data/scenes/interface.rscene");
+    return QuadRect(Child(panel.Top(), "panel_back"), 0.0f, 0.0f).top;
+}
+
+// The marks a cell can carry, as the pictures name them.
+enum eMark
+{
+    WATER,
+    SLOPE,
+    BLOCKED,
+    VIEW,
+    MARK_COUNT
+};
+const char* const kPictures[MARK_COUNT] = {"lake", "slope", "rocks", "view"};
+
+int PictureMark(const std::string& name)
+{
+    if (name.rfind("fir", 0) == 0)
+        return BLOCKED;
+    for (int mark = 0; mark < MARK_COUNT; ++mark)
+        if (name.rfind(kPictures[mark], 0) == 0)
+            return mark;
+    return -1;
+}
+
+struct sCell
+{
+    bool marks[MARK_COUNT] = {};
+    bool pictures[MARK_COUNT] = {};
+    bool road = false;
+    bool work = false;
+    std::string building;
+};
+
+
+// Each type's footprint in cells; a plot of ground is named by its size ("ground_3_3").
+std::pair<int, int> BuildingSize(const std::string& type)
+{
+    if (type.rfind("ground_", 0) == 0)
+    {
+        std::string sizes = type.substr(7);
+        std::replace(sizes.begin(), sizes.end(), '_', ' ');
+        const std::vector<float> cells = Numbers(sizes);
+        return cells.size() == 2 ? std::pair<int, int>{int(cells[0]), int(cells[1])} : std::pair<int, int>{0, 0};
+    }
+    const sDocument config(FM_SOURCE_DIR "/content/data/building_config.xml");
+    for (const cXmlNode* record = Child(config.Top(), "building_config")->firstChild; record; record = record->next)
+        if (cXmlNode::GetAttributeString(record, "name", "") == type)
+        {
+            const std::vector<float> size = Numbers(cXmlNode::GetAttributeString(record, "size", ""));
+            return size.size() == 2 ? std::pair<int, int>{int(size[0]), int(size[1])} : std::pair<int, int>{0, 0};
+        }
+    return {0, 0};
+}
+
+class ContentLocationLayoutTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        const std::string location = GetParam();
+        const sDocument scene(std::string(FM_SOURCE_DIR) + "/content/data/scenes/" + location + ".rscene");
+        const sDocument settings(std::string(FM_SOURCE_DIR) + "/content/data/" + location + "_settings.xml");
+        ASSERT_TRUE(scene.parsed && settings.parsed) << location;
+        ReadPictures(scene.Top());
+        ReadMarks(settings.Top());
+        panelTop = PanelTop();
+        ASSERT_GT(panelTop, kFieldTop - kCell * kHeight) << "the panel's strip was not found";
+    }
+
+    void ReadPictures(const cXmlNode* scene)
+    {
+        const cXmlNode* field = Child(scene, "field");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(cXmlNode::GetAttributeString(field, "width", ""), std::to_string(kWidth));
+        EXPECT_EQ(cXmlNode::GetAttributeString(field, "height", ""), std::to_string(kHeight));
+        const cXmlNode* ground = Child(scene, "ground");
+        ASSERT_NE(ground, nullptr);
+        const std::vector<float> place = Numbers(cXmlNode::GetAttributeString(ground, "local", ""));
+        ASSERT_EQ(place.size(), 12u);
+        for (const cXmlNode* picture = ground->firstChild; picture; picture = picture->next)
+        {
+            const int mark = PictureMark(cXmlNode::GetAttributeString(picture, "name", ""));
+            if (mark < 0)
+                continue;
+            const sRect rect = QuadRect(picture, place[9], place[10]);
+            for (int index = 0; index < kWidth * kHeight; ++index)
+            {
+                const float x = kFieldLeft + kCell * float(index % kWidth) + kCell / 2;
+                const float y = kFieldTop - kCell * float(index / kWidth) - kCell / 2;
+                cells[size_t(index)].pictures[mark] |= rect.Contains(x, y);
+            }
+        }
+    }
+
+    void ReadMarks(const cXmlNode* settings)
+    {
+        for (const cXmlNode* cell = Child(settings, "cells")->firstChild; cell; cell = cell->next)
+        {
+            const int index = std::atoi(cXmlNode::GetAttributeString(cell, "index", "-1").c_str());
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, kWidth * kHeight);
+            sCell& marks = cells[size_t(index)];
+            const auto is = [cell](const char* name) { return cXmlNode::GetAttributeString(cell, name, "") == "True"; };
+            marks.marks[WATER] = is("water");
+            marks.marks[SLOPE] = is("slope");
+            marks.marks[BLOCKED] = is("unavailable");
+            marks.marks[VIEW] = is("view");
+            marks.road = is("road");
+            marks.work = is("work");
+        }
+        for (const cXmlNode* building = Child(settings, "buildings") ? Child(settings, "buildings")->firstChild : nullptr;
+             building; building = building->next)
+            Place(std::atoi(cXmlNode::GetAttributeString(building, "index", "-1").c_str()),
+                  cXmlNode::GetAttributeString(building, "type", ""));
+    }
+
+    void Place(int index, const std::string& type)
+    {
+        const auto [width, height] = BuildingSize(type);
+        ASSERT_GT(width * height, 0) << type << " has no size";
+        const int left = index % kWidth;
+        const int top = index / kWidth;
+        ASSERT_LE(left + width, kWidth) << type << " at " << index;
+        ASSERT_LE(top + height, kHeight) << type << " at " << index;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+            {
+                sCell& cell = cells[size_t(x + kWidth * y)];
+                EXPECT_EQ(cell.building, "") << type << " at " << index << " overlaps " << cell.building;
+                cell.building = type;
+            }
+    }
+
+    bool UnderPanel(int index) const { return kFieldTop - kCell * float(index / kWidth + 1) < panelTop; }
+
+    std::vector<sCell> cells = std::vector<sCell>(kWidth * kHeight);
+    float panelTop = 0.0f;
+};
+
+TEST_P(ContentLocationLayoutTest, EachMarkedCellLiesUnderItsPictureAndEachPictureOnlyOverItsCells)
+{
+    for (int index = 0; index < kWidth * kHeight; ++index)
+    {
+        if (UnderPanel(index))
+            continue;
+        const sCell& cell = cells[size_t(index)];
+        for (int mark = 0; mark < MARK_COUNT; ++mark)
+            EXPECT_EQ(cell.marks[mark], cell.pictures[mark]) << GetParam() << " cell " << index << " (" << index % kWidth
+                                                             << ", " << index / kWidth << "): " << kPictures[mark];
+    }
+}
+
+TEST_P(ContentLocationLayoutTest, NothingLiesUnderTheGamePanelWhichBlocksItsCells)
+{
+    int under = 0;
+    for (int index = 0; index < kWidth * kHeight; ++index)
+    {
+        if (!UnderPanel(index))
+            continue;
+        ++under;
+        const sCell& cell = cells[size_t(index)];
+        EXPECT_TRUE(cell.marks[BLOCKED]) << GetParam() << " cell " << index << " under the panel can be built on";
+        for (int mark : {WATER, SLOPE, VIEW})
+            EXPECT_FALSE(cell.marks[mark] || cell.pictures[mark]) << GetParam() << " cell " << index << ": "
+                                                                 << kPictures[mark] << " under the panel";
+        EXPECT_FALSE(cell.road) << GetParam() << " cell " << index;
+        EXPECT_EQ(cell.building, "") << GetParam() << " cell " << index;
+    }
+    EXPECT_GT(under, 0) << "the panel covers the field's bottom rows";
+}
+
+TEST_P(ContentLocationLayoutTest, BuildingsAndRoadsStandOnOpenLandAndAWorkRoadLeadsIn)
+{
+    int work = 0;
+    bool drownable = false;
+    for (int index = 0; index < kWidth * kHeight; ++index)
+    {
+        const sCell& cell = cells[size_t(index)];
+        if (!cell.building.empty() || cell.road)
+            EXPECT_FALSE(cell.marks[BLOCKED] || cell.marks[WATER])
+                << GetParam() << " cell " << index << " holds " << (cell.road ? "a road" : cell.building);
+        EXPECT_FALSE(cell.road && !cell.building.empty()) << GetParam() << " cell " << index;
+        if (cell.work)
+        {
+            ++work;
+            EXPECT_TRUE(cell.road) << GetParam() << " work cell " << index << " is no road";
+        }
+        const int x = index % kWidth;
+        drownable |= cell.marks[WATER] && x >= kDrownMargin && x + kDrownMargin < kWidth;
+    }
+    EXPECT_EQ(work, 1) << GetParam();
+    EXPECT_TRUE(drownable) << GetParam() << ": tourists need water away from the sides to fall into";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, ContentLocationLayoutTest,
+                         ::testing::Values("location1", "location2", "location3", "location4", "location5",
+                                           "location6"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+} // namespace

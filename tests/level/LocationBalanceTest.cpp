@@ -1,0 +1,277 @@
+#include "engine/core/script/cScriptServer.h"
+#include "engine/core/script/cScriptStack.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cBuildingType.h"
+#include "game/buildings/kinds/cUnstableBuilding.h"
+#include "game/buildings/panel/PanelFunctions.h"
+#include "game/buildings/panel/cBuildingPage.h"
+#include "game/flow/cGame.h"
+#include "game/flow/panels/cGamePanel.h"
+#include "game/level/ScenarioActionKinds.h"
+#include "game/level/cLevel.h"
+#include "game/level/cMaterialPage.h"
+#include "game/level/cResourcePanel.h"
+#include "game/level/cScenarioActionRegistry.h"
+#include "game/level/cTaskScript.h"
+#include "game/level/cWorkerPage.h"
+#include "game/progress/cGameState.h"
+#include "game/progress/goals/cGoalsWindow.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// The frame step of a slow machine (the frame clock's limit), so that a whole level plays in few frames.
+constexpr float kFrameTime = 0.1f;
+constexpr int kFramesPerSecond = 10;
+
+// What the player builds, in order: a building type and the field cell its footprint's top-left corner goes on.
+struct sOrder
+{
+    const char* type;
+    int cell;
+};
+
+// One location as a player plays it: the buildings ordered, the game time within which the level must be won,
+// and the bonuses its first pass offers on the map.
+struct sPlay
+{
+    const char* location;
+    float limit;
+    std::vector<sOrder> orders;
+    std::vector<std::string> bonuses;
+};
+
+// The map's "apply_bonus", which the level map registers in the game: the names the scripts offered.
+std::vector<std::string> g_bonuses;
+void OnApplyBonus(cScriptStack* stack)
+{
+    g_bonuses.push_back(stack->StringAt(1));
+}
+
+// The game's own content played without a window: the game object starts the location as the map does, the game
+// panel is the real one over its scene "interface" with its goals window, and a player acts once a second of game
+// time. The player builds the orders through the level's own placement calls when the supplies cover them, buys
+// materials and workers with the money when they do not, repairs what breaks down and calls the helicopter for
+// every drowning tourist.
+class cLocationPlayer
+{
+public:
+    explicit cLocationPlayer(const sPlay& play) : m_play(play) {}
+
+    // False when the location could not be made (the test fails on the log).
+    bool Start()
+    {
+        static const bool actions = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
+        (void)actions;
+        m_kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        m_state.MakeCurrent();
+        cTaskScript::GetInstance();
+        g_bonuses.clear();
+        cScriptServer::GetInstance()->RegisterFunction("apply_bonus", MakeFunctor(&OnApplyBonus));
+        cBuildingPage::RegisterKinds();
+        cObjectKindRegistry& kinds = GetSceneManager()->GetKinds();
+        kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
+        kinds.Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
+        cBuildingLibrary::GetInstance()->LoadConfig();
+        m_panel = new cGamePanel();
+        auto goals = std::make_unique<cGoalsWindow>(*m_panel);
+        m_goals = goals.get();
+        m_panel->SetGoalsWindow(std::move(goals));
+        m_game = std::make_unique<cGame>();
+        m_kit.Step();
+        m_game->StartLevel(m_play.location, nullptr);
+        m_kit.Step();
+        m_level = cLevel::GetCurrent();
+        return m_level && m_level->GetName() == m_play.location;
+    }
+    ~cLocationPlayer()
+    {
+        SetResearchButtonsGetter(nullptr);
+    }
+
+    // Reads the goals, lets the level run and plays until it is won or the time is up. True when it was won.
+    bool Play()
+    {
+        for (int frame = 0; frame < 10 * kFramesPerSecond && !m_goals->IsFormVisible(); ++frame)
+            m_kit.Step(kFrameTime);
+        if (!m_goals->IsFormVisible())
+            return false;
+        m_startMoney = m_state.m_nMoney;
+        m_goals->OnOkClick();
+        for (int frame = 0; frame < 10 * kFramesPerSecond && !m_level->m_gameStarted; ++frame)
+            m_kit.Step(kFrameTime);
+        m_panel->SetFrozen(false);
+        while (!m_level->m_completed && m_state.m_fLevelTime < m_play.limit)
+        {
+            Act();
+            m_kit.StepFrames(kFramesPerSecond, kFrameTime);
+        }
+        return m_level->m_completed;
+    }
+
+    float GetLevelTime() const { return m_state.m_fLevelTime; }
+    const cGameState& GetState() const { return m_state; }
+    cLevel& GetLevel() const { return *m_level; }
+    size_t GetOrdersBuilt() const { return m_next; }
+    int GetRescues() const { return m_rescues; }
+    int GetRepairs() const { return m_repairs; }
+    int GetPurchases() const { return m_purchases; }
+    int32_t GetStartMoney() const { return m_startMoney; }
+
+private:
+    void Act()
+    {
+        if (m_level->StartRescue())
+            ++m_rescues;
+        Repair();
+        if (m_next < m_play.orders.size() && Build(m_play.orders[m_next]))
+            ++m_next;
+    }
+
+    // A broken building waits for its repair until the repair's bar shows.
+    void Repair()
+    {
+        for (cUnstableBuilding* building : std::vector<cUnstableBuilding*>(cUnstableBuilding::Instances()))
+        {
+            if (!building->IsOwned() || !building->IsAwaitingRepair() || building->GetProgress())
+                continue;
+            if (m_state.m_nMaterials < building->GetRepairMaterials() ||
+                m_state.m_nWorkers < building->GetRepairWorkers())
+            {
+                BuySupplies(building->GetRepairMaterials(), building->GetRepairWorkers());
+                continue;
+            }
+            building->OnOwnerClick();
+            ++m_repairs;
+        }
+    }
+
+    bool Build(const sOrder& order)
+    {
+        const cBuildingType* type = cBuildingLibrary::GetInstance()->FindBuildingType(order.type);
+        if (!type)
+            return false;
+        if (CanAffordBuilding(order.type) != eAffordable::Yes)
+        {
+            BuySupplies(type->m_materials, type->m_worker);
+            return false;
+        }
+        cFieldGrid& grid = m_level->GetGrid();
+        const int x = order.cell % grid.GetWidth();
+        const int y = order.cell / grid.GetWidth();
+        if (!grid.CheckPlacement({x, y, x + type->m_sizeX, y + type->m_sizeY}, *type))
+        {
+            ADD_FAILURE() << m_play.location << ": " << order.type << " does not fit at cell " << order.cell;
+            m_next = m_play.orders.size();
+            return false;
+        }
+        return grid.PlaceBuilding(order.cell, order.type, false) != nullptr;
+    }
+
+    // The largest lot the money pays, of materials when they are short, else of workers when they are.
+    void BuySupplies(int32_t materials, int32_t workers)
+    {
+        if (m_state.m_nMaterials < materials)
+        {
+            if (auto* page = dynamic_cast<cMaterialPage*>(m_panel->FindChild("page_4")))
+                BuyLot(*page, page->GetNormalLots());
+        }
+        else if (m_state.m_nWorkers < workers)
+        {
+            if (auto* page = dynamic_cast<cWorkerPage*>(m_panel->FindChild("page_5")))
+                BuyLot(*page, page->GetLots());
+        }
+    }
+
+    void BuyLot(cDeliveryPage& page, const std::vector<cDeliveryLot>& lots)
+    {
+        if (page.GetDelivery() >= 0)
+            return;
+        for (size_t lot = std::min(lots.size(), page.GetButtons().size()); lot-- > 0;)
+            if (lots[lot].price <= m_state.m_nMoney)
+            {
+                page.OnLotClick(page.GetButtons()[lot]);
+                ++m_purchases;
+                return;
+            }
+    }
+
+    const sPlay& m_play;
+    cGameLogicKit m_kit;
+    cGameState m_state;
+    cGamePanel* m_panel = nullptr;
+    cGoalsWindow* m_goals = nullptr;
+    std::unique_ptr<cGame> m_game;
+    cLevel* m_level = nullptr;
+    size_t m_next = 0;
+    int m_rescues = 0;
+    int m_repairs = 0;
+    int m_purchases = 0;
+    int32_t m_startMoney = 0;
+};
+
+const std::vector<sPlay>& Plays()
+{
+    static const std::vector<sPlay> plays = {
+        {"location1", 600.0f, {{"hotel_button_0", 245}, {"income_button_0", 267}}, {"try_house"}},
+        {"location2", 900.0f, {{"raiting_button_0", 32}, {"hotel_button_0", 101}, {"income_button_0", 103}}, {}},
+        {"location3", 1080.0f,
+         {{"raiting_button_0", 96}, {"hotel_button_0", 2}, {"hotel_button_0", 4}, {"hotel_button_0", 50},
+          {"income_button_0", 172}, {"income_button_0", 124}}, {}},
+        {"location4", 1200.0f,
+         {{"raiting_button_0", 4}, {"raiting_button_0", 6}, {"hotel_button_0", 18}, {"hotel_button_0", 20},
+          {"hotel_button_0", 22}, {"hotel_button_0", 66}, {"income_button_0", 68}, {"income_button_0", 145}}, {}},
+        {"location5", 1320.0f,
+         {{"raiting_button_0", 14}, {"raiting_button_0", 16}, {"hotel_button_0", 18}, {"hotel_button_0", 20},
+          {"hotel_button_0", 22}, {"hotel_button_0", 66}, {"income_button_0", 68}, {"income_button_0", 108}}, {}},
+        {"location6", 1440.0f,
+         {{"raiting_button_0", 6}, {"raiting_button_0", 42}, {"hotel_button_0", 8}, {"hotel_button_0", 10},
+          {"hotel_button_0", 12}, {"hotel_button_0", 14}, {"hotel_button_0", 16}, {"hotel_button_0", 56},
+          {"hotel_button_0", 58}, {"income_button_0", 60}, {"income_button_0", 62}, {"income_button_0", 196}}, {}},
+    };
+    return plays;
+}
+
+class LocationBalanceTest : public ::testing::TestWithParam<sPlay>
+{
+};
+
+TEST_P(LocationBalanceTest, ASensiblePlayerWinsTheLocationInTime)
+{
+    const sPlay& play = GetParam();
+    cLocationPlayer player(play);
+    CaptureStderr();
+    const bool started = player.Start();
+    const bool won = started && player.Play();
+    const std::string log = GetCapturedStderr();
+    ASSERT_TRUE(started) << log;
+    EXPECT_EQ(log.find("left out"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error: Script"), std::string::npos) << log;
+    EXPECT_GT(player.GetStartMoney(), 0) << "the settings file gave the level no money\n" << log;
+    EXPECT_EQ(player.GetOrdersBuilt(), play.orders.size()) << log;
+    EXPECT_TRUE(won) << "not won after " << player.GetLevelTime() << " s\n" << log;
+    EXPECT_LT(player.GetLevelTime(), play.limit);
+    EXPECT_EQ(g_bonuses, play.bonuses);
+    std::cout << play.location << ": won after " << player.GetLevelTime() << " s with " << player.GetRescues()
+              << " rescues and " << player.GetRepairs() << " repairs, " << player.GetPurchases()
+              << " purchases, money " << player.GetState().m_nMoney << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, LocationBalanceTest, ::testing::ValuesIn(Plays()),
+                         [](const testing::TestParamInfo<sPlay>& info) { return std::string(info.param.location); });
+
+} // namespace
