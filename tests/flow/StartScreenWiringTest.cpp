@@ -1,5 +1,8 @@
+#include "engine/scene/widgets/cGameText.h"
 #include "game/buildings/cBuildingConfig.h"
+#include "game/flow/cCreditsWindow.h"
 #include "game/flow/cGame.h"
+#include "game/flow/cMainMenu.h"
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/kinds/FlowKinds.h"
@@ -7,8 +10,11 @@
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/cResearchLab.h"
 #include "game/flow/research/cResearchScene.h"
+#include "game/progress/awards/cAwardRoom.h"
+#include "platform/window/cInputSystem.h"
 #include "tests/flow/FormSteps.h"
 #include "tests/flow/MapTestSupport.h"
+#include "tests/support/SdlEvents.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +38,8 @@ protected:
         start->SetPause(nullptr);
         while (start->RunStage())
             ;
+        // The screen's own update sees loading done and hands the screens to the game.
+        start->Update(0.1f);
         kit.Step();
         map = start->GetLevelMap();
         panel = start->GetGlobalPanel();
@@ -75,6 +83,10 @@ TEST_F(StartScreenWiringTest, EachScreensEventReachesItsHandler)
         {panel, "on_increase_income", MakeFunctor(&*game, &cGame::OnIncreaseIncome)},
         {lab, "on_back", MakeFunctor(&*game, &cGame::OnResearchBack)},
         {menu, "on_game", MakeFunctor(&*game, &cGame::OnGame)},
+        {menu, "on_change_profile", MakeFunctor(&*game, &cGame::OnChangeProfile)},
+        {menu->FindByPath("main_menu_back/awards"), "on_click", MakeFunctor(&*game, &cGame::ShowAwardRoom)},
+        {menu->FindByPath("menu_board/credits"), "on_click",
+         MakeFunctor(static_cast<cMainMenu*>(menu), &cMainMenu::ShowCredits)},
     };
     for (const cCase& each : cases)
     {
@@ -122,6 +134,55 @@ TEST_F(StartScreenWiringTest, TheResearchButtonOpensTheLabUnderTheFadeAndBackSho
     game->Update(cGameLogicKit::kFrameTime);
     EXPECT_TRUE(panel->IsEnabled());
     EXPECT_TRUE(StepUntilGone(kit, *effect));
+}
+
+TEST_F(StartScreenWiringTest, TheGameHoldsEveryScreenOnceLoadingIsDone)
+{
+    const cGameScreens& screens = game->GetScreens();
+    EXPECT_EQ(screens.gamePanel, start->GetGamePanelService());
+    EXPECT_EQ(screens.results, start->GetLevelResults());
+    EXPECT_EQ(screens.mainMenu, start->GetMainMenu());
+    EXPECT_EQ(screens.levelMap, map);
+    EXPECT_EQ(screens.researchLab, lab);
+    EXPECT_EQ(screens.globalPanel, panel);
+    ASSERT_NE(screens.awardRoom, nullptr);
+    EXPECT_EQ(screens.awardRoom->GetName(), cAwardRoom::kName);
+    EXPECT_TRUE(game->GetMainScript()) << "the main script is the content's \"main\"";
+}
+
+TEST_F(StartScreenWiringTest, TheAwardsButtonShowsTheAwardRoom)
+{
+    cGameObject* awards = start->GetMainMenu()->FindByPath("main_menu_back/awards");
+    ASSERT_NE(awards, nullptr);
+    awards->FireEvent("on_click");
+    EXPECT_EQ(game->GetScreens().awardRoom->GetState(), cGameForm::STATE_APPEAR);
+}
+
+// The credits: the team's own text on a page over the menu; a click anywhere closes them, and the same window
+// opens again.
+TEST_F(StartScreenWiringTest, TheCreditsButtonShowsTheCreditsAndAClickAnywhereClosesThem)
+{
+    cGameForm* menu = start->GetMainMenu();
+    menu->FindByPath("menu_board/credits")->FireEvent("on_click");
+    auto* credits = dynamic_cast<cCreditsWindow*>(GetSceneManager()->GetRoot().FindChild(cCreditsWindow::kName));
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->GetState(), cGameForm::STATE_APPEAR);
+    EXPECT_EQ(GetSceneManager()->GetModalTop(), credits);
+    auto* body = dynamic_cast<cGameText*>(credits->FindByPath("back/body"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->GetTextDrawable().GetText().find(u"Frostmarrowbay team"), std::u16string::npos);
+    ASSERT_TRUE(StepUntilState(kit, *credits, cGameForm::STATE_WORKING));
+
+    cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, true, 30, 700));
+    game->Update(cGameLogicKit::kFrameTime);
+    EXPECT_NE(credits->GetState(), cGameForm::STATE_WORKING);
+    EXPECT_NE(GetSceneManager()->GetModalTop(), credits) << "the menu takes clicks again";
+    cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, false, 30, 700));
+    ASSERT_TRUE(StepUntilGone(kit, *credits));
+
+    menu->FindByPath("menu_board/credits")->FireEvent("on_click");
+    EXPECT_EQ(GetSceneManager()->GetRoot().FindChild(cCreditsWindow::kName), credits);
+    EXPECT_EQ(credits->GetState(), cGameForm::STATE_APPEAR);
 }
 
 } // namespace
