@@ -1,3 +1,6 @@
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlResource.h"
 #include "engine/scene/widgets/cGameText.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/flow/cCreditsWindow.h"
@@ -162,6 +165,9 @@ TEST_F(StartScreenWiringTest, TheAwardsButtonShowsTheAwardRoom)
 // opens again.
 TEST_F(StartScreenWiringTest, TheCreditsButtonShowsTheCreditsAndAClickAnywhereClosesThem)
 {
+    // The English texts, as the engine's start-up reads them.
+    cResourceManager::GetInstance()->AddResourceFile("localization.en");
+    ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
     cGameForm* menu = start->GetMainMenu();
     menu->FindByPath("menu_board/credits")->FireEvent("on_click");
     auto* credits = dynamic_cast<cCreditsWindow*>(GetSceneManager()->GetRoot().FindChild(cCreditsWindow::kName));
