@@ -21,6 +21,10 @@ bool cCreditsWindow::OnInput()
 
 void cCreditsWindow::OnStateChanged(uint32_t state)
 {
+    if (state == STATE_APPEAR)
+        LOG_INFO("The credits show");
+    else if (state == STATE_HIDDEN)
+        LOG_INFO("The credits close");
     if (!m_pMainMenu)
         return;
     if (state == STATE_APPEAR)
