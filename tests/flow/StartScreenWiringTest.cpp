@@ -3,6 +3,7 @@
 #include "engine/core/xml/cXmlResource.h"
 #include "engine/scene/widgets/cGameText.h"
 #include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/flow/cCreditsWindow.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cMainMenu.h"
@@ -189,6 +190,30 @@ TEST_F(StartScreenWiringTest, TheCreditsButtonShowsTheCreditsAndAClickAnywhereCl
     menu->FindByPath("menu_board/credits")->FireEvent("on_click");
     EXPECT_EQ(GetSceneManager()->GetRoot().FindChild(cCreditsWindow::kName), credits);
     EXPECT_EQ(credits->GetState(), cGameForm::STATE_APPEAR);
+}
+
+// The research the player started runs on the game's clock only once the main menu has gone; a research whose time
+// is exactly the time passed finishes in that frame.
+TEST_F(StartScreenWiringTest, TheResearchClockRunsOnceTheMainMenuHasGone)
+{
+    const auto& researches = cBuildingLibrary::GetInstance()->GetResearches();
+    const auto research = researches.find("hotel_button_0#1");
+    ASSERT_NE(research, researches.end());
+    const float time = research->second.time;
+    ASSERT_GT(time, 1.0f);
+    state->m_bResearching = true;
+    state->m_researchName = research->first;
+    cGameForm* menu = start->GetMainMenu();
+    menu->Show();
+    game->Update(1.0f);
+    EXPECT_EQ(state->m_fResearchTime, 0.0f) << "the clock stands still under the main menu";
+
+    menu->SelectState(cGameForm::STATE_HIDDEN);
+    game->Update(1.0f);
+    EXPECT_EQ(state->m_fResearchTime, 1.0f);
+    EXPECT_TRUE(state->m_bResearching);
+    game->Update(time - 1.0f);
+    EXPECT_FALSE(state->m_bResearching) << "done when its whole time has passed";
 }
 
 } // namespace
