@@ -23,7 +23,7 @@ void cCreditsWindow::OnStateChanged(uint32_t state)
 {
     if (state == STATE_APPEAR)
         LOG_INFO("The credits show");
-    else if (state == STATE_HIDDEN)
+    else if (state == STATE_HIDDEN || state == STATE_CLOSED)
         LOG_INFO("The credits close");
     if (!m_pMainMenu)
         return;

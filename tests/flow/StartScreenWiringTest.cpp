@@ -180,12 +180,14 @@ TEST_F(StartScreenWiringTest, TheCreditsButtonShowsTheCreditsAndAClickAnywhereCl
     EXPECT_NE(body->GetTextDrawable().GetText().find(u"Frostmarrowbay team"), std::u16string::npos);
     ASSERT_TRUE(StepUntilState(kit, *credits, cGameForm::STATE_WORKING));
 
+    testing::internal::CaptureStderr();
     cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, true, 30, 700));
     game->Update(cGameLogicKit::kFrameTime);
     EXPECT_NE(credits->GetState(), cGameForm::STATE_WORKING);
     EXPECT_NE(GetSceneManager()->GetModalTop(), credits) << "the menu takes clicks again";
     cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, false, 30, 700));
     ASSERT_TRUE(StepUntilGone(kit, *credits));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("The credits close"), std::string::npos);
 
     menu->FindByPath("menu_board/credits")->FireEvent("on_click");
     EXPECT_EQ(GetSceneManager()->GetRoot().FindChild(cCreditsWindow::kName), credits);
