@@ -21,6 +21,8 @@
 #include "engine/graphics/textures/TextureLoadTest.h"
 #include "engine/graphics/device/cCamera.h"
 #include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/text/cGraphicsText.h"
+#include "engine/graphics/text/cTextObject.h"
 #include "engine/particles/cGameEmitter.h"
 #include "engine/particles/cGamePSystem.h"
 #include "engine/scene/cObjectKindRegistry.h"
@@ -146,6 +148,13 @@ void StartStartScreen(cGame& game)
 void StartCursor()
 {
     cCursorManager::GetInstance()->StartCursor(kCursor);
+}
+
+// The text renderer places the lines it prints itself (the statistics overlay) in the logical screen.
+void GiveTextRendererTheScreen()
+{
+    cTextRect& rect = CreateGraphicsText()->m_rect;
+    cGraphics::GetInstance()->GetScreenRect(rect.left, rect.top, rect.right, rect.bottom);
 }
 
 void SaveCurrentProfile()
@@ -306,6 +315,7 @@ void cEngineStartup::RunGame()
 {
     cGame game;
     StartStartScreen(game);
+    GiveTextRendererTheScreen();
     MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
     StartCursor();
     // The start screen's music, from the first frame on.

@@ -34,9 +34,11 @@
 #include "game/flow/research/cResearchLab.h"
 #include "game/level/cLevel.h"
 #include "game/level/cTaskScript.h"
+#include "game/progress/awards/cAwardRoom.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/KeyCodes.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -46,7 +48,6 @@ constexpr float kScreenHeight = 768.0f;
 constexpr float kNear = 1.0f;
 constexpr float kFar = 2000.0f;
 constexpr const char* kMainScript = "main";
-constexpr const char* kMainMenuName = "Main Menu";
 constexpr const char* kEffectName = "effect";
 constexpr const char* kEffectScene = "shadow";
 constexpr int32_t kCheatMoney = 1000000;
@@ -75,15 +76,6 @@ void UpdatePlayTimeReporter(float dt)
         reporter->Update(dt);
 }
 
-// A screen the start screen built, found by its name among the scene root's children; null before it is attached.
-template <class T>
-T* FindScreen(const char* name)
-{
-    if (!cSceneManager::IsCreated())
-        return nullptr;
-    return dynamic_cast<T*>(GetSceneManager()->GetRoot().FindChild(name));
-}
-
 // Only what shows goes: a hidden form told to hide plays its disappear again, and the map's would start a fade.
 void HideIfShown(cGameForm* form)
 {
@@ -91,22 +83,18 @@ void HideIfShown(cGameForm* form)
         form->Hide();
 }
 
-// The quests run beside the map and the levels: not under the main menu, a story dialog, the fade between screens
-// or a panel on its way in or out, only for a player, and while a level exists only in its working state (not while
-// it fades in or out).
-bool QuestsMayRun(cSceneManager* scene, const cGameForm* effect)
+// The quests run beside the map and the levels: not under a story dialog, the fade between screens or a panel on
+// its way in or out, and while a level exists only in its working state (not while it fades in or out).
+bool QuestsMayRun(const cGameForm* effect)
 {
-    if (!cGameState::GetCurrent() || (effect && effect->IsVisible()))
+    if (effect && effect->IsVisible())
         return false;
     if (const cLevel* level = cLevel::GetCurrent(); level && level->GetState() != cGameForm::STATE_WORKING)
         return false;
     if (cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy())
         return false;
     const cGlobalPanel* panel = cGlobalPanel::GetCurrent();
-    if (!panel || panel->GetState() == cGameForm::STATE_APPEAR || panel->GetState() == cGameForm::STATE_DISAPPEAR)
-        return false;
-    const cGameObject* menu = scene->GetRoot().FindChild(kMainMenuName);
-    return !menu || !menu->IsVisible();
+    return panel && panel->GetState() != cGameForm::STATE_APPEAR && panel->GetState() != cGameForm::STATE_DISAPPEAR;
 }
 
 void HideCurrentLevel()
@@ -195,19 +183,19 @@ bool cGame::Update(float dt)
 {
     // The statistics run whether or not the overlay is drawn.
     m_frameStats.Update(dt);
+    EnableGlobalPanel();
     // Input first: every later step of the frame must see the same keyboard and mouse state.
     if (cInputManager::IsCreated())
         cInputManager::GetInstance()->Update(dt);
     UpdatePlayTimeReporter(dt);
-    PollCheatKeys();
+    // Only game time runs faster under the test clock; input and the cursor keep the real one.
     const float gameStep = dt * m_clockScale;
-    AdvanceRunningResearch(gameStep);
+    if (IsPlayerBeyondTheMenu())
+        RunPlayerClocks(gameStep);
+    PollCheatKeys();
     if (cSceneManager::IsCreated())
     {
         cSceneManager* scene = cSceneManager::GetInstance();
-        UpdateScreens();
-        if (QuestsMayRun(scene, m_pEffectForm))
-            scene->GetQuests().Update(gameStep);
         DispatchSceneInput(scene);
         // The income runs on the map's clock whether or not the panel shows.
         if (cGlobalPanel* panel = cGlobalPanel::GetCurrent())
@@ -221,30 +209,46 @@ bool cGame::Update(float dt)
     return true;
 }
 
+bool cGame::IsPlayerBeyondTheMenu() const
+{
+    return m_screens.mainMenu && !m_screens.mainMenu->IsVisible() && cGameState::GetCurrent();
+}
+
+void cGame::RunPlayerClocks(float dt)
+{
+    if (cSceneManager::IsCreated() && QuestsMayRun(m_pEffectForm))
+        GetSceneManager()->GetQuests().Update(dt);
+    AdvanceRunningResearch(dt);
+    RefreshMapOnceTheLabHasGone();
+}
+
 void cGame::AdvanceRunningResearch(float dt)
 {
     cGameState* state = cGameState::GetCurrent();
-    if (!state || !cBuildingLibrary::IsCreated())
+    if (!cBuildingLibrary::IsCreated())
         return;
     if (!AdvanceResearch(*state, cBuildingLibrary::GetInstance()->GetResearches(), dt))
         return;
     LOG_INFO("The research \"%s\" is finished", state->m_researchName.c_str());
-    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+    if (cLevelMap* map = m_screens.levelMap)
         map->Refresh();
 }
 
-void cGame::UpdateScreens()
+void cGame::EnableGlobalPanel()
 {
-    const auto* lab = FindScreen<cResearchLab>(cResearchLab::kName);
-    if (!lab)
-        return;
-    if (cGlobalPanel* panel = cGlobalPanel::GetCurrent())
-        panel->SetEnabled(!lab->IsVisible());
-    if (!m_bMapRefreshPending || lab->GetState() == cGameForm::STATE_APPEAR ||
+    cGlobalPanel* panel = cGlobalPanel::GetCurrent();
+    if (panel && m_screens.researchLab)
+        panel->SetEnabled(!m_screens.researchLab->IsVisible());
+}
+
+void cGame::RefreshMapOnceTheLabHasGone()
+{
+    const cResearchLab* lab = m_screens.researchLab;
+    if (!m_bMapRefreshPending || !lab || lab->GetState() == cGameForm::STATE_APPEAR ||
         lab->GetState() == cGameForm::STATE_WORKING)
         return;
     m_bMapRefreshPending = false;
-    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+    if (cLevelMap* map = m_screens.levelMap)
         map->Refresh();
 }
 
@@ -325,7 +329,7 @@ void cGame::RegisterScriptFunctions(bool on)
 
 void cGame::StartLevel(const std::string& location, cGameForm* mainMenu)
 {
-    m_pMainMenu = mainMenu;
+    m_screens.mainMenu = mainMenu;
     StartLevel(location, cLocationDesc::ForLocation(location));
 }
 
@@ -379,7 +383,7 @@ void cGame::OnLevelStop(cGameObject* level)
 void cGame::OnGame(cGameObject* menu)
 {
     m_bReturnedFromGame = false;
-    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+    if (cLevelMap* map = m_screens.levelMap)
         map->OnPlay(menu);
 }
 
@@ -411,7 +415,7 @@ void cGame::OnMainMenu(cGameObject*)
     GetSceneManager()->GetQuests().HideAll();
     HideCurrentLevel();
     HideGamePanel();
-    HideIfShown(FindScreen<cLevelMap>(cLevelMap::kName));
+    HideIfShown(m_screens.levelMap);
     HideIfShown(cGlobalPanel::GetCurrent());
     ShowMainMenu();
     if (cGameState* state = cGameState::GetCurrent())
@@ -420,7 +424,7 @@ void cGame::OnMainMenu(cGameObject*)
 
 void cGame::ShowMainMenu()
 {
-    cGameForm* menu = m_pMainMenu ? m_pMainMenu : FindScreen<cGameForm>(kMainMenuName);
+    cGameForm* menu = m_screens.mainMenu;
     if (!menu)
         return;
     cStartScreen::ShowMainMenu(*menu);
@@ -429,7 +433,7 @@ void cGame::ShowMainMenu()
 
 void cGame::OnResearch(cGameObject*)
 {
-    auto* lab = FindScreen<cResearchLab>(cResearchLab::kName);
+    cResearchLab* lab = m_screens.researchLab;
     if (!lab)
     {
         LOG_ERROR("There is no research lab to open");
@@ -437,22 +441,46 @@ void cGame::OnResearch(cGameObject*)
     }
     GetSceneManager()->GetQuests().HideAll();
     lab->Show();
-    HideIfShown(FindScreen<cLevelMap>(cLevelMap::kName));
+    HideIfShown(m_screens.levelMap);
     m_bMapRefreshPending = true;
     LOG_INFO("The research lab opens");
 }
 
 void cGame::OnResearchBack(cGameObject*)
 {
-    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+    if (cLevelMap* map = m_screens.levelMap)
         map->Show();
     LOG_INFO("The research lab closes; the map shows again");
 }
 
 void cGame::OnIncreaseIncome(cGameObject*)
 {
-    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+    if (cLevelMap* map = m_screens.levelMap)
         map->Refresh();
+}
+
+void cGame::OnChangeProfile(cGameObject* menu)
+{
+    const cGameState* state = cGameState::GetCurrent();
+    if (!menu || !state)
+        return;
+    if (state->m_bMale != m_bLastShownMale)
+    {
+        m_bLastShownMale = state->m_bMale;
+        const char* figure = state->m_bMale ? "show_male" : "show_female";
+        menu->PlayMotion(figure);
+        menu->PlayAnimation(figure);
+    }
+    if (cGameObject* logo = menu->FindChild("logo"))
+        logo->SetProperty("logo", std::to_string(state->m_nLogo));
+    if (cGameObject* name = menu->FindChild("name"))
+        name->SetProperty("text", ToUtf8(cProfileManager::GetInstance()->GetCurrentProfileName()));
+}
+
+void cGame::ShowAwardRoom(cGameObject*)
+{
+    if (m_screens.awardRoom)
+        m_screens.awardRoom->Show();
 }
 
 void cGame::OnBuyHouse(cGameObject*)
@@ -477,6 +505,6 @@ void cGame::OnSetTech(cScriptStack* stack)
     }
     // The second argument (a flag) is read by nobody.
     state->EnableResearch(name);
-    if (auto* map = FindScreen<cLevelMap>(cLevelMap::kName))
+    if (cLevelMap* map = m_screens.levelMap)
         map->Refresh();
 }

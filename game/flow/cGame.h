@@ -8,9 +8,28 @@
 
 #include <string>
 
+class cAwardRoom;
 class cGameForm;
 class cGameObject;
+class cGamePanel;
+class cGlobalPanel;
+class cLevelMap;
+class cLevelResults;
+class cResearchLab;
 class cScriptStack;
+
+// The screens the start screen builds; they live in the scene tree, the game only points at them. Null until built.
+struct cGameScreens
+{
+    cGamePanel* gamePanel = nullptr;
+    cLevelResults* results = nullptr;
+    cGameForm* mainMenu = nullptr;
+    cLevelMap* levelMap = nullptr;
+    cResearchLab* researchLab = nullptr;
+    cGlobalPanel* globalPanel = nullptr;
+    cAwardRoom* awardRoom = nullptr;
+};
+
 // The game object the frame loop drives: input, the cheat keys, the scene's input dispatch, update and drawing,
 // the cursor, the statistics overlay, finished sounds. It also starts a new player's story: the profile manager
 // calls OnNewProfile through its hook while this object lives. A completed level reaches the results window
@@ -28,6 +47,11 @@ public:
     // While the window is inactive: the scene takes queued objects without time passing; finished sounds go back.
     void PausedTick() override;
     void Render() override;
+
+    // Handed over by the start screen on the main thread once every screen is built; until then the frame runs
+    // without the quests and the research clock, which need the main menu.
+    void SetScreens(const cGameScreens& screens) { m_screens = screens; }
+    const cGameScreens& GetScreens() const { return m_screens; }
 
     // The frame statistics overlay (off by default; F1 toggles it while cheat mode is on).
     void SetShowStatistics(bool show) { m_showStatistics = show; }
@@ -63,6 +87,11 @@ public:
     void OnResearchBack(cGameObject*);
     // The global panel's "on_increase_income": the map follows the new income.
     void OnIncreaseIncome(cGameObject*);
+    // The main menu's "on_change_profile": the menu greets the current player with the figure of that player's
+    // gender (its "show_male" or "show_female", played only when it changes), logo and name.
+    void OnChangeProfile(cGameObject* menu);
+    // The main menu's "main_menu_back/awards".
+    void ShowAwardRoom(cGameObject*);
     // The map's "bonus/buy_house" and "bonus/try_house": the main script's "OnBuyHouse" and "OnTryHouse".
     void OnBuyHouse(cGameObject*);
     void OnTryHouse(cGameObject*);
@@ -101,15 +130,22 @@ private:
     void OnSetTech(cScriptStack* stack);
     void RegisterScriptFunctions(bool on);
     void BuildEffectForm();
-    // The global panel is usable only while the research lab is away; the map refreshes once the lab has gone.
-    void UpdateScreens();
+    // The global panel is usable only while the research lab is away.
+    void EnableGlobalPanel();
+    // A player is current and the main menu is built and away: the player's quests and research clock run.
+    bool IsPlayerBeyondTheMenu() const;
+    // The quests, the running research and the map's refresh once the research lab has gone.
+    void RunPlayerClocks(float dt);
+    void RefreshMapOnceTheLabHasGone();
 
     cFrameStats m_frameStats;
     bool m_showStatistics = false;
     float m_clockScale = 1.0f;
+    cGameScreens m_screens;
+    // The gender whose figure the main menu last showed (1 male, 0 female).
+    bool m_bLastShownMale = false;
     cScriptHandle m_mainScript;
-    // Live under the scene root for the whole run once built.
-    cGameForm* m_pMainMenu = nullptr;
+    // Lives under the scene root for the whole run once built.
     cGameForm* m_pEffectForm = nullptr;
     bool m_bReturnedFromGame = false;
     bool m_bMapRefreshPending = false;

@@ -3,14 +3,36 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/neighbours/cQuestService.h"
 #include "game/flow/ExitQuestion.h"
+#include "game/flow/cCreditsWindow.h"
 #include "game/flow/cGame.h"
+#include "game/flow/links/cExternalLinks.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr cColor kOpaque(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr cColor kTransparent(1.0f, 1.0f, 1.0f, 0.0f);
 
+// How far the logo's other switch has gone, 0 to 1; 1 when it is not playing.
+float ProgressOf(const cGameObject& menu, const std::string& name)
+{
+    if (!menu.IsMotionPlayingByName(name) && !menu.IsAnimationPlaying(name))
+        return 1.0f;
+    return std::max(menu.GetMotionProgress(name), menu.GetAnimationProgress(name));
+}
+
 } // namespace
+
+void SwitchMenuLogo(bool show, cGameObject& menu)
+{
+    const std::string name = show ? "show_logo" : "hide_logo";
+    const float start = 1.0f - ProgressOf(menu, show ? "hide_logo" : "show_logo");
+    menu.PlayMotion(name);
+    menu.PlayAnimation(name);
+    menu.SetMotionProgressByName(name, start);
+    menu.SetAnimationTimeNormalizedByName(name, start);
+}
 
 cMainMenu::cMainMenu(cGame* game) : m_pGame(game) {}
 
@@ -65,4 +87,14 @@ void cMainMenu::Quit(cGameObject* sender)
     if (!sender)
         return cGameMainMenu::Quit(sender);
     CloseRequestExit();
+}
+
+void cMainMenu::ShowCredits(cGameObject*)
+{
+    if (!m_pCredits)
+    {
+        m_pCredits = new cCreditsWindow(this, &GetSceneManager()->GetRoot());
+        SetupPublisherLogos(*m_pCredits);
+    }
+    m_pCredits->Show();
 }

@@ -1,7 +1,9 @@
 #include "game/flow/cStartScreen.h"
 
 #include "engine/app/shell/cWin32Application.h"
+#include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/ExitQuestion.h"
 #include "game/flow/cGame.h"
@@ -31,6 +33,9 @@ namespace {
 const char* const kMenuMusic = "track01menu";
 // What the options window plays as it comes and goes.
 const char* const kWindowSound = "ingame_menu";
+// The options window's own system cursor box, beside the engine's "system_cursor" box when the content has both.
+const char* const kSystemCursorBox = "window_options/systemcursor";
+const char* const kSystemCursorKey = "system_cursor";
 
 // Taken while the program's statics are made, before main: the start the log's loading times count from.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
@@ -46,6 +51,15 @@ cGameForm* EffectFormOf(const cGame* game)
 }
 
 } // namespace
+
+// The cursor manager follows the configuration key, so the choice is kept for the next run as well.
+void OnSystemCursorClick(cGameObject* box)
+{
+    if (!box)
+        return;
+    const std::string checked = box->GetPropertyString("checked");
+    cConfig::GetInstance()->SetText(kSystemCursorKey, BoolToString(checked == "1" || checked == "true"));
+}
 
 cStartScreen::cStartScreen(cGameObject* parent) : cLoadingScreen(parent)
 {
@@ -179,19 +193,35 @@ void cStartScreen::BuildMainMenu()
     auto* menu = new cMainMenu(m_pGame);
     menu->SetMusic(kMenuMusic);
     SetupPublisherLogos(*menu);
+    menu->SetChildEventHandler("menu_board/credits", "on_click", MakeFunctor(menu, &cMainMenu::ShowCredits));
     if (cGameForm* options = menu->GetOptions())
-    {
-        options->SetAppearSound(kWindowSound);
-        options->SetDisappearSound(kWindowSound);
-        if (m_pGamePanel)
-            m_pGamePanel->GetInGameMenu()->SetOptionsWindow(options);
-    }
+        WireOptions(*options);
     // The screens outlive this screen, which goes once loading is done: they are wired to each other.
     if (m_pGame)
-        menu->SetEventHandler("on_game", MakeFunctor(m_pGame, &cGame::OnGame));
+        WireMainMenuToGame(*menu);
     else if (m_pLevelMap)
         menu->SetEventHandler("on_game", MakeFunctor(m_pLevelMap, &cLevelMap::OnPlay));
     m_pMainMenu = menu;
+}
+
+void cStartScreen::WireOptions(cGameForm& options)
+{
+    options.SetAppearSound(kWindowSound);
+    options.SetDisappearSound(kWindowSound);
+    if (cGameObject* box = options.FindByPath(kSystemCursorBox))
+    {
+        box->SetEventHandler("on_click", MakeFunctor(&OnSystemCursorClick));
+        box->SetProperty("checked", BoolToString(StringToBool(cConfig::GetInstance()->GetText(kSystemCursorKey))));
+    }
+    if (m_pGamePanel)
+        m_pGamePanel->GetInGameMenu()->SetOptionsWindow(&options);
+}
+
+void cStartScreen::WireMainMenuToGame(cMainMenu& menu)
+{
+    menu.SetEventHandler("on_game", MakeFunctor(m_pGame, &cGame::OnGame));
+    menu.SetEventHandler("on_change_profile", MakeFunctor(m_pGame, &cGame::OnChangeProfile));
+    menu.SetChildEventHandler("main_menu_back/awards", "on_click", MakeFunctor(m_pGame, &cGame::ShowAwardRoom));
 }
 
 void cStartScreen::BuildLevelResults()
@@ -237,6 +267,14 @@ void cStartScreen::WireLevelMap(cLevelMap& map)
 
 void cStartScreen::OnLoaded()
 {
+    // The screens and the main script reach the game on the main thread, whose frame reads them and whose
+    // script states the loading thread must not make.
+    if (m_pGame)
+    {
+        m_pGame->SetScreens({m_pGamePanel, m_pResults, m_pMainMenu, m_pLevelMap, m_pResearchLab, m_pGlobalPanel,
+                             m_pAwardRoom});
+        m_pGame->SetMainScript(cScriptHandle("main"));
+    }
     if (cWin32Application::IsCreated())
         cWin32Application::GetInstance()->SetCloseHandler(MakeFunctor(&CloseRequestExit));
 }

@@ -17,6 +17,10 @@ class cResearchScene;
 class cLevelMap;
 class cLevelResults;
 class cLevelStarter;
+class cMainMenu;
+
+// The options window's system cursor box: checked ("1" or "true") switches the system cursor on.
+void OnSystemCursorClick(cGameObject* box);
 
 // The game's start: the studio's splash logo, then the loading screen while the loading thread builds the game's
 // screens stage by stage, each detached and handed to the scene through its re-parent queue; when the bar is full
@@ -82,6 +86,10 @@ private:
     void BuildResearchLab();
     void BuildResearchScene();
     void BuildMainMenu();
+    // The options window's sounds and system cursor box; the in-game menu opens the same window.
+    void WireOptions(cGameForm& options);
+    // "on_game", "on_change_profile" and the awards button.
+    void WireMainMenuToGame(cMainMenu& menu);
     void BuildLevelResults();
     void BuildLevelMap();
     // The map's events and bonus buttons, the global panel's start button and the research lab's routes.

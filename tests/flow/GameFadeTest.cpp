@@ -64,11 +64,20 @@ protected:
         script->GetBoolResult(once);
         return once;
     }
+    // The menu, handed to the game as the start screen hands it.
+    cMainMenu* HiddenMenu()
+    {
+        auto* menu = new cMainMenu(&*game);
+        cGameScreens screens;
+        screens.mainMenu = menu;
+        game->SetScreens(screens);
+        kit.Step();
+        return menu;
+    }
     // The menu, shown and working.
     cMainMenu* WorkingMenu()
     {
-        auto* menu = new cMainMenu(&*game);
-        kit.Step();
+        cMainMenu* menu = HiddenMenu();
         menu->Show();
         EXPECT_TRUE(StepUntilState(kit, *menu, cGameForm::STATE_WORKING));
         quests.calls.clear();
@@ -146,7 +155,8 @@ TEST_F(GameFadeTest, TheQuestsWaitWhileTheScreenIsDark)
     StartWith(true);
     cGameState state;
     state.MakeCurrent();
-    // The quests run beside the map, whose global panel must be there.
+    // The quests run beside the map, whose global panel must be there, once the main menu has gone.
+    HiddenMenu();
     new cGlobalPanel(&GetSceneManager()->GetRoot());
     kit.Step();
     Effect()->Show();

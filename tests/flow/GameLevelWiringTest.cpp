@@ -1,4 +1,5 @@
 #include "engine/scene/cSceneManager.h"
+#include "engine/forms/cGameForm.h"
 #include "game/flow/cGame.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-// The game's frame runs the quests beside a level only while the level works: not while it fades in or out, nor
-// while it is hidden. (A closed level asks for its own deletion, which this unattached one must not.)
+// The game's frame runs the quests once the main menu is built and away, beside a level only while the level
+// works: not while it fades in or out, nor while it is hidden. (A closed level asks for its own deletion, which this unattached one must not.)
 TEST(GameLevelWiringTest, QuestsRunBesideALevelOnlyInItsWorkingState)
 {
     cGameLogicKit kit;
@@ -34,6 +35,14 @@ TEST(GameLevelWiringTest, QuestsRunBesideALevelOnlyInItsWorkingState)
         game.Update(0.5f);
         return quests.calls == std::vector<std::string>{"update 0.500000"};
     };
+    EXPECT_FALSE(runsQuests()) << "the main menu is not built yet";
+    auto* menu = new cGameForm("Main Menu", &GetSceneManager()->GetRoot());
+    cGameScreens screens;
+    screens.mainMenu = menu;
+    game.SetScreens(screens);
+    menu->Show();
+    EXPECT_FALSE(runsQuests()) << "the main menu shows";
+    menu->SelectState(cGameForm::STATE_HIDDEN);
     EXPECT_TRUE(runsQuests()) << "no level: the quests run";
 
     // Not attached, so only the test moves its state.

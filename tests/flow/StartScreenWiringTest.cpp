@@ -1,5 +1,12 @@
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "engine/scene/widgets/cGameText.h"
 #include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/flow/cCreditsWindow.h"
 #include "game/flow/cGame.h"
+#include "game/flow/cMainMenu.h"
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/kinds/FlowKinds.h"
@@ -7,8 +14,11 @@
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/cResearchLab.h"
 #include "game/flow/research/cResearchScene.h"
+#include "game/progress/awards/cAwardRoom.h"
+#include "platform/window/cInputSystem.h"
 #include "tests/flow/FormSteps.h"
 #include "tests/flow/MapTestSupport.h"
+#include "tests/support/SdlEvents.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +42,8 @@ protected:
         start->SetPause(nullptr);
         while (start->RunStage())
             ;
+        // The screen's own update sees loading done and hands the screens to the game.
+        start->Update(0.1f);
         kit.Step();
         map = start->GetLevelMap();
         panel = start->GetGlobalPanel();
@@ -75,6 +87,10 @@ TEST_F(StartScreenWiringTest, EachScreensEventReachesItsHandler)
         {panel, "on_increase_income", MakeFunctor(&*game, &cGame::OnIncreaseIncome)},
         {lab, "on_back", MakeFunctor(&*game, &cGame::OnResearchBack)},
         {menu, "on_game", MakeFunctor(&*game, &cGame::OnGame)},
+        {menu, "on_change_profile", MakeFunctor(&*game, &cGame::OnChangeProfile)},
+        {menu->FindByPath("main_menu_back/awards"), "on_click", MakeFunctor(&*game, &cGame::ShowAwardRoom)},
+        {menu->FindByPath("menu_board/credits"), "on_click",
+         MakeFunctor(static_cast<cMainMenu*>(menu), &cMainMenu::ShowCredits)},
     };
     for (const cCase& each : cases)
     {
@@ -122,6 +138,84 @@ TEST_F(StartScreenWiringTest, TheResearchButtonOpensTheLabUnderTheFadeAndBackSho
     game->Update(cGameLogicKit::kFrameTime);
     EXPECT_TRUE(panel->IsEnabled());
     EXPECT_TRUE(StepUntilGone(kit, *effect));
+}
+
+TEST_F(StartScreenWiringTest, TheGameHoldsEveryScreenOnceLoadingIsDone)
+{
+    const cGameScreens& screens = game->GetScreens();
+    EXPECT_EQ(screens.gamePanel, start->GetGamePanelService());
+    EXPECT_EQ(screens.results, start->GetLevelResults());
+    EXPECT_EQ(screens.mainMenu, start->GetMainMenu());
+    EXPECT_EQ(screens.levelMap, map);
+    EXPECT_EQ(screens.researchLab, lab);
+    EXPECT_EQ(screens.globalPanel, panel);
+    ASSERT_NE(screens.awardRoom, nullptr);
+    EXPECT_EQ(screens.awardRoom->GetName(), cAwardRoom::kName);
+    EXPECT_TRUE(game->GetMainScript()) << "the main script is the content's \"main\"";
+}
+
+TEST_F(StartScreenWiringTest, TheAwardsButtonShowsTheAwardRoom)
+{
+    cGameObject* awards = start->GetMainMenu()->FindByPath("main_menu_back/awards");
+    ASSERT_NE(awards, nullptr);
+    awards->FireEvent("on_click");
+    EXPECT_EQ(game->GetScreens().awardRoom->GetState(), cGameForm::STATE_APPEAR);
+}
+
+// The credits: the team's own text on a page over the menu; a click anywhere closes them, and the same window
+// opens again.
+TEST_F(StartScreenWiringTest, TheCreditsButtonShowsTheCreditsAndAClickAnywhereClosesThem)
+{
+    // The English texts, as the engine's start-up reads them.
+    cResourceManager::GetInstance()->AddResourceFile("localization.en");
+    ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+    cGameForm* menu = start->GetMainMenu();
+    menu->FindByPath("menu_board/credits")->FireEvent("on_click");
+    auto* credits = dynamic_cast<cCreditsWindow*>(GetSceneManager()->GetRoot().FindChild(cCreditsWindow::kName));
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->GetState(), cGameForm::STATE_APPEAR);
+    EXPECT_EQ(GetSceneManager()->GetModalTop(), credits);
+    auto* body = dynamic_cast<cGameText*>(credits->FindByPath("back/body"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->GetTextDrawable().GetText().find(u"Frostmarrowbay team"), std::u16string::npos);
+    ASSERT_TRUE(StepUntilState(kit, *credits, cGameForm::STATE_WORKING));
+
+    testing::internal::CaptureStderr();
+    cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, true, 30, 700));
+    game->Update(cGameLogicKit::kFrameTime);
+    EXPECT_NE(credits->GetState(), cGameForm::STATE_WORKING);
+    EXPECT_NE(GetSceneManager()->GetModalTop(), credits) << "the menu takes clicks again";
+    cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, false, 30, 700));
+    ASSERT_TRUE(StepUntilGone(kit, *credits));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("The credits close"), std::string::npos);
+
+    menu->FindByPath("menu_board/credits")->FireEvent("on_click");
+    EXPECT_EQ(GetSceneManager()->GetRoot().FindChild(cCreditsWindow::kName), credits);
+    EXPECT_EQ(credits->GetState(), cGameForm::STATE_APPEAR);
+}
+
+// The research the player started runs on the game's clock only once the main menu has gone; a research whose time
+// is exactly the time passed finishes in that frame.
+TEST_F(StartScreenWiringTest, TheResearchClockRunsOnceTheMainMenuHasGone)
+{
+    const auto& researches = cBuildingLibrary::GetInstance()->GetResearches();
+    const auto research = researches.find("hotel_button_0#1");
+    ASSERT_NE(research, researches.end());
+    const float time = research->second.time;
+    ASSERT_GT(time, 1.0f);
+    state->m_bResearching = true;
+    state->m_researchName = research->first;
+    cGameForm* menu = start->GetMainMenu();
+    menu->Show();
+    game->Update(1.0f);
+    EXPECT_EQ(state->m_fResearchTime, 0.0f) << "the clock stands still under the main menu";
+
+    menu->SelectState(cGameForm::STATE_HIDDEN);
+    game->Update(1.0f);
+    EXPECT_EQ(state->m_fResearchTime, 1.0f);
+    EXPECT_TRUE(state->m_bResearching);
+    game->Update(time - 1.0f);
+    EXPECT_FALSE(state->m_bResearching) << "done when its whole time has passed";
 }
 
 } // namespace

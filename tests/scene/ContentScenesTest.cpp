@@ -181,7 +181,7 @@ TEST_F(ContentScenesTest, TheMainMenuHasThePartsTheMenuLooksFor)
                              "mainmenu/buttons/high_score", "mainmenu/buttons/help",
                              "mainmenu/text_parent/text_profile_select", "mainmenu/text_parent/text_profile_welcome",
                              "mainmenu/rating", "mainmenu/cheats", "mainmenu/jump", "mainmenu/more_games/mark",
-                             "mainmenu/subscribe"})
+                             "mainmenu/subscribe", "mainmenu/menu_board/credits", "mainmenu/main_menu_back/awards"})
         EXPECT_NE(scene.FindNode(path), nullptr) << path;
     // Kinds this test program does not register are logged and left out; the plain objects are all there.
     testing::internal::CaptureStderr();

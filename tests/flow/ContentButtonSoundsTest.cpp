@@ -1,0 +1,68 @@
+#include "engine/forms/FormScenes.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/widgets/cGameButtonBase.h"
+#include "engine/sound/cSoundResource.h"
+#include "game/buildings/panel/cBuildingPage.h"
+#include "game/flow/kinds/FlowKinds.h"
+#include "game/flow/kinds/cLevelButton.h"
+#include "tests/gamekit/cGameLogicKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sound a clickable object plays, or null when it is no button.
+const std::string* ClickSoundOf(const cGameObject& object)
+{
+    if (const auto* button = dynamic_cast<const cGameButtonBase*>(&object))
+        return &button->GetClickSound();
+    if (const auto* location = dynamic_cast<const cLevelButton*>(&object))
+        return &location->GetClickSound();
+    return nullptr;
+}
+
+// "scene: path" of every button under the object whose click plays nothing the content has.
+void FindSilentButtons(const cGameObject& object, const std::string& path, std::vector<std::string>& silent,
+                       size_t& buttons)
+{
+    if (const std::string* sound = ClickSoundOf(object))
+    {
+        ++buttons;
+        if (sound->empty() || !GetSoundResourceRegistry().Find(*sound))
+            silent.push_back(path + " (\"" + *sound + "\")");
+    }
+    for (const cGameObject* child : object.GetChildren())
+        FindSilentButtons(*child, path + "/" + child->GetName(), silent, buttons);
+}
+
+// Every button of every scene of the game answers a click with a sound the content holds.
+TEST(ContentButtonSoundsTest, EveryButtonOfEverySceneHasAClickSoundTheContentHolds)
+{
+    cGameLogicKit kit;
+    kit.StartIn(FM_SOURCE_DIR "/content");
+    RegisterFlowKinds(GetSceneManager()->GetKinds());
+    cBuildingPage::RegisterKinds();
+    ASSERT_NE(GetSoundResourceRegistry().Find("button_click"), nullptr);
+
+    std::vector<std::string> names;
+    cSceneTreeResource::Registry().ForEach([&](const std::string& name, cSceneTreeResource*) { names.push_back(name); });
+    std::vector<std::string> silent;
+    size_t buttons = 0;
+    for (const std::string& name : names)
+    {
+        cGameObject root(name);
+        testing::internal::CaptureStderr(); // scenes built alone miss the services their screens bring
+        const bool built = BuildFormFromScene(root, name);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(built) << name;
+        FindSilentButtons(root, name, silent, buttons);
+    }
+    EXPECT_GT(buttons, 100u) << "the menus, panels, map and windows have buttons";
+    EXPECT_EQ(silent, std::vector<std::string>{});
+}
+
+} // namespace
