@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -122,17 +121,19 @@ protected:
     // the menu's buttons show and stay for a few seconds, longer than the story takes between two of its steps.
     bool LetTheStoryGoBy()
     {
-        std::optional<std::chrono::steady_clock::time_point> shownSince;
+        // The latest time point stands for "not showing"; the first frame that shows them all brings it down.
+        constexpr auto kNotShown = std::chrono::steady_clock::time_point::max();
+        auto shownSince = kNotShown;
         return WaitUntil(kStorySeconds, [&] {
             window->ClickAt(kCornerX, kCornerY);
             const auto now = std::chrono::steady_clock::now();
             if (!MenuShowsAllButtons())
             {
-                shownSince.reset();
+                shownSince = kNotShown;
                 return false;
             }
-            shownSince = shownSince.value_or(now);
-            return now - *shownSince >= kSettleTime;
+            shownSince = std::min(shownSince, now);
+            return now - shownSince >= kSettleTime;
         }, std::chrono::milliseconds(500));
     }
     // Clicks the quit button and says yes with Enter until the game ends.
