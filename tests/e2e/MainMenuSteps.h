@@ -7,7 +7,7 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
+#include <algorithm>
 #include <string>
 
 // A player's steps on the main menu: a new player's name typed into the box the menu asks with, the player's story
@@ -61,17 +61,20 @@ inline bool EnterName(TitledWindow& window, const std::string& name, const std::
 // few seconds, longer than the story takes between two of its steps.
 inline bool LetTheStoryGoBy(TitledWindow& window)
 {
-    std::optional<std::chrono::steady_clock::time_point> shownSince;
+    // The latest time point stands for "not showing"; the first frame that shows them all brings it down (an
+    // optional here trips GCC's -Wmaybe-uninitialized at -O3).
+    constexpr auto kNotShown = std::chrono::steady_clock::time_point::max();
+    auto shownSince = kNotShown;
     return WaitUntil(kStorySeconds, [&] {
         window.ClickAt(kCornerX, kCornerY);
         const auto now = std::chrono::steady_clock::now();
         if (!MenuShowsAllButtons(window))
         {
-            shownSince.reset();
+            shownSince = kNotShown;
             return false;
         }
-        shownSince = shownSince.value_or(now);
-        return now - *shownSince >= kSettleTime;
+        shownSince = std::min(shownSince, now);
+        return now - shownSince >= kSettleTime;
     }, std::chrono::milliseconds(500));
 }
 

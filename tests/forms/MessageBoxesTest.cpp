@@ -33,7 +33,7 @@ std::string BoxScene(const std::string& scene, const std::string& window, std::i
 {
     std::string xml = "<" + scene + "><object name=\"" + window + "\">";
     for (const std::string part : parts)
-        xml += "<" + std::string(part == "edit_box" ? "test_editbox" : "object") + " name=\"" + part + "\"/>";
+        xml += '<' + std::string(part == "edit_box" ? "test_editbox" : "object") + " name=\"" + part + "\"/>";
     return xml + "</object></" + scene + ">";
 }
 

@@ -93,7 +93,7 @@ public:
     {
         kit.WriteData("building_config.xml", kConfig);
         for (const char* name : {"hut", "dock", "pier", "shed", "hq", "rock"})
-            kit.WriteScene(name, "<" + std::string(name) + "><object name=\"parent\"/><object name=\"pb\"/></" +
+            kit.WriteScene(name, '<' + std::string(name) + "><object name=\"parent\"/><object name=\"pb\"/></" +
                                      name + ">");
         kit.WriteData("models/field.gscene", FieldModel(width, height));
         std::vector<uint8_t> overlay;

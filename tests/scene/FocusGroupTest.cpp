@@ -52,7 +52,7 @@ protected:
         for (size_t i = 0; i < count; ++i)
         {
             looks.push_back(std::make_unique<cRecordingDrawable>());
-            auto* child = new cGameObject("b" + std::to_string(i), group);
+            auto* child = new cGameObject('b' + std::to_string(i), group);
             child->SetDrawable(looks.back().get());
             child->GetNode().SetLocalBox(i < boxes.size() ? boxes[i] : FlatBox(50.0f * i, 0, 50.0f * i + 40, 20));
             child->SetEventHandler("on_click", MakeFunctor(&log, &cFocusLog::OnClick));

@@ -26,5 +26,5 @@ void cResolutionSuffix::SetSize(int32_t width, int32_t height)
 {
     m_width = width;
     m_height = height;
-    m_suffix = "_" + IntToString(width) + "x" + IntToString(height);
+    m_suffix = '_' + IntToString(width) + 'x' + IntToString(height);
 }

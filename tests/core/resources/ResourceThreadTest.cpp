@@ -66,7 +66,7 @@ TEST_F(ResourceThreadTest, EntriesOfOneArchiveReadConcurrently)
     std::vector<std::thread> threads;
     for (int t = 0; t < kFiles; ++t)
         threads.emplace_back([t] {
-            cProbeResource* probe = FindProbe("f" + std::to_string(t));
+            cProbeResource* probe = FindProbe('f' + std::to_string(t));
             ASSERT_NE(probe, nullptr);
             for (int round = 0; round < 20; ++round)
             {

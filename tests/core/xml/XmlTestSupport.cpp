@@ -11,7 +11,11 @@ void DumpInto(std::string& out, const cXmlNode& node)
     {
         out += "[";
         for (const cXmlNode* a = node.firstAttribute; a; a = a->next)
-            out += (a == node.firstAttribute ? "" : ",") + ("'" + a->name + "'='" + a->value + "'");
+        {
+            if (a != node.firstAttribute)
+                out += ',';
+            out += "'" + a->name + "'='" + a->value + "'";
+        }
         out += "]";
     }
     if (node.firstChild)
@@ -57,7 +61,11 @@ std::string RandomText(cSeeded& random)
     std::string text;
     const uint32_t pieces = random.Next(4);
     for (uint32_t i = 0; i < pieces; ++i)
-        text += (i ? " " : "") + std::string(kPieces[random.Next(10)]);
+    {
+        if (i)
+            text += ' ';
+        text += kPieces[random.Next(10)];
+    }
     return text;
 }
 

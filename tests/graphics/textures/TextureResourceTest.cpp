@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace test_images;
@@ -425,14 +426,14 @@ namespace
 // An uncompressed 32-bit TGA as a plain writer leaves it: header, then the pixels.
 std::vector<uint8_t> PlainTga(uint16_t width, uint16_t height)
 {
-    std::vector<uint8_t> bytes(18, 0);
+    std::vector<uint8_t> bytes(18 + size_t(width) * height * 4, 0x80);
+    std::fill_n(bytes.begin(), 18, uint8_t(0));
     bytes[2] = 2;
     bytes[12] = uint8_t(width);
     bytes[13] = uint8_t(width >> 8);
     bytes[14] = uint8_t(height);
     bytes[15] = uint8_t(height >> 8);
     bytes[16] = 32;
-    bytes.resize(18 + size_t(width) * height * 4, 0x80);
     return bytes;
 }
 
