@@ -220,7 +220,7 @@ private:
     {
         const cXmlNode* vertices = e.FindChild("vertices");
         const cXmlNode& at = vertices ? *vertices : e;
-        const std::vector<std::string> tokens = Tokens(vertices ? vertices->value : std::string());
+        const std::vector<std::string> tokens = Tokens(vertices ? std::string(vertices->value) : std::string());
         if (slots.empty() || tokens.size() % slots.size() != 0)
         {
             m_check.Fail(e, "has vertices that do not fill whole vertices of its format");

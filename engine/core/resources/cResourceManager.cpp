@@ -147,6 +147,6 @@ int cResourceManager::OnResourceTag(cXmlNode* element)
     info.path = m_listPath;
     info.declaredInList = true;
     m_listTarget->emplace_back(
-        CreateResource(typeAttribute ? typeAttribute->value : std::string(), nameAttribute->value, info));
+        CreateResource(typeAttribute ? std::string(typeAttribute->value) : std::string(), nameAttribute->value, info));
     return 0;
 }

@@ -21,7 +21,7 @@ void PutU32(std::string& out, uint32_t value)
     out.append(reinterpret_cast<const char*>(bytes), sizeof(bytes));
 }
 
-void PutText(std::string& out, const std::string& text)
+void PutText(std::string& out, std::string_view text)
 {
     PutU32(out, static_cast<uint32_t>(text.size()));
     out += text;
@@ -72,14 +72,14 @@ private:
         return true;
     }
 
-    bool ReadText(std::string& text)
+    bool ReadText(cXmlString& text)
     {
         uint32_t length = 0;
         if (!ReadU32(length))
             return false;
         if (length > Left())
             return Fail("text longer than the bytes left");
-        text.assign(m_bytes.data() + m_offset, length);
+        text = m_bytes.substr(m_offset, length);
         m_offset += length;
         return true;
     }
@@ -108,8 +108,8 @@ private:
 
 void MoveContent(cXmlNode& from, cXmlNode& to)
 {
-    to.name.swap(from.name);
-    to.value.swap(from.value);
+    to.name = from.name;
+    to.value = from.value;
     for (const cXmlNode* attribute = from.firstAttribute; attribute; attribute = attribute->next)
     {
         cXmlNode* copy = to.AddAttribute(attribute->name);

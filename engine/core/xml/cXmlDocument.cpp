@@ -13,10 +13,9 @@ cXmlDocument::cXmlDocument()
 }
 
 cXmlDocument::cXmlDocument(std::string_view rootName)
-    : root(rootName)
-    , m_nodePool(cXmlNodePool::Create(sizeof(cXmlNode)))
+    : m_nodePool(cXmlNodePool::Create(sizeof(cXmlNode)))
+    , root(*cXmlNode::New(rootName, m_nodePool))
 {
-    root.m_pool = m_nodePool;
 }
 
 cXmlDocument::cXmlDocument(cStream& stream, std::string_view source)
@@ -32,12 +31,14 @@ cXmlDocument::~cXmlDocument()
     // waits for each node in turn.
     if (m_nodePool->HoldsOnlyOwnersTree())
     {
-        root.ForgetLists();
-        m_nodePool->EndAll(cXmlNode::EndAlone);
+        if (m_nodePool->HoldsOwnedTexts())
+            m_nodePool->EndAll(cXmlNode::EndAlone);
+        else
+            m_nodePool->EndAllAtOnce();
         return;
     }
     // Nodes moved into other trees keep the pool after the document has gone.
-    root.DeleteChildren();
+    cXmlNode::Delete(&root);
     m_nodePool->ReleaseOwner();
 }
 
@@ -66,15 +67,17 @@ bool cXmlDocument::ParseText(std::string_view text, std::string_view source)
 {
     // Parsed straight into the root (no tree to move afterwards); a failure restores the name and value.
     root.DeleteChildren();
-    std::string name;
-    std::string value;
-    name.swap(root.name);
-    value.swap(root.value);
-    if (cXmlParser::Parse(text.data(), text.size(), root, source))
+    const std::string name(root.name);
+    const std::string value(root.value);
+    root.name.clear();
+    root.value.clear();
+    // The texts of earlier parses go with their nodes, unless a node moved into another tree may still view them.
+    m_nodePool->ForgetAllButFirst();
+    if (cXmlParser::Parse(m_nodePool->KeepText(text), text.size(), root, source))
         return true;
     root.DeleteChildren();
-    root.name.swap(name);
-    root.value.swap(value);
+    root.name = name;
+    root.value = value;
     return false;
 }
 

@@ -10,7 +10,8 @@ class cXmlNodePool;
 
 // One XML document: a root element, the reader of the engine's XML dialect and its writer.
 // The dialect's own entity rules: "&rt;" stands for ">", and "&gt;" is not recognised.
-// The document owns the memory of the nodes below its root (see cXmlNodePool).
+// The document owns the memory of its root and the nodes below it, and the copy of the text they were read from
+// (see cXmlNodePool).
 class cXmlDocument
 {
 public:
@@ -44,10 +45,12 @@ public:
 
     static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-    cXmlNode root;
-
 private:
     cXmlNodePool* m_nodePool;
+
+public:
+    // The first node of the document's pool, so that every node finds the pool from its own address.
+    cXmlNode& root;
 };
 
 // The writer's escaping of attribute values and element text ("&amp;", "&#xD;&#xA;" for a line feed, no

@@ -9,6 +9,9 @@
 #include <new>
 #include <utility>
 
+// The size the pool's pages are carved by; a larger node costs the reader's speed directly.
+static_assert(sizeof(cXmlNode) <= 72);
+
 namespace {
 
 constexpr char kPathSeparator = '\\';
@@ -19,19 +22,6 @@ void SplitPath(std::string_view path, std::string_view& head, std::string_view& 
     const size_t at = path.find(kPathSeparator);
     head = path.substr(0, at);
     rest = at == std::string_view::npos ? std::string_view() : path.substr(at + 1);
-}
-
-// Puts a node of this parent at the end of one of its sibling lists (children or attributes).
-void AppendToList(cXmlNode* parent, cXmlNode* node, cXmlNode*& first, cXmlNode*& last)
-{
-    node->parent = parent;
-    node->next = nullptr;
-    node->prev = last;
-    if (last)
-        last->next = node;
-    else
-        first = node;
-    last = node;
 }
 
 void Reparent(cXmlNode* first, cXmlNode* newParent)
@@ -56,14 +46,25 @@ cXmlNode* cXmlNode::New(std::string_view nodeName, cXmlNodePool* pool)
 {
     if (!pool)
         return new cXmlNode(nodeName);
-    cXmlNode* node = new (pool->Allocate()) cXmlNode(nodeName);
-    node->m_pool = pool;
+    cXmlNode* node = new (pool->Allocate()) cXmlNode();
+    node->name.MarkInPool();
+    node->value.MarkInPool();
+    node->name = nodeName;
+    return node;
+}
+
+cXmlNode* cXmlNode::NewViewing(cXmlNodePool& pool, const char* nameData, size_t size)
+{
+    cXmlNode* node = new (pool.Allocate()) cXmlNode();
+    node->name.MarkInPool();
+    node->value.MarkInPool();
+    node->name.SetView(nameData, size);
     return node;
 }
 
 void cXmlNode::Delete(cXmlNode* node)
 {
-    cXmlNodePool* pool = node->m_pool;
+    cXmlNodePool* pool = node->Pool();
     if (!pool)
     {
         delete node;
@@ -82,15 +83,7 @@ void cXmlNode::EndAlone(void* node)
     std::destroy_at(&alone->value);
 }
 
-void cXmlNode::ForgetLists()
-{
-    firstChild = nullptr;
-    m_lastChild = nullptr;
-    firstAttribute = nullptr;
-    m_lastAttribute = nullptr;
-}
-
-void cXmlNode::DeleteList(cXmlNode*& first, cXmlNode*& last)
+void cXmlNode::DeleteList(cXmlNode*& first)
 {
     while (first)
     {
@@ -98,7 +91,6 @@ void cXmlNode::DeleteList(cXmlNode*& first, cXmlNode*& last)
         first = node->next;
         Delete(node);
     }
-    last = nullptr;
 }
 
 cXmlNode* cXmlNode::FindAttribute(std::string_view attributeName) const
@@ -147,36 +139,55 @@ cXmlNode* cXmlNode::CreateChild(std::string_view path)
 
 cXmlNode* cXmlNode::AppendChild(std::string_view childName)
 {
-    cXmlNode* child = New(childName, m_pool);
-    AppendChildNode(child);
+    cXmlNode* child = New(childName, Pool());
+    AppendToList(firstChild, child);
     return child;
 }
 
 cXmlNode* cXmlNode::AddAttribute(std::string_view attributeName)
 {
-    cXmlNode* attribute = New(attributeName, m_pool);
-    AppendToList(this, attribute, firstAttribute, m_lastAttribute);
+    cXmlNode* attribute = New(attributeName, Pool());
+    AppendToList(firstAttribute, attribute);
     return attribute;
 }
 
-void cXmlNode::AppendChildNode(cXmlNode* node)
+void cXmlNode::AppendToList(cXmlNode*& first, cXmlNode* node)
 {
-    AppendToList(this, node, firstChild, m_lastChild);
+    node->parent = this;
+    node->next = nullptr;
+    if (!first)
+    {
+        first = node;
+        node->m_previous = node;
+        return;
+    }
+    cXmlNode* last = first->m_previous;
+    last->next = node;
+    node->m_previous = last;
+    first->m_previous = node;
 }
 
 void cXmlNode::DetachChild(cXmlNode* node)
 {
-    if (node->prev)
-        node->prev->next = node->next;
-    else
+    if (node == firstChild)
+    {
         firstChild = node->next;
-    if (node->next)
-        node->next->prev = node->prev;
+        if (firstChild)
+            firstChild->m_previous = node->m_previous;
+    }
     else
-        m_lastChild = node->prev;
+    {
+        node->m_previous->next = node->next;
+        (node->next ? node->next : firstChild)->m_previous = node->m_previous;
+    }
     node->parent = nullptr;
     node->next = nullptr;
-    node->prev = nullptr;
+    node->m_previous = nullptr;
+}
+
+cXmlNode* cXmlNode::Previous() const
+{
+    return m_previous && m_previous->next ? m_previous : nullptr;
 }
 
 bool cXmlNode::IsSelfOrAncestor(const cXmlNode* node) const
@@ -196,21 +207,21 @@ void cXmlNode::AddChild(cXmlNode* node)
         LOG_ERROR("XML element \"%s\" cannot become a child of itself or of its own subtree", node->name.c_str());
         return;
     }
-    cXmlNodePool::NoteCrossing(node->m_pool, m_pool);
+    cXmlNodePool::NoteCrossing(node->Pool(), Pool());
     if (node->parent)
         node->parent->DetachChild(node);
-    AppendChildNode(node);
+    AppendToList(firstChild, node);
 }
 
 void cXmlNode::DeleteChildren()
 {
-    DeleteList(firstChild, m_lastChild);
+    DeleteList(firstChild);
     DeleteAttributes();
 }
 
 void cXmlNode::DeleteAttributes()
 {
-    DeleteList(firstAttribute, m_lastAttribute);
+    DeleteList(firstAttribute);
 }
 
 int cXmlNode::CountAttributes() const
@@ -231,13 +242,11 @@ int cXmlNode::CountChildren() const
 
 void cXmlNode::SwapContent(cXmlNode& other)
 {
-    cXmlNodePool::NoteCrossing(other.m_pool, m_pool);
-    name.swap(other.name);
-    value.swap(other.value);
+    cXmlNodePool::NoteCrossing(other.Pool(), Pool());
+    name.Exchange(other.name);
+    value.Exchange(other.value);
     std::swap(firstChild, other.firstChild);
-    std::swap(m_lastChild, other.m_lastChild);
     std::swap(firstAttribute, other.firstAttribute);
-    std::swap(m_lastAttribute, other.m_lastAttribute);
     Reparent(firstChild, this);
     Reparent(firstAttribute, this);
     Reparent(other.firstChild, &other);
@@ -258,7 +267,7 @@ std::string cXmlNode::GetAttributeString(const cXmlNode* node, std::string_view 
                                          const std::string& defaultValue)
 {
     const cXmlNode* attribute = node ? node->FindAttribute(attributeName) : nullptr;
-    return attribute ? attribute->value : defaultValue;
+    return attribute ? std::string(attribute->value) : defaultValue;
 }
 
 std::u16string cXmlNode::GetAttributeWide(const cXmlNode* node, std::string_view attributeName,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/xml/cXmlString.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,9 +11,11 @@ class cXmlNodePool;
 // both lists keep document order and grow only at their end. Name lookups are exact and case-sensitive and
 // take the first match.
 // The link fields are public for reading; change the tree only through the operations below, which keep the
-// lists (and their cached tails) consistent.
-// Nodes below a document's root take their memory from the document's pool (cXmlNodePool); nodes below a
-// free-standing node come from the heap. Either way a node lives until its parent deletes it.
+// lists consistent.
+// Nodes below a document's root take their memory from the document's pool (cXmlNodePool) and the names and
+// values the reader stores view the document's copy of the text; nodes below a free-standing node come from the
+// heap. Either way a node lives until its parent deletes it. A node is 72 bytes: a document of hundreds of
+// thousands of nodes is read at the speed its memory is written.
 class cXmlNode
 {
 public:
@@ -41,6 +45,8 @@ public:
     int CountChildren() const;
     // Exchanges name, value, children and attributes with another node; the nodes' own places stay.
     void SwapContent(cXmlNode& other);
+    // The sibling before this node in its parent's list, or null for the first and for a node in no list.
+    cXmlNode* Previous() const;
 
     // Readers over a node that may be null.
     static int ValueToInt(const cXmlNode* node);
@@ -51,32 +57,34 @@ public:
     static std::u16string GetAttributeWide(const cXmlNode* node, std::string_view attributeName,
                                            const std::u16string& defaultValue);
 
-    std::string name;
-    std::string value;
+    cXmlString name;
+    cXmlString value;
     cXmlNode* parent = nullptr;
     cXmlNode* next = nullptr;
-    cXmlNode* prev = nullptr;
     cXmlNode* firstChild = nullptr;
     cXmlNode* firstAttribute = nullptr;
 
 private:
     friend class cXmlDocument;
+    friend class cXmlParser;
 
     // A node whose memory comes from `pool` (the heap when null), as will its children's and attributes'.
     static cXmlNode* New(std::string_view nodeName, cXmlNodePool* pool);
+    // A node of the pool whose name views `size` bytes of the pool's text, followed by a NUL there.
+    static cXmlNode* NewViewing(cXmlNodePool& pool, const char* nameData, size_t size);
     static void Delete(cXmlNode* node);
-    static void DeleteList(cXmlNode*& first, cXmlNode*& last);
+    static void DeleteList(cXmlNode*& first);
     // Ends a node whose relatives are ended apart from it: only its own strings are freed.
     static void EndAlone(void* node);
-    // Forgets both lists without deleting their nodes.
-    void ForgetLists();
-    void AppendChildNode(cXmlNode* node);
+    // The pool of this node's memory, or null for the heap or the stack.
+    cXmlNodePool* Pool() const { return name.Pool(); }
+    // Puts a node at the end of one of this node's two lists.
+    void AppendToList(cXmlNode*& first, cXmlNode* node);
     void DetachChild(cXmlNode* node);
     cXmlNode* FindDirectChild(std::string_view childName) const;
     bool IsSelfOrAncestor(const cXmlNode* node) const;
 
-    // Tails of the two lists, so appending stays constant-time on wide elements.
-    cXmlNode* m_lastChild = nullptr;
-    cXmlNode* m_lastAttribute = nullptr;
-    cXmlNodePool* m_pool = nullptr;
+    // The sibling before; the first of a list holds the list's last, so appending stays constant-time on wide
+    // elements without a tail field of its own.
+    cXmlNode* m_previous = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/core/xml/cXmlNode.h"
+#include "engine/core/xml/cXmlNodePool.h"
 #include "engine/core/xml/cXmlTokenizer.h"
 
 #include <algorithm>
@@ -32,29 +33,30 @@ constexpr sEntity kEntities[] = {
 constexpr std::span<const sEntity> kTextEntities(kEntities, 4);
 constexpr std::span<const sEntity> kAttributeEntities(kEntities);
 
-// Replaces the entities in one pass, in place (each is longer than the byte it stands for). What a replaced entity
-// leaves is never read again, so "&amp;lt;" gives "&lt;". Only an ampersand can start an entity, so the bytes
-// between two of them move as one block.
-void Unescape(std::string& text, std::span<const sEntity> entities)
+// Replaces the entities in one pass, in place (each is longer than the byte it stands for), and returns the new
+// size. What a replaced entity leaves is never read again, so "&amp;lt;" gives "&lt;". Only an ampersand can
+// start an entity, so the bytes between two of them move as one block.
+size_t Unescape(char* text, size_t size, std::span<const sEntity> entities)
 {
-    size_t in = text.find('&');
-    if (in == std::string::npos)
-        return;
+    const std::string_view all(text, size);
+    size_t in = all.find('&');
+    if (in == std::string_view::npos)
+        return size;
     size_t out = in;
-    while (in < text.size())
+    while (in < size)
     {
-        const std::string_view rest(text.data() + in, text.size() - in);
+        const std::string_view rest = all.substr(in);
         const auto entity = std::find_if(entities.begin(), entities.end(),
                                          [&](const sEntity& candidate) { return rest.starts_with(candidate.text); });
         const size_t taken = entity == entities.end() ? 1 : entity->text.size();
         text[out++] = entity == entities.end() ? '&' : entity->stands;
         in += taken;
-        const size_t plain = std::min(text.find('&', in), text.size()) - in;
-        std::memmove(text.data() + out, text.data() + in, plain);
+        const size_t plain = std::min(all.find('&', in), size) - in;
+        std::memmove(text + out, text + in, plain);
         out += plain;
         in += plain;
     }
-    text.resize(out);
+    return out;
 }
 
 bool ClosesItself(std::string_view commentToken)
@@ -62,12 +64,16 @@ bool ClosesItself(std::string_view commentToken)
     return commentToken.size() >= 5 && commentToken.ends_with("--");
 }
 
-class cParseRun
+} // namespace
+
+class cXmlParser::cRun
 {
 public:
-    cParseRun(const char* data, size_t size, cXmlNode& root, std::string_view source)
-        : m_tokens(data, size)
+    cRun(char* text, size_t size, cXmlNode& root, std::string_view source)
+        : m_tokens(text, size)
+        , m_text(text)
         , m_root(root)
+        , m_pool(*root.Pool())
         , m_source(source.empty() ? std::string_view("(unnamed text)") : source)
     {
     }
@@ -148,11 +154,16 @@ private:
                         TokenText().c_str(), Source());
             return false;
         }
+        const char* name = EndedToken();
         if (m_current)
-            m_current = m_current->AppendChild(Token());
+        {
+            cXmlNode* child = cXmlNode::NewViewing(m_pool, name, Token().size());
+            m_current->AppendToList(m_current->firstChild, child);
+            m_current = child;
+        }
         else
         {
-            m_root.name = Token();
+            m_root.name.SetView(name, Token().size());
             m_current = &m_root;
         }
         ++m_depth;
@@ -203,7 +214,8 @@ private:
 
     bool Attribute()
     {
-        cXmlNode* attribute = m_current->AddAttribute(Token());
+        cXmlNode* attribute = cXmlNode::NewViewing(m_pool, EndedToken(), Token().size());
+        m_current->AppendToList(m_current->firstAttribute, attribute);
         if (!m_tokens.ReadToken())
             return EndOfInput();
         if (!m_tokens.Is('='))
@@ -215,12 +227,32 @@ private:
         return true;
     }
 
-    void TakeValue(std::string& value, std::string_view text, std::span<const sEntity> entities) const
+    // The token's bytes followed by a NUL: a run of the text gets one written over the byte after it (the
+    // delimiter the tokenizer has already taken).
+    const char* EndedToken()
     {
-        value.assign(text);
-        if (m_tokens.HadAmpersand())
-            Unescape(value, entities);
+        if (!m_tokens.TokenViewsInput())
+            return Token().data();
+        char* token = InText(Token());
+        token[Token().size()] = '\0';
+        return token;
     }
+
+    void TakeValue(cXmlString& value, std::string_view text, std::span<const sEntity> entities)
+    {
+        if (text.empty())
+        {
+            value.clear();
+            return;
+        }
+        char* bytes = InText(text);
+        const size_t size = m_tokens.HadAmpersand() ? Unescape(bytes, text.size(), entities) : text.size();
+        bytes[size] = '\0';
+        value.SetView(bytes, size);
+    }
+
+    // The writable place of a view of the text.
+    char* InText(std::string_view view) const { return m_text + (view.data() - m_text); }
 
     void CloseElement()
     {
@@ -285,7 +317,9 @@ private:
     const char* Source() const { return m_source.data(); }
 
     cXmlTokenizer m_tokens;
+    char* m_text;
     cXmlNode& m_root;
+    cXmlNodePool& m_pool;
     std::string m_source;
     cXmlNode* m_current = nullptr;
     eState m_state = STATE_BETWEEN;
@@ -293,9 +327,7 @@ private:
     bool m_ended = false;
 };
 
-} // namespace
-
-bool cXmlParser::Parse(const char* data, size_t size, cXmlNode& root, std::string_view source)
+bool cXmlParser::Parse(char* text, size_t size, cXmlNode& root, std::string_view source)
 {
-    return cParseRun(data, size, root, source).Run();
+    return cRun(text, size, root, source).Run();
 }

@@ -13,8 +13,13 @@ public:
     // tree operations.
     static constexpr int kMaxDepth = 1000;
 
-    // Builds the tree into `root` (expected empty and unnamed) and returns true. On malformed input, and on a text
-    // that is empty or ends before its root element is closed, logs the reason with `source` (the file's name)
-    // and returns false, leaving the partial tree in `root` for the caller to discard.
-    static bool Parse(const char* data, size_t size, cXmlNode& root, std::string_view source = {});
+    // Builds the tree into `root` (a document's root, expected empty and unnamed) and returns true. `text` is the
+    // copy of the document's bytes its pool keeps, followed by one more byte: names and values are decoded in
+    // place there, each followed by a NUL, and the nodes view them. On malformed input, and on a text that is
+    // empty or ends before its root element is closed, logs the reason with `source` (the file's name) and returns
+    // false, leaving the partial tree in `root` for the caller to discard.
+    static bool Parse(char* text, size_t size, cXmlNode& root, std::string_view source = {});
+
+private:
+    class cRun;
 };

@@ -24,8 +24,21 @@ constexpr std::array<unsigned char, 256> MakeClasses()
 
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
-// The token of a current character that is not an input byte (the 0 at the start and after a quoted value).
-constexpr char kNul = 0;
+// Every byte followed by a NUL: the memory of one-byte tokens.
+constexpr std::array<char, 512> MakeSingles()
+{
+    std::array<char, 512> singles{};
+    for (int c = 0; c < 256; ++c)
+        singles[static_cast<size_t>(c) * 2] = static_cast<char>(c);
+    return singles;
+}
+
+constexpr std::array<char, 512> kSingles = MakeSingles();
+
+std::string_view Single(char c)
+{
+    return {&kSingles[static_cast<size_t>(static_cast<unsigned char>(c)) * 2], 1};
+}
 
 bool IsWhitespace(char c)
 {
@@ -48,7 +61,10 @@ cXmlTokenizer::cXmlTokenizer(const char* data, size_t size)
 void cXmlTokenizer::ReadChar()
 {
     if (m_position < m_size)
+    {
         m_current = m_data[m_position++];
+        m_currentInInput = true;
+    }
     m_ended = m_position >= m_size;
 }
 
@@ -99,12 +115,17 @@ bool cXmlTokenizer::ReadToken()
     SkipWhitespace();
     // A current character put in place of a byte (a 0) stays only at the input's end, where the token is that
     // one character.
-    const bool inInput = m_position > 0 && m_data[m_position - 1] == m_current;
-    const char* start = inInput ? m_data + m_position - 1 : &kNul;
-    const bool delimiter = IsDelimiter(m_current);
+    if (IsDelimiter(m_current) || !m_currentInInput)
+    {
+        m_token = Single(m_current);
+        m_tokenViewsInput = false;
+        ReadChar();
+        return !m_ended;
+    }
+    const char* start = m_data + m_position - 1;
     ReadChar();
-    const size_t length = delimiter ? 1 : 1 + ReadUntil(IsDelimiter);
-    m_token = std::string_view(start, length);
+    m_token = std::string_view(start, 1 + ReadUntil(IsDelimiter));
+    m_tokenViewsInput = true;
     return !m_ended;
 }
 
@@ -116,6 +137,7 @@ std::string_view cXmlTokenizer::ReadQuotedValue()
     ReadChar();
     const std::string_view value = ViewUntil('"');
     m_current = 0;
+    m_currentInInput = false;
     return value;
 }
 

@@ -12,7 +12,9 @@ public:
     cXmlTokenizer(const char* data, size_t size);
 
     // Skips white space, then reads one delimiter ("<", "\"", ">", blank, "=", "/", tab) or a run of other
-    // bytes into the token, which views the input (no copy). Returns false once the input has ended.
+    // bytes into the token. A run views the input (no copy); a single delimiter, and the 0 that stands for the
+    // input's end, view constant memory where a NUL follows them, so the caller may write over the input's bytes
+    // from a token's end on. Returns false once the input has ended.
     bool ReadToken();
     // After "=": skips to the opening double quote and returns the bytes up to the closing one (not included),
     // viewing the input. The current character becomes 0, so the next token starts with a fresh read.
@@ -28,6 +30,8 @@ public:
     bool SkipPastTagEnd();
 
     std::string_view Token() const { return m_token; }
+    // Whether the token views the input (a run) rather than constant memory.
+    bool TokenViewsInput() const { return m_tokenViewsInput; }
     // Whether the token is exactly the one byte `c`.
     bool Is(char c) const { return m_token.size() == 1 && m_token[0] == c; }
     char Current() const { return m_current; }
@@ -47,6 +51,9 @@ private:
     size_t m_position = 0;
     bool m_ended = false;
     char m_current = 0;
+    // Whether the current character is the input's byte before m_position (not a 0 put in its place).
+    bool m_currentInInput = false;
     std::string_view m_token;
+    bool m_tokenViewsInput = false;
     bool m_hadAmpersand = false;
 };

@@ -93,7 +93,7 @@ TEST(XmlParse, ParsedNodesPointAtTheirParent)
     EXPECT_EQ(b->parent, &document.root);
     EXPECT_EQ(document.root.firstAttribute->parent, &document.root);
     EXPECT_EQ(b->firstAttribute->parent, b);
-    EXPECT_EQ(b->next->prev, b);
+    EXPECT_EQ(b->next->Previous(), b);
 }
 
 std::string Nested(int depth)

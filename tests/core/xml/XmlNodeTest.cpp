@@ -59,7 +59,7 @@ TEST(XmlNode, AddChildMovesBetweenParents)
     EXPECT_EQ(DumpXml(from), "'from'('a' 'c')");
     EXPECT_EQ(DumpXml(to), "'to'('x' 'b')");
     EXPECT_EQ(b->parent, &to);
-    EXPECT_EQ(from.firstChild->next->prev, from.firstChild);
+    EXPECT_EQ(from.firstChild->next->Previous(), from.firstChild);
     // The tail stays right after moving the last child away.
     to.AddChild(from.firstChild->next);
     from.CreateChild("d");
