@@ -5,9 +5,9 @@
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
-#include <algorithm>
 #include <string>
 
 // A player's steps on the main menu: a new player's name typed into the box the menu asks with, the player's story
