@@ -54,6 +54,11 @@ struct sPlay
     std::vector<std::string> bonuses;
 };
 
+void PrintTo(const sPlay& play, std::ostream* out)
+{
+    *out << play.location;
+}
+
 // The map's "apply_bonus", which the level map registers in the game: the names the scripts offered.
 std::vector<std::string> g_bonuses;
 void OnApplyBonus(cScriptStack* stack)
@@ -71,7 +76,7 @@ class cLocationPlayer
 public:
     explicit cLocationPlayer(const sPlay& play) : m_play(play) {}
 
-    // False when the location could not be made (the test fails on the log).
+    // False when the location could not be made or has no field (the test fails, showing the log).
     bool Start()
     {
         static const bool actions = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
@@ -96,7 +101,8 @@ public:
         m_game->StartLevel(m_play.location, nullptr);
         m_kit.Step();
         m_level = cLevel::GetCurrent();
-        return m_level && m_level->GetName() == m_play.location;
+        // A location without its scene has no field to play on.
+        return m_level && m_level->GetName() == m_play.location && m_level->GetGrid().GetCellCount() > 0;
     }
     ~cLocationPlayer()
     {
