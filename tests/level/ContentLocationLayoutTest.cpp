@@ -200,8 +200,9 @@ protected:
             marks.road = is("road");
             marks.work = is("work");
         }
-        for (const cXmlNode* building = Child(settings, "buildings") ? Child(settings, "buildings")->firstChild : nullptr;
-             building; building = building->next)
+        const cXmlNode* buildings = Child(settings, "buildings");
+        const cXmlNode* first = buildings ? buildings->firstChild : nullptr;
+        for (const cXmlNode* building = first; building; building = building->next)
             Place(std::atoi(cXmlNode::GetAttributeString(building, "index", "-1").c_str()),
                   cXmlNode::GetAttributeString(building, "type", ""));
     }
@@ -243,8 +244,9 @@ TEST_P(ContentLocationLayoutTest, EachMarkedCellLiesUnderItsPictureAndEachPictur
             continue;
         const sCell& cell = cells[size_t(index)];
         for (int mark = 0; mark < MARK_COUNT; ++mark)
-            EXPECT_EQ(cell.marks[mark], cell.pictures[mark]) << GetParam() << " cell " << index << " (" << index % kWidth
-                                                             << ", " << index / kWidth << "): " << kPictures[mark];
+            EXPECT_EQ(cell.marks[mark], cell.pictures[mark])
+                << GetParam() << " cell " << index << " (" << index % kWidth << ", " << index / kWidth
+                << "): " << kPictures[mark];
     }
 }
 
