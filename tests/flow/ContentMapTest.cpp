@@ -149,7 +149,8 @@ TEST_F(ContentMapTest, TheHolidayHouseIsBoughtWithThePlayersMoneyAndStandsOnTheM
         state->m_nMoney = each.money;
         game->OnBuyHouse(nullptr);
         EXPECT_EQ(state->m_nMoney, each.bought ? 500 : each.money);
-        EXPECT_EQ(state->m_bonuses, each.bought ? std::vector<std::string>{"house"} : std::vector<std::string>{"buy_house"});
+        const std::vector<std::string> bonuses = {each.bought ? "house" : "buy_house"};
+        EXPECT_EQ(state->m_bonuses, bonuses);
         EXPECT_EQ(state->GetResearchLevel("raiting_button_0") >= 0, each.bought) << "the lift's research opens";
         for (int frame = 0; frame < 30; ++frame)
             kit.Step();

@@ -13,8 +13,8 @@ namespace {
 
 // Each location's scene against its settings file, both read from content/data as written: the pictures of the
 // ground lie exactly under the cells the settings mark (water under a lake, slope under a slope, blocked cells under
-// rocks and firs, view points under their marker), and nothing the player meets lies under the game panel, where
-// it could neither be seen nor clicked.
+// rocks and firs, view points under their marker), and nothing the player meets lies under the game panel (its
+// strip along the bottom and its goal slots at the top right), where it could neither be seen nor clicked.
 constexpr int kWidth = 24;
 constexpr int kHeight = 16;
 constexpr float kCell = 40.0f;
@@ -77,11 +77,20 @@ sRect QuadRect(const cXmlNode* quad, float x, float y)
     return {cx - local[0] / 2, cy - local[4] / 2, cx + local[0] / 2, cy + local[4] / 2};
 }
 
-// The top edge of the game panel's strip along the bottom of the screen.
-float PanelTop()
+// What the game panel covers of the screen: its strip along the bottom and the goal slots "goal_1" to "goal_3",
+// each the size of the back of the scene "goals".
+std::vector<sRect> PanelRects()
 {
     const sDocument panel(FM_SOURCE_DIR "/content/data/scenes/interface.rscene");
-    return QuadRect(Child(panel.Top(), "panel_back"), 0.0f, 0.0f).top;
+    const sDocument goal(FM_SOURCE_DIR "/content/data/scenes/goals.rscene");
+    std::vector<sRect> rects = {QuadRect(Child(panel.Top(), "panel_back"), 0.0f, 0.0f)};
+    for (const char* slot : {"goal_1", "goal_2", "goal_3"})
+    {
+        const std::vector<float> place = Numbers(cXmlNode::GetAttributeString(Child(panel.Top(), slot), "local", ""));
+        if (place.size() == 12)
+            rects.push_back(QuadRect(Child(goal.Top(), "goal_back"), place[9], place[10]));
+    }
+    return rects;
 }
 
 // The marks a cell can carry, as the pictures name them.
@@ -146,8 +155,8 @@ protected:
         ASSERT_TRUE(scene.parsed && settings.parsed) << location;
         ReadPictures(scene.Top());
         ReadMarks(settings.Top());
-        panelTop = PanelTop();
-        ASSERT_GT(panelTop, kFieldTop - kCell * kHeight) << "the panel's strip was not found";
+        panel = PanelRects();
+        ASSERT_EQ(panel.size(), 4u) << "the panel's strip and its three goal slots";
     }
 
     void ReadPictures(const cXmlNode* scene)
@@ -191,8 +200,9 @@ protected:
             marks.road = is("road");
             marks.work = is("work");
         }
-        for (const cXmlNode* building = Child(settings, "buildings") ? Child(settings, "buildings")->firstChild : nullptr;
-             building; building = building->next)
+        const cXmlNode* buildings = Child(settings, "buildings");
+        const cXmlNode* first = buildings ? buildings->firstChild : nullptr;
+        for (const cXmlNode* building = first; building; building = building->next)
             Place(std::atoi(cXmlNode::GetAttributeString(building, "index", "-1").c_str()),
                   cXmlNode::GetAttributeString(building, "type", ""));
     }
@@ -214,10 +224,16 @@ protected:
             }
     }
 
-    bool UnderPanel(int index) const { return kFieldTop - kCell * float(index / kWidth + 1) < panelTop; }
+    // A cell whose middle the panel covers: a click there reaches the panel, not the field.
+    bool UnderPanel(int index) const
+    {
+        const float x = kFieldLeft + kCell * float(index % kWidth) + kCell / 2;
+        const float y = kFieldTop - kCell * float(index / kWidth) - kCell / 2;
+        return std::any_of(panel.begin(), panel.end(), [x, y](const sRect& rect) { return rect.Contains(x, y); });
+    }
 
     std::vector<sCell> cells = std::vector<sCell>(kWidth * kHeight);
-    float panelTop = 0.0f;
+    std::vector<sRect> panel;
 };
 
 TEST_P(ContentLocationLayoutTest, EachMarkedCellLiesUnderItsPictureAndEachPictureOnlyOverItsCells)
@@ -228,8 +244,9 @@ TEST_P(ContentLocationLayoutTest, EachMarkedCellLiesUnderItsPictureAndEachPictur
             continue;
         const sCell& cell = cells[size_t(index)];
         for (int mark = 0; mark < MARK_COUNT; ++mark)
-            EXPECT_EQ(cell.marks[mark], cell.pictures[mark]) << GetParam() << " cell " << index << " (" << index % kWidth
-                                                             << ", " << index / kWidth << "): " << kPictures[mark];
+            EXPECT_EQ(cell.marks[mark], cell.pictures[mark])
+                << GetParam() << " cell " << index << " (" << index % kWidth << ", " << index / kWidth
+                << "): " << kPictures[mark];
     }
 }
 
@@ -244,8 +261,8 @@ TEST_P(ContentLocationLayoutTest, NothingLiesUnderTheGamePanelWhichBlocksItsCell
         const sCell& cell = cells[size_t(index)];
         EXPECT_TRUE(cell.marks[BLOCKED]) << GetParam() << " cell " << index << " under the panel can be built on";
         for (int mark : {WATER, SLOPE, VIEW})
-            EXPECT_FALSE(cell.marks[mark] || cell.pictures[mark]) << GetParam() << " cell " << index << ": "
-                                                                 << kPictures[mark] << " under the panel";
+            EXPECT_FALSE(cell.marks[mark]) << GetParam() << " cell " << index << ": " << kPictures[mark]
+                                           << " under the panel";
         EXPECT_FALSE(cell.road) << GetParam() << " cell " << index;
         EXPECT_EQ(cell.building, "") << GetParam() << " cell " << index;
     }

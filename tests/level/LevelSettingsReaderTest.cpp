@@ -267,7 +267,7 @@ TEST_F(LevelSettingsReader, TheSecondLocationsContentFiresEveryEventKind)
                              [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
     };
     EXPECT_EQ(count("place "), 3);
-    EXPECT_EQ(count("available "), 20);
+    EXPECT_EQ(count("available "), 171) << "every cell element of the file";
 }
 
 } // namespace

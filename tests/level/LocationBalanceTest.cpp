@@ -54,6 +54,11 @@ struct sPlay
     std::vector<std::string> bonuses;
 };
 
+void PrintTo(const sPlay& play, std::ostream* out)
+{
+    *out << play.location;
+}
+
 // The map's "apply_bonus", which the level map registers in the game: the names the scripts offered.
 std::vector<std::string> g_bonuses;
 void OnApplyBonus(cScriptStack* stack)
@@ -71,7 +76,7 @@ class cLocationPlayer
 public:
     explicit cLocationPlayer(const sPlay& play) : m_play(play) {}
 
-    // False when the location could not be made (the test fails on the log).
+    // False when the location could not be made or has no field (the test fails, showing the log).
     bool Start()
     {
         static const bool actions = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
@@ -96,7 +101,8 @@ public:
         m_game->StartLevel(m_play.location, nullptr);
         m_kit.Step();
         m_level = cLevel::GetCurrent();
-        return m_level && m_level->GetName() == m_play.location;
+        // A location without its scene has no field to play on.
+        return m_level && m_level->GetName() == m_play.location && m_level->GetGrid().GetCellCount() > 0;
     }
     ~cLocationPlayer()
     {
@@ -233,13 +239,13 @@ const std::vector<sPlay>& Plays()
          {{"raiting_button_0", 96}, {"hotel_button_0", 2}, {"hotel_button_0", 4}, {"hotel_button_0", 50},
           {"income_button_0", 172}, {"income_button_0", 124}}, {}},
         {"location4", 1200.0f,
-         {{"raiting_button_0", 4}, {"raiting_button_0", 6}, {"hotel_button_0", 18}, {"hotel_button_0", 20},
-          {"hotel_button_0", 22}, {"hotel_button_0", 66}, {"income_button_0", 68}, {"income_button_0", 145}}, {}},
+         {{"raiting_button_0", 4}, {"raiting_button_0", 6}, {"hotel_button_0", 66}, {"hotel_button_0", 68},
+          {"hotel_button_0", 70}, {"hotel_button_0", 10}, {"income_button_0", 116}, {"income_button_0", 145}}, {}},
         {"location5", 1320.0f,
-         {{"raiting_button_0", 14}, {"raiting_button_0", 16}, {"hotel_button_0", 18}, {"hotel_button_0", 20},
-          {"hotel_button_0", 22}, {"hotel_button_0", 66}, {"income_button_0", 68}, {"income_button_0", 108}}, {}},
+         {{"raiting_button_0", 14}, {"raiting_button_0", 16}, {"hotel_button_0", 66}, {"hotel_button_0", 92},
+          {"hotel_button_0", 70}, {"hotel_button_0", 86}, {"income_button_0", 68}, {"income_button_0", 108}}, {}},
         {"location6", 1440.0f,
-         {{"raiting_button_0", 6}, {"raiting_button_0", 42}, {"hotel_button_0", 8}, {"hotel_button_0", 10},
+         {{"raiting_button_0", 6}, {"raiting_button_0", 66}, {"hotel_button_0", 8}, {"hotel_button_0", 10},
           {"hotel_button_0", 12}, {"hotel_button_0", 14}, {"hotel_button_0", 16}, {"hotel_button_0", 56},
           {"hotel_button_0", 58}, {"income_button_0", 60}, {"income_button_0", 62}, {"income_button_0", 196}}, {}},
     };
