@@ -38,8 +38,8 @@ TEST(XmlNode, AttributesAppendInOrder)
 {
     cXmlNode node("n");
     cXmlNode* x = node.AddAttribute("x");
-    node.AddAttribute("y")->value = '2';
-    node.AddAttribute("x")->value = '3';
+    node.AddAttribute("y")->value = "2";
+    node.AddAttribute("x")->value = "3";
     EXPECT_EQ(node.FindAttribute("x"), x);
     EXPECT_EQ(x->parent, &node);
     EXPECT_EQ(node.CountAttributes(), 3);
@@ -96,7 +96,7 @@ TEST(XmlNode, SwapContentMovesEverythingButThePlace)
 {
     cXmlNode parent("p");
     cXmlNode* one = parent.CreateChild("one");
-    one->value = '1';
+    one->value = "1";
     one->AddAttribute("a");
     one->CreateChild("c1");
     cXmlNode other("two");
@@ -119,10 +119,10 @@ TEST(XmlNode, ValueAndAttributeReaders)
     EXPECT_EQ(cXmlNode::ValueToInt(&node), -42);
     node.value = "2.5e1x";
     EXPECT_FLOAT_EQ(cXmlNode::ValueToFloat(&node), 25.0f);
-    node.value = 'x';
+    node.value = "x";
     EXPECT_EQ(cXmlNode::ValueToInt(&node), 0);
     EXPECT_EQ(cXmlNode::ValueToInt(nullptr), 0);
-    node.AddAttribute("a")->value = 'v';
+    node.AddAttribute("a")->value = "v";
     EXPECT_EQ(cXmlNode::GetAttributeString(&node, "a", "d"), "v");
     EXPECT_EQ(cXmlNode::GetAttributeString(&node, "b", "d"), "d");
     EXPECT_EQ(cXmlNode::GetAttributeString(nullptr, "a", "d"), "d");

@@ -29,7 +29,7 @@ TEST(XmlStream, SaveAndLoadThroughAFile)
     TempDir dir;
     const std::string path = (dir.Path() / "config.xml").string();
     cXmlDocument document("config");
-    document.root.CreateChild("item")->AddAttribute("name")->value = 'a';
+    document.root.CreateChild("item")->AddAttribute("name")->value = "a";
     {
         cFileStream file(path, cFileStream::MODE_CREATE, cFileStream::ACCESS_READ | cFileStream::ACCESS_WRITE);
         ASSERT_TRUE(file.IsOpen());
@@ -93,9 +93,9 @@ TEST(XmlStream, SaveIntoAReadOnlyStreamFails)
 TEST(XmlStream, BinaryTreesFollowEachOther)
 {
     cXmlNode first("first");
-    first.AddAttribute("a")->value = '1';
+    first.AddAttribute("a")->value = "1";
     cXmlNode second("second");
-    second.CreateChild("c")->value = 'v';
+    second.CreateChild("c")->value = "v";
     cMemoryStream stream;
     ASSERT_TRUE(WriteXmlTree(stream, first));
     ASSERT_TRUE(WriteXmlTree(stream, second));

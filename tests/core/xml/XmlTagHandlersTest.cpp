@@ -48,8 +48,8 @@ TEST(XmlTagHandlers, RegistryKeepsItsOwnReference)
 TEST(XmlTagHandlers, DispatchFromAnyElement)
 {
     cXmlNode parent("p");
-    parent.CreateChild("text")->value = '1';
-    parent.CreateChild("text")->value = '2';
+    parent.CreateChild("text")->value = "1";
+    parent.CreateChild("text")->value = "2";
     cRecorder recorder;
     cXmlTagHandlers handlers;
     handlers.Register("text", MakeFunctor(&recorder, &cRecorder::OnText));
