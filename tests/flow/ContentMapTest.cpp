@@ -16,7 +16,11 @@
 #include "game/progress/quests/cQuestManager.h"
 #include "tests/flow/MapTestSupport.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,6 +99,39 @@ TEST_F(ContentMapTest, AClickOnTheClosedSixthPointsAtTheHotelsUpgrade)
     arrow->SetVisible(false);
     panel->OnClickDisabledLevel(map->GetShadow()->FindChild("location6"));
     EXPECT_TRUE(arrow->IsVisible());
+}
+
+// The characters the quest scripts bring onto the panel, by the names their char_enable calls give.
+std::vector<std::string> EnabledCharacters()
+{
+    const std::regex call(R"re(char_enable\("([a-z_0-9]+)"\))re");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(FM_SOURCE_DIR "/content/data/scripts"))
+    {
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it)
+            names.push_back((*it)[1].str());
+    }
+    return names;
+}
+
+TEST_F(ContentMapTest, EveryCharacterTheQuestsBringHasItsPortraitOnThePanel)
+{
+    const std::vector<std::string> names = EnabledCharacters();
+    ASSERT_FALSE(names.empty());
+    auto* panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
+    kit.Step();
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        state->m_characters = {name};
+        panel->ArrangeCharacters();
+        ASSERT_EQ(panel->GetArranged().size(), 1u);
+        ASSERT_NE(panel->GetArranged()[0], nullptr);
+        EXPECT_TRUE(panel->GetArranged()[0]->IsVisible());
+        EXPECT_EQ(panel->GetCharacterSide(name), "_r");
+    }
 }
 
 // Trying the house the first location offered shows grandpa's dialog about it; once the player has clicked

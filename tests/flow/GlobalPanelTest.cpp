@@ -107,6 +107,25 @@ TEST_F(GlobalPanelTest, TheIncomeIsPaidOnlyOnceTheTimerPassesThePeriod)
     EXPECT_EQ(Text("line/income"), "250");
 }
 
+TEST_F(GlobalPanelTest, AnIncomeIncreaseShowsWithItsSignBesideTheIncomeThenLeaves)
+{
+    panel->Show();
+    kit.StepFrames(3);
+    ASSERT_EQ(panel->GetState(), cGameForm::STATE_WORKING);
+    state->m_nIncomeTotal = 300;
+    panel->Tick(0.0f);
+    kit.Step();
+    cGameObject* increase = panel->FindByPath("line/dollar/money");
+    EXPECT_EQ(Text("line/income"), "300");
+    EXPECT_EQ(Text("line/dollar/money"), "+300") << "an increase, not a second income";
+    EXPECT_TRUE(increase->IsVisible());
+    kit.StepFrames(40, 0.05f);
+    EXPECT_TRUE(increase->IsVisible()) << "it stands long enough to be read";
+    kit.StepFrames(30, 0.05f);
+    EXPECT_FALSE(increase->IsVisible()) << "it does not stay beside the income for good";
+    EXPECT_EQ(Text("line/income"), "300");
+}
+
 TEST_F(GlobalPanelTest, TheIncomeSaturatesInsteadOfWrapping)
 {
     state->m_nWealth = 2147483000;
@@ -140,6 +159,10 @@ TEST_F(GlobalPanelTest, TheTimeTextCountsDownToTheMoneyTarget)
     state->m_nWealth = 0;
     panel->Tick(0.0f);
     EXPECT_EQ(Text("line/time"), "0:01:30") << "income 0 leaves the text";
+    // A first location's gold with nothing saved yet: the whole target at 300 a period is a long way off.
+    state->m_nIncomeTotal = 300;
+    panel->Tick(0.0f);
+    EXPECT_EQ(Text("line/time"), "277:46:40");
 }
 
 TEST(GlobalPanelTimeTextTest, HoursMinutesAndTruncatedSeconds)

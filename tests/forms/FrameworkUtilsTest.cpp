@@ -290,7 +290,9 @@ TEST_F(InitEngineTest, TheGamesOwnConfigurationStartsTheEngineWithItsContent)
     EXPECT_EQ(log.find("Error loading TextManager"), std::string::npos) << log;
     EXPECT_EQ(log.find("is not a known image"), std::string::npos) << log;
     EXPECT_EQ(cTextManager::GetInstance()->GetText("loading/screen/title"), u"Frostmarrowbay");
-    EXPECT_TRUE(Text().HasFont(0));
+    // Every id the game's texts ask for: the scenes' 0, the popups' 29 and 31, the level money popup's 39 and 40.
+    for (const int32_t id : {0, 29, 31, 39, 40})
+        EXPECT_TRUE(Text().HasFont(id)) << id;
     Cursors().SetCursor("cursor");
     Cursors().Update(0.0f);
     EXPECT_NE(Cursors().GetCurrentMesh(), nullptr);

@@ -9,6 +9,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // The game's first quest, content/data/scripts/first_steps.lua, run as the game runs it.
 class FirstQuest : public QuestTest
@@ -70,6 +71,30 @@ TEST_F(FirstQuest, ARefusalIsAskedAgainWhenThePlayerClicksGrandpa)
     quests->OnCharacterClick("grandpa");
     EXPECT_TRUE(Shows("quest_bubble"));
     EXPECT_EQ(state->m_questProgress["first_steps"], "greeting");
+}
+
+TEST_F(FirstQuest, ARefusalIsNotGreetedAgainWhenTheGameStartsAgain)
+{
+    Activate({"first_steps"});
+    Frame();
+    Answer("on_no");
+    EXPECT_EQ(state->m_questProgress["first_steps"], "declined");
+    quests->HideAll();
+
+    SaveAndLoad();
+    quests->HideAll();
+    quests->Reset();
+    hostCalls.clear();
+    Frame();
+    EXPECT_TRUE(quests->IsRunning("first_steps"));
+    EXPECT_FALSE(Shows("quest_bubble")) << "the map shows without the question the player put off";
+    EXPECT_THAT(hostCalls, Not(Contains("text quest_bubble quests/first_steps/welcome on_yes on_no")));
+
+    quests->OnCharacterClick("grandpa");
+    EXPECT_TRUE(Shows("quest_bubble"));
+    EXPECT_EQ(state->m_questProgress["first_steps"], "greeting");
+    Answer("on_yes");
+    EXPECT_EQ(state->m_questProgress["first_steps"], "build");
 }
 
 } // namespace

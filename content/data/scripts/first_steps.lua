@@ -1,7 +1,8 @@
 -- The first quest. Grandpa Tove greets the new player and offers to show the way; on "yes" the arrow points at the
 -- hotels page of the game panel (the object marked "hotels_page") and the quest waits for the click on it. The
 -- progress text keeps the step, so a saved game resumes at the step it was at; forms are not saved, so every start
--- makes them again. On "no", a click on Grandpa's portrait asks again.
+-- makes them again. On "no", the quest waits for a click on Grandpa's portrait to ask again, also after a restart:
+-- a player who said "not now" is not greeted anew each time the map shows.
 
 local QUEST = "first_steps"
 
@@ -49,10 +50,13 @@ function on_yes()
 end
 
 function on_no()
+    quest_progress(QUEST, "declined")
 end
 
 function on_character_click(name)
-    if quest_get_progress(QUEST) == "greeting" then
+    local step = quest_get_progress(QUEST)
+    if step == "greeting" or step == "declined" then
+        quest_progress(QUEST, "greeting")
         greet()
     end
 end

@@ -38,7 +38,9 @@ cFontResource* cGraphicsTextBase::GetFont(int32_t id) const
     const auto it = m_fonts.find(id);
     if (it != m_fonts.end())
         return it->second;
-    LOG_INFO("Font : %i , wasn't found\n", id);
+    // Text asks for its font every frame: one line per missing id keeps the log readable.
+    if (m_missingReported.insert(id).second)
+        LOG_INFO("Font : %i , wasn't found\n", id);
     return m_fonts.empty() ? nullptr : m_fonts.begin()->second;
 }
 

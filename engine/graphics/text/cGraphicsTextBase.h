@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 class cFontResource;
@@ -27,8 +28,8 @@ public:
     int32_t AddFont(int32_t id, const std::string& fontName);
     // The id's font draws filtered unless noFilter; ids not in the table are ignored.
     void SetFontFiltering(int32_t id, bool noFilter);
-    // The id's font; an id not in the table logs "Font : <id> , wasn't found" and gives the font of the smallest id
-    // (null while the table is empty).
+    // The id's font; an id not in the table logs "Font : <id> , wasn't found" (once per id) and gives the font of
+    // the smallest id (null while the table is empty).
     cFontResource* GetFont(int32_t id) const;
     // Gives the renderer's own geometry the id's font; an id not in the table is looked up as -1.
     void SetFont(int32_t id);
@@ -59,4 +60,8 @@ protected:
     const tLineStartSet* m_pLineStart;
     cTextGeometry m_ownGeometry;
     char16_t m_printBuffer[kFormatWideUnits] = {};
+
+private:
+    // The ids already reported missing: the lookup is a read, the log line it leaves once is not.
+    mutable std::set<int32_t> m_missingReported;
 };

@@ -115,6 +115,8 @@ void cLevelResults::ShowForMedal(int32_t medal)
     SetText(m_pWindow, "line_1/money", std::to_string(common));
     SetText(m_pWindow, "line_2/bonus", (bonus > 0 ? "+" : "") + std::to_string(bonus));
     SetText(m_pWindow, "line_5/rp_sum", std::to_string(m_description.GetResearchPointsFor(rank)));
+    // The level has already added this result's points: the row shows what the player now has to spend.
+    SetText(m_pWindow, "line_3/rp", std::to_string(state ? state->m_nResearchPoints : 0));
     m_stage = 0;
     PlayMotion("start");
     PlayAnimation("start");

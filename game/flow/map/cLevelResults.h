@@ -6,9 +6,10 @@
 #include <cstdint>
 
 // The modal window after a completed level (scene "window_result"): the medal, then line by line the research
-// points of a plain completion, the medal's bonus, the points in all, the play time, each line with its "show_N"
-// animation and the "result_line" sound; a click shows every line at once, and "ok" closes the window once all
-// lines show, firing "on_close". Level completion hands it the location's description before showing it.
+// points of a plain completion, the medal's bonus, the player's research points with this result's added, the play
+// time, the points this result earned in all, each line with its "show_N" animation and the "result_line" sound; a
+// click shows every line at once, and "ok" closes the window once all lines show, firing "on_close". Level
+// completion hands it the location's description before showing it.
 class cLevelResults : public cModalForm
 {
 public:

@@ -27,6 +27,9 @@ namespace {
 constexpr int kLeftButton = 0;
 // Portraits of the characters after the first three speak from the left.
 constexpr size_t kRightSideCharacters = 3;
+constexpr const char* kIncreaseEffect = "map_income_sfx";
+// How long an income increase stays beside the income at the least: left standing it read as the income twice.
+constexpr float kIncreaseShowTime = 3.0f;
 const char* const kUpgradeChildren[] = {"done", "no_stars", "star", "progress_bar", "title", "cost"};
 
 // The research-scene-open flag the level map reads.
@@ -274,6 +277,7 @@ void cGlobalPanel::Show()
 void cGlobalPanel::Update(float dt)
 {
     cGameForm::Update(dt);
+    EndIncreaseEffect(dt);
     if (GetState() != STATE_WORKING)
         return;
     const cGameState* state = cGameState::GetCurrent();
@@ -286,11 +290,28 @@ void cGlobalPanel::Update(float dt)
     }
     if (m_incomeBaseline == m_shownIncome)
         return;
+    const int64_t change = int64_t(m_shownIncome) - m_incomeBaseline;
     if (cGameObject* increase = FindByPath("line/dollar/money"))
-        SetText(increase, std::to_string(int64_t(m_shownIncome) - m_incomeBaseline));
+    {
+        SetText(increase, (change > 0 ? "+" : "") + std::to_string(change));
+        increase->SetVisible(true);
+        m_increaseShownFor = 0.0f;
+    }
     m_incomeBaseline = m_shownIncome;
-    PlayMotion("map_income_sfx");
-    PlayAnimation("map_income_sfx");
+    PlayMotion(kIncreaseEffect);
+    PlayAnimation(kIncreaseEffect);
+}
+
+void cGlobalPanel::EndIncreaseEffect(float dt)
+{
+    cGameObject* increase = FindByPath("line/dollar/money");
+    if (!increase || !increase->IsVisible())
+        return;
+    m_increaseShownFor += dt;
+    if (m_increaseShownFor < kIncreaseShowTime || IsMotionPlayingByName(kIncreaseEffect) ||
+        IsAnimationPlaying(kIncreaseEffect))
+        return;
+    increase->SetVisible(false);
 }
 
 void cGlobalPanel::ReportPortraitClick()

@@ -95,6 +95,8 @@ private:
     static void ShowNumber(cGameObject* text, int32_t value, int32_t& shown);
     void ShowTimeLeft(const cGameState& state);
     void PayIncome(cGameState& state, float dt);
+    // The increase text leaves once its effect has played and it stood long enough to be read.
+    void EndIncreaseEffect(float dt);
     // The current group's research names; the group moves on once it is complete and the next one has opened.
     std::vector<std::string> CurrentGroupNames(cGameState& state, bool mayAdvance) const;
     void ShowUpgradeButton(cGameObject* button, const std::string& texture, bool shown, bool complete,
@@ -134,6 +136,7 @@ private:
     const cGameState* m_pLastState = nullptr;
     float m_shownTimeLeft = -1.0f;
     int32_t m_incomeBaseline = 0;
+    float m_increaseShownFor = 0.0f;
     int32_t m_shownIncome = -1;
     int32_t m_shownMoney = -1;
     int32_t m_shownResearchPoints = -1;

@@ -144,6 +144,23 @@ TEST_F(TextGeometryTest, FontTableFindsFontsByIdAndFallsBackToTheSmallest)
     EXPECT_EQ(text.GetOwnGeometry().GetFont(), m_font.Get());
 }
 
+TEST_F(TextGeometryTest, AMissingFontIsLoggedOncePerIdHoweverOftenItIsAskedFor)
+{
+    cRecordingText text;
+    text.AddFont(0, "main_font");
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame)
+        for (const int32_t id : {39, 40})
+            EXPECT_EQ(text.GetFont(id), m_font.Get()) << "the fallback font still draws";
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* line : {"Font : 39 , wasn't found", "Font : 40 , wasn't found"})
+    {
+        const size_t first = log.find(line);
+        ASSERT_NE(first, std::string::npos) << line;
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << line << " logged again:\n" << log;
+    }
+}
+
 TEST_F(TextGeometryTest, PrintfFormatsLaysOutAndDrawsTheOwnGeometry)
 {
     cRecordingText text;
