@@ -267,6 +267,10 @@ void cStartScreen::WireLevelMap(cLevelMap& map)
 
 void cStartScreen::OnLoaded()
 {
+    // The scene loader calls this too, as the splash logos' scene loads before the first stage: a main script made
+    // then would lack the functions the screens register as they are built.
+    if (!IsDone())
+        return;
     // The screens and the main script reach the game on the main thread, whose frame reads them and whose
     // script states the loading thread must not make.
     if (m_pGame)

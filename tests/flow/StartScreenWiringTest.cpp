@@ -1,4 +1,5 @@
 #include "engine/core/resources/cResourceManager.h"
+#include "engine/core/script/cScriptInterface.h"
 #include "engine/core/text/cTextManager.h"
 #include "engine/core/xml/cXmlResource.h"
 #include "engine/scene/widgets/cGameText.h"
@@ -40,6 +41,8 @@ protected:
         start->SetGame(&*game);
         start->SetLevelStarter(&*game);
         start->SetPause(nullptr);
+        // As the game's start does: the splash logos' scene loads before the first stage.
+        start->AddSplashLogos(true, {});
         while (start->RunStage())
             ;
         // The screen's own update sees loading done and hands the screens to the game.
@@ -151,7 +154,9 @@ TEST_F(StartScreenWiringTest, TheGameHoldsEveryScreenOnceLoadingIsDone)
     EXPECT_EQ(screens.globalPanel, panel);
     ASSERT_NE(screens.awardRoom, nullptr);
     EXPECT_EQ(screens.awardRoom->GetName(), cAwardRoom::kName);
-    EXPECT_TRUE(game->GetMainScript()) << "the main script is the content's \"main\"";
+    ASSERT_TRUE(game->GetMainScript()) << "the main script is the content's \"main\"";
+    EXPECT_TRUE(game->GetMainScript()->GetInterface()->CallFunction("main"))
+        << "the main script's \"main\" reaches the map's functions";
 }
 
 TEST_F(StartScreenWiringTest, TheAwardsButtonShowsTheAwardRoom)
