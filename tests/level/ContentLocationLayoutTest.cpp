@@ -277,8 +277,10 @@ TEST_P(ContentLocationLayoutTest, BuildingsAndRoadsStandOnOpenLandAndAWorkRoadLe
     {
         const sCell& cell = cells[size_t(index)];
         if (!cell.building.empty() || cell.road)
+        {
             EXPECT_FALSE(cell.marks[BLOCKED] || cell.marks[WATER])
                 << GetParam() << " cell " << index << " holds " << (cell.road ? "a road" : cell.building);
+        }
         EXPECT_FALSE(cell.road && !cell.building.empty()) << GetParam() << " cell " << index;
         if (cell.work)
         {
