@@ -251,7 +251,8 @@ const std::vector<sPlay>& Plays()
 {
     static const std::vector<sPlay> plays = {
         {"location1", kTenMinutes, {{"hotel_button_0", 245}, {"income_button_0", 267}}, {"try_house"}},
-        {"location2", kMedalTimeOnly, {{"raiting_button_0", 32}, {"hotel_button_0", 101}, {"income_button_0", 103}}, {}},
+        {"location2", kMedalTimeOnly,
+         {{"raiting_button_0", 32}, {"hotel_button_0", 101}, {"income_button_0", 103}}, {}},
         {"location3", kMedalTimeOnly,
          {{"raiting_button_0", 96}, {"hotel_button_0", 2}, {"hotel_button_0", 4}, {"hotel_button_0", 50},
           {"income_button_0", 172}, {"income_button_0", 124}}, {}},

@@ -11,9 +11,9 @@ class cXmlNode;
 
 // The status and progression strip of the map screen ("global_panel", scene "global_panel"): the player's money,
 // income per period, the time left until the money target (the campaign's, read once at construction) and the
-// research points; the income tick that pays the
-// income every period; the character portraits beside which quest dialogs show; the row of upgrade buttons on
-// which research points are spent; the buttons that open the research scene and the award room.
+// research points; the income tick that pays the income every period; the character portraits beside which quest
+// dialogs show; the row of upgrade buttons on which research points are spent; the buttons that open the research
+// scene and the award room.
 //
 // Built once by the start screen on the loading thread, queued under its parent; once attached (main thread) it
 // becomes the panel the game ticks every frame (GetCurrent). The numbers are the current game state's.
