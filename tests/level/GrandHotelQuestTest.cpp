@@ -19,6 +19,8 @@ protected:
         cTaskScript::GetInstance();
         WriteContentQuest("grand_hotel");
         WriteContentQuest("location5");
+        // The round the locations share, which location5's script runs as it loads.
+        WriteContentQuest("location_round");
         Open();
     }
     // One second of quest time: the quests' timer fires once.

@@ -1,5 +1,6 @@
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
+#include "engine/core/xml/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"
@@ -9,8 +10,10 @@
 #include "game/buildings/panel/cBuildingPage.h"
 #include "game/flow/cGame.h"
 #include "game/flow/panels/cGamePanel.h"
+#include "game/flow/panels/cGlobalPanel.h"
 #include "game/level/ScenarioActionKinds.h"
 #include "game/level/cLevel.h"
+#include "game/level/cLocationDesc.h"
 #include "game/level/cMaterialPage.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioActionRegistry.h"
@@ -23,8 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,8 +50,14 @@ struct sOrder
     int cell;
 };
 
-// One location as a player plays it: the buildings ordered, the game time within which the level must be won,
-// and the bonuses its first pass offers on the map.
+// No bound on the game time besides the location's own bronze medal time.
+constexpr float kMedalTimeOnly = std::numeric_limits<float>::infinity();
+// The first location teaches the round of the game: a new player wins it within ten minutes of game time.
+constexpr float kTenMinutes = 600.0f;
+
+// One location as a player plays it: the buildings ordered, a bound on the game time within which the level must be
+// won besides its bronze medal time (a win after that time earns no medal), and the bonuses its first pass offers on
+// the map.
 struct sPlay
 {
     const char* location;
@@ -117,11 +129,13 @@ public:
         if (!m_goals->IsFormVisible())
             return false;
         m_startMoney = m_state.m_nMoney;
+        m_medalTime = m_level->GetMedalTime(cGoalsLevel::MEDAL_BRONZE);
+        const float limit = std::min(m_play.limit, m_medalTime);
         m_goals->OnOkClick();
         for (int frame = 0; frame < 10 * kFramesPerSecond && !m_level->m_gameStarted; ++frame)
             m_kit.Step(kFrameTime);
         m_panel->SetFrozen(false);
-        while (!m_level->m_completed && m_state.m_fLevelTime < m_play.limit)
+        while (!m_level->m_completed && m_state.m_fLevelTime < limit)
         {
             Act();
             m_kit.StepFrames(kFramesPerSecond, kFrameTime);
@@ -137,6 +151,8 @@ public:
     int GetRepairs() const { return m_repairs; }
     int GetPurchases() const { return m_purchases; }
     int32_t GetStartMoney() const { return m_startMoney; }
+    // The bronze medal time the settings file gave the level.
+    float GetMedalTime() const { return m_medalTime; }
 
 private:
     void Act()
@@ -228,23 +244,25 @@ private:
     int m_repairs = 0;
     int m_purchases = 0;
     int32_t m_startMoney = 0;
+    float m_medalTime = 0.0f;
 };
 
 const std::vector<sPlay>& Plays()
 {
     static const std::vector<sPlay> plays = {
-        {"location1", 600.0f, {{"hotel_button_0", 245}, {"income_button_0", 267}}, {"try_house"}},
-        {"location2", 900.0f, {{"raiting_button_0", 32}, {"hotel_button_0", 101}, {"income_button_0", 103}}, {}},
-        {"location3", 1080.0f,
+        {"location1", kTenMinutes, {{"hotel_button_0", 245}, {"income_button_0", 267}}, {"try_house"}},
+        {"location2", kMedalTimeOnly,
+         {{"raiting_button_0", 32}, {"hotel_button_0", 101}, {"income_button_0", 103}}, {}},
+        {"location3", kMedalTimeOnly,
          {{"raiting_button_0", 96}, {"hotel_button_0", 2}, {"hotel_button_0", 4}, {"hotel_button_0", 50},
           {"income_button_0", 172}, {"income_button_0", 124}}, {}},
-        {"location4", 1200.0f,
+        {"location4", kMedalTimeOnly,
          {{"raiting_button_0", 4}, {"raiting_button_0", 6}, {"hotel_button_0", 66}, {"hotel_button_0", 68},
           {"hotel_button_0", 70}, {"hotel_button_0", 10}, {"income_button_0", 116}, {"income_button_0", 145}}, {}},
-        {"location5", 1320.0f,
+        {"location5", kMedalTimeOnly,
          {{"raiting_button_0", 14}, {"raiting_button_0", 16}, {"hotel_button_0", 66}, {"hotel_button_0", 92},
           {"hotel_button_0", 70}, {"hotel_button_0", 86}, {"income_button_0", 68}, {"income_button_0", 108}}, {}},
-        {"location6", 1440.0f,
+        {"location6", kMedalTimeOnly,
          {{"raiting_button_0", 6}, {"raiting_button_0", 66}, {"hotel_button_0", 8}, {"hotel_button_0", 10},
           {"hotel_button_0", 12}, {"hotel_button_0", 14}, {"hotel_button_0", 16}, {"hotel_button_0", 56},
           {"hotel_button_0", 58}, {"income_button_0", 60}, {"income_button_0", 62}, {"income_button_0", 196}}, {}},
@@ -269,15 +287,63 @@ TEST_P(LocationBalanceTest, ASensiblePlayerWinsTheLocationInTime)
     EXPECT_EQ(log.find("Error: Script"), std::string::npos) << log;
     EXPECT_GT(player.GetStartMoney(), 0) << "the settings file gave the level no money\n" << log;
     EXPECT_EQ(player.GetOrdersBuilt(), play.orders.size()) << log;
+    EXPECT_GT(player.GetMedalTime(), 0.0f) << "the settings file gave the level no medal time\n" << log;
     EXPECT_TRUE(won) << "not won after " << player.GetLevelTime() << " s\n" << log;
+    EXPECT_LT(player.GetLevelTime(), player.GetMedalTime()) << "a win without a medal";
     EXPECT_LT(player.GetLevelTime(), play.limit);
     EXPECT_EQ(g_bonuses, play.bonuses);
-    std::cout << play.location << ": won after " << player.GetLevelTime() << " s with " << player.GetRescues()
+    std::cout << play.location << ": won after " << player.GetLevelTime() << " s (bronze medal time "
+              << player.GetMedalTime() << " s) with " << player.GetRescues()
               << " rescues and " << player.GetRepairs() << " repairs, " << player.GetPurchases()
               << " purchases, money " << player.GetState().m_nMoney << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LocationBalanceTest, ::testing::ValuesIn(Plays()),
                          [](const testing::TestParamInfo<sPlay>& info) { return std::string(info.param.location); });
+
+// Every location the campaign describes is played above.
+TEST(CampaignBalanceTest, EveryLocationOfTheCampaignIsPlayed)
+{
+    std::set<std::string> described;
+    for (const auto& entry : std::filesystem::directory_iterator(FM_SOURCE_DIR "/content/data/locations"))
+        described.insert(entry.path().stem().string());
+    std::set<std::string> played;
+    for (const sPlay& play : Plays())
+        played.insert(play.location);
+    EXPECT_EQ(played, described);
+}
+
+// The global panel counts the map's money down to the campaign's target, and the map's money grows every income
+// period by the income total: what the passed locations pay for their results. With nothing saved and every location
+// passed, the target is earned within an hour at the least pay (no medal anywhere), so it is within reach once the
+// campaign is played, and takes ten minutes or more at the best pay (gold everywhere), so it stays a goal across the
+// campaign instead of a figure reached on the way.
+TEST(CampaignBalanceTest, TheGlobalPanelsMoneyTargetIsWithinReachOfWhatTheLocationsPay)
+{
+    constexpr int kPassedWithoutMedal = 1;
+    constexpr int kGold = cLocationDesc::kRanks - 1;
+    constexpr double kLongest = 3600.0;
+    constexpr double kShortest = 600.0;
+    cGameLogicKit kit;
+    kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+    const cXmlHandle levelsDesc(cGlobalPanel::kSettings);
+    ASSERT_TRUE(levelsDesc);
+    const int32_t target = cGlobalPanel::ReadMoneyTarget(&levelsDesc->GetRoot());
+    cLocationDescTable descriptions;
+    int64_t leastPay = 0;
+    int64_t bestPay = 0;
+    for (const sPlay& play : Plays())
+    {
+        ReadLocationDesc(descriptions, play.location, &levelsDesc->GetRoot());
+        const cLocationDesc& desc = descriptions.at(play.location);
+        ASSERT_TRUE(desc.HasFile()) << play.location;
+        leastPay += desc.GetMoneyFor(kPassedWithoutMedal);
+        bestPay += desc.GetMoneyFor(kGold);
+    }
+    ASSERT_GT(leastPay, 0) << "the locations pay nothing";
+    const auto secondsToEarn = [target](int64_t pay) { return target * double(cGlobalPanel::kIncomePeriod) / pay; };
+    EXPECT_LE(secondsToEarn(leastPay), kLongest) << "the target " << target << " at " << leastPay << " a period";
+    EXPECT_GE(secondsToEarn(bestPay), kShortest) << "the target " << target << " at " << bestPay << " a period";
+}
 
 } // namespace

@@ -7,7 +7,7 @@
 -- stands, and repair the hotel once it has broken down (the script breaks the first hotel a while after it opens,
 -- so that every player meets a repair). The heliport the script places by the road flies balloon trips for the
 -- tourists: each landing pays, and the first shows a dialog. Passing the meadow for the first time offers the
--- holiday house on the map.
+-- holiday house on the map. The goals and the supply lots are the round the locations share (location_round.lua).
 
 local HELIPORT_CELL = 176
 local FLIGHT_WORKERS = 0
@@ -16,11 +16,14 @@ local FLIGHT_REWARD = 150
 -- Seconds between the first hotel's opening and its breakdown.
 local BREAKDOWN_DELAY = 20.0
 
-local GOALS = {
+local round = using("location_round")
+assert(type(round) == "table", "location1: the shared round did not load: " .. tostring(round))
+
+local goals = round.new("location1", {
     {name = "hotels", icon = "icon_worker", target = 1},
     {name = "shops", icon = "icon_coin", target = 2},
     {name = "repairs", icon = "icon_material", target = 1},
-}
+})
 
 local heliport = 0
 local flying = false
@@ -28,23 +31,10 @@ local flights = 0
 local hotels = 0
 local hotel = nil
 local breakdown_in = -1.0
-local repairs = 0
-local completed = false
 local passed_before = false
 
 function OnLoading()
     log("location1: the level is loading")
-end
-
--- The lots of the material and worker pages: count, price, seconds (the bonus lot only after research).
-local function configure_supplies()
-    material_config(0, 10, 100, 6.0)
-    material_config(1, 25, 220, 10.0)
-    material_config(2, 60, 480, 16.0)
-    material_config(3, 90, 500, 12.0)
-    worker_config(0, 1, 150, 5.0)
-    worker_config(1, 2, 280, 8.0)
-    worker_config(2, 4, 520, 12.0)
 end
 
 local function place_heliport()
@@ -58,17 +48,13 @@ function Initialize()
     load_xml("location1_settings")
     local starts = tonumber(get_loc_var("starts")) or 0
     set_loc_var("starts", tostring(starts + 1))
-    for _, goal in ipairs(GOALS) do
-        set_task(goal.name, goal.icon, goal.target, 1, "goals/location1/" .. goal.name)
-    end
-    configure_supplies()
+    goals:start()
+    round.configure_supplies(100)
     flying = false
     flights = 0
     hotels = 0
     hotel = nil
     breakdown_in = -1.0
-    repairs = 0
-    completed = false
     passed_before = is_level_completed(1)
     place_heliport()
     log("location1: start " .. get_loc_var("starts") .. " initialised")
@@ -80,14 +66,6 @@ end
 
 function on_game_started()
     log("location1: play begins")
-end
-
-local function check_goals()
-    if not completed and is_level_completed() then
-        completed = true
-        log("location1: every goal is met")
-        level_complete()
-    end
 end
 
 -- The building's handle is the argument of both.
@@ -107,10 +85,8 @@ function OnBuildComplete(building)
 end
 
 function OnRepairComplete(building)
-    repairs = repairs + 1
-    modify_task("repairs", repairs)
-    log("location1: repair " .. repairs .. " is done")
-    check_goals()
+    log("location1: repair " .. (goals.repairs + 1) .. " is done")
+    goals:repaired()
 end
 
 function OnTimer(seconds)
@@ -121,9 +97,7 @@ function OnTimer(seconds)
             log("location1: the hotel has broken down")
         end
     end
-    modify_task("hotels", building_count("hotel_button_0"))
-    modify_task("shops", building_count("income_button_0"))
-    check_goals()
+    goals:follow()
 end
 
 function can_fly(building)

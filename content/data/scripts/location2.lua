@@ -1,52 +1,19 @@
--- The second location's script, Pine ridge. The level calls Initialize at every start (the first and each restart,
--- after the level's numbers were zeroed), OnTimer once a second of play and OnRepairComplete for each repair.
+-- The second location's script, Pine ridge: a location played for its goals alone, by the round the locations
+-- share (location_round.lua), which gives the level its Initialize, OnTimer and OnRepairComplete.
 --
 -- Two hotels stand on the slope: the ridge asks for a lift that draws more tourists, a third hotel to house them,
 -- and 8000 coins.
 
-local repairs = 0
-local completed = false
+local round = using("location_round")
+assert(type(round) == "table", "location2: the shared round did not load: " .. tostring(round))
 
-local GOALS = {
-    {name = "tourists", icon = "icon_tourist", target = 10, reached = function() return get_param("cur_tourist") end},
-    {name = "lifts", icon = "icon_worker", target = 1, reached = function() return building_count("raiting_button_0") end},
-    {name = "money", icon = "icon_coin", target = 8000, reached = function() return get_param("money") end},
+round.play{
+    location = "location2",
+    -- The supply lots cost this share of the first location's prices.
+    supply_percent = 110,
+    goals = {
+        {name = "tourists", icon = "icon_tourist", target = 10},
+        {name = "lifts", icon = "icon_worker", target = 1},
+        {name = "money", icon = "icon_coin", target = 8000},
+    },
 }
-
--- The lots of the material and worker pages: count, price, seconds (the bonus lot only after research).
-local function configure_supplies()
-    material_config(0, 10, 110, 6.0)
-    material_config(1, 25, 242, 10.0)
-    material_config(2, 60, 528, 16.0)
-    material_config(3, 90, 550, 12.0)
-    worker_config(0, 1, 165, 5.0)
-    worker_config(1, 2, 308, 8.0)
-    worker_config(2, 4, 572, 12.0)
-end
-
-function Initialize()
-    load_xml("location2_settings")
-    for _, goal in ipairs(GOALS) do
-        set_task(goal.name, goal.icon, goal.target, 1, "goals/location2/" .. goal.name)
-    end
-    configure_supplies()
-    repairs = 0
-    completed = false
-    log("location2: initialised")
-end
-
-function OnRepairComplete(building)
-    repairs = repairs + 1
-end
-
--- Once a second of play: the goals follow the resort, and the level completes once every one is met.
-function OnTimer(seconds)
-    for _, goal in ipairs(GOALS) do
-        modify_task(goal.name, goal.reached())
-    end
-    if not completed and is_level_completed() then
-        completed = true
-        log("location2: every goal is met")
-        level_complete()
-    end
-end

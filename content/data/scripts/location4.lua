@@ -1,51 +1,18 @@
--- The fourth location's script, Rock garden. The level calls Initialize at every start (the first and each restart,
--- after the level's numbers were zeroed), OnTimer once a second of play and OnRepairComplete for each repair.
+-- The fourth location's script, Rock garden: a location played for its goals alone, by the round the locations
+-- share (location_round.lua), which gives the level its Initialize, OnTimer and OnRepairComplete.
 --
 -- The rocks leave little room: the garden asks for two lifts, twenty tourists and 18000 coins.
 
-local repairs = 0
-local completed = false
+local round = using("location_round")
+assert(type(round) == "table", "location4: the shared round did not load: " .. tostring(round))
 
-local GOALS = {
-    {name = "lifts", icon = "icon_worker", target = 2, reached = function() return building_count("raiting_button_0") end},
-    {name = "tourists", icon = "icon_tourist", target = 20, reached = function() return get_param("cur_tourist") end},
-    {name = "money", icon = "icon_coin", target = 18000, reached = function() return get_param("money") end},
+round.play{
+    location = "location4",
+    -- The supply lots cost this share of the first location's prices.
+    supply_percent = 130,
+    goals = {
+        {name = "lifts", icon = "icon_worker", target = 2},
+        {name = "tourists", icon = "icon_tourist", target = 20},
+        {name = "money", icon = "icon_coin", target = 18000},
+    },
 }
-
--- The lots of the material and worker pages: count, price, seconds (the bonus lot only after research).
-local function configure_supplies()
-    material_config(0, 10, 130, 6.0)
-    material_config(1, 25, 286, 10.0)
-    material_config(2, 60, 624, 16.0)
-    material_config(3, 90, 650, 12.0)
-    worker_config(0, 1, 195, 5.0)
-    worker_config(1, 2, 364, 8.0)
-    worker_config(2, 4, 676, 12.0)
-end
-
-function Initialize()
-    load_xml("location4_settings")
-    for _, goal in ipairs(GOALS) do
-        set_task(goal.name, goal.icon, goal.target, 1, "goals/location4/" .. goal.name)
-    end
-    configure_supplies()
-    repairs = 0
-    completed = false
-    log("location4: initialised")
-end
-
-function OnRepairComplete(building)
-    repairs = repairs + 1
-end
-
--- Once a second of play: the goals follow the resort, and the level completes once every one is met.
-function OnTimer(seconds)
-    for _, goal in ipairs(GOALS) do
-        modify_task(goal.name, goal.reached())
-    end
-    if not completed and is_level_completed() then
-        completed = true
-        log("location4: every goal is met")
-        level_complete()
-    end
-end

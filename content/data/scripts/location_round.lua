@@ -1,0 +1,99 @@
+-- The round every location's script shares, run by the location's script through using("location_round"), which
+-- returns the table below: the location's goals set at each start and followed once a second and after every
+-- repair, the level completing once every goal is met, and the supply lots of the material and worker pages priced
+-- from the first location's.
+--
+-- A location whose play is only its goals hands its name, goals and price percentage to play(), which defines the
+-- level's Initialize, OnTimer and OnRepairComplete; a location with more to do builds its own from new(), start(),
+-- follow(), repaired() and configure_supplies().
+
+local round = {}
+round.__index = round
+
+-- The first location's lots: count, price, seconds (the fourth material lot is the bonus lot, offered only after
+-- research).
+local MATERIAL_LOTS = {{10, 100, 6.0}, {25, 220, 10.0}, {60, 480, 16.0}, {90, 500, 12.0}}
+local WORKER_LOTS = {{1, 150, 5.0}, {2, 280, 8.0}, {4, 520, 12.0}}
+
+-- How far the resort has come towards each kind of goal, by the goal's name.
+local MEASURES = {
+    tourists = function() return get_param("cur_tourist") end,
+    money = function() return get_param("money") end,
+    hotels = function() return building_count("hotel_button_0") end,
+    shops = function() return building_count("income_button_0") end,
+    lifts = function() return building_count("raiting_button_0") end,
+    repairs = function(self) return self.repairs end,
+}
+
+-- A location's goals: a list of {name, icon, target}, each name one of MEASURES. A name the round cannot measure
+-- is a script error, so the location fails to load with a log line instead of never completing.
+function round.new(location, goals)
+    for _, goal in ipairs(goals) do
+        if not MEASURES[goal.name] then
+            error(location .. ": the goal \"" .. tostring(goal.name) .. "\" is none the locations can measure")
+        end
+    end
+    return setmetatable({location = location, goals = goals, repairs = 0, completed = false}, round)
+end
+
+-- At every start (the first and each restart): the goals window gets the goals with their texts, and nothing is
+-- counted yet.
+function round:start()
+    for _, goal in ipairs(self.goals) do
+        set_task(goal.name, goal.icon, goal.target, 1, "goals/" .. self.location .. "/" .. goal.name)
+    end
+    self.repairs = 0
+    self.completed = false
+end
+
+-- The goals follow the resort; the level completes once, when every goal is met.
+function round:follow()
+    for _, goal in ipairs(self.goals) do
+        modify_task(goal.name, MEASURES[goal.name](self))
+    end
+    if not self.completed and is_level_completed() then
+        self.completed = true
+        log(self.location .. ": every goal is met")
+        level_complete()
+    end
+end
+
+function round:repaired()
+    self.repairs = self.repairs + 1
+    self:follow()
+end
+
+-- The lots at the percentage of the first location's prices, rounded to whole coins.
+function round.configure_supplies(percent)
+    local function price(base)
+        return math.floor(base * percent / 100 + 0.5)
+    end
+    for index, lot in ipairs(MATERIAL_LOTS) do
+        material_config(index - 1, lot[1], price(lot[2]), lot[3])
+    end
+    for index, lot in ipairs(WORKER_LOTS) do
+        worker_config(index - 1, lot[1], price(lot[2]), lot[3])
+    end
+end
+
+-- A location played for its goals alone: {location = name, goals = {...}, supply_percent = n}. Its settings file is
+-- "<name>_settings".
+function round.play(description)
+    local location = description.location
+    local goals = round.new(location, description.goals)
+    function Initialize()
+        load_xml(location .. "_settings")
+        goals:start()
+        round.configure_supplies(description.supply_percent)
+        log(location .. ": initialised")
+    end
+    function OnTimer(seconds)
+        goals:follow()
+    end
+    function OnRepairComplete(building)
+        goals:repaired()
+    end
+    return goals
+end
+
+return round
