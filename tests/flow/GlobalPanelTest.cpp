@@ -1,5 +1,4 @@
 #include "engine/app/profiles/cProfileManager.h"
-#include "engine/core/xml/cXmlDocument.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/map/cLevelMap.h"
 #include "game/flow/panels/cGlobalPanel.h"
@@ -160,7 +159,7 @@ TEST_F(GlobalPanelTest, TheTimeTextCountsDownToTheMoneyTarget)
     state->m_nWealth = 0;
     panel->Tick(0.0f);
     EXPECT_EQ(Text("line/time"), "0:01:30") << "income 0 leaves the text";
-    // The content names no target here: the whole default target at 300 a period is a long way off.
+    // A first location's gold with nothing saved yet: the whole target at 300 a period is a long way off.
     state->m_nIncomeTotal = 300;
     panel->Tick(0.0f);
     EXPECT_EQ(Text("line/time"), "277:46:40");
@@ -179,64 +178,6 @@ TEST(GlobalPanelTimeTextTest, HoursMinutesAndTruncatedSeconds)
                            // Past the target the count stops at zero.
                            sCase{-75.0f, "0:00:00"}})
         EXPECT_EQ(cGlobalPanel::FormatTimeLeft(c.seconds), c.text) << c.seconds;
-}
-
-// The same panel over location descriptions that name the campaign's target.
-class GlobalPanelTargetTest : public GlobalPanelTest
-{
-protected:
-    void SetUp() override
-    {
-        kit.WriteData("levels_desc.xml", R"(<levels_desc><global_panel money_target="100000"/></levels_desc>)");
-        GlobalPanelTest::SetUp();
-    }
-};
-
-TEST_F(GlobalPanelTargetTest, TheTimeTextCountsDownToTheTargetTheLocationDescriptionsName)
-{
-    EXPECT_EQ(panel->GetMoneyTarget(), 100000);
-    state->m_nWealth = 99970;
-    state->m_nIncomeTotal = 10;
-    panel->Tick(0.0f);
-    EXPECT_EQ(Text("line/time"), "0:01:30");
-}
-
-TEST(GlobalPanelMoneyTargetTest, AMissingTargetKeepsTheDefaultAndABadOneIsLoggedAndKeepsIt)
-{
-    constexpr int32_t kDefault = cGlobalPanel::kMoneyTarget;
-    const struct
-    {
-        const char* xml; // null: the location descriptions did not load
-        int32_t target;
-        bool logged;
-    } cases[] = {
-        {nullptr, kDefault, false},
-        {"<levels_desc/>", kDefault, false},
-        {"<levels_desc><global_panel/></levels_desc>", kDefault, false},
-        {R"(<levels_desc><global_panel money_target=""/></levels_desc>)", kDefault, false},
-        {R"(<levels_desc><global_panel money_target="250000"/></levels_desc>)", 250000, false},
-        {R"(<levels_desc><global_panel money_target="1"/></levels_desc>)", 1, false},
-        // No money target at or below nothing: the time text would stand at zero from the start.
-        {R"(<levels_desc><global_panel money_target="0"/></levels_desc>)", kDefault, true},
-        {R"(<levels_desc><global_panel money_target="-5000"/></levels_desc>)", kDefault, true},
-        // Only a whole number: a prefix of digits is not read as the number.
-        {R"(<levels_desc><global_panel money_target="12k"/></levels_desc>)", kDefault, true},
-        {R"(<levels_desc><global_panel money_target=" 500"/></levels_desc>)", kDefault, true},
-        {R"(<levels_desc><global_panel money_target="1e5"/></levels_desc>)", kDefault, true},
-        // Past the 32-bit money.
-        {R"(<levels_desc><global_panel money_target="3000000000"/></levels_desc>)", kDefault, true},
-    };
-    for (const auto& c : cases)
-    {
-        const std::string xml = c.xml ? c.xml : "(no location descriptions)";
-        cXmlDocument document;
-        if (c.xml)
-            ASSERT_TRUE(document.ParseText(c.xml)) << xml;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(cGlobalPanel::ReadMoneyTarget(c.xml ? &document.root : nullptr), c.target) << xml;
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log.find("is not a whole number above 0") != std::string::npos, c.logged) << xml << "\n" << log;
-    }
 }
 
 TEST_F(GlobalPanelTest, CharactersFillThePlacesInTheSavedOrderAndTheRestIsSkipped)

@@ -1,6 +1,5 @@
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
-#include "engine/core/xml/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"
@@ -10,10 +9,8 @@
 #include "game/buildings/panel/cBuildingPage.h"
 #include "game/flow/cGame.h"
 #include "game/flow/panels/cGamePanel.h"
-#include "game/flow/panels/cGlobalPanel.h"
 #include "game/level/ScenarioActionKinds.h"
 #include "game/level/cLevel.h"
-#include "game/level/cLocationDesc.h"
 #include "game/level/cMaterialPage.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioActionRegistry.h"
@@ -311,39 +308,6 @@ TEST(CampaignBalanceTest, EveryLocationOfTheCampaignIsPlayed)
     for (const sPlay& play : Plays())
         played.insert(play.location);
     EXPECT_EQ(played, described);
-}
-
-// The global panel counts the map's money down to the campaign's target, and the map's money grows every income
-// period by the income total: what the passed locations pay for their results. With nothing saved and every location
-// passed, the target is earned within an hour at the least pay (no medal anywhere), so it is within reach once the
-// campaign is played, and takes ten minutes or more at the best pay (gold everywhere), so it stays a goal across the
-// campaign instead of a figure reached on the way.
-TEST(CampaignBalanceTest, TheGlobalPanelsMoneyTargetIsWithinReachOfWhatTheLocationsPay)
-{
-    constexpr int kPassedWithoutMedal = 1;
-    constexpr int kGold = cLocationDesc::kRanks - 1;
-    constexpr double kLongest = 3600.0;
-    constexpr double kShortest = 600.0;
-    cGameLogicKit kit;
-    kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
-    const cXmlHandle levelsDesc(cGlobalPanel::kSettings);
-    ASSERT_TRUE(levelsDesc);
-    const int32_t target = cGlobalPanel::ReadMoneyTarget(&levelsDesc->GetRoot());
-    cLocationDescTable descriptions;
-    int64_t leastPay = 0;
-    int64_t bestPay = 0;
-    for (const sPlay& play : Plays())
-    {
-        ReadLocationDesc(descriptions, play.location, &levelsDesc->GetRoot());
-        const cLocationDesc& desc = descriptions.at(play.location);
-        ASSERT_TRUE(desc.HasFile()) << play.location;
-        leastPay += desc.GetMoneyFor(kPassedWithoutMedal);
-        bestPay += desc.GetMoneyFor(kGold);
-    }
-    ASSERT_GT(leastPay, 0) << "the locations pay nothing";
-    const auto secondsToEarn = [target](int64_t pay) { return target * double(cGlobalPanel::kIncomePeriod) / pay; };
-    EXPECT_LE(secondsToEarn(leastPay), kLongest) << "the target " << target << " at " << leastPay << " a period";
-    EXPECT_GE(secondsToEarn(bestPay), kShortest) << "the target " << target << " at " << bestPay << " a period";
 }
 
 } // namespace

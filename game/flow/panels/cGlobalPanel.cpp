@@ -3,8 +3,6 @@
 #include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/geometry/MatrixMath.h"
-#include "engine/core/xml/cXmlNode.h"
-#include "engine/core/xml/cXmlResource.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/graphics/models/cMesh.h"
 #include "engine/graphics/textures/cTextureResource.h"
@@ -21,7 +19,6 @@
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -100,8 +97,6 @@ cGameObject* BuildFromScene(const char* sceneName, const char* objectName, cGame
 cGlobalPanel::cGlobalPanel(cGameObject* parent)
     : cGameForm(kName), m_onIncreaseIncome(GetEventEntry("on_increase_income"))
 {
-    const cXmlHandle settings(kSettings);
-    m_moneyTarget = ReadMoneyTarget(settings ? &settings->GetRoot() : nullptr);
     if (BuildFormFromScene(*this, kScene))
         FindParts();
     else
@@ -230,30 +225,11 @@ std::string cGlobalPanel::FormatTimeLeft(float seconds)
     return text;
 }
 
-int32_t cGlobalPanel::ReadMoneyTarget(const cXmlNode* levelsDesc)
-{
-    const cXmlNode* settings = levelsDesc ? levelsDesc->FindChild(kName) : nullptr;
-    const std::string text = cXmlNode::GetAttributeString(settings, "money_target", "");
-    if (text.empty())
-        return kMoneyTarget;
-    int32_t target = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, target);
-    if (error != std::errc() || last != end || target <= 0)
-    {
-        LOG_ERROR("The global panel's money target \"%s\" in \"%s\" is not a whole number above 0: the panel counts "
-                  "down to %d",
-                  text.c_str(), kSettings, kMoneyTarget);
-        return kMoneyTarget;
-    }
-    return target;
-}
-
 void cGlobalPanel::ShowTimeLeft(const cGameState& state)
 {
     if (state.m_nIncomeTotal == 0)
         return;
-    const float left = float(m_moneyTarget - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
+    const float left = float(kMoneyTarget - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
                        state.m_fIncomeTimer;
     if (left == m_shownTimeLeft)
         return;

@@ -7,13 +7,11 @@
 
 class cGameState;
 class cLevelMap;
-class cXmlNode;
 
 // The status and progression strip of the map screen ("global_panel", scene "global_panel"): the player's money,
-// income per period, the time left until the money target (the campaign's, read once at construction) and the
-// research points; the income tick that pays the income every period; the character portraits beside which quest
-// dialogs show; the row of upgrade buttons on which research points are spent; the buttons that open the research
-// scene and the award room.
+// income per period, the time left until the money target and the research points; the income tick that pays the
+// income every period; the character portraits beside which quest dialogs show; the row of upgrade buttons on
+// which research points are spent; the buttons that open the research scene and the award room.
 //
 // Built once by the start screen on the loading thread, queued under its parent; once attached (main thread) it
 // becomes the panel the game ticks every frame (GetCurrent). The numbers are the current game state's.
@@ -25,10 +23,7 @@ public:
     static constexpr const char* kName = "global_panel";
     static constexpr const char* kScene = "global_panel";
     static constexpr float kIncomePeriod = 30.0f;
-    // The money target when the location descriptions name none.
     static constexpr int32_t kMoneyTarget = 10000000;
-    // The location descriptions, whose "global_panel" element may carry "money_target".
-    static constexpr const char* kSettings = "levels_desc";
     static constexpr float kPortraitDepth = -500.0f;
     static constexpr float kDialogDepth = -50.0f;
     // Research levels: below 0 not yet offered, 3 or more complete.
@@ -45,11 +40,6 @@ public:
     void Tick(float dt);
     // "h:mm:ss" of a number of seconds, the seconds truncated; a negative time shows as "0:00:00".
     static std::string FormatTimeLeft(float seconds);
-    // The money the time text counts down to: "money_target" of the element "global_panel" under the location
-    // descriptions' root (null when they did not load). Without it kMoneyTarget; a value that is not a whole number
-    // above 0 is logged and gives kMoneyTarget.
-    static int32_t ReadMoneyTarget(const cXmlNode* levelsDesc);
-    int32_t GetMoneyTarget() const { return m_moneyTarget; }
 
     // --- cGameForm
     void Show() override;
@@ -144,7 +134,6 @@ private:
     std::vector<cGameObject*> m_arranged;
     std::vector<cGameObject*> m_upgradeButtons;
     const cGameState* m_pLastState = nullptr;
-    int32_t m_moneyTarget = kMoneyTarget;
     float m_shownTimeLeft = -1.0f;
     int32_t m_incomeBaseline = 0;
     float m_increaseShownFor = 0.0f;
