@@ -591,7 +591,11 @@ TEST(MessageBoxContentTest, TheBoxScenesHaveTheirPartsAndTheirLabelsHaveTexts)
     } scenes[] = {
         {"mb_ok", "window_profile_small", {"text_title", "text_window", "ok"}, 1},
         {"mb_yn", "window_profile_small", {"text_title", "text_window", "yes", "no"}, 2},
-        {"edit_box", "window_profile_small_q", {"text_title", "text_window", "edit_box", "ok", "cancel"}, 2},
+        // The new player's look: the figure's check box and its label, the badge switcher and its arrows.
+        {"edit_box",
+         "window_profile_small_q",
+         {"text_title", "text_window", "edit_box", "ok", "cancel", "male", "logo", "logo/prev", "logo/next"},
+         3},
     };
     for (const sScene& box : scenes)
     {
@@ -610,7 +614,7 @@ TEST(MessageBoxContentTest, TheBoxScenesHaveTheirPartsAndTheirLabelsHaveTexts)
             const std::string key = compiled.GetString(property.value);
             EXPECT_FALSE(cTextManager::GetInstance()->GetText(key).empty()) << key;
         }
-        EXPECT_EQ(keys, box.labels) << "one label per button";
+        EXPECT_EQ(keys, box.labels) << "one label per button and check box";
     }
     SingletoneBase::DestroyAll();
 }

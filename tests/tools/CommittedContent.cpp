@@ -168,4 +168,6 @@ const std::vector<sCommittedTexture> kCommittedTextures = {
     {"award_cup", "content/data/textures/award_cup.png"},
     {"research", "content/data/textures/research_pictures.png"},
     {"level_buttons", "content/data/textures/level_buttons.png"},
+    {"player_logos", "content/data/textures/player_logos.png"},
+    {"player_figures", "content/data/textures/player_figures.png"},
 };

@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -205,6 +207,61 @@ TEST(TextureTool, TheMenuBackdropIsAnOpaqueSkyOverSnowWithFirs)
     EXPECT_GT(Brightness(snow), 3 * 220) << "snow in front";
     EXPECT_GT(dark, size_t(500)) << "firs stand on the slopes";
     EXPECT_LT(dark, size_t(kMenuBackdropSize) * kMenuBackdropSize / 10) << "but do not cover them";
+}
+
+TEST(TextureTool, ThePlayerBadgesAreEightDistinctRingedDiscsOnAClearGround)
+{
+    const cDecodedImage badges = MakePlayerLogos();
+    ASSERT_EQ(badges.width, kPlayerLogosWidth);
+    ASSERT_EQ(badges.height, kPlayerLogosHeight);
+    const uint32_t half = kPlayerLogoCell / 2;
+    std::set<std::vector<uint32_t>> looks;
+    for (uint32_t cell = 0; cell < kPlayerLogoCount; ++cell)
+    {
+        SCOPED_TRACE(cell);
+        const uint32_t x = (cell % 4) * kPlayerLogoCell, y = (cell / 4) * kPlayerLogoCell;
+        EXPECT_EQ(At(badges, x + 4, y + 4), 0u) << "the corner is clear";
+        EXPECT_EQ(At(badges, x + half, y), 0u) << "so is the cell's border";
+        EXPECT_EQ(At(badges, x + half, y + 6), 0xfff4f8ffu) << "the white ring at the top";
+        EXPECT_EQ(At(badges, x + half, y + 20) >> 24, 0xffu) << "the disc inside it";
+        std::vector<uint32_t> look;
+        for (uint32_t row = y; row < y + kPlayerLogoCell; ++row)
+            for (uint32_t column = x; column < x + kPlayerLogoCell; ++column)
+                look.push_back(At(badges, column, row));
+        looks.insert(look);
+    }
+    EXPECT_EQ(looks.size(), size_t(kPlayerLogoCount)) << "no two badges alike";
+}
+
+TEST(TextureTool, ThePlayerFiguresAreAManAndAWomanOutlinedOnAClearGround)
+{
+    const cDecodedImage figures = MakePlayerFigures();
+    ASSERT_EQ(figures.width, 2 * kPlayerFigureWidth);
+    ASSERT_EQ(figures.height, kPlayerFigureHeight);
+    uint32_t jackets[2] = {};
+    for (uint32_t half = 0; half < 2; ++half)
+    {
+        SCOPED_TRACE(half);
+        const uint32_t left = half * kPlayerFigureWidth, middle = left + kPlayerFigureWidth / 2;
+        // Through the right leg (the legs stand apart), from the hat down.
+        const uint32_t leg = middle + 20;
+        EXPECT_EQ(At(figures, left + 2, 2), 0u) << "the corners are clear";
+        EXPECT_EQ(At(figures, left + 2, kPlayerFigureHeight - 3), 0u);
+        uint32_t top = 0, bottom = 0;
+        for (uint32_t y = 0; y < kPlayerFigureHeight; ++y)
+            if (At(figures, leg, y) != 0)
+            {
+                top = top ? top : y;
+                bottom = y;
+            }
+        EXPECT_EQ(At(figures, leg, top), 0xff1a2233u) << "a dark outline around the figure";
+        EXPECT_LT(top, kPlayerFigureHeight / 5) << "the hat near the top";
+        EXPECT_GT(bottom, kPlayerFigureHeight * 15 / 16) << "the boots near the bottom";
+        // Beside the zip, below the chest's white band.
+        jackets[half] = At(figures, middle + 40, kPlayerFigureHeight / 2 + 30);
+    }
+    EXPECT_GT(jackets[0] & 0xff, (jackets[0] >> 16) & 0xff) << "the man's jacket is blue";
+    EXPECT_GT((jackets[1] >> 16) & 0xff, jackets[1] & 0xff) << "the woman's is red";
 }
 
 TEST(TextureTool, ThePanelIconsSitInTheirCellsInsideATransparentBorder)

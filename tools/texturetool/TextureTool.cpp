@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 namespace
 {
@@ -497,6 +498,190 @@ uint32_t LevelButtonPixel(uint32_t px, uint32_t py)
     return Mix(colour, 0xffffffff, std::max(0.0f, 0.35f - d * 0.5f));
 }
 
+// The player's badges by cell, row by row from the top left: each symbol's ground colour.
+constexpr uint32_t kPlayerLogoGrounds[kPlayerLogoCount] = {0xff3c78c8, 0xff1f8a8a, 0xffe8c860, 0xffe0602a,
+                                                          0xff7a3fb0, 0xff24406e, 0xff2e8b3e, 0xff1a2f60};
+
+// Two snowy peaks over a snow field.
+uint32_t PeaksShape(float u, float v)
+{
+    if (v < -0.55f)
+        return 0xfff4f8ffu;
+    for (const cPeak& peak : {cPeak{-0.3f, 0.6f, 1.25f, 0.32f}, cPeak{0.35f, 0.25f, 1.05f, 0.25f}})
+    {
+        const float top = peak.y - std::fabs(u - peak.x) * peak.slope;
+        if (v <= top)
+            return v > peak.y - peak.snowLine ? 0xfff4f8ffu : 0xff5a6f8cu;
+    }
+    return 0;
+}
+
+// A round sun with eight rays.
+uint32_t SunShape(float u, float v)
+{
+    const float r = std::hypot(u, v);
+    if (r < 0.45f)
+        return 0xffffd24au;
+    const bool ray = r > 0.55f && r < 0.9f && std::cos(8.0f * std::atan2(v, u)) > 0.55f;
+    return ray ? 0xffffe58au : 0;
+}
+
+// Two skis crossed, with dark tips.
+uint32_t CrossedSkisShape(float u, float v)
+{
+    for (const float side : {1.0f, -1.0f})
+        if (SegmentDistance(u, v, -0.75f * side, -0.75f, 0.75f * side, 0.75f) < 0.13f)
+            return std::fabs(u) > 0.58f && v > 0.0f ? 0xff202830u : 0xfff4f0e8u;
+    return 0;
+}
+
+// A crescent moon and two small stars.
+uint32_t MoonShape(float u, float v)
+{
+    if (std::hypot(u + 0.1f, v) < 0.62f && std::hypot(u - 0.18f, v - 0.16f) > 0.5f)
+        return 0xfff4e8a0u;
+    return std::hypot(u - 0.55f, v + 0.45f) < 0.08f || std::hypot(u - 0.25f, v + 0.72f) < 0.06f ? 0xfff4f8ffu : 0;
+}
+
+uint32_t PlayerLogoSymbol(uint32_t cell, float u, float v)
+{
+    switch (cell)
+    {
+    case 0: return PeaksShape(u, v);
+    case 1: return SnowflakeShape(u, v) ? 0xfff4f8ffu : 0;
+    case 2: return FirShape(u, v);
+    case 3: return SunShape(u, v);
+    case 4: return PanelIconShape(4, u, v);
+    case 5: return SnowmanShape(u, v);
+    case 6: return CrossedSkisShape(u, v);
+    default: return MoonShape(u, v);
+    }
+}
+
+// A badge: the symbol on its coloured disc inside a white ring, on a transparent ground.
+uint32_t PlayerLogoShape(uint32_t cell, float u, float v)
+{
+    const float r = std::hypot(u, v);
+    if (r > 0.96f)
+        return 0;
+    if (r > 0.84f)
+        return 0xfff4f8ffu;
+    const float inner = 0.74f;
+    const uint32_t symbol = PlayerLogoSymbol(cell, u / inner, v / inner);
+    return symbol ? symbol : kPlayerLogoGrounds[cell];
+}
+
+// What sets the two figures apart; everything else they share.
+struct cFigureLook
+{
+    bool male;
+    uint32_t jacket, trousers, boots, skis, hat, hatBand;
+};
+
+constexpr cFigureLook kFigureLooks[2] = {
+    {true, 0xff2a6fc0u, 0xff2b2f3au, 0xff505a66u, 0xffff8c1au, 0xffff8c1au, 0xffc05f00u},
+    {false, 0xffd0453au, 0xff3a2f4au, 0xffe8eef8u, 0xff2ab0b0u, 0xfff4f8ffu, 0xffe05a8au},
+};
+
+constexpr uint32_t kSkin = 0xfff1c27du;
+constexpr uint32_t kGlove = 0xff202830u;
+constexpr uint32_t kHair = 0xffc8902au;
+
+// The hat, the hair and the face, top to bottom: the man wears goggles on an orange cap, the woman a bobble hat
+// and two braids.
+uint32_t FigureHead(const cFigureLook& look, float u, float v)
+{
+    if (look.male && v > 1.12f && v < 1.26f && std::fabs(u) < 0.37f)
+        return std::hypot(std::fabs(u) - 0.15f, (v - 1.19f) * 1.6f) < 0.1f ? 0xffffc040u : kGlove;
+    if (!look.male && std::hypot(u, v - 1.5f) < 0.15f)
+        return look.hatBand;
+    if (std::hypot(u, v - 1.08f) < 0.4f && v > 1.08f)
+        return v < 1.2f ? look.hatBand : look.hat;
+    if (!look.male && std::fabs(std::fabs(u) - 0.38f) < 0.09f && v > 0.2f && v < 1.08f)
+        return v < 0.3f ? look.hatBand : (int(v * 12.0f) % 2 ? kHair : 0xffa87020u);
+    if (std::hypot(u, v - 0.9f) >= 0.36f)
+        return 0;
+    if (!look.male && v > 1.0f)
+        return kHair;
+    if (std::hypot(std::fabs(u) - 0.13f, v - 0.95f) < 0.05f)
+        return 0xff2a2a2au;
+    if (std::fabs(std::hypot(u, v - 0.98f) - 0.2f) < 0.03f && v < 0.9f)
+        return 0xff9a3a2au;
+    return kSkin;
+}
+
+// The left arm waves, the right one holds the skis that stand upright behind the figure.
+uint32_t FigureArms(const cFigureLook& look, float u, float v)
+{
+    if (std::hypot(u + 0.82f, v - 1.12f) < 0.14f || std::hypot(u - 0.66f, v + 0.2f) < 0.13f)
+        return kGlove;
+    const float shoulder = look.male ? 0.42f : 0.36f;
+    if (SegmentDistance(u, v, -shoulder, 0.35f, -0.8f, 1.02f) < 0.12f ||
+        SegmentDistance(u, v, shoulder, 0.35f, 0.64f, -0.1f) < 0.12f)
+        return look.jacket;
+    return 0;
+}
+
+uint32_t FigureBody(const cFigureLook& look, float u, float v)
+{
+    const float half = look.male ? 0.46f : 0.38f;
+    if (!look.male && v > 0.4f && v < 0.58f && std::fabs(u) < 0.3f)
+        return 0xffffd24au;
+    if (v > -0.6f && v < 0.5f && std::fabs(u) < half + 0.04f * (0.5f - v))
+    {
+        if (std::fabs(u) < 0.025f)
+            return 0xff202830u;
+        return v > 0.0f && v < 0.12f ? 0xfff4f8ffu : look.jacket;
+    }
+    if (v > -1.7f && v <= -0.6f && std::fabs(u) > 0.03f && std::fabs(u) < 0.38f)
+        return look.trousers;
+    if (v > -1.95f && v <= -1.7f && std::fabs(u) > 0.02f && std::fabs(u) < 0.46f)
+        return look.boots;
+    return 0;
+}
+
+// Two skis standing on their tails, their rounded tips up, each with a dark stripe down its middle.
+uint32_t FigureSkis(const cFigureLook& look, float u, float v)
+{
+    for (const float centre : {0.7f, 0.86f})
+    {
+        const float du = std::fabs(u - centre);
+        const bool tip = v > 1.5f && std::hypot(du, v - 1.5f) < 0.07f;
+        if (tip || (du < 0.07f && v > -1.95f && v <= 1.5f))
+            return du < 0.015f ? 0xff202830u : look.skis;
+    }
+    return 0;
+}
+
+// A skier from the front at (u, v): u from -1 to 1 across the cell, v from -2 to 2 upwards; 0 outside.
+uint32_t FigureShape(const cFigureLook& look, float u, float v)
+{
+    for (const auto part : {FigureHead, FigureArms, FigureBody, FigureSkis})
+        if (const uint32_t colour = part(look, u, v))
+            return colour;
+    return 0;
+}
+
+// The figure inside a one-texel dark outline, so it stands out on snow and on the sky alike.
+uint32_t PlayerFigurePixel(uint32_t px, uint32_t py)
+{
+    const uint32_t x = px % kPlayerFigureWidth, y = py;
+    if (x == 0 || y == 0 || x == kPlayerFigureWidth - 1 || y == kPlayerFigureHeight - 1)
+        return 0;
+    const cFigureLook& look = kFigureLooks[px / kPlayerFigureWidth];
+    const float texel = 2.0f / float(kPlayerFigureWidth);
+    const float u = (float(x) + 0.5f) * texel - 1.0f, v = 2.0f - (float(y) + 0.5f) * texel;
+    const uint32_t colour = FigureShape(look, u, v);
+    if (!colour)
+        return 0;
+    const float reach = 1.5f * texel;
+    const std::pair<float, float> neighbours[] = {{reach, 0.0f}, {-reach, 0.0f}, {0.0f, reach}, {0.0f, -reach}};
+    for (const auto& [du, dv] : neighbours)
+        if (!FigureShape(look, u + du, v + dv))
+            return 0xff1a2233u;
+    return colour;
+}
+
 void AppendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -597,6 +782,18 @@ cDecodedImage MakeResearchPictures()
     });
 }
 
+cDecodedImage MakePlayerLogos()
+{
+    return FillImage(kPlayerLogosWidth, kPlayerLogosHeight, [](uint32_t x, uint32_t y) {
+        return AtlasCellPixel(x, y, kPlayerLogoCell, kPlayerLogosWidth, PlayerLogoShape);
+    });
+}
+
+cDecodedImage MakePlayerFigures()
+{
+    return FillImage(2 * kPlayerFigureWidth, kPlayerFigureHeight, PlayerFigurePixel);
+}
+
 cDecodedImage MakeFieldOverlay()
 {
     constexpr uint32_t kTile = 64;
@@ -637,6 +834,8 @@ bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
         {"award_cup", MakeAwardCup},
         {"research", MakeResearchPictures},
         {"level_buttons", MakeLevelButtons},
+        {"player_logos", MakePlayerLogos},
+        {"player_figures", MakePlayerFigures},
     };
     const auto maker = kMakers.find(command);
     if (maker == kMakers.end())

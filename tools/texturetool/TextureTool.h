@@ -94,9 +94,25 @@ constexpr uint32_t kResearchPicturesSize = 128;
 constexpr uint32_t kResearchPictureCell = 64;
 cDecodedImage MakeResearchPictures();
 
+// The badges a player picks from when they are created (the main menu shows theirs): 512 x 256 in 4 by 2 cells of
+// 128 x 128 from the top left, each a symbol on a coloured disc inside a white ring, on a transparent ground:
+// snowy peaks, a snowflake, a fir, the sun, a star, a snowman, crossed skis, a crescent moon.
+constexpr uint32_t kPlayerLogosWidth = 512;
+constexpr uint32_t kPlayerLogosHeight = 256;
+constexpr uint32_t kPlayerLogoCell = 128;
+constexpr uint32_t kPlayerLogoCount = 8;
+cDecodedImage MakePlayerLogos();
+// The main menu's player figure: 512 x 512, two cells of 256 x 512 side by side, each a skier from the front with
+// a dark outline on a transparent ground, waving with the left arm, skis standing upright at the right hand. Left:
+// the man (blue jacket, orange cap with goggles, orange skis); right: the woman (red jacket, white bobble hat,
+// braids, yellow scarf, teal skis).
+constexpr uint32_t kPlayerFigureWidth = 256;
+constexpr uint32_t kPlayerFigureHeight = 512;
+cDecodedImage MakePlayerFigures();
+
 // The picture a texturetool command draws ("atlas", "particle", "cursor", "demolish_cursor", "logo", "checkbox",
-// "button", "backdrop", "panel_icons", "overlay", "minigames", "award_cup", "research", "level_buttons"); false for
-// any other name.
+// "button", "backdrop", "panel_icons", "overlay", "minigames", "award_cup", "research", "level_buttons", "player_logos",
+// "player_figures"); false for any other name.
 bool MakeNamedTexture(const std::string& command, cDecodedImage& image);
 
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.
