@@ -35,6 +35,7 @@
 #include "game/buildings/panel/cBuildingPage.h"
 #include "game/flow/GameMain.h"
 #include "game/flow/ToolSwitches.h"
+#include "game/flow/cFramePacer.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cGameSound.h"
 #include "game/flow/cGameQuestHost.h"
@@ -53,6 +54,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -81,6 +83,10 @@ constexpr const char* kPlayerHook = "FROSTMARROWBAY_PLAYER";
 // test plays a level through in minutes on a slow machine.
 constexpr const char* kClockScaleHook = "FROSTMARROWBAY_CLOCK_SCALE";
 constexpr float kMaxClockScale = 10.0f;
+// A test hook: the most frames a second the game draws (1 to 1000), so that a whole-program test's game, drawn in
+// software, leaves the processor to the rest of the suite while the test waits for a state.
+constexpr const char* kFrameCapHook = "FROSTMARROWBAY_FRAME_CAP";
+constexpr float kMaxFrameCap = 1000.0f;
 
 std::string LocalizationSource()
 {
@@ -93,22 +99,28 @@ bool IsStatisticsHookSet()
     return value && std::string(value) == "1";
 }
 
-// 1 without the hook; a value that is not a number from 1 to 10 is logged and leaves the clock as it is.
+// The hook's number when it lies from `low` to `high`; none without the hook, and none with a log line for another
+// value.
+std::optional<float> NumberHook(const char* hook, float low, float high)
+{
+    const char* value = std::getenv(hook);
+    if (!value)
+        return std::nullopt;
+    char* end = nullptr;
+    const float number = std::strtof(value, &end);
+    if (end != value && *end == '\0' && number >= low && number <= high)
+        return number;
+    LOG_WARNING("%s=\"%s\" is not a number from %g to %g: the hook is left off", hook, value, low, high);
+    return std::nullopt;
+}
+
+// 1 without the hook or with a value it does not take.
 float ClockScaleHook()
 {
-    const char* value = std::getenv(kClockScaleHook);
-    if (!value)
-        return 1.0f;
-    char* end = nullptr;
-    const float scale = std::strtof(value, &end);
-    if (end != value && *end == '\0' && scale >= 1.0f && scale <= kMaxClockScale)
-    {
-        LOG_INFO("The game's time runs %g times as fast as the clock (%s)", scale, kClockScaleHook);
-        return scale;
-    }
-    LOG_WARNING("%s=\"%s\" is not a number from 1 to %g: the game's time keeps the clock", kClockScaleHook, value,
-                kMaxClockScale);
-    return 1.0f;
+    const std::optional<float> scale = NumberHook(kClockScaleHook, 1.0f, kMaxClockScale);
+    if (scale)
+        LOG_INFO("The game's time runs %g times as fast as the clock (%s)", *scale, kClockScaleHook);
+    return scale.value_or(1.0f);
 }
 
 // The level hook's player, made without the new player's story (the level is what the hook is there for); an
@@ -322,7 +334,13 @@ void cEngineStartup::RunGame()
     PlayMusic(FindMusic(kStartMusic));
     game.SetShowStatistics(IsStatisticsHookSet());
     game.SetClockScale(ClockScaleHook());
-    cWin32Application::GetInstance()->RunGame(&game);
+    std::optional<cFramePacer> pacer;
+    if (const std::optional<float> cap = NumberHook(kFrameCapHook, 1.0f, kMaxFrameCap))
+    {
+        LOG_INFO("The game draws at most %g frames a second (%s)", *cap, kFrameCapHook);
+        pacer.emplace(game, *cap);
+    }
+    cWin32Application::GetInstance()->RunGame(pacer ? static_cast<cGameInterface*>(&*pacer) : &game);
     SaveCurrentProfile();
 }
 

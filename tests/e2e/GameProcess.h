@@ -22,9 +22,15 @@ inline void CopyGameConfig(const TempDir& root)
                                std::filesystem::copy_options::overwrite_existing);
 }
 
+// The most frames a second a test's game draws (the game's test hook): drawn in software, each frame of the
+// sanitizer build costs a core tens of milliseconds, and a test mostly waits. Ten frames a second still answer a
+// click within a tenth of a second; the game's time follows the clock whatever the rate.
+inline constexpr const char* kGameFrameCap = "FROSTMARROWBAY_FRAME_CAP=10";
+
 // How every whole-program test starts the game: in its own display, with "<root>/appdata" as the data folder,
-// "<root>/game" as the working folder and its standard error in "<root>/<stderrName>". The environment lists
-// DISPLAY, XDG_DATA_HOME and HOME in that order, so a test can point one of them elsewhere.
+// "<root>/game" as the working folder and its standard error in "<root>/<stderrName>", drawing at most
+// kGameFrameCap. The environment lists DISPLAY, XDG_DATA_HOME and HOME first, in that order, so a test can point
+// one of them elsewhere.
 inline ChildProcess::Options GameProcessOptions(const XvfbServer& display, const TempDir& root,
                                                 const std::string& stderrName,
                                                 const std::vector<std::string>& switches = {})
@@ -33,7 +39,7 @@ inline ChildProcess::Options GameProcessOptions(const XvfbServer& display, const
     options.args = {FM_GAME_BINARY};
     options.args.insert(options.args.end(), switches.begin(), switches.end());
     options.environment = {"DISPLAY=" + display.Display(), "XDG_DATA_HOME=" + (root.Path() / "appdata").string(),
-                           "HOME=" + root.Str()};
+                           "HOME=" + root.Str(), kGameFrameCap};
     options.workingFolder = (root.Path() / "game").string();
     options.stderrFile = (root.Path() / stderrName).string();
     return options;

@@ -97,130 +97,120 @@ protected:
         ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
     }
 
+    // The level is built and shown, its script loads it and initialises it from its settings file, and the panel
+    // takes the numbers; the meadow with its slope in the upper right over the panel's strip stays frozen behind the
+    // "start" sign until it is clicked.
+    void OpenAndStartTheLevel(TitledWindow& window)
+    {
+        ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
+        EXPECT_TRUE(WaitForLog("location1: the level is loading")) << Log();
+        EXPECT_TRUE(WaitForLog("location1: start 1 initialised")) << Log();
+        // The money is the settings' 1000 plus what the player's research adds.
+        EXPECT_TRUE(WaitForLog("money, 5 workers and 40 materials")) << Log();
+        ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
+        const bool shown = WaitForScreen(window, [&] {
+            return Share(image, 0.81, 0.825, kStrip) > 0.5 && Share(image, 0.2, 0.3, kSlope) > 0.2 &&
+                   Share(image, 0.46, 0.5, kStartSign) > 0.05;
+        });
+        KeepScreenshot("level_location1");
+        ASSERT_TRUE(shown) << "waited for the level's pixels: strip " << Share(image, 0.81, 0.825, kStrip)
+                           << ", slope " << Share(image, 0.2, 0.3, kSlope) << ", start sign "
+                           << Share(image, 0.46, 0.5, kStartSign);
+        ASSERT_TRUE(ClickUntil(window, kStartButton, [&] { return Share(image, 0.46, 0.5, kStartSign) < 0.01; }))
+            << "waited for the start sign to go";
+        KeepScreenshot("level_started");
+        ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
+    }
+
+    // The hotel's button starts the placement, a press on the meadow places it; each try waits for the log line
+    // that proves the placement, since a press during a slow frame may reach the game before the page is up. The
+    // work cars bring the workers, the construction starts on its site and its bar runs to the end; then the hotel
+    // stands where the site was.
+    void PlaceAHotelAndWatchItsConstruction(TitledWindow& window)
+    {
+        const bool placed = WaitUntil(kStepSeconds, [&] {
+            return window.ClickAt(kHotelButton.x, kHotelButton.y) && window.ClickAt(kMeadow.x, kMeadow.y) &&
+                   WaitForLog("the player placed \"hotel_button_0\" at cell 245", 3.0);
+        });
+        window.Capture(image);
+        KeepScreenshot("level_placed");
+        ASSERT_TRUE(placed) << "waited for the hotel's placement\n" << Log();
+        EXPECT_TRUE(WaitForLog("location1: building")) << "the script heard OnBuild\n" << Log();
+        EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kGameStartSeconds)) << Log();
+        EXPECT_TRUE(WaitForScreen(window, [&] { return Share(image, kHotelTop, kHotelBottom, kScaffold) > 0.002; }))
+            << "waited for the construction site";
+        KeepScreenshot("level_building");
+        EXPECT_TRUE(WaitForLog(" complete", kGameStartSeconds)) << "the script heard OnBuildComplete\n" << Log();
+        const bool built = WaitForScreen(window, [&] {
+            return Share(image, kHotelTop, kHotelBottom, kHotelWalls) > 0.02 &&
+                   Share(image, kHotelTop, kHotelBottom, kScaffold) < 0.001;
+        });
+        KeepScreenshot("level_built");
+        EXPECT_TRUE(built) << "waited for the hotel: walls " << Share(image, kHotelTop, kHotelBottom, kHotelWalls)
+                           << ", scaffold " << Share(image, kHotelTop, kHotelBottom, kScaffold);
+    }
+
+    // A balloon flight from the heliport the level script placed: its context menu offers the script's button, and
+    // the first flight ends with the script's dialog, which pauses the level until the player closes it. (The
+    // level's goals and its results are played through in CampaignPlayTest.)
+    void FlyTheHeliportsBalloon(TitledWindow& window)
+    {
+        ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kHeliportRing) > 0.001; }))
+            << "waited for the heliport";
+        const bool started = WaitUntil(kStepSeconds, [&] {
+            return window.ClickAt(kHeliport.x, kHeliport.y) &&
+                   ClickUntil(window, kBalloonButton, [&] { return WaitForLog("a balloon flight starts", 0.1); });
+        });
+        KeepScreenshot("heliport_flight");
+        ASSERT_TRUE(started) << "waited for the flight to start\n" << Log();
+        ASSERT_TRUE(WaitForLog("balloon flight 1 has landed", kFlightSeconds)) << Log();
+        const bool dialogShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.5, kDialogFrame) > 0.005; });
+        KeepScreenshot("heliport_dialog");
+        ASSERT_TRUE(dialogShown) << "waited for the flight dialog";
+        ASSERT_TRUE(ClickUntil(window, kDialogClose, [&] { return WaitForLog("the flight dialog is closed", 0.1); }))
+            << "waited for the dialog to close\n" << Log();
+    }
+
+    // The menu button opens the in-game menu, "Main menu" asks, "yes" leaves; back at the main menu, the level has
+    // gone once it closed.
+    void LeaveForTheMainMenu(TitledWindow& window)
+    {
+        const bool menuShown =
+            ClickUntil(window, kMenuButton, [&] { return Share(image, 0.35, 0.65, kStrip) > 0.15; });
+        KeepScreenshot("level_menu");
+        ASSERT_TRUE(menuShown) << "waited for the in-game menu";
+        ASSERT_TRUE(ClickUntil(window, kToMainMenu, [&] { return Share(image, 0.58, 0.63, kQuestionButton) > 0.05; }))
+            << "waited for the question box";
+        ASSERT_TRUE(ClickUntil(window, kYes, [&] { return Share(image, 0.58, 0.63, kQuestionButton) < 0.01; }))
+            << "waited for the question box to go";
+        EXPECT_TRUE(WaitForLog("The main menu shows again")) << Log();
+        EXPECT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
+        EXPECT_TRUE(WaitForScreen(window, [&] {
+            return MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kUncoveredButtonRows;
+        })) << "waited for the main menu's buttons";
+        KeepScreenshot("level_left");
+    }
+
     cWindowImage image;
 };
 
-TEST_F(LevelScreenTest, TheFirstLocationOpensRunsItsScriptAndLeavesForTheMainMenu)
+// One game plays the first location's steps in turn, each independent of a fresh start: the level opens, its
+// script runs and "start" releases it; a hotel placed with the pointer is built; the heliport's balloon flight
+// lands with the script's dialog; the in-game menu leads back to the main menu while the level goes.
+TEST_F(LevelScreenTest, TheFirstLocationOpensBuildsFliesAndLeavesForTheMainMenu)
 {
     ChildProcess game(LocationOptions());
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
-
-    // The level is built and shown, its script loads it and initialises it from its settings file, and the panel
-    // takes the numbers.
-    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
-    EXPECT_TRUE(WaitForLog("location1: the level is loading")) << Log();
-    EXPECT_TRUE(WaitForLog("location1: start 1 initialised")) << Log();
-    // The money is the settings' 1000 plus what the player's research adds.
-    EXPECT_TRUE(WaitForLog("money, 5 workers and 40 materials")) << Log();
-
-    ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
-
-    // The meadow with its slope in the upper right over the panel's strip, frozen behind the "start" sign.
-    const bool shown = WaitForScreen(window, [&] {
-        return Share(image, 0.81, 0.825, kStrip) > 0.5 && Share(image, 0.2, 0.3, kSlope) > 0.2 &&
-               Share(image, 0.46, 0.5, kStartSign) > 0.05;
-    });
-    KeepScreenshot("level_location1");
-    ASSERT_TRUE(shown) << "waited for the level's pixels: strip " << Share(image, 0.81, 0.825, kStrip) << ", slope "
-                       << Share(image, 0.2, 0.3, kSlope) << ", start sign " << Share(image, 0.46, 0.5, kStartSign);
-
-    // "start" lets the level run; the menu button opens the in-game menu, "Main menu" asks, "yes" leaves.
-    ASSERT_TRUE(ClickUntil(window, kStartButton, [&] { return Share(image, 0.46, 0.5, kStartSign) < 0.01; }))
-        << "waited for the start sign to go";
-    KeepScreenshot("level_started");
-    const bool menuShown = ClickUntil(window, kMenuButton, [&] { return Share(image, 0.35, 0.65, kStrip) > 0.15; });
-    KeepScreenshot("level_menu");
-    ASSERT_TRUE(menuShown) << "waited for the in-game menu";
-    ASSERT_TRUE(ClickUntil(window, kToMainMenu, [&] { return Share(image, 0.58, 0.63, kQuestionButton) > 0.05; }))
-        << "waited for the question box";
-    ASSERT_TRUE(ClickUntil(window, kYes, [&] { return Share(image, 0.58, 0.63, kQuestionButton) < 0.01; }))
-        << "waited for the question box to go";
-
-    // Back at the main menu; the level has gone once it closed.
-    EXPECT_TRUE(WaitForLog("The main menu shows again")) << Log();
-    EXPECT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
-    EXPECT_TRUE(WaitForScreen(window, [&] { return MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kUncoveredButtonRows; }))
-        << "waited for the main menu's buttons";
-    KeepScreenshot("level_left");
+    ASSERT_NO_FATAL_FAILURE(OpenAndStartTheLevel(window));
+    ASSERT_NO_FATAL_FAILURE(PlaceAHotelAndWatchItsConstruction(window));
+    ASSERT_NO_FATAL_FAILURE(FlyTheHeliportsBalloon(window));
+    ASSERT_NO_FATAL_FAILURE(LeaveForTheMainMenu(window));
     const std::string log = Log();
     EXPECT_EQ(log.find("that part of the level is left out"), std::string::npos) << log;
     EXPECT_EQ(log.find("load_xml(\"location1_settings\")"), std::string::npos) << log;
-}
-
-// A balloon flight from the heliport the level script placed: its context menu offers the script's button, and
-// the first flight ends with the script's dialog, which the player closes while the level goes on. (The level's
-// goals and its results are played through in CampaignPlayTest.)
-TEST_F(LevelScreenTest, TheHeliportsBalloonFlightLandsWithTheScriptsDialog)
-{
-    ChildProcess game(LocationOptions());
-    ASSERT_TRUE(game.Started());
-    TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForLog("location1: start 1 initialised", kGameStartSeconds)) << Log();
-    ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
-    ASSERT_TRUE(ClickUntil(window, kStartButton, [&] { return WaitForLog("play begins", 0.1); }))
-        << "waited for play to begin\n" << Log();
-    ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kHeliportRing) > 0.001; }))
-        << "waited for the heliport";
-
-    // The heliport's menu shows the script's button; its click starts the flight.
-    const bool started = WaitUntil(kStepSeconds, [&] {
-        return window.ClickAt(kHeliport.x, kHeliport.y) &&
-               ClickUntil(window, kBalloonButton, [&] { return WaitForLog("a balloon flight starts", 0.1); });
-    });
-    KeepScreenshot("heliport_flight");
-    ASSERT_TRUE(started) << "waited for the flight to start\n" << Log();
-
-    // The flight lands and the script's dialog pauses the level until it is closed.
-    ASSERT_TRUE(WaitForLog("balloon flight 1 has landed", kFlightSeconds)) << Log();
-    const bool dialogShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.5, kDialogFrame) > 0.005; });
-    KeepScreenshot("heliport_dialog");
-    ASSERT_TRUE(dialogShown) << "waited for the flight dialog";
-    ASSERT_TRUE(ClickUntil(window, kDialogClose, [&] { return WaitForLog("the flight dialog is closed", 0.1); }))
-        << "waited for the dialog to close\n" << Log();
-
-    const std::string log = Log();
     EXPECT_EQ(log.find("Error: Script"), std::string::npos) << log;
-}
-
-TEST_F(LevelScreenTest, APlayerPlacesABuildingWithThePointerAndItsConstructionRuns)
-{
-    ChildProcess game(LocationOptions());
-    ASSERT_TRUE(game.Started());
-    TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
-    ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
-    // The standing shop has dropped into place and the field takes clicks.
-    ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
-
-    // The hotel's button starts the placement, a press on the meadow places it; each try waits for the log line
-    // that proves the placement, since a press during a slow frame may reach the game before the page is up.
-    const bool placed = WaitUntil(kStepSeconds, [&] {
-        return window.ClickAt(kHotelButton.x, kHotelButton.y) && window.ClickAt(kMeadow.x, kMeadow.y) &&
-               WaitForLog("the player placed \"hotel_button_0\" at cell 245", 3.0);
-    });
-    window.Capture(image);
-    KeepScreenshot("level_placed");
-    ASSERT_TRUE(placed) << Log();
-    EXPECT_TRUE(WaitForLog("location1: building")) << "the script heard OnBuild\n" << Log();
-
-    // The work cars bring the workers, the construction starts on its site and its bar runs to the end; then the
-    // hotel stands where the site was.
-    EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kGameStartSeconds)) << Log();
-    EXPECT_TRUE(WaitForScreen(window, [&] { return Share(image, kHotelTop, kHotelBottom, kScaffold) > 0.002; }))
-        << "waited for the construction site";
-    KeepScreenshot("level_building");
-    EXPECT_TRUE(WaitForLog(" complete", kGameStartSeconds)) << "the script heard OnBuildComplete\n" << Log();
-    const bool built = WaitForScreen(window, [&] {
-        return Share(image, kHotelTop, kHotelBottom, kHotelWalls) > 0.02 &&
-               Share(image, kHotelTop, kHotelBottom, kScaffold) < 0.001;
-    });
-    KeepScreenshot("level_built");
-    EXPECT_TRUE(built) << "waited for the hotel: walls " << Share(image, kHotelTop, kHotelBottom, kHotelWalls)
-                       << ", scaffold " << Share(image, kHotelTop, kHotelBottom, kScaffold);
 }
 
 } // namespace

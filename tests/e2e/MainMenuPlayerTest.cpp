@@ -98,82 +98,77 @@ protected:
     // Clicks the quit button and says yes with Enter until the game ends.
     bool QuitThroughTheQuestion(int& exitCode) { return MainMenuSteps::QuitThroughTheQuestion(*window, *game, exitCode); }
 
+    // A new player starts windowed, so the game leaves its first (full-screen) mode for a window of three quarters
+    // of the screen, reset while the menu is up. The frame after that change fills the new window: the menu's
+    // backdrop reaches every edge of the window, as it reached the screen's, instead of a part of the window
+    // keeping the old size or staying empty. It is judged with the menu on it: a story step that a loaded machine
+    // shows late (the movie keeps its own shape, with bars) is clicked by first.
+    void ExpectTheFrameAfterTheModeChangeFillsTheWindow()
+    {
+        cWindowImage image;
+        ASSERT_TRUE(WaitUntil(kStorySeconds, [&] {
+            window->ClickAt(kCornerX, kCornerY);
+            return window->Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
+        }, std::chrono::milliseconds(500))) << "waited for all of the menu's buttons\n" << Stderr();
+        EXPECT_EQ(image.width, 768) << "the new player's windowed mode on a 1024 by 768 screen";
+        EXPECT_EQ(image.height, 576);
+        const sLitBox lit = FindLitBox(image);
+        const int marginX = image.width / 20, marginY = image.height / 20;
+        EXPECT_LE(lit.left, marginX) << "the frame after the mode change fills the window";
+        EXPECT_LE(lit.top, marginY);
+        EXPECT_GE(lit.right, image.width - 1 - marginX);
+        EXPECT_GE(lit.bottom, image.height - 1 - marginY);
+    }
+
+    // The options menu from the main menu: two steps of the sound volume (0.7 to 0.9) apply at once; the window's
+    // close button brings the menu back.
+    void RaiseTheSoundVolumeTwiceInTheOptions()
+    {
+        // Points of the logical screen (1024 by 768, y down): the main menu's options button, the sound slider's
+        // plus and the options window's close button. The options window covers the column of the menu's buttons.
+        const double kOptions[2] = {512, 418}, kSoundPlus[2] = {707, 304}, kClose[2] = {692, 544};
+        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
+            window->ClickAt(kOptions[0] / 1024.0, kOptions[1] / 768.0);
+            return WaitUntil(kBoxSeconds, [&] { return MenuButtonRows() <= 1; });
+        })) << "waited for the options window over the menu";
+        // One click at a time, each once the one before shows (the slider moves): two clicks that reach one slow
+        // frame are one press of the button.
+        for (int step = 0; step < 2; ++step)
+            ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
+                cWindowImage before, after;
+                window->Capture(before);
+                window->ClickAt(kSoundPlus[0] / 1024.0, kSoundPlus[1] / 768.0);
+                return WaitUntil(kBoxSeconds, [&] { return window->Capture(after) && after.pixels != before.pixels; });
+            })) << "waited for the sound slider to move";
+        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
+            window->ClickAt(kClose[0] / 1024.0, kClose[1] / 768.0);
+            return WaitUntil(kBoxSeconds, [&] { return MenuShowsAllButtons(); });
+        })) << "waited for all of the menu's buttons once the options window closed";
+    }
+
     XvfbServer display;
     TempDir root;
     std::unique_ptr<ChildProcess> game;
     std::unique_ptr<TitledWindow> window;
 };
 
+// One run of a new player checks three things in turn, each independent of a fresh start: the frame after the new
+// player's mode change, the options menu's sound volume, and the end through the quit button and the question.
 // The sanitizer build's whole run ends with code 0: no leak report, not even from the graphics driver that the
 // new player's mode change unloads.
-TEST_F(MainMenuPlayerTest, ANewPlayerIsCreatedFromTheMainMenuAndTheGameQuitsThroughTheQuestion)
+TEST_F(MainMenuPlayerTest, ANewPlayersRunFillsTheWindowKeepsTheVolumeAndQuitsThroughTheQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
     EXPECT_FALSE(game->HasEnded()) << "the player's name does not end the game";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFrameAfterTheModeChangeFillsTheWindow());
+    ASSERT_NO_FATAL_FAILURE(RaiseTheSoundVolumeTwiceInTheOptions());
     int exitCode = -1;
     ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << "waited for the game to end after the question\n" << Stderr();
     EXPECT_EQ(exitCode, 0) << Stderr();
     EXPECT_TRUE(Exists(kPlayerFile)) << "the player typed is saved";
-    EXPECT_TRUE(Exists("Frostmarrowbay.xml")) << "the configuration is saved at the end";
-}
-
-// The options menu from the main menu: two steps of the sound volume apply at once and stay in the configuration
-// the game writes at its end.
-TEST_F(MainMenuPlayerTest, TheOptionsMenuRaisesTheSoundVolumeAndTheConfigurationKeepsIt)
-{
-    ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
-
-    // Points of the logical screen (1024 by 768, y down): the main menu's options button, the sound slider's plus
-    // and the options window's close button. The options window covers the column of the menu's buttons.
-    const double kOptions[2] = {512, 418}, kSoundPlus[2] = {707, 304}, kClose[2] = {692, 544};
-    ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
-        window->ClickAt(kOptions[0] / 1024.0, kOptions[1] / 768.0);
-        return WaitUntil(kBoxSeconds, [&] { return MenuButtonRows() <= 1; });
-    })) << "waited for the options window over the menu";
-    // One click at a time, each once the one before shows (the slider moves): two clicks that reach one slow frame
-    // are one press of the button.
-    for (int step = 0; step < 2; ++step) // 0.7 to 0.9
-        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
-            cWindowImage before, after;
-            window->Capture(before);
-            window->ClickAt(kSoundPlus[0] / 1024.0, kSoundPlus[1] / 768.0);
-            return WaitUntil(kBoxSeconds, [&] { return window->Capture(after) && after.pixels != before.pixels; });
-        })) << "waited for the sound slider to move";
-    ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
-        window->ClickAt(kClose[0] / 1024.0, kClose[1] / 768.0);
-        return WaitUntil(kBoxSeconds, [&] { return MenuShowsAllButtons(); });
-    })) << "waited for all of the menu's buttons once the options window closed";
-    int exitCode = -1;
-    ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << "waited for the game to end after the question\n" << Stderr();
     const std::string config = ReadWholeFile((root.Path() / kProfileFolder / "Frostmarrowbay.xml").string());
-    EXPECT_NE(config.find("0.900000"), std::string::npos) << config;
-}
-
-// A new player starts windowed, so the game leaves its first (full-screen) mode for a window of three quarters of
-// the screen, reset while the menu is up. The frame after that change fills the new window: the menu's backdrop
-// reaches every edge of the window, as it reached the screen's, instead of a part of the window keeping the old
-// size or staying empty.
-TEST_F(MainMenuPlayerTest, TheFrameAfterTheNewPlayersModeChangeFillsTheWindow)
-{
-    ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
-
-    // The frame is judged with the menu on it: a story step that a loaded machine shows late (the movie keeps its
-    // own shape, with bars) is clicked by first.
-    cWindowImage image;
-    ASSERT_TRUE(WaitUntil(kStorySeconds, [&] {
-        window->ClickAt(kCornerX, kCornerY);
-        return window->Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
-    }, std::chrono::milliseconds(500))) << "waited for all of the menu's buttons\n" << Stderr();
-    EXPECT_EQ(image.width, 768) << "the new player's windowed mode on a 1024 by 768 screen";
-    EXPECT_EQ(image.height, 576);
-    const sLitBox lit = FindLitBox(image);
-    const int marginX = image.width / 20, marginY = image.height / 20;
-    EXPECT_LE(lit.left, marginX);
-    EXPECT_LE(lit.top, marginY);
-    EXPECT_GE(lit.right, image.width - 1 - marginX);
-    EXPECT_GE(lit.bottom, image.height - 1 - marginY);
-    int exitCode = -1;
-    EXPECT_TRUE(QuitThroughTheQuestion(exitCode)) << "waited for the game to end after the question\n" << Stderr();
+    EXPECT_FALSE(config.empty()) << "the configuration is saved at the end";
+    EXPECT_NE(config.find("0.900000"), std::string::npos) << "the options' sound volume is kept\n" << config;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -9,28 +11,107 @@ namespace {
 using MapOpening::kStepSeconds;
 // The first location's button on the map in the logical screen (1024 by 768, y down), as fractions of the window.
 constexpr double kLocation1X = 180.0 / 1024.0, kLocation1Y = (768.0 - 230.0) / 768.0;
+// Points of the logical screen (1024 by 768, y down), as fractions of the window: the global panel's lab button at
+// the bottom and the lab's back button.
+constexpr double kLabX = 715.0 / 1024.0, kLabY = (768.0 - 48.0) / 768.0;
+constexpr double kBackX = 930.0 / 1024.0, kBackY = (768.0 - 60.0) / 768.0;
+// A point left of the lab's items: the lab's dark blue ground there, the map's hills otherwise.
+constexpr double kGroundX = 20.0 / 1024.0, kGroundY = 0.5;
+constexpr int kLabGround[3] = {31, 51, 92};
+constexpr int kTolerance = 24;
+constexpr int kLightMap = 400;
 
-// A player's way from the main menu to the first location: the play button opens the map, and a click on the
-// first location zooms in and hands it to the game once the map has gone, which opens it as a level. The game
-// starts with a player of its own (the test hook); each click is repeated until the log line of the state it leads
-// to appears.
+size_t Occurrences(const std::string& text, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+enum class eGround
+{
+    LAB,
+    MAP,
+};
+
+// What the window shows at the point once the fade has cleared: the lab's dark blue ground, or the map's light
+// hills (the fade's black is neither).
+bool ShowsGround(const cWindowImage& image, eGround ground)
+{
+    const uint32_t rgb = image.At(int(kGroundX * image.width), int(kGroundY * image.height));
+    const int channels[3] = {int(rgb >> 16) & 0xff, int(rgb >> 8) & 0xff, int(rgb) & 0xff};
+    if (ground == eGround::MAP)
+        return channels[0] + channels[1] + channels[2] > kLightMap;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(channels[i] - kLabGround[i]) > kTolerance)
+            return false;
+    return true;
+}
+
+// A player's way from the main menu over the map to the first location: the play button opens the map; the global
+// panel's lab button darkens the map away and brings the research lab up, whose back button returns to the map; a
+// click on the first location zooms in and hands it to the game once the map has gone, which opens it as a level.
+// The game starts with a player of its own (the test hook); each click is repeated until the log line of the state
+// it leads to appears.
 class MapScreenTest : public MapGameTest
 {
 protected:
     bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
+    bool WaitForLines(const std::string& line, size_t count, double seconds) const
+    {
+        return WaitUntil(seconds, [&] { return Occurrences(Log(), line) >= count; });
+    }
+    // Screenshots until one shows the ground; the last one is kept under the name for a person to look at.
+    bool WaitForGround(eGround ground, const std::string& name)
+    {
+        const bool reached = WaitUntil(kStepSeconds, [&] {
+            return window->Capture(image) && ShowsGround(image, ground);
+        }, std::chrono::milliseconds(250));
+        ScreenPixels::KeepScreenshot(image, name);
+        return reached;
+    }
+
+    // From the map to the lab (its ground once the fade has cleared) and back to the map.
+    void VisitTheResearchLab()
+    {
+        ASSERT_TRUE(WaitForLines("The level map is ready", 1, kStepSeconds)) << Log();
+        EXPECT_TRUE(WaitForGround(eGround::MAP, "research_map")) << "waited for the map through the fade";
+        ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+            window->ClickAt(kLabX, kLabY);
+            return WaitForFileText(LogPath(), "The research lab opens", 3.0);
+        })) << "waited for the lab button\n" << Log();
+        ASSERT_TRUE(WaitForFileText(LogPath(), "The research lab shows", kStepSeconds)) << Log();
+        EXPECT_TRUE(WaitForGround(eGround::LAB, "research_lab")) << "waited for the lab to show through the fade";
+        ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+            window->ClickAt(kBackX, kBackY);
+            return WaitForFileText(LogPath(), "The research lab closes", 3.0);
+        })) << "waited for the back button\n" << Log();
+        ASSERT_TRUE(WaitForLines("The level map is ready", 2, kStepSeconds)) << "waited for the map again\n" << Log();
+        EXPECT_TRUE(WaitForGround(eGround::MAP, "research_lab_back_on_map"))
+            << "waited for the map through the fade";
+    }
+
+    // The first location's button on the map starts it, and the game opens it as a level.
+    void OpenTheFirstLocation()
+    {
+        ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+            window->ClickAt(kLocation1X, kLocation1Y);
+            return WaitForFileText(LogPath(), "The location \"location1\" starts", 3.0);
+        })) << "waited for the first location to start\n" << Log();
+        EXPECT_TRUE(LogHas("The location \"location1\" is chosen on the map"));
+        EXPECT_TRUE(WaitForFileText(LogPath(), "The level \"location1\" shows", kStepSeconds))
+            << "waited for the level to show\n" << Log();
+    }
+
+    cWindowImage image;
 };
 
-TEST_F(MapScreenTest, PlayOpensTheMapAndTheFirstLocationOpensAsALevel)
+TEST_F(MapScreenTest, PlayOpensTheMapWhoseLabComesAndGoesAndTheFirstLocationOpensAsALevel)
 {
     ASSERT_NO_FATAL_FAILURE(OpenMap());
-
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->ClickAt(kLocation1X, kLocation1Y);
-        return WaitForFileText(LogPath(), "The location \"location1\" starts", 3.0);
-    })) << "waited for the first location to start\n" << Log();
-    EXPECT_TRUE(LogHas("The location \"location1\" is chosen on the map"));
-    EXPECT_TRUE(WaitForFileText(LogPath(), "The level \"location1\" shows", kStepSeconds))
-        << "waited for the level to show\n" << Log();
+    ASSERT_NO_FATAL_FAILURE(VisitTheResearchLab());
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstLocation());
     EXPECT_FALSE(LogHas("runtime error")) << Log();
 }
 

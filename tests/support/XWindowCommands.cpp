@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -69,6 +70,37 @@ std::string TitlePattern(const std::string& title)
         pattern += c;
     }
     return pattern + "$";
+}
+
+// A 32-bit image in this machine's byte order with red, green and blue where 0xRRGGBB has them: its rows can be
+// copied as they are (the top byte masked off). Tests take a screenshot several times a second, and asking Xlib
+// for each pixel of a 1024 by 768 window costs far more than the test's own checks.
+bool IsPlainRgbImage(const XImage& captured)
+{
+    const uint32_t probe = 1;
+    const bool littleEndian = *reinterpret_cast<const unsigned char*>(&probe) == 1;
+    return captured.bits_per_pixel == 32 && captured.red_mask == 0xFF0000 && captured.green_mask == 0xFF00 &&
+           captured.blue_mask == 0xFF && (captured.byte_order == LSBFirst) == littleEndian;
+}
+
+void CopyRgbRows(const XImage& captured, cWindowImage& image)
+{
+    for (int y = 0; y < image.height; ++y)
+    {
+        uint32_t* row = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
+        std::memcpy(row, captured.data + static_cast<ptrdiff_t>(y) * captured.bytes_per_line,
+                    static_cast<size_t>(image.width) * sizeof(uint32_t));
+        for (int x = 0; x < image.width; ++x)
+            row[x] &= 0xFFFFFF;
+    }
+}
+
+void CopyPixelByPixel(XImage& captured, cWindowImage& image)
+{
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + x] =
+                static_cast<uint32_t>(XGetPixel(&captured, x, y) & 0xFFFFFF);
 }
 
 } // namespace
@@ -163,10 +195,10 @@ bool CaptureWindow(const std::string& display, unsigned long window, cWindowImag
     image.width = attributes.width;
     image.height = attributes.height;
     image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + x] =
-                static_cast<uint32_t>(XGetPixel(captured, x, y) & 0xFFFFFF);
+    if (IsPlainRgbImage(*captured))
+        CopyRgbRows(*captured, image);
+    else
+        CopyPixelByPixel(*captured, image);
     XDestroyImage(captured);
     return true;
 }
