@@ -48,19 +48,27 @@ def picture_of(key):
     return "research_heliport"
 
 
+FIGURE_ICONS = {"income": "icon_coin", "tourists": "icon_tourist", "bag": "icon_tourist"}
+
+
 def info(name, figures):
-    parts = [quad("panel", 0, 0, 260, 150, "0.95 0.1 0.17 0.32", 40)]
-    parts.append(text("name", 0, 55, 41, LIGHT))
-    parts.append(text("desc", 0, 30, 41, "1 0.8 0.85 0.95"))
+    # "bbox" (hidden by the pop-up) gives the pop-up its extent, so it stays whole on the screen; the description
+    # gets two lines of the panel's width.
+    parts = [quad("bbox", 0, 0, 388, 168, "0 0 0 0", 39), quad("frame", 0, 0, 388, 168, "1 0.75 0.85 1", 39, 0.5),
+             quad("panel", 0, 0, 380, 160, "1 0.1 0.17 0.32", 40)]
+    parts.append(text("name", 0, 58, 41, LIGHT))
+    parts.append(f'<text name="desc" model="box_edit_area" {at(0, 28, -1)} font_id="0" alignment="cc" '
+                 f'color="1 0.8 0.85 0.95" sort="41" />')
     for i, figure in enumerate(figures):
-        parts.append(f'<geometry name="{figure}_icon" model="icon_coin" {at(-100, 2, -1)} sort="41"/>' if i == 0 else "")
-        parts.append(text(figure, -60 + 110 * i, 2, 41, "1 0.7 1 0.7"))
-    parts.append(f'<geometry name="cost_icon" model="icon_research" {at(-100, -28, -1)} sort="41"/>')
-    parts.append(text("cost", -60, -28, 41, LIGHT))
-    parts.append(text("text_time", 40, -28, 41, LIGHT, extra='text_id="research_lab/labels/time"'))
-    parts.append(text("time", 100, -28, 41, LIGHT))
-    parts.append(text("research_process", 0, -56, 41, "1 1 0.85 0.4", extra='text_id="research_lab/labels/running"'))
-    parts.append(text("another_research", 0, -56, 41, "1 1 0.6 0.5", extra='text_id="research_lab/labels/another"'))
+        parts.append(f'<geometry name="{figure}_icon" model="{FIGURE_ICONS[figure]}" {at(-150 + 170 * i, -8, -1)} '
+                     f'sort="41"/>')
+        parts.append(text(figure, -110 + 170 * i, -8, 41, "1 0.7 1 0.7"))
+    parts.append(f'<geometry name="cost_icon" model="icon_research" {at(-150, -36, -1)} sort="41"/>')
+    parts.append(text("cost", -110, -36, 41, LIGHT))
+    parts.append(text("text_time", 60, -36, 41, LIGHT, extra='text_id="research_lab/labels/time"'))
+    parts.append(text("time", 130, -36, 41, LIGHT))
+    parts.append(text("research_process", 0, -62, 41, "1 1 0.85 0.4", extra='text_id="research_lab/labels/running"'))
+    parts.append(text("another_research", 0, -62, 41, "1 1 0.6 0.5", extra='text_id="research_lab/labels/another"'))
     return f'<object name="{name}" {at(0, 0, -30)}>' + "".join(parts) + "</object>"
 
 

@@ -1,6 +1,7 @@
 #include "tests/progress/QuestTestSupport.h"
 
 #include "game/progress/AwardTable.h"
+#include "game/progress/awards/cAwardBubble.h"
 #include "game/progress/awards/cAwardRoom.h"
 #include "game/progress/awards/cAwardWindow.h"
 
@@ -161,6 +162,33 @@ TEST_F(AwardScreens, HoveringAButtonShowsItsAwardsBubbleWithTheArrowTheBalanceNa
     EXPECT_EQ(bubble.GetAward(), "15cafe");
     cafe->FireEvent("on_mouse_out");
     EXPECT_FALSE(bubble.GetObject()->IsVisible());
+}
+
+// The bubble reaches 230 either side of its origin; the logical screen is 1024 wide.
+TEST_F(AwardScreens, ABubbleBesideTheScreensEdgeStandsInsideItWithItsArrowOnTheAward)
+{
+    struct Case
+    {
+        float buttonX, bubbleX;
+    };
+    const Case cases[] = {{100.0f, 230.0f}, {512.0f, 512.0f}, {950.0f, 794.0f}};
+    auto* object = new cGameObject("wide_bubble", &manager->GetRoot());
+    cGameObject* up = new cGameObject("up", object);
+    cGameObject* down = new cGameObject("down", object);
+    cBoundingBox box;
+    box.SetFromPoints({-230.0f, -50.0f, 0.0f}, {230.0f, 50.0f, 0.0f});
+    object->GetNode().SetLocalBox(box);
+    manager->Update(0.0f);
+    cAwardBubble bubble(object);
+    for (const Case& c : cases)
+    {
+        bubble.Show({c.buttonX, 400.0f, 0.0f}, "20hut", true);
+        manager->Update(0.0f);
+        EXPECT_EQ(object->GetNode().GetWorldPosition().x, c.bubbleX) << "button at " << c.buttonX;
+        EXPECT_EQ(object->GetNode().GetWorldPosition().y, 350.0f) << "below the button by half its height";
+        EXPECT_EQ(up->GetNode().GetWorldPosition().x, c.buttonX) << "the arrow points at the award";
+        EXPECT_EQ(down->GetNode().GetWorldPosition().x, c.buttonX);
+    }
 }
 
 } // namespace

@@ -1,13 +1,9 @@
 #include "engine/forms/popups/cPopupForm.h"
 
 #include "engine/core/geometry/MatrixMath.h"
-#include "engine/graphics/device/cGraphics.h"
+#include "engine/graphics/device/LogicalScreen.h"
 
 namespace {
-
-// The logical screen while the graphics object has none set.
-constexpr int32_t kDefaultScreenWidth = 1024;
-constexpr int32_t kDefaultScreenHeight = 768;
 
 constexpr int32_t kSideMask = cPopupForm::ANCHOR_MIN_X | cPopupForm::ANCHOR_MAX_X | cPopupForm::ANCHOR_MAX_Y |
                               cPopupForm::ANCHOR_MIN_Y;
@@ -23,26 +19,6 @@ cBoundingBox PointBox()
 cBoundingBox PointIfEmpty(const cBoundingBox& box)
 {
     return box.IsEmpty() ? PointBox() : box;
-}
-
-cBoundingBox LogicalScreenBox()
-{
-    int32_t x0 = 0;
-    int32_t y0 = 0;
-    int32_t x1 = kDefaultScreenWidth;
-    int32_t y1 = kDefaultScreenHeight;
-    if (cGraphics::IsCreated())
-        cGraphics::GetInstance()->GetScreenRect(x0, y0, x1, y1);
-    if (x1 <= x0 || y1 <= y0)
-    {
-        x0 = 0;
-        y0 = 0;
-        x1 = kDefaultScreenWidth;
-        y1 = kDefaultScreenHeight;
-    }
-    cBoundingBox box;
-    box.SetFromPoints({float(x0), float(y0), 0.0f}, {float(x1), float(y1), 0.0f});
-    return box;
 }
 
 // One axis of the anchor offset: the near side beyond the anchor box's minimum, the far side beyond its maximum.

@@ -43,6 +43,16 @@ bool IsLatinLike(char16_t c)
     return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF01 && c <= 0xFF5D);
 }
 
+// How many of the characters fit into the room, from the first; their width.
+uint32_t CountFitting(const cFontData& font, const char16_t* characters, uint32_t count, float room, float& width)
+{
+    uint32_t k = 0;
+    width = 0.0f;
+    while (k < count && width + GlyphAdvance(font, characters[k]) <= room)
+        width += GlyphAdvance(font, characters[k++]);
+    return k;
+}
+
 // Lays one text out: the pen, the page regions and their quad counts.
 class cLayoutWriter
 {
@@ -146,7 +156,7 @@ private:
             if (token.lineBreak)
             {
                 if (truncate)
-                    return AppendEllipsis(lines.back());
+                    return EndWithEllipsis(lines.back());
                 lines.emplace_back();
                 continue;
             }
@@ -163,12 +173,12 @@ private:
             if (!settings.characterBreak || truncate || token.blank ||
                 (settings.japanese && !line.tokens.empty() && !ContainsCjk(chars, token.count)))
             {
+                if (truncate)
+                    return EndWithEllipsis(line, line.tokens.empty() ? &token : nullptr);
                 if (line.tokens.empty())
                     line.tokens.push_back(token); // alone on its line; its width does not count for alignment
-                else if (!token.blank && !truncate)
+                else if (!token.blank)
                     --i; // taken up again on the next line
-                if (truncate)
-                    return AppendEllipsis(lines.back());
                 lines.emplace_back();
                 continue;
             }
@@ -207,12 +217,34 @@ private:
         lines.emplace_back();
     }
 
-    // Three dots from the font's "." (none when it has no dot); the line's width stays.
-    void AppendEllipsis(cTextLine& line) const
+    // Three dots from the font's "." (none when it has no dot) end the line; the line's width stays. The kept text
+    // and the dots together stay within the width: the text is cut back, the last word by characters, until the
+    // dots fit. A first word wider than the whole line (a long name without blanks) is cut the same way, where
+    // keeping it whole would run the text past both sides of its box and put dots after nothing left out.
+    void EndWithEllipsis(cTextLine& line, const cTextToken* tooWide = nullptr) const
     {
         cTextToken dots;
         dots.ellipsis = true;
         dots.width = GlyphAdvance(m_font, kDot) * kDotCount;
+        if (tooWide)
+        {
+            line.tokens.push_back(*tooWide);
+            line.width += tooWide->width;
+        }
+        const float room = m_request.width - dots.width;
+        while (!line.tokens.empty() && line.width > room)
+        {
+            cTextToken last = line.tokens.back();
+            line.tokens.pop_back();
+            line.width -= last.width;
+            if (last.blank)
+                continue;
+            last.count = CountFitting(m_font, m_request.text + last.start, last.count, room - line.width, last.width);
+            if (last.count == 0)
+                continue;
+            line.tokens.push_back(last);
+            line.width += last.width;
+        }
         line.tokens.push_back(dots);
     }
 
@@ -343,10 +375,7 @@ float MeasureRun(const cFontData& font, const char16_t* characters, uint32_t cou
 uint32_t FitCharacters(const cFontData& font, const tLineStartSet& lineStart, const char16_t* characters, uint32_t n,
                        float available, float& width)
 {
-    uint32_t k = 0;
-    width = 0.0f;
-    while (k < n && width + GlyphAdvance(font, characters[k]) <= available)
-        width += GlyphAdvance(font, characters[k++]);
+    uint32_t k = CountFitting(font, characters, n, available, width);
     const auto moveBack = [&] { width -= GlyphAdvance(font, characters[--k]); };
     if (k < n)
     {

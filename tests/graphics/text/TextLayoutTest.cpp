@@ -161,9 +161,35 @@ TEST(TextLayout, TruncationEndsAtTheFirstLineBreakWithThreeDots)
 
 TEST(TextLayout, TruncationEndsAtTheFirstWordThatDoesNotFit)
 {
-    const Layout layout = Lay(TestFont(), u"ab cd ef", 40.0f, TEXT_TRUNCATE);
-    EXPECT_EQ(layout.QuadCount(), 5u) << "ab... (the blank is kept, \"cd\" is not)";
+    const Layout layout = Lay(TestFont(), u"ab cd ef", 60.0f, TEXT_TRUNCATE);
+    EXPECT_EQ(layout.QuadCount(), 5u) << "ab ... (the blank is kept; \"cd\" would leave the dots no room)";
     EXPECT_EQ(layout.LineXs(0.0f).back(), 43.0f);
+}
+
+// Glyphs are 10 wide, a blank 3, the dots 30 together: the kept text and its dots end within the width.
+TEST(TextLayout, TruncatedTextAndItsDotsStayWithinTheWidth)
+{
+    struct Case
+    {
+        const char16_t* text;
+        float width;
+        std::vector<float> xs;
+        const char* why;
+    };
+    const Case cases[] = {
+        {u"abcdefghij", 60.0f, {0, 10, 20, 30, 40, 50}, "a word wider than the line is cut by characters: abc..."},
+        {u"abcdefghij", 35.0f, {0, 10, 20}, "no character fits beside the dots: only the dots"},
+        {u"ab cd ef", 40.0f, {0, 10, 20, 30}, "the blank and the end of the last kept word make room: a..."},
+        {u"abcd\nef", 50.0f, {0, 10, 20, 30, 40}, "at a line break too: ab..."},
+        {u"ab\ncd", 1000.0f, {0, 10, 20, 30, 40}, "with room to spare nothing is cut: ab..."},
+    };
+    for (const Case& c : cases)
+    {
+        const Layout layout = Lay(TestFont(), c.text, c.width, TEXT_TRUNCATE);
+        const std::vector<float> xs = layout.LineXs(0.0f);
+        EXPECT_EQ(xs, c.xs) << c.why;
+        EXPECT_LE(xs.empty() ? 0.0f : xs.back() + kGlyphWidth, c.width) << c.why;
+    }
 }
 
 TEST(TextLayout, TruncatedTextOfOnlyDotsStaysInsideItsPageRegion)
