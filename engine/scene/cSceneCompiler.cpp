@@ -32,6 +32,16 @@ std::string_view AttributeText(const cXmlNode& element, std::string_view name)
     return attribute ? std::string_view(attribute->value) : std::string_view();
 }
 
+void CountBelow(const cXmlNode& element, size_t& elements, size_t& attributes)
+{
+    for (const cXmlNode* child = element.firstChild; child; child = child->next)
+    {
+        ++elements;
+        attributes += static_cast<size_t>(child->CountAttributes());
+        CountBelow(*child, elements, attributes);
+    }
+}
+
 } // namespace
 
 bool ParseMatrixText(std::string_view text, cMatrix& matrix)
@@ -47,6 +57,13 @@ bool ParseMatrixText(std::string_view text, cMatrix& matrix)
 cSceneTables cSceneCompiler::Compile(const cXmlNode& element, const std::string& sceneName)
 {
     cSceneCompiler compiler;
+    // Every element below is at most one node and every attribute at most one property: tables of their final
+    // size at once, rather than grown (and copied) a few times over.
+    size_t elements = 0;
+    size_t attributes = 0;
+    CountBelow(element, elements, attributes);
+    compiler.m_tables.nodes.reserve(1 + elements);
+    compiler.m_tables.properties.reserve(attributes);
     cCompiledSceneNode root;
     root.name = compiler.AddString(sceneName);
     root.kind = compiler.AddString("object");
