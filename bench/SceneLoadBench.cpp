@@ -95,7 +95,51 @@ void BM_SceneFromXml(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(xml.size());
 }
 
+// The XML case's steps one by one, and the binary reader's, to see where the difference between the two goes.
+void BM_SceneXmlParse(benchmark::State& state)
+{
+    const std::string xml = SceneXml();
+    for (auto _ : state)
+    {
+        cXmlDocument document;
+        benchmark::DoNotOptimize(document.ParseText(xml));
+    }
+}
+
+void BM_SceneXmlCompile(benchmark::State& state)
+{
+    cXmlDocument document;
+    document.ParseText(SceneXml());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cSceneCompiler::Compile(document.root, "bench"));
+}
+
+void BM_SceneTablesCheck(benchmark::State& state)
+{
+    cXmlDocument document;
+    document.ParseText(SceneXml());
+    const cSceneTables tables = cSceneCompiler::Compile(document.root, "bench");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cCompiledScene::FromTables(tables, "bench"));
+}
+
+void BM_SceneBinaryRead(benchmark::State& state)
+{
+    const std::string binary = BinaryOf(SceneXml());
+    for (auto _ : state)
+    {
+        cMemoryStream stream;
+        stream.Write(binary.data(), static_cast<uint32_t>(binary.size()));
+        stream.Seek(0, cStream::ORIGIN_BEGIN);
+        benchmark::DoNotOptimize(cCompiledScene::Read(stream, "bench"));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SceneFromBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFromXml)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneXmlParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneXmlCompile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneTablesCheck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneBinaryRead)->Unit(benchmark::kMicrosecond);

@@ -3,10 +3,11 @@
 #include "engine/core/geometry/Color.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/text/StringEncoding.h"
+#include "engine/core/text/TextUtils.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/xml/cXmlNode.h"
 
-#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -24,9 +25,26 @@ float AttributeFloat(const cXmlNode& element, std::string_view name, float fallb
     return attribute ? TextToFloat(attribute->value) : fallback;
 }
 
+// The attribute's value, or an empty text.
+std::string_view AttributeText(const cXmlNode& element, std::string_view name)
+{
+    const cXmlNode* attribute = element.FindAttribute(name);
+    return attribute ? std::string_view(attribute->value) : std::string_view();
+}
+
+void CountBelow(const cXmlNode& element, size_t& elements, size_t& attributes)
+{
+    for (const cXmlNode* child = element.firstChild; child; child = child->next)
+    {
+        ++elements;
+        attributes += static_cast<size_t>(child->CountAttributes());
+        CountBelow(*child, elements, attributes);
+    }
+}
+
 } // namespace
 
-bool ParseMatrixText(const std::string& text, cMatrix& matrix)
+bool ParseMatrixText(std::string_view text, cMatrix& matrix)
 {
     matrix = cMatrix();
     float elements[12];
@@ -39,6 +57,13 @@ bool ParseMatrixText(const std::string& text, cMatrix& matrix)
 cSceneTables cSceneCompiler::Compile(const cXmlNode& element, const std::string& sceneName)
 {
     cSceneCompiler compiler;
+    // Every element below is at most one node and every attribute at most one property: tables of their final
+    // size at once, rather than grown (and copied) a few times over.
+    size_t elements = 0;
+    size_t attributes = 0;
+    CountBelow(element, elements, attributes);
+    compiler.m_tables.nodes.reserve(1 + elements);
+    compiler.m_tables.properties.reserve(attributes);
     cCompiledSceneNode root;
     root.name = compiler.AddString(sceneName);
     root.kind = compiler.AddString("object");
@@ -47,7 +72,6 @@ cSceneTables cSceneCompiler::Compile(const cXmlNode& element, const std::string&
     root.color = compiler.AddColor(cColor(1.0f, 1.0f, 1.0f, 1.0f));
     compiler.m_tables.nodes.push_back(root);
     compiler.ParseObjectNode(element, 0, 0);
-    compiler.BuildPool();
     return std::move(compiler.m_tables);
 }
 
@@ -114,16 +138,18 @@ void cSceneCompiler::ParseAttributes(const cXmlNode& element, size_t nodeIndex)
         cCompiledSceneNode& node = m_tables.nodes[nodeIndex];
         // Views compare by length first: most attribute names are told apart without reading their bytes.
         const std::string_view name = attribute->name;
-        const std::string& value = attribute->value;
+        const std::string_view value = attribute->value;
         if (name == "name")
             node.name = AddString(value);
         else if (name == "shader_req")
             node.shaderRequirement = value == "must_be" ? 1 : value == "must_not_be" ? 2 : 0;
         else if (name == "local")
         {
-            cMatrix matrix;
-            ParseMatrixText(value, matrix);
-            node.matrix = AddMatrix(matrix);
+            node.matrix = EntryOfText(value, m_localTexts, [&](std::string_view text) {
+                cMatrix matrix;
+                ParseMatrixText(text, matrix);
+                return AddMatrix(matrix);
+            });
         }
         else if (name == "model")
             node.model = AddString(value);
@@ -135,10 +161,12 @@ void cSceneCompiler::ParseAttributes(const cXmlNode& element, size_t nodeIndex)
             node.visible = StringToBool(value);
         else if (name == "color")
         {
-            // Alpha first; numbers the text lacks stay 1.
-            float argb[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-            TextToFloats(value, argb, 4);
-            node.color = AddColor(cColor(argb[1], argb[2], argb[3], argb[0]));
+            node.color = EntryOfText(value, m_colorTexts, [&](std::string_view text) {
+                // Alpha first; numbers the text lacks stay 1.
+                float argb[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+                TextToFloats(text, argb, 4);
+                return AddColor(cColor(argb[1], argb[2], argb[3], argb[0]));
+            });
         }
         else
         {
@@ -151,17 +179,17 @@ void cSceneCompiler::ParseAttributes(const cXmlNode& element, size_t nodeIndex)
 void cSceneCompiler::AddMotionRange(const cXmlNode& element)
 {
     cCompiledMotionRange range;
-    range.name = AddString(cXmlNode::GetAttributeString(&element, "name", ""));
+    range.name = AddString(AttributeText(element, "name"));
     range.firstFrame = AttributeFloat(element, "first", 0.0f);
     range.lastFrame = AttributeFloat(element, "last", 0.0f);
     range.length = AttributeFloat(element, "length", 0.0f);
-    range.loop = StringToBool(cXmlNode::GetAttributeString(&element, "loop", "")) ? 1 : 0;
+    range.loop = StringToBool(AttributeText(element, "loop")) ? 1 : 0;
     m_tables.ranges.push_back(range);
 }
 
 void cSceneCompiler::AddAnimation(const cXmlNode& element)
 {
-    const int32_t name = AddString(cXmlNode::GetAttributeString(&element, "name", ""));
+    const int32_t name = AddString(AttributeText(element, "name"));
     m_tables.animations.push_back({name, AttributeFloat(element, "speed", 1.0f)});
 }
 
@@ -169,54 +197,66 @@ int32_t cSceneCompiler::AddString(std::string_view text)
 {
     if (text.empty())
         return -1;
-    if (const auto found = m_stringIndex.find(text); found != m_stringIndex.end())
-        return found->second;
-    const auto index = static_cast<int32_t>(m_strings.size());
-    m_strings.push_back(&m_stringIndex.emplace(std::string(text), index).first->first);
-    return index;
+    return m_stringIndex.FindOrAdd(
+        cTableIndex::Hash(text.data(), text.size()), [&](int32_t index) { return SameBytes(StoredString(index), text); },
+        [&] {
+            m_tables.stringOffsets.push_back(static_cast<uint32_t>(m_tables.pool.size()));
+            m_tables.pool.insert(m_tables.pool.end(), text.begin(), text.end());
+            m_tables.pool.push_back('\0');
+            return static_cast<int32_t>(m_tables.stringOffsets.size() - 1);
+        });
+}
+
+template <class Read>
+int32_t cSceneCompiler::EntryOfText(std::string_view text, sTextEntries& entries, Read read)
+{
+    bool added = false;
+    const int32_t at = entries.index.FindOrAdd(
+        cTableIndex::Hash(text.data(), text.size()),
+        [&](int32_t known) { return SameBytes(entries.texts[static_cast<size_t>(known)].text, text); },
+        [&] {
+            added = true;
+            entries.texts.push_back({text, -1});
+            return static_cast<int32_t>(entries.texts.size() - 1);
+        });
+    if (added)
+        entries.texts[static_cast<size_t>(at)].entry = read(text);
+    return entries.texts[static_cast<size_t>(at)].entry;
+}
+
+std::string_view cSceneCompiler::StoredString(int32_t index) const
+{
+    const size_t next = static_cast<size_t>(index) + 1;
+    const size_t begin = m_tables.stringOffsets[static_cast<size_t>(index)];
+    const size_t end = next < m_tables.stringOffsets.size() ? m_tables.stringOffsets[next] : m_tables.pool.size();
+    return {m_tables.pool.data() + begin, end - begin - 1};
 }
 
 int32_t cSceneCompiler::AddMatrix(const cMatrix& matrix)
 {
+    static_assert(sizeof(cMatrix) == 64, "a matrix is compared as its sixteen floats' bytes");
     // Equal means the same 64 bytes: 0.0 and -0.0 are two entries, as are two different NaNs.
-    MatrixBits key;
-    for (int i = 0; i < 16; ++i)
-        key[i] = std::bit_cast<uint32_t>(matrix.m[i / 4][i % 4]);
-    const auto [it, added] = m_matrixIndex.try_emplace(key, static_cast<int32_t>(m_tables.matrices.size()));
-    if (added)
-        m_tables.matrices.push_back(matrix);
-    return it->second;
-}
-
-size_t cSceneCompiler::sMatrixBitsHash::operator()(const MatrixBits& bits) const
-{
-    // FNV-1a over the words.
-    uint64_t hash = 14695981039346656037ull;
-    for (const uint32_t word : bits)
-        hash = (hash ^ word) * 1099511628211ull;
-    return static_cast<size_t>(hash);
+    return m_matrixIndex.FindOrAdd(
+        cTableIndex::Hash(&matrix, sizeof(cMatrix)),
+        [&](int32_t index) { return std::memcmp(&m_tables.matrices[index], &matrix, sizeof(cMatrix)) == 0; },
+        [&] {
+            m_tables.matrices.push_back(matrix);
+            return static_cast<int32_t>(m_tables.matrices.size() - 1);
+        });
 }
 
 int32_t cSceneCompiler::AddColor(const cColor& color)
 {
+    // Colours that pack alike are one entry: the first stored stands for them all.
     const uint32_t packed = PackColor(color.a, color.r, color.g, color.b);
-    const auto [it, added] = m_colorIndex.try_emplace(packed, static_cast<int32_t>(m_tables.colors.size()));
-    if (added)
-        m_tables.colors.push_back(color);
-    return it->second;
-}
-
-void cSceneCompiler::BuildPool()
-{
-    size_t bytes = 0;
-    for (const std::string* text : m_strings)
-        bytes += text->size() + 1;
-    m_tables.pool.reserve(bytes);
-    m_tables.stringOffsets.reserve(m_strings.size());
-    for (const std::string* text : m_strings)
-    {
-        m_tables.stringOffsets.push_back(static_cast<uint32_t>(m_tables.pool.size()));
-        m_tables.pool.insert(m_tables.pool.end(), text->begin(), text->end());
-        m_tables.pool.push_back('\0');
-    }
+    return m_colorIndex.FindOrAdd(
+        cTableIndex::Hash(&packed, sizeof(packed)),
+        [&](int32_t index) {
+            const cColor& stored = m_tables.colors[index];
+            return PackColor(stored.a, stored.r, stored.g, stored.b) == packed;
+        },
+        [&] {
+            m_tables.colors.push_back(color);
+            return static_cast<int32_t>(m_tables.colors.size() - 1);
+        });
 }

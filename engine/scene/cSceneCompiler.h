@@ -1,19 +1,18 @@
 #pragma once
 
 #include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cTableIndex.h"
 
-#include <array>
-#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class cXmlNode;
 
 // "local" text: twelve numbers fill the first three elements of rows 1 to 4 in reading order; the fourth column
 // is 0, 0, 0, 1. A text with fewer numbers leaves the rest of the identity in place. True when all twelve were
 // there.
-bool ParseMatrixText(const std::string& text, cMatrix& matrix);
+bool ParseMatrixText(std::string_view text, cMatrix& matrix);
 
 // Turns a scene's XML source into its tables. The element handed in stands for the scene root (its own name and
 // attributes are not used); every child element is an object whose kind is the element name, except "add_motion"
@@ -41,28 +40,32 @@ private:
     int32_t AddString(std::string_view text);
     int32_t AddMatrix(const cMatrix& matrix);
     int32_t AddColor(const cColor& color);
-    void BuildPool();
+    // A string stored in the pool, without its NUL.
+    std::string_view StoredString(int32_t index) const;
 
-    using MatrixBits = std::array<uint32_t, 16>;
-    // A scene has thousands of placements; hashing their bits beats ordering them by comparison.
-    struct sMatrixBitsHash
+    // A text of an attribute and the entry it was read into. Placements and colours repeat across a scene; the
+    // same text reads to the same value and so to the same entry, so each different text is read once.
+    struct sTextEntry
     {
-        size_t operator()(const MatrixBits& bits) const;
+        std::string_view text;
+        int32_t entry;
     };
-
-    // Looked up by views of the XML's own strings: a text met before costs no copy.
-    struct sStringHash
+    struct sTextEntries
     {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+        std::vector<sTextEntry> texts;
+        cTableIndex index;
     };
+    // The entry of a text met before, or the one `read(text)` gives (and is then kept for the text).
+    template <class Read>
+    static int32_t EntryOfText(std::string_view text, sTextEntries& entries, Read read);
 
+    // Strings go into the pool as they are first met, so the indices look into the tables themselves.
     cSceneTables m_tables;
-    // The stored strings in index order; they are the index's keys, which stay in place as the index grows.
-    std::vector<const std::string*> m_strings;
-    std::unordered_map<std::string, int32_t, sStringHash, std::equal_to<>> m_stringIndex;
+    cTableIndex m_stringIndex;
+    cTableIndex m_matrixIndex;
+    cTableIndex m_colorIndex;
+    sTextEntries m_localTexts;
+    sTextEntries m_colorTexts;
     int32_t m_identityMatrix = 0;
-    std::unordered_map<MatrixBits, int32_t, sMatrixBitsHash> m_matrixIndex;
-    std::unordered_map<uint32_t, int32_t> m_colorIndex;
     bool m_bDepthLogged = false;
 };

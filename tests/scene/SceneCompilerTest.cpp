@@ -206,6 +206,43 @@ TEST(SceneCompiler, StringsMatricesAndColoursAreStoredOnce)
     EXPECT_EQ(t.stringOffsets.size(), 4u);
 }
 
+TEST(SceneCompiler, TextsThatReadAlikeShareOneEntry)
+{
+    // Each text is read once; texts written apart that read to the same numbers still share their entry.
+    const auto scene = Compile(R"(<scene>
+        <object local="1 0 0 0 1 0 0 0 1 5 5 0" color="1 0.5 0.5 0.5"/>
+        <object local=" 1 0 0 0 1 0 0 0 1 5.0 5 0" color="1 0.5 0.5 0.50"/>
+        <object local="1 0 0 0 1 0 0 0 1 5 5 0" color="1 0.5 0.5 0.5"/>
+        <object local="1 0 0 0 1 0 0 0 1 6 5 0" color="0.5"/>
+    </scene>)");
+    ASSERT_NE(scene, nullptr);
+    for (size_t i : {2u, 3u})
+    {
+        EXPECT_EQ(Node(*scene, i).matrix, Node(*scene, 1).matrix) << i;
+        EXPECT_EQ(Node(*scene, i).color, Node(*scene, 1).color) << i;
+    }
+    EXPECT_EQ(scene->GetMatrix(Node(*scene, 4)).m[3][0], 6.0f);
+    EXPECT_EQ(scene->GetColor(Node(*scene, 4)), cColor(1, 1, 1, 0.5f));
+    EXPECT_EQ(scene->GetTables().matrices.size(), 3u);
+    EXPECT_EQ(scene->GetTables().colors.size(), 3u);
+}
+
+TEST(SceneCompiler, ManyNamesEachKeepTheirOwnString)
+{
+    std::string xml = "<scene>";
+    for (int i = 0; i < 300; ++i)
+        xml += "<object name=\"n" + std::to_string(i) + "\"/><object name=\"n" + std::to_string(i) + "\"/>";
+    const auto scene = Compile(xml + "</scene>");
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < 300; ++i)
+    {
+        const size_t first = 1 + 2 * static_cast<size_t>(i);
+        EXPECT_EQ(NameOf(*scene, first), "n" + std::to_string(i));
+        EXPECT_EQ(Node(*scene, first).name, Node(*scene, first + 1).name) << i;
+    }
+    EXPECT_EQ(scene->GetTables().stringOffsets.size(), 302u) << "the scene's name, \"object\" and 300 names";
+}
+
 TEST(SceneCompiler, AnUnnamedSceneNamesItsRootNothingAndUnnamedObjectsObject)
 {
     const auto scene = Compile("<scene><text/></scene>", "");

@@ -1,8 +1,10 @@
 #include "engine/core/properties/PropertyText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -18,41 +20,100 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Scenes and models are mostly whole numbers ("1 0 0 0 1 0 0 0 1 512 384 0"). A run of up to 15 digits, optionally
-// after white space and a minus, that ends in neither a fraction, an exponent nor a hexadecimal "x" is exact in a
-// double, so it reads as strtod would read it (signed zero included) at a fraction of the cost.
-bool ReadWholeNumber(const char*& cursor, float& out)
+// White space as the C library's number readers skip it in the "C" locale.
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+const char* SkipSpace(const char* at, const char* end)
+{
+    while (at < end && IsSpace(*at))
+        ++at;
+    return at;
+}
+
+// A byte after which a number would go on in a form the short reader leaves to strtod: more of a fraction, an
+// exponent, or the "x" of a hexadecimal number.
+bool ContinuesLongerForm(char c)
+{
+    return c == '.' || c == 'e' || c == 'E' || c == 'x' || c == 'X';
+}
+
+// Scenes and models are mostly short decimals ("1 0 0 0 1 0 0 0 1 512 384 0", "0.5"). Up to 15 digits, optionally
+// after white space and a minus, with or without a fraction and not going on as ContinuesLongerForm says: the
+// digits as a whole number and the power of ten they are divided by are both exact in a double, so the one
+// division rounds as strtod rounds (signed zero included) at a fraction of the cost.
+bool ReadShortDecimal(const char*& cursor, const char* end, float& out)
 {
     constexpr int kMaxDigits = 15;
-    const char* at = cursor;
-    while (*at == ' ' || (*at >= '\t' && *at <= '\r'))
-        ++at;
-    const bool negative = *at == '-';
+    constexpr double kPowersOfTen[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* at = SkipSpace(cursor, end);
+    const bool negative = at < end && *at == '-';
     at += negative ? 1 : 0;
-    const char* const digits = at;
-    double value = 0.0;
-    while (IsDigit(*at) && at - digits < kMaxDigits)
-        value = value * 10.0 + (*at++ - '0');
-    const char next = *at;
-    if (at == digits || IsDigit(next) || next == '.' || next == 'e' || next == 'E' || next == 'x' || next == 'X')
+    uint64_t whole = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; at < end; ++at)
+    {
+        if (IsDigit(*at))
+        {
+            whole = whole * 10 + static_cast<uint64_t>(*at - '0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        }
+        else if (*at == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0 || digits > kMaxDigits || (at < end && ContinuesLongerForm(*at)))
         return false;
+    const double value = decimals == 0 ? static_cast<double>(whole) : static_cast<double>(whole) / kPowersOfTen[decimals];
     out = static_cast<float>(negative ? -value : value);
     cursor = at;
     return true;
 }
 
-// Reads one float at `cursor`; on success moves the cursor past it.
-bool ReadFloat(const char*& cursor, float& out)
+// A byte strtod may take after the white space it skips: signs, digits, points, exponents, hexadecimal digits,
+// "inf", "nan" and the "(...)" after it.
+bool MayBelongToNumber(char c)
 {
-    if (ReadWholeNumber(cursor, out))
-        return true;
-    char* end = nullptr;
-    const double value = strtod_l(cursor, &end, CLocale());
-    if (end == cursor)
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '+' ||
+           c == '-' || c == '(' || c == ')';
+}
+
+// strtod over the bytes up to `end`: it reads from a zero-ended copy of the run that could be a number, which
+// holds every byte it would take.
+bool ReadAnyFloat(const char*& cursor, const char* end, float& out)
+{
+    const char* const start = SkipSpace(cursor, end);
+    const char* stop = start;
+    while (stop < end && MayBelongToNumber(*stop))
+        ++stop;
+    const size_t length = static_cast<size_t>(stop - start);
+    char shortCopy[64];
+    std::string longCopy;
+    if (length >= sizeof(shortCopy))
+        longCopy.resize(length);
+    char* copy = length >= sizeof(shortCopy) ? longCopy.data() : shortCopy;
+    std::memcpy(copy, start, length);
+    copy[length] = '\0';
+    char* copyEnd = nullptr;
+    const double value = strtod_l(copy, &copyEnd, CLocale());
+    if (copyEnd == copy)
         return false;
     out = static_cast<float>(value);
-    cursor = end;
+    cursor = start + (copyEnd - copy);
     return true;
+}
+
+// Reads one float at `cursor`; on success moves the cursor past it.
+bool ReadFloat(const char*& cursor, const char* end, float& out)
+{
+    return ReadShortDecimal(cursor, end, out) || ReadAnyFloat(cursor, end, out);
 }
 
 void AppendFloat(std::string& text, float value)
@@ -76,12 +137,12 @@ std::string FloatsToString(const float* values, int count)
 
 } // namespace
 
-bool StringToBool(const std::string& text)
+bool StringToBool(std::string_view text)
 {
     return text == "1" || text == "true";
 }
 
-bool StringToBool(const std::string& text, bool& out)
+bool StringToBool(std::string_view text, bool& out)
 {
     out = StringToBool(text);
     return out;
@@ -92,14 +153,19 @@ std::string BoolToString(bool value)
     return value ? "true" : "false";
 }
 
-int32_t TextToInt(const std::string& text)
+int32_t TextToInt(std::string_view text)
 {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
+    // As strtoll reads base 10: white space, one sign, digits; the value stops growing once past the range.
+    const char* at = SkipSpace(text.data(), text.data() + text.size());
+    const char* const end = text.data() + text.size();
+    const bool negative = at < end && *at == '-';
+    at += at < end && (*at == '-' || *at == '+') ? 1 : 0;
+    constexpr int64_t kBeyondRange = int64_t(INT32_MAX) + 2;
+    int64_t magnitude = 0;
+    for (; at < end && IsDigit(*at); ++at)
+        magnitude = std::min(magnitude * 10 + (*at - '0'), kBeyondRange);
+    const int64_t value = negative ? -magnitude : magnitude;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 std::string IntToString(int32_t value)
@@ -107,11 +173,11 @@ std::string IntToString(int32_t value)
     return std::to_string(value);
 }
 
-float TextToFloat(const std::string& text)
+float TextToFloat(std::string_view text)
 {
-    const char* cursor = text.c_str();
+    const char* cursor = text.data();
     float value = 0.0f;
-    ReadFloat(cursor, value);
+    ReadFloat(cursor, text.data() + text.size(), value);
     return value;
 }
 
@@ -122,11 +188,12 @@ std::string FloatToString(float value)
     return text;
 }
 
-bool TextToHex(const std::string& text, uint32_t& out)
+bool TextToHex(std::string_view text, uint32_t& out)
 {
+    const std::string copy(text);
     char* end = nullptr;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 16);
-    if (end == text.c_str())
+    const unsigned long long value = std::strtoull(copy.c_str(), &end, 16);
+    if (end == copy.c_str())
         return false;
     out = static_cast<uint32_t>(value);
     return true;
@@ -139,13 +206,13 @@ std::string HexToString(uint32_t value)
     return std::string(buffer, result.ptr);
 }
 
-void TextToFloat3(const std::string& text, float out[3])
+void TextToFloat3(std::string_view text, float out[3])
 {
-    const char* cursor = text.c_str();
+    const char* cursor = text.data();
     for (int i = 0; i < 3; ++i)
     {
         out[i] = 0.0f;
-        ReadFloat(cursor, out[i]);
+        ReadFloat(cursor, text.data() + text.size(), out[i]);
     }
 }
 
@@ -154,23 +221,25 @@ std::string Float3ToString(const float value[3])
     return FloatsToString(value, 3);
 }
 
-int TextToFloats(const std::string& text, float* out, int max)
+int TextToFloats(std::string_view text, float* out, int max)
 {
-    const char* cursor = text.c_str();
+    const char* cursor = text.data();
+    const char* const end = text.data() + text.size();
     int count = 0;
-    while (count < max && ReadFloat(cursor, out[count]))
+    while (count < max && ReadFloat(cursor, end, out[count]))
         ++count;
     return count;
 }
 
-void TextToMatrix(const std::string& text, float matrix[16])
+void TextToMatrix(std::string_view text, float matrix[16])
 {
-    const char* cursor = text.c_str();
+    const char* cursor = text.data();
+    const char* const end = text.data() + text.size();
     bool reading = true;
     for (int row = 0; row < 4; ++row)
     {
         for (int column = 0; column < 3 && reading; ++column)
-            reading = ReadFloat(cursor, matrix[row * 4 + column]);
+            reading = ReadFloat(cursor, end, matrix[row * 4 + column]);
         matrix[row * 4 + 3] = row == 3 ? 1.0f : 0.0f;
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/core/text/StringEncoding.h"
 
+#include <cstdint>
 #include <locale>
 
 namespace {
@@ -15,6 +16,35 @@ int LeadingOnes(unsigned char byte)
     while (count < 8 && (byte & (0x80 >> count)))
         ++count;
     return count;
+}
+
+// Decodes one character of the `available` bytes at `p`; the bytes past them count as a terminating zero.
+int DecodeUtf8Unit(const unsigned char* p, size_t available, char16_t& unit)
+{
+    const int ones = LeadingOnes(p[0]);
+    if (ones == 0)
+    {
+        unit = p[0];
+        return 1;
+    }
+    if (ones == 1 || ones > 3)
+    {
+        unit = kReplacementChar;
+        return 1;
+    }
+    for (int i = 1; i < ones; ++i)
+    {
+        if (static_cast<size_t>(i) >= available || p[i] == 0)
+        {
+            unit = kReplacementChar;
+            return 1;
+        }
+    }
+    if (ones == 2)
+        unit = static_cast<char16_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+    else
+        unit = static_cast<char16_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+    return ones;
 }
 
 // The user's locale, falling back to C.UTF-8 so that non-ASCII letters still lower when the environment names
@@ -70,46 +100,23 @@ uint32_t Adler32(const void* bytes, size_t length)
 
 int DecodeUtf8Char(const char* bytes, char16_t& unit)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    const int ones = LeadingOnes(p[0]);
-    if (ones == 0)
-    {
-        unit = p[0];
-        return 1;
-    }
-    if (ones == 1 || ones > 3)
-    {
-        unit = kReplacementChar;
-        return 1;
-    }
-    for (int i = 1; i < ones; ++i)
-    {
-        if (p[i] == 0)
-        {
-            unit = kReplacementChar;
-            return 1;
-        }
-    }
-    if (ones == 2)
-        unit = static_cast<char16_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
-    else
-        unit = static_cast<char16_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-    return ones;
+    return DecodeUtf8Unit(reinterpret_cast<const unsigned char*>(bytes), SIZE_MAX, unit);
 }
 
-void Utf8ToWide(const std::string& narrow, std::u16string& wide)
+void Utf8ToWide(std::string_view narrow, std::u16string& wide)
 {
     wide.clear();
-    const char* p = narrow.c_str();
-    while (*p != 0)
+    const auto* p = reinterpret_cast<const unsigned char*>(narrow.data());
+    const auto* end = p + narrow.size();
+    while (p < end && *p != 0)
     {
         char16_t unit = 0;
-        p += DecodeUtf8Char(p, unit);
+        p += DecodeUtf8Unit(p, static_cast<size_t>(end - p), unit);
         wide.push_back(unit);
     }
 }
 
-std::u16string ToWide(const std::string& narrow)
+std::u16string ToWide(std::string_view narrow)
 {
     std::u16string wide;
     Utf8ToWide(narrow, wide);
@@ -151,9 +158,9 @@ std::string ToUtf8(const std::u16string& wide)
     return WideToUtf8(wide);
 }
 
-std::string ToLower(const std::string& narrow)
+std::string ToLower(std::string_view narrow)
 {
-    std::string lower = narrow;
+    std::string lower(narrow);
     for (char& c : lower)
     {
         if (c >= 'A' && c <= 'Z')

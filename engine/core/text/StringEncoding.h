@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Byte strings hold UTF-8, wide strings UTF-16. The conversions work unit by unit and never produce code points
@@ -16,9 +17,9 @@ uint32_t Adler32(const void* bytes, size_t length);
 // decodes to U+FFFD.
 int DecodeUtf8Char(const char* bytes, char16_t& unit);
 
-// Decodes up to the first zero byte.
-void Utf8ToWide(const std::string& narrow, std::u16string& wide);
-std::u16string ToWide(const std::string& narrow);
+// Decodes up to the first zero byte or the end of the text, where a cut sequence decodes as it does at a zero.
+void Utf8ToWide(std::string_view narrow, std::u16string& wide);
+std::u16string ToWide(std::string_view narrow);
 
 // Encodes every unit of the whole string, zero units included.
 std::string WideToUtf8(const std::u16string& wide);
@@ -26,7 +27,7 @@ void WideToUtf8Assign(const std::u16string& wide, std::string& narrow);
 std::string ToUtf8(const std::u16string& wide);
 
 // Lowers ASCII letters only, so multi-byte UTF-8 sequences are never altered.
-std::string ToLower(const std::string& narrow);
+std::string ToLower(std::string_view narrow);
 // Lowers each unit through the user's locale; the length never changes.
 std::u16string ToLowerWide(const std::u16string& wide);
 

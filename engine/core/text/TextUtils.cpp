@@ -1,14 +1,5 @@
 #include "engine/core/text/TextUtils.h"
 
-namespace {
-
-bool IsTrimmed(char c)
-{
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
-} // namespace
-
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     if (from.empty())
@@ -39,17 +30,6 @@ bool TrimString(std::string& text)
     text.erase(static_cast<size_t>(kept.data() - text.data()) + kept.size());
     text.erase(0, static_cast<size_t>(kept.data() - text.data()));
     return true;
-}
-
-std::string_view TrimView(std::string_view text)
-{
-    size_t end = text.size();
-    while (end > 0 && IsTrimmed(text[end - 1]))
-        --end;
-    size_t begin = 0;
-    while (begin < end && IsTrimmed(text[begin]))
-        ++begin;
-    return text.substr(begin, end - begin);
 }
 
 std::u16string TrimBlanks(const std::u16string& text)

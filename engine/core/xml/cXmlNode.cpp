@@ -53,15 +53,6 @@ cXmlNode* cXmlNode::New(std::string_view nodeName, cXmlNodePool* pool)
     return node;
 }
 
-cXmlNode* cXmlNode::NewViewing(cXmlNodePool& pool, const char* nameData, size_t size)
-{
-    cXmlNode* node = new (pool.Allocate()) cXmlNode();
-    node->name.MarkInPool();
-    node->value.MarkInPool();
-    node->name.SetView(nameData, size);
-    return node;
-}
-
 void cXmlNode::Delete(cXmlNode* node)
 {
     cXmlNodePool* pool = node->Pool();
@@ -149,22 +140,6 @@ cXmlNode* cXmlNode::AddAttribute(std::string_view attributeName)
     cXmlNode* attribute = New(attributeName, Pool());
     AppendToList(firstAttribute, attribute);
     return attribute;
-}
-
-void cXmlNode::AppendToList(cXmlNode*& first, cXmlNode* node)
-{
-    node->parent = this;
-    node->next = nullptr;
-    if (!first)
-    {
-        first = node;
-        node->m_previous = node;
-        return;
-    }
-    cXmlNode* last = first->m_previous;
-    last->next = node;
-    node->m_previous = last;
-    first->m_previous = node;
 }
 
 void cXmlNode::DetachChild(cXmlNode* node)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/core/xml/cXmlNodePool.h"
 #include "engine/core/xml/cXmlString.h"
 
+#include <new>
 #include <string>
 #include <string_view>
 
-class cXmlNodePool;
 
 // One element or one attribute of an XML tree. An element owns its child elements and its attribute nodes;
 // both lists keep document order and grow only at their end. Name lookups are exact and case-sensitive and
@@ -88,3 +89,29 @@ private:
     // elements without a tail field of its own.
     cXmlNode* m_previous = nullptr;
 };
+
+// The reader's two steps per node, defined here so that its loop inlines them.
+inline cXmlNode* cXmlNode::NewViewing(cXmlNodePool& pool, const char* nameData, size_t size)
+{
+    cXmlNode* node = new (pool.Allocate()) cXmlNode();
+    node->name.MarkInPool();
+    node->value.MarkInPool();
+    node->name.SetView(nameData, size);
+    return node;
+}
+
+inline void cXmlNode::AppendToList(cXmlNode*& first, cXmlNode* node)
+{
+    node->parent = this;
+    node->next = nullptr;
+    if (!first)
+    {
+        first = node;
+        node->m_previous = node;
+        return;
+    }
+    cXmlNode* last = first->m_previous;
+    last->next = node;
+    node->m_previous = last;
+    first->m_previous = node;
+}

@@ -1,6 +1,7 @@
 #include "engine/core/xml/cXmlParser.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/core/text/TextUtils.h"
 #include "engine/core/xml/cXmlNode.h"
 #include "engine/core/xml/cXmlNodePool.h"
 #include "engine/core/xml/cXmlTokenizer.h"
@@ -178,7 +179,7 @@ private:
             LOG_WARNING("Xml::Closing tag %s without an open element (in %s)", TokenText().c_str(), Source());
             return false;
         }
-        if (Token() != m_current->name)
+        if (!SameBytes(Token(), m_current->name))
         {
             LOG_WARNING("Xml::Looking for name %s but found %s (in %s)", m_current->name.c_str(),
                         TokenText().c_str(), Source());
@@ -242,7 +243,9 @@ private:
     {
         if (text.empty())
         {
-            value.clear();
+            // Only a root element read a second time can hold a value here.
+            if (!value.empty())
+                value.clear();
             return;
         }
         char* bytes = InText(text);

@@ -68,13 +68,6 @@ cXmlNodePool* cXmlString::Pool() const
     return (m_bits & kInPool) ? cXmlNodePool::OfSlot(this) : nullptr;
 }
 
-void cXmlString::SetView(const char* data, size_t size)
-{
-    Release();
-    m_data = data;
-    m_size = static_cast<uint32_t>(size);
-}
-
 void cXmlString::Exchange(cXmlString& other)
 {
     if (Pool() != other.Pool())

@@ -71,7 +71,13 @@ private:
     // document whose texts are all views can end without visiting its nodes.
     void MarkInPool() { m_bits |= kInPool; }
     // Views `size` bytes of its document's memory, followed by a NUL there.
-    void SetView(const char* data, size_t size);
+    void SetView(const char* data, size_t size)
+    {
+        if (Capacity() != 0)
+            Release();
+        m_data = data;
+        m_size = static_cast<uint32_t>(size);
+    }
     // Exchanges texts with another string, which may live in another document.
     void Exchange(cXmlString& other);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -14,6 +15,8 @@ TEST(PropertyText, BoolForms)
 {
     EXPECT_TRUE(StringToBool("1"));
     EXPECT_TRUE(StringToBool("true"));
+    EXPECT_TRUE(StringToBool(std::string_view("truer", 4)));
+    EXPECT_FALSE(StringToBool(std::string_view("10", 2)));
     for (const char* text : {"TRUE", "True", "0", "false", "", " true", "1 ", "yes", "2"})
         EXPECT_FALSE(StringToBool(text)) << text;
     bool filled = false;
@@ -34,7 +37,11 @@ TEST(PropertyText, IntForms)
                           {"0.7", 0},   {"abc", 0},            {"", 0},
                           {"- 5", 0},   {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}};
     for (const auto& c : cases)
+    {
         EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
+        const std::string followed = std::string(c.text) + "77";
+        EXPECT_EQ(TextToInt(std::string_view(followed).substr(0, followed.size() - 2)), c.value) << c.text;
+    }
     EXPECT_EQ(IntToString(-12), "-12");
     EXPECT_EQ(IntToString(INT32_MIN), "-2147483648");
 }
@@ -50,29 +57,42 @@ TEST(PropertyText, FloatForms)
     EXPECT_EQ(FloatToString(0.0000004f), "0.000000");
 }
 
-// Whole numbers take a shorter way than other forms; both must read every text as strtod reads it.
+void ExpectSameFloat(float read, float expected, const std::string& text)
+{
+    EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+    if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(read)) << text;
+    else
+        EXPECT_EQ(read, expected) << text;
+}
+
+// Short decimals take a shorter way than other forms; both must read every text as strtod reads it, and a view
+// must read as its bytes alone would, whatever follows them.
 TEST(PropertyText, FloatsReadAsTheCLibraryReadsThem)
 {
     const char* texts[] = {"0",        "-0",      "007",       "512",        "-384",      " \t\n12",   "12abc",
                            "12,5",     "1e3",     "1E-2",      "0x10",       "-0x1p4",    "12.",       ".5",
                            "+5",       "- 5",     "-",         "",           "123456789012345",       "16777217",
-                           "1234567890123456789", "99999999999999999999999", "inf",     "-nan",      "1.5 2"};
-    for (const char* text : texts)
+                           "1234567890123456789", "99999999999999999999999", "inf",     "-nan",      "1.5 2",
+                           // fractions: the division must round as strtod does, up to the 15th digit and past it
+                           "0.5",      "-0.0",    "25.500000", "0.3",        "0.1",       "3.14159265358979",
+                           "0.000000000000001",   "0.0000000000000001",      "1234567.125", "16777216.5",
+                           "9007199.254740993",   "1.2.3",     "5.e3",       "-.5",       ".",         "0.5x",
+                           "2.5E1",    "nan(12)", "0.12345678901234567890123456789012345678901234567890123456789012345678901"};
+    for (const std::string text : texts)
     {
-        char* end = nullptr;
-        const float expected = static_cast<float>(std::strtod(text, &end));
-        const float read = TextToFloat(text);
-        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
-        if (std::isnan(expected))
-            EXPECT_TRUE(std::isnan(read)) << text;
-        else
-            EXPECT_EQ(read, expected) << text;
+        const float expected = static_cast<float>(std::strtod(text.c_str(), nullptr));
+        ExpectSameFloat(TextToFloat(text), expected, text);
+        const std::string followed = text + "9e9";
+        ExpectSameFloat(TextToFloat(std::string_view(followed).substr(0, text.size())), expected, text + " (view)");
     }
     float values[3] = {};
     EXPECT_EQ(TextToFloats("1 -0 2.5e1x", values, 3), 3);
     EXPECT_EQ(values[0], 1.0f);
     EXPECT_TRUE(std::signbit(values[1]));
     EXPECT_EQ(values[2], 25.0f);
+    EXPECT_EQ(TextToFloats(std::string_view("7 8 9", 3), values, 3), 2) << "the view ends after two numbers";
+    EXPECT_EQ(values[1], 8.0f);
 }
 
 TEST(PropertyText, NumbersIgnoreTheProcessLocale)

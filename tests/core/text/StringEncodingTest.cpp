@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -69,6 +70,14 @@ TEST(Utf8ToWide, StopsAtEmbeddedZeroAndReplacesContent)
 TEST(Utf8ToWide, CutSequenceAtEndNeverReadsPastTerminator)
 {
     EXPECT_EQ(ToWide("x\xE2\x82"), (std::u16string{u'x', 0xFFFD, 0xFFFD}));
+}
+
+TEST(Utf8ToWide, AViewEndsWhereItsBytesDoAsAtATerminator)
+{
+    const std::string text = "x\xE2\x82\xAC\xC3\xA9";
+    EXPECT_EQ(ToWide(std::string_view(text).substr(0, 3)), (std::u16string{u'x', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(ToWide(std::string_view(text).substr(0, 4)), (std::u16string{u'x', 0x20AC}));
+    EXPECT_EQ(ToWide(std::string_view(text).substr(0, 5)), (std::u16string{u'x', 0x20AC, 0xFFFD}));
 }
 
 TEST(WideToUtf8, EncodesEachUnit)
