@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 bool TrimString(std::string& text);
 // The same bytes trimmed from a view.
 std::string_view TrimView(std::string_view text);
+
+// A number as a change is shown to the player: "+5", "0", "-3".
+std::string SignedNumberText(int64_t value);
 
 // Removes every leading, then every trailing unit whose code is 32 or less (blanks and control characters).
 std::u16string TrimBlanks(const std::u16string& text);
