@@ -395,7 +395,7 @@ void cBuilding::FinishSale()
     PlayMotion("sale_sfx");
     PlayAnimation("sale_sfx");
     if (cGameObject* money = FindByPath("pb/sfx/income/money"))
-        money->SetProperty("text", "+" + std::to_string(price));
+        money->SetProperty("text", '+' + std::to_string(price));
 }
 
 void cBuilding::StartDemolitionAnimation()

@@ -57,7 +57,7 @@ bool cDeliveryPage::IsLotIndex(int32_t index) const
 void cDeliveryPage::WriteLotTexts(cGameObject& button, const cDeliveryLot& lot)
 {
     if (cGameObject* count = button.FindChild("lot"))
-        count->SetProperty("text", "x" + std::to_string(lot.count));
+        count->SetProperty("text", 'x' + std::to_string(lot.count));
     if (cGameObject* price = button.FindChild("price"))
         price->SetProperty("text", std::to_string(lot.price));
 }

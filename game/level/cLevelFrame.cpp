@@ -381,7 +381,7 @@ void cLevel::UpdateFlyingIn(cGameObject& tourist, float dt)
     m_pIncomeTourist->SetVisible(true);
     PlayBoth(*m_pIncomeTourist, "income_tourist");
     if (cGameObject* money = m_pIncomeTourist->FindByPath("income/money"))
-        money->SetProperty("text", "+" + std::to_string(kRescueReward[size_t(m_drowningIndex)]));
+        money->SetProperty("text", '+' + std::to_string(kRescueReward[size_t(m_drowningIndex)]));
 }
 
 void cLevel::UpdatePickUp(cGameObject& tourist)

@@ -1,6 +1,7 @@
 #include "game/level/cResourcePanel.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/core/text/TextUtils.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/motion/cMotionPlayer.h"
@@ -162,7 +163,7 @@ void cResourcePanel::AddMoney(int32_t amount, bool silent)
     {
         m_pPopup->SetVisible(true);
         m_pPopup->SetProperty("font_id", amount > 0 ? kGainFont : kLossFont);
-        m_pPopup->SetProperty("text", amount > 0 ? "+" + std::to_string(amount) : std::to_string(amount));
+        m_pPopup->SetProperty("text", SignedNumberText(amount));
         Play(m_pPopup, "appear");
         m_popupState = POPUP_APPEAR;
     }

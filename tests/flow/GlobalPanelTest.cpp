@@ -16,9 +16,14 @@ namespace {
 
 std::string UpgradeButton(int index)
 {
-    return "<object name=\"upg_button_" + std::to_string(index) + "\" local=\"1 0 0 0 1 0 0 0 1 " +
-           std::to_string(100 * index) + R"( 40 0"><object name="done"/><object name="no_stars"/>
+    // Appended in place: GCC 12 at -O3 takes the copies of a chain of temporaries for writes out of bounds.
+    std::string xml = "<object name=\"upg_button_";
+    xml += std::to_string(index);
+    xml += "\" local=\"1 0 0 0 1 0 0 0 1 ";
+    xml += std::to_string(100 * index);
+    xml += R"( 40 0"><object name="done"/><object name="no_stars"/>
            <object name="star"/><object name="progress_bar"/><object name="title"/><object name="cost"/></object>)";
+    return xml;
 }
 
 // Two character places, three upgrade buttons, the texts and the two buttons.

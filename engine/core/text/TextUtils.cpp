@@ -43,3 +43,13 @@ std::u16string TrimBlanks(const std::u16string& text)
         --end;
     return text.substr(begin, end - begin);
 }
+
+std::string SignedNumberText(int64_t value)
+{
+    std::string text = std::to_string(value);
+    // A character, not a one-character literal: GCC 12 at -O2 and above reports a false overlap (-Wrestrict, GCC
+    // bug 105329) once the inserted literal's copy is inlined.
+    if (value > 0)
+        text.insert(text.begin(), '+');
+    return text;
+}

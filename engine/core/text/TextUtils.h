@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ inline bool SameBytes(std::string_view a, std::string_view b)
             return false;
     return true;
 }
+
+// A number as a change is shown to the player: "+5", "0", "-3".
+std::string SignedNumberText(int64_t value);
 
 // Removes every leading, then every trailing unit whose code is 32 or less (blanks and control characters).
 std::u16string TrimBlanks(const std::u16string& text);

@@ -21,7 +21,10 @@ std::string cGameAnimButton::GetLookName() const
 {
     std::string look = !IsEnabled() ? "disabled" : IsPressed() ? "pushed" : IsHovered() ? "mouse_over" : "normal";
     if (GetVariants() != 1)
-        look += "_" + std::to_string(m_variantNumber + 1);
+    {
+        look += '_';
+        look += std::to_string(m_variantNumber + 1);
+    }
     return look;
 }
 

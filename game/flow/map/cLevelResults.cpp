@@ -1,6 +1,7 @@
 #include "game/flow/map/cLevelResults.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/core/text/TextUtils.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/neighbours/cSoundService.h"
@@ -113,7 +114,7 @@ void cLevelResults::ShowForMedal(int32_t medal)
     const int32_t common = m_description.GetResearchPointsFor(1);
     const int32_t bonus = m_description.GetResearchPointsFor(rank) - common;
     SetText(m_pWindow, "line_1/money", std::to_string(common));
-    SetText(m_pWindow, "line_2/bonus", (bonus > 0 ? "+" : "") + std::to_string(bonus));
+    SetText(m_pWindow, "line_2/bonus", SignedNumberText(bonus));
     SetText(m_pWindow, "line_5/rp_sum", std::to_string(m_description.GetResearchPointsFor(rank)));
     // The level has already added this result's points: the row shows what the player now has to spend.
     SetText(m_pWindow, "line_3/rp", std::to_string(state ? state->m_nResearchPoints : 0));

@@ -3,6 +3,7 @@
 #include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/geometry/MatrixMath.h"
+#include "engine/core/text/TextUtils.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/graphics/models/cMesh.h"
 #include "engine/graphics/textures/cTextureResource.h"
@@ -293,7 +294,7 @@ void cGlobalPanel::Update(float dt)
     const int64_t change = int64_t(m_shownIncome) - m_incomeBaseline;
     if (cGameObject* increase = FindByPath("line/dollar/money"))
     {
-        SetText(increase, (change > 0 ? "+" : "") + std::to_string(change));
+        SetText(increase, SignedNumberText(change));
         increase->SetVisible(true);
         m_increaseShownFor = 0.0f;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -58,6 +59,15 @@ TEST(TextUtils, TrimStringTable)
             kept.data() >= c.text.data() && kept.data() + kept.size() <= c.text.data() + c.text.size();
         EXPECT_TRUE(kept.empty() || inside) << c.text;
     }
+}
+
+TEST(TextUtils, SignedNumberTextMarksOnlyGains)
+{
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0"}, {7, "+7"}, {-7, "-7"}, {1234567890123, "+1234567890123"}, {INT64_MIN, "-9223372036854775808"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(SignedNumberText(value), expected) << value;
 }
 
 TEST(TextUtils, TrimBlanksTable)
