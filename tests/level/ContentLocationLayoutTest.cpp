@@ -17,7 +17,7 @@ namespace {
 // strip along the bottom and its goal slots at the top right), where it could neither be seen nor clicked.
 constexpr int kWidth = 24;
 constexpr int kHeight = 16;
-constexpr float kCell = 40.0f;
+constexpr float kCellSize = 40.0f;
 // The field's top-left corner on the logical screen (y up): the field model is 960 by 640 around the field's place.
 constexpr float kFieldLeft = 32.0f;
 constexpr float kFieldTop = 680.0f;
@@ -177,8 +177,8 @@ protected:
             const sRect rect = QuadRect(picture, place[9], place[10]);
             for (int index = 0; index < kWidth * kHeight; ++index)
             {
-                const float x = kFieldLeft + kCell * float(index % kWidth) + kCell / 2;
-                const float y = kFieldTop - kCell * float(index / kWidth) - kCell / 2;
+                const float x = kFieldLeft + kCellSize * float(index % kWidth) + kCellSize / 2;
+                const float y = kFieldTop - kCellSize * float(index / kWidth) - kCellSize / 2;
                 cells[size_t(index)].pictures[mark] |= rect.Contains(x, y);
             }
         }
@@ -227,8 +227,8 @@ protected:
     // A cell whose middle the panel covers: a click there reaches the panel, not the field.
     bool UnderPanel(int index) const
     {
-        const float x = kFieldLeft + kCell * float(index % kWidth) + kCell / 2;
-        const float y = kFieldTop - kCell * float(index / kWidth) - kCell / 2;
+        const float x = kFieldLeft + kCellSize * float(index % kWidth) + kCellSize / 2;
+        const float y = kFieldTop - kCellSize * float(index / kWidth) - kCellSize / 2;
         return std::any_of(panel.begin(), panel.end(), [x, y](const sRect& rect) { return rect.Contains(x, y); });
     }
 
