@@ -39,12 +39,12 @@ constexpr int kFieldHeight = 4;
 constexpr const char* kFifth = "location20";
 constexpr const char* kPlain = "location21";
 
-constexpr const char* kConfig = R"(<config><building_config>
+constexpr const char* kEndConfig = R"(<config><building_config>
     <building name="hut" pad_type="land" size="1, 1" income="0" materials="0" worker="0" periodicity_buy_time="0"/>
 </building_config></config>)";
 
 // Every callback reports itself with its arguments through "probe".
-constexpr const char* kScript = R"(
+constexpr const char* kEndScript = R"(
 rescue_open = false
 function can_rescue(b) probe("enabled", b) return rescue_open end
 function on_rescue(b) probe("click", b) end
@@ -133,13 +133,13 @@ protected:
     void SetUp() override
     {
         g_endProbes.clear();
-        kit.WriteData("building_config.xml", kConfig);
+        kit.WriteData("building_config.xml", kEndConfig);
         kit.WriteData("models/field.gscene", field_test::FieldModel(kFieldWidth, kFieldHeight));
         for (const char* location : {kFifth, kPlain})
         {
             kit.WriteScene(location, "<" + std::string(location) + "><geometry name=\"field\" model=\"field\" "
                                      "width=\"6\" height=\"4\"/></" + location + ">");
-            kit.WriteScript(location, kScript);
+            kit.WriteScript(location, kEndScript);
         }
         for (const std::string type : {"heli", "hut"})
             kit.WriteScene(type, "<" + type + "><object name=\"parent\"/><object name=\"pb\"/></" + type + ">");
