@@ -60,7 +60,15 @@ endfunction()
 # the program's --gtest_filter (tests/README.md). EACH_CASE gives every case an entry of its own, found by running
 # the program after it is built: for the few long whole-program cases, which CTest then spreads over the cores,
 # and for a suite whose cases need a process each.
+#
+# A program's sources are compiled in batches, one object per kFmUnityBatch sources (FM_UNITY): each batch parses the
+# project's headers once, which was most of a test source's compile time. File-local helpers of one program
+# therefore need names of their own; a source that includes a system header defining macros or names of ours
+# (Xlib's KeyCode, None, Bool) stays out with the source property SKIP_UNITY_BUILD_INCLUSION. GoogleTest's headers
+# are precompiled once for all programs.
 set(kFmCasesPerShard 80)
+option(FM_UNITY "Compile each test program's sources in batches (unity build)" ON)
+set(kFmUnityBatch 12)
 function(fm_test_suite name)
   cmake_parse_arguments(A "EACH_CASE" "" "LIBS;SOURCES;LABELS" ${ARGN})
   if(A_SOURCES)
@@ -75,8 +83,12 @@ function(fm_test_suite name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} fm_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE FM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              FM_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # GoogleTest's headers are most of a test file's compile time; each program parses them once.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The support objects precompile GoogleTest's headers for every program (tests/CMakeLists.txt).
+  target_precompile_headers(${name} REUSE_FROM fm_test_support)
+  # The whole-program tests' files share helper names (each starts the game on its own); they stay one object each.
+  if(FM_UNITY AND NOT "e2e" IN_LIST A_LABELS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${kFmUnityBatch})
+  endif()
   # CTest starts every test program through this launcher (add_test and gtest_discover_tests both honour it).
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/rerun-on-lsan-crash.sh")

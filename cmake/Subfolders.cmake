@@ -1,8 +1,13 @@
-# Adds every direct subfolder that has a CMakeLists.txt, in name order.
+# Adds every direct subfolder that has a CMakeLists.txt: those named FIRST in their order, the rest in name order.
+#   fm_add_subfolders([FIRST <folders...>])
 function(fm_add_subfolders)
+  cmake_parse_arguments(A "" "" "FIRST" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
-  foreach(child ${children})
+  if(A_FIRST)
+    list(REMOVE_ITEM children ${A_FIRST})
+  endif()
+  foreach(child ${A_FIRST} ${children})
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()

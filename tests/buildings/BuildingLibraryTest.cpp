@@ -18,7 +18,7 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-constexpr const char* kConfig = R"(<config>
+constexpr const char* kLibraryConfig = R"(<config>
     <building_config>
         <building name="hotel_button_0" pad_type="land" size="2, 2" income="10" materials="5" worker="2"
                   periodicity_buy_time="0" upgrade_cost_0="150" people="4"/>
@@ -60,7 +60,7 @@ class BuildingLibraryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit.WriteData("building_config.xml", kConfig);
+        kit.WriteData("building_config.xml", kLibraryConfig);
         BuildingContent::WriteScenes(kit, {"hotel_button_0", "cafe", "ground_9_6", "ground2_1", "ground",
                                            "building_bars", "sell_bars"});
         kit.WriteScene("sale_sfx", "<sale_sfx><object name=\"sale\"/></sale_sfx>");

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kConfig = R"(<config><building_config>
+constexpr const char* kVisualConfig = R"(<config><building_config>
     <building name="wide" size="3, 2" income="0" materials="0" worker="0" periodicity_buy_time="0"/>
     <building name="pair" size="2, 1" income="0" materials="0" worker="0" periodicity_buy_time="0"/>
 </building_config></config>)";
@@ -44,7 +44,7 @@ class BuildingVisualTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit.WriteData("building_config.xml", kConfig);
+        kit.WriteData("building_config.xml", kVisualConfig);
         BuildingContent::WriteBars(kit, {"bars"});
         kit.Start();
         SetGamePanelService(&panel);

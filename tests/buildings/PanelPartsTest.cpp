@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kConfig = R"(<config><building_config>
+constexpr const char* kPanelConfig = R"(<config><building_config>
     <building name="hotel_button_0" size="2, 2" income="10" materials="5" worker="3" periodicity_buy_time="0"
               income_0="12" max_people="4"/>
     <building name="income_button_0" size="1, 1" income="7" materials="1" worker="1" periodicity_buy_time="0"/>
@@ -37,7 +37,7 @@ class PanelPartsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit.WriteData("building_config.xml", kConfig);
+        kit.WriteData("building_config.xml", kPanelConfig);
         kit.WriteScene("button_popup", kPopupScene);
         kit.Start();
         state.MakeCurrent();

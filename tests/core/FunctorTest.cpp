@@ -8,20 +8,20 @@
 namespace {
 
 // Counts its own destructions so tests can see exactly when a handle deletes it.
-struct Tracked
+struct DeathCounted
 {
-    explicit Tracked(int* deaths) : m_pDeaths(deaths) {}
-    virtual ~Tracked() { ++*m_pDeaths; }
+    explicit DeathCounted(int* deaths) : m_pDeaths(deaths) {}
+    virtual ~DeathCounted() { ++*m_pDeaths; }
     int* m_pDeaths;
 };
 
 TEST(CountedRef, NullPointerGivesEmptyHandleWithoutCounter)
 {
-    cCountedRef<Tracked> ref(nullptr);
+    cCountedRef<DeathCounted> ref(nullptr);
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.GetCount(), 0);
     ref.Release();
-    cCountedRef<Tracked> copy(ref);
+    cCountedRef<DeathCounted> copy(ref);
     EXPECT_FALSE(copy);
     EXPECT_EQ(copy.GetCount(), 0);
 }
@@ -32,9 +32,9 @@ TEST(CountedRef, LastOfThreeHandlesDeletesOnceInAnyOrder)
     for (const auto& order : orders)
     {
         int deaths = 0;
-        auto* first = new cCountedRef<Tracked>(new Tracked(&deaths));
-        cCountedRef<Tracked>* handles[3] = {first, new cCountedRef<Tracked>(*first), nullptr};
-        handles[2] = new cCountedRef<Tracked>(*handles[1]);
+        auto* first = new cCountedRef<DeathCounted>(new DeathCounted(&deaths));
+        cCountedRef<DeathCounted>* handles[3] = {first, new cCountedRef<DeathCounted>(*first), nullptr};
+        handles[2] = new cCountedRef<DeathCounted>(*handles[1]);
         EXPECT_EQ(first->GetCount(), 3);
         for (int step = 0; step < 3; ++step)
         {
@@ -49,8 +49,8 @@ TEST(CountedRef, ResetDeletesOldObjectBeforeHoldingNew)
 {
     int oldDeaths = 0;
     int newDeaths = 0;
-    cCountedRef<Tracked> ref(new Tracked(&oldDeaths));
-    ref.Reset(new Tracked(&newDeaths));
+    cCountedRef<DeathCounted> ref(new DeathCounted(&oldDeaths));
+    ref.Reset(new DeathCounted(&newDeaths));
     EXPECT_EQ(oldDeaths, 1);
     EXPECT_EQ(newDeaths, 0);
     EXPECT_EQ(ref->m_pDeaths, &newDeaths);
@@ -60,8 +60,8 @@ TEST(CountedRef, ResetDeletesOldObjectBeforeHoldingNew)
 TEST(CountedRef, ResetToTheHeldPointerKeepsIt)
 {
     int deaths = 0;
-    auto* object = new Tracked(&deaths);
-    cCountedRef<Tracked> ref(object);
+    auto* object = new DeathCounted(&deaths);
+    cCountedRef<DeathCounted> ref(object);
     ref.Reset(object);
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(ref.Get(), object);
@@ -72,7 +72,7 @@ TEST(CountedRef, ResetToTheHeldPointerKeepsIt)
 TEST(CountedRef, SelfAssignmentKeepsTheObject)
 {
     int deaths = 0;
-    cCountedRef<Tracked> ref(new Tracked(&deaths));
+    cCountedRef<DeathCounted> ref(new DeathCounted(&deaths));
     auto& alias = ref;
     ref = alias;
     EXPECT_EQ(deaths, 0);
@@ -84,8 +84,8 @@ TEST(CountedRef, AssignmentReleasesPreviousAndShares)
 {
     int aDeaths = 0;
     int bDeaths = 0;
-    cCountedRef<Tracked> a(new Tracked(&aDeaths));
-    cCountedRef<Tracked> b(new Tracked(&bDeaths));
+    cCountedRef<DeathCounted> a(new DeathCounted(&aDeaths));
+    cCountedRef<DeathCounted> b(new DeathCounted(&bDeaths));
     a = b;
     EXPECT_EQ(aDeaths, 1);
     EXPECT_EQ(a.Get(), b.Get());
@@ -93,7 +93,7 @@ TEST(CountedRef, AssignmentReleasesPreviousAndShares)
     b.Release();
     EXPECT_FALSE(b);
     EXPECT_EQ(bDeaths, 0);
-    a = cCountedRef<Tracked>();
+    a = cCountedRef<DeathCounted>();
     EXPECT_EQ(bDeaths, 1);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // The main script counts its starts; "took_one_start" tells whether there was exactly one and starts counting
 // again.
-constexpr const char* kMainScript = "starts = 0\n"
+constexpr const char* kNewProfileScript = "starts = 0\n"
                                     "function on_start() starts = starts + 1 end\n"
                                     "function took_one_start() local one = starts == 1; starts = 0; return one end\n"
                                     "function tech(name) set_tech(name, 1) end\n";
@@ -44,7 +44,7 @@ protected:
     {
         kit.WriteScene("edit_box", kEditBoxScene);
         if (withMainScript)
-            kit.WriteScript("main", kMainScript);
+            kit.WriteScript("main", kNewProfileScript);
         kit.Start();
         settings.values = {{"engine_directory", profiles.Str()}};
         Profiles()->SetSettingsStore(&settings);

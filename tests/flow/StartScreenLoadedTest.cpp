@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kTexts = R"(<phrase name="exit_title" text="Leaving"/><phrase name="quit_game" text="quit?"/>)";
+const char* const kExitTexts = R"(<phrase name="exit_title" text="Leaving"/><phrase name="quit_game" text="quit?"/>)";
 
 // The start screen once it has built everything, on an application with a scripted window; the boxes and the
 // options window are built from plain scenes.
@@ -31,7 +31,7 @@ protected:
     {
         dir.Write("data/options.rscene", PlainScene("options", "window_options", {"close"}));
         Start();
-        LoadTexts(kTexts);
+        LoadTexts(kExitTexts);
     }
     // The start screen's stages run to the end on this thread; its next update sees the done flag.
     void LoadEverything()

@@ -7,21 +7,13 @@
 
 namespace {
 
-// The model "moves" with the track "slide": x follows the frame, 0 to 20.
-ModelDescription Moves()
-{
-    ModelDescription d;
-    d.motions.push_back(ModelMotion{"slide", {0.0f, 20.0f}, {{0, 0, 0}, {20, 0, 0}}, {}, {}, {}});
-    return d;
-}
-
 class GameFormMotionTest : public SceneModelTest
 {
 protected:
     void SetUp() override
     {
         SceneModelTest::SetUp();
-        AddModel("moves", Moves());
+        AddModel("moves", SlideModel());
     }
 };
 

@@ -11,7 +11,7 @@
 namespace {
 
 // The texts the list asks with, under short stand-ins.
-const char* const kTexts = R"(<phrase name="player" text="Newcomer"/><phrase name="name_conflict_text" text="taken"/>
+const char* const kPhrases = R"(<phrase name="player" text="Newcomer"/><phrase name="name_conflict_text" text="taken"/>
     <phrase name="quit_game" text="quit?"/><phrase name="delete_profile_text_0" text="delete "/>
     <phrase name="delete_profile_text_1" text="?"/>)";
 
@@ -26,7 +26,7 @@ protected:
                              {"user_text_0", "user_text_1", "user_text_2", "create", "rename", "delete", "ok"}));
         Start();
     }
-    void LoadTexts() { MenuTest::LoadTexts(kTexts); }
+    void LoadTexts() { MenuTest::LoadTexts(kPhrases); }
     // The players on record, then the menu built, attached and shown.
     void Open(std::initializer_list<const char16_t*> players)
     {

@@ -12,14 +12,6 @@
 
 namespace {
 
-// The model "moves" with the track "slide": x follows the frame, 0 to 20.
-ModelDescription Moves()
-{
-    ModelDescription d;
-    d.motions.push_back(ModelMotion{"slide", {0.0f, 20.0f}, {{0, 0, 0}, {20, 0, 0}}, {}, {}, {}});
-    return d;
-}
-
 // A menu that works with a looping motion; each star has a faded glow first and its shape second, and the shape
 // knows "tap", "untap" and the menu's "working".
 const char* const kStarsScene = R"(<rating>
@@ -51,7 +43,7 @@ protected:
     void SetUp() override
     {
         SceneModelTest::SetUp();
-        AddModel("moves", Moves());
+        AddModel("moves", SlideModel());
         m_dir.Write("data/rating.rscene", kStarsScene);
         cResourceManager::GetInstance()->AddResourceFile((m_dir.Path() / "data").string());
         m_input = std::make_unique<cFakeInput>();

@@ -3,6 +3,17 @@
 #include "tests/graphics/GraphicsTestPlatform.h"
 #include "tests/support/GpuTestWindow.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// A committed content file (below content/data/) as bytes; empty when it is missing.
+inline std::string ContentFile(const std::string& path)
+{
+    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/" + path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // A graphics object drawing through the OpenGL device in the shared test window (SDL's offscreen driver), on a
 // desktop of the given size whose work area is the whole desktop; the logical screen is 1024 x 768.
 class GpuPixelTest : public GraphicsTest

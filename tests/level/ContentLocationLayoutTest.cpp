@@ -15,9 +15,9 @@ namespace {
 // ground lie exactly under the cells the settings mark (water under a lake, slope under a slope, blocked cells under
 // rocks and firs, view points under their marker), and nothing the player meets lies under the game panel (its
 // strip along the bottom and its goal slots at the top right), where it could neither be seen nor clicked.
-constexpr int kWidth = 24;
-constexpr int kHeight = 16;
-constexpr float kCell = 40.0f;
+constexpr int kLayoutWidth = 24;
+constexpr int kLayoutHeight = 16;
+constexpr float kCellSize = 40.0f;
 // The field's top-left corner on the logical screen (y up): the field model is 960 by 640 around the field's place.
 constexpr float kFieldLeft = 32.0f;
 constexpr float kFieldTop = 680.0f;
@@ -163,8 +163,8 @@ protected:
     {
         const cXmlNode* field = Child(scene, "field");
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(cXmlNode::GetAttributeString(field, "width", ""), std::to_string(kWidth));
-        EXPECT_EQ(cXmlNode::GetAttributeString(field, "height", ""), std::to_string(kHeight));
+        EXPECT_EQ(cXmlNode::GetAttributeString(field, "width", ""), std::to_string(kLayoutWidth));
+        EXPECT_EQ(cXmlNode::GetAttributeString(field, "height", ""), std::to_string(kLayoutHeight));
         const cXmlNode* ground = Child(scene, "ground");
         ASSERT_NE(ground, nullptr);
         const std::vector<float> place = Numbers(cXmlNode::GetAttributeString(ground, "local", ""));
@@ -175,10 +175,10 @@ protected:
             if (mark < 0)
                 continue;
             const sRect rect = QuadRect(picture, place[9], place[10]);
-            for (int index = 0; index < kWidth * kHeight; ++index)
+            for (int index = 0; index < kLayoutWidth * kLayoutHeight; ++index)
             {
-                const float x = kFieldLeft + kCell * float(index % kWidth) + kCell / 2;
-                const float y = kFieldTop - kCell * float(index / kWidth) - kCell / 2;
+                const float x = kFieldLeft + kCellSize * float(index % kLayoutWidth) + kCellSize / 2;
+                const float y = kFieldTop - kCellSize * float(index / kLayoutWidth) - kCellSize / 2;
                 cells[size_t(index)].pictures[mark] |= rect.Contains(x, y);
             }
         }
@@ -190,7 +190,7 @@ protected:
         {
             const int index = std::atoi(cXmlNode::GetAttributeString(cell, "index", "-1").c_str());
             ASSERT_GE(index, 0);
-            ASSERT_LT(index, kWidth * kHeight);
+            ASSERT_LT(index, kLayoutWidth * kLayoutHeight);
             sCell& marks = cells[size_t(index)];
             const auto is = [cell](const char* name) { return cXmlNode::GetAttributeString(cell, name, "") == "True"; };
             marks.marks[WATER] = is("water");
@@ -211,14 +211,14 @@ protected:
     {
         const auto [width, height] = BuildingSize(type);
         ASSERT_GT(width * height, 0) << type << " has no size";
-        const int left = index % kWidth;
-        const int top = index / kWidth;
-        ASSERT_LE(left + width, kWidth) << type << " at " << index;
-        ASSERT_LE(top + height, kHeight) << type << " at " << index;
+        const int left = index % kLayoutWidth;
+        const int top = index / kLayoutWidth;
+        ASSERT_LE(left + width, kLayoutWidth) << type << " at " << index;
+        ASSERT_LE(top + height, kLayoutHeight) << type << " at " << index;
         for (int y = top; y < top + height; ++y)
             for (int x = left; x < left + width; ++x)
             {
-                sCell& cell = cells[size_t(x + kWidth * y)];
+                sCell& cell = cells[size_t(x + kLayoutWidth * y)];
                 EXPECT_EQ(cell.building, "") << type << " at " << index << " overlaps " << cell.building;
                 cell.building = type;
             }
@@ -227,25 +227,25 @@ protected:
     // A cell whose middle the panel covers: a click there reaches the panel, not the field.
     bool UnderPanel(int index) const
     {
-        const float x = kFieldLeft + kCell * float(index % kWidth) + kCell / 2;
-        const float y = kFieldTop - kCell * float(index / kWidth) - kCell / 2;
+        const float x = kFieldLeft + kCellSize * float(index % kLayoutWidth) + kCellSize / 2;
+        const float y = kFieldTop - kCellSize * float(index / kLayoutWidth) - kCellSize / 2;
         return std::any_of(panel.begin(), panel.end(), [x, y](const sRect& rect) { return rect.Contains(x, y); });
     }
 
-    std::vector<sCell> cells = std::vector<sCell>(kWidth * kHeight);
+    std::vector<sCell> cells = std::vector<sCell>(kLayoutWidth * kLayoutHeight);
     std::vector<sRect> panel;
 };
 
 TEST_P(ContentLocationLayoutTest, EachMarkedCellLiesUnderItsPictureAndEachPictureOnlyOverItsCells)
 {
-    for (int index = 0; index < kWidth * kHeight; ++index)
+    for (int index = 0; index < kLayoutWidth * kLayoutHeight; ++index)
     {
         if (UnderPanel(index))
             continue;
         const sCell& cell = cells[size_t(index)];
         for (int mark = 0; mark < MARK_COUNT; ++mark)
             EXPECT_EQ(cell.marks[mark], cell.pictures[mark])
-                << GetParam() << " cell " << index << " (" << index % kWidth << ", " << index / kWidth
+                << GetParam() << " cell " << index << " (" << index % kLayoutWidth << ", " << index / kLayoutWidth
                 << "): " << kPictures[mark];
     }
 }
@@ -253,7 +253,7 @@ TEST_P(ContentLocationLayoutTest, EachMarkedCellLiesUnderItsPictureAndEachPictur
 TEST_P(ContentLocationLayoutTest, NothingLiesUnderTheGamePanelWhichBlocksItsCells)
 {
     int under = 0;
-    for (int index = 0; index < kWidth * kHeight; ++index)
+    for (int index = 0; index < kLayoutWidth * kLayoutHeight; ++index)
     {
         if (!UnderPanel(index))
             continue;
@@ -273,7 +273,7 @@ TEST_P(ContentLocationLayoutTest, BuildingsAndRoadsStandOnOpenLandAndAWorkRoadLe
 {
     int work = 0;
     bool drownable = false;
-    for (int index = 0; index < kWidth * kHeight; ++index)
+    for (int index = 0; index < kLayoutWidth * kLayoutHeight; ++index)
     {
         const sCell& cell = cells[size_t(index)];
         if (!cell.building.empty() || cell.road)
@@ -287,8 +287,8 @@ TEST_P(ContentLocationLayoutTest, BuildingsAndRoadsStandOnOpenLandAndAWorkRoadLe
             ++work;
             EXPECT_TRUE(cell.road) << GetParam() << " work cell " << index << " is no road";
         }
-        const int x = index % kWidth;
-        drownable |= cell.marks[WATER] && x >= kDrownMargin && x + kDrownMargin < kWidth;
+        const int x = index % kLayoutWidth;
+        drownable |= cell.marks[WATER] && x >= kDrownMargin && x + kDrownMargin < kLayoutWidth;
     }
     EXPECT_EQ(work, 1) << GetParam();
     EXPECT_TRUE(drownable) << GetParam() << ": tourists need water away from the sides to fall into";

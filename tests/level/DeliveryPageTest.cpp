@@ -38,7 +38,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class cTestPanel : public cSilentGamePanel
+class cDeliveryPanel : public cSilentGamePanel
 {
 public:
     bool IsFrozen() const override { return frozen; }
@@ -124,7 +124,7 @@ protected:
 
     cGameLogicKit kit;
     cGameState state;
-    cTestPanel panel;
+    cDeliveryPanel panel;
     cGameObject strip{"strip"};
     cMaterialPage* materials = nullptr;
     cWorkerPage* workers = nullptr;

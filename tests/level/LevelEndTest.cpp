@@ -33,18 +33,18 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-constexpr int kWidth = 6;
-constexpr int kHeight = 4;
+constexpr int kFieldWidth = 6;
+constexpr int kFieldHeight = 4;
 // Location 20 is a fifth location; 21 is not.
 constexpr const char* kFifth = "location20";
 constexpr const char* kPlain = "location21";
 
-constexpr const char* kConfig = R"(<config><building_config>
+constexpr const char* kEndConfig = R"(<config><building_config>
     <building name="hut" pad_type="land" size="1, 1" income="0" materials="0" worker="0" periodicity_buy_time="0"/>
 </building_config></config>)";
 
 // Every callback reports itself with its arguments through "probe".
-constexpr const char* kScript = R"(
+constexpr const char* kEndScript = R"(
 rescue_open = false
 function can_rescue(b) probe("enabled", b) return rescue_open end
 function on_rescue(b) probe("click", b) end
@@ -53,14 +53,14 @@ function OnLevelComplete() probe("OnLevelComplete") end
 function OnPreLevelComplete() probe("OnPreLevelComplete") end
 )";
 
-std::vector<std::string> g_probes;
+std::vector<std::string> g_endProbes;
 
-void OnProbe(cScriptStack* stack)
+void OnEndProbe(cScriptStack* stack)
 {
     std::string text = stack->StringAt(1);
     if (stack->GetCount() > 1)
         text += " " + stack->StringAt(2);
-    g_probes.push_back(text);
+    g_endProbes.push_back(text);
 }
 
 // The context menu as the special building fills it.
@@ -87,10 +87,10 @@ public:
 
 // The game panel: a form with the context page's information page "spec_info", the real resources panel, the
 // recording menu, and the freeze flag.
-class cTestPanel : public cGameForm, public cSilentGamePanel
+class cEndPanel : public cGameForm, public cSilentGamePanel
 {
 public:
-    cTestPanel() : cGameForm("game_panel")
+    cEndPanel() : cGameForm("game_panel")
     {
         start = new cGameObject("start", this);
         info = new cGameObject("spec_info", new cGameObject("page_6", this));
@@ -98,7 +98,7 @@ public:
             new cGameObject(child, info);
         resources = std::make_unique<cResourcePanel>(*this);
     }
-    ~cTestPanel() override { resources.reset(); }
+    ~cEndPanel() override { resources.reset(); }
     bool IsBlocking() const override { return frozen; }
     bool IsFrozen() const override { return frozen; }
     void SetFrozen(bool on) override { frozen = on; }
@@ -132,14 +132,14 @@ class LevelEndTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_probes.clear();
-        kit.WriteData("building_config.xml", kConfig);
-        kit.WriteData("models/field.gscene", field_test::FieldModel(kWidth, kHeight));
+        g_endProbes.clear();
+        kit.WriteData("building_config.xml", kEndConfig);
+        kit.WriteData("models/field.gscene", field_test::FieldModel(kFieldWidth, kFieldHeight));
         for (const char* location : {kFifth, kPlain})
         {
             kit.WriteScene(location, "<" + std::string(location) + "><geometry name=\"field\" model=\"field\" "
                                      "width=\"6\" height=\"4\"/></" + location + ">");
-            kit.WriteScript(location, kScript);
+            kit.WriteScript(location, kEndScript);
         }
         for (const std::string type : {"heli", "hut"})
             kit.WriteScene(type, "<" + type + "><object name=\"parent\"/><object name=\"pb\"/></" + type + ">");
@@ -148,7 +148,7 @@ protected:
         kit.WriteScene("job_bars", "<job_bars><object name=\"bar\"/></job_bars>");
         kit.Start();
         state.MakeCurrent();
-        cScriptServer::GetInstance()->RegisterFunction("probe", MakeFunctor(&OnProbe));
+        cScriptServer::GetInstance()->RegisterFunction("probe", MakeFunctor(&OnEndProbe));
         SetGamePanelService(&panel);
         SetLevelResultsScreen(&results);
         cBuildingLibrary::GetInstance()->LoadConfig();
@@ -184,7 +184,7 @@ protected:
 
     cGameLogicKit kit;
     cGameState state;
-    cTestPanel panel;
+    cEndPanel panel;
     cRecordingResults results;
 };
 
@@ -201,12 +201,12 @@ TEST_F(LevelEndTest, BuildCustomPlacesASpecialBuildingThatStandsAtOnceAndIsNever
     EXPECT_FALSE(heli->IsBroken());
     EXPECT_EQ(cSpecialBuilding::Instances(), std::vector<cSpecialBuilding*>{heli});
     const int32_t handle = cScriptObjectRegistry::GetInstance()->Register(static_cast<cBuilding*>(heli));
-    EXPECT_EQ(g_probes, std::vector<std::string>{"built " + std::to_string(handle)});
+    EXPECT_EQ(g_endProbes, std::vector<std::string>{"built " + std::to_string(handle)});
     EXPECT_EQ(cSpecialBuilding::FindByHandle(handle), heli);
 
     Run(*level, "probe('count', building_count('heli')) probe('unowned', building_count('heli', 'player_own', "
                 "false)) probe('off grid', build_custom(99, 'heli'))");
-    EXPECT_EQ(std::vector<std::string>(g_probes.begin() + 1, g_probes.end()),
+    EXPECT_EQ(std::vector<std::string>(g_endProbes.begin() + 1, g_endProbes.end()),
               (std::vector<std::string>{"count 1", "unowned 0", "off grid 0"}));
     delete heli;
     EXPECT_TRUE(cSpecialBuilding::Instances().empty());
@@ -249,7 +249,7 @@ TEST_F(LevelEndTest, TheMenuAsksTheEnabledFunctionAndAClickCallsTheClickFunction
     const std::string handle = std::to_string(cScriptObjectRegistry::GetInstance()->Register<cBuilding>(heli));
     Run(*level, "custom_command(h, 'add_button', 'rescue', 'on_rescue', 'can_rescue', 'heli_hint') "
                 "custom_command(h, 'add_button', 'call', 'on_rescue', 'no_such_function', 'heli_hint')");
-    g_probes.clear();
+    g_endProbes.clear();
     SelectBuilding(heli);
     panel.frozen = true;
     heli->OnOwnerClick();
@@ -257,7 +257,7 @@ TEST_F(LevelEndTest, TheMenuAsksTheEnabledFunctionAndAClickCallsTheClickFunction
     EXPECT_EQ(panel.menu.buttons["call"], std::make_pair(true, false)) << "a missing function leaves it disabled";
     EXPECT_EQ(panel.menu.hints["rescue"], heli->FindHintPopup("heli_hint"));
     EXPECT_EQ(panel.menu.hints["call"], heli->FindHintPopup("heli_hint"));
-    EXPECT_EQ(g_probes, std::vector<std::string>{"enabled " + handle});
+    EXPECT_EQ(g_endProbes, std::vector<std::string>{"enabled " + handle});
     EXPECT_EQ(panel.info->FindChild("desc")->GetPropertyString("text_id"), "rating_info\\polza_close");
     EXPECT_EQ(panel.info->FindChild("name")->GetPropertyString("text_id"), "rating_info\\heli_name");
 
@@ -266,14 +266,14 @@ TEST_F(LevelEndTest, TheMenuAsksTheEnabledFunctionAndAClickCallsTheClickFunction
     heli->Update(0.1f);
     EXPECT_TRUE(panel.menu.buttons["rescue"].second);
 
-    g_probes.clear();
+    g_endProbes.clear();
     cGameObject clicked("rescue");
     InvokeFunctor(panel.menu.handlers["rescue"], reinterpret_cast<uintptr_t>(&clicked));
-    EXPECT_EQ(g_probes, std::vector<std::string>{"click " + handle});
+    EXPECT_EQ(g_endProbes, std::vector<std::string>{"click " + handle});
     EXPECT_FALSE(panel.frozen) << "a click lets the level run";
     cGameObject unknown("unknown");
     InvokeFunctor(panel.menu.handlers["rescue"], reinterpret_cast<uintptr_t>(&unknown));
-    EXPECT_EQ(g_probes.size(), 1u) << "a button the building does not know does nothing";
+    EXPECT_EQ(g_endProbes.size(), 1u) << "a button the building does not know does nothing";
 
     Run(*level, "custom_command(h, 'remove_button', 'rescue') custom_command(h, 'remove_button', 'call')");
     EXPECT_EQ(panel.info->FindChild("desc")->GetPropertyString("text_id"), "rating_info\\polza")
@@ -295,10 +295,10 @@ TEST_F(LevelEndTest, RunJobStartsAProcessFromTheScriptsBarsAndItsEndCallsTheEndF
     Run(*level, "custom_command(h, 'run_job', 'job_bars', 0, 1.0, 'on_job_done')");
     EXPECT_NE(heli->GetProgress(), nullptr);
     EXPECT_EQ(heli->GetJobEndFunction(), "on_job_done");
-    g_probes.clear();
+    g_endProbes.clear();
     heli->OnProcessComplete();
     const std::string handle = std::to_string(cScriptObjectRegistry::GetInstance()->Register<cBuilding>(heli));
-    EXPECT_EQ(g_probes, std::vector<std::string>{"job_done " + handle});
+    EXPECT_EQ(g_endProbes, std::vector<std::string>{"job_done " + handle});
 }
 
 TEST_F(LevelEndTest, AStaleOrUnknownHandleMakesEveryBuildingFunctionDoNothing)
@@ -378,13 +378,13 @@ TEST_F(LevelEndTest, ClosingTheResultsCallsTheScriptThenEndsTheLevel)
 {
     for (const char* name : {kFifth, kPlain})
     {
-        g_probes.clear();
+        g_endProbes.clear();
         cLevel* level = MakeLevel(name);
-        level->SetEventHandler("on_level_stop", MakeFunctor(+[](cGameObject*) { g_probes.push_back("stopped"); }));
+        level->SetEventHandler("on_level_stop", MakeFunctor(+[](cGameObject*) { g_endProbes.push_back("stopped"); }));
         Run(*level, "level_complete()");
         InvokeFunctor(results.onClose, 0);
         const char* expected = name == std::string(kFifth) ? "OnPreLevelComplete" : "OnLevelComplete";
-        EXPECT_EQ(g_probes, (std::vector<std::string>{expected, "stopped"})) << name;
+        EXPECT_EQ(g_endProbes, (std::vector<std::string>{expected, "stopped"})) << name;
         delete level;
     }
 }

@@ -2,7 +2,7 @@
 #include "game/level/LevelSettingsReader.h"
 #include "game/level/ScenarioActionKinds.h"
 #include "game/level/cScenarioActionRegistry.h"
-#include "tests/level/cRecordingLevel.h"
+#include "tests/level/cRecordingSettingsLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
         return Calls(level.calls.begin() + 2, level.calls.end() - 2);
     }
 
-    cRecordingLevel level;
+    cRecordingSettingsLevel level;
 };
 
 TEST_F(LevelSettingsReader, WalksEveryElementInFileOrder)

@@ -8,32 +8,26 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
 // The logical screen in a 256 x 192 window: one pixel per 4 x 4 logical units, y up as under the game's camera.
-constexpr int kWidth = 256;
-constexpr int kHeight = 192;
-
-std::string ContentFile(const std::string& path)
-{
-    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/" + path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr int kLocationViewWidth = 256;
+constexpr int kLocationViewHeight = 192;
 
 // The first location's scene from the content, its field turned into the overlay by the grid, with roads, drawn by
 // the scene manager through the OpenGL device as the game's screen camera shows it.
 class LocationPixelTest : public GpuPixelTest, protected cTestResources
 {
 protected:
-    LocationPixelTest() : GpuPixelTest(kWidth, kHeight, kWidth, kHeight) {}
+    LocationPixelTest() : GpuPixelTest(kLocationViewWidth, kLocationViewHeight, kLocationViewWidth, kLocationViewHeight)
+    {
+    }
     void SetUp() override
     {
         GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, false)));
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kLocationViewWidth, kLocationViewHeight, false)));
         for (const char* model : {"panel_quad", "field", "road_piece"})
         {
             const std::string bytes = ContentFile(std::string("models/") + model + ".gscene");
@@ -68,7 +62,7 @@ protected:
     uint32_t CellPixel(int x, int y)
     {
         const cVector3 centre = m_grid->CellPosition(x, y);
-        return Pixel(uint32_t(centre.x / 4.0f), uint32_t(kHeight - 1 - int(centre.y / 4.0f)));
+        return Pixel(uint32_t(centre.x / 4.0f), uint32_t(kLocationViewHeight - 1 - int(centre.y / 4.0f)));
     }
     void DrawFrame()
     {

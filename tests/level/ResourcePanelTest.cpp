@@ -29,7 +29,7 @@ const char* const kPanelPaths[] = {
     "line/bronze", "line/cur_time", "line/goal_time", "line/plus", "line/minus"};
 
 // A hotel type with three places, for the shortage warning.
-constexpr const char* kConfig = R"(<config><building_config>
+constexpr const char* kPanelConfig = R"(<config><building_config>
     <building name="hotel_button_0" pad_type="land" size="1, 1" income="0" materials="1" worker="1"
         periodicity_buy_time="0" max_people="3"/>
 </building_config></config>)";
@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
-        kit.WriteData("building_config.xml", kConfig);
+        kit.WriteData("building_config.xml", kPanelConfig);
         kit.Start();
         state.MakeCurrent();
         SetGamePanelService(&service);

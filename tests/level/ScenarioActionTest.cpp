@@ -2,7 +2,7 @@
 #include "game/level/ScenarioActionKinds.h"
 #include "game/level/cScenarioAction.h"
 #include "game/level/cScenarioActionRegistry.h"
-#include "tests/level/cRecordingLevel.h"
+#include "tests/level/cRecordingSettingsLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ protected:
     }
 
     // Each case changes one due building of type "a", the only one of the list, and checks for "a".
-    void ExpectChecks(const char* kind, std::vector<cScenarioBuilding> cRecordingLevel::*list,
+    void ExpectChecks(const char* kind, std::vector<cScenarioBuilding> cRecordingSettingsLevel::*list,
                       const std::vector<BuildingCase>& cases)
     {
         const std::unique_ptr<cScenarioAction> action = Make(kind);
@@ -78,7 +78,7 @@ protected:
     }
 
     cScenarioActionRegistry registry;
-    cRecordingLevel level;
+    cRecordingSettingsLevel level;
 };
 
 // [registry]
@@ -114,7 +114,7 @@ public:
     bool Check(const std::string&) override { return true; }
     void Execute(const std::string& parameter) override
     {
-        static_cast<cRecordingLevel&>(Owner()).calls.push_back("newer " + parameter);
+        static_cast<cRecordingSettingsLevel&>(Owner()).calls.push_back("newer " + parameter);
     }
 };
 
@@ -197,7 +197,7 @@ TEST_F(ScenarioActions, BreakdownCheck)
         // The check does not look at the timer or the income: the execution does.
         {"timer running, no income", [](cScenarioBuilding& b) { b.breakTimer = 5.0f; b.income = 0; }, true},
     };
-    ExpectChecks("breakdown", &cRecordingLevel::unstable, cases);
+    ExpectChecks("breakdown", &cRecordingSettingsLevel::unstable, cases);
 }
 
 TEST_F(ScenarioActions, BreakdownWithOneBusyBuildingBreaksNothing)
@@ -309,7 +309,7 @@ TEST_F(ScenarioActions, RunOutOfStockChecksForAnOwnedHotelNotAwaitingRepairAndCh
         // Neither working state nor a due break matters to a hotel running out of stock.
         {"not working, not due", [](cScenarioBuilding& b) { b.working = false; b.breakDue = false; }, true},
     };
-    ExpectChecks("run_out_of_stock", &cRecordingLevel::hotels, cases);
+    ExpectChecks("run_out_of_stock", &cRecordingSettingsLevel::hotels, cases);
     const std::unique_ptr<cScenarioAction> action = Make("run_out_of_stock");
     // Unstable buildings that are not hotels are not looked at.
     level.hotels.clear();

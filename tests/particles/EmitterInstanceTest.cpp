@@ -18,8 +18,8 @@ namespace {
 using enum AffectorParameter;
 using enum AffectorKind;
 
-const cColor kWhite{1, 1, 1, 1};
-const cEmitterCamera kCamera;
+const cColor kWhiteTint{1, 1, 1, 1};
+const cEmitterCamera kEmitterCamera;
 
 class EmitterInstanceTest : public ::testing::Test
 {
@@ -34,7 +34,7 @@ protected:
         for (int i = 0; i < times; ++i)
         {
             count = 0;
-            instance.Update(position, kCamera, dt, count, loop, kWhite);
+            instance.Update(position, kEmitterCamera, dt, count, loop, kWhiteTint);
         }
         return count;
     }
@@ -62,7 +62,7 @@ TEST_F(EmitterInstanceTest, ParticlesLiveTheirLifeAndEmissionEndsAtTheDuration)
     for (int update = 1; update <= 32; ++update)
     {
         uint32_t count = 0;
-        instance.Update({}, kCamera, 0.125f, count, false, kWhite);
+        instance.Update({}, kEmitterCamera, 0.125f, count, false, kWhiteTint);
         const int expected = emittedBy(update) - emittedBy(update - 7);
         ASSERT_EQ(int(count), expected) << "update " << update;
         ASSERT_EQ(instance.GetParticles().size(), count);
@@ -139,8 +139,8 @@ TEST_F(EmitterInstanceTest, BaseValuesMoveTurnAndTintEveryParticleInClosedForm)
     cEmitterInstance instance(*desc);
     instance.SetEmissionAccumulator(1);
     uint32_t count = 0;
-    instance.Update({}, kCamera, 0.25f, count, false, {1, 0, 0, 0.5f});
-    instance.Update({}, kCamera, 0.25f, count, false, {1, 0, 0, 0.5f});
+    instance.Update({}, kEmitterCamera, 0.25f, count, false, {1, 0, 0, 0.5f});
+    instance.Update({}, kEmitterCamera, 0.25f, count, false, {1, 0, 0, 0.5f});
     ASSERT_EQ(instance.GetParticles().size(), 1u);
     const cEmitterParticle& particle = instance.GetParticles()[0];
     // Age 0.5: centre (5, 0, 0); corner 0 (-10, -10) turned a quarter is (10, -10).

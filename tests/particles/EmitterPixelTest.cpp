@@ -13,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 using enum AffectorParameter;
@@ -25,12 +22,6 @@ using enum AffectorKind;
 // through SDL's offscreen driver under the game's default camera (y up).
 constexpr int kWidth = 128;
 constexpr int kHeight = 96;
-
-std::string ContentFile(const std::string& path)
-{
-    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/" + path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class EmitterPixelTest : public GpuPixelTest
 {

@@ -12,31 +12,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
 // The 1024 x 768 logical screen in a 128 x 96 window (one pixel per 8 x 8 units), drawn by the OpenGL device
 // through SDL's offscreen driver under the game's default camera (y up).
-constexpr int kWidth = 128;
-constexpr int kHeight = 96;
-
-std::string ContentFile(const std::string& path)
-{
-    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/" + path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr int kParticleViewWidth = 128;
+constexpr int kParticleViewHeight = 96;
 
 class ParticlePixelTest : public GpuPixelTest
 {
 protected:
-    ParticlePixelTest() : GpuPixelTest(kWidth, kHeight, kWidth, kHeight) {}
+    ParticlePixelTest() : GpuPixelTest(kParticleViewWidth, kParticleViewHeight, kParticleViewWidth, kParticleViewHeight)
+    {
+    }
     void SetUp() override
     {
         GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, false)));
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kParticleViewWidth, kParticleViewHeight, false)));
         SeedRandom(17);
         MakeDefaultGameCamera(camera, 1024, 768);
     }
@@ -75,8 +69,8 @@ TEST_F(ParticlePixelTest, TheSparksFountainRisesWarmFromItsObjectAndFallsBack)
     manager->Render();
     // Rows count from the top: the emitter sits at row (768 - 200) / 8 = 71.
     int above = 0, below = 0, cold = 0;
-    for (uint32_t y = 0; y < kHeight; ++y)
-        for (uint32_t x = 0; x < kWidth; ++x)
+    for (uint32_t y = 0; y < kParticleViewHeight; ++y)
+        for (uint32_t x = 0; x < kParticleViewWidth; ++x)
         {
             const uint32_t c = Pixel(x, y);
             const uint32_t r = (c >> 16) & 0xff, b = c & 0xff;

@@ -21,7 +21,7 @@ using namespace gscene_test;
 
 namespace {
 
-ModelDescription Tiles()
+ModelDescription SlidingTile()
 {
     ModelDescription d;
     d.meshes.push_back(Quad("tile", {{"tile.png", {}}}));
@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         SceneModelTest::SetUp();
-        AddModel("tiles", Tiles());
+        AddModel("tiles", SlidingTile());
         AddTexture("tile.png");
         MakeDefaultGameCamera(m_pManager->GetScreenCamera());
     }

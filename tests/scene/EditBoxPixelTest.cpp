@@ -17,19 +17,19 @@
 namespace {
 
 // The logical screen in a 256 x 192 window: 4 logical units a pixel, y up as under the game's camera.
-constexpr int kWidth = 256;
-constexpr int kHeight = 192;
+constexpr int kBoxViewWidth = 256;
+constexpr int kBoxViewHeight = 192;
 
 // An edit box of the game's main font, drawn by the scene manager through the OpenGL device while its caret
 // blinks.
 class EditBoxPixelTest : public GpuPixelTest
 {
 protected:
-    EditBoxPixelTest() : GpuPixelTest(kWidth, kHeight, kWidth, kHeight) {}
+    EditBoxPixelTest() : GpuPixelTest(kBoxViewWidth, kBoxViewHeight, kBoxViewWidth, kBoxViewHeight) {}
     void SetUp() override
     {
         GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, false)));
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kBoxViewWidth, kBoxViewHeight, false)));
         cResourceManager::GetInstance()->AddResourceFile(FM_SOURCE_DIR "/content/data/fonts");
         ASSERT_EQ(CreateGraphicsText()->AddFont(0, "main_font"), 0);
         ASSERT_TRUE(CreateGraphicsText()->HasFont(0));
@@ -59,10 +59,10 @@ protected:
         manager->UpdateHierarchy(&manager->GetRoot());
         m_pGraphics->BeginFrame();
         manager->Render();
-        const std::vector<uint32_t> row = m_pWindow->ReadPixels(0, kHeight / 2, kWidth, 1);
+        const std::vector<uint32_t> row = m_pWindow->ReadPixels(0, kBoxViewHeight / 2, kBoxViewWidth, 1);
         m_pGraphics->EndFrame();
         std::pair<int, int> lit(-1, -1);
-        for (int x = 0; x < kWidth; ++x)
+        for (int x = 0; x < kBoxViewWidth; ++x)
         {
             if ((row[x] & 0xffu) < 0x80u) // the text is white on black
                 continue;
@@ -94,9 +94,9 @@ TEST_F(EditBoxPixelTest, AlignedTextStandsStillWhileTheCaretBlinks)
         EXPECT_NEAR(hidden.first, shown.first, 1) << alignment;
         EXPECT_NEAR(hidden.second, shown.second, 1) << alignment;
         if (std::string(alignment) == "cc")
-            EXPECT_NEAR(shown.first + shown.second, kWidth, 2) << "the text itself is centred";
+            EXPECT_NEAR(shown.first + shown.second, kBoxViewWidth, 2) << "the text itself is centred";
         else
-            EXPECT_LT(shown.second, kWidth - 1) << "room for the caret on the right";
+            EXPECT_LT(shown.second, kBoxViewWidth - 1) << "room for the caret on the right";
     }
 }
 

@@ -82,8 +82,8 @@ public:
 namespace {
 
 // Button A covers (0, 0) .. (100, 50); the pointer at x 200 is outside every button.
-constexpr float kInside = 50.0f;
-constexpr float kOutside = 200.0f;
+constexpr float kOverButton = 50.0f;
+constexpr float kOffButton = 200.0f;
 
 class GameButtonBaseTest : public ButtonSceneTest
 {
@@ -125,28 +125,28 @@ TEST_F(GameButtonBaseTest, HoverPressAndReleaseFireTheEventsInOrderWithTheirSoun
     cTestButton* button = AddButton("a");
     button->SetProperty("select_snd", "button_select");
 
-    Frame(kOutside, false);
+    Frame(kOffButton, false);
     EXPECT_EQ(Take(), Log{});
-    Frame(kInside, false);
+    Frame(kOverButton, false);
     EXPECT_EQ(Take(), Log{"a mouse_over"});
     EXPECT_EQ(Sounds(), Log{"sound button_select 0 0.000000 1.000000"});
     EXPECT_TRUE(button->IsHovered());
 
-    Frame(kInside, true);
+    Frame(kOverButton, true);
     EXPECT_EQ(Take(), Log{"a mouse_down"});
     EXPECT_EQ(Sounds(), Log{"sound button_click 0 0.000000 1.000000"});
     EXPECT_TRUE(button->IsPressed());
     EXPECT_FALSE(scene->IsClickConsumed()); // a press does not consume
 
-    Frame(kInside, true); // held: nothing new
+    Frame(kOverButton, true); // held: nothing new
     EXPECT_EQ(Take(), Log{});
 
-    Frame(kInside, false);
+    Frame(kOverButton, false);
     EXPECT_EQ(Take(), (Log{"a click", "a mouse_up"}));
     EXPECT_FALSE(button->IsPressed());
     EXPECT_TRUE(scene->IsClickConsumed());
 
-    Frame(kOutside, false);
+    Frame(kOffButton, false);
     EXPECT_EQ(Take(), Log{"a mouse_out"});
     EXPECT_FALSE(scene->IsClickConsumed()); // cleared at the start of every walk
     EXPECT_EQ(Sounds(), Log{});
@@ -164,19 +164,19 @@ TEST_F(GameButtonBaseTest, PressAndReleaseInsideAndOutside)
 {
     const PressCase cases[] = {
         {"leaving in the frame of the release still clicks (hovered the frame before)",
-         {{kInside, false}, {kInside, true}, {kOutside, false}},
+         {{kOverButton, false}, {kOverButton, true}, {kOffButton, false}},
          {"a mouse_over", "a mouse_down", "a mouse_out", "a click", "a mouse_up"}},
         {"dragged out for several frames: no click, the release still reaches the button",
-         {{kInside, false}, {kInside, true}, {kOutside, true}, {kOutside, true}, {kOutside, false}},
+         {{kOverButton, false}, {kOverButton, true}, {kOffButton, true}, {kOffButton, true}, {kOffButton, false}},
          {"a mouse_over", "a mouse_down", "a mouse_out", "a mouse_up"}},
         {"a press that began elsewhere gives only the release",
-         {{kOutside, true}, {kInside, true}, {kInside, false}},
+         {{kOffButton, true}, {kOverButton, true}, {kOverButton, false}},
          {"a mouse_over", "a mouse_up"}},
         {"dragged out and back in: clicked on release",
-         {{kInside, true}, {kOutside, true}, {kInside, true}, {kInside, false}},
+         {{kOverButton, true}, {kOffButton, true}, {kOverButton, true}, {kOverButton, false}},
          {"a mouse_over", "a mouse_down", "a mouse_out", "a mouse_over", "a click", "a mouse_up"}},
         {"a release far from any press is still seen",
-         {{kOutside, true}, {kOutside, false}},
+         {{kOffButton, true}, {kOffButton, false}},
          {"a mouse_up"}},
     };
     for (const PressCase& c : cases)
@@ -194,13 +194,13 @@ TEST_F(GameButtonBaseTest, PressAndReleaseInsideAndOutside)
 TEST_F(GameButtonBaseTest, ReEnteringWhileHeldShowsReleasedAndPlaysNoSecondClick)
 {
     cTestButton* button = AddButton("a");
-    Frame(kInside, true);
+    Frame(kOverButton, true);
     EXPECT_TRUE(button->IsPressed());
-    Frame(kOutside, true);
+    Frame(kOffButton, true);
     EXPECT_FALSE(button->IsPressed());
     EXPECT_TRUE(button->IsPressBeganHere());
     Sounds();
-    Frame(kInside, true);
+    Frame(kOverButton, true);
     EXPECT_FALSE(button->IsPressed()); // shown released until the next press
     EXPECT_TRUE(button->IsHovered());
     EXPECT_EQ(Sounds(), Log{}); // no select sound set, and no click without a press
@@ -210,9 +210,9 @@ TEST_F(GameButtonBaseTest, TheFirstOfTwoOverlappingButtonsConsumesTheClick)
 {
     AddButton("first");
     AddButton("second");
-    Frame(kInside, true);
+    Frame(kOverButton, true);
     EXPECT_EQ(Take(), (Log{"first mouse_over", "first mouse_down", "second mouse_over", "second mouse_down"}));
-    Frame(kInside, false);
+    Frame(kOverButton, false);
     EXPECT_EQ(Take(), (Log{"first click", "first mouse_up"})); // the walk ends: the second sees no release
 }
 
@@ -222,44 +222,44 @@ TEST_F(GameButtonBaseTest, TheModalStackTakesTheInput)
     AddButton("outside");
     AddButton("inside", form);
     form->SetModal(true);
-    Frame(kInside, true);
-    Frame(kInside, false);
+    Frame(kOverButton, true);
+    Frame(kOverButton, false);
     EXPECT_EQ(Take(), (Log{"inside mouse_over", "inside mouse_down", "inside click", "inside mouse_up"}));
 
     // A modal form under a hidden parent keeps everything blocked.
     form->SetVisible(false);
-    Frame(kOutside, true);
-    Frame(kOutside, false);
+    Frame(kOffButton, true);
+    Frame(kOffButton, false);
     EXPECT_EQ(Take(), Log{});
 
     form->SetModal(false);
-    Frame(kOutside, false);
-    Frame(kInside, false);
+    Frame(kOffButton, false);
+    Frame(kOverButton, false);
     EXPECT_EQ(Take(), Log{"outside mouse_over"});
 }
 
 TEST_F(GameButtonBaseTest, ADisabledButtonLosesItsHoverAndIsNotWalked)
 {
     cTestButton* button = AddButton("a");
-    Frame(kInside, false);
+    Frame(kOverButton, false);
     const int refreshes = button->refreshes;
     button->SetEnabled(false);
     EXPECT_FALSE(button->IsHovered());
     EXPECT_EQ(button->refreshes, refreshes + 1);
     Take();
-    Frame(kInside, true);
-    Frame(kInside, false);
+    Frame(kOverButton, true);
+    Frame(kOverButton, false);
     EXPECT_EQ(Take(), Log{});
 }
 
 TEST_F(GameButtonBaseTest, AFadedOutButtonKeepsItsStateUntilItShowsAgain)
 {
     cTestButton* button = AddButton("a");
-    Frame(kInside, true);
+    Frame(kOverButton, true);
     button->GetNode().SetLocalColor(cColor(1.0f, 1.0f, 1.0f, 0.0f));
     scene->UpdateHierarchy(&scene->GetRoot());
     Take();
-    Frame(kOutside, false);
+    Frame(kOffButton, false);
     EXPECT_EQ(Take(), Log{});
     EXPECT_TRUE(button->IsHovered());
     EXPECT_TRUE(button->IsPressBeganHere());
@@ -269,8 +269,8 @@ TEST_F(GameButtonBaseTest, AButtonWithoutACollisionModelOnlySeesReleases)
 {
     cTestButton* button = AddButton("a");
     button->GetNode().GetCollisionModel().SetPickSource(nullptr);
-    Frame(kInside, true);
-    Frame(kInside, false);
+    Frame(kOverButton, true);
+    Frame(kOverButton, false);
     EXPECT_EQ(Take(), Log{"a mouse_up"});
     EXPECT_FALSE(button->IsHovered());
 }
@@ -296,9 +296,9 @@ TEST_F(GameButtonBaseTest, HandlersBoundAfterConstructionAreFound)
     cTestButton* button = AddButton("a");
     cEventRecorder late{"late click", &log};
     button->SetEventHandler("on_click", MakeFunctor(&late, &cEventRecorder::On));
-    Frame(kInside, true);
+    Frame(kOverButton, true);
     Take();
-    Frame(kInside, false);
+    Frame(kOverButton, false);
     EXPECT_EQ(Take(), (Log{"late click", "a mouse_up"}));
 }
 
@@ -349,8 +349,8 @@ TEST_F(GameButtonReportTest, AButtonWithVariantsReportsItsFirstShowingAndEveryCl
     EXPECT_EQ(sink.sent, Log{"button_shown button=play_0"});
     for (int i = 0; i < 2; ++i)
     {
-        Frame(kInside, true);
-        Frame(kInside, false);
+        Frame(kOverButton, true);
+        Frame(kOverButton, false);
     }
     EXPECT_EQ(sink.sent, (Log{"button_shown button=play_0", "button_clicked button=play_0",
                               "button_clicked button=play_0"}));
@@ -379,8 +379,8 @@ TEST_F(GameButtonReportTest, VariantsAreReadOnceWhenTheButtonIsFirstVisible)
         scene->Update(0.0f);
         EXPECT_TRUE(button->IsInitialised());
         EXPECT_EQ(button->GetVariants(), c.variants) << (c.text ? c.text : "none");
-        Frame(kInside, true);
-        Frame(kInside, false);
+        Frame(kOverButton, true);
+        Frame(kOverButton, false);
         EXPECT_EQ(sink.sent.size(), c.reports) << (c.text ? c.text : "none");
         TearDown();
     }

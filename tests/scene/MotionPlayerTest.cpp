@@ -9,7 +9,7 @@ namespace {
 
 // The model "moves": "slide" moves along x by one unit per frame over frames 0, 10, 20 (so a node's x is the
 // frame it shows); "spin" turns about z by a quarter turn from frame 0 to 10; "fade" changes only the colour.
-ModelDescription Moves()
+ModelDescription MotionTracks()
 {
     ModelDescription d;
     d.motions.push_back(ModelMotion{"slide", {0.0f, 10.0f, 20.0f}, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {}, {}, {}});
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         SceneModelTest::SetUp();
-        AddModel("moves", Moves());
+        AddModel("moves", MotionTracks());
     }
     float X() const { return m_node.GetLocalMatrix().m[3][0]; }
     std::unique_ptr<cMotionPlayer> Slide()

@@ -23,6 +23,14 @@ inline std::unique_ptr<cCompiledScene> CompileSceneText(const std::string& xml, 
     return scene;
 }
 
+// The model "moves" with the track "slide": x follows the frame, 0 to 20.
+inline ModelDescription SlideModel()
+{
+    ModelDescription d;
+    d.motions.push_back(ModelMotion{"slide", {0.0f, 20.0f}, {{0, 0, 0}, {20, 0, 0}}, {}, {}, {}});
+    return d;
+}
+
 // A recording device with models registered by name and the scene manager; scenes are built from source text
 // under the manager's root.
 class SceneModelTest : public ModelTest

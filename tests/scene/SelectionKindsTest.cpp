@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr float kInside = 50.0f;
-constexpr float kOutside = 300.0f;
+constexpr float kOnSelection = 50.0f;
+constexpr float kOffSelection = 300.0f;
 
 // Writes "<event> <object name>" into a shared log.
 struct cClickLog
@@ -83,11 +83,11 @@ TEST_F(SelectionKindsTest, ACheckBoxTogglesOncePerClickAndShowsItsStateInTheAtla
         float u, v;
     };
     const Step steps[] = {
-        {kOutside, false, false, 0.0f, 0.0f}, {kInside, false, false, 0.25f, 0.0f},
-        {kInside, true, false, 0.5f, 0.0f},   {kInside, false, true, 0.0f, 0.5f},
-        {kOutside, false, true, 0.75f, 0.0f}, {kInside, false, true, 0.0f, 0.5f},
-        {kInside, true, true, 0.25f, 0.5f},   {kOutside, true, true, 0.75f, 0.0f}, // left before the release
-        {kOutside, false, true, 0.75f, 0.0f},
+        {kOffSelection, false, false, 0.0f, 0.0f}, {kOnSelection, false, false, 0.25f, 0.0f},
+        {kOnSelection, true, false, 0.5f, 0.0f},   {kOnSelection, false, true, 0.0f, 0.5f},
+        {kOffSelection, false, true, 0.75f, 0.0f}, {kOnSelection, false, true, 0.0f, 0.5f},
+        {kOnSelection, true, true, 0.25f, 0.5f},   {kOffSelection, true, true, 0.75f, 0.0f}, // left before the release
+        {kOffSelection, false, true, 0.75f, 0.0f},
     };
     for (const Step& step : steps)
     {
@@ -147,15 +147,15 @@ TEST_F(SelectionKindsTest, AMenuItemIsSelectedByAReleaseOverItAndShowsItsMarker)
     EXPECT_EQ(second->GetSelection(), siblingMarker);
 
     // Pressed over the first, released over the second.
-    Frame(kInside, false);
-    Frame(kInside, true);
+    Frame(kOnSelection, false);
+    Frame(kOnSelection, true);
     Frame(150.0f, true);
     Frame(150.0f, false);
     EXPECT_TRUE(second->IsChecked());
     EXPECT_TRUE(siblingMarker->IsVisible());
     EXPECT_EQ(log.lines, std::vector<std::string>{"click second"});
 
-    Click(kInside);
+    Click(kOnSelection);
     EXPECT_TRUE(first->IsChecked());
     EXPECT_FALSE(second->IsChecked()) << "unchecked through \"menu_select\", without an event";
     EXPECT_TRUE(ownMarker->IsVisible());
@@ -195,13 +195,13 @@ TEST_F(TextButtonTest, ATextButtonTakesTheColourAndFontOfItsState)
     auto* button = static_cast<cGameButtonText*>(m_pManager->CreateObject("button_text", "play", &m_pManager->GetRoot()));
     button->GetNode().SetLocalBox(FlatBox(0.0f, 0.0f, 100.0f, 50.0f));
     const auto color = [button] { return button->GetNode().GetLocalColor(); };
-    Frame(kInside, false);
+    Frame(kOnSelection, false);
     EXPECT_FLOAT_EQ(color().g, 1.0f);
     EXPECT_FLOAT_EQ(color().r, 0.0f);
     EXPECT_FLOAT_EQ(color().a, float(0x20) / 255.0f);
-    Frame(kOutside, false);
+    Frame(kOffSelection, false);
     EXPECT_EQ(color(), cColor(1.0f, 1.0f, 1.0f, 1.0f));
-    Frame(kInside, false);
+    Frame(kOnSelection, false);
     button->SetEnabled(false); // colour 0: the last colour stays
     EXPECT_FLOAT_EQ(color().a, float(0x20) / 255.0f);
 

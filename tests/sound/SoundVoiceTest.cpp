@@ -5,7 +5,7 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-constexpr float kCategory = 0.7f; // the configuration's default "0.7"
+constexpr float kDefaultCategoryVolume = 0.7f; // the configuration's default "0.7"
 
 TEST_F(SoundSystemTest, PlayFromStartPrefillsThreeBuffersAndStarts)
 {
@@ -22,7 +22,7 @@ TEST_F(SoundSystemTest, PlayFromStartPrefillsThreeBuffersAndStarts)
     EXPECT_EQ(channel->queue[2].bytes.size(), kSecondBytes / 2);
     EXPECT_EQ(channel->format.samplesPerSec, static_cast<uint32_t>(kRate));
     EXPECT_TRUE(channel->playing);
-    EXPECT_FLOAT_EQ(channel->gain, kCategory);
+    EXPECT_FLOAT_EQ(channel->gain, kDefaultCategoryVolume);
     EXPECT_TRUE(voice->IsPlaying());
 }
 
@@ -36,13 +36,13 @@ TEST_F(SoundSystemTest, FadeInRisesLinearlyThenPlays)
     EXPECT_FLOAT_EQ(channel->gain, 0.0f);
     EXPECT_EQ(voice->GetState(), cSoundVoice::STATE_FADING_IN);
     Advance(0.25);
-    EXPECT_NEAR(channel->gain, kCategory * 0.5f * 0.25f, 1e-6);
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.5f * 0.25f, 1e-6);
     Advance(0.75);
-    EXPECT_NEAR(channel->gain, kCategory * 0.5f, 1e-6);
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.5f, 1e-6);
     EXPECT_EQ(voice->GetState(), cSoundVoice::STATE_FADING_IN) << "the step that reaches the end still fades";
     Advance(0.2);
     EXPECT_EQ(voice->GetState(), cSoundVoice::STATE_PLAYING);
-    EXPECT_NEAR(channel->gain, kCategory * 0.5f, 1e-6);
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.5f, 1e-6);
 }
 
 TEST_F(SoundSystemTest, StopWithAFadeFallsToSilenceThenStops)
@@ -55,7 +55,7 @@ TEST_F(SoundSystemTest, StopWithAFadeFallsToSilenceThenStops)
     EXPECT_EQ(voice->GetState(), cSoundVoice::STATE_FADING_OUT);
     EXPECT_TRUE(voice->IsPlaying()) << "fading out counts as playing";
     Advance(0.5);
-    EXPECT_NEAR(channel->gain, kCategory * 0.5f, 1e-6);
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.5f, 1e-6);
     Advance(0.5);
     EXPECT_NEAR(channel->gain, 0.0f, 1e-6);
     Advance(0.2);
@@ -72,10 +72,10 @@ TEST_F(SoundSystemTest, StopDuringAFadeInTurnsBackFromTheLevelReached)
     voice->PlayFromStart(1.0f);
     cRecordingChannel* channel = BusyChannel();
     Advance(0.5);
-    EXPECT_NEAR(channel->gain, kCategory * 0.5f, 1e-6);
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.5f, 1e-6);
     voice->Stop(2.0f);
     Advance(0.5);
-    EXPECT_NEAR(channel->gain, kCategory * 0.25f, 1e-6) << "half volume falling at the rate of a 2 s fade";
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.25f, 1e-6) << "half volume falling at the rate of a 2 s fade";
     Advance(0.5);
     EXPECT_NEAR(channel->gain, 0.0f, 1e-6) << "silent 1 s after the stop";
     Advance(0.2);
@@ -110,10 +110,10 @@ TEST_F(SoundSystemTest, VolumeSetDuringAFadeIsUsedFromTheNextStep)
     cRecordingChannel* channel = BusyChannel();
     Advance(0.5);
     voice->SetVolume(0.2f);
-    EXPECT_NEAR(channel->gain, kCategory * 0.5f, 1e-6) << "the fade owns the gain";
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.5f, 1e-6) << "the fade owns the gain";
     EXPECT_FLOAT_EQ(voice->GetVolume(), 0.2f);
     Advance(0.25);
-    EXPECT_NEAR(channel->gain, kCategory * 0.2f * 0.75f, 1e-6);
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.2f * 0.75f, 1e-6);
 }
 
 TEST_F(SoundSystemTest, InactiveApplicationPausesFadesAndRefills)
@@ -128,12 +128,12 @@ TEST_F(SoundSystemTest, InactiveApplicationPausesFadesAndRefills)
     EXPECT_FALSE(channel->playing);
     channel->PlayOut(1);
     Advance(3.0);
-    EXPECT_NEAR(channel->gain, kCategory * 0.5f, 1e-6) << "the fade does not advance";
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.5f, 1e-6) << "the fade does not advance";
     EXPECT_EQ(channel->queue.size(), 3u) << "no refill while paused";
     system->OnActivate(true);
     EXPECT_TRUE(channel->playing);
     Advance(0.25);
-    EXPECT_NEAR(channel->gain, kCategory * 0.75f, 1e-6) << "it goes on where it was";
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.75f, 1e-6) << "it goes on where it was";
     EXPECT_EQ(channel->uploaded.size(), 4u);
 }
 
@@ -145,9 +145,9 @@ TEST_F(SoundSystemTest, NegativeClockStepCountsAsZero)
     cRecordingChannel* channel = BusyChannel();
     Advance(0.5);
     Advance(-0.4);
-    EXPECT_NEAR(channel->gain, kCategory * 0.5f, 1e-6);
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.5f, 1e-6);
     Advance(0.1);
-    EXPECT_NEAR(channel->gain, kCategory * 0.6f, 1e-6);
+    EXPECT_NEAR(channel->gain, kDefaultCategoryVolume * 0.6f, 1e-6);
 }
 
 TEST_F(SoundSystemTest, StreamRefillsWhatPlayedAndEndsWhenTheLastBufferHasPlayed)

@@ -6,6 +6,7 @@
 #include "engine/sound/movie/cMovieStream.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tools/moviewriter/MovieWriter.h"
+#include "tools/soundwriter/SoundSynth.h"
 
 #include <ogg/ogg.h>
 
@@ -39,6 +40,15 @@ inline sMovieDescription FlatClip(std::vector<sYuv> colours, int width = 64, int
         image.Fill(c.y, c.u, c.v);
     };
     return clip;
+}
+
+// An Ogg file of a clip of one flat picture of the luma with a 441 Hz tone of the same length.
+inline std::string ClipWithSound(uint8_t luma, double seconds)
+{
+    sMovieDescription clip = FlatClip({{luma, 128, 128}});
+    clip.frames = static_cast<int>(seconds * clip.framesPerSecond);
+    clip.sound = SineTone(441, seconds, 1, 22050, 0.5f);
+    return OggTheoraFile(clip);
 }
 
 // A blank A8R8G8B8 texture, as a movie's frame texture is made.

@@ -5,7 +5,6 @@
 #include "engine/sound/cSoundVoice.h"
 #include "tests/sound_movie/MoviePlayerFixture.h"
 #include "tests/support/TestText.h"
-#include "tools/soundwriter/SoundSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +20,6 @@ std::string GreyClip(std::vector<uint8_t> lumas)
     for (uint8_t luma : lumas)
         frames.push_back({luma, 128, 128});
     return OggTheoraFile(FlatClip(frames));
-}
-
-std::string ClipWithSound(double seconds)
-{
-    sMovieDescription clip = FlatClip({{120, 128, 128}});
-    clip.frames = static_cast<int>(seconds * clip.framesPerSecond);
-    clip.sound = SineTone(441, seconds, 1, 22050, 0.5f);
-    return OggTheoraFile(clip);
 }
 
 // The studio-range luma as the frame writer turns it into each colour channel.
@@ -175,7 +166,7 @@ TEST_F(MoviePlayerTest, AnAlphaCompanionMakesTheDarkOfItsLumaTransparent)
 TEST_F(MoviePlayerTest, TheSoundTrackPlaysThroughAVoiceWhosePositionLeadsThePicture)
 {
     cSoundSystem* sound = StartSound();
-    AddMovie("talk", ClipWithSound(3.0));
+    AddMovie("talk", ClipWithSound(120, 3.0));
     cMoviePlayer* player = Player(R"(model="screen" video="talk")");
     ASSERT_NE(player, nullptr);
     player->PlayAnimation("movie_play");
@@ -208,7 +199,7 @@ TEST_F(MoviePlayerTest, TheSoundTrackPlaysThroughAVoiceWhosePositionLeadsThePict
 TEST_F(MoviePlayerTest, OnAModelWithoutMaterialTheMovieRunsSilentlyAndStillEnds)
 {
     cSoundSystem* sound = StartSound();
-    AddMovie("talk", ClipWithSound(0.5));
+    AddMovie("talk", ClipWithSound(120, 0.5));
     cMoviePlayer* player = Player(R"(model="bare" video="talk")");
     ASSERT_NE(player, nullptr);
     player->PlayAnimation("movie_play");
@@ -233,7 +224,7 @@ TEST_F(MoviePlayerTest, AVoiceThatFindsNoChannelDoesNotHoldTheMovieOpen)
 {
     // A device whose channels are all taken: the voice stops at its first update, its track unread.
     cSoundSystem* sound = StartSound(0, true);
-    AddMovie("talk", ClipWithSound(0.5));
+    AddMovie("talk", ClipWithSound(120, 0.5));
     cMoviePlayer* player = Player(R"(model="screen" video="talk")");
     ASSERT_NE(player, nullptr);
     player->PlayAnimation("movie_play");

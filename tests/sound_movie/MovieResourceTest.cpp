@@ -13,14 +13,6 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-std::string ClipWithSound(double seconds)
-{
-    sMovieDescription clip = FlatClip({{100, 128, 128}});
-    clip.frames = static_cast<int>(seconds * clip.framesPerSecond);
-    clip.sound = SineTone(441, seconds, 1, 22050, 0.5f);
-    return OggTheoraFile(clip);
-}
-
 // A resource of the kind over the bytes in memory, registered under its name.
 std::unique_ptr<cResource> MakeResource(const char* kind, const std::string& name, const std::string& bytes)
 {
@@ -46,7 +38,7 @@ protected:
 TEST_F(MovieResourceTest, TheKindOgvAnswersUnderBothNames)
 {
     EXPECT_EQ(cResourceManager::GetInstance()->GetTypeByExtension("ogv"), "ogv");
-    const auto movie = MakeResource("ogv", "intro", ClipWithSound(0.5));
+    const auto movie = MakeResource("ogv", "intro", ClipWithSound(100, 0.5));
     EXPECT_STREQ(movie->GetTypeName(), "ogv");
 
     cMovieHandle handle("intro");
@@ -87,7 +79,7 @@ TEST_F(MovieResourceTest, OfASoundAndAMovieOfOneNameTheLaterAnswersAsTheSound)
 {
     const auto sound = MakeResource("sound", "theme", OggVorbisFile(SineTone(440, 0.2, 1, 22050, 0.5f)));
     CaptureStderr();
-    const auto movie = MakeResource("ogv", "theme", ClipWithSound(0.5));
+    const auto movie = MakeResource("ogv", "theme", ClipWithSound(100, 0.5));
     EXPECT_NE(GetCapturedStderr().find("Duplicated"), std::string::npos);
     EXPECT_EQ(cSoundHandle("theme").Get(), movie.get());
 
@@ -124,7 +116,7 @@ protected:
 TEST_F(MovieVoiceTest, AVoicePlaysTheSoundTrackAt44100HzStereoToItsEnd)
 {
     cSoundSystem* system = Start();
-    const auto movie = MakeResource("ogv", "clip", ClipWithSound(1.5));
+    const auto movie = MakeResource("ogv", "clip", ClipWithSound(100, 1.5));
     cSoundVoice* voice = system->CreateVoice(cSoundHandle("clip"), false);
     ASSERT_NE(voice, nullptr);
     voice->PlayFromStart(0.0f);

@@ -108,7 +108,7 @@ TEST(PsysWriter, TheFuzzSeedCopiedFromContentIsTheCommittedEffect)
 namespace {
 
 // line 1 <psys>, 2 <color>, 3 <sequence>
-std::string Effect(const std::string& rootAttributes, const std::string& rgba = "1 1 1 1")
+std::string PsysEffect(const std::string& rootAttributes, const std::string& rgba = "1 1 1 1")
 {
     return "<psys texture=\"spark\"" + rootAttributes + ">\n<color time=\"0\" rgba=\"" + rgba +
            "\"/>\n<sequence name=\"burst\" duration=\"2\" loop=\"1\"/>\n</psys>\n";
@@ -118,25 +118,25 @@ TEST(PsysWriter, TheToolRefusesDamagedDescriptionsWithTheirLineAndReason)
 {
     TempDir scratch;
     const std::string sound = " count=\"3\" interval=\"0.05\" life=\"1 0.2\"";
-    ExpectWritten("psys_writer/psys_writer", Effect(sound), scratch);
+    ExpectWritten("psys_writer/psys_writer", PsysEffect(sound), scratch);
     ExpectEachRefused(
         "psys_writer/psys_writer",
         {
             {"empty file", "", ": the file is empty"},
             {"unclosed", "<psys count=\"3\">\n<color time=\"0\" rgba=\"1 1 1 1\"/>\n",
              ":1: <psys> is never closed: the file ends first"},
-            {"negative count", Effect(" count=\"-5\" interval=\"0.05\""),
+            {"negative count", PsysEffect(" count=\"-5\" interval=\"0.05\""),
              ":1: <psys> count has -5 where a whole number from 1 to 16384 belongs"},
-            {"count past the particle cap", Effect(" count=\"70000\" interval=\"0.05\""),
+            {"count past the particle cap", PsysEffect(" count=\"70000\" interval=\"0.05\""),
              ":1: <psys> count has 70000 where a whole number from 1 to 16384 belongs"},
-            {"no count", Effect(" interval=\"0.05\""), ":1: <psys> needs a count from 1 to 16384"},
-            {"NaN life", Effect(" count=\"3\" interval=\"0.05\" life=\"nan 0\""),
+            {"no count", PsysEffect(" interval=\"0.05\""), ":1: <psys> needs a count from 1 to 16384"},
+            {"NaN life", PsysEffect(" count=\"3\" interval=\"0.05\" life=\"nan 0\""),
              ":1: <psys> life has \"nan\", which is not a finite number"},
-            {"infinite speed", Effect(" count=\"3\" interval=\"0.05\" speed=\"1 -inf\""),
+            {"infinite speed", PsysEffect(" count=\"3\" interval=\"0.05\" speed=\"1 -inf\""),
              ":1: <psys> speed has \"-inf\", which is not a finite number"},
-            {"zero interval", Effect(" count=\"3\"\n interval=\"0\""),
+            {"zero interval", PsysEffect(" count=\"3\"\n interval=\"0\""),
              ":2: <psys> interval needs a number above 0 for the effect to emit anything"},
-            {"colour channel above 1", Effect(sound, "1 2 1 1"),
+            {"colour channel above 1", PsysEffect(sound, "1 2 1 1"),
              ":2: <color> rgba has 2 where a number from 0 to 1 belongs"},
             {"negative duration", "<psys count=\"3\" interval=\"1\">\n<sequence name=\"a\" duration=\"-2\"/>\n</psys>",
              ":2: <sequence name=\"a\"> duration has -2 where a number from 0 to 3.4e38 belongs"},

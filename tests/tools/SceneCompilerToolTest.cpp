@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr const char* kTool = "scenecompiler/fm_scenecompiler";
+constexpr const char* kSceneCompiler = "scenecompiler/fm_scenecompiler";
 constexpr const char* kIdentity = "1 0 0 0 1 0 0 0 1 0 0 0";
 
 // line 1 <scene>, 2 <object>, 3 <text>
@@ -33,13 +33,13 @@ TEST(SceneCompilerTool, SoundSourcesCompile)
 {
     TempDir scratch;
     for (const std::string& text : {Scene(), NestedScene(256)})
-        ExpectWritten(kTool, text, scratch);
+        ExpectWritten(kSceneCompiler, text, scratch);
 }
 
 TEST(SceneCompilerTool, DamagedSourcesAreRefusedWithTheirLineAndReason)
 {
     TempDir scratch;
-    ExpectEachRefused(kTool,
+    ExpectEachRefused(kSceneCompiler,
                       {
                           {"empty file", "", ": the file is empty"},
                           {"unclosed", "<scene>\n<object name=\"a\">\n",
@@ -65,7 +65,7 @@ TEST(SceneCompilerTool, UncheckedCompilesWhatTheGameWouldTake)
 {
     TempDir scratch;
     const std::string source = scratch.Write("seed.rscene", Scene("1 2 3", "0.5 1")).string();
-    const sToolRun run = RunTool(kTool, {"--unchecked", source, scratch.Str() + "/seed.bin"}, scratch);
+    const sToolRun run = RunTool(kSceneCompiler, {"--unchecked", source, scratch.Str() + "/seed.bin"}, scratch);
     EXPECT_EQ(run.exitCode, 0) << run.message;
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "seed.bin"));
 }
@@ -82,7 +82,7 @@ TEST(SceneCompilerTool, CommittedFuzzSeedsAreWhatTheToolMakesNow)
         std::vector<std::string> arguments{FM_SOURCE_DIR "/fuzz/corpus/fuzz_scene_xml/" + name, output};
         if (name == "motions.rscene")
             arguments.insert(arguments.begin(), "--unchecked");
-        const sToolRun run = RunTool(kTool, arguments, scratch);
+        const sToolRun run = RunTool(kSceneCompiler, arguments, scratch);
         ASSERT_EQ(run.exitCode, 0) << run.message;
         EXPECT_TRUE(IsCommittedAs("fuzz/corpus/fuzz_scene_binary/" + name, scratch.Read(name)))
             << "regenerate with the commands in tools/README.md";

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr const char* kTool = "soundwriter/fm_soundwriter";
+constexpr const char* kSoundWriter = "soundwriter/fm_soundwriter";
 
 TEST(SoundWriterTool, NamesThatWouldLeaveTheOutputFolderAreRefused)
 {
@@ -30,7 +30,7 @@ TEST(SoundWriterTool, NamesThatWouldLeaveTheOutputFolderAreRefused)
     {
         const std::string description =
             scratch.Write("sounds.txt", "# one click\n\n" + c.name + " wav 1 0.1 click 440\n").string();
-        const sToolRun run = RunTool(kTool, {description, output.string()}, scratch);
+        const sToolRun run = RunTool(kSoundWriter, {description, output.string()}, scratch);
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.message, "fm_soundwriter: " + description + ":3: \"" + c.name +
                                    "\" is not a sound name: letters, digits, \"_\" and \"-\" only, so that the file "
@@ -44,7 +44,7 @@ TEST(SoundWriterTool, BadLinesAreRefusedWithTheirLine)
     TempDir scratch;
     const std::string description =
         scratch.Write("sounds.txt", "good_click wav 1 0.1 click 440\n\nbad wav 1 nan click 440\n").string();
-    const sToolRun run = RunTool(kTool, {description, scratch.Str()}, scratch);
+    const sToolRun run = RunTool(kSoundWriter, {description, scratch.Str()}, scratch);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.message, "fm_soundwriter: " + description + ":3: not a sound description: bad wav 1 nan click 440\n");
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "good_click.wav"));

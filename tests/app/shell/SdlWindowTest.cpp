@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Handler
+struct WindowHandler
 {
     int OnCall(int argument)
     {
@@ -70,8 +70,8 @@ protected:
 
 TEST_F(SdlWindowTest, CloseCommandReachesTheCloseHandler)
 {
-    Handler close;
-    app->SetCloseHandler(MakeFunctor(&close, &Handler::OnCall));
+    WindowHandler close;
+    app->SetCloseHandler(MakeFunctor(&close, &WindowHandler::OnCall));
     RunUntil([&] { ASSERT_TRUE(SendCloseRequest(display.Display(), window)); }, [&] { return !close.calls.empty(); });
     EXPECT_EQ(close.calls, std::vector<int>{0});
     EXPECT_NE(app->GetWindowHandle(), nullptr) << "a close handler keeps the window";
@@ -79,8 +79,8 @@ TEST_F(SdlWindowTest, CloseCommandReachesTheCloseHandler)
 
 TEST_F(SdlWindowTest, DoubleClickReachesTheButtonHandler)
 {
-    Handler left;
-    app->SetDoubleClickHandler(0, MakeFunctor(&left, &Handler::OnCall));
+    WindowHandler left;
+    app->SetDoubleClickHandler(0, MakeFunctor(&left, &WindowHandler::OnCall));
     const std::string id = std::to_string(window);
     RunUntil(
         [&] {

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+// Pi radians: the angles below are fractions of a half turn.
+constexpr float kHalfTurn = std::numbers::pi_v<float>;
 
 cMatrix MakeMatrix(std::initializer_list<float> values)
 {
@@ -59,7 +60,7 @@ std::vector<cMatrix> InvertibleMatrices()
     rigid.SetTranslation({10.0f, -20.0f, 30.0f});
     result.push_back(rigid);
     cMatrix perspective;
-    result.push_back(MakePerspectiveMatrix(perspective, kPi / 3.0f, 0.75f, 1.0f, 100.0f));
+    result.push_back(MakePerspectiveMatrix(perspective, kHalfTurn / 3.0f, 0.75f, 1.0f, 100.0f));
     cMatrix ortho;
     result.push_back(MakeOrthoOffCenterMatrix(ortho, 0.0f, 1024.0f, 0.0f, 768.0f, 1.0f, 2000.0f));
     return result;
@@ -89,7 +90,7 @@ TEST(MatrixMath, MultiplyMayWriteOverAnInput)
 TEST(MatrixMath, ProductAppliesLeftFactorFirst)
 {
     const cMatrix translate = MakeTranslationMatrix({10.0f, 0.0f, 0.0f});
-    const cMatrix rotate = MakeRotationZMatrix(kPi / 2.0f);
+    const cMatrix rotate = MakeRotationZMatrix(kHalfTurn / 2.0f);
     // Translate to (11, 0, 0), then a quarter turn about z takes x to y.
     ExpectVectorNear(TransformPoint({1.0f, 0.0f, 0.0f}, translate * rotate), {0.0f, 11.0f, 0.0f}, 1e-4f);
     ExpectVectorNear(TransformPoint({1.0f, 0.0f, 0.0f}, rotate * translate), {10.0f, 1.0f, 0.0f}, 1e-4f);
@@ -161,7 +162,7 @@ TEST(MatrixMath, RotationAxisMatchesRotationZAndRotatesZTowardsX)
     ExpectVectorNear(TransformPoint({0.0f, 0.0f, 1.0f}, aboutY), {std::sin(0.4f), 0.0f, std::cos(0.4f)});
 
     cMatrix aboutX;
-    MatrixRotationAxis(aboutX, {1.0f, 0.0f, 0.0f}, kPi / 2.0f);
+    MatrixRotationAxis(aboutX, {1.0f, 0.0f, 0.0f}, kHalfTurn / 2.0f);
     ExpectVectorNear(TransformPoint({0.0f, 1.0f, 0.0f}, aboutX), {0.0f, 0.0f, 1.0f});
 }
 
@@ -215,7 +216,7 @@ TEST(MatrixMath, TransformCoordDividesByW)
 TEST(MatrixMath, PerspectiveElements)
 {
     cMatrix p = MakeTranslationMatrix({9.0f, 9.0f, 9.0f}); // every element is rewritten
-    MakePerspectiveMatrix(p, kPi / 2.0f, 0.75f, 1.0f, 101.0f);
+    MakePerspectiveMatrix(p, kHalfTurn / 2.0f, 0.75f, 1.0f, 101.0f);
     cMatrix expected = MakeMatrix({0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 101.0f / 100.0f, 1, 0, 0, -101.0f / 100.0f, 0});
     ExpectMatrixNear(p, expected, 1e-6f);
 
@@ -253,25 +254,25 @@ TEST(MatrixMath, OrthographicScreenCornersMapToTheUnitSquare)
 TEST(MatrixMath, SlerpEndsAndMidpoint)
 {
     const cQuaternion a;
-    const cQuaternion b = AxisAngleQuaternion({0.0f, 0.0f, 1.0f}, kPi / 2.0f);
+    const cQuaternion b = AxisAngleQuaternion({0.0f, 0.0f, 1.0f}, kHalfTurn / 2.0f);
     cQuaternion out;
     ExpectQuaternionNear(QuaternionSlerp(out, a, b, 0.0f), a);
     ExpectQuaternionNear(QuaternionSlerp(out, a, b, 1.0f), b);
-    ExpectQuaternionNear(QuaternionSlerp(out, a, b, 0.5f), AxisAngleQuaternion({0.0f, 0.0f, 1.0f}, kPi / 4.0f));
-    ExpectQuaternionNear(QuaternionSlerp(out, a, b, 0.25f), AxisAngleQuaternion({0.0f, 0.0f, 1.0f}, kPi / 8.0f));
+    ExpectQuaternionNear(QuaternionSlerp(out, a, b, 0.5f), AxisAngleQuaternion({0.0f, 0.0f, 1.0f}, kHalfTurn / 4.0f));
+    ExpectQuaternionNear(QuaternionSlerp(out, a, b, 0.25f), AxisAngleQuaternion({0.0f, 0.0f, 1.0f}, kHalfTurn / 8.0f));
 }
 
 TEST(MatrixMath, SlerpTakesTheShorterArc)
 {
     const cQuaternion a;
-    const cQuaternion b = AxisAngleQuaternion({0.0f, 1.0f, 0.0f}, kPi / 2.0f);
+    const cQuaternion b = AxisAngleQuaternion({0.0f, 1.0f, 0.0f}, kHalfTurn / 2.0f);
     const cQuaternion negatedB(-b.x, -b.y, -b.z, -b.w); // the same rotation, on the far hemisphere
     cQuaternion direct;
     cQuaternion viaNegated;
     QuaternionSlerp(direct, a, b, 0.5f);
     QuaternionSlerp(viaNegated, a, negatedB, 0.5f);
     ExpectQuaternionNear(viaNegated, direct);
-    ExpectQuaternionNear(direct, AxisAngleQuaternion({0.0f, 1.0f, 0.0f}, kPi / 4.0f));
+    ExpectQuaternionNear(direct, AxisAngleQuaternion({0.0f, 1.0f, 0.0f}, kHalfTurn / 4.0f));
 }
 
 TEST(MatrixMath, SlerpOfNearlyEqualRotationsStaysBetweenThem)
@@ -293,7 +294,7 @@ TEST(MatrixMath, QuaternionMatrixRoundTrips)
     // Half turns about each axis reach every branch of the matrix-to-quaternion conversion.
     const Rotation rotations[] = {
         {{0.0f, 0.0f, 1.0f}, 0.0f},      {{0.0f, 0.0f, 1.0f}, 0.5f},  {{1.0f, 2.0f, 3.0f}, 1.2f},
-        {{1.0f, 0.0f, 0.0f}, kPi},       {{0.0f, 1.0f, 0.0f}, kPi},   {{0.0f, 0.0f, 1.0f}, kPi},
+        {{1.0f, 0.0f, 0.0f}, kHalfTurn},       {{0.0f, 1.0f, 0.0f}, kHalfTurn},   {{0.0f, 0.0f, 1.0f}, kHalfTurn},
         {{-1.0f, 0.5f, 0.25f}, 2.9f},    {{0.3f, -0.9f, 0.1f}, 3.0f}, {{0.2f, 0.1f, -1.0f}, 2.5f},
     };
     for (const Rotation& r : rotations)
@@ -361,7 +362,7 @@ TEST(MatrixMath, FaceTowardsTargetBehindTurnsHalfAboutY)
     cMatrix m = MakeTranslationMatrix({0.0f, 0.0f, 10.0f});
     MatrixFaceTowards(m, {0.0f, 0.0f, 0.0f});
     cMatrix expected;
-    MatrixRotationAxis(expected, {0.0f, 1.0f, 0.0f}, kPi);
+    MatrixRotationAxis(expected, {0.0f, 1.0f, 0.0f}, kHalfTurn);
     expected.SetTranslation({0.0f, 0.0f, 10.0f});
     ExpectMatrixNear(m, expected);
     ExpectVectorNear(m.GetRow(2), {0.0f, 0.0f, -1.0f});

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,12 +19,6 @@ constexpr int kWidth = 128;
 constexpr int kHeight = 96;
 // The models are drawn three times their size around the screen's centre (pixel 64, 48).
 constexpr float kScale = 3.0f;
-
-std::string ContentFile(const std::string& path)
-{
-    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/" + path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The pixel that shows the model point (x, y); y grows upwards, as under the game's camera.
 uint32_t PixelX(float x)

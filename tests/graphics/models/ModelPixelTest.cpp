@@ -6,30 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace
 {
 // The game's 1024 x 768 logical screen shown whole in a 128 x 96 full-screen window (one pixel per 8 x 8 logical
 // units), drawn by the OpenGL device through SDL's offscreen driver.
-constexpr int kWidth = 128;
-constexpr int kHeight = 96;
-
-std::string ContentFile(const std::string& path)
-{
-    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/" + path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr int kModelViewWidth = 128;
+constexpr int kModelViewHeight = 96;
 
 class ModelPixelTest : public GpuPixelTest, protected cTestResources
 {
 protected:
-    ModelPixelTest() : GpuPixelTest(kWidth, kHeight, kWidth, kHeight) {}
+    ModelPixelTest() : GpuPixelTest(kModelViewWidth, kModelViewHeight, kModelViewWidth, kModelViewHeight) {}
     void SetUp() override
     {
         GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, false)));
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kModelViewWidth, kModelViewHeight, false)));
         // The content's own files, registered under the names a content folder gives them.
         const std::string atlas = ContentFile("textures/engine_atlas.png");
         const std::string quad = ContentFile("models/unit_quad.gscene");

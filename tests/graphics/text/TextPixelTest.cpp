@@ -8,23 +8,23 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kTextViewWidth = 1024;
+constexpr int kTextViewHeight = 768;
 
 // The game's main font drawn through the OpenGL device, one window pixel per logical pixel.
 class TextPixelTest : public GpuPixelTest
 {
 protected:
-    TextPixelTest() : GpuPixelTest(kWidth, kHeight, 1920, 1080) {}
+    TextPixelTest() : GpuPixelTest(kTextViewWidth, kTextViewHeight, 1920, 1080) {}
     void SetUp() override
     {
         GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, true)));
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kTextViewWidth, kTextViewHeight, true)));
         cResourceManager::GetInstance()->AddResourceFile(FM_SOURCE_DIR "/content/data/fonts");
         m_pText = CreateGraphicsText();
         ASSERT_EQ(m_pText->AddFont(0, "main_font"), 0);
         m_pText->SetFont(0);
-        m_pText->m_rect = cTextRect{0, 0, kWidth, kHeight};
+        m_pText->m_rect = cTextRect{0, 0, kTextViewWidth, kTextViewHeight};
     }
     void TearDown() override
     {

@@ -18,8 +18,8 @@ namespace
 {
 // A 64 x 48 window showing the 1024 x 768 logical screen without bars, drawn by the OpenGL device on SDL's
 // offscreen driver.
-constexpr int kWidth = 64;
-constexpr int kHeight = 48;
+constexpr int kTextureViewWidth = 64;
+constexpr int kTextureViewHeight = 48;
 
 struct cColorVertex
 {
@@ -30,11 +30,11 @@ struct cColorVertex
 class TexturePixelTest : public GpuPixelTest
 {
 protected:
-    TexturePixelTest() : GpuPixelTest(kWidth, kHeight, 1920, 1080) {}
+    TexturePixelTest() : GpuPixelTest(kTextureViewWidth, kTextureViewHeight, 1920, 1080) {}
     void SetUp() override
     {
         GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, true)));
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kTextureViewWidth, kTextureViewHeight, true)));
         MakeDefaultGameCamera(m_camera);
     }
     void TearDown() override
@@ -167,7 +167,7 @@ TEST_F(TexturePixelTest, DrawingIntoATargetTextureSamplesBackTheRightWayUp)
 TEST_F(TexturePixelTest, PerspectiveUnprojectRunsThroughTheDrawnPoint)
 {
     cCamera camera;
-    camera.SetPerspective(60.0f, float(kHeight) / float(kWidth), 1.0f, 100.0f);
+    camera.SetPerspective(60.0f, float(kTextureViewHeight) / float(kTextureViewWidth), 1.0f, 100.0f);
     camera.SetTransform(MakeTranslationMatrix(cVector3(0.0f, 0.0f, -10.0f)));
     const cVector3 point(1.5f, -0.8f, 5.0f);
     m_pGraphics->BeginFrame();
@@ -179,12 +179,12 @@ TEST_F(TexturePixelTest, PerspectiveUnprojectRunsThroughTheDrawnPoint)
     DrawColorQuad(quad, MakeTranslationMatrix(point));
 
     // The centre of the red pixels; pixel centres sit on whole coordinates, as Direct3D puts them.
-    const std::vector<uint32_t> pixels = m_pWindow->ReadPixels(0, 0, kWidth, kHeight);
+    const std::vector<uint32_t> pixels = m_pWindow->ReadPixels(0, 0, kTextureViewWidth, kTextureViewHeight);
     float sx = 0, sy = 0;
     int count = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (ColorNear(pixels[size_t(y) * kWidth + x], 0xffff0000u))
+    for (int y = 0; y < kTextureViewHeight; ++y)
+        for (int x = 0; x < kTextureViewWidth; ++x)
+            if (ColorNear(pixels[size_t(y) * kTextureViewWidth + x], 0xffff0000u))
                 sx += float(x), sy += float(y), ++count;
     ASSERT_GT(count, 0) << "the point was drawn";
     const cRay ray = camera.Unproject(sx / float(count), sy / float(count), cMatrix());

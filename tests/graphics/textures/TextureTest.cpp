@@ -42,7 +42,7 @@ protected:
     }
 };
 
-std::vector<uint8_t> Bytes(cDirectXTexture& texture)
+std::vector<uint8_t> TextureBytes(cDirectXTexture& texture)
 {
     uint32_t pitch = 0, height = 0;
     const auto* bits = static_cast<const uint8_t*>(texture.Lock(&pitch, &height));
@@ -97,7 +97,7 @@ TEST_F(TextureTest, LowQualityImagesHoldDxt3BlocksOfTheImage)
     ASSERT_TRUE(texture.CreateFromImageData(png.data(), png.size(), 0, true));
     cDecodedImage blocks;
     blocks.Allocate(8, 8, D3DFMT_DXT3);
-    blocks.bytes = Bytes(texture);
+    blocks.bytes = TextureBytes(texture);
     cDecodedImage back;
     ASSERT_TRUE(ConvertImage(blocks, D3DFMT_A8R8G8B8, back));
     uint32_t bottomLeft = 0;
@@ -236,7 +236,7 @@ TEST_F(TextureTest, RawDataIsCopiedOnlyAsFarAsItReaches)
         blocks[i] = uint8_t(i + 1);
     cDirectXTexture whole;
     ASSERT_TRUE(whole.CreateFromRawData(8, 6, ENGINE_FORMAT_DXT1, blocks.data(), 32, 0));
-    EXPECT_EQ(Bytes(whole), blocks);
+    EXPECT_EQ(TextureBytes(whole), blocks);
 
     // Only 20 bytes given: the rest of the level stays clear and nothing past them is read.
     const std::vector<uint8_t> shortData(blocks.begin(), blocks.begin() + 20);
@@ -244,13 +244,13 @@ TEST_F(TextureTest, RawDataIsCopiedOnlyAsFarAsItReaches)
     ASSERT_TRUE(cut.CreateFromRawData(8, 6, ENGINE_FORMAT_DXT1, shortData.data(), 20, 0));
     std::vector<uint8_t> expected(32, 0);
     std::copy(shortData.begin(), shortData.end(), expected.begin());
-    EXPECT_EQ(Bytes(cut), expected);
+    EXPECT_EQ(TextureBytes(cut), expected);
 
     // Uncompressed rows at a wider source pitch: each row's first bytes.
     const std::vector<uint8_t> rows = {1, 2, 3, 4, 9, 9, 5, 6, 7, 8, 9, 9};
     cDirectXTexture wide;
     ASSERT_TRUE(wide.CreateFromRawData(2, 2, ENGINE_FORMAT_R5G6B5, rows.data(), uint32_t(rows.size()), 6));
-    EXPECT_EQ(Bytes(wide), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(TextureBytes(wide), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST_F(TextureTest, MergeAlphaAveragesTheAlphaImageWithinBothImages)

@@ -11,7 +11,7 @@
 
 // The level's side as a recording: every call the settings reader or a scenario action makes is one line of
 // `calls`, in order; the buildings the actions look at are plain lists the test fills.
-class cRecordingLevel : public cSettingsLevel
+class cRecordingSettingsLevel : public cSettingsLevel
 {
 public:
     std::vector<std::string> calls;
@@ -63,7 +63,7 @@ public:
     }
     void SetCellWater(int cell, bool water) override { calls.push_back(Cell(water ? "water" : "land", cell)); }
     void PlaceRoad(int cell) override { calls.push_back(Cell("road", cell)); }
-    void AddWorkCell(const cCellRect& cell) override
+    void AddWorkCell(const ::cCellRect& cell) override
     {
         calls.push_back("work " + std::to_string(cell.left) + "," + std::to_string(cell.top) + "," +
                         std::to_string(cell.right) + "," + std::to_string(cell.bottom));
