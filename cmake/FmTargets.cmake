@@ -83,11 +83,22 @@ function(fm_test_suite name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} fm_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE FM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              FM_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # The support objects precompile GoogleTest's headers for every program (tests/CMakeLists.txt).
-  target_precompile_headers(${name} REUSE_FROM fm_test_support)
+  # The support objects precompile GoogleTest's headers for every program (tests/CMakeLists.txt). GCC takes a
+  # precompiled header only under the same macros, and the programs that link SDL add _REENTRANT: with GCC each
+  # program precompiles its own.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${name} REUSE_FROM fm_test_support)
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
   # The whole-program tests' files share helper names (each starts the game on its own); they stay one object each.
   if(FM_UNITY AND NOT "e2e" IN_LIST A_LABELS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${kFmUnityBatch})
+    # GCC takes a source included by a batch for a header and warns about its fixtures in anonymous namespaces,
+    # which only a header shared by several sources would make a problem.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   # CTest starts every test program through this launcher (add_test and gtest_discover_tests both honour it).
   set_target_properties(${name} PROPERTIES

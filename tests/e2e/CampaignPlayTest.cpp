@@ -320,7 +320,8 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     int exitCode = -1;
     ASSERT_TRUE(MainMenuSteps::QuitThroughTheQuestion(*window, *game, exitCode)) << "waited for the end\n" << Log();
     EXPECT_EQ(exitCode, 0) << Log();
-    EXPECT_TRUE(std::filesystem::exists(root.Path() / MainMenuSteps::kProfileFolder / kPlayerFile));
+    EXPECT_TRUE(std::filesystem::exists(root.Path() / MainMenuSteps::kProfileFolder / kPlayerFile))
+        << MainMenuSteps::FolderListing(root.Path() / MainMenuSteps::kProfileFolder) << Log();
 
     // The same data folder again: the player is the current one, and the map shows the first location's result
     // with the second location open.

@@ -165,7 +165,8 @@ TEST_F(MainMenuPlayerTest, ANewPlayersRunFillsTheWindowKeepsTheVolumeAndQuitsThr
     int exitCode = -1;
     ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << "waited for the game to end after the question\n" << Stderr();
     EXPECT_EQ(exitCode, 0) << Stderr();
-    EXPECT_TRUE(Exists(kPlayerFile)) << "the player typed is saved";
+    EXPECT_TRUE(Exists(kPlayerFile)) << "the player typed is saved\n"
+                                     << MainMenuSteps::FolderListing(root.Path() / kProfileFolder) << Stderr();
     const std::string config = ReadWholeFile((root.Path() / kProfileFolder / "Frostmarrowbay.xml").string());
     EXPECT_FALSE(config.empty()) << "the configuration is saved at the end";
     EXPECT_NE(config.find("0.900000"), std::string::npos) << "the options' sound volume is kept\n" << config;

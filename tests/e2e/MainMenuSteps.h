@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -36,21 +37,34 @@ inline bool MenuShowsAllButtons(TitledWindow& window)
     return window.Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
 }
 
+// Waits until the window has changed from `before` and then stays the same over two looks half a second apart (a
+// loaded machine can hold one frame for longer than one look while a box still moves); gives up after kBoxSeconds.
+inline void WaitForTheWindowToSettle(TitledWindow& window, cWindowImage before)
+{
+    cWindowImage after;
+    WaitUntil(kBoxSeconds, [&] { return window.Capture(after) && after.pixels != before.pixels; });
+    int unchanged = 0;
+    WaitUntil(kBoxSeconds, [&] {
+        before = after;
+        unchanged = window.Capture(after) && after.pixels == before.pixels ? unchanged + 1 : 0;
+        return unchanged >= 2;
+    }, std::chrono::milliseconds(500));
+}
+
 // Answers the boxes until `created` holds: Enter closes a message box (and does nothing to an empty name entry).
-// Keys typed while a box is closing would be lost, so the name is typed once the window has changed (the box is
-// going) and then stays the same for half a second (it has gone); with no box, after a short wait.
+// Keys typed while a box is closing would be lost, so the name is typed once the window has settled after Enter; and
+// the game reads the keys held in each frame, so Enter pressed in the frame of the name's last letter would accept
+// the name without it: Enter waits until the typed name shows.
 inline bool EnterName(TitledWindow& window, const std::string& name, const std::function<bool()>& created)
 {
     return WaitUntil(kNameSeconds, [&] {
-        cWindowImage before, after;
+        cWindowImage before;
         window.Capture(before);
         window.Key("Return");
-        WaitUntil(kBoxSeconds, [&] { return window.Capture(after) && after.pixels != before.pixels; });
-        WaitUntil(kBoxSeconds, [&] {
-            before = after;
-            return window.Capture(after) && after.pixels == before.pixels;
-        }, std::chrono::milliseconds(500));
+        WaitForTheWindowToSettle(window, before);
+        window.Capture(before);
         window.Type(name);
+        WaitForTheWindowToSettle(window, before);
         window.Key("Return");
         return WaitUntil(kBoxSeconds, created);
     });
@@ -76,6 +90,16 @@ inline bool LetTheStoryGoBy(TitledWindow& window)
         shownSince = std::min(shownSince, now);
         return now - shownSince >= kSettleTime;
     }, std::chrono::milliseconds(500));
+}
+
+// The names of the files in a folder, one per line: what a failed check of a saved file found instead.
+inline std::string FolderListing(const std::filesystem::path& folder)
+{
+    std::string listing = "files in " + folder.string() + ":\n";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        listing += "  " + entry.path().filename().string() + "\n";
+    return listing;
 }
 
 // Clicks the quit button and says yes with Enter until the game ends.

@@ -59,7 +59,9 @@ TEST(TableIndex, HashReadsEveryByteOfKeysOfEveryLength)
         const uint32_t hash = cTableIndex::Hash(bytes.data(), size);
         EXPECT_EQ(hash, cTableIndex::Hash(std::string(bytes, 0, size).data(), size)) << size;
         if (size > 0)
+        {
             EXPECT_NE(hash, cTableIndex::Hash(bytes.data(), size - 1)) << size;
+        }
         for (size_t changed = 0; changed < size; ++changed)
         {
             std::string other(bytes, 0, size);
