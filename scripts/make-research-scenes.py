@@ -40,12 +40,13 @@ def hint_of(key):
     return "bonus"
 
 
+# The buildings' researches show the building; every other research has a picture of its own in "research_bonus".
 def picture_of(key):
     for prefix, model in (("hotel_button", "research_hotel"), ("income_button", "research_cafe"),
-                          ("raiting_button", "research_lift")):
+                          ("raiting_button", "research_lift"), ("heliport", "research_heliport")):
         if key.startswith(prefix):
             return model
-    return "research_heliport"
+    return "research_bonus." + key
 
 
 FIGURE_ICONS = {"income": "icon_coin", "tourists": "icon_tourist", "bag": "icon_tourist"}
