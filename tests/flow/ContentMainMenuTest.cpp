@@ -262,6 +262,27 @@ TEST_F(ContentMainMenuTest, ThePlayerListShowsEachPlayersBadgeInTheirRow)
     EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{6, 1, -1, -1, -1, -1}));
 }
 
+// A player made in the list shows in it with the badge they picked in the name box, at once.
+TEST_F(ContentMainMenuTest, APlayerMadeInTheListShowsTheBadgeTheyPicked)
+{
+    CreateMessageBoxes();
+    kit.Step();
+    Play(u"Ann", false, 3);
+    cProfileMenu* list = OpenPlayerList();
+    Profiles()->GetHooks().onNewProfile = [this](const std::u16string& player) { game->OnNewProfile(player); };
+    list->OpenCreateEntry(list->FindDescendant("create"));
+    kit.StepFrames(30);
+    cGameObject* window = GetEditBox()->FindChild("window_profile_small_q");
+    ASSERT_TRUE(window && GetEditBox()->IsBusy());
+    window->FindChild("edit_box")->SetProperty("text", "Bob");
+    window->FindByPath("choices/logo")->SetProperty("logo", "6");
+    testing::internal::CaptureStderr(); // the story that follows needs the quests, which this test leaves out
+    window->FindChild("ok")->FireEvent("on_click");
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(Profiles()->GetCurrentProfileName(), u"Bob");
+    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{3, 6, -1, -1, -1, -1}));
+}
+
 // The badge stands left of its row's name box, beside it at the same height, inside the list's panel.
 TEST_F(ContentMainMenuTest, TheBadgeStandsBesideItsRowInsideThePanel)
 {
@@ -274,9 +295,9 @@ TEST_F(ContentMainMenuTest, TheBadgeStandsBesideItsRowInsideThePanel)
     const cVector3 icon = ScreenPlace(*badge->GetIcons()[4]);
     const cVector3 rowPlace = ScreenPlace(*row);
     const cVector3 panel = ScreenPlace(*list->FindDescendant("window_users"));
-    // The row's name box is 300 wide, the panel's dark ground 560, the badge about 30.
-    EXPECT_LT(icon.x + 15.0f, rowPlace.x - 150.0f) << "clear of the name";
-    EXPECT_GT(icon.x - 15.0f, panel.x - 280.0f) << "inside the panel";
+    // The row's name box is 300 wide, the panel's dark ground 560, the badge 36.
+    EXPECT_LT(icon.x + 18.0f, rowPlace.x - 150.0f) << "clear of the name";
+    EXPECT_GT(icon.x - 18.0f, panel.x - 280.0f) << "inside the panel";
     EXPECT_NEAR(icon.y, rowPlace.y, 1.0f);
 }
 
