@@ -254,7 +254,9 @@ TEST(TextureTool, TheResearchPicturesAreSixteenDistinctDrawingsOnAClearGround)
                 const uint32_t texel = At(pictures, column, row);
                 const bool border = row == y || column == x || row == y + cell - 1 || column == x + cell - 1;
                 if (border)
+                {
                     ASSERT_EQ(texel, 0u) << column << ", " << row;
+                }
                 drawn += (texel >> 24) != 0;
                 look.push_back(texel);
             }
