@@ -40,12 +40,13 @@ def hint_of(key):
     return "bonus"
 
 
+# The buildings' researches show the building; every other research has a picture of its own in "research_bonus".
 def picture_of(key):
     for prefix, model in (("hotel_button", "research_hotel"), ("income_button", "research_cafe"),
-                          ("raiting_button", "research_lift")):
+                          ("raiting_button", "research_lift"), ("heliport", "research_heliport")):
         if key.startswith(prefix):
             return model
-    return "research_heliport"
+    return "research_bonus." + key
 
 
 FIGURE_ICONS = {"income": "icon_coin", "tourists": "icon_tourist", "bag": "icon_tourist"}
@@ -81,8 +82,9 @@ def research_lab(keys):
         items.append(
             f'<button name="{key}" model="square_button" {at(x, y, -2, 1.4, 1.4)} color="{BUTTON}" sort="5" '
             f'hint="{hint_of(key)}" click_snd="button_click" select_snd="button_select">'
-            f'<geometry name="icon" model="{picture_of(key)}" {at(0, 8, -1, 0.7, 0.7)} sort="6"/>'
-            + text("cost", 0, -20, 6)
+            # The picture stands above the price, which would hide its foot.
+            f'<geometry name="icon" model="{picture_of(key)}" {at(0, 11, -1, 0.7, 0.7)} sort="6"/>'
+            + text("cost", 0, -22, 6)
             + f'<geometry name="done" model="icon_star" {at(30, 30, -3)} color="1 1 0.84 0" sort="8"/>' + "</button>"
             # Under the button, on the lab's dark ground: a sibling, so the button's cream does not tint it.
             + text(f"{key}_title", x, y - 64, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"'))

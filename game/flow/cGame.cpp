@@ -112,16 +112,17 @@ void DispatchSceneInput(cSceneManager* scene)
 }
 
 // The look a new player chose in the text-entry box, when the box offers the choice: "male" checked or not, and
-// the number of the logo. A box without those controls leaves the player's defaults.
+// the number of the logo, wherever they stand in the box's window. A box without those controls leaves the
+// player's defaults.
 void ReadNewPlayerLook(cGameState& state)
 {
     cEditMessageBox* box = GetEditBox();
     cGameObject* window = box ? box->FindChild("window_profile_small_q") : nullptr;
     if (!window)
         return;
-    if (cGameObject* male = window->FindChild("male"))
+    if (cGameObject* male = window->FindDescendant("male"))
         state.m_bMale = male->GetPropertyString("checked") == "true";
-    if (cGameObject* logo = window->FindChild("logo"))
+    if (cGameObject* logo = window->FindDescendant("logo"))
         state.m_nLogo = TextToInt(logo->GetPropertyString("logo"));
 }
 
@@ -144,6 +145,7 @@ cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3
     cProfileManager::GetInstance()->GetHooks().onNewProfile = [this](const std::u16string& name) {
         OnNewProfile(name);
     };
+    cProfileManager::GetInstance()->SetProfileInfoHandler(MakeFunctor(&cGameState::HideInfo));
     BuildEffectForm();
     RegisterScriptFunctions(true);
     cTaskScript::GetInstance()->SetLevelLoader([this](const std::string& location) { LoadLevel(location); });

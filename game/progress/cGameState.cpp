@@ -189,6 +189,12 @@ void cGameState::ShowInfo(cGameObject* form)
     logo->SetProperty("logo", IntToString(m_nLogo));
 }
 
+void cGameState::HideInfo(cGameObject* form)
+{
+    if (cGameObject* logo = form ? form->FindChild("logo") : nullptr)
+        logo->SetVisible(false);
+}
+
 int cGameState::GetLastPassedLocation() const
 {
     int last = 0;

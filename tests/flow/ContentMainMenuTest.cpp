@@ -1,6 +1,7 @@
 #include "engine/app/profiles/cProfileManager.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cEditMessageBox.h"
+#include "engine/forms/menus/cProfileMenu.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/drawables/cTextDrawable.h"
 #include "game/flow/cCreditsWindow.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,30 @@ protected:
     }
     void TearDown() override { game.reset(); }
     static cProfileManager* Profiles() { return cProfileManager::GetInstance(); }
+    // The player list on screen, filled from the profiles.
+    cProfileMenu* OpenPlayerList()
+    {
+        auto* list = new cProfileMenu(&GetSceneManager()->GetRoot());
+        kit.Step();
+        list->Show();
+        kit.StepFrames(30);
+        return list;
+    }
+    // The badge a row of the list shows: its number, or -1 when the row shows none.
+    static int32_t RowBadge(const cGameObject* row)
+    {
+        const auto* badge = dynamic_cast<const cIconSwitcher*>(row->FindChild("logo"));
+        if (!badge)
+            return -2;
+        return badge->IsVisible() ? badge->GetSelected() : -1;
+    }
+    static std::vector<int32_t> RowBadges(const cProfileMenu& list)
+    {
+        std::vector<int32_t> badges;
+        for (const cGameObject* row : list.GetRows())
+            badges.push_back(RowBadge(row));
+        return badges;
+    }
     // A new player of that gender and badge, made current, and the game told of the change.
     void Play(const char16_t* playerName, bool isMale, int32_t logoNumber)
     {
@@ -144,8 +170,8 @@ TEST_F(ContentMainMenuTest, WhatANewPlayerPicksInTheNameBoxIsWhatTheMenuShows)
     ASSERT_NE(GetEditBox(), nullptr);
     cGameObject* window = GetEditBox()->FindChild("window_profile_small_q");
     ASSERT_NE(window, nullptr);
-    cGameObject* checkbox = window->FindChild("male");
-    auto* badges = dynamic_cast<cIconSwitcher*>(window->FindChild("logo"));
+    cGameObject* checkbox = window->FindByPath("choices/male");
+    auto* badges = dynamic_cast<cIconSwitcher*>(window->FindByPath("choices/logo"));
     ASSERT_TRUE(checkbox && badges);
     EXPECT_STREQ(checkbox->GetTypeName(), "checkbox");
     ASSERT_EQ(badges->GetIcons().size(), logo->GetIcons().size()) << "the box offers every badge the menu shows";
@@ -206,6 +232,108 @@ TEST_F(ContentMainMenuTest, TheCreditsTakeThePlayerAsideAndBringThemBack)
     EXPECT_EQ(ScreenPlace(*male).x, figure.x);
     EXPECT_EQ(ScreenPlace(*logo->GetIcons()[2]).x, badge.x);
     EXPECT_EQ(label->GetWorldAlpha(), 1.0f);
+}
+
+// Every player's row in the player list carries that player's badge, the current player's and the others' (read
+// from their files) alike; empty rows carry none, also the row a deletion emptied, and choosing another player
+// changes nobody's badge.
+TEST_F(ContentMainMenuTest, ThePlayerListShowsEachPlayersBadgeInTheirRow)
+{
+    Play(u"Ann", false, 3);
+    Play(u"Bob", true, 6);
+    Play(u"Cid", true, 1);
+    cProfileMenu* list = OpenPlayerList();
+    ASSERT_EQ(list->GetRows().size(), 6u);
+    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{3, 6, 1, -1, -1, -1}));
+
+    list->OnRowClicked(list->GetRows()[0]);
+    list->OnDeleteConfirmed(nullptr);
+    kit.Step();
+    EXPECT_EQ(list->GetNames(), (std::vector<std::u16string>{u"Bob", u"Cid"}));
+    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{6, 1, -1, -1, -1, -1})) << "no badge stays behind";
+
+    list->OnRowClicked(list->GetRows()[0]);
+    list->OnOkClicked(nullptr);
+    kit.StepFrames(30);
+    ASSERT_EQ(Profiles()->GetCurrentProfileName(), u"Bob");
+    EXPECT_EQ(cGameState::GetCurrent()->m_nLogo, 6);
+    list->Show();
+    kit.StepFrames(30);
+    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{6, 1, -1, -1, -1, -1}));
+}
+
+// A player made in the list shows in it with the badge they picked in the name box, at once.
+TEST_F(ContentMainMenuTest, APlayerMadeInTheListShowsTheBadgeTheyPicked)
+{
+    CreateMessageBoxes();
+    kit.Step();
+    Play(u"Ann", false, 3);
+    cProfileMenu* list = OpenPlayerList();
+    Profiles()->GetHooks().onNewProfile = [this](const std::u16string& player) { game->OnNewProfile(player); };
+    list->OpenCreateEntry(list->FindDescendant("create"));
+    kit.StepFrames(30);
+    cGameObject* window = GetEditBox()->FindChild("window_profile_small_q");
+    ASSERT_TRUE(window && GetEditBox()->IsBusy());
+    window->FindChild("edit_box")->SetProperty("text", "Bob");
+    window->FindByPath("choices/logo")->SetProperty("logo", "6");
+    testing::internal::CaptureStderr(); // the story that follows needs the quests, which this test leaves out
+    window->FindChild("ok")->FireEvent("on_click");
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(Profiles()->GetCurrentProfileName(), u"Bob");
+    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{3, 6, -1, -1, -1, -1}));
+}
+
+// The badge stands left of its row's name box, beside it at the same height, inside the list's panel.
+TEST_F(ContentMainMenuTest, TheBadgeStandsBesideItsRowInsideThePanel)
+{
+    Play(u"Eve", false, 4);
+    cProfileMenu* list = OpenPlayerList();
+    const cGameObject* row = list->GetRows()[0];
+    const auto* badge = dynamic_cast<const cIconSwitcher*>(row->FindChild("logo"));
+    ASSERT_NE(badge, nullptr);
+    ASSERT_EQ(RowBadge(row), 4);
+    const cVector3 icon = ScreenPlace(*badge->GetIcons()[4]);
+    const cVector3 rowPlace = ScreenPlace(*row);
+    const cVector3 panel = ScreenPlace(*list->FindDescendant("window_users"));
+    // The row's name box is 300 wide, the panel's dark ground 560, the badge 36.
+    EXPECT_LT(icon.x + 18.0f, rowPlace.x - 150.0f) << "clear of the name";
+    EXPECT_GT(icon.x - 18.0f, panel.x - 280.0f) << "inside the panel";
+    EXPECT_NEAR(icon.y, rowPlace.y, 1.0f);
+}
+
+// Renaming keeps the player's look: the box asks for the name alone, and the next new player's box offers the
+// look again.
+TEST_F(ContentMainMenuTest, TheRenameBoxAsksForTheNameAloneAndTheLookStays)
+{
+    CreateMessageBoxes();
+    kit.Step();
+    Play(u"Ann", true, 5);
+    cProfileMenu* list = OpenPlayerList();
+    cGameObject* window = GetEditBox()->FindChild("window_profile_small_q");
+    ASSERT_NE(window, nullptr);
+    cGameObject* checkbox = window->FindByPath("choices/male");
+    cGameObject* arrow = window->FindByPath("choices/logo/next");
+    ASSERT_TRUE(checkbox && arrow);
+
+    list->OpenRenameEntry(list->FindDescendant("rename"));
+    kit.StepFrames(30);
+    ASSERT_TRUE(GetEditBox()->IsBusy());
+    EXPECT_EQ(GetEditBoxText(), "Ann");
+    EXPECT_FALSE(checkbox->IsVisibleInTree());
+    EXPECT_FALSE(arrow->IsVisibleInTree());
+    window->FindChild("edit_box")->SetProperty("text", "Anne");
+    window->FindChild("ok")->FireEvent("on_click");
+    kit.StepFrames(30);
+    ASSERT_EQ(Profiles()->GetCurrentProfileName(), u"Anne");
+    EXPECT_TRUE(cGameState::GetCurrent()->m_bMale);
+    EXPECT_EQ(cGameState::GetCurrent()->m_nLogo, 5);
+    EXPECT_EQ(RowBadges(*list)[0], 5) << "the renamed row keeps the badge";
+
+    list->OpenCreateEntry(list->FindDescendant("create"));
+    kit.StepFrames(30);
+    ASSERT_TRUE(GetEditBox()->IsBusy());
+    EXPECT_TRUE(checkbox->IsVisibleInTree());
+    EXPECT_TRUE(arrow->IsVisibleInTree());
 }
 
 } // namespace

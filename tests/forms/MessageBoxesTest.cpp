@@ -97,7 +97,8 @@ protected:
         dir.Write("data/mb_yn.rscene",
                   BoxScene("mb_yn", "window_profile_small", {"text_title", "text_window", "yes", "no"}));
         dir.Write("data/edit_box.rscene", BoxScene("edit_box", "window_profile_small_q",
-                                                   {"text_title", "text_window", "edit_box", "ok", "cancel"}));
+                                                   {"text_title", "text_window", "edit_box", "ok", "cancel",
+                                                    "choices"}));
         Start();
     }
     // The services of one run of the game: scene, input, the scene folder.
@@ -491,6 +492,29 @@ TEST_F(MessageBoxesTest, TheEditBoxStartsWithItsInitialTextAndTellsItsEditHandle
     EXPECT_EQ(manager->GetModalTop(), box);
 }
 
+// A request that has no use for the box's choices hides them for itself alone: the next request shows them again.
+TEST_F(MessageBoxesTest, TheEditBoxChoicesShowUnlessTheRequestHidesThem)
+{
+    CreateBoxes();
+    cGameObject* choices = Part(GetEditBox(), "choices");
+    ASSERT_NE(choices, nullptr);
+    const struct
+    {
+        eEditBoxChoices asked;
+        bool shown;
+    } requests[] = {{eEditBoxChoices::Hidden, false}, {eEditBoxChoices::Shown, true}, {eEditBoxChoices::Hidden, false}};
+    for (const auto& request : requests)
+    {
+        ShowEditBox(u"t", u"x", "Anna", answers.Handler("accept"), cFunctorRef(), cFunctorRef(), request.asked);
+        EXPECT_EQ(choices->IsVisible(), request.shown);
+        Frame();
+        Click(GetEditBox(), "ok");
+    }
+    ShowEditBox(u"t", u"x", "Anna", answers.Handler("accept"), cFunctorRef(), cFunctorRef());
+    EXPECT_TRUE(choices->IsVisible()) << "a request that says nothing shows them";
+    EXPECT_EQ(answers.calls, std::vector<std::string>(3, "accept"));
+}
+
 // Each row: what the player typed, what the box gives back, whether OK is enabled and Enter accepts.
 TEST_F(MessageBoxesTest, OnlyATextWithMoreThanBlanksCanBeAccepted)
 {
@@ -591,10 +615,12 @@ TEST(MessageBoxContentTest, TheBoxScenesHaveTheirPartsAndTheirLabelsHaveTexts)
     } scenes[] = {
         {"mb_ok", "window_profile_small", {"text_title", "text_window", "ok"}, 1},
         {"mb_yn", "window_profile_small", {"text_title", "text_window", "yes", "no"}, 2},
-        // The new player's look: the figure's check box and its label, the badge switcher and its arrows.
+        // The new player's look among the choices: the figure's check box and its label, the badge switcher and
+        // its arrows.
         {"edit_box",
          "window_profile_small_q",
-         {"text_title", "text_window", "edit_box", "ok", "cancel", "male", "logo", "logo/prev", "logo/next"},
+         {"text_title", "text_window", "edit_box", "ok", "cancel", "choices/male", "choices/logo",
+          "choices/logo/prev", "choices/logo/next"},
          3},
     };
     for (const sScene& box : scenes)

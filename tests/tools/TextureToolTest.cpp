@@ -233,6 +233,40 @@ TEST(TextureTool, ThePlayerBadgesAreEightDistinctRingedDiscsOnAClearGround)
     EXPECT_EQ(looks.size(), size_t(kPlayerLogoCount)) << "no two badges alike";
 }
 
+// The research lab's pictures, the buildings' and one for each research that is not a building: every cell a bold
+// drawing of its own on a clear ground, inside a clear border.
+TEST(TextureTool, TheResearchPicturesAreSixteenDistinctDrawingsOnAClearGround)
+{
+    const cDecodedImage pictures = MakeResearchPictures();
+    ASSERT_EQ(pictures.width, kResearchPicturesSize);
+    ASSERT_EQ(pictures.height, kResearchPicturesSize);
+    constexpr uint32_t cell = kResearchPictureCell, columns = kResearchPicturesSize / kResearchPictureCell;
+    std::set<std::vector<uint32_t>> looks;
+    for (uint32_t index = 0; index < columns * columns; ++index)
+    {
+        SCOPED_TRACE(index);
+        const uint32_t x = (index % columns) * cell, y = (index / columns) * cell;
+        size_t drawn = 0;
+        std::vector<uint32_t> look;
+        for (uint32_t row = y; row < y + cell; ++row)
+            for (uint32_t column = x; column < x + cell; ++column)
+            {
+                const uint32_t texel = At(pictures, column, row);
+                const bool border = row == y || column == x || row == y + cell - 1 || column == x + cell - 1;
+                if (border)
+                {
+                    ASSERT_EQ(texel, 0u) << column << ", " << row;
+                }
+                drawn += (texel >> 24) != 0;
+                look.push_back(texel);
+            }
+        EXPECT_GT(drawn, size_t(cell * cell / 10)) << "bold enough to read small";
+        EXPECT_LT(drawn, size_t(cell * cell * 3 / 4)) << "a shape, not a filled square";
+        looks.insert(look);
+    }
+    EXPECT_EQ(looks.size(), size_t(columns * columns)) << "no two pictures alike";
+}
+
 TEST(TextureTool, ThePlayerFiguresAreAManAndAWomanOutlinedOnAClearGround)
 {
     const cDecodedImage figures = MakePlayerFigures();

@@ -1,5 +1,7 @@
 #include "tools/texturetool/TextureTool.h"
 
+#include "tools/texturetool/TextureShapes.h"
+
 #include "engine/graphics/textures/image/DdsFile.h"
 #include "engine/graphics/textures/image/ImageFile.h"
 #include "engine/graphics/textures/image/PixelConversion.h"
@@ -210,14 +212,6 @@ cDecodedImage FillImage(uint32_t size, Pixel pixel)
     return FillImage(size, size, pixel);
 }
 
-// Distance from p to the segment a..b, in the cell's unit square.
-float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
-{
-    const float dx = bx - ax, dy = by - ay;
-    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
-}
-
 // One state of the check box at (u, v) in its cell's unit square (v grows downwards): a framed box, with a check
 // mark when checked; the one-texel border of the cell is transparent.
 uint32_t CheckBoxPixel(uint32_t state, float u, float v, float borderU, float borderV)
@@ -237,43 +231,6 @@ uint32_t CheckBoxPixel(uint32_t state, float u, float v, float borderU, float bo
     static const uint32_t kFill[] = {0xffeef2ffu, 0xffcfe0ffu, 0xffa8c4f0u, 0xffeef2ffu,
                                      0xffcfe0ffu, 0xffa8c4f0u, 0xff8a8f99u, 0xff8a8f99u};
     return kFill[state];
-}
-
-// One icon at (u, v), both -1 to 1 across the cell with v up; 0 (transparent) outside its shape.
-uint32_t PanelIconShape(uint32_t icon, float u, float v)
-{
-    const float r = std::hypot(u, v);
-    switch (icon)
-    {
-    case 0: // coin: a gold disc with a darker rim and a bar across its face
-        if (r > 0.85f)
-            return 0;
-        return r > 0.68f || (std::fabs(u) < 0.12f && std::fabs(v) < 0.45f) ? 0xffb8860bu : 0xffffd24au;
-    case 1: // hard hat: a dome over a brim
-        if (v > -0.1f && u * u + (v + 0.1f) * (v + 0.1f) < 0.62f)
-            return 0xffff8c1au;
-        return v > -0.35f && v <= -0.1f && std::fabs(u) < 0.92f ? 0xffc05f00u : 0;
-    case 2: // planks: three boards with dark ends
-        for (const float centre : {0.5f, 0.0f, -0.5f})
-            if (std::fabs(v - centre) < 0.18f && std::fabs(u) < 0.88f)
-                return std::fabs(u) > 0.76f ? 0xff7a4a1eu : 0xffc68642u;
-        return 0;
-    case 3: // tourist: a head over a blue body
-        if (std::hypot(u, v - 0.5f) < 0.26f)
-            return 0xfff1c27du;
-        return v < 0.2f && v > -0.9f && std::fabs(u) < 0.25f + (0.2f - v) * 0.25f ? 0xff3a7bd5u : 0;
-    case 4: // star: five points
-    {
-        const float angle = std::atan2(u, v);
-        const float reach = 0.42f + 0.5f * std::pow(std::fabs(std::cos(2.5f * angle)), 4.0f);
-        return r < reach ? 0xffffd700u : 0;
-    }
-    case 5: // research flask: a green bulb under a glass neck
-        if (std::hypot(u, v + 0.3f) < 0.58f)
-            return 0xff4cc46au;
-        return std::fabs(u) < 0.17f && v > 0.1f && v < 0.85f ? 0xffdde6eeu : 0;
-    default: return 0;
-    }
 }
 
 // A texel of an atlas of square cells that draw one shape each: the shape gets the cell's index in reading order
@@ -474,7 +431,7 @@ uint32_t ResearchShape(uint32_t cell, float u, float v)
     case 1: return MugShape(u, v);
     case 2: return LiftShape(u, v);
     case 3: return HeliportShape(u, v);
-    default: return 0;
+    default: return ResearchBonusShape(cell - 4, u, v);
     }
 }
 
@@ -689,6 +646,49 @@ void AppendBytes(void* context, void* data, int size)
     out->insert(out->end(), bytes, bytes + size);
 }
 } // namespace
+
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
+{
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+uint32_t PanelIconShape(uint32_t icon, float u, float v)
+{
+    const float r = std::hypot(u, v);
+    switch (icon)
+    {
+    case 0: // coin: a gold disc with a darker rim and a bar across its face
+        if (r > 0.85f)
+            return 0;
+        return r > 0.68f || (std::fabs(u) < 0.12f && std::fabs(v) < 0.45f) ? 0xffb8860bu : 0xffffd24au;
+    case 1: // hard hat: a dome over a brim
+        if (v > -0.1f && u * u + (v + 0.1f) * (v + 0.1f) < 0.62f)
+            return 0xffff8c1au;
+        return v > -0.35f && v <= -0.1f && std::fabs(u) < 0.92f ? 0xffc05f00u : 0;
+    case 2: // planks: three boards with dark ends
+        for (const float centre : {0.5f, 0.0f, -0.5f})
+            if (std::fabs(v - centre) < 0.18f && std::fabs(u) < 0.88f)
+                return std::fabs(u) > 0.76f ? 0xff7a4a1eu : 0xffc68642u;
+        return 0;
+    case 3: // tourist: a head over a blue body
+        if (std::hypot(u, v - 0.5f) < 0.26f)
+            return 0xfff1c27du;
+        return v < 0.2f && v > -0.9f && std::fabs(u) < 0.25f + (0.2f - v) * 0.25f ? 0xff3a7bd5u : 0;
+    case 4: // star: five points
+    {
+        const float angle = std::atan2(u, v);
+        const float reach = 0.42f + 0.5f * std::pow(std::fabs(std::cos(2.5f * angle)), 4.0f);
+        return r < reach ? 0xffffd700u : 0;
+    }
+    case 5: // research flask: a green bulb under a glass neck
+        if (std::hypot(u, v + 0.3f) < 0.58f)
+            return 0xff4cc46au;
+        return std::fabs(u) < 0.17f && v > 0.1f && v < 0.85f ? 0xffdde6eeu : 0;
+    default: return 0;
+    }
+}
 
 cDecodedImage MakeAtlas()
 {

@@ -87,10 +87,14 @@ constexpr uint32_t kMiniGamePicturesSize = 256;
 constexpr uint32_t kMiniGamePictureCell = 64;
 cDecodedImage MakeMiniGamePictures();
 
-// The research lab's pictures: 128 x 128 in 2 by 2 cells of 64 x 64 from the top left, each inside a one-texel
-// transparent border on a transparent ground: a red-roofed hotel, a red mug (the cafe), a lift chair on its cable,
-// a heliport's "H" on a green disc.
-constexpr uint32_t kResearchPicturesSize = 128;
+// The research lab's pictures: 256 x 256 in 4 by 4 cells of 64 x 64 from the top left, each inside a one-texel
+// transparent border on a transparent ground. Row 0, the buildings: a red-roofed hotel, a red mug (the cafe), a
+// lift chair on its cable, a heliport's "H" on a green disc. Rows 1 to 3, the researches that are not buildings, by
+// level I to III, in the columns builders, tourism, sponsors and materials: a spanner (repairs), two tourists, a
+// stack of coins with a plus, planks with a plus; a green arrow rising beside a house (upgrades), three tourists, two
+// hard hats with a plus, a lorry of planks with speed lines; a hammer (building), four tourists under a star, a
+// stopwatch with a plus, a crate under a star.
+constexpr uint32_t kResearchPicturesSize = 256;
 constexpr uint32_t kResearchPictureCell = 64;
 cDecodedImage MakeResearchPictures();
 

@@ -98,7 +98,8 @@ void ShowQuestionBox(const std::u16string& title, const std::u16string& text, co
 }
 
 void ShowEditBox(const std::u16string& title, const std::u16string& text, const std::string& initialText,
-                 const cFunctorRef& onAccept, const cFunctorRef& onCancel, const cFunctorRef& onEdit)
+                 const cFunctorRef& onAccept, const cFunctorRef& onCancel, const cFunctorRef& onEdit,
+                 eEditBoxChoices choices)
 {
     cEditMessageBox* box = Ready(g_pEditBox);
     if (!box)
@@ -108,6 +109,7 @@ void ShowEditBox(const std::u16string& title, const std::u16string& text, const 
     box->SetEventHandler("on_edit", onEdit);
     Fill(*box, title, text);
     box->SetEditText(initialText);
+    box->SetChoicesVisible(choices == eEditBoxChoices::Shown);
     box->Present();
 }
 

@@ -29,10 +29,18 @@ void ShowMessageBox(const std::u16string& title, const std::u16string& text);
 void ShowMessageBoxWithHandler(const std::u16string& title, const std::u16string& text, const cFunctorRef& onOk);
 void ShowQuestionBox(const std::u16string& title, const std::u16string& text, const cFunctorRef& onYes,
                      const cFunctorRef& onNo);
+// Whether a request of the text-entry box shows the optional part "choices" of its window: what the content offers
+// beside the text (a new player's look), which means nothing to some requests (a rename).
+enum class eEditBoxChoices
+{
+    Shown,
+    Hidden,
+};
 // The text-entry box with an initial text (UTF-8). Its handlers are bound before the texts are written, so the
 // edit handler of this request (not the previous one) hears of the initial text.
 void ShowEditBox(const std::u16string& title, const std::u16string& text, const std::string& initialText,
-                 const cFunctorRef& onAccept, const cFunctorRef& onCancel, const cFunctorRef& onEdit);
+                 const cFunctorRef& onAccept, const cFunctorRef& onCancel, const cFunctorRef& onEdit,
+                 eEditBoxChoices choices = eEditBoxChoices::Shown);
 // The text-entry box's text without leading and trailing blanks (UTF-8); empty before the boxes exist.
 std::string GetEditBoxText();
 

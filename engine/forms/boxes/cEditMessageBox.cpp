@@ -45,6 +45,12 @@ std::string cEditMessageBox::GetEditText()
     return field ? ToUtf8(TrimBlanks(ToWide(field->GetPropertyString("text")))) : std::string();
 }
 
+void cEditMessageBox::SetChoicesVisible(bool visible)
+{
+    if (cGameObject* choices = FindByPath(WindowPath("choices")))
+        choices->SetVisible(visible);
+}
+
 void cEditMessageBox::OnTextChanged(cGameObject*)
 {
     m_bTextValid = !GetEditText().empty();

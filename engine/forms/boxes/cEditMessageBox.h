@@ -5,9 +5,9 @@
 #include <string>
 
 // The shared text-entry box: a title, a message, a one-line edit field ("edit_box", an "editbox" object) and the
-// buttons OK ("on_accept") and cancel ("on_cancel"). Every change of the field's text re-checks it: OK is enabled
-// only while the text holds more than blanks, and the "on_edit" handler hears of the change. Enter accepts a
-// valid text; Escape cancels.
+// buttons OK ("on_accept") and cancel ("on_cancel"), and an optional part "choices" that a request shows or hides.
+// Every change of the field's text re-checks it: OK is enabled only while the text holds more than blanks, and the
+// "on_edit" handler hears of the change. Enter accepts a valid text; Escape cancels.
 class cEditMessageBox : public cMessageBoxForm
 {
 public:
@@ -18,6 +18,8 @@ public:
     void SetEditText(const std::string& text);
     // The field's text without leading and trailing blanks, as UTF-8.
     std::string GetEditText();
+    // The window's optional part "choices", whatever the content offers beside the text; nothing without it.
+    void SetChoicesVisible(bool visible);
     bool IsTextValid() const { return m_bTextValid; }
 
 private:

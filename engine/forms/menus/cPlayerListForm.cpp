@@ -205,8 +205,10 @@ void cPlayerList<tFormBase>::OnCreateCancelled(cGameObject*)
 template <class tFormBase>
 void cPlayerList<tFormBase>::OpenRenameEntry(cGameObject* sender)
 {
+    // What the box offers a new player beside the name is not a rename's to change.
     ShowEditBox(Text("enter_title"), Text("enter_your_name"), sender ? ToUtf8(m_current) : GetEditBoxText(),
-                MakeFunctor(this, &cPlayerList::OnRenameAccepted), cFunctorRef(), cFunctorRef());
+                MakeFunctor(this, &cPlayerList::OnRenameAccepted), cFunctorRef(), cFunctorRef(),
+                eEditBoxChoices::Hidden);
 }
 
 template <class tFormBase>

@@ -66,6 +66,8 @@ bool cProfileMenu::CanRename(const std::u16string& oldName, const std::u16string
 void cProfileMenu::OnNameCreated(const std::u16string& name)
 {
     Profiles()->CreateProfile(name);
+    // The list filled the new row before the player existed; now the row can show what was made of them.
+    RefreshRows();
     FireEntry(m_onCreateNew);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/forms/popups/cHintController.h"
+#include "engine/graphics/models/cMesh.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,42 @@ TEST_F(ContentResearchTest, EveryResearchHasAnItemWithItsPopupAndTheFirstOneStar
     lab->GetItem("hotel_button_0#1")->FireEvent("on_click");
     EXPECT_TRUE(state.m_bResearching);
     EXPECT_EQ(state.m_nResearchPoints, 0);
+}
+
+// What a research's picture shows: the building for a building's levels ("hotel_button_0#2", "heliport_3"), the
+// research itself for every other one ("str_2").
+std::string PictureSubject(const std::string& key)
+{
+    const size_t hash = key.find('#');
+    const std::string base = key.substr(0, hash != std::string::npos ? hash : key.rfind('_'));
+    return cBuildingLibrary::GetInstance()->FindBuildingType(base) ? base : key;
+}
+
+// A building's researches share its picture; every research that is not a building has one of its own, in the
+// item and in the lab's big picture alike.
+TEST_F(ContentResearchTest, EveryResearchThatIsNoBuildingHasAPictureOfItsOwn)
+{
+    auto* lab = new cResearchLab(&GetSceneManager()->GetRoot());
+    kit.Step();
+    std::map<const void*, std::string> subjects; // the model part drawn, and what it shows
+    size_t ownPictures = 0;
+    for (const auto& [key, research] : cBuildingLibrary::GetInstance()->GetResearches())
+    {
+        SCOPED_TRACE(key);
+        const cGameObject* item = lab->GetItem(key);
+        ASSERT_NE(item, nullptr);
+        const cGameObject* icon = item->FindChild("icon");
+        const cGameObject* picture = lab->FindByPath("pictures/" + key);
+        ASSERT_TRUE(icon && picture && icon->GetDrawable() && picture->GetDrawable());
+        const void* part = icon->GetDrawable()->GetMesh()->GetMeshRecord();
+        ASSERT_NE(part, nullptr) << "the item's model part exists";
+        EXPECT_EQ(picture->GetDrawable()->GetMesh()->GetMeshRecord(), part) << "the big picture is the item's";
+        const std::string subject = PictureSubject(key);
+        ownPictures += subject == key;
+        const auto [known, added] = subjects.emplace(part, subject);
+        EXPECT_EQ(known->second, subject) << "the picture of " << known->second << " again";
+    }
+    EXPECT_GE(ownPictures, 12u) << "builders, tourism, sponsors and materials, three levels each";
 }
 
 TEST_F(ContentResearchTest, EverySpecialBuildingHasAButtonAndAModelPerLevel)

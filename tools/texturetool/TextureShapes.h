@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// Drawings the texture tool's pictures share. Each shape takes (u, v) from -1 to 1 across its cell, v up, and
+// answers an A8R8G8B8 colour, 0 (transparent) outside the shape.
+
+// Distance from p to the segment a..b.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by);
+// The panels' icons by number: 0 coin, 1 hard hat, 2 planks, 3 tourist, 4 star, 5 research flask.
+uint32_t PanelIconShape(uint32_t icon, float u, float v);
+// The research lab's pictures of the researches that are not buildings, by number: level (0 to 2) * 4 + group,
+// the groups being builders, tourism, sponsors and materials.
+uint32_t ResearchBonusShape(uint32_t bonus, float u, float v);
