@@ -48,8 +48,8 @@ public:
     void OnBecameCurrent() override { MakeCurrent(); }
     // Shows the player's logo in the form's child "logo", loading the profile file first when needed.
     void ShowInfo(cGameObject* form) override;
-    // Takes the logo off a form that shows no player: a list reuses its rows, and a row that showed a player
-    // before must not keep that player's badge.
+    // Takes the logo off a form that shows another player or none: a list reuses its rows, and a row that showed
+    // the current player before must not keep that player's badge.
     static void HideInfo(cGameObject* form);
 
     // The highest location number with a result; 0 when none.

@@ -234,32 +234,30 @@ TEST_F(ContentMainMenuTest, TheCreditsTakeThePlayerAsideAndBringThemBack)
     EXPECT_EQ(label->GetWorldAlpha(), 1.0f);
 }
 
-// Every player's row in the player list carries that player's badge, the current player's and the others' (read
-// from their files) alike; empty rows carry none, also the row a deletion emptied, and choosing another player
-// changes nobody's badge.
-TEST_F(ContentMainMenuTest, ThePlayerListShowsEachPlayersBadgeInTheirRow)
+// The current player's row in the player list carries their badge; every other row, empty ones too, carries none,
+// also after a deletion moved the player up a row and after another player was chosen.
+TEST_F(ContentMainMenuTest, ThePlayerListShowsTheCurrentPlayersBadgeInTheirRow)
 {
     Play(u"Ann", false, 3);
     Play(u"Bob", true, 6);
     Play(u"Cid", true, 1);
     cProfileMenu* list = OpenPlayerList();
     ASSERT_EQ(list->GetRows().size(), 6u);
-    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{3, 6, 1, -1, -1, -1}));
+    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{-1, -1, 1, -1, -1, -1}));
 
     list->OnRowClicked(list->GetRows()[0]);
     list->OnDeleteConfirmed(nullptr);
     kit.Step();
     EXPECT_EQ(list->GetNames(), (std::vector<std::u16string>{u"Bob", u"Cid"}));
-    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{6, 1, -1, -1, -1, -1})) << "no badge stays behind";
+    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{-1, 1, -1, -1, -1, -1})) << "no badge stays behind";
 
     list->OnRowClicked(list->GetRows()[0]);
     list->OnOkClicked(nullptr);
     kit.StepFrames(30);
     ASSERT_EQ(Profiles()->GetCurrentProfileName(), u"Bob");
-    EXPECT_EQ(cGameState::GetCurrent()->m_nLogo, 6);
     list->Show();
     kit.StepFrames(30);
-    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{6, 1, -1, -1, -1, -1}));
+    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{6, -1, -1, -1, -1, -1})) << "Bob's own badge, read from his file";
 }
 
 // A player made in the list shows in it with the badge they picked in the name box, at once.

@@ -96,20 +96,13 @@ void cProfile::LoadFromFile(const std::string& path)
         LOG_ERROR("Profile file %s is damaged", path.c_str());
 }
 
-bool cProfile::Peek()
-{
-    const std::string path = GetFilePath();
-    cMemoryStream bytes;
-    return PlayerFileExists(path) && ReadPlayerFile(path, bytes) && LoadFromBytes(bytes, eListenerBlocks::Skip);
-}
-
-bool cProfile::LoadFromBytes(cMemoryStream& fileBytes, eListenerBlocks blocks)
+bool cProfile::LoadFromBytes(cMemoryStream& fileBytes)
 {
     cMemoryStream payload;
     fileBytes.Seek(0, cStream::ORIGIN_BEGIN);
     if (ReadChecksummedBlock(fileBytes, payload))
     {
-        m_bLoaded = Deserialize(payload, false, blocks);
+        m_bLoaded = Deserialize(payload, false);
         return m_bLoaded;
     }
     if (cProfileManager::GetInstance()->IsLegacyList())

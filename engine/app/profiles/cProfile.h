@@ -27,10 +27,7 @@ public:
     bool SaveToFile(const std::string& path);
     void LoadFromFile(const std::string& path);
     // Loads from the bytes of a profile file; true when they were intact and read completely.
-    bool LoadFromBytes(cMemoryStream& fileBytes, eListenerBlocks blocks = eListenerBlocks::Load);
-    // Reads the profile's own file for a look at the player's data, as the player list shows it: the listeners
-    // keep what they hold. False when there is no file yet or it cannot be read whole.
-    bool Peek();
+    bool LoadFromBytes(cMemoryStream& fileBytes);
 
     std::string GetFilePath() const;
     bool Save();

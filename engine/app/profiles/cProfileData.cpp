@@ -23,7 +23,7 @@ void cProfileData::Serialize(cStream& stream)
     WriteGameData(stream);
 }
 
-bool cProfileData::Deserialize(cStream& stream, bool legacy, eListenerBlocks blocks)
+bool cProfileData::Deserialize(cStream& stream, bool legacy)
 {
     m_keptBlocks.clear();
     if (legacy)
@@ -36,15 +36,8 @@ bool cProfileData::Deserialize(cStream& stream, bool legacy, eListenerBlocks blo
         LOG_ERROR("Profile data too short for its header and settings");
         return false;
     }
-    if (formatVersion >= 102 && !ReadListenerBlocks(stream, int(formatVersion), blocks))
+    const cProfileListenerRegistry& listeners = cProfileManager::GetInstance()->GetListenerRegistry();
+    if (formatVersion >= 102 && !listeners.LoadBlocks(m_name, stream, int(formatVersion), m_keptBlocks))
         return false;
     return ReadGameData(stream, int(gameRevision));
-}
-
-bool cProfileData::ReadListenerBlocks(cStream& stream, int formatVersion, eListenerBlocks blocks)
-{
-    if (blocks == eListenerBlocks::Skip)
-        return cProfileListenerRegistry::SkipBlocks(stream, formatVersion);
-    const cProfileListenerRegistry& listeners = cProfileManager::GetInstance()->GetListenerRegistry();
-    return listeners.LoadBlocks(m_name, stream, formatVersion, m_keptBlocks);
 }

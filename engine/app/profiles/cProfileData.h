@@ -6,14 +6,6 @@
 
 class cStream;
 
-// Whether reading profile data hands its listener blocks to the listeners, which then serve that profile, or
-// only steps over them: a look at another player's data must not change what the listeners hold.
-enum class eListenerBlocks
-{
-    Load,
-    Skip,
-};
-
 // Root of all profile data: the serialized form is format version, game revision, settings, the listener
 // blocks of this data's name and the game data.
 class cProfileData
@@ -31,7 +23,7 @@ public:
 
     void Serialize(cStream& stream);
     // False when the data is damaged (it runs short, or a part reports damage); what was read before stays.
-    bool Deserialize(cStream& stream, bool legacy, eListenerBlocks blocks = eListenerBlocks::Load);
+    bool Deserialize(cStream& stream, bool legacy);
 
     const std::u16string& GetName() const { return m_name; }
     void SetName(const std::u16string& name) { m_name = name; }
@@ -40,8 +32,6 @@ protected:
     std::u16string m_name;
 
 private:
-    bool ReadListenerBlocks(cStream& stream, int formatVersion, eListenerBlocks blocks);
-
     // The listener blocks read from this data that no listener of this build took (see SaveBlocks).
     cProfileListenerRegistry::KeptBlocks m_keptBlocks;
 };

@@ -61,11 +61,15 @@ void cProfileListenerRegistry::SaveBlocks(const std::u16string& profileName, cSt
     }
 }
 
-bool cProfileListenerRegistry::ReadBlocks(cStream& stream, int formatVersion, const BlockVisitor& visit)
+bool cProfileListenerRegistry::LoadBlocks(const std::u16string& profileName, cStream& stream, int formatVersion,
+                                          KeptBlocks& kept) const
 {
+    const ListenerMap& listeners = GetListenersFor(profileName);
+    kept.clear();
     uint32_t count = 0;
     if (formatVersion >= 102 && !StreamReadU32(stream, count))
         return false;
+    std::set<int> loaded;
     for (uint32_t i = 0; i < count; ++i)
     {
         uint32_t id = 0;
@@ -80,39 +84,20 @@ bool cProfileListenerRegistry::ReadBlocks(cStream& stream, int formatVersion, co
         cMemoryStream block;
         block.WriteFromStream(stream, length);
         block.Seek(0, cStream::ORIGIN_BEGIN);
-        visit(int(id), int(version), block);
-    }
-    return true;
-}
-
-bool cProfileListenerRegistry::LoadBlocks(const std::u16string& profileName, cStream& stream, int formatVersion,
-                                          KeptBlocks& kept) const
-{
-    const ListenerMap& listeners = GetListenersFor(profileName);
-    kept.clear();
-    std::set<int> loaded;
-    const bool read = ReadBlocks(stream, formatVersion, [&](int id, int version, cMemoryStream& block) {
-        const auto found = listeners.find(id);
+        const auto found = listeners.find(int(id));
         if (found == listeners.end())
         {
-            LOG_INFO("Profile listener block with id %d has no reader in this build; it is kept as it is", id);
-            kept[id] = sKeptBlock{version, BytesOf(block)};
-            return;
+            LOG_INFO("Profile listener block with id %u has no reader in this build; it is kept as it is", id);
+            kept[int(id)] = sKeptBlock{int(version), BytesOf(block)};
+            continue;
         }
-        found->second.listener->Load(profileName, block, version);
-        loaded.insert(id);
-    });
-    if (!read)
-        return false;
+        found->second.listener->Load(profileName, block, int(version));
+        loaded.insert(int(id));
+    }
     for (const auto& [id, entry] : listeners)
         if (!loaded.contains(id))
             entry.listener->Clear(profileName);
     return true;
-}
-
-bool cProfileListenerRegistry::SkipBlocks(cStream& stream, int formatVersion)
-{
-    return ReadBlocks(stream, formatVersion, [](int, int, cMemoryStream&) {});
 }
 
 void cProfileListenerRegistry::ClearAll(const std::u16string& profileName) const

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-class cMemoryStream;
 class cProfileListener;
 class cStream;
 
@@ -52,8 +50,6 @@ public:
     // Hands each block to its listener and puts the others into kept (emptied first). False when the blocks
     // run past the end of the stream; blocks before the damage have been loaded.
     bool LoadBlocks(const std::u16string& profileName, cStream& stream, int formatVersion, KeptBlocks& kept) const;
-    // Steps over the blocks without a listener hearing of them. False when they run past the end of the stream.
-    static bool SkipBlocks(cStream& stream, int formatVersion);
     void ClearAll(const std::u16string& profileName) const;
 
     void SetDefaultWindowed(bool windowed) { m_defaultWindowed = windowed; }
@@ -61,10 +57,6 @@ public:
     bool GetDefaultWidescreen() const { return m_defaultWidescreen; }
 
 private:
-    // Calls the visitor with each block's id, version and bytes, in the order stored.
-    using BlockVisitor = std::function<void(int id, int version, cMemoryStream& block)>;
-    static bool ReadBlocks(cStream& stream, int formatVersion, const BlockVisitor& visit);
-
     ListenerMap m_perProfile;
     ListenerMap m_shared;
     bool m_defaultWindowed = false;

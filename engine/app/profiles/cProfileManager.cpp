@@ -396,16 +396,6 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     return false;
 }
 
-std::unique_ptr<cProfile> cProfileManager::PeekListedProfile(const std::u16string& name) const
-{
-    const std::u16string* listed = name.empty() ? nullptr : FindListedName(name);
-    if (!listed || !m_profileFactory)
-        return nullptr;
-    std::unique_ptr<cProfile> profile = m_profileFactory();
-    profile->SetName(*listed);
-    return profile->Peek() ? std::move(profile) : nullptr;
-}
-
 void cProfileManager::MoveProfile(const std::u16string& from, const std::u16string& to)
 {
     if (m_pCurrentProfile && m_pCurrentProfile->GetName() == from)
@@ -459,13 +449,6 @@ void cProfileManager::ShowProfileInfo(const std::u16string& name, cGameObject* t
     if (!name.empty() && m_pCurrentProfile && name == m_pCurrentProfile->GetName())
     {
         m_pCurrentProfile->ShowInfo(target);
-        return;
-    }
-    // Another listed player's row shows their own summary too, from a look at their file; the view hook gets the
-    // rows without a name and those of players whose file cannot be read.
-    if (const std::unique_ptr<cProfile> other = PeekListedProfile(name))
-    {
-        other->ShowInfo(target);
         return;
     }
     if (m_profileInfoHandler)

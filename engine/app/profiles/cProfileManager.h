@@ -45,9 +45,6 @@ public:
     cProfile* GetCurrentProfile() const { return m_pCurrentProfile.get(); }
     std::u16string GetCurrentProfileName() const;
     bool GetProfileNames(std::vector<std::u16string>& names) const;
-    // Decorates a player list's row: the current player's row through the current profile, another listed
-    // player's through a profile read from their file without making it current, every other row through the
-    // profile-info handler.
     void ShowProfileInfo(const std::u16string& name, cGameObject* target);
     bool IsLegacyList() const { return m_bLegacyList; }
 
@@ -109,8 +106,6 @@ private:
     static bool IsStorableName(const std::u16string& name);
     std::vector<std::string> FindProfileFiles(const std::string& folder) const;
     bool SaveSlotListed(const std::u16string& name) const;
-    // A profile of the listed player read from their file without making it current; none without a readable file.
-    std::unique_ptr<cProfile> PeekListedProfile(const std::u16string& name) const;
     // Renames the player in the list, the current profile and the file.
     void MoveProfile(const std::u16string& from, const std::u16string& to);
 

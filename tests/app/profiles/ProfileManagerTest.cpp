@@ -604,58 +604,6 @@ TEST_F(ProfileManagerTest, ShowProfileInfoGoesToTheCurrentProfileOrTheHandler)
     EXPECT_EQ(receiver.targets, (std::vector<cGameObject*>{target, target}));
 }
 
-// A test profile that notes each summary it is asked to show: its name and its saved game.
-class cSummaryProfile : public cTestProfile
-{
-public:
-    explicit cSummaryProfile(std::vector<std::u16string>* shown) : m_pShown(shown) {}
-    void ShowInfo(cGameObject*) override
-    {
-        m_pShown->push_back(GetName() + u": " + std::u16string(gameData.begin(), gameData.end()));
-    }
-
-private:
-    std::vector<std::u16string>* m_pShown;
-};
-
-// Each listed player's row shows that player's own summary, read from their file; the listeners keep serving the
-// current player. Rows of no name, of a name not listed and of a player without a file yet go to the handler.
-TEST_F(ProfileManagerTest, EveryListedPlayersRowShowsTheirOwnSummaryAndTheListenersKeepTheCurrentOnes)
-{
-    struct Receiver
-    {
-        int OnInfo(cGameObject*)
-        {
-            ++calls;
-            return 0;
-        }
-        int calls = 0;
-    } receiver;
-    std::vector<std::u16string> shown;
-    cRecordingListener listener;
-    Manager()->GetListenerRegistry().AddListener(9, &listener, false, true, 2);
-    Manager()->Init([&shown] { return std::make_unique<cSummaryProfile>(&shown); }, nullptr, 10, 0);
-    CreateAndSelect(u"One");
-    Current()->gameData = "ski school";
-    listener.text = "One's block";
-    CreateAndSelect(u"two");
-    ASSERT_TRUE(Manager()->CreateProfile(u"three"));
-    Current()->gameData = "chair lift";
-    listener.text = "two's block";
-    Manager()->SetProfileInfoHandler(
-        cFunctorRef(new cMemberFunctor<Receiver, int, cGameObject*>(&receiver, &Receiver::OnInfo)));
-    listener.calls.clear();
-
-    auto* row = reinterpret_cast<cGameObject*>(uintptr_t(0x1000));
-    for (const char16_t* name : {u"two", u"one", u"three", u"", u"nobody"})
-        Manager()->ShowProfileInfo(name, row);
-    EXPECT_EQ(shown, (std::vector<std::u16string>{u"two: chair lift", u"One: ski school"}));
-    EXPECT_EQ(receiver.calls, 3);
-    EXPECT_TRUE(listener.calls.empty()) << "a look at One's file is none of the listeners' business";
-    EXPECT_EQ(listener.text, "two's block");
-    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"two");
-}
-
 TEST_F(ProfileManagerTest, ClosingAProfileIsReported)
 {
     std::vector<int> tokens;
