@@ -32,6 +32,9 @@ void CloseRequestExit(uintptr_t)
 
 void OnExitConfirmed(cGameObject*)
 {
+    // Logged before the end, which takes a while (saving, the threads, a sanitizer build's leak check): a slow end
+    // can be told apart from an answer that never came.
+    LOG_INFO("The player ends the game");
     if (cExternalLinks::IsCreated())
         cExternalLinks::GetInstance()->OpenExitLinks();
     if (cWin32Application::IsCreated())

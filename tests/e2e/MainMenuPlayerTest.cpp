@@ -95,8 +95,11 @@ protected:
         return MainMenuSteps::EnterName(*window, "Skier", [&] { return Exists(kProfileList); });
     }
     bool LetTheStoryGoBy() { return MainMenuSteps::LetTheStoryGoBy(*window); }
-    // Clicks the quit button and says yes with Enter until the game ends.
-    bool QuitThroughTheQuestion(int& exitCode) { return MainMenuSteps::QuitThroughTheQuestion(*window, *game, exitCode); }
+    // Clicks the quit button and says yes with Enter until the game ends; what was waited for in vain, or empty.
+    std::string QuitThroughTheQuestion(int& exitCode)
+    {
+        return MainMenuSteps::QuitThroughTheQuestion(*window, *game, StderrPath(), exitCode);
+    }
 
     // A new player starts windowed, so the game leaves its first (full-screen) mode for a window of three quarters
     // of the screen, reset while the menu is up. The frame after that change fills the new window: the menu's
@@ -163,7 +166,7 @@ TEST_F(MainMenuPlayerTest, ANewPlayersRunFillsTheWindowKeepsTheVolumeAndQuitsThr
     ASSERT_NO_FATAL_FAILURE(ExpectTheFrameAfterTheModeChangeFillsTheWindow());
     ASSERT_NO_FATAL_FAILURE(RaiseTheSoundVolumeTwiceInTheOptions());
     int exitCode = -1;
-    ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << "waited for the game to end after the question\n" << Stderr();
+    ASSERT_EQ(QuitThroughTheQuestion(exitCode), "") << Stderr();
     EXPECT_EQ(exitCode, 0) << Stderr();
     EXPECT_TRUE(Exists(kPlayerFile)) << "the player typed is saved\n"
                                      << MainMenuSteps::FolderListing(root.Path() / kProfileFolder) << Stderr();

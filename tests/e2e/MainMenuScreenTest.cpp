@@ -1,5 +1,6 @@
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MainMenuPixels.h"
+#include "tests/e2e/MainMenuSteps.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double kEndSeconds = 60.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
 // The yes button of the question box, in the logical screen (y down).
@@ -46,11 +46,9 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
     ASSERT_TRUE(window.RequestClose());
     int exitCode = -1;
     EXPECT_FALSE(game.Wait(2.0, exitCode)) << "the close button asks before the game ends";
-    EXPECT_TRUE(WaitUntil(kEndSeconds, [&] {
-        window.ClickAt(kYesX, kYesY);
-        return game.Wait(5.0, exitCode);
-    })) << "waited for the game to end after yes\n" << Log();
-    ASSERT_TRUE(game.HasEnded()) << Log();
+    const std::string waited =
+        MainMenuSteps::EndThroughTheQuestion(game, LogPath(), [&] { window.ClickAt(kYesX, kYesY); }, exitCode);
+    ASSERT_EQ(waited, "") << Log();
     EXPECT_EQ(exitCode, 0) << Log();
     const std::filesystem::path profile = root.Path() / kProfileFolder;
     EXPECT_NE(ReadWholeFile((profile / "Frostmarrowbay_0.txt").string()).find("Frostmarrowbay Log end: "),
