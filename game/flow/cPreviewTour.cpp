@@ -120,11 +120,10 @@ bool cPreviewTour::OpenMiniGame(const std::string& name) const
         return false;
     const std::string function = name.substr(0, colon);
     const std::string scene = name.substr(colon + 1);
-    cDialogManager* dialogs = cDialogManager::GetInstance();
     if (function == "show_ispy")
-        dialogs->ShowIspy(scene, nullptr, "");
+        cDialogManager::GetInstance()->ShowIspy(scene, nullptr, "");
     else if (function == "show_game")
-        dialogs->ShowCardGame(scene, nullptr, "");
+        cDialogManager::GetInstance()->ShowCardGame(scene, nullptr, "");
     else
         return false;
     LOG_INFO("The mini-game \"%s\" shows on its own", scene.c_str());
