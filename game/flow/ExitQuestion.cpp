@@ -24,6 +24,7 @@ bool CanAsk()
 
 void CloseRequestExit(uintptr_t)
 {
+    LOG_INFO("The player asks to end the game");
     if (CanAsk())
         return ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(&OnExitConfirmed), cFunctorRef());
     LOG_WARNING("The exit question has no box to show: the game ends without asking");

@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
+// The game's log line when the window's close button (or the menu's quit button) reaches it.
+const char* const kAsksLine = "The player asks to end the game";
 // The yes button of the question box, in the logical screen (y down).
 constexpr double kYesX = 412.0 / 1024.0;
 constexpr double kYesY = 464.0 / 768.0;
@@ -44,6 +46,8 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
     EXPECT_EQ(CountOf(Log(), "PlayMusic track01menu"), 1u) << Log();
 
     ASSERT_TRUE(window.RequestClose());
+    ASSERT_TRUE(WaitForFileText(LogPath(), kAsksLine, MainMenuSteps::kQuitSeconds))
+        << "waited for the log line \"" << kAsksLine << "\" after the window's close request\n" << Log();
     int exitCode = -1;
     EXPECT_FALSE(game.Wait(2.0, exitCode)) << "the close button asks before the game ends";
     const std::string waited =
