@@ -111,13 +111,17 @@ TEST_F(PanelScreenTest, EachPanelShowsOnItsOwnOverAPlainBackground)
         const sPanelCase& c = PanelCases()[step];
         const std::string line = "\"" + std::string(c.panel) + "\" shows on its own";
         if (step == 0)
+        {
             ASSERT_TRUE(WaitForFileText(LogPath(), line, kGameStartSeconds)) << "waited for: " << line << "\n" << Log();
+        }
         else
+        {
             // One Tab at a time, each given time to show: a second Tab to the same panel would skip the next one.
             ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
                 window.Key("Tab");
                 return WaitUntil(kTabSeconds, [&] { return ShownSoFar() > step; });
             })) << "waited after Tab for: " << line << "\n" << Log();
+        }
         ASSERT_NE(Log().find(line), std::string::npos) << "another panel showed instead\n" << Log();
         const bool shown = WaitForPanel(window, c, kStepSeconds);
         KeepScreenshot(c.panel);
