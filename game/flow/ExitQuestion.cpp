@@ -24,6 +24,7 @@ bool CanAsk()
 
 void CloseRequestExit(uintptr_t)
 {
+    LOG_INFO("The player asks to end the game");
     if (CanAsk())
         return ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(&OnExitConfirmed), cFunctorRef());
     LOG_WARNING("The exit question has no box to show: the game ends without asking");
@@ -32,6 +33,9 @@ void CloseRequestExit(uintptr_t)
 
 void OnExitConfirmed(cGameObject*)
 {
+    // Logged before the end, which takes a while (saving, the threads, a sanitizer build's leak check): a slow end
+    // can be told apart from an answer that never came.
+    LOG_INFO("The player ends the game");
     if (cExternalLinks::IsCreated())
         cExternalLinks::GetInstance()->OpenExitLinks();
     if (cWin32Application::IsCreated())

@@ -70,7 +70,8 @@ constexpr const char* kStartMusic = "track01menu";
 // A test hook: whole-program tests switch the frame statistics overlay on through the environment (players get
 // the cheat key that comes with the game object).
 constexpr const char* kStatisticsHook = "FROSTMARROWBAY_SHOW_STATISTICS";
-// A test hook: names a panel that shows on its own once loading is done, instead of the main menu.
+// A test hook: names the panels (separated by commas) that show on their own once loading is done, one after the
+// other, instead of the main menu.
 constexpr const char* kPreviewPanelHook = "FROSTMARROWBAY_PREVIEW_PANEL";
 // A test hook: names a location that opens as a level once loading is done, instead of the main menu. Without a
 // current player, a player is made for it.
@@ -147,7 +148,7 @@ void StartStartScreen(cGame& game)
     start->SetLevelStarter(&game);
     start->SetGame(&game);
     if (const char* panel = std::getenv(kPreviewPanelHook))
-        start->SetPreviewPanel(panel);
+        start->SetPreviewPanels(panel);
     if (const char* location = std::getenv(kOpenLevelHook))
         start->SetOpenLevel(location, [&game](const std::string& name, cGameForm* mainMenu) {
             MakeHookPlayer();

@@ -9,10 +9,10 @@
 #include "game/flow/cGame.h"
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/cMainMenu.h"
+#include "game/flow/cPreviewTour.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/links/cExternalLinks.h"
 #include "game/flow/map/cLevelMap.h"
-#include "game/flow/map/cLevelMapEffect.h"
 #include "game/flow/map/cLevelResults.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
@@ -20,7 +20,6 @@
 #include "game/flow/research/cResearchScene.h"
 #include "game/progress/awards/cAwardRoom.h"
 #include "game/progress/awards/cAwardWindow.h"
-#include "game/progress/cGameState.h"
 #include "game/progress/goals/cGoalsWindow.h"
 
 #include <array>
@@ -283,103 +282,28 @@ void cStartScreen::OnLoaded()
         cWin32Application::GetInstance()->SetCloseHandler(MakeFunctor(&CloseRequestExit));
 }
 
-cGameForm* cStartScreen::FindPreviewPanel() const
+void cStartScreen::SetPreviewPanels(const std::string& list)
 {
-    if (m_previewPanel == cGamePanel::kName)
-        return m_pGamePanel;
-    if (m_previewPanel == cGlobalPanel::kName)
-        return m_pGlobalPanel;
-    if (m_previewPanel == cAwardRoom::kName)
-        return m_pAwardRoom;
-    if (m_previewPanel == cResearchLab::kName)
-        return m_pResearchLab;
-    if (m_previewPanel == cResearchScene::kName)
-        return m_pResearchScene;
-    return nullptr;
+    m_previewPanels = cPreviewTour::SplitNames(list);
 }
 
-bool cStartScreen::OpenPreviewMiniGame() const
+bool cStartScreen::StartPreviewTour()
 {
-    const size_t colon = m_previewPanel.find(':');
-    if (colon == std::string::npos)
+    if (m_previewPanels.empty())
         return false;
-    const std::string function = m_previewPanel.substr(0, colon);
-    const std::string scene = m_previewPanel.substr(colon + 1);
-    cDialogManager* dialogs = cDialogManager::GetInstance();
-    if (function == "show_ispy")
-        dialogs->ShowIspy(scene, nullptr, "");
-    else if (function == "show_game")
-        dialogs->ShowCardGame(scene, nullptr, "");
-    else
-        return false;
-    LOG_INFO("The mini-game \"%s\" shows on its own", scene.c_str());
-    return true;
-}
-
-// Without a player the preview has no goals to show: a game state of its own holds two, one done.
-void cStartScreen::ShowSampleGoals()
-{
-    if (cGameState::GetCurrent())
-        return;
-    m_pPreviewState = std::make_unique<cGameState>();
-    m_pPreviewState->MakeCurrent();
-    m_pGoals->SetRewards({5, 10, 15, 25});
-    m_pGoals->SetTask("hotels", "icon_tourist", 5, 1, "goals/preview/hotels");
-    m_pGoals->SetTask("money", "icon_coin", 250, 2, "goals/preview/money");
-    m_pGoals->SetProgress(2, "hotels");
-    m_pGoals->SetProgress(250, "money");
-}
-
-// Without a player the map has nothing to reveal: a game state of its own has just passed the first group of
-// locations, so the map shows the building that group earned.
-void cStartScreen::ShowSampleReveal()
-{
-    if (!cGameState::GetCurrent())
-    {
-        m_pPreviewState = std::make_unique<cGameState>();
-        m_pPreviewState->MakeCurrent();
-        for (int location = 1; location <= cLevelMap::kGroup; ++location)
-            m_pPreviewState->m_locations["location" + std::to_string(location)].result = 4;
-        m_pPreviewState->m_nNewLocation = cLevelMap::kGroup;
-    }
-    m_pLevelMap->Show();
-}
-
-bool cStartScreen::ShowPreviewWindow()
-{
-    if (m_previewPanel == cLevelMapEffect::kName && m_pLevelMap)
-    {
-        ShowSampleReveal();
+    const sPreviewScreens screens{m_pGamePanel,   m_pGoals,         m_pGlobalPanel, m_pAwardRoom,
+                                  m_pResearchLab, m_pResearchScene, m_pLevelMap};
+    auto* tour = new cPreviewTour(screens, m_previewPanels, &GetSceneManager()->GetRoot());
+    if (tour->Start())
         return true;
-    }
-    if (m_previewPanel == "goals" && m_pGamePanel && m_pGoals)
-    {
-        m_pGamePanel->Show();
-        ShowSampleGoals();
-        m_pGoals->ShowRewards();
-        return true;
-    }
-    cAwardWindow* awards = GetAwardWindow();
-    if (m_previewPanel != cAwardWindow::kName || !awards)
-        return false;
-    awards->FillAward(1);
-    return true;
+    tour->RequestDelete();
+    return false;
 }
 
 void cStartScreen::OnComplete(cGameObject*)
 {
-    if (OpenPreviewMiniGame())
+    if (StartPreviewTour())
         return;
-    if (ShowPreviewWindow())
-    {
-        LOG_INFO("The window \"%s\" shows on its own", m_previewPanel.c_str());
-        return;
-    }
-    if (cGameForm* panel = FindPreviewPanel())
-    {
-        LOG_INFO("The panel \"%s\" shows on its own", m_previewPanel.c_str());
-        return panel->Show();
-    }
     if (!m_openLevel.empty() && m_levelOpener)
     {
         LOG_INFO("The location \"%s\" opens instead of the main menu", m_openLevel.c_str());

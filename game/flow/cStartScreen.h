@@ -3,13 +3,12 @@
 #include "engine/forms/loading/cLoadingScreen.h"
 
 #include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
 class cAwardRoom;
 class cGame;
 class cGamePanel;
-class cGameState;
 class cGoalsWindow;
 class cGlobalPanel;
 class cResearchLab;
@@ -52,10 +51,10 @@ public:
     // The game whose handlers the screens' events reach and whose fade they share; set before Start, it outlives
     // the screens' events. Without one the screens are wired to each other only.
     void SetGame(cGame* game) { m_pGame = game; }
-    // A test hook: once loading is done the panel of that name ("game_panel" or "global_panel") shows on its own
-    // instead of the main menu, so that it can be looked at before a level or the map exists; "show_ispy:<scene>"
-    // or "show_game:<scene>" opens that mini-game alone, as a script's call would.
-    void SetPreviewPanel(std::string name) { m_previewPanel = std::move(name); }
+    // A test hook: once loading is done the screens the list names (separated by commas) show on their own, one
+    // after the other, instead of the main menu, so that they can be looked at before a level or the map exists
+    // (cPreviewTour).
+    void SetPreviewPanels(const std::string& list);
     // A test hook: once loading is done the opener opens the location (with the main menu to come back to)
     // instead of showing the main menu.
     using tLevelOpener = std::function<void(const std::string& location, cGameForm* mainMenu)>;
@@ -79,10 +78,6 @@ private:
     void BuildGamePanel();
     void BuildAwards();
     void BuildGlobalPanel();
-    // The test hook's windows that show over a panel: the goals window and the award window.
-    bool ShowPreviewWindow();
-    void ShowSampleGoals();
-    void ShowSampleReveal();
     void BuildResearchLab();
     void BuildResearchScene();
     void BuildMainMenu();
@@ -94,10 +89,8 @@ private:
     void BuildLevelMap();
     // The map's events and bonus buttons, the global panel's start button and the research lab's routes.
     void WireLevelMap(cLevelMap& map);
-    // The preview panel, when one is named and built.
-    cGameForm* FindPreviewPanel() const;
-    // True when the preview names a mini-game, which is then open.
-    bool OpenPreviewMiniGame() const;
+    // True when the preview hook names screens and the first of them shows.
+    bool StartPreviewTour();
 
     int m_stage = 0;
     // Built on the loading thread; read on the main thread only once loading is done.
@@ -106,14 +99,13 @@ private:
     cGlobalPanel* m_pGlobalPanel = nullptr;
     cGoalsWindow* m_pGoals = nullptr;
     cAwardRoom* m_pAwardRoom = nullptr;
-    std::unique_ptr<cGameState> m_pPreviewState;
     cResearchLab* m_pResearchLab = nullptr;
     cResearchScene* m_pResearchScene = nullptr;
     cLevelResults* m_pResults = nullptr;
     cLevelMap* m_pLevelMap = nullptr;
     cLevelStarter* m_pLevelStarter = nullptr;
     cGame* m_pGame = nullptr;
-    std::string m_previewPanel;
+    std::vector<std::string> m_previewPanels;
     std::string m_openLevel;
     tLevelOpener m_levelOpener;
 };

@@ -318,7 +318,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     ASSERT_TRUE(ClickUntil(kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); }))
         << "waited for the main menu from the map\n" << Log();
     int exitCode = -1;
-    ASSERT_TRUE(MainMenuSteps::QuitThroughTheQuestion(*window, *game, exitCode)) << "waited for the end\n" << Log();
+    ASSERT_EQ(MainMenuSteps::QuitThroughTheQuestion(*window, *game, LogPath(), exitCode), "") << Log();
     EXPECT_EQ(exitCode, 0) << Log();
     EXPECT_TRUE(std::filesystem::exists(root.Path() / MainMenuSteps::kProfileFolder / kPlayerFile))
         << MainMenuSteps::FolderListing(root.Path() / MainMenuSteps::kProfileFolder) << Log();
@@ -337,7 +337,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     EXPECT_NE(againMap.find(kept), std::string::npos) << againMap;
     EXPECT_NE(againMap.find("\"location2\" (result 0)"), std::string::npos) << againMap;
     ASSERT_TRUE(ClickUntil(kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); })) << Log();
-    ASSERT_TRUE(MainMenuSteps::QuitThroughTheQuestion(*window, *game, exitCode)) << Log();
+    ASSERT_EQ(MainMenuSteps::QuitThroughTheQuestion(*window, *game, LogPath(), exitCode), "") << Log();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tests/e2e/ContentGame.h"
 #include "tests/e2e/GameProcess.h"
 #include "tests/e2e/MainMenuPixels.h"
 #include "tests/e2e/MainMenuSteps.h"
@@ -22,6 +23,14 @@ using MainMenuSteps::kCornerY;
 using MainMenuSteps::kProfileFolder;
 using MainMenuSteps::kQuitSeconds;
 using MainMenuSteps::kStorySeconds;
+// The menu's credits button and the page it opens: the credits' page (the scene's 0.97 0.94 0.86) covers about a
+// third of the screen; the menu's few cream buttons, close to it in colour, far less.
+constexpr double kCreditsX = 142.0 / 1024.0, kCreditsY = (768.0 - 60.0) / 768.0;
+constexpr ScreenPixels::sRgb kCreditsPage{247, 240, 219};
+constexpr double kCreditsPageShare = 0.15;
+// A log line after a click, a few frames; the page's pixels after its line.
+constexpr double kCreditsLineSeconds = 10.0;
+constexpr double kCreditsPageSeconds = 30.0;
 // "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
 const char* const kPlayerFile = "83107105101114.profile";
 // The profile list, written as soon as a player becomes the current one.
@@ -95,8 +104,11 @@ protected:
         return MainMenuSteps::EnterName(*window, "Skier", [&] { return Exists(kProfileList); });
     }
     bool LetTheStoryGoBy() { return MainMenuSteps::LetTheStoryGoBy(*window); }
-    // Clicks the quit button and says yes with Enter until the game ends.
-    bool QuitThroughTheQuestion(int& exitCode) { return MainMenuSteps::QuitThroughTheQuestion(*window, *game, exitCode); }
+    // Clicks the quit button and says yes with Enter until the game ends; what was waited for in vain, or empty.
+    std::string QuitThroughTheQuestion(int& exitCode)
+    {
+        return MainMenuSteps::QuitThroughTheQuestion(*window, *game, StderrPath(), exitCode);
+    }
 
     // A new player starts windowed, so the game leaves its first (full-screen) mode for a window of three quarters
     // of the screen, reset while the menu is up. The frame after that change fills the new window: the menu's
@@ -146,24 +158,49 @@ protected:
         })) << "waited for all of the menu's buttons once the options window closed";
     }
 
+    bool CreditsPageShows()
+    {
+        cWindowImage image;
+        return window->Capture(image) && ScreenPixels::Share(image, 0.0, 1.0, kCreditsPage) > kCreditsPageShare;
+    }
+    // The credits from the menu with the pointer: the page shows over the menu, and a click anywhere (the corner, on
+    // no button) closes it again. Each click waits long enough for a loaded machine: a second click on open credits
+    // would close them.
+    void ShowAndCloseTheCredits()
+    {
+        EXPECT_FALSE(CreditsPageShows());
+        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
+            window->ClickAt(kCreditsX, kCreditsY);
+            return WaitForFileText(StderrPath(), "The credits show", kCreditsLineSeconds);
+        })) << "waited for the credits after clicking their button\n" << Stderr();
+        EXPECT_TRUE(WaitUntil(kCreditsPageSeconds, [&] { return CreditsPageShows(); })) << "the credits' page on screen";
+        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
+            window->ClickAt(kCornerX, kCornerY);
+            return WaitForFileText(StderrPath(), "The credits close", kCreditsLineSeconds);
+        })) << "waited for the credits to close after a click\n" << Stderr();
+        EXPECT_TRUE(WaitUntil(kCreditsPageSeconds, [&] { return !CreditsPageShows(); })) << "the menu shows again";
+    }
+
     XvfbServer display;
     TempDir root;
     std::unique_ptr<ChildProcess> game;
     std::unique_ptr<TitledWindow> window;
 };
 
-// One run of a new player checks three things in turn, each independent of a fresh start: the frame after the new
-// player's mode change, the options menu's sound volume, and the end through the quit button and the question.
+// One run of a new player checks four things in turn, each independent of a fresh start: the frame after the new
+// player's mode change, the options menu's sound volume, the credits, and the end through the quit button and the
+// question.
 // The sanitizer build's whole run ends with code 0: no leak report, not even from the graphics driver that the
 // new player's mode change unloads.
-TEST_F(MainMenuPlayerTest, ANewPlayersRunFillsTheWindowKeepsTheVolumeAndQuitsThroughTheQuestion)
+TEST_F(MainMenuPlayerTest, ANewPlayersRunFillsTheWindowKeepsTheVolumeShowsTheCreditsAndQuitsThroughTheQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
     EXPECT_FALSE(game->HasEnded()) << "the player's name does not end the game";
     ASSERT_NO_FATAL_FAILURE(ExpectTheFrameAfterTheModeChangeFillsTheWindow());
     ASSERT_NO_FATAL_FAILURE(RaiseTheSoundVolumeTwiceInTheOptions());
+    ASSERT_NO_FATAL_FAILURE(ShowAndCloseTheCredits());
     int exitCode = -1;
-    ASSERT_TRUE(QuitThroughTheQuestion(exitCode)) << "waited for the game to end after the question\n" << Stderr();
+    ASSERT_EQ(QuitThroughTheQuestion(exitCode), "") << Stderr();
     EXPECT_EQ(exitCode, 0) << Stderr();
     EXPECT_TRUE(Exists(kPlayerFile)) << "the player typed is saved\n"
                                      << MainMenuSteps::FolderListing(root.Path() / kProfileFolder) << Stderr();

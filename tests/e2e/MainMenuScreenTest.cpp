@@ -1,5 +1,6 @@
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MainMenuPixels.h"
+#include "tests/e2e/MainMenuSteps.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
@@ -11,9 +12,10 @@
 
 namespace {
 
-constexpr double kEndSeconds = 60.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
+// The game's log line when the window's close button (or the menu's quit button) reaches it.
+const char* const kAsksLine = "The player asks to end the game";
 // The yes button of the question box, in the logical screen (y down).
 constexpr double kYesX = 412.0 / 1024.0;
 constexpr double kYesY = 464.0 / 768.0;
@@ -44,13 +46,13 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
     EXPECT_EQ(CountOf(Log(), "PlayMusic track01menu"), 1u) << Log();
 
     ASSERT_TRUE(window.RequestClose());
+    ASSERT_TRUE(WaitForFileText(LogPath(), kAsksLine, MainMenuSteps::kQuitSeconds))
+        << "waited for the log line \"" << kAsksLine << "\" after the window's close request\n" << Log();
     int exitCode = -1;
     EXPECT_FALSE(game.Wait(2.0, exitCode)) << "the close button asks before the game ends";
-    EXPECT_TRUE(WaitUntil(kEndSeconds, [&] {
-        window.ClickAt(kYesX, kYesY);
-        return game.Wait(5.0, exitCode);
-    })) << "waited for the game to end after yes\n" << Log();
-    ASSERT_TRUE(game.HasEnded()) << Log();
+    const std::string waited =
+        MainMenuSteps::EndThroughTheQuestion(game, LogPath(), [&] { window.ClickAt(kYesX, kYesY); }, exitCode);
+    ASSERT_EQ(waited, "") << Log();
     EXPECT_EQ(exitCode, 0) << Log();
     const std::filesystem::path profile = root.Path() / kProfileFolder;
     EXPECT_NE(ReadWholeFile((profile / "Frostmarrowbay_0.txt").string()).find("Frostmarrowbay Log end: "),

@@ -23,6 +23,11 @@ constexpr double kStorySeconds = 120.0;
 // A box closing or opening after a key or a click, a few frames.
 constexpr double kBoxSeconds = 5.0;
 constexpr double kQuitSeconds = 60.0;
+// Once the player has ended the game, it saves, stops its threads and (a sanitizer build) looks for leaks: minutes on
+// a loaded machine.
+constexpr double kEndSeconds = 240.0;
+// The game's log line once the player has ended it.
+const char* const kPlayerEndsLine = "The player ends the game";
 constexpr auto kSettleTime = std::chrono::seconds(4);
 // The profile folder under a test's root, whose data folder is "<root>/appdata".
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
@@ -102,14 +107,31 @@ inline std::string FolderListing(const std::filesystem::path& folder)
     return listing;
 }
 
-// Clicks the quit button and says yes with Enter until the game ends.
-inline bool QuitThroughTheQuestion(TitledWindow& window, ChildProcess& game, int& exitCode)
+// Answers the exit question with `answer` (a click or a key), again every few seconds until the game logs (in the file
+// `log`) that the player ends it, then waits for the game to end. Empty once it has ended, with its exit code in
+// `exitCode`; else what was waited for in vain.
+inline std::string EndThroughTheQuestion(ChildProcess& game, const std::string& log,
+                                         const std::function<void()>& answer, int& exitCode)
 {
-    return WaitUntil(kQuitSeconds, [&] {
+    const bool answered = WaitUntil(kQuitSeconds, [&] {
+        answer();
+        return WaitForFileText(log, kPlayerEndsLine, kBoxSeconds) || game.HasEnded();
+    });
+    if (!answered)
+        return std::string("waited for the log line \"") + kPlayerEndsLine + "\" after answering the exit question";
+    if (!game.Wait(kEndSeconds, exitCode))
+        return "the player ended the game; waited for its process to end";
+    return "";
+}
+
+// Clicks the quit button and says yes with Enter until the game ends; what was waited for in vain, or empty.
+inline std::string QuitThroughTheQuestion(TitledWindow& window, ChildProcess& game, const std::string& log,
+                                          int& exitCode)
+{
+    return EndThroughTheQuestion(game, log, [&] {
         window.ClickAt(kQuitX, kQuitY);
         window.Key("Return");
-        return game.Wait(5.0, exitCode);
-    });
+    }, exitCode);
 }
 
 } // namespace MainMenuSteps

@@ -1,4 +1,5 @@
 #include "tests/e2e/ContentGame.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
@@ -6,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -13,6 +15,10 @@ using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
+// A panel's pixels once its log line is there, and the panels a Tab brings; each Tab waits long enough for a loaded
+// machine's frame.
+constexpr double kStepSeconds = 60.0;
+constexpr double kTabSeconds = 10.0;
 
 // The panels' dark strips (the scenes' 0.1 0.17 0.32), the cream of their buttons (1 0.96 0.86) and the game
 // panel's "start" sign (1 0.84 0.3): colours nothing else on the plain background has.
@@ -36,12 +42,40 @@ struct sPanelCase
     double share2;
 };
 
-void PrintTo(const sPanelCase& c, std::ostream* out)
+// The panels and windows in the order the game shows them, each over the plain background.
+const std::vector<sPanelCase>& PanelCases()
 {
-    *out << c.panel;
+    static const std::vector<sPanelCase> cases = {
+        // The game panel: its strip along the bottom, and the start sign in the middle of the screen.
+        {"game_panel", 0.81, 0.825, kStrip, 0.5, 0.46, 0.5, kStartSign, 0.05},
+        // The global panel: its strip along the top, and the cream award room button at the bottom right (without
+        // a player no upgrade is offered).
+        {"global_panel", 0.01, 0.03, kStrip, 0.5, 0.925, 0.95, kCream, 0.03},
+        // The goals window over the game panel (the preview's two sample goals above): its dark page between the
+        // goals and the medal rows, its "ok" under them.
+        {"goals", 0.5, 0.54, kStrip, 0.4, 0.705, 0.725, kCream, 0.05},
+        // An award over the award room: the window's page in the middle and the top of its light frame.
+        {"award_receive", 0.55, 0.6, kStrip, 0.3, 0.2865, 0.2895, kFrame, 0.2},
+        // The award room: its wall, and its "ok" at the bottom.
+        {"award_room", 0.05, 0.08, kRoomWall, 0.5, 0.915, 0.93, kCream, 0.05},
+        // The map revealing the first group's building: the global panel's strip along the top, and the top of
+        // the light frame of the balloon that names the building (it shows for ten seconds once the building is
+        // up).
+        {"level_map_effect", 0.01, 0.03, kStrip, 0.5, 0.0825, 0.0885, kFrame, 0.3},
+    };
+    return cases;
 }
 
-class PanelScreenTest : public ::testing::TestWithParam<sPanelCase>, protected cContentGame
+// The hook's value: every case's name, in order.
+std::string PreviewList()
+{
+    std::string list;
+    for (const sPanelCase& c : PanelCases())
+        list += (list.empty() ? "" : ",") + std::string(c.panel);
+    return list;
+}
+
+class PanelScreenTest : public ::testing::Test, protected cContentGame
 {
 protected:
     void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
@@ -56,48 +90,47 @@ protected:
         return WaitUntil(seconds, [&] { return window.Capture(image) && Shows(c); }, std::chrono::milliseconds(250));
     }
     void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
+    // How many of the game's panels and windows have shown on their own so far.
+    size_t ShownSoFar() const { return CountOf(Log(), "shows on its own"); }
 
     cWindowImage image;
 };
 
-// The panel alone over the plain background, as the preview hook shows it once loading is done.
-TEST_P(PanelScreenTest, ThePanelShowsOnItsOwnOverAPlainBackground)
+// Each panel alone over the plain background, as the preview hook shows them one after the other once loading is
+// done: the first at once, each next one after Tab.
+TEST_F(PanelScreenTest, EachPanelShowsOnItsOwnOverAPlainBackground)
 {
-    const sPanelCase& c = GetParam();
     ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back(std::string("FROSTMARROWBAY_PREVIEW_PANEL=") + c.panel);
+    options.environment.push_back("FROSTMARROWBAY_PREVIEW_PANEL=" + PreviewList());
     ChildProcess game(options);
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForFileText(LogPath(), "shows on its own", kGameStartSeconds))
-        << "waited for the log line of the panel\n" << Log();
-    const bool shown = WaitForPanel(window, c, kGameStartSeconds);
-    KeepScreenshot(c.panel);
-    EXPECT_TRUE(shown) << "waited for the panel's pixels; first band " << Share(image, c.top, c.bottom, c.colour) << ", second band "
-                       << Share(image, c.top2, c.bottom2, c.colour2);
+    for (size_t step = 0; step < PanelCases().size(); ++step)
+    {
+        const sPanelCase& c = PanelCases()[step];
+        const std::string line = "\"" + std::string(c.panel) + "\" shows on its own";
+        if (step == 0)
+        {
+            ASSERT_TRUE(WaitForFileText(LogPath(), line, kGameStartSeconds)) << "waited for: " << line << "\n" << Log();
+        }
+        else
+        {
+            // One Tab at a time, each given time to show: a second Tab to the same panel would skip the next one.
+            ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+                window.Key("Tab");
+                return WaitUntil(kTabSeconds, [&] { return ShownSoFar() > step; });
+            })) << "waited after Tab for: " << line << "\n" << Log();
+        }
+        ASSERT_NE(Log().find(line), std::string::npos) << "another panel showed instead\n" << Log();
+        const bool shown = WaitForPanel(window, c, kStepSeconds);
+        KeepScreenshot(c.panel);
+        EXPECT_TRUE(shown) << c.panel << ": waited for the panel's pixels; first band "
+                           << Share(image, c.top, c.bottom, c.colour) << ", second band "
+                           << Share(image, c.top2, c.bottom2, c.colour2);
+    }
     EXPECT_EQ(Log().find("that part of the panel is left out"), std::string::npos) << Log();
+    game.Kill();
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Panels, PanelScreenTest,
-    testing::Values(
-        // The game panel: its strip along the bottom, and the start sign in the middle of the screen.
-        sPanelCase{"game_panel", 0.81, 0.825, kStrip, 0.5, 0.46, 0.5, kStartSign, 0.05},
-        // The global panel: its strip along the top, and the cream award room button at the bottom right (without
-        // a player no upgrade is offered).
-        sPanelCase{"global_panel", 0.01, 0.03, kStrip, 0.5, 0.925, 0.95, kCream, 0.03},
-        // The goals window over the game panel (the preview's two sample goals above): its dark page between the
-        // goals and the medal rows, its "ok" under them.
-        sPanelCase{"goals", 0.5, 0.54, kStrip, 0.4, 0.705, 0.725, kCream, 0.05},
-        // The award room: its wall, and its "ok" at the bottom.
-        sPanelCase{"award_room", 0.05, 0.08, kRoomWall, 0.5, 0.915, 0.93, kCream, 0.05},
-        // An award over the room: the window's page in the middle and the top of its light frame.
-        sPanelCase{"award_receive", 0.55, 0.6, kStrip, 0.3, 0.2865, 0.2895, kFrame, 0.2},
-        // The map revealing the first group's building: the global panel's strip along the top, and the top of
-        // the light frame of the balloon that names the building (it shows for ten seconds once the building is
-        // up).
-        sPanelCase{"level_map_effect", 0.01, 0.03, kStrip, 0.5, 0.0825, 0.0885, kFrame, 0.3}),
-    [](const testing::TestParamInfo<sPanelCase>& info) { return std::string(info.param.panel); });
 
 } // namespace

@@ -120,7 +120,7 @@ TEST(EmitterWriter, TheToolRefusesDamagedDescriptionsWithTheirLineAndReason)
     const std::string size = R"(<affector parameter="Size" kind="EmitterTime" keys="0 1  2 1"/>)";
     ExpectWritten("emitter_writer/emitter_writer", Effect(size), scratch);
     ExpectEachRefused(
-        "emitter_writer/emitter_writer",
+        "emitter_writer/emitter_writer", DescriptionReader("effect", WriteEmitterFile),
         {
             {"empty file", "\n", ": the file is empty"},
             {"unclosed", "<effect name=\"e\">\n<emitter>\n" + size + "\n",

@@ -56,7 +56,7 @@ TEST(ModelWriterTool, DamagedDescriptionsAreRefusedWithTheirLineAndReason)
 {
     TempDir scratch;
     ExpectEachRefused(
-        kTool,
+        kTool, DescriptionReader("model", WriteModelFile),
         {
             {"empty file", "", ": the file is empty"},
             {"only white space", " \n\t\n", ": the file is empty"},

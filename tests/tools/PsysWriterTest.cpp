@@ -120,7 +120,7 @@ TEST(PsysWriter, TheToolRefusesDamagedDescriptionsWithTheirLineAndReason)
     const std::string sound = " count=\"3\" interval=\"0.05\" life=\"1 0.2\"";
     ExpectWritten("psys_writer/psys_writer", PsysEffect(sound), scratch);
     ExpectEachRefused(
-        "psys_writer/psys_writer",
+        "psys_writer/psys_writer", DescriptionReader("psys", WritePsysFile),
         {
             {"empty file", "", ": the file is empty"},
             {"unclosed", "<psys count=\"3\">\n<color time=\"0\" rgba=\"1 1 1 1\"/>\n",

@@ -1,5 +1,6 @@
 #include "tests/tools/CommittedContent.h"
 #include "tests/tools/ToolRun.h"
+#include "tools/scenecompiler/SceneCompile.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +30,29 @@ std::string NestedScene(int depth)
     return text + "</scene>\n";
 }
 
+// The scene of a source, compiled in this process as the command compiles it; empty when refused (a test failure).
+std::string CompiledScene(const std::string& path, const std::string& name, bool unchecked = false)
+{
+    std::string bytes, error;
+    EXPECT_TRUE(CompileSceneSource(path, name, unchecked, bytes, error)) << error;
+    return bytes;
+}
+
 TEST(SceneCompilerTool, SoundSourcesCompile)
 {
     TempDir scratch;
-    for (const std::string& text : {Scene(), NestedScene(256)})
-        ExpectWritten(kSceneCompiler, text, scratch);
+    ExpectWritten(kSceneCompiler, Scene(), scratch);
+    EXPECT_FALSE(CompiledScene(scratch.Write("nested.rscene", NestedScene(256)).string(), "nested").empty());
 }
 
 TEST(SceneCompilerTool, DamagedSourcesAreRefusedWithTheirLineAndReason)
 {
     TempDir scratch;
-    ExpectEachRefused(kSceneCompiler,
+    const auto compile = [](const std::string& path, std::string& error) {
+        std::string bytes;
+        return CompileSceneSource(path, "scene", false, bytes, error);
+    };
+    ExpectEachRefused(kSceneCompiler, compile,
                       {
                           {"empty file", "", ": the file is empty"},
                           {"unclosed", "<scene>\n<object name=\"a\">\n",
@@ -74,17 +87,12 @@ TEST(SceneCompilerTool, UncheckedCompilesWhatTheGameWouldTake)
 // holds what a content source may not, so it compiles unchecked.
 TEST(SceneCompilerTool, CommittedFuzzSeedsAreWhatTheToolMakesNow)
 {
-    TempDir scratch;
-    for (const char* seed : {"loading", "mainmenu", "motions"})
+    for (const std::string seed : {"loading", "mainmenu", "motions"})
     {
-        const std::string name = std::string(seed) + ".rscene";
-        const std::string output = (scratch.Path() / name).string();
-        std::vector<std::string> arguments{FM_SOURCE_DIR "/fuzz/corpus/fuzz_scene_xml/" + name, output};
-        if (name == "motions.rscene")
-            arguments.insert(arguments.begin(), "--unchecked");
-        const sToolRun run = RunTool(kSceneCompiler, arguments, scratch);
-        ASSERT_EQ(run.exitCode, 0) << run.message;
-        EXPECT_TRUE(IsCommittedAs("fuzz/corpus/fuzz_scene_binary/" + name, scratch.Read(name)))
+        const std::string name = seed + ".rscene";
+        const std::string made =
+            CompiledScene(FM_SOURCE_DIR "/fuzz/corpus/fuzz_scene_xml/" + name, seed, seed == "motions");
+        EXPECT_TRUE(IsCommittedAs("fuzz/corpus/fuzz_scene_binary/" + name, made))
             << "regenerate with the commands in tools/README.md";
     }
 }

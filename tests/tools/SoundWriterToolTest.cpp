@@ -1,5 +1,6 @@
 #include "tests/tools/CommittedContent.h"
 #include "tests/tools/ToolRun.h"
+#include "tools/soundwriter/SoundSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +15,27 @@ TEST(SoundWriterTool, NamesThatWouldLeaveTheOutputFolderAreRefused)
     TempDir scratch;
     const std::filesystem::path output = scratch.Path() / "a" / "b" / "sounds";
     std::filesystem::create_directories(output);
-    const struct
-    {
-        std::string name;
-        std::filesystem::path escape; // where the sound would have landed
-    } cases[] = {
-        {"../../escape", scratch.Path() / "a" / "escape.wav"},
-        {"../up", scratch.Path() / "a" / "b" / "up.wav"},
-        {"inner/deeper", output / "inner" / "deeper.wav"},
-        {scratch.Str() + "/absolute", scratch.Path() / "absolute.wav"},
-        {"..", scratch.Path() / "a" / "b" / "..wav"},
-        {".hidden", output / ".hidden.wav"},
+    const std::string names[] = {"../../escape", "../up", "inner/deeper", scratch.Str() + "/absolute", "..", ".hidden"};
+    const auto refusal = [](const std::string& name) {
+        return "\"" + name + "\" is not a sound name: letters, digits, \"_\" and \"-\" only, so that the file stays in "
+               "the output folder";
     };
-    for (const auto& c : cases)
+    // Each name is refused by the description's reader, which the command asks before it writes anything.
+    for (const std::string& name : names)
     {
-        const std::string description =
-            scratch.Write("sounds.txt", "# one click\n\n" + c.name + " wav 1 0.1 click 440\n").string();
-        const sToolRun run = RunTool(kSoundWriter, {description, output.string()}, scratch);
-        EXPECT_EQ(run.exitCode, 1) << c.name;
-        EXPECT_EQ(run.message, "fm_soundwriter: " + description + ":3: \"" + c.name +
-                                   "\" is not a sound name: letters, digits, \"_\" and \"-\" only, so that the file "
-                                   "stays in the output folder\n");
-        EXPECT_FALSE(std::filesystem::exists(c.escape)) << c.name;
+        sSoundRecipe recipe;
+        std::string error;
+        EXPECT_FALSE(ParseSoundRecipe(name + " wav 1 0.1 click 440", recipe, error)) << name;
+        EXPECT_EQ(error, refusal(name));
     }
+    // The command passes the refusal on with the file and the line, and writes nothing where the sound would have
+    // landed.
+    const std::string description =
+        scratch.Write("sounds.txt", "# one click\n\n../../escape wav 1 0.1 click 440\n").string();
+    const sToolRun run = RunTool(kSoundWriter, {description, output.string()}, scratch);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.message, "fm_soundwriter: " + description + ":3: " + refusal("../../escape") + "\n");
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "a" / "escape.wav"));
 }
 
 TEST(SoundWriterTool, BadLinesAreRefusedWithTheirLine)

@@ -444,23 +444,31 @@ TEST(TextureTool, TheCommandRefusesDamagedImagesWithTheFileAndTheReason)
     const struct
     {
         const char* damage;
-        std::string bytes;
-        std::string format;
-        std::string said; // after "texturetool: PATH"
+        std::vector<uint8_t> bytes;
+        uint32_t format;
+        std::string said;
     } cases[] = {
-        {"empty file", "", "dxt5", ": unknown image format"},
-        {"not an image", "hello, not an image", "dxt5", ": unknown image format"},
-        {"a PNG cut short", std::string(png.begin(), png.begin() + 100), "dxt1", ": image damaged: outofdata"},
+        {"empty file", {}, D3DFMT_DXT5, "unknown image format"},
+        {"not an image", {'h', 'e', 'l', 'l', 'o'}, D3DFMT_DXT5, "unknown image format"},
+        {"a PNG cut short", std::vector<uint8_t>(png.begin(), png.begin() + 100), D3DFMT_DXT1,
+         "image damaged: outofdata"},
     };
+    // The engine's image layer refuses each, in this process as in the command.
     for (const auto& c : cases)
     {
-        const std::string input = scratch.Write("input.png", c.bytes).string();
-        const std::string output = scratch.Str() + "/output.dds";
-        const sToolRun run = RunTool("texturetool/texturetool", {"dds", input, output, c.format}, scratch);
-        EXPECT_EQ(run.exitCode, 1) << c.damage;
-        EXPECT_EQ(run.message, "texturetool: " + input + c.said + "\n") << c.damage;
-        EXPECT_FALSE(std::filesystem::exists(output)) << c.damage;
+        std::vector<uint8_t> dds;
+        std::string error;
+        EXPECT_FALSE(ConvertToDds(c.bytes, c.format, dds, &error)) << c.damage;
+        EXPECT_EQ(error, c.said) << c.damage;
+        EXPECT_TRUE(dds.empty()) << c.damage;
     }
+    // The command names the file before the reason and writes nothing.
+    const std::string cut = scratch.Write("input.png", std::string(png.begin(), png.begin() + 100)).string();
+    const std::string output = scratch.Str() + "/output.dds";
+    const sToolRun refused = RunTool("texturetool/texturetool", {"dds", cut, output, "dxt1"}, scratch);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.message, "texturetool: " + cut + ": image damaged: outofdata\n");
+    EXPECT_FALSE(std::filesystem::exists(output));
     const std::string input = scratch.Write("atlas.png", std::string(png.begin(), png.end())).string();
     const sToolRun unknownFormat = RunTool("texturetool/texturetool", {"dds", input, input + ".dds", "dxt9"}, scratch);
     EXPECT_EQ(unknownFormat.exitCode, 1);

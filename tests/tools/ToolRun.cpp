@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
+#include <utility>
 
 namespace
 {
@@ -19,6 +19,18 @@ ChildProcess::Options ToolOptions(const std::string& tool, const std::vector<std
     options.args.insert(options.args.end(), arguments.begin(), arguments.end());
     options.stderrFile = errorsFile;
     return options;
+}
+
+// The command on the first damaged description: exit code 1, the library's reason after the tool's name, no output.
+void ExpectCommandRefuses(const std::string& tool, const std::string& description, const sDamagedDescription& row,
+                          const TempDir& scratch)
+{
+    const std::string output = (scratch.Path() / "refused_output").string();
+    const sToolRun run = RunTool(tool, {description, output}, scratch);
+    const std::string name = std::filesystem::path(tool).filename().string();
+    EXPECT_EQ(run.exitCode, 1) << row.damage << ": " << run.message;
+    EXPECT_EQ(run.message, name + ": " + description + row.said + "\n") << row.damage;
+    EXPECT_FALSE(std::filesystem::exists(output)) << row.damage;
 }
 } // namespace
 
@@ -40,27 +52,24 @@ void ExpectWritten(const std::string& tool, const std::string& text, const TempD
     EXPECT_TRUE(std::filesystem::exists(output)) << text;
 }
 
-void ExpectEachRefused(const std::string& tool, const std::vector<sDamagedDescription>& rows, const TempDir& scratch)
+tDescriptionReader DescriptionReader(const char* rootName, tDescriptionWriter write)
 {
-    // The rows run side by side: each start of a sanitizer build of a tool takes a while on a loaded machine.
-    std::vector<std::unique_ptr<ChildProcess>> runs;
-    const auto file = [&](const char* kind, size_t row) {
-        return (scratch.Path() / (kind + std::to_string(row))).string();
+    return [rootName, write = std::move(write)](const std::string& path, std::string& error) {
+        std::string bytes;
+        return WriteDescribedFile(path, rootName, write, bytes, error);
     };
+}
+
+void ExpectEachRefused(const std::string& tool, const tDescriptionReader& read,
+                       const std::vector<sDamagedDescription>& rows, const TempDir& scratch)
+{
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        scratch.Write("description_" + std::to_string(i), rows[i].text);
-        runs.push_back(std::make_unique<ChildProcess>(
-            ToolOptions(tool, {file("description_", i), file("output_", i)}, file("errors_", i))));
-    }
-    const std::string name = std::filesystem::path(tool).filename().string();
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
-        int exitCode = -1;
-        EXPECT_TRUE(runs[i]->Wait(kToolSeconds, exitCode)) << rows[i].damage;
-        const std::string message = ReadWholeFile(file("errors_", i));
-        EXPECT_EQ(exitCode, 1) << rows[i].damage << ": " << message;
-        EXPECT_EQ(message, name + ": " + file("description_", i) + rows[i].said + "\n") << rows[i].damage;
-        EXPECT_FALSE(std::filesystem::exists(file("output_", i))) << rows[i].damage;
+        const std::string description = scratch.Write("description_" + std::to_string(i), rows[i].text).string();
+        std::string error;
+        EXPECT_FALSE(read(description, error)) << rows[i].damage;
+        EXPECT_EQ(error, description + rows[i].said) << rows[i].damage;
+        if (i == 0)
+            ExpectCommandRefuses(tool, description, rows[i], scratch);
     }
 }

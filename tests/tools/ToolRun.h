@@ -1,7 +1,9 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "tools/common/DescriptionTool.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,15 @@ struct sDamagedDescription
     std::string said;
 };
 
-// Writes each description into `scratch`, runs the tool on it ("TOOL DESCRIPTION OUTPUT") and expects exit code 1,
-// the message "NAME: PATH<said>" and no output file.
-void ExpectEachRefused(const std::string& tool, const std::vector<sDamagedDescription>& rows, const TempDir& scratch);
+// What a tool's library makes of the description file at `path`, as its command would: false with the reason
+// ("PATH:LINE: ...") when it refuses the file.
+using tDescriptionReader = std::function<bool(const std::string& path, std::string& error)>;
+
+// The reader of a description writer: `write` under the root element `rootName`, as RunDescriptionTool calls it.
+tDescriptionReader DescriptionReader(const char* rootName, tDescriptionWriter write);
+
+// Writes each description into `scratch` and expects `read` to refuse it with "PATH<said>", in this process. The
+// first row also goes through the command ("TOOL DESCRIPTION OUTPUT"), which must exit with 1, print
+// "NAME: PATH<said>" and leave no output file: the command passes on the library's refusal for every row alike.
+void ExpectEachRefused(const std::string& tool, const tDescriptionReader& read,
+                       const std::vector<sDamagedDescription>& rows, const TempDir& scratch);

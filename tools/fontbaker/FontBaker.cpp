@@ -22,8 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -174,15 +172,6 @@ bool ValidName(const std::string& name)
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     });
-}
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
 }
 
 std::string PageName(const std::string& name, size_t page)
@@ -375,7 +364,7 @@ bool BakeFont(const cFontBakeOptions& options, cBakedFont& baked, std::string& e
         return false;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadFile(options.fontPath, bytes))
+    if (!ReadFileBytes(options.fontPath, bytes))
     {
         error = options.fontPath + ": cannot be read";
         return false;

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 
@@ -870,11 +868,7 @@ bool ConvertToDds(const std::vector<uint8_t>& imageFile, uint32_t format, std::v
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return ReadFileBytes(path, bytes);
 }
 
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -1,5 +1,6 @@
 #include "engine/forms/popups/cHintController.h"
 #include "engine/graphics/models/cMesh.h"
+#include "engine/scene/cDrawable.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"

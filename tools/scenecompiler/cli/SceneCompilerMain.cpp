@@ -6,12 +6,8 @@
 // refused with its file, line and reason, exit code 1, and no output is written. "--unchecked" compiles a
 // well-formed source as the game would, unchecked: for fuzz seeds that hold what a content source may not.
 #include "engine/core/text/StringEncoding.h"
-#include "engine/core/io/cMemoryStream.h"
-#include "engine/scene/cCompiledScene.h"
-#include "engine/scene/cSceneCompiler.h"
 #include "tools/common/ToolFiles.h"
-#include "tools/common/cDescriptionFile.h"
-#include "tools/scenecompiler/SceneSourceCheck.h"
+#include "tools/scenecompiler/SceneCompile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +15,7 @@
 
 namespace
 {
-int Fail(const std::string& message)
+int FailSceneCompile(const std::string& message)
 {
     std::fprintf(stderr, "fm_scenecompiler: %s\n", message.c_str());
     return 1;
@@ -40,15 +36,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string name = argc == 4 ? argv[3] : ToLower(std::filesystem::path(argv[1]).stem().string());
-    cDescriptionFile source;
-    std::string error;
-    if (!source.Load(argv[1], error) || (!unchecked && !CheckSceneSource(source, error)))
-        return Fail(error);
-    const auto scene = cCompiledScene::FromTables(cSceneCompiler::Compile(source.Document().root, name), name);
-    cMemoryStream binary;
-    if (!scene || !scene->Write(binary))
-        return Fail(std::string(argv[1]) + ": the compiled scene is refused by the game's reader (see the line above)");
-    if (!ReplaceFileWith(argv[2], std::string(reinterpret_cast<const char*>(binary.GetData()), binary.GetSize())))
-        return Fail(std::string(argv[2]) + ": cannot be written");
+    std::string bytes, error;
+    if (!CompileSceneSource(argv[1], name, unchecked, bytes, error))
+        return FailSceneCompile(error);
+    if (!ReplaceFileWith(argv[2], bytes))
+        return FailSceneCompile(std::string(argv[2]) + ": cannot be written");
     return 0;
 }
