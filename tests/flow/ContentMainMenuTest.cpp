@@ -260,7 +260,8 @@ TEST_F(ContentMainMenuTest, ThePlayerListShowsTheCurrentPlayersBadgeInTheirRow)
     EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{6, -1, -1, -1, -1, -1})) << "Bob's own badge, read from his file";
 }
 
-// A player made in the list shows in it with the badge they picked in the name box, at once.
+// A player made in the list becomes the current player and shows in it with the badge they picked in the name box,
+// at once; the player who was current before loses theirs.
 TEST_F(ContentMainMenuTest, APlayerMadeInTheListShowsTheBadgeTheyPicked)
 {
     CreateMessageBoxes();
@@ -278,7 +279,7 @@ TEST_F(ContentMainMenuTest, APlayerMadeInTheListShowsTheBadgeTheyPicked)
     window->FindChild("ok")->FireEvent("on_click");
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(Profiles()->GetCurrentProfileName(), u"Bob");
-    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{3, 6, -1, -1, -1, -1}));
+    EXPECT_EQ(RowBadges(*list), (std::vector<int32_t>{-1, 6, -1, -1, -1, -1}));
 }
 
 // The badge stands left of its row's name box, beside it at the same height, inside the list's panel.
