@@ -133,6 +133,10 @@ void cBuilding::OnLoaded()
     m_pSaleSign = FindByPath("parent/sales");
     WireSaleSign();
     m_pHints->SetHintPlacement(this, GetSnappedBox());
+    // A model without a collision mesh is picked by its footprint, by its hint as well as by the pointer's hover.
+    cCollisionModel& collision = GetNode().GetCollisionModel();
+    if (!collision.HasData())
+        collision.SetPickSource(&m_footprintPick);
     SetOwned(true);
 }
 
@@ -216,10 +220,7 @@ void cBuilding::PrepareInput()
         m_pGlow->SetVisible(false);
     if (IsMessageBoxShown() || m_demolished)
         return;
-    // A model without a collision mesh is picked by its footprint.
-    const cCollisionModel& collision = GetNode().GetCollisionModel();
-    const cRay ray = GetLocalPickRay();
-    m_hover = collision.HasData() ? collision.IntersectRay(ray) : GetSnappedBox().IntersectsSegment(ray);
+    m_hover = GetNode().GetCollisionModel().IntersectRay(GetLocalPickRay());
 }
 
 bool cBuilding::OnInput()

@@ -3,6 +3,7 @@
 #include "engine/core/cFunctor.h"
 #include "engine/core/script/cScriptObjectRegistry.h"
 #include "game/buildings/cBuildingVisual.h"
+#include "game/buildings/cFootprintPick.h"
 
 #include <cstdint>
 #include <string>
@@ -221,5 +222,6 @@ private:
     bool m_removed = false;
     bool m_hover = false;
     bool m_offerExpired = false;
+    cFootprintPick m_footprintPick{*this};
     cScriptObjectGuard m_scriptGuard{this};
 };

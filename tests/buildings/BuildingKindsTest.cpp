@@ -229,6 +229,28 @@ TEST_F(BuildingKindsTest, ABreakdownDeselectsShowsTheSignAndCostsAndEndsEarning)
     EXPECT_EQ(stall->GetRepairMarker().GetState(), cRepairMarker::APPEARING) << "and shows the sign again";
 }
 
+// The repair's costs show while the pointer rests on the sign: the pop-up stands above and right of the sign, its
+// lower left corner on the sign's upper right, wherever the building stands.
+TEST_F(BuildingKindsTest, TheRepairPopupStandsBesideItsSign)
+{
+    auto* stall = MakeAt<cStall>("stall", 300.0f, 200.0f);
+    cGameObject* sign = stall->GetRepairMarker().GetObject()->FindChild("repair");
+    ASSERT_NE(sign, nullptr);
+    cBoundingBox box;
+    box.m_min = cVector3(-10.0f, -10.0f, 0.0f);
+    box.m_max = cVector3(10.0f, 10.0f, 0.0f);
+    sign->GetNode().SetLocalBox(box);
+    // The level has run for a while: the scene knows where everything stands.
+    kit.StepFrames(2);
+    stall->Break();
+    cCostPopup* popup = stall->GetRepairPopup();
+    popup->UpdatePosition(sign);
+    const cVector3 at = popup->GetNode().GetWorldPosition();
+    const cVector3 signAt = sign->GetNode().GetWorldPosition();
+    EXPECT_NEAR(at.x, signAt.x + 10.0f, 0.01f);
+    EXPECT_NEAR(at.y, signAt.y + 10.0f, 0.01f);
+}
+
 TEST_F(BuildingKindsTest, ARepairCostsItsMaterialsWaitsForItsWorkersAndEndsTheBreakdown)
 {
     struct

@@ -235,12 +235,17 @@ TEST_F(BuildingPanelTest, AModelWithoutACollisionMeshIsHoveredOverItsFootprintAn
     const auto aimAt = [](float x, float y) {
         GetSceneManager()->SetPickRay(cRay(cVector3(x, y, -100.0f), cVector3(0.0f, 0.0f, 200.0f)));
     };
+    // The building's hint asks only its collision model: it answers as the hover does, so the building's
+    // information pop-up shows where the pointer rests on the building.
+    const auto hintHits = [hut] { return hut->GetNode().GetCollisionModel().IntersectRay(hut->GetLocalPickRay()); };
     aimAt(35.0f, 5.0f); // inside the 2 x 1 cells (80 x 40), outside the model's own box
     hut->PrepareInput();
     EXPECT_TRUE(hut->IsHovered());
+    EXPECT_TRUE(hintHits());
     aimAt(45.0f, 5.0f);
     hut->PrepareInput();
     EXPECT_FALSE(hut->IsHovered());
+    EXPECT_FALSE(hintHits());
     PublishFieldCellBox(cBoundingBox());
 }
 

@@ -10,8 +10,6 @@
 #include "engine/graphics/text/cTextObject.h"
 #include "engine/scene/cGameObject.h"
 
-#include <cmath>
-
 namespace {
 
 cTextObject& TextRenderer()
@@ -232,13 +230,5 @@ bool cTextDrawable::IntersectsSegment(const cRay& ray)
 
 bool cTextDrawable::IntersectRay(const cRay& ray, cVector3& point)
 {
-    float distance = 0.0f;
-    if (!OwnerBox().IntersectRay(ray, distance))
-        return false;
-    cVector3 direction = ray.m_direction;
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-    if (length > 0.0f)
-        direction = direction * (1.0f / length);
-    point = direction * distance;
-    return true;
+    return RayBoxPoint(OwnerBox(), ray, point);
 }

@@ -101,6 +101,19 @@ bool RayHitsTriangle(const cRay& ray, const cVector3& k0, const cVector3& k1, co
     return u >= 0.0f && u + v <= 1.0f;
 }
 
+bool RayBoxPoint(const cBoundingBox& box, const cRay& ray, cVector3& point)
+{
+    float distance = 0.0f;
+    if (!box.IntersectRay(ray, distance))
+        return false;
+    cVector3 direction = ray.m_direction;
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (length > 0.0f)
+        direction = direction * (1.0f / length);
+    point = direction * distance;
+    return true;
+}
+
 bool RayTriangleDistance(const cRay& ray, const cVector3& k0, const cVector3& k1, const cVector3& k2, float& distance)
 {
     const cVector3 e1 = k1 - k0;

@@ -69,3 +69,6 @@ bool RayHitsTriangle(const cRay& ray, const cVector3& k0, const cVector3& k1, co
 // The distance test (in units of the direction): true with the distance when the triangle is hit in front of the
 // origin. A ray along the triangle's plane is decided by the edges' crossings in the x-y plane.
 bool RayTriangleDistance(const cRay& ray, const cVector3& k0, const cVector3& k1, const cVector3& k2, float& distance);
+// The box pick of the pick sources that are boxes: true when the ray meets the box, with the point that lies the
+// hit's distance along the ray's unit direction.
+bool RayBoxPoint(const cBoundingBox& box, const cRay& ray, cVector3& point);

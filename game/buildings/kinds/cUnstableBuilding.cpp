@@ -28,6 +28,22 @@ cResourcePanelPart& Resources()
     return GetGamePanelService().GetResources();
 }
 
+// The sign's box counted from the sign's own position, which is what the pop-up adds it to: the pop-up then stands
+// beside the sign, where the pointer that rests on the sign leaves it in view. (The box in field coordinates threw
+// the pop-up off by the sign's whole position; a sign not yet placed had no box, and the pop-up covered it.)
+cBoundingBox BoxAroundPosition(cGameObject& object)
+{
+    object.PrepareTree();
+    object.UpdateHierarchy(true, false);
+    cBoundingBox box = object.GetNode().GetWorldBox();
+    if (box.IsEmpty())
+        return box;
+    const cVector3 position = object.GetNode().GetWorldPosition();
+    box.m_min = box.m_min - position;
+    box.m_max = box.m_max - position;
+    return box;
+}
+
 } // namespace
 
 std::vector<cUnstableBuilding*>& cUnstableBuilding::Instances()
@@ -136,7 +152,7 @@ void cUnstableBuilding::Break()
     m_repairPopup->SetRepairMaterials(m_repairMaterials);
     m_repairPopup->SetValue(m_repairWorkers);
     if (cGameObject* target = m_repairMarker->GetTarget())
-        m_repairPopup->SetAnchorBox(target->GetNode().GetWorldBox());
+        m_repairPopup->SetAnchorBox(BoxAroundPosition(*target));
     m_broken = true;
     m_repairMarker->Show();
     Resources().UpdateShortage();

@@ -29,6 +29,15 @@ const cPopupInfo kPopups[] = {
     {cCostPopup::SELL, "repair", "page_6/building/sell"},
 };
 
+// The pop-up's anchor becomes the button's own box, so that it stands above the button instead of over its label.
+void AnchorOnButton(cPopupForm* popup, cGameObject& button)
+{
+    button.PrepareTree();
+    button.UpdateHierarchy(true, false);
+    if (popup)
+        popup->SetAnchorBox(button.GetNode().GetLocalBox());
+}
+
 } // namespace
 
 cBuildingContextMenu::cBuildingContextMenu(cGameObject& panel, cGamePanelService& service)
@@ -65,7 +74,10 @@ void cBuildingContextMenu::CreatePopups()
         popup->SetFlip(false);
         m_popups[i] = popup;
         cGameObject* button = m_panel.FindByPath(info.button);
-        if (!button || !hints)
+        if (!button)
+            continue;
+        AnchorOnButton(popup, *button);
+        if (!hints)
             continue;
         cHintEntry entry;
         entry.target = button;
@@ -149,10 +161,7 @@ void cBuildingContextMenu::SetButtonHint(cPopupForm* popup, const std::string& n
         cGameObject* button = subPage ? subPage->FindChild(name) : nullptr;
         if (!button)
             continue;
-        button->PrepareTree();
-        button->UpdateHierarchy(true, false);
-        if (popup)
-            popup->SetAnchorBox(button->GetNode().GetLocalBox());
+        AnchorOnButton(popup, *button);
         if (hints)
             hints->SetTargetPopup(button, popup, cFunctorRef());
         return;
