@@ -25,9 +25,27 @@ option(FM_STD_PCH "Precompile the common standard headers for every library" ${k
 set(kFmCommonStdHeaders <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex>
     <string> <string_view> <vector>)
 
+# Libraries and test programs compile their sources in batches, one object per batch (CMake's unity build,
+# FM_UNITY): a batch parses the project's and the standard headers once, which was most of a source's compile time.
+# File-local helpers (anonymous namespaces, static functions) therefore need names no other source of their target
+# uses, and nothing a source declares at file scope may change the meaning of a later source of its batch (a
+# using-directive, a macro, a name in the anonymous namespace that hides one of an enclosing namespace). A source
+# that includes a system header defining macros or names of ours (Xlib's KeyCode, None, Bool) stays out with the
+# source property SKIP_UNITY_BUILD_INCLUSION. `-DFM_UNITY=OFF` compiles every source alone, as before.
+option(FM_UNITY "Compile the libraries' and the test programs' sources in batches (unity build)" ON)
+
+#   fm_unity(<target> <sources per batch>)
+function(fm_unity target batch)
+  if(NOT FM_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+endfunction()
+
 # One static library per folder: every .cpp of the folder calling fm_library, and with TOPICS those of its topic
 # subfolders too (a tool's cli/ subfolder, say, holds the program's own sources instead).
 #   fm_library(<name> [TOPICS] [DEPS <targets...>])
+set(kFmLibraryUnityBatch 16)
 function(fm_library name)
   cmake_parse_arguments(A "TOPICS" "" "DEPS" ${ARGN})
   if(A_TOPICS)
@@ -48,6 +66,7 @@ function(fm_library name)
     target_precompile_headers(${name} PRIVATE ${kFmCommonStdHeaders})
   endif()
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  fm_unity(${name} ${kFmLibraryUnityBatch})
 endfunction()
 
 # One GoogleTest program per test folder: every .cpp of the folder and its topic subfolders (or SOURCES when given).
@@ -61,14 +80,10 @@ endfunction()
 # the program after it is built: for the few long whole-program cases, which CTest then spreads over the cores,
 # and for a suite whose cases need a process each.
 #
-# A program's sources are compiled in batches, one object per kFmUnityBatch sources (FM_UNITY): each batch parses the
-# project's headers once, which was most of a test source's compile time. File-local helpers of one program
-# therefore need names of their own; a source that includes a system header defining macros or names of ours
-# (Xlib's KeyCode, None, Bool) stays out with the source property SKIP_UNITY_BUILD_INCLUSION. GoogleTest's headers
-# are precompiled once for all programs.
+# A program's sources are compiled in batches of kFmTestUnityBatch (FM_UNITY, above). GoogleTest's headers are
+# precompiled once for all programs.
 set(kFmCasesPerShard 80)
-option(FM_UNITY "Compile each test program's sources in batches (unity build)" ON)
-set(kFmUnityBatch 12)
+set(kFmTestUnityBatch 12)
 function(fm_test_suite name)
   cmake_parse_arguments(A "EACH_CASE" "" "LIBS;SOURCES;LABELS" ${ARGN})
   if(A_SOURCES)
@@ -93,7 +108,7 @@ function(fm_test_suite name)
   endif()
   # The whole-program tests' files share helper names (each starts the game on its own); they stay one object each.
   if(FM_UNITY AND NOT "e2e" IN_LIST A_LABELS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${kFmUnityBatch})
+    fm_unity(${name} ${kFmTestUnityBatch})
     # GCC takes a source included by a batch for a header and warns about its fixtures in anonymous namespaces,
     # which only a header shared by several sources would make a problem.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -23,11 +23,6 @@ namespace {
 
 constexpr const char* kRepairSign = "parent/repair";
 
-cResourcePanelPart& Resources()
-{
-    return GetGamePanelService().GetResources();
-}
-
 } // namespace
 
 std::vector<cUnstableBuilding*>& cUnstableBuilding::Instances()
@@ -114,7 +109,7 @@ void cUnstableBuilding::Update(float dt)
         m_repairPopup->SetRepairMaterials(m_repairMaterials);
     cBuilding::Update(dt);
     if (IsEarning())
-        Resources().AddIncome(GetIncome());
+        PanelResources().AddIncome(GetIncome());
 }
 
 // --- breakdown and repair
@@ -139,7 +134,7 @@ void cUnstableBuilding::Break()
         m_repairPopup->SetAnchorBox(target->GetNode().GetWorldBox());
     m_broken = true;
     m_repairMarker->Show();
-    Resources().UpdateShortage();
+    PanelResources().UpdateShortage();
     const cVector3 at = GetNode().GetWorldPosition();
     LOG_INFO("Building \"%s\" at (%.0f, %.0f) breaks down", GetName().c_str(), at.x, at.y);
 }
@@ -165,9 +160,9 @@ void cUnstableBuilding::StartRepair()
     if (cGameState* state = cGameState::GetCurrent())
     {
         state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -std::max(0, m_repairMaterials)));
-        Resources().SetMaterials(state->m_nMaterials);
+        PanelResources().SetMaterials(state->m_nMaterials);
     }
-    Resources().MarkResourcesChanged();
+    PanelResources().MarkResourcesChanged();
     m_repairMarker->Hide();
     m_repairing = true;
     StartProcess(cBuildingLibrary::GetInstance()->GetRepairingBars(), m_repairWorkers,
@@ -197,5 +192,5 @@ void cUnstableBuilding::FinishRepair()
     PlayMotion("repair_end");
     PlayAnimation("repair_end");
     GetSceneManager()->GetSound().PlaySound("remont_end", false, 0.0f, 1.0f);
-    Resources().UpdateShortage();
+    PanelResources().UpdateShortage();
 }
