@@ -29,9 +29,11 @@ set(kFmCommonStdHeaders <algorithm> <array> <atomic> <cmath> <cstdint> <cstring>
 # FM_UNITY): a batch parses the project's and the standard headers once, which was most of a source's compile time.
 # File-local helpers (anonymous namespaces, static functions) therefore need names no other source of their target
 # uses, and nothing a source declares at file scope may change the meaning of a later source of its batch (a
-# using-directive, a macro, a name in the anonymous namespace that hides one of an enclosing namespace). A source
-# that includes a system header defining macros or names of ours (Xlib's KeyCode, None, Bool) stays out with the
-# source property SKIP_UNITY_BUILD_INCLUSION. `-DFM_UNITY=OFF` compiles every source alone, as before.
+# using-directive or `using enum`, a macro, a name in the anonymous namespace that hides one of an enclosing
+# namespace, a helper of the same name that becomes an overload of another file's). GCC refuses a member of a
+# header's class whose type is in a source's anonymous namespace once that source is in a batch. A source that
+# includes a system header defining macros or names of ours (Xlib's KeyCode, None, Bool) stays out with the source
+# property SKIP_UNITY_BUILD_INCLUSION. `-DFM_UNITY=OFF` compiles every source alone, as before.
 option(FM_UNITY "Compile the libraries' and the test programs' sources in batches (unity build)" ON)
 
 #   fm_unity(<target> <sources per batch>)
@@ -45,7 +47,10 @@ endfunction()
 # One static library per folder: every .cpp of the folder calling fm_library, and with TOPICS those of its topic
 # subfolders too (a tool's cli/ subfolder, say, holds the program's own sources instead).
 #   fm_library(<name> [TOPICS] [DEPS <targets...>])
-set(kFmLibraryUnityBatch 16)
+# Sources per batch, measured on engine_graphics (58 sources; the sanitizer build's CPU of all its compiles, without
+# precompiled headers): 162 CPU-s one by one, 64 in batches of 8, 49 of 16, 38 of 32. A larger batch costs more to
+# rebuild after a change of one of its sources.
+set(kFmLibraryUnityBatch 32)
 function(fm_library name)
   cmake_parse_arguments(A "TOPICS" "" "DEPS" ${ARGN})
   if(A_TOPICS)
