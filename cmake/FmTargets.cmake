@@ -11,20 +11,6 @@ function(fm_folder_sources out)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# The standard headers most sources include, precompiled once per library: they were about a third of a library
-# source's compile time with either compiler, which counts on a fresh build (CI). A precompiled header holds its
-# build folder's paths, so ccache could no longer share library objects between checkouts: builds through a compiler
-# launcher leave it off unless asked. A source still includes what it uses: the builds without it show one that
-# forgets to.
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-  set(kFmStdPchDefault OFF)
-else()
-  set(kFmStdPchDefault ON)
-endif()
-option(FM_STD_PCH "Precompile the common standard headers for every library" ${kFmStdPchDefault})
-set(kFmCommonStdHeaders <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex>
-    <string> <string_view> <vector>)
-
 # Libraries and test programs compile their sources in batches, one object per batch (CMake's unity build,
 # FM_UNITY): a batch parses the project's and the standard headers once, which was most of a source's compile time.
 # File-local helpers (anonymous namespaces, static functions) therefore need names no other source of their target
@@ -35,6 +21,22 @@ set(kFmCommonStdHeaders <algorithm> <array> <atomic> <cmath> <cstdint> <cstring>
 # includes a system header defining macros or names of ours (Xlib's KeyCode, None, Bool) stays out with the source
 # property SKIP_UNITY_BUILD_INCLUSION. `-DFM_UNITY=OFF` compiles every source alone, as before.
 option(FM_UNITY "Compile the libraries' and the test programs' sources in batches (unity build)" ON)
+
+# The standard headers most sources include, precompiled once per library: they were about a third of a library
+# source's compile time with either compiler when each source was compiled alone. In batches a library parses them
+# once or twice anyway, and the precompiles cost about what they could save (a fresh sanitizer build: 60 CPU-s of
+# precompiles for 21 libraries whose batches took about 250; engine_graphics's two batches took 35 CPU-s with its
+# precompile and 38 without): only builds without batches and without a compiler launcher take it by
+# default. A precompiled header holds its build folder's paths, so ccache could no longer share library objects
+# between checkouts. A source still includes what it uses: the builds without it show one that forgets to.
+if(CMAKE_CXX_COMPILER_LAUNCHER OR FM_UNITY)
+  set(kFmStdPchDefault OFF)
+else()
+  set(kFmStdPchDefault ON)
+endif()
+option(FM_STD_PCH "Precompile the common standard headers for every library" ${kFmStdPchDefault})
+set(kFmCommonStdHeaders <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <string> <string_view> <vector>)
 
 #   fm_unity(<target> <sources per batch>)
 function(fm_unity target batch)
