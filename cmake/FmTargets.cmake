@@ -11,12 +11,25 @@ function(fm_folder_sources out)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
+# Libraries and test programs compile their sources in batches, one object per batch (CMake's unity build,
+# FM_UNITY): a batch parses the project's and the standard headers once, which was most of a source's compile time.
+# File-local helpers (anonymous namespaces, static functions) therefore need names no other source of their target
+# uses, and nothing a source declares at file scope may change the meaning of a later source of its batch (a
+# using-directive or `using enum`, a macro, a name in the anonymous namespace that hides one of an enclosing
+# namespace, a helper of the same name that becomes an overload of another file's). GCC refuses a member of a
+# header's class whose type is in a source's anonymous namespace once that source is in a batch. A source that
+# includes a system header defining macros or names of ours (Xlib's KeyCode, None, Bool) stays out with the source
+# property SKIP_UNITY_BUILD_INCLUSION. `-DFM_UNITY=OFF` compiles every source alone, as before.
+option(FM_UNITY "Compile the libraries' and the test programs' sources in batches (unity build)" ON)
+
 # The standard headers most sources include, precompiled once per library: they were about a third of a library
-# source's compile time with either compiler, which counts on a fresh build (CI). A precompiled header holds its
-# build folder's paths, so ccache could no longer share library objects between checkouts: builds through a compiler
-# launcher leave it off unless asked. A source still includes what it uses: the builds without it show one that
-# forgets to.
-if(CMAKE_CXX_COMPILER_LAUNCHER)
+# source's compile time with either compiler when each source was compiled alone. In batches a library parses them
+# once or twice anyway, and the precompiles cost about what they could save (a fresh sanitizer build: 60 CPU-s of
+# precompiles for 21 libraries whose batches took about 250; engine_graphics's two batches took 35 CPU-s with its
+# precompile and 38 without): only builds without batches and without a compiler launcher take it by
+# default. A precompiled header holds its build folder's paths, so ccache could no longer share library objects
+# between checkouts. A source still includes what it uses: the builds without it show one that forgets to.
+if(CMAKE_CXX_COMPILER_LAUNCHER OR FM_UNITY)
   set(kFmStdPchDefault OFF)
 else()
   set(kFmStdPchDefault ON)
@@ -25,9 +38,21 @@ option(FM_STD_PCH "Precompile the common standard headers for every library" ${k
 set(kFmCommonStdHeaders <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex>
     <string> <string_view> <vector>)
 
+#   fm_unity(<target> <sources per batch>)
+function(fm_unity target batch)
+  if(NOT FM_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+endfunction()
+
 # One static library per folder: every .cpp of the folder calling fm_library, and with TOPICS those of its topic
 # subfolders too (a tool's cli/ subfolder, say, holds the program's own sources instead).
 #   fm_library(<name> [TOPICS] [DEPS <targets...>])
+# Sources per batch, measured on engine_graphics (58 sources; the sanitizer build's CPU of all its compiles, without
+# precompiled headers): 162 CPU-s one by one, 64 in batches of 8, 49 of 16, 38 of 32. A larger batch costs more to
+# rebuild after a change of one of its sources.
+set(kFmLibraryUnityBatch 32)
 function(fm_library name)
   cmake_parse_arguments(A "TOPICS" "" "DEPS" ${ARGN})
   if(A_TOPICS)
@@ -48,6 +73,7 @@ function(fm_library name)
     target_precompile_headers(${name} PRIVATE ${kFmCommonStdHeaders})
   endif()
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  fm_unity(${name} ${kFmLibraryUnityBatch})
 endfunction()
 
 # One GoogleTest program per test folder: every .cpp of the folder and its topic subfolders (or SOURCES when given).
@@ -61,14 +87,10 @@ endfunction()
 # the program after it is built: for the few long whole-program cases, which CTest then spreads over the cores,
 # and for a suite whose cases need a process each.
 #
-# A program's sources are compiled in batches, one object per kFmUnityBatch sources (FM_UNITY): each batch parses the
-# project's headers once, which was most of a test source's compile time. File-local helpers of one program
-# therefore need names of their own; a source that includes a system header defining macros or names of ours
-# (Xlib's KeyCode, None, Bool) stays out with the source property SKIP_UNITY_BUILD_INCLUSION. GoogleTest's headers
-# are precompiled once for all programs.
+# A program's sources are compiled in batches of kFmTestUnityBatch (FM_UNITY, above). GoogleTest's headers are
+# precompiled once for all programs.
 set(kFmCasesPerShard 80)
-option(FM_UNITY "Compile each test program's sources in batches (unity build)" ON)
-set(kFmUnityBatch 12)
+set(kFmTestUnityBatch 12)
 function(fm_test_suite name)
   cmake_parse_arguments(A "EACH_CASE" "" "LIBS;SOURCES;LABELS" ${ARGN})
   if(A_SOURCES)
@@ -93,7 +115,7 @@ function(fm_test_suite name)
   endif()
   # The whole-program tests' files share helper names (each starts the game on its own); they stay one object each.
   if(FM_UNITY AND NOT "e2e" IN_LIST A_LABELS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${kFmUnityBatch})
+    fm_unity(${name} ${kFmTestUnityBatch})
     # GCC takes a source included by a batch for a header and warns about its fixtures in anonymous namespaces,
     # which only a header shared by several sources would make a problem.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -25,13 +25,6 @@ cConfig::MessageHook& Hook()
     return hook;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty() || folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
 } // namespace
 
 cConfig::cConfig()

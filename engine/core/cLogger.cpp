@@ -49,13 +49,6 @@ std::string TimeText()
     return text;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
-        return folder + name;
-    return folder + "/" + name;
-}
-
 } // namespace
 
 cLogger::cLogger() = default;

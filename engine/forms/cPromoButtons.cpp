@@ -7,7 +7,7 @@
 
 namespace {
 
-void BindClick(cGameObject* form, const char* name, void (cPromoButtons::*method)(cGameObject*))
+void BindPromoClick(cGameObject* form, const char* name, void (cPromoButtons::*method)(cGameObject*))
 {
     if (cGameObject* button = form->FindDescendant(name))
         button->SetEventHandler("on_click", MakeFunctor(cPromoButtons::GetInstance(), method));
@@ -36,11 +36,11 @@ void BindPromoButtons(cGameObject* form)
     if (!form)
         return;
     BindNewsletterButton(form);
-    BindClick(form, "more_games", &cPromoButtons::OnMoreGames);
+    BindPromoClick(form, "more_games", &cPromoButtons::OnMoreGames);
 }
 
 void BindNewsletterButton(cGameObject* form)
 {
     if (form)
-        BindClick(form, "newsletter_hwr", &cPromoButtons::OnNewsletter);
+        BindPromoClick(form, "newsletter_hwr", &cPromoButtons::OnNewsletter);
 }

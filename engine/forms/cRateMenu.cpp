@@ -11,7 +11,6 @@
 namespace {
 
 const char* const kSceneOfVariant[] = {"window_rating", "rating"};
-constexpr int kLeftButton = 0;
 
 } // namespace
 
@@ -131,7 +130,8 @@ void cRateMenu::FinishUntap()
 
 bool cRateMenu::OnInput()
 {
-    if (!m_pTappedStar || m_bUntapping || IsMotionPlayingByName("tap") || !InputEdges::WasMousePressed(kLeftButton))
+    if (!m_pTappedStar || m_bUntapping || IsMotionPlayingByName("tap") ||
+        !InputEdges::WasMousePressed(InputEdges::kLeftButton))
         return cModalForm::OnInput();
     m_pTappedStar->PlayMotion("untap");
     m_bUntapping = true;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kVertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr uint32_t kEmitterVertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 // A particle in drawing order, with its depth as an unsigned key whose order is the depth's (see SortKey).
 struct cSortEntry
@@ -86,7 +86,7 @@ cEmitterVertex* WriteSorted(const cEmitterInstance& instance, cEmitterVertex* ou
 
 cEmitter::cEmitter(const cEmitterEffect& effect)
 {
-    m_vertices.SetFormat(kVertexFormat, nullptr, 0);
+    m_vertices.SetFormat(kEmitterVertexFormat, nullptr, 0);
     m_material.Reset(new cMaterial());
     g_sortScratch.reserve(cEmitterInstance::kReservedParticles);
     SetEffect(effect);

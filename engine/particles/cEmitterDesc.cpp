@@ -10,8 +10,6 @@
 
 namespace {
 
-using enum AffectorParameter;
-
 // Zeroes the components of a vector quantity that neither the vector parameter nor the component's own
 // parameter drives.
 void ZeroUndriven(const cEmitterDesc& desc, cVector3& value, AffectorParameter whole,
@@ -97,6 +95,8 @@ bool cEmitterDesc::HasAny(std::initializer_list<AffectorParameter> parameters) c
 
 void cEmitterDesc::ApplyDefaults(cEmitterParticle& base) const
 {
+    // In the functions only: a batch of the library's sources must not see the parameters' names as its own.
+    using enum AffectorParameter;
     if (!HasParameter(AccelerationFactor))
         base.accelerationFactor = 1.0f;
     if (!HasParameter(Size))
@@ -119,6 +119,7 @@ void cEmitterDesc::ApplyDefaults(cEmitterParticle& base) const
 void cEmitterDesc::ResetFrameValues(cEmitterParticle& base, float& emissionAccumulator, float step,
                                     const cColor& objectColor) const
 {
+    using enum AffectorParameter;
     if (HasAny({PositionOffset, PositionOffsetX, PositionOffsetY, PositionOffsetZ}))
         base.positionOffset = {};
     if (HasAny({Velocity, VelocityX, VelocityY, VelocityZ}))

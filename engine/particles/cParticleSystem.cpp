@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kVertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr uint32_t kParticleVertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 static_assert(sizeof(cParticleVertex) == 24);
 
 // A NaN depth (from broken effect numbers) sorts first instead of breaking the ordering the sort relies on.
@@ -67,7 +67,7 @@ uint32_t cParticleSystem::GetMaxParticleCount(const cParticleEffectDesc& d)
 cParticleSystem::cParticleSystem(const cParticleEffectDesc& desc) : m_pDesc(&desc)
 {
     const uint32_t reserve = GetMaxParticleCount(desc);
-    m_vertices.SetFormat(kVertexFormat, nullptr, 0);
+    m_vertices.SetFormat(kParticleVertexFormat, nullptr, 0);
     m_vertices.SetDynamic(true);
     m_vertices.Resize(reserve * 4);
     m_particles.reserve(reserve);

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 constexpr float kHintDelay = 1.0f;
 constexpr float kSupportHintDelay = 0.5f;
 // A sale to the level raises the building's next offer by a tenth of its sell price.
@@ -76,11 +75,6 @@ int32_t Scaled(int32_t value, double factor)
     return int32_t(std::clamp(std::floor(double(value) * factor), double(INT32_MIN), double(INT32_MAX)));
 }
 
-cResourcePanelPart& Resources()
-{
-    return GetGamePanelService().GetResources();
-}
-
 cBuildingContextMenuPart& Menu()
 {
     return GetGamePanelService().GetContextMenu();
@@ -115,7 +109,7 @@ cBuilding::~cBuilding()
         DeselectBuilding();
     Menu().ForgetBuilding(this);
     GetBuildingHost().ForgetBuilding(this);
-    Resources().OnCarDone(this);
+    PanelResources().OnCarDone(this);
     if (g_pAskedToDemolish == this)
         g_pAskedToDemolish = nullptr;
 }
@@ -227,7 +221,7 @@ bool cBuilding::OnInput()
 {
     if (m_pGlow)
         m_pGlow->SetVisible(m_hover);
-    if (!IsMessageBoxShown() && m_hover && InputEdges::WasMousePressed(kLeftButton))
+    if (!IsMessageBoxShown() && m_hover && InputEdges::WasMousePressed(InputEdges::kLeftButton))
         Click();
     return cBuildingVisual::OnInput();
 }
@@ -287,9 +281,9 @@ void cBuilding::StartBuild()
     if (cGameState* state = cGameState::GetCurrent())
     {
         state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -std::max(0, type->m_materials)));
-        Resources().SetMaterials(state->m_nMaterials);
+        PanelResources().SetMaterials(state->m_nMaterials);
     }
-    Resources().MarkResourcesChanged();
+    PanelResources().MarkResourcesChanged();
     ShowChild("builds", true);
     ShowChild("parent", false);
     const float time = type->m_buildingTime * GetBuildingHost().GetBuildTimeFactor();
@@ -305,7 +299,7 @@ void cBuilding::StartBuild()
 void cBuilding::StartProcess(const cSceneTreeResource* bars, int32_t workers, float duration)
 {
     m_workersArrived = 0;
-    Resources().OnCarDone(this);
+    PanelResources().OnCarDone(this);
     StartProgress(bars, duration);
     m_workersNeeded = workers;
     m_pHints->SetHintEnabled(this, false);
@@ -324,7 +318,7 @@ bool cBuilding::TryStartProcess()
     }
     if (m_workersArrived < m_workersNeeded)
     {
-        Resources().SendCars(m_workersNeeded, this);
+        PanelResources().SendCars(m_workersNeeded, this);
         return false;
     }
     if (!m_processSound.empty())
@@ -344,7 +338,7 @@ void cBuilding::FinishProcess()
     if (m_workersIndicator)
         m_workersIndicator->SetVisible(false);
     m_workersArrived = 0;
-    Resources().OnCarDone(this);
+    PanelResources().OnCarDone(this);
     if (!m_processSound.empty())
     {
         GetBuildingHost().StopSound(m_processSound);
@@ -382,7 +376,7 @@ void cBuilding::FinishConstruction()
     CallScript("OnBuildComplete");
     ShowIncomeIndicator(m_owned);
     GetBuildingHost().PlaySound("process_done");
-    Resources().UpdateShortage();
+    PanelResources().UpdateShortage();
 }
 
 void cBuilding::FinishSale()
@@ -392,7 +386,7 @@ void cBuilding::FinishSale()
     const int32_t price = GetSellPrice();
     m_minCost = m_maxCost = Scaled(price, kResaleFactor);
     SetOwned(false);
-    Resources().AddMoney(price, false);
+    PanelResources().AddMoney(price, false);
     PlayMotion("sale_sfx");
     PlayAnimation("sale_sfx");
     if (cGameObject* money = FindByPath("pb/sfx/income/money"))
@@ -481,9 +475,9 @@ void cBuilding::FinishDemolition()
     if (cGameState* state = cGameState::GetCurrent())
     {
         state->m_nMaterials = SaturatingAdd(state->m_nMaterials, std::max(0, GetDemolishRefund()));
-        Resources().SetMaterials(state->m_nMaterials);
+        PanelResources().SetMaterials(state->m_nMaterials);
     }
-    Resources().MarkResourcesChanged();
+    PanelResources().MarkResourcesChanged();
     RequestDelete();
 }
 
@@ -638,10 +632,10 @@ void cBuilding::Buy(cGameObject*)
     if (m_pCostLabel)
         m_pCostLabel->SetVisible(false);
     m_pSaleSign->SetVisible(false);
-    Resources().AddMoney(-m_salePrice, false);
+    PanelResources().AddMoney(-m_salePrice, false);
     GetGamePanelService().ShowPageButtons();
     if (GetSelectedBuilding() == this)
         DeselectBuilding();
     Unfreeze();
-    Resources().UpdateShortage();
+    PanelResources().UpdateShortage();
 }

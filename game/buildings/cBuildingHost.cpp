@@ -2,7 +2,7 @@
 
 namespace {
 
-class cSilentLevel : public cBuildingHost
+class cSilentBuildingHost : public cBuildingHost
 {
 public:
     void PlaySound(const std::string&) override {}
@@ -16,7 +16,7 @@ public:
     cScriptInterface* GetScript() const override { return nullptr; }
 };
 
-cSilentLevel g_silentLevel;
+cSilentBuildingHost g_silentLevel;
 cBuildingHost* g_pLevel = &g_silentLevel;
 
 } // namespace

@@ -14,6 +14,11 @@ cGamePanelService& GetGamePanelService()
     return *g_pPanel;
 }
 
+cResourcePanelPart& PanelResources()
+{
+    return g_pPanel->GetResources();
+}
+
 void SetGamePanelService(cGamePanelService* panel)
 {
     g_pPanel = panel ? panel : &g_silentPanel;

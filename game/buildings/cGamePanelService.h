@@ -70,5 +70,7 @@ public:
 
 // The installed panel, or the silent one.
 cGamePanelService& GetGamePanelService();
+// The installed panel's resources part, through which buildings pay, earn and count people.
+cResourcePanelPart& PanelResources();
 // Null installs the silent panel again.
 void SetGamePanelService(cGamePanelService* panel);

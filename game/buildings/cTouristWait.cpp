@@ -9,11 +9,6 @@
 
 namespace {
 
-cResourcePanelPart& Resources()
-{
-    return GetGamePanelService().GetResources();
-}
-
 bool IsLive(const cHotelBuilding* hotel)
 {
     const std::vector<cHotelBuilding*>& hotels = cHotelBuilding::Instances();
@@ -59,7 +54,7 @@ void cTouristWait::Update(float dt)
     if (!level.IsLevelRunning() || frozen)
         return;
     level.ClearJustStarted();
-    int32_t balance = Resources().GetCapacity() - Resources().GetTourists();
+    int32_t balance = PanelResources().GetCapacity() - PanelResources().GetTourists();
     if (balance != m_lastBalance)
         balance = Rebalance(balance);
     m_spawnTimer -= dt;
@@ -69,7 +64,7 @@ void cTouristWait::Update(float dt)
 
 void cTouristWait::FillAtStart()
 {
-    cResourcePanelPart& resources = Resources();
+    cResourcePanelPart& resources = PanelResources();
     int32_t balance = resources.GetCapacity() - resources.GetTourists();
     // A copy: inserting tourists runs the hotels' script callbacks, which may add or remove hotels.
     const std::vector<cHotelBuilding*> hotels = cHotelBuilding::Instances();
@@ -101,7 +96,7 @@ int32_t cTouristWait::Rebalance(int32_t balance)
         CancelNewestWalker();
         ++balance;
     }
-    Resources().SetPairText(balance);
+    PanelResources().SetPairText(balance);
     m_lastBalance = balance;
     return balance;
 }
@@ -116,7 +111,7 @@ int32_t cTouristWait::SendOutOfHotels(int32_t deficit)
             continue;
         const int32_t leaving = std::max(0, std::min(deficit, hotel->GetTourists()));
         hotel->SetTourists(hotel->GetTourists() - leaving);
-        Resources().AddArrivals(-leaving);
+        PanelResources().AddArrivals(-leaving);
         deficit -= leaving;
     }
     return deficit;
@@ -129,7 +124,7 @@ void cTouristWait::CancelNewestWalker()
     if (IsLive(newest.hotel))
         newest.hotel->ChangeTouristsOnTheWay(-1);
     delete newest.walker;
-    Resources().AddArrivals(-1);
+    PanelResources().AddArrivals(-1);
 }
 
 void cTouristWait::SendWalker()
@@ -142,7 +137,7 @@ void cTouristWait::SendWalker()
         cGameObject* walker = GetBuildingHost().SendSuitcase(*hotel, *this);
         if (!walker)
             continue;
-        Resources().AddArrivals(1);
+        PanelResources().AddArrivals(1);
         m_walkers.push_back({walker, hotel});
         walker->SetEventHandler("on_reach_target", m_arrivedHandler);
         walker->SetEventHandler("on_demolish_hotel", m_hotelGoneHandler);
@@ -175,7 +170,7 @@ void cTouristWait::OnWalkerHotelGone(cGameObject* walker)
     if (!Forget(walker, &hotel))
         return;
     walker->RequestDelete();
-    Resources().AddArrivals(-1);
+    PanelResources().AddArrivals(-1);
     // A demolition the player cancels keeps the hotel: the place this walker held is free again.
     if (IsLive(hotel))
         hotel->ChangeTouristsOnTheWay(-1);

@@ -9,11 +9,6 @@
 
 namespace {
 
-const std::u16string& Text(const char* id)
-{
-    return cTextManager::GetInstance()->GetText(id);
-}
-
 bool CanAsk()
 {
     const cYesNoMessageBox* box = GetQuestionBox();
@@ -26,7 +21,8 @@ void CloseRequestExit(uintptr_t)
 {
     LOG_INFO("The player asks to end the game");
     if (CanAsk())
-        return ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(&OnExitConfirmed), cFunctorRef());
+        return ShowQuestionBox(LocalizedText("exit_title"), LocalizedText("quit_game"), MakeFunctor(&OnExitConfirmed),
+                               cFunctorRef());
     LOG_WARNING("The exit question has no box to show: the game ends without asking");
     OnExitConfirmed();
 }

@@ -13,11 +13,6 @@ namespace {
 
 const char* const kWindow = "window_options";
 
-const std::u16string& Text(const char* id)
-{
-    return cTextManager::GetInstance()->GetText(id);
-}
-
 void HideQuestForms()
 {
     GetSceneManager()->GetQuests().HideAll();
@@ -56,7 +51,7 @@ void cInGameMenu::BindButtons()
 
 void cInGameMenu::Warn(const cFunctorRef& onYes)
 {
-    ShowQuestionBox(Text("warning_title"), Text("warning_message"), onYes, cFunctorRef());
+    ShowQuestionBox(LocalizedText("warning_title"), LocalizedText("warning_message"), onYes, cFunctorRef());
 }
 
 void cInGameMenu::OnRestartClick(cGameObject*)

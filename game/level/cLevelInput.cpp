@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 // Where a ghost waits while the pointer is off the field.
 constexpr float kOffScreen = -1000.0f;
 
@@ -81,7 +80,7 @@ bool cLevel::OnInput()
     }
     if (m_rescueState == RESCUE_FLYING_OFF)
         CountSavedTourist();
-    if (InputEdges::WasMousePressed(kLeftButton))
+    if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
     {
         if (TryStartRescue())
             return false;

@@ -29,7 +29,7 @@ constexpr int kWarningColour = 1;
 const char* const kGainFont = "39";
 const char* const kLossFont = "40";
 
-bool IsPlaying(const cGameObject* object)
+bool IsAnythingPlaying(const cGameObject* object)
 {
     return object && (object->IsAnyAnimationPlaying() || object->IsMotionPlaying());
 }
@@ -427,7 +427,7 @@ void cResourcePanel::Update()
 
 void cResourcePanel::UpdateArrivals()
 {
-    if (m_queuedArrivals <= 0 || !m_pArrivalAnimations[0] || IsPlaying(m_pArrivalAnimations[0]))
+    if (m_queuedArrivals <= 0 || !m_pArrivalAnimations[0] || IsAnythingPlaying(m_pArrivalAnimations[0]))
         return;
     --m_queuedArrivals;
     for (cGameObject* arrival : m_pArrivalAnimations)
@@ -461,7 +461,7 @@ void cResourcePanel::UpdatePopup()
 
 void cResourcePanel::UpdateIncomeCycle()
 {
-    if (!m_bIncomeTimed || IsPlaying(m_pIncomeProgress))
+    if (!m_bIncomeTimed || IsAnythingPlaying(m_pIncomeProgress))
         return;
     AddMoney(m_income, false);
     if (m_income != m_paidIncome)

@@ -25,10 +25,6 @@ int LocationNumber(const std::string& key)
     return TextToInt(key.substr(kLocationPrefix.size()));
 }
 
-bool Contains(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 } // namespace
 
 cGameState::cGameState()
@@ -298,7 +294,7 @@ bool IsBuildingUnlocked(const std::string& type)
         std::vector<std::string> specials;
         if (cResearchButtons* buttons = GetResearchButtons())
             buttons->GetSpecialBuildings(specials);
-        if (!Contains(specials, research))
+        if (std::ranges::find(specials, research) == specials.end())
             return true;
         level = TextToInt(type.substr(cut + 1));
     }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+// A vertex declaration of more elements than this is taken as damaged input.
+constexpr uint32_t kMaxDeclarationElements = 64;
+
 // Where each attribute sits inside one vertex, for a flexible vertex format or a declaration.
 // Offsets are -1 for attributes the vertex does not have.
 struct cVertexLayout

@@ -12,6 +12,8 @@ class cStream;
 // The magic "PRFL" that opens both list files ("profiles.data" and "saveslots.data").
 void WriteListMagic(cStream& stream);
 bool ReadListMagic(cStream& stream);
+// The oldest format version either list file may carry after its magic; an older list is refused.
+constexpr int kOldestListFormatVersion = 100;
 
 // u32 length in UTF-16 units, then the units; the string form of both list files.
 void WriteWideString(cStream& stream, const std::u16string& text);

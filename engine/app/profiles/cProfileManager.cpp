@@ -20,7 +20,6 @@ namespace
 {
 constexpr char kListFileName[] = "profiles.data";
 constexpr char kDamagedSuffix[] = ".bad";
-constexpr int kOldestFormatVersion = 100;
 constexpr uint32_t kListReserve = 10240;
 constexpr int kProfileClosedToken = 1000033;
 } // namespace
@@ -124,7 +123,7 @@ cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileB
         uint8_t sharedByte = 0;
         if (!StreamReadU32(stream, formatVersion))
             return eListRead::Damaged;
-        if (int(formatVersion) < kOldestFormatVersion)
+        if (int(formatVersion) < kOldestListFormatVersion)
         {
             DiscardAllProfiles();
             return eListRead::Discarded;

@@ -14,7 +14,6 @@
 namespace
 {
 constexpr char kSlotListFileName[] = "saveslots.data";
-constexpr int kOldestFormatVersion = 100;
 
 std::string SlotListPath()
 {
@@ -27,7 +26,7 @@ bool ReadSlotListHeader(cStream& stream, int compatibilityVersion)
     uint32_t fileCompatibility = 0;
     if (!ReadListMagic(stream))
         return false;
-    if (!StreamReadU32(stream, formatVersion) || int(formatVersion) < kOldestFormatVersion)
+    if (!StreamReadU32(stream, formatVersion) || int(formatVersion) < kOldestListFormatVersion)
         return false;
     return StreamReadU32(stream, fileCompatibility) && int(fileCompatibility) == compatibilityVersion;
 }

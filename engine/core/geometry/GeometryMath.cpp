@@ -73,6 +73,11 @@ cVector3& ClosestPointOnSegment(cVector3& out, const cVector3& a, const cVector3
     return out;
 }
 
+bool IsPowerOfTwo(uint32_t n)
+{
+    return n != 0 && (n & (n - 1)) == 0;
+}
+
 uint32_t NextPowerOfTwo(uint32_t n)
 {
     if (n > 0x80000000u)

@@ -22,3 +22,5 @@ cVector3& ClosestPointOnSegment(cVector3& out, const cVector3& a, const cVector3
 // The smallest power of two not below n; 1 for 0, and 0 when n is above 2^31 (no 32-bit power of two is that
 // large).
 uint32_t NextPowerOfTwo(uint32_t n);
+// Whether n is a power of two; 0 is not.
+bool IsPowerOfTwo(uint32_t n);

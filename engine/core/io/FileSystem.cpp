@@ -68,6 +68,13 @@ void PopCurrentDirectory()
     stack.pop_back();
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
+        return folder + name;
+    return folder + "/" + name;
+}
+
 bool CreateDirectoryPath(const std::string& path)
 {
     const std::string folder = WithoutTrailingSeparators(path);

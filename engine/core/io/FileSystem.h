@@ -14,6 +14,8 @@ void PushCurrentDirectory(const std::string& path);
 // Returns to the folder on top of the stack; with an empty stack nothing happens.
 void PopCurrentDirectory();
 
+// `folder` + "/" + `name`, without a second separator when the folder already ends in one (or is empty).
+std::string JoinPath(const std::string& folder, const std::string& name);
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateDirectoryPath(const std::string& path);
 void RemoveFile(const std::string& path);

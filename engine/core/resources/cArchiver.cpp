@@ -8,7 +8,7 @@
 namespace {
 
 // The source name the log gives for the archiver's messages (see LOG_AT).
-constexpr const char* kSourceName = "source\\Archiver\\cArchiver";
+constexpr const char* kArchiverSource = "source\\Archiver\\cArchiver";
 constexpr int kDecompressLine = 70;
 constexpr int kDecompressIntoLine = 93;
 
@@ -71,7 +71,7 @@ bool cArchiver::DecompressWith(cStream& source, cMemoryStream& target, const std
     cArchiverMethod* archiverMethod = FindMethod(method);
     if (!archiverMethod)
     {
-        LOG_AT(cLogger::LEVEL_ERROR, kSourceName, logLine, "archiver method not found %s", method.c_str());
+        LOG_AT(cLogger::LEVEL_ERROR, kArchiverSource, logLine, "archiver method not found %s", method.c_str());
         return false;
     }
     return archiverMethod->Decompress(source, target);

@@ -21,7 +21,7 @@
 namespace {
 
 // The source name the log gives for the archive messages (see LOG_AT).
-constexpr const char* kSourceName = "source\\Resources\\cResourceFile";
+constexpr const char* kResourceFileSource = "source\\Resources\\cResourceFile";
 constexpr const char* kResourceListExtension = "resource";
 // Deeper trees than this are a folder link pointing back up, not content.
 constexpr int kMaxFolderDepth = 64;
@@ -222,13 +222,13 @@ bool cResourceFile::OpenArchive(const std::string& path)
                                               cFileStream::SHARE_READ);
     if (!file->IsOpen())
     {
-        LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 369, "cResourceFile::Load: Failed to create cStream");
+        LOG_AT(cLogger::LEVEL_ERROR, kResourceFileSource, 369, "cResourceFile::Load: Failed to create cStream");
         return false;
     }
     uint32_t identifier = 0;
     if (!StreamReadU32(*file, identifier) || identifier != kArchiveIdentifier)
     {
-        LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 375, "cResourceFile::Load MAKE_ID dont match");
+        LOG_AT(cLogger::LEVEL_ERROR, kResourceFileSource, 375, "cResourceFile::Load MAKE_ID dont match");
         return false;
     }
     const uint64_t fileSize = file->GetSize();

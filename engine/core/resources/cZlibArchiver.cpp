@@ -9,7 +9,7 @@
 namespace {
 
 // The source name the log gives for this archiver's messages (see LOG_AT).
-constexpr const char* kSourceName = "source\\Archiver\\cZlibArchiver";
+constexpr const char* kZlibArchiverSource = "source\\Archiver\\cZlibArchiver";
 
 } // namespace
 
@@ -21,7 +21,7 @@ bool cZlibArchiver::Compress(cStream& source, cMemoryStream& target)
     target.SetSize(0);
     if (!ZlibPackBlock(bytes.data(), bytes.size(), block))
     {
-        LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 28, "zlib compression failed");
+        LOG_AT(cLogger::LEVEL_ERROR, kZlibArchiverSource, 28, "zlib compression failed");
         return false;
     }
     target.Write(block.data(), static_cast<uint32_t>(block.size()));
@@ -45,13 +45,13 @@ bool cZlibArchiver::Decompress(cStream& source, cMemoryStream& target)
     uint32_t unpackedSize = 0;
     if (!ZlibBlockUnpackedSize(block.get(), got, unpackedSize))
     {
-        LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 53, "zlib uncompression failed: implausible unpacked size");
+        LOG_AT(cLogger::LEVEL_ERROR, kZlibArchiverSource, 53, "zlib uncompression failed: implausible unpacked size");
         return false;
     }
     if (!target.SetSize(unpackedSize) || !ZlibUnpackBlock(block.get(), got, target.GetData(), unpackedSize))
     {
         target.SetSize(0);
-        LOG_AT(cLogger::LEVEL_ERROR, kSourceName, 53, "zlib uncompression failed");
+        LOG_AT(cLogger::LEVEL_ERROR, kZlibArchiverSource, 53, "zlib uncompression failed");
         return false;
     }
     target.Seek(0, cStream::ORIGIN_BEGIN);

@@ -45,6 +45,11 @@ const std::u16string& cTextManager::GetText(const std::string& key) const
     return FindText(chapter, section, phrase);
 }
 
+const std::u16string& LocalizedText(const std::string& key)
+{
+    return cTextManager::GetInstance()->GetText(key);
+}
+
 const std::u16string& cTextManager::FindText(const std::string& chapter, const std::string& section,
                                              const std::string& phrase) const
 {

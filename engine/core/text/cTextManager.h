@@ -32,3 +32,6 @@ private:
 
     tChapterTable m_chapters;
 };
+
+// The text of the key from the game's text manager, for the forms and questions that show fixed texts.
+const std::u16string& LocalizedText(const std::string& key);

@@ -13,14 +13,6 @@
 
 namespace {
 
-enum eState
-{
-    STATE_BETWEEN = 0,
-    STATE_AFTER_OPEN = 1,
-    STATE_CLOSING_TAG = 2,
-    STATE_START_TAG = 3,
-};
-
 struct sEntity
 {
     std::string_view text;
@@ -69,6 +61,16 @@ bool ClosesItself(std::string_view commentToken)
 
 class cXmlParser::cRun
 {
+    // Here, not in the file's anonymous namespace: GCC refuses a member of internal type in the header's class
+    // once the source is compiled inside a batch.
+    enum eState
+    {
+        STATE_BETWEEN = 0,
+        STATE_AFTER_OPEN = 1,
+        STATE_CLOSING_TAG = 2,
+        STATE_START_TAG = 3,
+    };
+
 public:
     cRun(char* text, size_t size, cXmlNode& root, std::string_view source)
         : m_tokens(text, size)

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kMouseButton = 0;
 
 // The pointer in scene coordinates: where the scene's pick ray starts.
 cVector3 PointerPosition()
@@ -81,16 +80,16 @@ int32_t cCheatManager::Poll(bool& withCtrl)
 {
     if (!m_bEnabled)
         return DIRECTION_NONE;
-    const bool released = InputEdges::WasMouseReleased(kMouseButton);
+    const bool released = InputEdges::WasMouseReleased(InputEdges::kLeftButton);
     if (!released)
     {
         m_lastDirection = DIRECTION_NONE;
         if (!m_bTracking)
             m_bWithCtrl = false;
     }
-    if (InputEdges::WasMousePressed(kMouseButton))
+    if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
         m_pressPosition = PointerPosition();
-    if (InputEdges::IsMouseDown(kMouseButton) && IsCtrlHeld())
+    if (InputEdges::IsMouseDown(InputEdges::kLeftButton) && IsCtrlHeld())
     {
         m_bWithCtrl = true;
         if (!m_bTracking)

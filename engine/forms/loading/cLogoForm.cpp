@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kMouseButton = 0;
 const char* const kLogoEnd = "logo_end";
 const char* const kDisappear = "disappear";
 
@@ -61,7 +60,7 @@ void cLogoForm::Update(float dt)
 bool cLogoForm::OnInput()
 {
     const uint32_t state = GetState();
-    if (m_skipDelay < 0.0f && InputEdges::WasMousePressed(kMouseButton) && state != STATE_DISAPPEAR &&
+    if (m_skipDelay < 0.0f && InputEdges::WasMousePressed(InputEdges::kLeftButton) && state != STATE_DISAPPEAR &&
         state != STATE_CLOSED)
         Skip();
     return false;

@@ -32,11 +32,6 @@ namespace {
 
 bool s_bSoundWarningChecked = false;
 
-const std::u16string& Text(const char* id)
-{
-    return cTextManager::GetInstance()->GetText(id);
-}
-
 void Report(int token)
 {
     GetReportingAPI()->Report(token);
@@ -149,8 +144,8 @@ void cGameMainMenu::BuildMenu()
         m_pWelcomeText->SetProperty("replaceMissingCharacters", "true");
     BindStoreButton();
     BindButtons(textParent);
-    m_welcomePrefix = Text("profile_welcome_0");
-    m_welcomeSuffix = Text("profile_welcome_1");
+    m_welcomePrefix = LocalizedText("profile_welcome_0");
+    m_welcomeSuffix = LocalizedText("profile_welcome_1");
     GetProperties().BindBool("logo_end", &m_bLogoEnd);
     m_consoleWord = u"plumcart";
     BindClick(FindDescendant("more_games"), MakeFunctor(this, &cGameMainMenu::OnMoreGames));
@@ -304,7 +299,7 @@ void cGameMainMenu::CheckProfile()
 void cGameMainMenu::AskName()
 {
     if (m_bNamePending)
-        cMessageBox::Edit(Text("enter_title"), Text("enter_your_name"), std::string(),
+        cMessageBox::Edit(LocalizedText("enter_title"), LocalizedText("enter_your_name"), std::string(),
                           MakeFunctor(this, &cGameMainMenu::OnNameEntered),
                           MakeFunctor(this, &cGameMainMenu::OnNameCancelled), cFunctorRef());
 }
@@ -322,7 +317,7 @@ void cGameMainMenu::OnNameEntered(cGameObject*)
 void cGameMainMenu::OnNameCancelled(cGameObject*)
 {
     m_bNamePending = false;
-    ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(this, &cGameMainMenu::Quit),
+    ShowQuestionBox(LocalizedText("exit_title"), LocalizedText("quit_game"), MakeFunctor(this, &cGameMainMenu::Quit),
                     MakeFunctor(this, &cGameMainMenu::AskNameAgain));
 }
 
@@ -384,7 +379,8 @@ void cGameMainMenu::OnSubscribe(cGameObject*)
 void cGameMainMenu::Quit(cGameObject* sender)
 {
     if (sender)
-        ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(this, &cGameMainMenu::Quit), cFunctorRef());
+        ShowQuestionBox(LocalizedText("exit_title"), LocalizedText("quit_game"),
+                        MakeFunctor(this, &cGameMainMenu::Quit), cFunctorRef());
     else
         cWin32Application::GetInstance()->Quit();
 }

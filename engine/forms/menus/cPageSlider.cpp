@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 
 float LengthSquared(const cVector3& v)
 {
@@ -80,7 +79,7 @@ bool cPageSlider::OnInput()
 void cPageSlider::HandlePointer()
 {
     const cVector3 pointer = CurrentPointer();
-    if (InputEdges::WasMousePressed(kLeftButton) && !m_bTracking)
+    if (InputEdges::WasMousePressed(InputEdges::kLeftButton) && !m_bTracking)
         BeginTracking(pointer);
     if (m_bAnimating)
         return;
@@ -123,7 +122,7 @@ void cPageSlider::Track(const cVector3& pointer)
     }
     // A button that is up while tracking ends the tracking, whether or not this frame saw the release edge: a
     // release missed while the form took no input would otherwise hold the strip (and the arrow keys) forever.
-    if (!InputEdges::IsMouseDown(kLeftButton))
+    if (!InputEdges::IsMouseDown(InputEdges::kLeftButton))
     {
         if (m_bGrabbed || m_bDragging)
             ReleaseDecision(pointer);

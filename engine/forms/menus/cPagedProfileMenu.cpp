@@ -11,15 +11,10 @@ namespace {
 
 constexpr const char* kSceneName = "profile_menu";
 
-cProfileManager* Profiles()
-{
-    return cProfileManager::GetInstance();
-}
-
 std::vector<std::u16string> SaveSlotNames()
 {
     std::vector<std::u16string> names;
-    Profiles()->GetSaveSlotNames(names);
+    cProfileManager::GetInstance()->GetSaveSlotNames(names);
     return names;
 }
 
@@ -58,17 +53,17 @@ void cPagedProfileMenu::Show()
 
 void cPagedProfileMenu::OnNameRenamed(const std::u16string& oldName, const std::u16string& newName)
 {
-    Profiles()->RenameSaveSlot(oldName, newName);
+    cProfileManager::GetInstance()->RenameSaveSlot(oldName, newName);
 }
 
 void cPagedProfileMenu::OnNameChosen(const std::u16string& name)
 {
     if (!name.empty())
-        Profiles()->LoadSaveSlot(name);
+        cProfileManager::GetInstance()->LoadSaveSlot(name);
     Hide();
 }
 
 void cPagedProfileMenu::OnNameDeleted(const std::u16string& name)
 {
-    Profiles()->DeleteSaveSlot(name);
+    cProfileManager::GetInstance()->DeleteSaveSlot(name);
 }

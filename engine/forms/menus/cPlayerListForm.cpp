@@ -11,11 +11,6 @@
 
 namespace {
 
-const std::u16string& Text(const char* id)
-{
-    return cTextManager::GetInstance()->GetText(id);
-}
-
 // The text in the shared edit box, as the entries read it back.
 std::u16string TypedName()
 {
@@ -161,13 +156,15 @@ void cPlayerList<tFormBase>::OnOkClicked(cGameObject*)
 template <class tFormBase>
 void cPlayerList<tFormBase>::ShowNameConflict(void (cPlayerList::*reopen)(cGameObject*))
 {
-    ShowMessageBoxWithHandler(Text("name_conflict_title"), Text("name_conflict_text"), MakeFunctor(this, reopen));
+    ShowMessageBoxWithHandler(LocalizedText("name_conflict_title"), LocalizedText("name_conflict_text"),
+                              MakeFunctor(this, reopen));
 }
 
 template <class tFormBase>
 void cPlayerList<tFormBase>::OpenCreateEntry(cGameObject* sender)
 {
-    ShowEditBox(Text("enter_title"), Text("enter_your_name"), sender ? std::string() : GetEditBoxText(),
+    ShowEditBox(LocalizedText("enter_title"), LocalizedText("enter_your_name"),
+                sender ? std::string() : GetEditBoxText(),
                 MakeFunctor(this, &cPlayerList::OnCreateAccepted),
                 MakeFunctor(this, &cPlayerList::OnCreateCancelled), cFunctorRef());
 }
@@ -180,7 +177,7 @@ void cPlayerList<tFormBase>::OnCreateAccepted(cGameObject*)
     {
         if (!m_names.empty())
             return;
-        name = Text("player").empty() ? u"Player" : Text("player");
+        name = LocalizedText("player").empty() ? u"Player" : LocalizedText("player");
     }
     if (!IsNameFree(name))
     {
@@ -198,7 +195,7 @@ void cPlayerList<tFormBase>::OnCreateCancelled(cGameObject*)
 {
     if (!m_names.empty())
         return;
-    ShowQuestionBox(Text("exit_title"), Text("quit_game"), MakeFunctor(&QuitGame),
+    ShowQuestionBox(LocalizedText("exit_title"), LocalizedText("quit_game"), MakeFunctor(&QuitGame),
                     MakeFunctor(this, &cPlayerList::OpenCreateEntry));
 }
 
@@ -206,7 +203,8 @@ template <class tFormBase>
 void cPlayerList<tFormBase>::OpenRenameEntry(cGameObject* sender)
 {
     // What the box offers a new player beside the name is not a rename's to change.
-    ShowEditBox(Text("enter_title"), Text("enter_your_name"), sender ? ToUtf8(m_current) : GetEditBoxText(),
+    ShowEditBox(LocalizedText("enter_title"), LocalizedText("enter_your_name"),
+                sender ? ToUtf8(m_current) : GetEditBoxText(),
                 MakeFunctor(this, &cPlayerList::OnRenameAccepted), cFunctorRef(), cFunctorRef(),
                 eEditBoxChoices::Hidden);
 }
@@ -235,8 +233,8 @@ template <class tFormBase>
 void cPlayerList<tFormBase>::OnDeleteClicked(cGameObject*)
 {
     const std::u16string question =
-        Text("delete_profile_text_0") + FixRightToLeftText(m_current) + Text("delete_profile_text_1");
-    ShowQuestionBox(Text("delete_profile_title"), question, MakeFunctor(this, &cPlayerList::OnDeleteConfirmed),
+        LocalizedText("delete_profile_text_0") + FixRightToLeftText(m_current) + LocalizedText("delete_profile_text_1");
+    ShowQuestionBox(LocalizedText("delete_profile_title"), question, MakeFunctor(this, &cPlayerList::OnDeleteConfirmed),
                     cFunctorRef());
 }
 

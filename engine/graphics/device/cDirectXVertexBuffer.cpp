@@ -9,9 +9,6 @@
 
 namespace
 {
-// A declaration of more elements than this is taken as damaged input.
-constexpr uint32_t kMaxDeclarationElements = 64;
-
 uint32_t FvfElementOffset(uint32_t fvf, uint32_t element)
 {
     const cVertexLayout layout = LayoutFromFVF(fvf);

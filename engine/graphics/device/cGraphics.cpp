@@ -27,14 +27,6 @@ constexpr const char* kSourceName = "source\\directx\\cDirectXGraphics";
 constexpr int32_t kDefaultWidth = 1024;
 constexpr int32_t kDefaultHeight = 768;
 
-GpuMatrix ToGpu(const cMatrix& m)
-{
-    static_assert(sizeof(GpuMatrix::m) == sizeof(cMatrix::m));
-    GpuMatrix out;
-    std::memcpy(out.m, m.m, sizeof out.m);
-    return out;
-}
-
 uint32_t BackBufferFormat(int32_t bpp)
 {
     switch (bpp)
@@ -102,6 +94,14 @@ cGraphics::~cGraphics()
     m_pPlatform->UnsubscribeActivation(this);
     m_pQuery.reset();
     m_pRenderDevice.reset();
+}
+
+GpuMatrix cGraphics::ToGpu(const cMatrix& m)
+{
+    static_assert(sizeof(GpuMatrix::m) == sizeof(cMatrix::m));
+    GpuMatrix out;
+    std::memcpy(out.m, m.m, sizeof out.m);
+    return out;
 }
 
 cRenderDevice* cGraphics::GetRenderDevice()

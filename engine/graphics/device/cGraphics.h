@@ -139,6 +139,8 @@ private:
     cGraphics();
     ~cGraphics() override;
 
+    static GpuMatrix ToGpu(const cMatrix& m);
+
     void BindSettings();
     void FillQuadIndexBuffer();
     void ApplyGameViewport();

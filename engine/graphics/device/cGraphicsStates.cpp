@@ -6,7 +6,6 @@
 #include "engine/graphics/device/cGraphics.h"
 #include "platform/gpu/cRenderDevice.h"
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,13 +13,6 @@
 namespace
 {
 constexpr uint32_t kDisabledFactor = 0x0fffffffu;
-
-GpuMatrix ToGpu(const cMatrix& m)
-{
-    GpuMatrix out;
-    std::memcpy(out.m, m.m, sizeof out.m);
-    return out;
-}
 
 // One shared instance per value, made on the first request, so that later comparisons are by address.
 template <class State>

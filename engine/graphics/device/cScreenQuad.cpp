@@ -10,7 +10,7 @@ struct cQuadVertex
     float u, v;
 };
 
-void Fill(cDirectXVertexBuffer& buffer, float width, float height)
+void FillQuad(cDirectXVertexBuffer& buffer, float width, float height)
 {
     const cQuadVertex quad[4] = {
         {0, 0, 0, 0, 1}, {0, height, 0, 0, 0}, {width, height, 0, 1, 0}, {width, 0, 0, 1, 1}};
@@ -23,8 +23,8 @@ cScreenQuad::cScreenQuad()
 {
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     cGraphics::GetInstance()->GetScreenRect(x0, y0, x1, y1);
-    Fill(m_unit, 1.0f, 1.0f);
-    Fill(m_screen, float(x1), float(y1));
+    FillQuad(m_unit, 1.0f, 1.0f);
+    FillQuad(m_screen, float(x1), float(y1));
 }
 
 void cScreenQuad::Draw(bool screen)

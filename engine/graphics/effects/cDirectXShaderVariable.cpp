@@ -8,14 +8,15 @@ namespace
 {
 // Failed checks name the call as written in the variable's source and the line it stands on there, so that
 // reports from different builds read the same.
-constexpr const char* kSource = "directx/shader/cDirectXShaderVariable";
+constexpr const char* kShaderVariableSource = "directx/shader/cDirectXShaderVariable";
 // The vector type the calls are written with: four floats in a row.
 using D3DXVECTOR4 = float;
 
 void Verify(HRESULT result, const char* call, int line)
 {
     if (!GpuSucceeded(result))
-        cLogger::GetInstance()->Log(cLogger::LEVEL_INFO, kSource, line, "TL_VERIFY FAILED: SUCCEEDED(%s)", call);
+        cLogger::GetInstance()->Log(cLogger::LEVEL_INFO, kShaderVariableSource, line, "TL_VERIFY FAILED: SUCCEEDED(%s)",
+                                    call);
 }
 } // namespace
 

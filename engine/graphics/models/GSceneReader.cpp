@@ -29,7 +29,6 @@
 
 namespace
 {
-constexpr uint32_t kMaxDeclarationElements = 64;
 constexpr uint32_t kMaxBoneDepth = 64;
 constexpr uint32_t kDeclarationFormat = 0xffffffffu;
 

@@ -13,7 +13,7 @@ namespace
 {
 // Missing textures are reported with the controller's source name and the line of the lookup that missed, as
 // the engine has always reported them.
-constexpr const char* kSource = "cMaterialController";
+constexpr const char* kMaterialControllerSource = "cMaterialController";
 
 bool ResolveTexture(cTextureLayer& layer, const char* name, int line)
 {
@@ -23,7 +23,7 @@ bool ResolveTexture(cTextureLayer& layer, const char* name, int line)
     {
         // Once per name: every material and frame that misses the same texture would repeat the line.
         if (IsFirstReport(std::string("texture:") + name))
-            cLogger::GetInstance()->Log(cLogger::LEVEL_ERROR, kSource, line,
+            cLogger::GetInstance()->Log(cLogger::LEVEL_ERROR, kMaterialControllerSource, line,
                                         "texture missing: %s; its surfaces are drawn untextured", name);
         return false;
     }

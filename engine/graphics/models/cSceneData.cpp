@@ -10,7 +10,7 @@
 namespace
 {
 // Sizes the buffer to n elements and copies the file's bytes straight into it.
-void Fill(cDirectXBuffer& buffer, uint32_t n, std::string_view bytes)
+void FillBuffer(cDirectXBuffer& buffer, uint32_t n, std::string_view bytes)
 {
     buffer.Resize(n);
     if (n == 0 || bytes.empty())
@@ -38,13 +38,13 @@ std::unique_ptr<cSceneData> cSceneData::Build(cStream& stream)
         const VertexBufferRecord& record = s.vertexBuffers[i];
         const std::vector<D3DVERTEXELEMENT9> elements = GSceneDeclaration(s, record);
         auto buffer = std::make_unique<cDirectXVertexBuffer>(record.fvf, elements.data(), uint32_t(elements.size()));
-        Fill(*buffer, record.vertexCount, contents.vertexData[i]);
+        FillBuffer(*buffer, record.vertexCount, contents.vertexData[i]);
         data->m_vertexBuffers.push_back(std::move(buffer));
     }
     for (size_t i = 0; i < s.indexCounts.size(); ++i)
     {
         auto buffer = std::make_unique<cDirectXIndexBuffer>();
-        Fill(*buffer, s.indexCounts[i], contents.indexData[i]);
+        FillBuffer(*buffer, s.indexCounts[i], contents.indexData[i]);
         data->m_indexBuffers.push_back(std::move(buffer));
     }
     data->EnterNames(data->m_sections.meshes, data->m_meshNames);

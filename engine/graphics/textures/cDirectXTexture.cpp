@@ -17,11 +17,6 @@
 
 namespace
 {
-bool IsPowerOfTwo(uint32_t n)
-{
-    return n != 0 && (n & (n - 1)) == 0;
-}
-
 bool DeviceWantsPowerOfTwo()
 {
     const cRenderDevice* device = cGraphics::GetRenderDevice();

@@ -8,6 +8,7 @@
 namespace InputEdges
 {
 // Mouse buttons: 0 left, 1 right, 2 middle.
+constexpr int kLeftButton = 0;
 bool IsMouseDown(int button);
 bool WasMousePressed(int button);
 bool WasMouseReleased(int button);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kDefaultClickSound = "button_click";
-constexpr int kLeftButton = 0;
 // Debug mode 2 draws the object's box.
 constexpr int32_t kDebugBoxMode = 2;
 
@@ -87,7 +86,7 @@ bool cGameButtonBase::ProcessInput()
             RefreshVisuals();
     }
     cGameObject::OnInput();
-    if (m_bHovered && InputEdges::WasMousePressed(kLeftButton))
+    if (m_bHovered && InputEdges::WasMousePressed(InputEdges::kLeftButton))
     {
         if (!m_bPressed)
             PlaySound(m_clickSound);
@@ -97,7 +96,7 @@ bool cGameButtonBase::ProcessInput()
         RefreshVisuals();
         return false;
     }
-    if (!InputEdges::WasMouseReleased(kLeftButton))
+    if (!InputEdges::WasMouseReleased(InputEdges::kLeftButton))
         return false;
     m_bPressed = false;
     RefreshVisuals();

@@ -5,12 +5,6 @@
 #include "engine/scene/input/PointerOver.h"
 #include "engine/scene/widgets/ClearSiblings.h"
 
-namespace {
-
-constexpr int kLeftButton = 0;
-
-} // namespace
-
 cGameCheckbox::cGameCheckbox(std::string name, cGameObject* parent)
     : cGameObject(std::move(name), parent)
     , m_pOnClick(&GetEventEntry("on_click"))
@@ -67,13 +61,13 @@ bool cGameCheckbox::OnInput()
     cGameObject::OnInput();
     if (m_press.TrackHover(IsPointerOver(*this)) && !m_press.IsPressed())
         RefreshVisuals();
-    if (m_press.IsHovered() && TakesClicks() && InputEdges::WasMousePressed(kLeftButton))
+    if (m_press.IsHovered() && TakesClicks() && InputEdges::WasMousePressed(InputEdges::kLeftButton))
     {
         m_press.SetPressed(true);
         RefreshVisuals();
         return false;
     }
-    if (!InputEdges::WasMouseReleased(kLeftButton))
+    if (!InputEdges::WasMouseReleased(InputEdges::kLeftButton))
         return false;
     const bool wasPressed = m_press.IsPressed();
     // The press ends before the change, so the new look is that of the released state.

@@ -6,12 +6,6 @@
 #include "engine/scene/widgets/cGameButtonBase.h"
 #include "engine/scene/widgets/ClearSiblings.h"
 
-namespace {
-
-constexpr int kLeftButton = 0;
-
-} // namespace
-
 cGameMenuItem::cGameMenuItem(std::string name, cGameObject* parent)
     : cGameObject(std::move(name), parent)
     , m_pOnClick(&GetEventEntry("on_click"))
@@ -62,12 +56,12 @@ bool cGameMenuItem::OnInput()
 {
     cGameObject::OnInput();
     m_press.TrackHover(IsPointerOver(*this));
-    if (m_press.IsHovered() && InputEdges::WasMousePressed(kLeftButton))
+    if (m_press.IsHovered() && InputEdges::WasMousePressed(InputEdges::kLeftButton))
     {
         m_press.SetPressed(true);
         return false;
     }
-    if (!InputEdges::WasMouseReleased(kLeftButton))
+    if (!InputEdges::WasMouseReleased(InputEdges::kLeftButton))
         return false;
     m_press.SetPressed(false);
     if (!m_press.IsHovered())

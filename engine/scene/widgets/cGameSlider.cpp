@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 const std::string kFill = "fill";
 
 cVector3 Size(const cBoundingBox& box)
@@ -145,7 +144,7 @@ void cGameSlider::PlaceFill(float fraction)
 bool cGameSlider::OnInput()
 {
     cGameObject::OnInput();
-    if (InputEdges::IsMouseDown(kLeftButton) && m_bGrabbed)
+    if (InputEdges::IsMouseDown(InputEdges::kLeftButton) && m_bGrabbed)
     {
         Drag();
         return false;

@@ -23,11 +23,6 @@ namespace {
 
 constexpr const char* kRepairSign = "parent/repair";
 
-cResourcePanelPart& Resources()
-{
-    return GetGamePanelService().GetResources();
-}
-
 // The sign's box counted from the sign's own position, which is what the pop-up adds it to: the pop-up then stands
 // beside the sign, where the pointer that rests on the sign leaves it in view. (The box in field coordinates threw
 // the pop-up off by the sign's whole position; a sign not yet placed had no box, and the pop-up covered it.)
@@ -130,7 +125,7 @@ void cUnstableBuilding::Update(float dt)
         m_repairPopup->SetRepairMaterials(m_repairMaterials);
     cBuilding::Update(dt);
     if (IsEarning())
-        Resources().AddIncome(GetIncome());
+        PanelResources().AddIncome(GetIncome());
 }
 
 // --- breakdown and repair
@@ -155,7 +150,7 @@ void cUnstableBuilding::Break()
         m_repairPopup->SetAnchorBox(BoxAroundPosition(*target));
     m_broken = true;
     m_repairMarker->Show();
-    Resources().UpdateShortage();
+    PanelResources().UpdateShortage();
     const cVector3 at = GetNode().GetWorldPosition();
     LOG_INFO("Building \"%s\" at (%.0f, %.0f) breaks down", GetName().c_str(), at.x, at.y);
 }
@@ -181,9 +176,9 @@ void cUnstableBuilding::StartRepair()
     if (cGameState* state = cGameState::GetCurrent())
     {
         state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -std::max(0, m_repairMaterials)));
-        Resources().SetMaterials(state->m_nMaterials);
+        PanelResources().SetMaterials(state->m_nMaterials);
     }
-    Resources().MarkResourcesChanged();
+    PanelResources().MarkResourcesChanged();
     m_repairMarker->Hide();
     m_repairing = true;
     StartProcess(cBuildingLibrary::GetInstance()->GetRepairingBars(), m_repairWorkers,
@@ -213,5 +208,5 @@ void cUnstableBuilding::FinishRepair()
     PlayMotion("repair_end");
     PlayAnimation("repair_end");
     GetSceneManager()->GetSound().PlaySound("remont_end", false, 0.0f, 1.0f);
-    Resources().UpdateShortage();
+    PanelResources().UpdateShortage();
 }

@@ -19,11 +19,6 @@ namespace {
 
 const char* const kLevelSigns[] = {"level_1", "level_2", "level_3"};
 
-cResourcePanelPart& Resources()
-{
-    return GetGamePanelService().GetResources();
-}
-
 } // namespace
 
 cUpgradableBuilding::cUpgradableBuilding(const std::string& typeName, cGameObject* parent)
@@ -131,9 +126,9 @@ void cUpgradableBuilding::StartUpgrade(cGameObject*)
     {
         const int32_t cost = std::max(0, GetUpgradeMaterials(next));
         state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -cost));
-        Resources().SetMaterials(state->m_nMaterials);
+        PanelResources().SetMaterials(state->m_nMaterials);
     }
-    Resources().MarkResourcesChanged();
+    PanelResources().MarkResourcesChanged();
     StartProcess(cBuildingLibrary::GetInstance()->GetUpgradingBars(), GetUpgradeWorkers(next),
                  type->m_buildingTime * GetBuildingHost().GetUpgradeTimeFactor());
     m_upgrading = true;

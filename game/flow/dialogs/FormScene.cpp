@@ -17,3 +17,22 @@ bool LoadFormScene(cGameObject& form, const std::string& sceneName)
     form.LoadFromNode(scene->GetScene()->GetRoot());
     return true;
 }
+
+void ShowIf(cGameObject* object, bool visible)
+{
+    if (object)
+        object->SetVisible(visible);
+}
+
+void PlayBoth(cGameObject* object, const std::string& name)
+{
+    if (!object)
+        return;
+    object->PlayMotion(name);
+    object->PlayAnimation(name);
+}
+
+bool IsPlaying(const cGameObject* object, const std::string& name)
+{
+    return object && (object->IsMotionPlayingByName(name) || object->IsAnimationPlaying(name));
+}

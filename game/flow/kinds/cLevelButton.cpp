@@ -6,12 +6,6 @@
 #include "engine/scene/input/PointerOver.h"
 #include "engine/scene/neighbours/cSoundService.h"
 
-namespace {
-
-constexpr int kLeftButton = 0;
-
-} // namespace
-
 cLevelButton::cLevelButton(std::string name, cGameObject* parent)
     : cGameObject(std::move(name), parent)
     , m_pOnClick(&GetEventEntry("on_click"))
@@ -79,7 +73,7 @@ bool cLevelButton::OnInput()
         if (!m_bPressed)
             RefreshVisuals();
     }
-    if (m_bHover && InputEdges::WasMousePressed(kLeftButton))
+    if (m_bHover && InputEdges::WasMousePressed(InputEdges::kLeftButton))
     {
         if (!m_bPressed)
             PlayClickSound();
@@ -89,7 +83,7 @@ bool cLevelButton::OnInput()
         RefreshVisuals();
         return false;
     }
-    if (!InputEdges::WasMouseReleased(kLeftButton))
+    if (!InputEdges::WasMouseReleased(InputEdges::kLeftButton))
         return false;
     m_bPressed = false;
     RefreshVisuals();

@@ -29,14 +29,13 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 cSilentLevelStarter g_silentStarter;
 constexpr const char* kRanksCups[] = {"passed", "bronze", "silver", "gold"};
 // A shadow that never answers a click: the last location's marker.
 constexpr const char* kSilentShadow = "location42";
 constexpr const char* kBuyPrefix = "buy_";
 
-void SetChildVisible(cGameObject* parent, const char* path, bool visible)
+void SetPathVisible(cGameObject* parent, const char* path, bool visible)
 {
     if (cGameObject* child = parent ? parent->FindByPath(path) : nullptr)
         child->SetVisible(visible);
@@ -53,17 +52,6 @@ std::string CurrentMotionName(const cGameObject& object)
 {
     const cMotionPlayer* player = object.GetMotionPlayer();
     return player ? player->GetCurrentName() : std::string();
-}
-
-bool IsPlaying(const cGameObject& object, const std::string& name)
-{
-    return object.IsMotionPlayingByName(name) || object.IsAnimationPlaying(name);
-}
-
-void PlayBoth(cGameObject& object, const std::string& name)
-{
-    object.PlayMotion(name);
-    object.PlayAnimation(name);
 }
 
 std::string StringArgument(cScriptStack* stack)
@@ -149,7 +137,7 @@ void cLevelMap::BuildLocations()
         if (cGameObject* sfx = location->FindChild("sfx"))
         {
             sfx->SetVisible(false);
-            PlayBoth(*sfx, "level_sfx");
+            PlayBoth(sfx, "level_sfx");
         }
         ReadLocationDesc(m_descriptions, location->GetName(), levelsDesc);
         const std::string hint = location->GetPropertyString("hint");
@@ -238,7 +226,7 @@ void cLevelMap::RefreshBonusButton(cGameObject* button, const cGameState& state)
         button->PlayMotion("hide");
     if (button->GetAnimationName() != "hide")
         button->PlayAnimation("hide");
-    if (!IsPlaying(*button, "hide"))
+    if (!IsPlaying(button, "hide"))
         button->SetVisible(false);
 }
 
@@ -257,16 +245,16 @@ void cLevelMap::RefreshLocation(cGameObject* location, cLocationDesc& desc, cGam
     m_pHints->SetHintEnabled(location, IsIslandRouteOpen(location));
     const cLocationRecord& result = state.m_locations[location->GetName()];
     for (int rank = 1; rank < cLocationDesc::kRanks; ++rank)
-        SetChildVisible(location, (std::string("cups/") + kRanksCups[rank - 1]).c_str(), result.result == rank);
-    SetChildVisible(location, "sfx", reachable && result.result == 0);
+        SetPathVisible(location, (std::string("cups/") + kRanksCups[rank - 1]).c_str(), result.result == rank);
+    SetPathVisible(location, "sfx", reachable && result.result == 0);
     location->SetProperty("passed", result.result > 0 ? "true" : "false");
     state.m_nIncomeTotal += desc.GetMoneyFor(result.result);
     state.m_nPeopleTotal += result.tourists;
     if (cGameObject* route = location->FindChild("route"))
     {
         route->SetVisible(reachable);
-        SetChildVisible(route, "available", reachable && result.result == 0);
-        SetChildVisible(route, "complete", reachable && result.result > 0);
+        SetPathVisible(route, "available", reachable && result.result == 0);
+        SetPathVisible(route, "complete", reachable && result.result > 0);
     }
 }
 
@@ -401,7 +389,7 @@ void cLevelMap::ClickShadowUnderPointer()
 
 bool cLevelMap::OnInput()
 {
-    if (InputEdges::WasMousePressed(kLeftButton))
+    if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
         ClickShadowUnderPointer();
     return IsInputBlocked() || cGameForm::OnInput();
 }
@@ -433,12 +421,12 @@ void cLevelMap::UpdateZoom()
         return;
     if (m_bZoomPending)
     {
-        PlayBoth(*this, m_zoom);
+        PlayBoth(this, m_zoom);
         GetSceneManager()->GetSound().PlaySound("level_start", false, 0.0f, 1.0f);
         m_bZoomPending = false;
         return;
     }
-    if (IsPlaying(*this, m_zoom))
+    if (IsPlaying(this, m_zoom))
         return;
     m_zoom.clear();
     Hide();
@@ -464,7 +452,7 @@ void cLevelMap::Show()
     Fire(m_onRun, this);
     if (cDialogManager::IsCreated())
         cDialogManager::GetInstance()->CloseAll();
-    PlayBoth(*this, "start");
+    PlayBoth(this, "start");
     m_pEffect->Reset();
     if (cGameState* state = cGameState::GetCurrent(); state && cBuildingLibrary::IsCreated())
         for (const auto& [name, research] : cBuildingLibrary::GetInstance()->GetResearches())

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 // Stages of the reveal; 1 is not used.
 enum : int32_t
 {
@@ -24,23 +23,6 @@ enum : int32_t
     kBoxWorking = 4,
     kBoxLeaving = 5,
 };
-
-void PlayBoth(cGameObject* object, const char* name)
-{
-    object->PlayMotion(name);
-    object->PlayAnimation(name);
-}
-
-bool IsPlaying(const cGameObject* object, const char* name)
-{
-    return object && (object->IsMotionPlayingByName(name) || object->IsAnimationPlaying(name));
-}
-
-void ShowIf(cGameObject* object, bool visible)
-{
-    if (object)
-        object->SetVisible(visible);
-}
 
 // True when the motion of that name plays anywhere in the subtree.
 bool IsMotionPlayingInTree(const cGameObject& object, const std::string& name)
@@ -201,7 +183,7 @@ void cLevelMapEffect::Update(float dt)
         break;
     case kBoxWorking:
         m_timer -= dt;
-        if (m_timer > 0.0f && !InputEdges::WasMousePressed(kLeftButton))
+        if (m_timer > 0.0f && !InputEdges::WasMousePressed(InputEdges::kLeftButton))
             return;
         if (m_pBox)
             PlayBoth(m_pBox, "disappear");

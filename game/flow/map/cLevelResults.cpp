@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 constexpr const char* kLineSound = "result_line";
 constexpr const char* kResultMusic = "track02game";
 // The animation that ends each stage and whether its start plays the line sound; stage 5 ends with "show_all".
@@ -33,7 +32,7 @@ constexpr std::array<cStageStep, 6> kStages = {{
     {"show_5", "show_all", false},
 }};
 
-void SetText(cGameObject* window, const char* path, const std::string& text)
+void SetPathText(cGameObject* window, const char* path, const std::string& text)
 {
     if (cGameObject* object = window ? window->FindByPath(path) : nullptr)
         object->SetProperty("text", text);
@@ -113,11 +112,11 @@ void cLevelResults::ShowForMedal(int32_t medal)
         SetTimeText(state ? state->m_fLevelTime : 0.0f, time);
     const int32_t common = m_description.GetResearchPointsFor(1);
     const int32_t bonus = m_description.GetResearchPointsFor(rank) - common;
-    SetText(m_pWindow, "line_1/money", std::to_string(common));
-    SetText(m_pWindow, "line_2/bonus", SignedNumberText(bonus));
-    SetText(m_pWindow, "line_5/rp_sum", std::to_string(m_description.GetResearchPointsFor(rank)));
+    SetPathText(m_pWindow, "line_1/money", std::to_string(common));
+    SetPathText(m_pWindow, "line_2/bonus", SignedNumberText(bonus));
+    SetPathText(m_pWindow, "line_5/rp_sum", std::to_string(m_description.GetResearchPointsFor(rank)));
     // The level has already added this result's points: the row shows what the player now has to spend.
-    SetText(m_pWindow, "line_3/rp", std::to_string(state ? state->m_nResearchPoints : 0));
+    SetPathText(m_pWindow, "line_3/rp", std::to_string(state ? state->m_nResearchPoints : 0));
     m_stage = 0;
     PlayMotion("start");
     PlayAnimation("start");
@@ -164,7 +163,7 @@ void cLevelResults::Update(float dt)
 
 bool cLevelResults::OnInput()
 {
-    if (InputEdges::WasMousePressed(kLeftButton) && GetState() == STATE_WORKING)
+    if (InputEdges::WasMousePressed(InputEdges::kLeftButton) && GetState() == STATE_WORKING)
     {
         PlayStage("show_all");
         m_stage = kAllShown;

@@ -16,12 +16,6 @@ std::string Trimmed(std::string text)
     return text;
 }
 
-void ShowIf(cGameObject* object, bool visible)
-{
-    if (object)
-        object->SetVisible(visible);
-}
-
 } // namespace
 
 cLocationCriteriaPopup::cLocationCriteriaPopup(const std::string& name, cGameObject* location, cLevelMap* map)

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 constexpr int kRightButton = 1;
 const char* const kHotelPage = "page_0";
 const char* const kRatingPage = "page_1";
@@ -498,7 +497,7 @@ bool cGamePanel::OnInput()
     const cQuestService& quests = GetSceneManager()->GetQuests();
     if (!quests.IsControlAllowed() || quests.GetClickTarget() || IsStoryWindowOpen())
         return true;
-    if (InputEdges::WasMousePressed(kLeftButton))
+    if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
         OnLeftPress();
     else if (m_pCursor->GetMode() != cPlacementCursorPart::kIdle && InputEdges::WasMousePressed(kRightButton))
         m_pCursor->End();

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 // Portraits of the characters after the first three speak from the left.
 constexpr size_t kRightSideCharacters = 3;
 constexpr const char* kIncreaseEffect = "map_income_sfx";
@@ -41,7 +40,7 @@ bool HasCurrentProfile()
     return cProfileManager::IsCreated() && !cProfileManager::GetInstance()->GetCurrentProfileName().empty();
 }
 
-void SetText(cGameObject* text, const std::string& value)
+void SetPanelText(cGameObject* text, const std::string& value)
 {
     if (text)
         text->SetProperty("text", value);
@@ -52,7 +51,7 @@ cGameObject* Child(cGameObject* parent, const char* name)
     return parent ? parent->FindChild(name) : nullptr;
 }
 
-void SetChildVisible(cGameObject* parent, const char* name, bool visible)
+void SetPanelChildVisible(cGameObject* parent, const char* name, bool visible)
 {
     if (cGameObject* child = Child(parent, name))
         child->SetVisible(visible);
@@ -199,7 +198,7 @@ void cGlobalPanel::ShowNumber(cGameObject* text, int32_t value, int32_t& shown)
     if (value == shown)
         return;
     shown = value;
-    SetText(text, std::to_string(value));
+    SetPanelText(text, std::to_string(value));
 }
 
 void cGlobalPanel::PayIncome(cGameState& state, float dt)
@@ -235,7 +234,7 @@ void cGlobalPanel::ShowTimeLeft(const cGameState& state)
     if (left == m_shownTimeLeft)
         return;
     m_shownTimeLeft = left;
-    SetText(m_pTimeText, FormatTimeLeft(left));
+    SetPanelText(m_pTimeText, FormatTimeLeft(left));
 }
 
 void cGlobalPanel::Tick(float dt)
@@ -260,8 +259,8 @@ void cGlobalPanel::Show()
     {
         m_shownIncome = state->m_nIncomeTotal;
         m_shownMoney = state->m_nWealth;
-        SetText(m_pIncomeText, std::to_string(m_shownIncome));
-        SetText(m_pMoneyText, std::to_string(m_shownMoney));
+        SetPanelText(m_pIncomeText, std::to_string(m_shownIncome));
+        SetPanelText(m_pMoneyText, std::to_string(m_shownMoney));
     }
     // Only the tick moves the income animation.
     PlayAnimation("income");
@@ -294,7 +293,7 @@ void cGlobalPanel::Update(float dt)
     const int64_t change = int64_t(m_shownIncome) - m_incomeBaseline;
     if (cGameObject* increase = FindByPath("line/dollar/money"))
     {
-        SetText(increase, SignedNumberText(change));
+        SetPanelText(increase, SignedNumberText(change));
         increase->SetVisible(true);
         m_increaseShownFor = 0.0f;
     }
@@ -330,7 +329,7 @@ void cGlobalPanel::ReportPortraitClick()
 
 bool cGlobalPanel::OnInput()
 {
-    if (InputEdges::WasMousePressed(kLeftButton))
+    if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
         ReportPortraitClick();
     const cQuestService& quests = GetSceneManager()->GetQuests();
     const bool dialogOpen = cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
@@ -489,9 +488,9 @@ void cGlobalPanel::ShowUpgradeButton(cGameObject* button, const std::string& tex
 {
     SetButtonTexture(button, texture);
     button->SetVisible(shown);
-    SetChildVisible(button, "done", complete);
+    SetPanelChildVisible(button, "done", complete);
     button->SetEnabled(affordable && !complete);
-    SetChildVisible(button, "no_stars", !affordable);
+    SetPanelChildVisible(button, "no_stars", !affordable);
     if (cGameObject* star = Child(button, "star"))
     {
         star->PlayMotion("progress");
@@ -510,7 +509,7 @@ void cGlobalPanel::SetUpgradeTexts(cGameObject* button, const std::string& name,
 {
     if (cGameObject* title = Child(button, "title"))
         title->SetProperty("text_id", name);
-    SetText(Child(button, "cost"), price == 0 ? std::string() : std::to_string(price));
+    SetPanelText(Child(button, "cost"), price == 0 ? std::string() : std::to_string(price));
 }
 
 int cGlobalPanel::ButtonIndex(const cGameObject* button) const

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 constexpr int32_t kCompleteLevel = 3;
 // The upgrade effect stands just before its model.
 constexpr float kEffectLift = 10.0f;
@@ -254,7 +253,7 @@ bool cResearchScene::OnInput()
 {
     if (IsResearchInputBlocked())
         return true;
-    const bool pressed = InputEdges::WasMousePressed(kLeftButton);
+    const bool pressed = InputEdges::WasMousePressed(InputEdges::kLeftButton);
     // The walk is over a copy: a purchase replaces models.
     const std::vector<cGameObject*> models = m_models;
     for (cGameObject* model : models)

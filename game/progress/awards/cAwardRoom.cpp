@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kWindowScene = "window_awards";
+const char* const kAwardsWindowScene = "window_awards";
 const char* const kFlySuffix = "fly";
 
 // The award a room button explains: its name up to the last "_".
@@ -111,14 +111,14 @@ void cAwardRoom::FlyAward(cGameObject* windowAward)
     cGameObject* place = FindAwardObject(name);
     if (!place)
         return;
-    const cSceneTreeHandle scene(kWindowScene);
+    const cSceneTreeHandle scene(kAwardsWindowScene);
     const cCompiledScene* compiled = scene ? scene->GetScene() : nullptr;
     const cCompiledSceneNode* node =
-        compiled ? compiled->FindNode(std::string(kWindowScene) + "/awards/" + name) : nullptr;
+        compiled ? compiled->FindNode(std::string(kAwardsWindowScene) + "/awards/" + name) : nullptr;
     if (!node)
     {
         LOG_ERROR("The award window's scene \"%s\" has no \"awards/%s\": the award lands without flying",
-                  kWindowScene, name.c_str());
+                  kAwardsWindowScene, name.c_str());
         windowAward->SetVisible(false);
         return;
     }

@@ -15,7 +15,7 @@
 namespace {
 
 const char* const kPanelScene = "goals";
-const char* const kWindowScene = "window_goals";
+const char* const kGoalsWindowScene = "window_goals";
 const char* const kWindowName = "goals";
 const char* const kPanelGoals[] = {"goal_1", "goal_2", "goal_3"};
 // Times of an hour or more are not shown.
@@ -74,9 +74,9 @@ void cGoalsWindow::AddPanelEntry(cGameObject* goal)
 void cGoalsWindow::CreateWindow()
 {
     m_pWindow = new cModalForm(kWindowName, &m_panel);
-    if (!BuildFormFromScene(*m_pWindow, kWindowScene))
+    if (!BuildFormFromScene(*m_pWindow, kGoalsWindowScene))
     {
-        LOG_ERROR("The goals window's scene \"%s\" is missing: the window stays empty", kWindowScene);
+        LOG_ERROR("The goals window's scene \"%s\" is missing: the window stays empty", kGoalsWindowScene);
         return;
     }
     if (cGameObject* button = m_panel.FindChild("goals"))
@@ -89,7 +89,7 @@ void cGoalsWindow::CreateWindow()
         const std::string task = "window_goal/task_" + std::to_string(i);
         cGameObject* container = m_pWindow->FindByPath(task);
         if (!container)
-            LOG_ERROR("The goals window's scene \"%s\" has no \"%s\": that goal slot is left out", kWindowScene,
+            LOG_ERROR("The goals window's scene \"%s\" has no \"%s\": that goal slot is left out", kGoalsWindowScene,
                       task.c_str());
         m_windowEntries.emplace_back(container, container ? container->FindChild("goal_icon") : nullptr,
                                      m_pWindow->FindByPath(task + "/goal"));

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 0;
 const char* const kSuperWorking = "super_working";
 // The second arrow the game panel points with is the first one's scene again.
 const char* const kSecondArrow = "super_arrow2";
@@ -177,7 +176,7 @@ void cQuestManager::CheckClick()
     cSceneManager* scene = GetSceneManager();
     if (cGameObject* camera = scene->GetDefaultCamera())
         camera->DispatchInput(false);
-    if (!InputEdges::WasMousePressed(kLeftButton))
+    if (!InputEdges::WasMousePressed(InputEdges::kLeftButton))
         return;
     // The input pass runs handlers that may delete the target.
     target = GetClickTarget();

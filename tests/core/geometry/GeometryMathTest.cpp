@@ -142,4 +142,13 @@ TEST(GeometryMath, NextPowerOfTwo)
         EXPECT_EQ(NextPowerOfTwo(c.n), c.expected) << c.n;
 }
 
+TEST(GeometryMath, IsPowerOfTwo)
+{
+    for (const uint32_t n : {1u, 2u, 4u, 64u, 1024u, 0x80000000u})
+        EXPECT_TRUE(IsPowerOfTwo(n)) << n;
+    // Zero has no bit set, yet n & (n - 1) is zero for it too.
+    for (const uint32_t n : {0u, 3u, 6u, 100u, 1025u, 0x80000001u, 0xFFFFFFFFu})
+        EXPECT_FALSE(IsPowerOfTwo(n)) << n;
+}
+
 } // namespace

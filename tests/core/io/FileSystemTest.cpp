@@ -347,4 +347,26 @@ TEST_F(FileSystemTest, ShellOpenRefusesOtherTargets)
     SetShellOpenProgram("xdg-open");
 }
 
+TEST(FileSystemPaths, JoinPathAddsOneSeparator)
+{
+    struct Case
+    {
+        const char* folder;
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/game", "game.xml", "/data/game/game.xml"},
+        {"/data/game/", "game.xml", "/data/game/game.xml"},
+        // A folder the configuration wrote in the other style keeps its own separator.
+        {"C:\\Users\\", "log_0.txt", "C:\\Users\\log_0.txt"},
+        // No folder: the name alone, relative to the current folder.
+        {"", "profiles.data", "profiles.data"},
+        {"/", "tmp", "/tmp"},
+        {"saves", "", "saves/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinPath(c.folder, c.name), c.expected) << c.folder << " + " << c.name;
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/graphics/textures/image/DxtCodec.h"
 
+#include "engine/graphics/textures/image/ImageBytes.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <stb_dxt.h>
@@ -19,14 +20,9 @@ cRgb Expand565(uint16_t c)
     return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
 }
 
-uint16_t ReadU16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
 void DecodeColors(const uint8_t* block, bool threeColorAllowed, uint8_t* bgra)
 {
-    const uint16_t c0 = ReadU16(block), c1 = ReadU16(block + 2);
+    const uint16_t c0 = ReadU16LE(block), c1 = ReadU16LE(block + 2);
     const cRgb a = Expand565(c0), b = Expand565(c1);
     cRgb palette[4] = {a, b, {}, {}};
     const bool fourColors = !threeColorAllowed || c0 > c1;

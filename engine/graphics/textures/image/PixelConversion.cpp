@@ -1,6 +1,7 @@
 #include "engine/graphics/textures/image/PixelConversion.h"
 
 #include "engine/graphics/textures/image/DxtCodec.h"
+#include "engine/graphics/textures/image/ImageBytes.h"
 #include "engine/graphics/textures/image/cDecodedImage.h"
 #include "platform/gpu/GpuResources.h"
 
@@ -21,11 +22,6 @@ uint32_t Narrow(uint8_t value, int bits)
     return (uint32_t(value) * max + 127) / 255;
 }
 
-uint16_t ReadU16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
 void WriteU16(uint8_t* p, uint32_t v)
 {
     p[0] = uint8_t(v);
@@ -42,20 +38,20 @@ void PixelToBgra(uint32_t format, const uint8_t* p, uint8_t* out)
     case D3DFMT_R8G8B8: std::memcpy(out, p, 3); out[3] = 255; return;
     case D3DFMT_R5G6B5:
     {
-        const uint16_t v = ReadU16(p);
+        const uint16_t v = ReadU16LE(p);
         out[0] = Widen(v & 31, 5), out[1] = Widen((v >> 5) & 63, 6), out[2] = Widen(v >> 11, 5), out[3] = 255;
         return;
     }
     case D3DFMT_A1R5G5B5:
     {
-        const uint16_t v = ReadU16(p);
+        const uint16_t v = ReadU16LE(p);
         out[0] = Widen(v & 31, 5), out[1] = Widen((v >> 5) & 31, 5), out[2] = Widen((v >> 10) & 31, 5);
         out[3] = (v & 0x8000) ? 255 : 0;
         return;
     }
     case D3DFMT_A4R4G4B4:
     {
-        const uint16_t v = ReadU16(p);
+        const uint16_t v = ReadU16LE(p);
         out[0] = Widen(v & 15, 4), out[1] = Widen((v >> 4) & 15, 4), out[2] = Widen((v >> 8) & 15, 4);
         out[3] = Widen(v >> 12, 4);
         return;

@@ -8,6 +8,7 @@
 // PVRTC is always decoded in software: the device has no PVRTC format.
 #include "engine/graphics/textures/image/PvrImage.h"
 
+#include "engine/core/geometry/GeometryMath.h"
 #include "engine/core/io/StreamBytes.h"
 #include "engine/core/cLogger.h"
 #include "engine/graphics/textures/image/ImageBytes.h"
@@ -40,11 +41,6 @@ const sPixelType* FindPixelType(uint32_t type)
         if (entry.type == type)
             return &entry;
     return nullptr;
-}
-
-bool IsPowerOfTwo(uint32_t v)
-{
-    return (v & (v - 1)) == 0;
 }
 
 bool ReadPvrtc(const uint8_t* data, size_t size, bool twoBit, sPvrImage* image)

@@ -1,5 +1,6 @@
 #include "engine/graphics/textures/image/PvrtcDecoder.h"
 
+#include "engine/core/geometry/GeometryMath.h"
 #include "engine/core/io/StreamBytes.h"
 #include "engine/graphics/textures/image/ImageBytes.h"
 #include "engine/graphics/textures/image/ImageFile.h"
@@ -13,11 +14,6 @@ namespace {
 constexpr int kBlockHeight = 4;
 constexpr int kWeights[4] = {0, 3, 5, 8};
 constexpr int kPunchThroughWeights[4] = {0, 4, 4, 8};
-
-bool IsPowerOfTwo(uint32_t v)
-{
-    return v > 0 && (v & (v - 1)) == 0;
-}
 
 int BlockWidth(bool twoBit)
 {

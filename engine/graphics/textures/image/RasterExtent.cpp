@@ -1,5 +1,6 @@
 #include "engine/graphics/textures/image/RasterExtent.h"
 
+#include "engine/core/io/StreamBytes.h"
 #include "engine/graphics/textures/image/ImageBytes.h"
 
 #include <cstring>
@@ -8,11 +9,6 @@ namespace
 {
 constexpr size_t kTgaHeaderBytes = 18;
 constexpr size_t kBmpHeaderBytes = 26; // file header and the fields of the smallest (OS/2) info header
-
-uint32_t ReadU32LE(const uint8_t* bytes)
-{
-    return uint32_t(ReadU16LE(bytes)) | uint32_t(ReadU16LE(bytes + 2)) << 16;
-}
 
 bool StartsWith(const uint8_t* data, size_t size, const char* magic)
 {

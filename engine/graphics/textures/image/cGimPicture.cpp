@@ -177,7 +177,7 @@ void ReplaceAlpha(uint32_t& texel, uint32_t alpha)
 }
 
 // Explicit alpha: four 16-bit rows, four bits per pixel from the lowest.
-void DecodeExplicitAlpha(const uint8_t* alpha, uint32_t (&out)[16])
+void DecodeGimExplicitAlpha(const uint8_t* alpha, uint32_t (&out)[16])
 {
     for (int row = 0; row < 4; ++row)
     {
@@ -188,7 +188,7 @@ void DecodeExplicitAlpha(const uint8_t* alpha, uint32_t (&out)[16])
 }
 
 // Interpolated alpha: 48 bits of 3-bit indices (12 per row), then alpha 0 and alpha 1.
-void DecodeInterpolatedAlpha(const uint8_t* alpha, uint32_t (&out)[16])
+void DecodeGimInterpolatedAlpha(const uint8_t* alpha, uint32_t (&out)[16])
 {
     const uint32_t a0 = alpha[6];
     const uint32_t a1 = alpha[7];
@@ -247,7 +247,7 @@ bool IsDxt(uint16_t format)
     return format >= kFormatDxt1;
 }
 
-size_t DxtBlockBytes(uint16_t format)
+size_t GimBlockBytes(uint16_t format)
 {
     return format == kFormatDxt1 ? 8 : 16;
 }
@@ -322,7 +322,7 @@ bool cGimPicture::CheckImage() const
     {
         const size_t blocksAcross = (image.width + 3u) / 4u;
         const size_t blockRows = (image.height + 3u) / 4u;
-        needed = (blockRows - 1) * 4 * rowBytes + blocksAcross * DxtBlockBytes(image.format);
+        needed = (blockRows - 1) * 4 * rowBytes + blocksAcross * GimBlockBytes(image.format);
     }
     else if (rowBytes * 8 < size_t(image.width) * FormatBits(image.format))
     {
@@ -411,7 +411,7 @@ void cGimPicture::DecodeRows(const uint8_t* pixels, const uint32_t* palette, uin
 void cGimPicture::DecodeDxt(const uint8_t* pixels, uint8_t* texels, uint32_t pitch) const
 {
     const size_t blockRowBytes = 4 * RowBytes();
-    const size_t blockBytes = DxtBlockBytes(m_image.format);
+    const size_t blockBytes = GimBlockBytes(m_image.format);
     for (uint32_t by = 0; by < m_image.height; by += 4)
         for (uint32_t bx = 0; bx < m_image.width; bx += 4)
         {
@@ -419,9 +419,9 @@ void cGimPicture::DecodeDxt(const uint8_t* pixels, uint8_t* texels, uint32_t pit
             uint32_t colours[16];
             DecodeColourBlock(block, colours);
             if (m_image.format == kFormatDxt3)
-                DecodeExplicitAlpha(block + 8, colours);
+                DecodeGimExplicitAlpha(block + 8, colours);
             else if (m_image.format == kFormatDxt5)
-                DecodeInterpolatedAlpha(block + 8, colours);
+                DecodeGimInterpolatedAlpha(block + 8, colours);
             const uint32_t rows = std::min(4u, m_image.height - by);
             const uint32_t columns = std::min(4u, m_image.width - bx);
             for (uint32_t y = 0; y < rows; ++y)

@@ -23,21 +23,23 @@
 
 #include <jpeglib.h>
 
+// Outside the anonymous namespace: the decoder of the header's class holds one, and GCC refuses a member of
+// internal type there once the source is compiled inside a batch.
+struct sJpegErrorManager
+{
+    jpeg_error_mgr base;
+    jmp_buf jump;
+};
+
 namespace {
 
 constexpr int kMaxScans = 500;
 constexpr long kMaxDecoderMemory = 512L << 20;
 constexpr uint32_t kRowsPerRead = 16;
 
-struct sErrorManager
-{
-    jpeg_error_mgr base;
-    jmp_buf jump;
-};
-
 [[noreturn]] void JumpBack(j_common_ptr info)
 {
-    longjmp(reinterpret_cast<sErrorManager*>(info->err)->jump, 1);
+    longjmp(reinterpret_cast<sJpegErrorManager*>(info->err)->jump, 1);
 }
 
 [[noreturn]] void ErrorExit(j_common_ptr info)
@@ -83,7 +85,7 @@ enum class eJpegRows : int
 struct cJpegImage::sDecoder
 {
     jpeg_decompress_struct info{};
-    sErrorManager error{};
+    sJpegErrorManager error{};
     jpeg_progress_mgr progress{};
     std::vector<uint8_t> rows;
 
