@@ -37,7 +37,7 @@ protected:
 TEST_F(CreditsWindowTest, TheCreditsButtonShowsThePageAndAClickAnywhereClosesIt)
 {
     ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back("FROSTMARROWBAY_PLAYER=1"); // a player, so that no name is asked
+    options.environment.emplace_back("FROSTMARROWBAY_PLAYER=1"); // a player, so that no name is asked
     ChildProcess game(options);
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
