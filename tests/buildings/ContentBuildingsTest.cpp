@@ -24,7 +24,7 @@ using testing::internal::GetCapturedStderr;
 class ContentBuildingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kit.StartIn(std::string(FM_SOURCE_DIR) + "/content"); }
+    void SetUp() override { kit.StartIn(std::string(FM_SOURCE_DIR "/content")); }
 
     cGameLogicKit kit;
 };

@@ -27,7 +27,7 @@ class ContentKindsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+        kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
         level = new cGameObject("level", &GetSceneManager()->GetRoot());
     }
 

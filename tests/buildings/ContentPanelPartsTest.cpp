@@ -25,7 +25,7 @@ using testing::internal::GetCapturedStderr;
 class ContentPanelPartsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kit.StartIn(std::string(FM_SOURCE_DIR) + "/content"); }
+    void SetUp() override { kit.StartIn(std::string(FM_SOURCE_DIR "/content")); }
 
     cGameLogicKit kit;
 };

@@ -47,9 +47,9 @@ protected:
 
     void ExpectSavedConfigurationAndLogLine(const std::string& line) const
     {
-        const std::string config = root.Read(std::string(kProfile) + "Frostmarrowbay.xml");
+        const std::string config = root.Read((std::filesystem::path(kProfile) / "Frostmarrowbay.xml").string());
         EXPECT_EQ(config.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config", 0), 0u) << config;
-        const std::string log = root.Read(std::string(kProfile) + "Frostmarrowbay_0.txt");
+        const std::string log = root.Read((std::filesystem::path(kProfile) / "Frostmarrowbay_0.txt").string());
         EXPECT_NE(log.find(line), std::string::npos) << log;
         EXPECT_NE(log.find("======== Frostmarrowbay Log end: "), std::string::npos) << log;
     }

@@ -83,7 +83,7 @@ protected:
     ChildProcess::Options LocationOptions() const
     {
         ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-        options.environment.push_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
+        options.environment.emplace_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
         return options;
     }
     // The level opens with its goals window (the panel's dark colour over the middle of the screen); its button

@@ -54,7 +54,7 @@ protected:
     void OpenMap()
     {
         ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-        options.environment.push_back("FROSTMARROWBAY_PLAYER=1");
+        options.environment.emplace_back("FROSTMARROWBAY_PLAYER=1");
         game.emplace(options);
         ASSERT_TRUE(game->Started());
         window.emplace(display.Display(), "Frostmarrowbay", &*game);

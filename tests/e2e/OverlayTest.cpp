@@ -33,11 +33,11 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
     std::filesystem::create_directories(root.Path() / "appdata");
     std::filesystem::copy(FM_SOURCE_DIR "/content/data/fonts", root.Path() / "game" / "data" / "fonts");
     ChildProcess::Options options = GameProcessOptions(display, root, "game.log");
-    options.environment.push_back("FROSTMARROWBAY_SHOW_STATISTICS=1");
+    options.environment.emplace_back("FROSTMARROWBAY_SHOW_STATISTICS=1");
     // The first textured draw through GLX makes Mesa compile its shaders; the calloc blocks that leaves behind come
     // from system libraries built without frame pointers, so their stacks end at the allocator and no suppression
     // can name them. The other whole-program tests check the game's leaks; this one checks what it draws.
-    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+    options.environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
     ChildProcess game(options);
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n"

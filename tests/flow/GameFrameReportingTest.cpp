@@ -26,7 +26,7 @@ public:
 TEST(GameFrame, UpdateDrivesThePlayTimeReporter)
 {
     SingletoneBase::DestroyAll();
-    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR "/content/data"));
     cReportingAPI* api = GetReportingAPI();
     cNameSink sink;
     api->SetSink(&sink);

@@ -504,7 +504,7 @@ TEST_F(GameOptionsTest, SupportReportsAndOpensTheLocalizedAddress)
 
 TEST_F(GameOptionsTest, TheGamesTextsHoldEveryTextTheMenuShows)
 {
-    LoadTexts(std::string(FM_SOURCE_DIR) + "/content/localization.en/texts.xml");
+    LoadTexts(std::string(FM_SOURCE_DIR "/content/localization.en/texts.xml"));
     for (const char* key : {"options/labels/title", "options/labels/fullscreen", "options/labels/widescreen",
                             "options/labels/sound", "options/labels/music", "options/labels/hardware_cursor",
                             "options/labels/system_cursor", "options/labels/low_quality", "options/labels/help",
@@ -518,7 +518,7 @@ TEST_F(GameOptionsTest, TheGamesTextsHoldEveryTextTheMenuShows)
 
 TEST_F(GameOptionsTest, TheGamesSceneDrivesTheSettingsThroughTheRealControls)
 {
-    PushCurrentDirectory(std::string(FM_SOURCE_DIR) + "/content");
+    PushCurrentDirectory(std::string(FM_SOURCE_DIR "/content"));
     cResourceManager::GetInstance()->AddResourceFile("data");
     options = new cGameOptions("options", &manager->GetRoot(), &backend);
     manager->Update(0.0f);

@@ -424,7 +424,7 @@ TEST_F(HintControllerTest, HideHintHidesAndForgets)
 TEST_F(HintControllerTest, APointerRestingOnAModelShowsTheBubbleBesideIt)
 {
     cGraphics::GetInstance()->SetScreenRect(0, 0, 1024, 768);
-    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR "/content/data"));
     cGameObject* target = manager->CreateObject("geometry", "button", &manager->GetRoot());
     target->SetModel("box_button");
     target->GetNode().SetPosition({300, 300, 0});

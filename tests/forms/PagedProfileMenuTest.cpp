@@ -168,7 +168,7 @@ TEST_F(PagedProfileMenuTest, TheGamesSceneGivesEveryPageThePanelsWidth)
 {
     Slots({u"1", u"2", u"3", u"4", u"5", u"6", u"7"});
     cGraphics::GetInstance(); // models load through the graphics object
-    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR "/content/data"));
     menu = new cPagedProfileMenu("save_slots_menu");
     manager->Update(0.0f);
     ASSERT_EQ(menu->GetPageObjects().size(), 2u);

@@ -195,7 +195,7 @@ TEST_F(PopupFormTest, TheCloudBubbleSceneGivesItsExtentAndKeepsInsideTheScreen)
 {
     // The graphics object knows the model resources, so it comes before the source.
     cGraphics::GetInstance()->SetScreenRect(0, 0, 1024, 768);
-    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR "/content/data"));
     auto* popup = new cPopupForm("clouds_bubble", &manager->GetRoot());
     ASSERT_TRUE(BuildFormFromScene(*popup, "clouds_bubble"));
     EXPECT_NE(popup->FindByPath("bubble/text"), nullptr);

@@ -40,7 +40,7 @@ public:
 inline cReportingAPI* ReportingWithContentEvents(cEventRecorder& recorder)
 {
     cReportingAPI* api = GetReportingAPI();
-    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/flurry_engine_events.xml");
+    std::ifstream in(std::string(FM_SOURCE_DIR "/content/data/flurry_engine_events.xml"));
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     cXmlDocument document;
     EXPECT_TRUE(document.ParseText(text));

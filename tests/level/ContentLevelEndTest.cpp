@@ -28,7 +28,7 @@ class ContentLevelEndTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+        kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
         state.MakeCurrent();
         cObjectKindRegistry& kinds = GetSceneManager()->GetKinds();
         kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);

@@ -28,7 +28,7 @@ class ContentLocationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+        kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
         level = new cGameObject("level", &GetSceneManager()->GetRoot());
         const cSceneTreeHandle scene("location1");
         ASSERT_TRUE(scene && scene->GetScene());
@@ -124,7 +124,7 @@ namespace {
 TEST(ContentWorkCarTest, TheWorkCarIsBuiltFromItsSceneWithoutErrors)
 {
     cGameLogicKit kit;
-    kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+    kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
     cGameObject owner("game_panel");
     CaptureStderr();
     cResourcePanel panel(owner);
@@ -149,7 +149,7 @@ namespace {
 TEST(ContentLevelTest, TheFirstLocationBuildsAsALevelWithEveryPartAndSound)
 {
     cGameLogicKit kit;
-    kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+    kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
     CaptureStderr();
     auto* level = new cLevel("location1", cLocationDesc::ForLocation("location1"));
     level->SetParent(&GetSceneManager()->GetRoot(), false);
@@ -194,7 +194,7 @@ namespace {
 TEST(ContentLevelTest, TheIncomeBarOfThePanelTimesTheIncomeCycle)
 {
     cGameLogicKit kit;
-    kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+    kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
     const cSceneTreeHandle scene("interface");
     ASSERT_TRUE(scene && scene->GetScene());
     cGameObject* panel =

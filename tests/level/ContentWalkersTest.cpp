@@ -19,7 +19,7 @@ class ContentWalkersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+        kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
         root = new cGameObject("level", &GetSceneManager()->GetRoot());
     }
     cGameObject* Load(const std::string& name)

@@ -90,7 +90,7 @@ public:
     {
         static const bool actions = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
         (void)actions;
-        m_kit.StartIn(std::string(FM_SOURCE_DIR) + "/content");
+        m_kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
         SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
         m_state.MakeCurrent();
         cTaskScript::GetInstance();

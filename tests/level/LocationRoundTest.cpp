@@ -55,7 +55,10 @@ protected:
     {
         std::string call = stack->GetName();
         for (int i = 1; i <= stack->GetCount(); ++i)
-            call += " " + stack->StringAt(i);
+        {
+            call += ' ';
+            call += stack->StringAt(i);
+        }
         if (stack->GetName() == "get_param")
             stack->PushInt(params[stack->StringAt(1)]);
         else if (stack->GetName() == "building_count")

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -276,7 +277,10 @@ TEST_F(ResourcePanelTest, FewerWorkersDestroyEveryCarAndMakeNewHiddenOnes)
 {
     panel->SetWorkers(5, 0);
     ASSERT_EQ(panel->GetCars().size(), 5u);
-    const cWorkCar* first = panel->GetCars().front();
+    // Serials, not addresses: a new car may be allocated where an old one was freed.
+    std::vector<uint32_t> oldSerials;
+    for (const cWorkCar* car : panel->GetCars())
+        oldSerials.push_back(car->GetSerial());
     panel->GetCars()[2]->SetVisible(true);
     panel->SetWorkers(3, 1);
     ASSERT_EQ(panel->GetCars().size(), 3u);
@@ -285,12 +289,12 @@ TEST_F(ResourcePanelTest, FewerWorkersDestroyEveryCarAndMakeNewHiddenOnes)
         EXPECT_FALSE(car->IsVisible());
         EXPECT_EQ(car->GetParent(), owner);
         EXPECT_EQ(car->GetName(), "worker");
+        EXPECT_EQ(std::count(oldSerials.begin(), oldSerials.end(), car->GetSerial()), 0) << "a new car each";
     }
     size_t carsInScene = 0;
     for (const cGameObject* child : owner->GetChildren())
         carsInScene += child->GetName() == "worker";
     EXPECT_EQ(carsInScene, 3u) << "the five old cars are gone from the scene";
-    EXPECT_NE(panel->GetCars().front(), first);
     EXPECT_EQ(Text("back_5/worker_icon/worker"), "2/3");
     EXPECT_EQ(Text("page_5/worker_big_icon/worker"), "2/3");
 }

@@ -189,7 +189,7 @@ TEST_F(ScenarioActions, BreakdownCheck)
     const std::vector<BuildingCase> cases = {
         {"owned, working, due, idle", [](cScenarioBuilding&) {}, true},
         {"not due", [](cScenarioBuilding& b) { b.breakDue = false; }, false},
-        {"another type", [](cScenarioBuilding& b) { b.type = "b"; }, false},
+        {"another type", [](cScenarioBuilding& b) { b.type = 'b'; }, false},
         {"not owned", [](cScenarioBuilding& b) { b.owned = false; }, false},
         {"awaiting repair", [](cScenarioBuilding& b) { b.awaitingRepair = true; }, false},
         {"not working", [](cScenarioBuilding& b) { b.working = false; }, false},
@@ -303,7 +303,7 @@ TEST_F(ScenarioActions, RunOutOfStockChecksForAnOwnedHotelNotAwaitingRepairAndCh
 {
     const std::vector<BuildingCase> cases = {
         {"owned hotel of the type", [](cScenarioBuilding&) {}, true},
-        {"another type", [](cScenarioBuilding& b) { b.type = "b"; }, false},
+        {"another type", [](cScenarioBuilding& b) { b.type = 'b'; }, false},
         {"not owned", [](cScenarioBuilding& b) { b.owned = false; }, false},
         {"awaiting repair", [](cScenarioBuilding& b) { b.awaitingRepair = true; }, false},
         // Neither working state nor a due break matters to a hotel running out of stock.

@@ -71,7 +71,7 @@ TEST_F(ProgressTest, TheBubbleArrowComesFromTheFirstEntryInKeyOrder)
 
 TEST_F(ProgressTest, TheGameContentBalanceNamesKnownAwards)
 {
-    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR "/content/data"));
     const cAwardManager* awards = cAwardManager::GetInstance();
     ASSERT_FALSE(awards->GetEntries().empty());
     for (const auto& [type, entry] : awards->GetEntries())

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         SingletoneBase::DestroyAll();
-        PushCurrentDirectory(std::string(FM_SOURCE_DIR) + "/content");
+        PushCurrentDirectory(std::string(FM_SOURCE_DIR "/content"));
         GetSceneManager();
         cResourceManager::GetInstance()->AddResourceFile("data");
     }

@@ -237,7 +237,7 @@ TEST(SceneCompiler, ManyNamesEachKeepTheirOwnString)
     for (int i = 0; i < 300; ++i)
     {
         const size_t first = 1 + 2 * static_cast<size_t>(i);
-        EXPECT_EQ(NameOf(*scene, first), "n" + std::to_string(i));
+        EXPECT_EQ(NameOf(*scene, first), 'n' + std::to_string(i));
         EXPECT_EQ(Node(*scene, first).name, Node(*scene, first + 1).name) << i;
     }
     EXPECT_EQ(scene->GetTables().stringOffsets.size(), 302u) << "the scene's name, \"object\" and 300 names";

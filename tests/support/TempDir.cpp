@@ -38,5 +38,5 @@ std::string TempDir::Read(const std::string& relative) const
 
 std::string FixturePath(const std::string& relative)
 {
-    return std::string(FM_SOURCE_DIR) + "/tests/fixtures/" + relative;
+    return FM_SOURCE_DIR "/tests/fixtures/" + relative;
 }

@@ -148,7 +148,7 @@ std::string ReadmeCommands()
     for (size_t at; (at = text.find("\\\n")) != std::string::npos;)
     {
         const size_t begin = at == 0 ? 0 : text.find_last_not_of(' ', at - 1) + 1;
-        text.replace(begin, text.find_first_not_of(' ', at + 2) - begin, " ");
+        text.replace(begin, text.find_first_not_of(' ', at + 2) - begin, 1, ' ');
     }
     return text;
 }

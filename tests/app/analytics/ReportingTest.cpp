@@ -448,7 +448,7 @@ TEST(ReportingWithoutDefinitions, MissingResourcesGiveAnEmptyServiceThatSendsNot
 TEST(ReportingContent, SampleDefinitionsHoldTheIdsTheProgramReports)
 {
     SingletoneBase::DestroyAll();
-    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR "/content/data"));
     cReportingAPI* api = GetReportingAPI();
     cReportEventDef definition;
     for (int eventId : {cReportingAPI::kPlayTimeEventId, 1000012, 1000013})
@@ -462,7 +462,7 @@ TEST(ReportingContent, SampleDefinitionsHoldTheIdsTheProgramReports)
 TEST(ReportingContent, EveryMenuButtonReportsANamedValue)
 {
     SingletoneBase::DestroyAll();
-    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR) + "/content/data");
+    cResourceManager::GetInstance()->AddResourceFile(std::string(FM_SOURCE_DIR "/content/data"));
     cRecordingSink sink;
     cReportingAPI* api = GetReportingAPI();
     api->SetSink(&sink);
