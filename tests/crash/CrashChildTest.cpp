@@ -100,9 +100,11 @@ std::string ExpectCrashSection(const CrashOutcome& outcome, const std::string& e
     return section;
 }
 
+// Empty when the section has no stack trace (ExpectCrashSection has said so already).
 std::string StackPart(const std::string& section)
 {
-    return section.substr(section.find("\nStack trace:\n"));
+    const size_t stack = section.find("\nStack trace:\n");
+    return stack == std::string::npos ? std::string() : section.substr(stack);
 }
 
 TEST(CrashChild, NullWriteIsAnAccessViolationInItsFunction)

@@ -12,7 +12,10 @@ volatile int g_zero = 0;
 volatile int g_keepRecursing = 1;
 volatile int g_marker = 0;
 
-// While the base is being built its object is only a base: a virtual call reaches the pure function.
+} // namespace
+
+// While the base is being built its object is only a base: a virtual call reaches the pure function. The classes
+// are not file-local: an optimiser that sees a hierarchy whole takes its one override for the call's only target.
 class cPureBase
 {
 public:
@@ -36,8 +39,6 @@ class cPureDerived : public cPureBase
 public:
     void Act() override { g_marker = g_marker + 4; }
 };
-
-} // namespace
 
 // The sanitizers would stop these faults with their own reports before the processor raises them.
 __attribute__((noinline, no_sanitize("undefined"))) void CrashTestNullWrite()

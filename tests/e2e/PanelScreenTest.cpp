@@ -71,7 +71,11 @@ std::string PreviewList()
 {
     std::string list;
     for (const sPanelCase& c : PanelCases())
-        list += (list.empty() ? "" : ",") + std::string(c.panel);
+    {
+        if (!list.empty())
+            list += ',';
+        list += c.panel;
+    }
     return list;
 }
 
@@ -101,7 +105,7 @@ protected:
 TEST_F(PanelScreenTest, EachPanelShowsOnItsOwnOverAPlainBackground)
 {
     ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.push_back("FROSTMARROWBAY_PREVIEW_PANEL=" + PreviewList());
+    options.environment.emplace_back("FROSTMARROWBAY_PREVIEW_PANEL=").append(PreviewList());
     ChildProcess game(options);
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
@@ -109,7 +113,7 @@ TEST_F(PanelScreenTest, EachPanelShowsOnItsOwnOverAPlainBackground)
     for (size_t step = 0; step < PanelCases().size(); ++step)
     {
         const sPanelCase& c = PanelCases()[step];
-        const std::string line = "\"" + std::string(c.panel) + "\" shows on its own";
+        const std::string line = std::string(1, '"').append(c.panel).append("\" shows on its own");
         if (step == 0)
         {
             ASSERT_TRUE(WaitForFileText(LogPath(), line, kGameStartSeconds)) << "waited for: " << line << "\n" << Log();

@@ -123,7 +123,7 @@ TEST_F(SceneTargetPixelTest, BatchedTargetGeometryDrawsTheSameImageAsTheObjectsO
 {
     std::string tiles;
     for (int i = 0; i < 6; ++i)
-        tiles += Tile("t" + std::to_string(i), i % 3 == 2 ? "blue" : "red",
+        tiles += Tile('t' + std::to_string(i), i % 3 == 2 ? "blue" : "red",
                       Rect(96, 96, 96.0f + 160.0f * float(i), 200.0f + 60.0f * float(i)));
     const std::vector<uint32_t> single = Draw("<object name=\"plain\">" + tiles + "</object>");
     const std::vector<uint32_t> batched = Draw("<target_object name=\"batch\">" + tiles + "</target_object>");
