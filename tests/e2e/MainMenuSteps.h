@@ -118,7 +118,9 @@ inline std::string EndThroughTheQuestion(ChildProcess& game, const std::string& 
         return WaitForFileText(log, kPlayerEndsLine, kBoxSeconds) || game.HasEnded();
     });
     if (!answered)
-        return std::string("waited for the log line \"") + kPlayerEndsLine + "\" after answering the exit question";
+        return std::string("waited for the log line \"")
+            .append(kPlayerEndsLine)
+            .append("\" after answering the exit question");
     if (!game.Wait(kEndSeconds, exitCode))
         return "the player ended the game; waited for its process to end";
     return "";

@@ -18,7 +18,7 @@ TEST(MovieWriterTool, TheCommittedFuzzSeedsAreWhatTheToolMakesNow)
 {
     for (const sMovieSeed& seed : MovieDecoderSeeds())
     {
-        EXPECT_TRUE(IsCommittedAs(std::string(kMovieSeedFolder) + "/" + seed.fileName, OggTheoraFile(seed.clip)))
+        EXPECT_TRUE(IsCommittedAs(std::string(kMovieSeedFolder).append("/").append(seed.fileName), OggTheoraFile(seed.clip)))
             << "regenerate with the command in tools/README.md";
     }
 }
