@@ -14,6 +14,13 @@ void PlayFormSound(const std::string& sound)
         GetSceneManager()->GetSound().PlaySound(sound, false, 0.0f, 1.0f);
 }
 
+// A form that closes while the scene goes (or after) has no layer left to leave.
+void SetRenderLayer(cGameObject& form, bool on)
+{
+    if (cSceneManager::IsCreated())
+        GetSceneManager()->GetRenderer().SetLayer(form, on);
+}
+
 } // namespace
 
 cGameForm::cGameForm(std::string name, cGameObject* parent) : cGameObject(std::move(name), parent)
@@ -26,6 +33,9 @@ void cGameForm::Show()
     PlayFormSound(m_appearSound);
     if (!m_music.empty())
         GetSceneManager()->GetSound().PlayMusic(m_music);
+    // Before the state: a form that its subclass shows on appearing comes above this one.
+    if (m_bLayered)
+        SetRenderLayer(*this, true);
     SelectState(STATE_APPEAR);
 }
 
@@ -42,6 +52,9 @@ void cGameForm::SelectState(uint32_t state)
         LOG_INFO("cGameForm::SelectState : unknown state %i received", static_cast<int>(state));
         return;
     }
+    // Before the state's change: a handler of the close may show the form again, and keeps its layer then.
+    if (m_bLayered && (state == STATE_HIDDEN || state == STATE_CLOSED))
+        SetRenderLayer(*this, false);
     m_state = state;
     switch (state)
     {

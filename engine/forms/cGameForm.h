@@ -59,6 +59,9 @@ public:
     void SetDeleteWhenClosed(bool on) { m_bDeleteWhenClosed = on; }
     // The working state never ends by itself (a working animation that ends does not close the form).
     void SetKeepWorking(bool on) { m_bKeepWorking = on; }
+    // A layered form draws above every layered form shown before it, from Show until it is closed or hidden (a
+    // layer of the scene's renderer), whatever sort values their scenes give them.
+    void SetLayered(bool on) { m_bLayered = on; }
     bool IsStateAnimationFound() const { return m_bStateAnimationFound; }
 
 protected:
@@ -80,4 +83,5 @@ private:
     bool m_bKeepWorking = false;
     bool m_bStateAnimationFound = false;
     bool m_bWorkingMotionOnly = false;
+    bool m_bLayered = false;
 };

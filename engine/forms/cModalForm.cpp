@@ -1,5 +1,10 @@
 #include "engine/forms/cModalForm.h"
 
+cModalForm::cModalForm(std::string name, cGameObject* parent) : cGameForm(std::move(name), parent)
+{
+    SetLayered(true);
+}
+
 void cModalForm::Show()
 {
     cGameForm::Show();

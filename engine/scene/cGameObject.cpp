@@ -431,6 +431,7 @@ void cGameObject::CollectRenderItemsAs(cRenderList& list, const cCamera*& camera
     const float alpha = GetWorldAlpha();
     if (alpha <= kInvisibleAlpha && m_debugMode == 0)
         return;
+    const size_t first = list.size();
     // Only the object itself is culled: its children have boxes of their own and may reach beyond its box.
     if ((hasSomethingToDraw || HasFlag(FLAG_ALWAYS_COLLECT) || m_debugMode != 0) && !IsCulled(m_node, camera))
     {
@@ -443,6 +444,12 @@ void cGameObject::CollectRenderItemsAs(cRenderList& list, const cCamera*& camera
     for (cGameObject* child : m_children)
         if (child->m_bVisible)
             child->CollectRenderItems(list, childCamera);
+    if (!HasFlag(FLAG_LAYER))
+        return;
+    // The subtree's items lie together from `first` on; a layer nested deeper has already claimed its own.
+    for (size_t i = first; i < list.size(); ++i)
+        if (list[i].m_layer == 0)
+            list[i].m_layer = m_serial;
 }
 
 void cGameObject::Render()

@@ -42,6 +42,9 @@ public:
         FLAG_NO_BATCHING = 1u << 3,
         // Opaque when the world alpha is exactly 1 ("opaque").
         FLAG_OPAQUE = 1u << 4,
+        // A layer of the renderer: the render items of the subtree carry the object's serial (set and cleared by
+        // cSceneRenderer::SetLayer).
+        FLAG_LAYER = 1u << 5,
     };
 
     // The fixed name ids of the built-in properties and the object's own events.

@@ -316,6 +316,7 @@ void cSceneManager::OnObjectDestroyed(cGameObject* object)
     const auto it = std::find(m_modal.begin(), m_modal.end(), object);
     if (it != m_modal.end())
         m_modal.erase(it);
+    m_renderer.ForgetLayer(*object);
     RemoveQueuedFor(object);
     m_detached.Forget(object);
     if (object == m_pDefaultCamera)

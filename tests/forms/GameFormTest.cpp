@@ -2,8 +2,10 @@
 #include "engine/forms/cModalForm.h"
 #include "tests/forms/FormTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,16 @@ public:
         if (pDestroyed)
             *pDestroyed = true;
     }
-    void OnClosed() override { log.push_back("closed"); }
+    void OnClosed() override
+    {
+        log.push_back("closed");
+        if (whenClosed)
+            whenClosed();
+    }
     void OnStateChanged(uint32_t state) override { log.push_back("state " + std::to_string(state)); }
 
     cAnimationSet drawable;
+    std::function<void()> whenClosed;
     std::vector<std::string> log;
     bool* pDestroyed = nullptr;
 };
@@ -194,6 +202,40 @@ TEST_F(GameFormTest, AModalFormHoldsTheInputFromShowUntilHideStarts)
     EXPECT_TRUE(manager->GetModalStack().empty());
     EXPECT_EQ(form->GetState(), cGameForm::STATE_DISAPPEAR);
     EXPECT_TRUE(form->drawable.IsAnimationPlayingByName("disappear"));
+}
+
+// A modal form draws above the modal forms shown before it for as long as it can be seen: through its disappear
+// animation, not only while it holds the input.
+TEST_F(GameFormTest, AModalFormIsTheRenderersTopLayerFromShowUntilItCloses)
+{
+    const auto layers = [this] { return manager->GetRenderer().GetLayers(); };
+    cProbeForm* lower = MakeForm({});
+    cProbeForm* upper = MakeForm({"disappear"});
+    lower->Show();
+    upper->Show();
+    EXPECT_THAT(layers(), testing::ElementsAre(lower->GetSerial(), upper->GetSerial()));
+    lower->Show();
+    EXPECT_THAT(layers(), testing::ElementsAre(upper->GetSerial(), lower->GetSerial())) << "shown again: on top";
+
+    upper->Hide();
+    Frame();
+    EXPECT_THAT(layers(), testing::ElementsAre(upper->GetSerial(), lower->GetSerial())) << "still disappearing";
+    upper->drawable.Finish();
+    Frame();
+    EXPECT_EQ(upper->GetState(), cGameForm::STATE_CLOSED);
+    EXPECT_THAT(layers(), testing::ElementsAre(lower->GetSerial()));
+    EXPECT_FALSE(upper->HasFlag(cGameObject::FLAG_LAYER));
+
+    // A handler of the close that asks the form again (a question asked twice) keeps it on top.
+    lower->whenClosed = [lower] { lower->Show(); };
+    lower->Hide();
+    Frame();
+    EXPECT_THAT(layers(), testing::ElementsAre(lower->GetSerial()));
+    EXPECT_TRUE(lower->IsVisible());
+
+    cGameForm& plain = *new cGameForm("plain", &manager->GetRoot());
+    plain.Show();
+    EXPECT_THAT(layers(), testing::ElementsAre(lower->GetSerial())) << "a form that is not modal is no layer";
 }
 
 TEST_F(GameFormTest, EventHandlersAreBoundByPathAndByName)

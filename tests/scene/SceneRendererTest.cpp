@@ -233,6 +233,146 @@ TEST_F(SceneRendererTest, TheSceneManagerRendersItsRootThroughTheRenderer)
     EXPECT_EQ(manager->GetRenderer().GetItems().size(), 2u);
 }
 
+// Layers: each row puts layers on in order (their items' sort values) beside items outside every layer, all at
+// one depth; the rows name the items "<layer letter><sort>" and "plain<sort>" in the order they must be drawn.
+TEST_F(SceneRendererTest, EachLayerDrawsAboveTheLayersPutOnBeforeItAndPlainItemsKeepTheirSortValues)
+{
+    struct
+    {
+        const char* rule;
+        std::vector<std::vector<int32_t>> layers;
+        std::vector<int32_t> plain;
+        std::vector<std::string> order;
+    } const rows[] = {
+        {"a layer with the same sort values as the one below comes wholly after it",
+         {{40, 41, 42, 43}, {40, 41, 42, 43}},
+         {},
+         {"a40", "a41", "a42", "a43", "b40", "b41", "b42", "b43"}},
+        {"a layer whose sort values lie below the one before it is raised over it",
+         {{50, 52}, {40, 43}},
+         {},
+         {"a50", "a52", "b40", "b43"}},
+        {"layers already in order keep their sort values, and plain items stay among them",
+         {{0, 5}, {30, 33}},
+         {31, 3},
+         {"a0", "plain3", "a5", "b30", "plain31", "b33"}},
+        {"each of three layers goes above the highest of those below it",
+         {{0, 5}, {40, 43}, {40, 43}},
+         {},
+         {"a0", "a5", "b40", "b43", "c40", "c43"}},
+        {"a raised layer moves as one block: a plain item keeps its place by its own sort value",
+         {{40, 43}, {40, 43}},
+         {45},
+         {"a40", "a43", "b40", "plain45", "b43"}},
+        {"a layer without items on screen moves nothing",
+         {{40, 43}, {}},
+         {},
+         {"a40", "a43"}},
+        {"one layer alone keeps every sort value",
+         {{40, 43}},
+         {41},
+         {"a40", "plain41", "a43"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.rule);
+        m_root = std::make_unique<cGameObject>("root");
+        m_log.clear();
+        for (size_t layer = 0; layer < row.layers.size(); ++layer)
+        {
+            auto* form = new cGameObject("form", m_root.get());
+            const std::string letter(1, char('a' + layer));
+            for (int32_t sort : row.layers[layer])
+                Add(letter + std::to_string(sort), form).Set(sort, false, 0.5f, 0.0f);
+            m_renderer.SetLayer(*form, true);
+        }
+        for (int32_t sort : row.plain)
+            Add("plain" + std::to_string(sort)).Set(sort, false, 0.5f, 0.0f);
+        Frame();
+        EXPECT_EQ(NamesOf(m_log), row.order);
+        for (const cGameObject* form : m_root->GetChildren())
+            if (form->GetName() == "form")
+                m_renderer.SetLayer(*const_cast<cGameObject*>(form), false);
+    }
+}
+
+TEST_F(SceneRendererTest, TheFirstItemOfEveryLayerAboveTheLowestClearsTheDepthBeforeItIsDrawn)
+{
+    cGameObject* forms[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        forms[i] = new cGameObject("form", m_root.get());
+        Add("near " + std::to_string(i), forms[i]).Set(40, true, 1.0f, -10.0f);
+        Add("far " + std::to_string(i), forms[i]).Set(40, true, 1.0f, 10.0f);
+        m_renderer.SetLayer(*forms[i], true);
+    }
+    Add("plain").Set(100, false, 0.5f, 0.0f);
+    cRenderList list;
+    const cCamera* camera = nullptr;
+    m_root->UpdateHierarchy(false, false);
+    m_root->CollectRenderItems(list, camera);
+    m_renderer.SortItems(list);
+    std::vector<std::string> clearedBefore;
+    for (const cRenderItem& item : list)
+        if (item.m_flags & cRenderItem::kDepthClear)
+            clearedBefore.push_back(item.m_pObject->GetName());
+    EXPECT_THAT(clearedBefore, ElementsAre("far 1", "far 2")) << "each higher layer's first item, far before near";
+
+    Device()->ClearCallLog();
+    Frame();
+    size_t depthClears = 0;
+    for (const cGpuCall& call : Device()->GetCallLog())
+        depthClears += call.kind == eGpuCall::Clear && (call.a & D3DCLEAR_ZBUFFER) != 0;
+    EXPECT_EQ(depthClears, 2u);
+
+    m_renderer.SetLayer(*forms[1], false);
+    m_renderer.SetLayer(*forms[2], false);
+    Device()->ClearCallLog();
+    Frame();
+    EXPECT_EQ(Count(eGpuCall::Clear), 0u) << "one layer left: nothing to clear";
+}
+
+TEST_F(SceneRendererTest, ALayerPutOnAgainGoesToTheTopAndANestedLayerKeepsItsOwnItems)
+{
+    cGameObject& lower = *new cGameObject("lower", m_root.get());
+    cGameObject& upper = *new cGameObject("upper", m_root.get());
+    Add("lower item", &lower).Set(10, false, 0.5f, 0.0f);
+    Add("upper item", &upper).Set(10, false, 0.5f, 0.0f);
+    cGameObject& inner = *new cGameObject("inner", &lower);
+    Add("inner item", &inner).Set(12, false, 0.5f, 0.0f);
+    m_renderer.SetLayer(lower, true);
+    m_renderer.SetLayer(inner, true);
+    m_renderer.SetLayer(upper, true);
+    EXPECT_TRUE(lower.HasFlag(cGameObject::FLAG_LAYER));
+    Frame();
+    EXPECT_THAT(NamesOf(m_log), ElementsAre("lower item", "inner item", "upper item"));
+
+    m_log.clear();
+    m_renderer.SetLayer(lower, true);
+    EXPECT_THAT(m_renderer.GetLayers(), ElementsAre(inner.GetSerial(), upper.GetSerial(), lower.GetSerial()));
+    Frame();
+    EXPECT_THAT(NamesOf(m_log), ElementsAre("inner item", "upper item", "lower item"));
+
+    m_renderer.SetLayer(inner, false);
+    EXPECT_FALSE(inner.HasFlag(cGameObject::FLAG_LAYER));
+    m_log.clear();
+    Frame();
+    EXPECT_THAT(NamesOf(m_log), ElementsAre("upper item", "lower item", "inner item"))
+        << "the inner items now belong to the layer around them";
+}
+
+TEST_F(SceneRendererTest, AnObjectDestroyedWhileALayerLeavesTheScenesLayers)
+{
+    cSceneManager* manager = cSceneManager::GetInstance();
+    auto* lower = new cGameObject("lower", &manager->GetRoot());
+    auto* upper = new cGameObject("upper", &manager->GetRoot());
+    manager->GetRenderer().SetLayer(*lower, true);
+    manager->GetRenderer().SetLayer(*upper, true);
+    const uint32_t upperSerial = upper->GetSerial();
+    delete lower;
+    EXPECT_THAT(manager->GetRenderer().GetLayers(), ElementsAre(upperSerial));
+}
+
 TEST(SceneRendererBlurTest, BlurIsOffAtTheStartAndItsTimerRunsDownToZero)
 {
     cSceneRenderer renderer;

@@ -9,6 +9,7 @@
 cModalPagedPlayerListForm::cModalPagedPlayerListForm(std::string name, cGameObject* parent)
     : cPagedPlayerListForm(std::move(name), parent)
 {
+    SetLayered(true);
 }
 
 void cModalPagedPlayerListForm::Show()

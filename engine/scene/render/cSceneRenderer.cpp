@@ -1,6 +1,7 @@
 #include "engine/scene/render/cSceneRenderer.h"
 
 #include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/device/cDepthStencilSurface.h"
 #include "engine/graphics/device/cGraphics.h"
 #include "engine/graphics/device/cLight.h"
 #include "engine/graphics/materials/cMaterial.h"
@@ -151,18 +152,103 @@ void cSceneRenderer::SortItems(cRenderList& list)
     // descending, the depth descending (far first). Items with equal keys may come in any order.
     if (list.empty())
         return;
+    const bool layered = MeasureLayers(list);
     m_keys.clear();
     for (size_t i = 0; i < list.size(); ++i)
     {
-        const cGameObject& object = *list[i].m_pObject;
-        const uint64_t sort = static_cast<uint32_t>(object.GetSort()) ^ 0x80000000u;
-        m_keys.push_back({sort << 32 | ~list[i].m_flags, ~AscendingBits(SortDepth(object)), uint32_t(i)});
+        cRenderItem& item = list[i];
+        // A list sorted again (a batch's own list) keeps no mark of the last sort.
+        item.m_flags &= ~cRenderItem::kDepthClear;
+        const int32_t sortValue = layered ? LayeredSort(item) : item.m_pObject->GetSort();
+        const uint64_t sort = static_cast<uint32_t>(sortValue) ^ 0x80000000u;
+        m_keys.push_back({sort << 32 | ~item.m_flags, ~AscendingBits(SortDepth(*item.m_pObject)), uint32_t(i)});
     }
     RadixSort(m_keys, m_keyBuffer);
     m_sorted.clear();
     for (const cSortKey& key : m_keys)
         m_sorted.push_back(list[key.index]);
     list.assign(m_sorted.begin(), m_sorted.end());
+    if (layered)
+        MarkLayerStarts(list);
+}
+
+void cSceneRenderer::SetLayer(cGameObject& object, bool on)
+{
+    ForgetLayer(object);
+    if (on)
+        m_layers.push_back(object.GetSerial());
+    object.SetFlag(cGameObject::FLAG_LAYER, on);
+}
+
+void cSceneRenderer::ForgetLayer(const cGameObject& object)
+{
+    const auto it = std::find(m_layers.begin(), m_layers.end(), object.GetSerial());
+    if (it != m_layers.end())
+        m_layers.erase(it);
+}
+
+size_t cSceneRenderer::SpanIndex(uint32_t serial) const
+{
+    size_t at = 0;
+    while (at < m_spans.size() && m_spans[at].serial != serial)
+        ++at;
+    return at;
+}
+
+bool cSceneRenderer::MeasureLayers(const cRenderList& list)
+{
+    m_spans.clear();
+    if (m_layers.size() < 2)
+        return false;
+    for (uint32_t serial : m_layers)
+        m_spans.push_back({serial, 0, 0, 0, false, false});
+    for (const cRenderItem& item : list)
+    {
+        const size_t at = item.m_layer == 0 ? m_spans.size() : SpanIndex(item.m_layer);
+        if (at == m_spans.size())
+            continue;
+        cLayerSpan& span = m_spans[at];
+        const int64_t sort = item.m_pObject->GetSort();
+        span.low = span.drawn ? std::min(span.low, sort) : sort;
+        span.high = span.drawn ? std::max(span.high, sort) : sort;
+        span.drawn = true;
+    }
+    size_t drawn = 0;
+    int64_t top = 0;
+    for (cLayerSpan& span : m_spans)
+    {
+        if (!span.drawn)
+            continue;
+        if (drawn++ > 0 && span.low <= top)
+            span.lift = top - span.low + 1;
+        top = drawn == 1 ? span.high : std::max(top, span.high + span.lift);
+    }
+    return drawn >= 2;
+}
+
+int32_t cSceneRenderer::LayeredSort(const cRenderItem& item) const
+{
+    const int32_t sort = item.m_pObject->GetSort();
+    const size_t at = item.m_layer == 0 ? m_spans.size() : SpanIndex(item.m_layer);
+    if (at == m_spans.size())
+        return sort;
+    return static_cast<int32_t>(std::clamp<int64_t>(sort + m_spans[at].lift, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+void cSceneRenderer::MarkLayerStarts(cRenderList& list)
+{
+    // Every layer drawn lies wholly above the ones before it, so the lowest one drawn comes first and needs no clear.
+    bool lowestSeen = false;
+    for (cRenderItem& item : list)
+    {
+        const size_t at = item.m_layer == 0 ? m_spans.size() : SpanIndex(item.m_layer);
+        if (at == m_spans.size() || m_spans[at].opened)
+            continue;
+        m_spans[at].opened = true;
+        if (std::exchange(lowestSeen, true))
+            item.m_flags |= cRenderItem::kDepthClear;
+    }
 }
 
 void cSceneRenderer::RenderFrame(cGameObject& root)
@@ -273,6 +359,9 @@ void cSceneRenderer::DrawItem(const cRenderItem& item, const cCamera*& current, 
         const_cast<cCamera*>(item.m_pCamera)->Apply();
         current = item.m_pCamera;
     }
+    // After the item's camera: the clear follows that camera's scissor box, the layer's own.
+    if (item.m_flags & cRenderItem::kDepthClear)
+        ClearDepthStencil();
     cGameObject& object = *item.m_pObject;
     if (m_bLightingAtFrameStart)
     {

@@ -18,7 +18,7 @@ class cSceneLightList;
 bool RenderItemLess(const cRenderItem& a, const cRenderItem& b);
 
 // Draws the scene once a frame: collects the visible tree into a flat list of render items, sorts it by
-// RenderItemLess (unstable: equal keys may come in any order) and draws the items, applying an item's camera only
+// RenderItemLess (unstable: equal keys may come in any order) within its layers and draws the items, applying an item's camera only
 // when it differs from the last one applied and switching fixed-function lighting only when an object's wish
 // ("light_rec") differs from the current state, and only when lighting was on when the frame began. The list
 // keeps its capacity from frame to frame. Main thread only; takes no lock (objects are deleted in the scene
@@ -29,6 +29,14 @@ bool RenderItemLess(const cRenderItem& a, const cRenderItem& b);
 // blur target; without one (this build) the blur passes draw nothing of their own, the scene goes straight to the
 // screen and only the timer runs. A change of the device's screen mode within one class of modes ({1, 2} or any
 // other value) restarts the blur.
+//
+// Layers: forms that open over other forms (a question over a text box, over the credits, over a menu) carry the
+// sort values of their own scenes, which need not lie above those of the form below. Each layer is an object whose
+// subtree draws above the subtrees of the layers put on before it: where its sort values would fall below or among
+// theirs, every sort value of its subtree is raised by one offset (just above the highest of the layers below), and
+// the depth buffer is cleared before its first item, so that the nearer depths of a lower layer cannot hide it.
+// Sort values outside the layers, and the order inside each layer, are kept. With fewer than two layers on screen
+// nothing changes.
 class cSceneRenderer
 {
 public:
@@ -53,9 +61,19 @@ public:
     // The texture the blurred frame is drawn into and the material that composes it over the previous frame (its
     // layers read the target). Null: no blur target. The renderer does not own the texture.
     void SetBlurTarget(cDirectXTexture* target, const cMaterialPtr& material);
-    // Puts the list in RenderItemLess order. The keys are read out of the objects once into a compact array that
-    // is sorted instead of the items, so the sort does not chase object pointers at every comparison.
+    // Puts the list in RenderItemLess order, each layer's sort values raised as far as its place among the layers
+    // asks (see above), and marks the first item of every layer drawn above another with kDepthClear. The keys are
+    // read out of the objects once into a compact array that is sorted instead of the items, so the sort does not
+    // chase object pointers at every comparison.
     void SortItems(cRenderList& list);
+
+    // Puts the object on top of the layers (after taking it out of them) or takes it out; the object's FLAG_LAYER
+    // follows. Main thread only.
+    void SetLayer(cGameObject& object, bool on);
+    // The object is going: its entry goes, without touching the object.
+    void ForgetLayer(const cGameObject& object);
+    // The serials of the layers' objects, lowest first.
+    const std::vector<uint32_t>& GetLayers() const { return m_layers; }
 
     const cRenderList& GetItems() const { return m_items; }
     bool WasLightingOnAtFrameStart() const { return m_bLightingAtFrameStart; }
@@ -82,6 +100,15 @@ private:
     void ComposeBlur();
     // The object's drawing, with the camera and lighting it asks for.
     void DrawItem(const cRenderItem& item, const cCamera*& current, bool& lighting);
+    // The place of the layer's span in m_spans; m_spans.size() when none has that serial.
+    size_t SpanIndex(uint32_t serial) const;
+    // The sort values of each layer's items: their range and the offset it is raised by. True when two layers or
+    // more have items in the list (only then does anything change).
+    bool MeasureLayers(const cRenderList& list);
+    // The item's sort value as its layer raises it.
+    int32_t LayeredSort(const cRenderItem& item) const;
+    // In the sorted list: kDepthClear on the first item of every layer but the lowest one drawn.
+    void MarkLayerStarts(cRenderList& list);
 
     // The three keys of an item folded into one 96-bit unsigned number whose order is the draw order (high: the
     // sort value, then the flags; low: the depth), and the item's place in the collected list.
@@ -92,7 +119,23 @@ private:
         uint32_t index;
     };
 
+    // One layer of the list being sorted: its serial, the lowest and highest sort value of its items, the offset
+    // they are raised by, whether it has items in the list, and whether its first sorted item was met.
+    struct cLayerSpan
+    {
+        uint32_t serial;
+        int64_t low;
+        int64_t high;
+        int64_t lift;
+        bool drawn;
+        bool opened;
+    };
+
     cRenderList m_items;
+    // The layers, lowest first, by their objects' serials: serials are never reused, so the entry of an object that
+    // went unnoticed matches no item.
+    std::vector<uint32_t> m_layers;
+    std::vector<cLayerSpan> m_spans;
     cSceneLightList* m_pLights = nullptr;
     // Scratch space of the sort; all keep their capacity like the list.
     std::vector<cSortKey> m_keys;

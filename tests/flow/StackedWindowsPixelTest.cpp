@@ -1,0 +1,117 @@
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlResource.h"
+#include "engine/forms/cGameApiButton.h"
+#include "engine/forms/cModalForm.h"
+#include "engine/graphics/device/cCamera.h"
+#include "engine/graphics/text/cGraphicsText.h"
+#include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
+#include "game/flow/kinds/FlowKinds.h"
+#include "tests/graphics/GpuPixelTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The logical screen in a 256 x 192 window: one pixel per 4 x 4 logical units.
+constexpr int kStackViewWidth = 256;
+constexpr int kStackViewHeight = 192;
+// The question box's frame (480 x 250 logical units around the screen's middle) in window pixels, a pixel inside
+// its edges.
+constexpr int kQuestionLeft = 69;
+constexpr int kQuestionRight = 187;
+constexpr int kQuestionBottom = 66;
+constexpr int kQuestionTop = 126;
+
+// Modal windows of the shipped content stacked as the game stacks them: each a modal form holding the scene of that
+// name, shown in turn over the plain background. Drawn through the OpenGL device with the depth test on, as the
+// game's screen camera leaves it.
+class StackedWindowsPixelTest : public GpuPixelTest
+{
+protected:
+    StackedWindowsPixelTest() : GpuPixelTest(kStackViewWidth, kStackViewHeight, kStackViewWidth, kStackViewHeight) {}
+    void SetUp() override
+    {
+        GpuPixelTest::SetUp();
+        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kStackViewWidth, kStackViewHeight, false)));
+        // The scene kinds are known once the scene manager exists: before the content is opened.
+        cSceneManager* manager = cSceneManager::GetInstance();
+        RegisterFormKinds();
+        RegisterFlowKinds(manager->GetKinds());
+        const std::string content = std::string(FM_SOURCE_DIR) + "/content/";
+        cResourceManager::GetInstance()->AddResourceFile(content + "data");
+        cResourceManager::GetInstance()->AddResourceFile(content + "localization.en");
+        ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+        for (int32_t font : {0, 29, 31})
+            ASSERT_EQ(CreateGraphicsText()->AddFont(font, "main_font"), font);
+        MakeDefaultGameCamera(manager->GetScreenCamera());
+    }
+
+    // A modal form holding the shipped scene of that name, shown: on top of the forms shown before it.
+    cModalForm* ShowWindow(const std::string& scene)
+    {
+        m_handles.emplace_back(scene);
+        const cSceneTreeHandle& handle = m_handles.back();
+        EXPECT_TRUE(handle && handle->GetScene()) << scene;
+        auto* form = new cModalForm(scene, &cSceneManager::GetInstance()->GetRoot());
+        if (handle && handle->GetScene())
+            cSceneManager::GetInstance()->CreateObjectFromNode(&handle->GetScene()->GetRoot(), form);
+        form->Show();
+        return form;
+    }
+    // The question box's frame as the next frame shows it.
+    std::vector<uint32_t> QuestionArea()
+    {
+        cSceneManager* manager = cSceneManager::GetInstance();
+        manager->UpdateHierarchy(&manager->GetRoot());
+        m_pGraphics->BeginFrame();
+        manager->Render();
+        std::vector<uint32_t> pixels;
+        for (int y = kQuestionBottom; y <= kQuestionTop; ++y)
+            for (uint32_t pixel : m_pWindow->ReadPixels(kQuestionLeft, y, kQuestionRight - kQuestionLeft + 1, 1))
+                pixels.push_back(pixel & 0xffffffu);
+        m_pGraphics->EndFrame();
+        return pixels;
+    }
+
+    std::vector<cSceneTreeHandle> m_handles;
+};
+
+size_t CountDifferentPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    size_t different = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        different += a[i] != b[i];
+    return different;
+}
+
+// The close question can come over any window of the menus and the level; the question's frame must look the same
+// over each as over nothing, whatever sort values and depths the window below was given by its scene.
+TEST_F(StackedWindowsPixelTest, TheQuestionDrawsWholeOverEveryWindowItCanBeAskedOver)
+{
+    cModalForm* alone = ShowWindow("mb_yn");
+    const std::vector<uint32_t> questionAlone = QuestionArea();
+    delete alone;
+    const std::vector<uint32_t> nothing = QuestionArea();
+    ASSERT_GT(CountDifferentPixels(questionAlone, nothing), 1000u) << "the question shows";
+
+    const char* const below[] = {"edit_box", "mb_ok", "options", "profile_menu", "credits", "room_awards",
+                                 "in_game_options", "mainmenu"};
+    for (const char* scene : below)
+    {
+        SCOPED_TRACE(scene);
+        cModalForm* window = ShowWindow(scene);
+        EXPECT_GT(CountDifferentPixels(QuestionArea(), nothing), 100u) << "the window lies where the question comes";
+        cModalForm* question = ShowWindow("mb_yn");
+        EXPECT_EQ(CountDifferentPixels(QuestionArea(), questionAlone), 0u) << "nothing of the window shows through";
+        delete question;
+        delete window;
+    }
+}
+
+} // namespace
