@@ -300,8 +300,28 @@ TEST_F(ContentMainMenuTest, TheBadgeStandsBesideItsRowInsideThePanel)
     EXPECT_NEAR(icon.y, rowPlace.y, 1.0f);
 }
 
-// Renaming keeps the player's look: the box asks for the name alone, and the next new player's box offers the
-// look again.
+// The places in the text-entry box's window that show whether it fits what it shows (the logical screen, y up).
+struct sEditBoxLayout
+{
+    float frameMiddle;
+    // From the OK button down to the frame's bottom edge.
+    float okToBottom;
+    // From the edit field down to the row under it: the look's row, or the buttons when the look is hidden.
+    float editToNextRow;
+};
+
+sEditBoxLayout EditBoxLayout(const cGameObject& window)
+{
+    const cMatrix& frame = window.FindChild("frame")->GetNode().GetWorldMatrix();
+    const float ok = ScreenPlace(*window.FindChild("ok")).y;
+    const cGameObject* choices = window.FindChild("choices");
+    const float nextRow = choices->IsVisible() ? ScreenPlace(*choices).y : ok;
+    return {frame.m[3][1], ok - (frame.m[3][1] - frame.m[1][1] / 2.0f),
+            ScreenPlace(*window.FindChild("edit_box")).y - nextRow};
+}
+
+// Renaming keeps the player's look: the box asks for the name alone, without an empty band where the look's row
+// stands in the new player's box, and the next new player's box offers the look again.
 TEST_F(ContentMainMenuTest, TheRenameBoxAsksForTheNameAloneAndTheLookStays)
 {
     CreateMessageBoxes();
@@ -320,6 +340,7 @@ TEST_F(ContentMainMenuTest, TheRenameBoxAsksForTheNameAloneAndTheLookStays)
     EXPECT_EQ(GetEditBoxText(), "Ann");
     EXPECT_FALSE(checkbox->IsVisibleInTree());
     EXPECT_FALSE(arrow->IsVisibleInTree());
+    const sEditBoxLayout rename = EditBoxLayout(*window);
     window->FindChild("edit_box")->SetProperty("text", "Anne");
     window->FindChild("ok")->FireEvent("on_click");
     kit.StepFrames(30);
@@ -333,6 +354,11 @@ TEST_F(ContentMainMenuTest, TheRenameBoxAsksForTheNameAloneAndTheLookStays)
     ASSERT_TRUE(GetEditBox()->IsBusy());
     EXPECT_TRUE(checkbox->IsVisibleInTree());
     EXPECT_TRUE(arrow->IsVisibleInTree());
+    const sEditBoxLayout create = EditBoxLayout(*window);
+    EXPECT_FLOAT_EQ(rename.frameMiddle, 384.0f) << "the rename box stands in the middle";
+    EXPECT_FLOAT_EQ(create.frameMiddle, 384.0f);
+    EXPECT_FLOAT_EQ(rename.okToBottom, create.okToBottom) << "the same margin under the buttons";
+    EXPECT_FLOAT_EQ(rename.editToNextRow, create.editToNextRow) << "the buttons take the look's row";
 }
 
 } // namespace

@@ -515,6 +515,54 @@ TEST_F(MessageBoxesTest, TheEditBoxChoicesShowUnlessTheRequestHidesThem)
     EXPECT_EQ(answers.calls, std::vector<std::string>(3, "accept"));
 }
 
+// Without the choices the window closes up around what it shows: the rows below them take their place, the panel
+// loses that height and the window stays in the middle; the next request with the choices finds the scene's layout.
+TEST_F(MessageBoxesTest, TheEditBoxWithoutItsChoicesClosesUpAroundWhatItShows)
+{
+    dir.Write("data/edit_box.rscene", R"(<edit_box><object name="window_profile_small_q" local="1 0 0 0 1 0 0 0 1 512 384 -200">
+        <object name="frame" local="480 0 0 0 290 0 0 0 1 0 0 0"/>
+        <object name="back" local="470 0 0 0 280 0 0 0 1 0 0 -1"/>
+        <object name="text_title" local="1 0 0 0 1 0 0 0 1 0 115 -2"/>
+        <test_editbox name="edit_box" local="1 0 0 0 1 0 0 0 1 0 30 -3"/>
+        <object name="choices" local="1 0 0 0 1 0 0 0 1 0 -38 0"><object name="male" local="1 0 0 0 1 0 0 0 1 -200 0 -2"/></object>
+        <object name="ok" local="1 0 0 0 1 0 0 0 1 -100 -100 -2"/>
+        <object name="cancel" local="1 0 0 0 1 0 0 0 1 100 -100 -2"/>
+      </object></edit_box>)");
+    Restart();
+    CreateBoxes();
+    cEditMessageBox* box = GetEditBox();
+    const auto screenY = [box](const char* part) { return Part(box, part)->GetNode().GetWorldMatrix().m[3][1]; };
+    const auto height = [box](const char* part) { return Part(box, part)->GetNode().GetWorldMatrix().m[1][1]; };
+    const auto ask = [this, box](eEditBoxChoices choices) {
+        ShowEditBox(u"t", u"x", "Anna", answers.Handler("accept"), cFunctorRef(), cFunctorRef(), choices);
+        Frame();
+        Click(box, "ok");
+        Frame();
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "first rename" : "a rename after a new player's box");
+        ask(eEditBoxChoices::Hidden);
+        EXPECT_FLOAT_EQ(screenY("frame"), 384.0f) << "in the middle of the screen";
+        EXPECT_FLOAT_EQ(height("frame"), 290.0f - 62.0f) << "the band between the choices and the buttons is gone";
+        EXPECT_FLOAT_EQ(height("back"), 280.0f - 62.0f);
+        EXPECT_FLOAT_EQ(screenY("frame"), screenY("back"));
+        EXPECT_FLOAT_EQ(screenY("frame") + height("frame") / 2 - screenY("text_title"), 145.0f - 115.0f)
+            << "the title keeps its distance from the top edge";
+        EXPECT_FLOAT_EQ(screenY("ok") - (screenY("frame") - height("frame") / 2), 145.0f - 100.0f)
+            << "the buttons keep theirs from the bottom edge";
+        EXPECT_FLOAT_EQ(screenY("cancel"), screenY("ok"));
+        EXPECT_FLOAT_EQ(screenY("edit_box") - screenY("ok"), 30.0f + 38.0f) << "the buttons stand where the choices stood";
+
+        ask(eEditBoxChoices::Shown);
+        EXPECT_FLOAT_EQ(screenY("frame"), 384.0f);
+        EXPECT_FLOAT_EQ(height("frame"), 290.0f);
+        EXPECT_FLOAT_EQ(screenY("ok"), 384.0f - 100.0f);
+        EXPECT_FLOAT_EQ(screenY("choices"), 384.0f - 38.0f);
+        EXPECT_FLOAT_EQ(screenY("edit_box"), 384.0f + 30.0f);
+    }
+}
+
 // Each row: what the player typed, what the box gives back, whether OK is enabled and Enter accepts.
 TEST_F(MessageBoxesTest, OnlyATextWithMoreThanBlanksCanBeAccepted)
 {

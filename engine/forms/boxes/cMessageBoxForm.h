@@ -44,6 +44,8 @@ protected:
     }
     // The path of a child of the box's window object.
     std::string WindowPath(std::string_view child) const;
+    // The window object; null when the scene has none.
+    cGameObject* FindWindow() const { return FindByPath(m_windowPath); }
     void SetWindowText(std::string_view child, const std::string& text);
 
     // Key edges of this frame (down now, up at the previous input update).
