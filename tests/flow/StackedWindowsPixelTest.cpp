@@ -1,15 +1,7 @@
-#include "engine/core/resources/cResourceManager.h"
-#include "engine/core/text/cTextManager.h"
-#include "engine/core/xml/cXmlResource.h"
 #include "engine/forms/cGameApiButton.h"
 #include "engine/forms/cModalForm.h"
-#include "engine/graphics/device/cCamera.h"
-#include "engine/graphics/text/cGraphicsText.h"
-#include "engine/scene/cCompiledScene.h"
-#include "engine/scene/cSceneManager.h"
-#include "engine/scene/cSceneTreeResource.h"
 #include "game/flow/kinds/FlowKinds.h"
-#include "tests/graphics/GpuPixelTest.h"
+#include "tests/scene/ShippedScenePixelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,57 +21,30 @@ constexpr int kQuestionBottom = 66;
 constexpr int kQuestionTop = 126;
 
 // Modal windows of the shipped content stacked as the game stacks them: each a modal form holding the scene of that
-// name, shown in turn over the plain background. Drawn through the OpenGL device with the depth test on, as the
-// game's screen camera leaves it.
-class StackedWindowsPixelTest : public GpuPixelTest
+// name, shown in turn over the plain background.
+class StackedWindowsPixelTest : public ShippedScenePixelTest
 {
 protected:
-    StackedWindowsPixelTest() : GpuPixelTest(kStackViewWidth, kStackViewHeight, kStackViewWidth, kStackViewHeight) {}
-    void SetUp() override
+    StackedWindowsPixelTest() : ShippedScenePixelTest(kStackViewWidth, kStackViewHeight) {}
+    void RegisterKinds(cSceneManager& manager) override
     {
-        GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kStackViewWidth, kStackViewHeight, false)));
-        // The scene kinds are known once the scene manager exists: before the content is opened.
-        cSceneManager* manager = cSceneManager::GetInstance();
         RegisterFormKinds();
-        RegisterFlowKinds(manager->GetKinds());
-        const std::string content = std::string(FM_SOURCE_DIR) + "/content/";
-        cResourceManager::GetInstance()->AddResourceFile(content + "data");
-        cResourceManager::GetInstance()->AddResourceFile(content + "localization.en");
-        ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
-        for (int32_t font : {0, 29, 31})
-            ASSERT_EQ(CreateGraphicsText()->AddFont(font, "main_font"), font);
-        MakeDefaultGameCamera(manager->GetScreenCamera());
+        RegisterFlowKinds(manager.GetKinds());
     }
 
     // A modal form holding the shipped scene of that name, shown: on top of the forms shown before it.
     cModalForm* ShowWindow(const std::string& scene)
     {
-        m_handles.emplace_back(scene);
-        const cSceneTreeHandle& handle = m_handles.back();
-        EXPECT_TRUE(handle && handle->GetScene()) << scene;
         auto* form = new cModalForm(scene, &cSceneManager::GetInstance()->GetRoot());
-        if (handle && handle->GetScene())
-            cSceneManager::GetInstance()->CreateObjectFromNode(&handle->GetScene()->GetRoot(), form);
+        BuildShipped(scene, form);
         form->Show();
         return form;
     }
     // The question box's frame as the next frame shows it.
     std::vector<uint32_t> QuestionArea()
     {
-        cSceneManager* manager = cSceneManager::GetInstance();
-        manager->UpdateHierarchy(&manager->GetRoot());
-        m_pGraphics->BeginFrame();
-        manager->Render();
-        std::vector<uint32_t> pixels;
-        for (int y = kQuestionBottom; y <= kQuestionTop; ++y)
-            for (uint32_t pixel : m_pWindow->ReadPixels(kQuestionLeft, y, kQuestionRight - kQuestionLeft + 1, 1))
-                pixels.push_back(pixel & 0xffffffu);
-        m_pGraphics->EndFrame();
-        return pixels;
+        return DrawAndRead(kQuestionLeft, kQuestionBottom, kQuestionRight, kQuestionTop);
     }
-
-    std::vector<cSceneTreeHandle> m_handles;
 };
 
 size_t CountDifferentPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
