@@ -268,6 +268,9 @@ void cEngineStartup::StartScene()
     cObjectKindRegistry& kinds = cSceneManager::GetInstance()->GetKinds();
     kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
     kinds.Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
+    // Models made from here on load their textures when first prepared or drawn, not as they are made: a building
+    // placed in a level costs no texture reads until it shows.
+    cSceneManager::GetInstance()->SetLoadTexturesAtOnce(false);
 }
 
 void cEngineStartup::StartTextAndSound()

@@ -1,7 +1,10 @@
 #include "engine/core/SingletoneBase.h"
+#include "engine/core/cSingleton.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,58 @@ TEST_F(SingletoneBaseTest, SingletonCreatedByDestructorDiesInSamePass)
     new Named("Y", true);
     SingletoneBase::DestroyAll();
     EXPECT_EQ(g_destroyed, (Order{"Y", "Y-child", "X"}));
+}
+
+// A service reached through its getter, counting how often it is made.
+class cCountedService : public cSingleton<cCountedService>
+{
+    friend class cSingleton<cCountedService>;
+
+public:
+    static inline int constructions = 0;
+
+private:
+    cCountedService() { ++constructions; }
+};
+
+// A service that says so when it goes.
+class cExitWitness : public cSingleton<cExitWitness>
+{
+    friend class cSingleton<cExitWitness>;
+
+    cExitWitness() = default;
+    ~cExitWitness() override { std::fputs("the witness service is destroyed\n", stderr); }
+};
+
+TEST_F(SingletoneBaseTest, TheGetterMakesItsServiceOnceAndSetsTheCreatedFlag)
+{
+    cCountedService::constructions = 0;
+    EXPECT_FALSE(cCountedService::IsCreated()) << "nothing is made before its first use";
+    cCountedService* first = cCountedService::GetInstance();
+    EXPECT_EQ(cCountedService::GetInstance(), first);
+    EXPECT_EQ(cCountedService::constructions, 1);
+    EXPECT_TRUE(cCountedService::IsCreated());
+}
+
+TEST_F(SingletoneBaseTest, ADestroyedServiceClearsItsFlagAndIsNeverReachedAgain)
+{
+    cCountedService::constructions = 0;
+    cCountedService::GetInstance();
+    SingletoneBase::DestroyAll();
+    EXPECT_FALSE(cCountedService::IsCreated());
+    // Mended: the getter kept the destroyed instance's address; a late caller now gets a new service.
+    EXPECT_NE(cCountedService::GetInstance(), nullptr);
+    EXPECT_EQ(cCountedService::constructions, 2);
+}
+
+TEST_F(SingletoneBaseTest, AServiceStillRegisteredAtTheProcessExitIsDestroyedThen)
+{
+    EXPECT_EXIT(
+        {
+            cExitWitness::GetInstance();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the witness service is destroyed");
 }
 
 } // namespace

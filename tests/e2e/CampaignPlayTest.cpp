@@ -86,6 +86,8 @@ protected:
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
+    // The sound manager logs each change of track: the last one is what plays now.
+    std::string Music() const { return PlayerEyes::LastLine(Log(), "PlayMusic "); }
     // Waits for one more line with the text than `before` counted.
     bool WaitForMore(const std::string& text, size_t before, double seconds = kStepSeconds) const
     {
@@ -263,9 +265,11 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     const std::optional<sPoint> location1 = PlayerEyes::PointAfter(firstMap, "\"location1\" (result 0) at ");
     ASSERT_TRUE(location1) << firstMap;
     EXPECT_EQ(firstMap.find("\"location2\""), std::string::npos) << firstMap;
+    EXPECT_NE(Music().find("track01menu"), std::string::npos) << "the map plays the menu's music\n" << Log();
     ASSERT_TRUE(ClickUntil(*location1, [&] { return WaitForLog("The location \"location1\" starts", 0.1); }))
         << "waited for the first location to start\n" << Log();
     ASSERT_NO_FATAL_FAILURE(StartTheLevel());
+    EXPECT_NE(Music().find("track02game"), std::string::npos) << "the level plays its own music\n" << Log();
 
     // A hotel on the meadow and a shop beside it, each from its construction page onto the field.
     const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());
@@ -313,6 +317,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     ASSERT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
     EXPECT_TRUE(WaitForMore("The level map is ready", ready)) << Log();
     KeepTheMap("map_after");
+    EXPECT_NE(Music().find("track01menu"), std::string::npos) << "the map's music is back\n" << Log();
 
     // The global panel's menu button leads to the main menu, whose quit button asks, and "yes" ends the game.
     ASSERT_TRUE(ClickUntil(kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); }))
