@@ -18,6 +18,7 @@
 #include "engine/forms/cheats/cCheatManager.h"
 #include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/neighbours/cQuestService.h"
@@ -101,6 +102,15 @@ void HideCurrentLevel()
 {
     if (cLevel* level = cLevel::GetCurrent(); level && level->GetState() != cGameForm::STATE_HIDDEN)
         level->Hide();
+}
+
+// A location opens only with its scene: without one its level would be an empty field with nothing to play.
+bool HasLocationScene(const cSceneTreeHandle& scene, const std::string& location)
+{
+    if (scene && scene->GetScene())
+        return true;
+    LOG_ERROR("The location \"%s\" has no scene: it does not open", location.c_str());
+    return false;
 }
 
 // Buttons fire their events into game handlers before the scene moves on.
@@ -337,6 +347,11 @@ void cGame::StartLevel(const std::string& location, cGameForm* mainMenu)
 
 void cGame::StartLevel(const std::string& location, const cLocationDesc& description)
 {
+    // Held while the level is built from it, so that it is read once.
+    const cSceneTreeHandle locationScene(location);
+    // The map has gone as the location was chosen: it comes back rather than leave the player before nothing.
+    if (!HasLocationScene(locationScene, location))
+        return ShowMapOrMainMenu();
     auto* level = new cLevel(location, description);
     level->SetEffectForm(m_pEffectForm);
     level->SetEventHandler("on_level_stop", MakeFunctor(this, &cGame::OnLevelStop));
@@ -353,6 +368,10 @@ void cGame::StartLevel(const std::string& location, const cLocationDesc& descrip
 
 void cGame::LoadLevel(const std::string& location)
 {
+    // A location that cannot open leaves the level that plays alone.
+    const cSceneTreeHandle scene(location);
+    if (!HasLocationScene(scene, location))
+        return;
     HideCurrentLevel();
     auto* map = dynamic_cast<cLevelMap*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName));
     StartLevel(location, map ? map->GetDescription(location) : cLocationDesc::ForLocation(location));
@@ -374,12 +393,17 @@ void cGame::OnLevelStop(cGameObject* level)
     static_cast<cLevel*>(level)->Hide();
     // Mended: the panel stayed, its goals and its page's strip over the map.
     HideGamePanel();
+    ShowMapOrMainMenu();
+    if (cGameState* state = cGameState::GetCurrent())
+        state->Save();
+}
+
+void cGame::ShowMapOrMainMenu()
+{
     if (auto* map = dynamic_cast<cLevelMap*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName)))
         map->Show();
     else
         ShowMainMenu();
-    if (cGameState* state = cGameState::GetCurrent())
-        state->Save();
 }
 
 void cGame::OnGame(cGameObject* menu)

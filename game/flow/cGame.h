@@ -102,14 +102,16 @@ public:
 
     // Opens the location as a new level: the level is made (a closed previous one goes), its "on_level_stop" and
     // the in-game menu's "on_main_menu" come here, the game panel shows, and the level shows once the scene has
-    // attached it under the camera. The main menu is where "on_main_menu" returns to (null: nowhere).
+    // attached it under the camera. The main menu is where "on_main_menu" returns to (null: nowhere). A location
+    // without its scene does not open (logged): the map shows again.
     void StartLevel(const std::string& location, cGameForm* mainMenu);
     // The level map's chosen location, with the map's description of it; "on_main_menu" returns to the main menu
     // a previous start named.
     void StartLevel(const std::string& location, const cLocationDesc& description) override;
 
     // The script function "load_level": the current level hides and the location's level is made as the map's
-    // location would be (the map's description of it, the defaults without a map).
+    // location would be (the map's description of it, the defaults without a map). A location without its scene
+    // leaves the current level playing.
     void LoadLevel(const std::string& location);
 
     // --- cLevelResultsScreen: the start screen's results window; nothing while it is not built.
@@ -122,6 +124,8 @@ private:
     void OnLevelStop(cGameObject* level);
     void OnLevelAttached(cGameObject* level);
     void ShowMainMenu();
+    // Between levels: the level map, or the main menu in a game without one.
+    void ShowMapOrMainMenu();
     // F1, F9 and F7 on their press edge, only while cheat mode is on.
     void PollCheatKeys();
     // The research the player started runs on the game's clock, wherever the player is.

@@ -8,6 +8,7 @@
 #include "tests/core/script/ScriptTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tests/scene/NeighbourFakes.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace {
+
+// A location of these tests: its scene, with nothing on it.
+void WriteLocationScene(cGameLogicKit& kit, const std::string& location)
+{
+    kit.WriteScene(location, "<" + location + "/>");
+}
 
 // The game's frame runs the quests once the main menu is built and away, beside a level only while the level
 // works: not while it fades in or out, nor while it is hidden. (A closed level asks for its own deletion, which this unattached one must not.)
@@ -70,6 +77,8 @@ TEST(GameLevelWiringTest, QuestsRunBesideALevelOnlyInItsWorkingState)
 TEST(GameLevelWiringTest, LoadLevelHidesTheCurrentLevelAndStartsTheNamedOne)
 {
     cGameLogicKit kit;
+    WriteLocationScene(kit, "location8");
+    WriteLocationScene(kit, "location9");
     kit.Start();
     cGameState state;
     state.MakeCurrent();
@@ -95,6 +104,7 @@ TEST(GameLevelWiringTest, LoadLevelHidesTheCurrentLevelAndStartsTheNamedOne)
 TEST(GameLevelWiringTest, TheMapAfterALevelHidesTheLevelsPanel)
 {
     cGameLogicKit kit;
+    WriteLocationScene(kit, "location8");
     kit.Start();
     cGameState state;
     state.MakeCurrent();
@@ -113,6 +123,41 @@ TEST(GameLevelWiringTest, TheMapAfterALevelHidesTheLevelsPanel)
     EXPECT_EQ(panel->GetState(), cGameForm::STATE_DISAPPEAR) << "the panel goes with it";
     kit.StepFrames(120);
     EXPECT_FALSE(panel->IsVisible()) << "gone once its disappearance has played";
+}
+
+// A location whose scene the content lacks does not open: the level that plays stays as it is, whether the map
+// or a script's "load_level" asked, and a choice on the map leads back to where the player can choose again (the
+// main menu in this game without a map) instead of an empty field.
+TEST(GameLevelWiringTest, ALocationWithoutItsSceneLeavesTheRunningLevelAlone)
+{
+    cGameLogicKit kit;
+    WriteLocationScene(kit, "location8");
+    kit.Start();
+    cGameState state;
+    state.MakeCurrent();
+    cGame game;
+    auto* menu = new cGameForm("Main Menu", &GetSceneManager()->GetRoot());
+    cGameScreens screens;
+    screens.mainMenu = menu;
+    game.SetScreens(screens);
+    testing::internal::CaptureStderr(); // the location has no content beyond its empty scene
+    game.StartLevel("location8", cLocationDesc::ForLocation("location8"));
+    kit.Step();
+    cLevel* playing = cLevel::GetCurrent();
+    ASSERT_NE(playing, nullptr);
+    const uint32_t playingState = playing->GetState();
+    ASSERT_NE(playingState, cGameForm::STATE_HIDDEN);
+    testing::internal::GetCapturedStderr();
+
+    testing::internal::CaptureStderr();
+    ScopedScript script;
+    script.Run("load_level('location7')");
+    game.StartLevel("location7", cLocationDesc::ForLocation("location7"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cLevel::GetCurrent(), playing);
+    EXPECT_EQ(playing->GetState(), playingState) << "the level that plays is not hidden";
+    EXPECT_EQ(CountOf(log, "The location \"location7\" has no scene: it does not open"), 2u) << log;
+    EXPECT_TRUE(menu->IsVisible()) << "the map's choice leads back to a screen";
 }
 
 } // namespace
