@@ -14,7 +14,6 @@
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/text/cTextManager.h"
 #include "engine/forms/cFrameworkUtils.h"
-#include "engine/forms/cGameApiButton.h"
 #include "engine/forms/cRatingPrompt.h"
 #include "engine/graphics/device/ProfileGraphicsReset.h"
 #include "engine/graphics/device/ResolutionScreenRect.h"
@@ -23,16 +22,13 @@
 #include "engine/graphics/device/cGraphics.h"
 #include "engine/graphics/text/cGraphicsText.h"
 #include "engine/graphics/text/cTextObject.h"
-#include "engine/particles/cGameEmitter.h"
-#include "engine/particles/cGamePSystem.h"
-#include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/movie/cMoviePlayer.h"
 #include "game/buildings/cBuildingConfig.h"
-#include "game/buildings/panel/cBuildingPage.h"
+#include "game/flow/GameKinds.h"
 #include "game/flow/GameMain.h"
 #include "game/flow/ToolSwitches.h"
 #include "game/flow/cFramePacer.h"
@@ -41,13 +37,10 @@
 #include "game/flow/cGameQuestHost.h"
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
-#include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/links/cExternalLinks.h"
 #include "game/level/ScenarioActionKinds.h"
-#include "game/level/cMaterialPage.h"
 #include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cTaskScript.h"
-#include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "platform/window/MessageBox.h"
@@ -255,19 +248,7 @@ void cEngineStartup::StartScene()
     cSceneManager::GetInstance()->SetQuests(quests);
     // The task functions too; the levels' own functions go through it.
     cTaskScript::GetInstance();
-    // The resource kinds "emitter" and "particle" and the object kinds "emitter" and "psystem" live with the
-    // particle systems, above the scene.
-    RegisterEmitterKinds();
-    RegisterParticleKinds();
-    // "api_button" acts through the promotional links and the rating prompt, which live with the forms.
-    RegisterFormKinds();
-    RegisterFlowKinds(cSceneManager::GetInstance()->GetKinds());
-    // The game panel's construction pages, "building_page" and "construction_page", and its delivery pages
-    // "material_page" and "worker_page", before its scene loads.
-    cBuildingPage::RegisterKinds();
-    cObjectKindRegistry& kinds = cSceneManager::GetInstance()->GetKinds();
-    kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
-    kinds.Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
+    RegisterGameKinds();
     // Models made from here on load their textures when first prepared or drawn, not as they are made: a building
     // placed in a level costs no texture reads until it shows.
     cSceneManager::GetInstance()->SetLoadTexturesAtOnce(false);

@@ -3,8 +3,7 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/widgets/cGameButtonBase.h"
 #include "engine/sound/cSoundResource.h"
-#include "game/buildings/panel/cBuildingPage.h"
-#include "game/flow/kinds/FlowKinds.h"
+#include "game/flow/GameKinds.h"
 #include "game/flow/kinds/cLevelButton.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
@@ -44,8 +43,8 @@ TEST(ContentButtonSoundsTest, EveryButtonOfEverySceneHasAClickSoundTheContentHol
 {
     cGameLogicKit kit;
     kit.StartIn(FM_SOURCE_DIR "/content");
-    RegisterFlowKinds(GetSceneManager()->GetKinds());
-    cBuildingPage::RegisterKinds();
+    // The kinds the game registers: a scene's part of a kind left out would be skipped with its buttons.
+    RegisterGameKinds();
     ASSERT_NE(GetSoundResourceRegistry().Find("button_click"), nullptr);
 
     std::vector<std::string> names;
