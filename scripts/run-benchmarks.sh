@@ -5,4 +5,4 @@ for b in "$1"/bench_*; do
   [ -x "$b" ] && "$b"
 done
 # The whole game: start to main menu, main menu to the first location, memory in the level (bench/startup.sh).
-"$(dirname "$0")/../bench/startup.sh" "$1/../main/frostmarrowbay"
+"$(dirname "$0")/../bench/startup.sh" "$(cd "$1/.." && pwd)/main/frostmarrowbay"
