@@ -36,6 +36,7 @@
 #include "game/level/cLevel.h"
 #include "game/level/cTaskScript.h"
 #include "game/progress/awards/cAwardRoom.h"
+#include "game/progress/Counters.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/KeyCodes.h"
 
@@ -273,10 +274,11 @@ void cGame::PollCheatKeys()
     cGameState* state = cGameState::GetCurrent();
     if (!state)
         return;
+    // Pressed often enough, the additions stop at the counters' limits rather than wrap to a debt.
     if (InputEdges::WasKeyPressed(KeyCode::F9))
-        state->m_nMoney += kCheatMoney;
+        state->m_nMoney = SaturatingAdd(state->m_nMoney, kCheatMoney);
     if (InputEdges::WasKeyPressed(KeyCode::F7))
-        state->m_nResearchPoints += kCheatResearchPoints;
+        state->m_nResearchPoints = SaturatingAdd(state->m_nResearchPoints, kCheatResearchPoints);
 }
 
 void cGame::PausedTick()

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,6 +114,19 @@ TEST_F(GameCheatKeys, EachKeyActsOnceOnItsPressNotWhileHeld)
         EXPECT_EQ(state.m_nMoney, step.money) << step.key;
         EXPECT_EQ(state.m_nResearchPoints, step.research) << step.key;
     }
+}
+
+// Mended: pressed often enough, the keys wrapped the counters into a debt.
+TEST_F(GameCheatKeys, TheMoneyAndPointsStopAtTheirLimits)
+{
+    SetCheatMode(true);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    state.m_nMoney = kMax - 10;
+    state.m_nResearchPoints = kMax - 10;
+    Press(SDL_SCANCODE_F9);
+    Press(SDL_SCANCODE_F7);
+    EXPECT_EQ(state.m_nMoney, kMax);
+    EXPECT_EQ(state.m_nResearchPoints, kMax);
 }
 
 TEST_F(GameCheatKeys, WithoutAGameStateOnlyTheOverlayKeyActs)
