@@ -1,5 +1,6 @@
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/resources/cResourceManager.h"
+#include "engine/core/text/StringEncoding.h"
 #include "engine/core/text/cTextManager.h"
 #include "engine/core/xml/cXmlResource.h"
 #include "engine/graphics/device/cCamera.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/drawables/cTextDrawable.h"
 #include "game/buildings/panel/cBuildingPage.h"
 #include "game/flow/kinds/FlowKinds.h"
 #include "game/level/cMaterialPage.h"
@@ -38,6 +40,14 @@ size_t CountChangedPixels(const std::vector<uint32_t>& a, const std::vector<uint
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
         different += (a[i] & 0xffffffu) != (b[i] & 0xffffffu);
     return different;
+}
+
+void CollectButtons(const cGameObject& object, std::vector<const cGameObject*>& buttons)
+{
+    if (std::string_view(object.GetTypeName()) == "button")
+        buttons.push_back(&object);
+    for (const cGameObject* child : object.GetChildren())
+        CollectButtons(*child, buttons);
 }
 
 // The "sort" of every object of the scene but its depth clears.
@@ -187,6 +197,30 @@ TEST_F(LevelWindowsPixelTest, ThePanelsOverTheLevelDrawWholeOverItsField)
 {
     ExpectDrawnWholeOverTheField("interface", false);
     ExpectDrawnWholeOverTheField("goals", true);
+}
+
+// Every label on a button of the game panel (its bar, its strip, the buttons of its pages) stays inside the button's
+// width: a name of two words wraps at the blank within it.
+TEST_F(LevelWindowsPixelTest, EveryLabelOfTheGamePanelStaysInsideItsButton)
+{
+    cGameObject* panel = BuildShipped("interface", &cSceneManager::GetInstance()->GetRoot());
+    ASSERT_NE(panel, nullptr);
+    std::vector<const cGameObject*> buttons;
+    CollectButtons(*panel, buttons);
+    ASSERT_GT(buttons.size(), 40u) << "the panel's buttons, its pages' among them";
+    for (const cGameObject* button : buttons)
+    {
+        const cGameObject* label = button->FindChild("label");
+        auto* text = label ? dynamic_cast<cTextDrawable*>(label->GetDrawable()) : nullptr;
+        if (!text)
+            continue;
+        SCOPED_TRACE(WideToUtf8(text->GetText()));
+        text->Layout();
+        const cBoundingBox& laid = text->GetTextLayout().GetBoundingBox();
+        const cBoundingBox& own = button->GetNode().GetLocalBox();
+        const float scale = label->GetNode().GetLocalMatrix().m[0][0];
+        EXPECT_LE((laid.m_max.x - laid.m_min.x) * scale, own.m_max.x - own.m_min.x) << button->GetName();
+    }
 }
 
 // The field's own order (ground, roads, buildings and their signs, walkers, the rescue, the sky) lies in the sorts
