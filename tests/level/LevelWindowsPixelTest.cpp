@@ -1,10 +1,5 @@
 #include "engine/core/geometry/MatrixMath.h"
-#include "engine/core/resources/cResourceManager.h"
 #include "engine/core/text/StringEncoding.h"
-#include "engine/core/text/cTextManager.h"
-#include "engine/core/xml/cXmlResource.h"
-#include "engine/graphics/device/cCamera.h"
-#include "engine/graphics/text/cGraphicsText.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cSceneManager.h"
@@ -15,8 +10,8 @@
 #include "game/level/cMaterialPage.h"
 #include "game/level/cPathWalker.h"
 #include "game/level/cWorkerPage.h"
-#include "tests/graphics/GpuPixelTest.h"
 #include "tests/scene/SceneModelFixture.h"
+#include "tests/scene/ShippedScenePixelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +33,7 @@ size_t CountChangedPixels(const std::vector<uint32_t>& a, const std::vector<uint
 {
     size_t different = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        different += (a[i] & 0xffffffu) != (b[i] & 0xffffffu);
+        different += a[i] != b[i];
     return different;
 }
 
@@ -70,49 +65,25 @@ std::vector<int32_t> SortsOfDrawnObjects(const cCompiledScene& scene)
 // then the panels) and, in place of its walkers, one opaque magenta sheet over the whole screen at a chosen depth
 // and sort. Over it, the shipped scene of a panel or a window the game shows over a level. Drawn through the OpenGL
 // device with the depth test on, as the game's screen camera leaves it.
-class LevelWindowsPixelTest : public GpuPixelTest
+class LevelWindowsPixelTest : public ShippedScenePixelTest
 {
 protected:
-    LevelWindowsPixelTest() : GpuPixelTest(kWindowsViewWidth, kWindowsViewHeight, kWindowsViewWidth, kWindowsViewHeight) {}
+    LevelWindowsPixelTest() : ShippedScenePixelTest(kWindowsViewWidth, kWindowsViewHeight) {}
+    // The game panel's pages are kinds of the game's own.
+    void RegisterKinds(cSceneManager& manager) override
+    {
+        RegisterFlowKinds(manager.GetKinds());
+        cBuildingPage::RegisterKinds();
+        manager.GetKinds().Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
+        manager.GetKinds().Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
+    }
     void SetUp() override
     {
-        GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWindowsViewWidth, kWindowsViewHeight, false)));
-        // The scene kinds are known once the scene manager exists: before the content is opened. The game panel's
-        // pages are kinds of the game's own.
-        cSceneManager* manager = cSceneManager::GetInstance();
-        RegisterFlowKinds(manager->GetKinds());
-        cBuildingPage::RegisterKinds();
-        manager->GetKinds().Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
-        manager->GetKinds().Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
-        const std::string content = std::string(FM_SOURCE_DIR) + "/content/";
-        cResourceManager::GetInstance()->AddResourceFile(content + "data");
-        cResourceManager::GetInstance()->AddResourceFile(content + "localization.en");
-        ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
-        for (int32_t font : {0, 29, 31})
-            ASSERT_EQ(CreateGraphicsText()->AddFont(font, "main_font"), font);
-        MakeDefaultGameCamera(manager->GetScreenCamera());
-        m_level = new cGameObject("level", &manager->GetRoot());
+        ShippedScenePixelTest::SetUp();
+        m_level = new cGameObject("level", &cSceneManager::GetInstance()->GetRoot());
         ASSERT_NE(BuildShipped("stuff", m_level), nullptr);
     }
-    void TearDown() override
-    {
-        cGameObject& root = cSceneManager::GetInstance()->GetRoot();
-        while (root.GetChildren().Size() > 0)
-            delete root.GetChildren()[root.GetChildren().Size() - 1];
-        GpuPixelTest::TearDown();
-    }
 
-    // The shipped scene of that name built under the parent.
-    cGameObject* BuildShipped(const std::string& name, cGameObject* parent)
-    {
-        m_handles.emplace_back(name);
-        const cSceneTreeHandle& handle = m_handles.back();
-        EXPECT_TRUE(handle && handle->GetScene()) << name;
-        if (!handle || !handle->GetScene())
-            return nullptr;
-        return cSceneManager::GetInstance()->CreateObjectFromNode(&handle->GetScene()->GetRoot(), parent);
-    }
     // The level's moving things, as one sheet at that depth and sort.
     void PlaceWalkers(float depth, int32_t sort = 0)
     {
@@ -155,21 +126,11 @@ protected:
         EXPECT_EQ(CountChangedPixels(topOfField, behind), 0u) << "nothing of the field shows through the scene";
         delete holder;
     }
-    std::vector<uint32_t> DrawFrame()
-    {
-        cSceneManager* manager = cSceneManager::GetInstance();
-        manager->UpdateHierarchy(&manager->GetRoot());
-        m_pGraphics->BeginFrame();
-        manager->Render();
-        std::vector<uint32_t> pixels = m_pWindow->ReadPixels(0, 0, kWindowsViewWidth, kWindowsViewHeight);
-        m_pGraphics->EndFrame();
-        return pixels;
-    }
+    std::vector<uint32_t> DrawFrame() { return DrawAndRead(0, 0, kWindowsViewWidth - 1, kWindowsViewHeight - 1); }
 
     cGameObject* m_level = nullptr;
     cGameObject* m_walkers = nullptr;
     std::unique_ptr<cCompiledScene> m_sheet;
-    std::vector<cSceneTreeHandle> m_handles;
 };
 
 // Walkers play nearer the camera than most windows stand; whatever the depths, a window over the level shows whole.
