@@ -1,20 +1,24 @@
 #include "engine/core/geometry/MatrixMath.h"
-#include "engine/core/resources/cResourceManager.h"
-#include "engine/core/text/cTextManager.h"
-#include "engine/core/xml/cXmlResource.h"
-#include "engine/graphics/device/cCamera.h"
-#include "engine/graphics/text/cGraphicsText.h"
+#include "engine/core/text/StringEncoding.h"
 #include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/drawables/cTextDrawable.h"
+#include "game/buildings/panel/cBuildingPage.h"
+#include "game/flow/kinds/FlowKinds.h"
+#include "game/level/cMaterialPage.h"
 #include "game/level/cPathWalker.h"
-#include "tests/graphics/GpuPixelTest.h"
+#include "game/level/cWorkerPage.h"
 #include "tests/scene/SceneModelFixture.h"
+#include "tests/scene/ShippedScenePixelTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -25,91 +29,116 @@ constexpr int kWindowsViewHeight = 192;
 // Behind every window and the field: the far end of the screen camera's depth range is 200.
 constexpr float kBehindEverything = 150.0f;
 
-// A level's layer as the game draws it: the scene every level adds ("stuff") and, in place of its walkers, one
-// opaque magenta sheet over the whole screen at a chosen depth. Over it, the shipped scene of a window the game opens
-// over a level. Drawn through the OpenGL device with the depth test on, as the game's screen camera leaves it.
-class LevelWindowsPixelTest : public GpuPixelTest
-{
-protected:
-    LevelWindowsPixelTest() : GpuPixelTest(kWindowsViewWidth, kWindowsViewHeight, kWindowsViewWidth, kWindowsViewHeight) {}
-    void SetUp() override
-    {
-        GpuPixelTest::SetUp();
-        ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWindowsViewWidth, kWindowsViewHeight, false)));
-        // The scene kinds are known once the scene manager exists: before the content is opened.
-        cSceneManager* manager = cSceneManager::GetInstance();
-        const std::string content = std::string(FM_SOURCE_DIR) + "/content/";
-        cResourceManager::GetInstance()->AddResourceFile(content + "data");
-        cResourceManager::GetInstance()->AddResourceFile(content + "localization.en");
-        ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
-        for (int32_t font : {0, 29, 31})
-            ASSERT_EQ(CreateGraphicsText()->AddFont(font, "main_font"), font);
-        MakeDefaultGameCamera(manager->GetScreenCamera());
-        m_level = new cGameObject("level", &manager->GetRoot());
-        ASSERT_NE(BuildShipped("stuff", m_level), nullptr);
-    }
-    void TearDown() override
-    {
-        cGameObject& root = cSceneManager::GetInstance()->GetRoot();
-        while (root.GetChildren().Size() > 0)
-            delete root.GetChildren()[root.GetChildren().Size() - 1];
-        GpuPixelTest::TearDown();
-    }
-
-    // The shipped scene of that name built under the parent.
-    cGameObject* BuildShipped(const std::string& name, cGameObject* parent)
-    {
-        m_handles.emplace_back(name);
-        const cSceneTreeHandle& handle = m_handles.back();
-        EXPECT_TRUE(handle && handle->GetScene()) << name;
-        if (!handle || !handle->GetScene())
-            return nullptr;
-        return cSceneManager::GetInstance()->CreateObjectFromNode(&handle->GetScene()->GetRoot(), parent);
-    }
-    // The level's moving things, as one sheet at that depth.
-    void PlaceWalkers(float depth)
-    {
-        delete m_walkers;
-        m_sheet = CompileSceneText(R"(<walkers><geometry name="sheet" model="panel_quad" )"
-                                   R"(local="1024 0 0 0 768 0 0 0 1 512 384 )" +
-                                   std::to_string(depth) + R"(" color="1 1 0 1"/></walkers>)");
-        ASSERT_NE(m_sheet, nullptr);
-        m_walkers = cSceneManager::GetInstance()->CreateObjectFromNode(&m_sheet->GetRoot(), m_level);
-    }
-    std::vector<uint32_t> DrawFrame()
-    {
-        cSceneManager* manager = cSceneManager::GetInstance();
-        manager->UpdateHierarchy(&manager->GetRoot());
-        m_pGraphics->BeginFrame();
-        manager->Render();
-        std::vector<uint32_t> pixels = m_pWindow->ReadPixels(0, 0, kWindowsViewWidth, kWindowsViewHeight);
-        m_pGraphics->EndFrame();
-        return pixels;
-    }
-
-    cGameObject* m_level = nullptr;
-    cGameObject* m_walkers = nullptr;
-    std::unique_ptr<cCompiledScene> m_sheet;
-    std::vector<cSceneTreeHandle> m_handles;
-};
-
 size_t CountChangedPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 {
     size_t different = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        different += (a[i] & 0xffffffu) != (b[i] & 0xffffffu);
+        different += a[i] != b[i];
     return different;
 }
 
-// Walkers play nearer the camera than most windows stand; whatever the depths, a window over the level shows whole:
-// the frame with the walkers at their depth is the frame with them far behind.
+void CollectButtons(const cGameObject& object, std::vector<const cGameObject*>& buttons)
+{
+    if (std::string_view(object.GetTypeName()) == "button")
+        buttons.push_back(&object);
+    for (const cGameObject* child : object.GetChildren())
+        CollectButtons(*child, buttons);
+}
+
+// The "sort" of every object of the scene but its depth clears.
+std::vector<int32_t> SortsOfDrawnObjects(const cCompiledScene& scene)
+{
+    std::vector<int32_t> sorts;
+    const cSceneTables& tables = scene.GetTables();
+    for (const cCompiledSceneNode& node : tables.nodes)
+    {
+        if (std::string_view(scene.GetString(node.kind)) == "clear_z")
+            continue;
+        for (int32_t i = node.firstProperty; i < node.endProperty; ++i)
+            if (std::string_view(scene.GetString(tables.properties[i].name)) == "sort")
+                sorts.push_back(std::atoi(scene.GetString(tables.properties[i].value)));
+    }
+    return sorts;
+}
+
+// A level's layers as the game draws them: the scene every level adds ("stuff", whose depth clears end the field and
+// then the panels) and, in place of its walkers, one opaque magenta sheet over the whole screen at a chosen depth
+// and sort. Over it, the shipped scene of a panel or a window the game shows over a level. Drawn through the OpenGL
+// device with the depth test on, as the game's screen camera leaves it.
+class LevelWindowsPixelTest : public ShippedScenePixelTest
+{
+protected:
+    LevelWindowsPixelTest() : ShippedScenePixelTest(kWindowsViewWidth, kWindowsViewHeight) {}
+    // The game panel's pages are kinds of the game's own.
+    void RegisterKinds(cSceneManager& manager) override
+    {
+        RegisterFlowKinds(manager.GetKinds());
+        cBuildingPage::RegisterKinds();
+        manager.GetKinds().Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
+        manager.GetKinds().Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
+    }
+    void SetUp() override
+    {
+        ShippedScenePixelTest::SetUp();
+        m_level = new cGameObject("level", &cSceneManager::GetInstance()->GetRoot());
+        ASSERT_NE(BuildShipped("stuff", m_level), nullptr);
+    }
+
+    // The level's moving things, as one sheet at that depth and sort.
+    void PlaceWalkers(float depth, int32_t sort = 0)
+    {
+        delete m_walkers;
+        m_sheet = CompileSceneText(R"(<walkers><geometry name="sheet" model="panel_quad" )"
+                                   R"(local="1024 0 0 0 768 0 0 0 1 512 384 )" +
+                                   std::to_string(depth) + R"(" color="1 1 0 1" sort=")" + std::to_string(sort) +
+                                   R"("/></walkers>)");
+        ASSERT_NE(m_sheet, nullptr);
+        m_walkers = cSceneManager::GetInstance()->CreateObjectFromNode(&m_sheet->GetRoot(), m_level);
+    }
+    // The highest sort of the field: the level's panels begin after the depth clear that ends it.
+    int32_t FieldTopSort() const
+    {
+        const cGameObject* clear = m_level->FindDescendant("panels_above");
+        EXPECT_NE(clear, nullptr) << "the level's scene ends its field with a depth clear";
+        return clear ? clear->GetSort() - 1 : 0;
+    }
+    // Draws the shipped scene over the level, its walkers far behind, at their depth and at the field's top sort:
+    // the three frames are one, and differ from the level alone (the scene shows).
+    void ExpectDrawnWholeOverTheField(const std::string& scene, bool aroundOrigin)
+    {
+        SCOPED_TRACE(scene);
+        PlaceWalkers(kBehindEverything);
+        const std::vector<uint32_t> levelAlone = DrawFrame();
+        auto* holder = new cGameObject("holder", &cSceneManager::GetInstance()->GetRoot());
+        // Pop-ups and slots are laid out around their own origin, which their code moves beside their target:
+        // here the middle of the screen.
+        if (aroundOrigin)
+            holder->GetNode().SetLocalMatrix(MakeTranslationMatrix(cVector3(512.0f, 384.0f, 0.0f)));
+        ASSERT_NE(BuildShipped(scene, holder), nullptr);
+
+        const std::vector<uint32_t> behind = DrawFrame();
+        PlaceWalkers(cPathWalker::kDepth);
+        const std::vector<uint32_t> walking = DrawFrame();
+        PlaceWalkers(cPathWalker::kDepth, FieldTopSort());
+        const std::vector<uint32_t> topOfField = DrawFrame();
+        EXPECT_GT(CountChangedPixels(behind, levelAlone), 100u) << "the scene shows";
+        EXPECT_EQ(CountChangedPixels(walking, behind), 0u) << "no walker shows through the scene";
+        EXPECT_EQ(CountChangedPixels(topOfField, behind), 0u) << "nothing of the field shows through the scene";
+        delete holder;
+    }
+    std::vector<uint32_t> DrawFrame() { return DrawAndRead(0, 0, kWindowsViewWidth - 1, kWindowsViewHeight - 1); }
+
+    cGameObject* m_level = nullptr;
+    cGameObject* m_walkers = nullptr;
+    std::unique_ptr<cCompiledScene> m_sheet;
+};
+
+// Walkers play nearer the camera than most windows stand; whatever the depths, a window over the level shows whole.
 TEST_F(LevelWindowsPixelTest, EveryWindowOverTheLevelDrawsWholeOverItsWalkers)
 {
     struct
     {
         const char* scene;
-        // Pop-ups are laid out around their own origin, which their code moves beside their target: here the middle
-        // of the screen.
         bool aroundOrigin;
     } const windows[] = {
         {"in_game_options", false}, {"options", false},        {"mb_yn", false},          {"mb_ok", false},
@@ -119,23 +148,67 @@ TEST_F(LevelWindowsPixelTest, EveryWindowOverTheLevelDrawsWholeOverItsWalkers)
         {"button_popup", true},     {"hotel_popup_1", true},   {"income_popup_1", true},  {"hotel_popup", true},
         {"help_popup", true},       {"heliport_hint", true},
     };
-    PlaceWalkers(kBehindEverything);
-    const std::vector<uint32_t> levelAlone = DrawFrame();
     for (const auto& window : windows)
-    {
-        SCOPED_TRACE(window.scene);
-        auto* holder = new cGameObject("holder", &cSceneManager::GetInstance()->GetRoot());
-        if (window.aroundOrigin)
-            holder->GetNode().SetLocalMatrix(MakeTranslationMatrix(cVector3(512.0f, 384.0f, 0.0f)));
-        ASSERT_NE(BuildShipped(window.scene, holder), nullptr);
+        ExpectDrawnWholeOverTheField(window.scene, window.aroundOrigin);
+}
 
-        PlaceWalkers(kBehindEverything);
-        const std::vector<uint32_t> behind = DrawFrame();
-        PlaceWalkers(cPathWalker::kDepth);
-        const std::vector<uint32_t> walking = DrawFrame();
-        EXPECT_GT(CountChangedPixels(behind, levelAlone), 100u) << "the window shows";
-        EXPECT_EQ(CountChangedPixels(walking, behind), 0u) << "no walker shows through the window";
-        delete holder;
+// The game panel (its top bar with the clock, the strip of pages along the bottom) and a goal slot stand over the
+// field wherever a road passes under them: neither a walker nor the field's highest thing shows through them.
+TEST_F(LevelWindowsPixelTest, ThePanelsOverTheLevelDrawWholeOverItsField)
+{
+    ExpectDrawnWholeOverTheField("interface", false);
+    ExpectDrawnWholeOverTheField("goals", true);
+}
+
+// Every label on a button of the game panel (its bar, its strip, the buttons of its pages) stays inside the button's
+// width: a name of two words wraps at the blank within it.
+TEST_F(LevelWindowsPixelTest, EveryLabelOfTheGamePanelStaysInsideItsButton)
+{
+    cGameObject* panel = BuildShipped("interface", &cSceneManager::GetInstance()->GetRoot());
+    ASSERT_NE(panel, nullptr);
+    std::vector<const cGameObject*> buttons;
+    CollectButtons(*panel, buttons);
+    ASSERT_GT(buttons.size(), 40u) << "the panel's buttons, its pages' among them";
+    for (const cGameObject* button : buttons)
+    {
+        const cGameObject* label = button->FindChild("label");
+        auto* text = label ? dynamic_cast<cTextDrawable*>(label->GetDrawable()) : nullptr;
+        if (!text)
+            continue;
+        SCOPED_TRACE(WideToUtf8(text->GetText()));
+        text->Layout();
+        const cBoundingBox& laid = text->GetTextLayout().GetBoundingBox();
+        const cBoundingBox& own = button->GetNode().GetLocalBox();
+        const float scale = label->GetNode().GetLocalMatrix().m[0][0];
+        EXPECT_LE((laid.m_max.x - laid.m_min.x) * scale, own.m_max.x - own.m_min.x) << button->GetName();
+    }
+}
+
+// The field's own order (ground, roads, buildings and their signs, walkers, the rescue, the sky) lies in the sorts
+// below the depth clear that starts the panels; a scene that sorts a thing of the field at the panels' sorts or
+// higher draws it over the panels (or, past the windows' clear, over every window).
+TEST_F(LevelWindowsPixelTest, EverythingALevelPutsOnItsFieldSortsBelowItsPanels)
+{
+    const char* const fieldScenes[] = {
+        // the locations and what every level adds
+        "location1", "location2", "location3", "location4", "location5", "location6", "stuff",
+        // the rescue and the drowning tourists
+        "helicopter", "income_tourist", "tourist", "tourist_1", "tourist_2", "tourist_3",
+        // the walkers
+        "suitcase", "car_work", "human_1", "human_2", "human_3", "human_4", "human_5",
+        // the buildings, their plots, signs, progress bars and effects
+        "hotel_button_0", "income_button_0", "raiting_button_0", "heliport", "ground_3_3", "ground_4_4",
+        "ground_5_5", "ground_6_6", "ground_9_5", "ground_9_6", "repair", "no_road", "building_bars",
+        "demolishing_bars", "upgrading_bars", "repairing_bars", "sell_bars", "sale_sfx", "buy_house_sfx",
+    };
+    const int32_t top = FieldTopSort();
+    for (const char* name : fieldScenes)
+    {
+        SCOPED_TRACE(name);
+        const cSceneTreeHandle handle(name);
+        ASSERT_TRUE(handle && handle->GetScene());
+        for (int32_t sort : SortsOfDrawnObjects(*handle->GetScene()))
+            EXPECT_LE(sort, top);
     }
 }
 
