@@ -138,7 +138,7 @@ protected:
     {
         // Points of the logical screen (1024 by 768, y down): the main menu's options button, the sound slider's
         // plus and the options window's close button. The options window covers the column of the menu's buttons.
-        const double kOptions[2] = {512, 418}, kSoundPlus[2] = {707, 304}, kClose[2] = {692, 544};
+        const double kOptions[2] = {512, 384}, kSoundPlus[2] = {707, 304}, kClose[2] = {612, 534};
         ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
             window->ClickAt(kOptions[0] / 1024.0, kOptions[1] / 768.0);
             return WaitUntil(kBoxSeconds, [&] { return MenuButtonRows() <= 1; });

@@ -34,7 +34,7 @@ const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
 // The window's top-left corner: beside the letter's page (a click there closes it) and on no button of the menu.
 constexpr double kCornerX = 5.0 / 1024.0, kCornerY = 5.0 / 768.0;
 // The main menu's quit button in the logical screen (1024 by 768, y down), as fractions of the window.
-constexpr double kQuitX = 512.0 / 1024.0, kQuitY = (768.0 - 140.0) / 768.0;
+constexpr double kQuitX = 512.0 / 1024.0, kQuitY = (768.0 - 314.0) / 768.0;
 
 inline bool MenuShowsAllButtons(TitledWindow& window)
 {

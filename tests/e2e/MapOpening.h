@@ -19,7 +19,7 @@ namespace MapOpening {
 
 constexpr double kStepSeconds = 60.0;
 // The main menu's play button in the logical screen (1024 by 768, y down), as fractions of the window.
-constexpr double kPlayX = 512.0 / 1024.0, kPlayY = 348.0 / 768.0;
+constexpr double kPlayX = 512.0 / 1024.0, kPlayY = (768.0 - 454.0) / 768.0;
 
 // Empty once the map shows; else what was waited for in vain.
 inline std::string OpenMap(TitledWindow& window, const std::string& logPath)

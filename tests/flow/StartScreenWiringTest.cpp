@@ -2,19 +2,30 @@
 #include "engine/core/script/cScriptInterface.h"
 #include "engine/core/text/cTextManager.h"
 #include "engine/core/xml/cXmlResource.h"
+#include "engine/forms/cGameApiButton.h"
+#include "engine/particles/cGameEmitter.h"
+#include "engine/particles/cGamePSystem.h"
+#include "engine/scene/cObjectKindRegistry.h"
+#include "engine/scene/widgets/cGameButtonBase.h"
+#include "engine/scene/widgets/cGameMenuItem.h"
 #include "engine/scene/widgets/cGameText.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/panel/cBuildingPage.h"
 #include "game/flow/cCreditsWindow.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cMainMenu.h"
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/kinds/FlowKinds.h"
+#include "game/flow/kinds/cLevelButton.h"
 #include "game/flow/map/cLevelMap.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/cResearchLab.h"
 #include "game/flow/research/cResearchScene.h"
+#include "game/level/cLevel.h"
+#include "game/level/cMaterialPage.h"
+#include "game/level/cWorkerPage.h"
 #include "game/progress/awards/cAwardRoom.h"
 #include "platform/window/cInputSystem.h"
 #include "tests/flow/FormSteps.h"
@@ -23,6 +34,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,7 +46,15 @@ protected:
     void SetUp() override
     {
         StartWorld(FM_SOURCE_DIR "/content");
-        RegisterFlowKinds(GetSceneManager()->GetKinds());
+        // The kinds the game's start-up registers, so that every part of the screens is built as in the game.
+        RegisterEmitterKinds();
+        RegisterParticleKinds();
+        RegisterFormKinds();
+        cObjectKindRegistry& kinds = GetSceneManager()->GetKinds();
+        RegisterFlowKinds(kinds);
+        cBuildingPage::RegisterKinds();
+        kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
+        kinds.Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
         SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
         game.emplace();
         start = new cStartScreen(&GetSceneManager()->GetRoot());
@@ -197,6 +217,92 @@ TEST_F(StartScreenWiringTest, TheCreditsButtonShowsTheCreditsAndAClickAnywhereCl
     menu->FindByPath("menu_board/credits")->FireEvent("on_click");
     EXPECT_EQ(GetSceneManager()->GetRoot().FindChild(cCreditsWindow::kName), credits);
     EXPECT_EQ(credits->GetState(), cGameForm::STATE_APPEAR);
+}
+
+// A button the player can hit: one with a shape the pointer finds. A button without a model is a hook the engine
+// looks for; it is neither drawn nor hit. Check boxes, radio buttons and sliders are left out: they answer a click on
+// their own.
+bool IsHittableButton(cGameObject& object)
+{
+    if (dynamic_cast<cGameButtonBase*>(&object))
+        return object.GetNode().GetCollisionModel().HasData();
+    if (dynamic_cast<cLevelButton*>(&object) || dynamic_cast<cGameMenuItem*>(&object))
+        return !object.GetNode().GetLocalBox().IsEmpty();
+    return false;
+}
+
+bool IsAnswered(cGameObject& button)
+{
+    for (const char* event : {"on_click", "on_mouse_down", "on_mouse_up"})
+        if (button.GetEventEntry(event))
+            return true;
+    return false;
+}
+
+// "path" of every button under the object that shows with its screen and that no handler answers. A screen (a form)
+// is taken as shown, as it shows later; below it, what is hidden now is shown by the code that also binds its
+// buttons (the building context menu's pages, a building's sale sign).
+void FindDeadButtons(cGameObject& object, const std::string& path, std::vector<std::string>& dead, size_t& buttons)
+{
+    if (!object.IsVisible() && !dynamic_cast<cGameForm*>(&object))
+        return;
+    if (IsHittableButton(object))
+    {
+        ++buttons;
+        if (!IsAnswered(object))
+            dead.push_back(path);
+    }
+    for (cGameObject* child : object.GetChildren())
+        FindDeadButtons(*child, path + "/" + child->GetName(), dead, buttons);
+}
+
+// Every screen the start-up builds from the shipped content, and those a level adds (the game panel's pages, the
+// in-game menu, the goals), as a level plays: each button a player can click has a handler. The panel arranges its
+// pages as it shows, so the walk waits for a level that works.
+TEST_F(StartScreenWiringTest, EveryClickableButtonIsAnsweredWhileALevelPlays)
+{
+    game->LoadLevel("location1");
+    cLevel* level = cLevel::GetCurrent();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(StepUntilState(kit, *level, cGameForm::STATE_WORKING));
+    std::vector<std::string> dead;
+    size_t buttons = 0;
+    FindDeadButtons(GetSceneManager()->GetRoot(), "", dead, buttons);
+    EXPECT_GT(buttons, 100u) << "the menus, the map, the lab and the panels have buttons";
+    EXPECT_EQ(dead, std::vector<std::string>{});
+}
+
+// The engine's menus answer some buttons only by passing the click on as an event of the menu, and some only by
+// counting it for the reports; a shown button of either sort needs its event bound by the game.
+TEST_F(StartScreenWiringTest, TheMenusShowNoButtonWhoseClickGoesNowhere)
+{
+    struct cPassedOn
+    {
+        const char* form;
+        const char* button;
+        const char* event; // null: the click is only counted
+    };
+    const cPassedOn passedOn[] = {
+        {"Main Menu", "start", "on_game"},
+        {"Main Menu", "high_score", "on_high_score"},
+        {"Main Menu", "help", "on_help"},
+        {"Main Menu", "subscribe", nullptr},
+        {"Main Menu", "newsletter_hwr", nullptr},
+        {"Options Menu", "help", "help"},
+        {"Options Menu", "to_main_menu", "back_to_mmenu"},
+        {"Options Menu", "subscribe", nullptr},
+        {"Options Menu", "newsletter_hwr", nullptr},
+    };
+    for (const cPassedOn& each : passedOn)
+    {
+        SCOPED_TRACE(std::string(each.form) + " " + each.button);
+        cGameObject* form = GetSceneManager()->GetRoot().FindChild(each.form);
+        ASSERT_NE(form, nullptr);
+        cGameObject* button = form->FindDescendant(each.button);
+        if (!button || !button->IsVisible() || !IsHittableButton(*button))
+            continue;
+        EXPECT_TRUE(each.event && form->GetEventEntry(each.event)) << "shown, and its click reaches nothing";
+    }
 }
 
 // The research the player started runs on the game's clock only once the main menu has gone; a research whose time

@@ -507,10 +507,8 @@ TEST_F(GameOptionsTest, TheGamesTextsHoldEveryTextTheMenuShows)
     LoadTexts(std::string(FM_SOURCE_DIR "/content/localization.en/texts.xml"));
     for (const char* key : {"options/labels/title", "options/labels/fullscreen", "options/labels/widescreen",
                             "options/labels/sound", "options/labels/music", "options/labels/hardware_cursor",
-                            "options/labels/system_cursor", "options/labels/low_quality", "options/labels/help",
-                            "options/labels/main_menu", "options/labels/close", "options/labels/support",
-                            "options/labels/subscribe", "window_mode_title",
-                            "window_mode_text"})
+                            "options/labels/system_cursor", "options/labels/low_quality", "options/labels/close",
+                            "options/labels/support", "window_mode_title", "window_mode_text"})
         EXPECT_FALSE(cTextManager::GetInstance()->GetText(key).empty()) << key;
     const std::u16string& support = cTextManager::GetInstance()->GetText("tell_a_friend/support");
     EXPECT_EQ(support.rfind(u"https://", 0), 0u);

@@ -178,7 +178,6 @@ TEST_F(ContentScenesTest, TheMainMenuHasThePartsTheMenuLooksFor)
     ASSERT_TRUE(menu && menu->GetScene());
     const cCompiledScene& scene = *menu->GetScene();
     for (const char* path : {"mainmenu/buttons/start", "mainmenu/buttons/options", "mainmenu/buttons/quit",
-                             "mainmenu/buttons/high_score", "mainmenu/buttons/help",
                              "mainmenu/text_parent/text_profile_select", "mainmenu/text_parent/text_profile_welcome",
                              "mainmenu/rating", "mainmenu/cheats", "mainmenu/jump", "mainmenu/more_games/mark",
                              "mainmenu/subscribe", "mainmenu/menu_board/credits", "mainmenu/main_menu_back/awards"})
@@ -197,8 +196,7 @@ TEST_F(ContentScenesTest, TheOptionsSceneHasEveryControlTheMenuLooksFor)
     cSceneTreeHandle options("options");
     ASSERT_TRUE(options && options->GetScene());
     for (const char* path : {"fullscreen", "widescreen", "sound", "music", "sound/plus", "sound/minus", "music/plus",
-                             "music/minus", "hardware_cursor", "system_cursor", "low_quality", "help",
-                             "to_main_menu", "close", "links/support", "links/subscribe"})
+                             "music/minus", "hardware_cursor", "system_cursor", "low_quality", "close", "support"})
         EXPECT_NE(options->FindNode(std::string("options/window_options/") + path), nullptr) << path;
     // The menu shows "gc_of" whatever the scene says; it links to nothing here and would be an unlabelled square.
     EXPECT_EQ(options->FindNode("options/window_options/gc_of"), nullptr);
