@@ -2,30 +2,23 @@
 #include "engine/core/script/cScriptInterface.h"
 #include "engine/core/text/cTextManager.h"
 #include "engine/core/xml/cXmlResource.h"
-#include "engine/forms/cGameApiButton.h"
-#include "engine/particles/cGameEmitter.h"
-#include "engine/particles/cGamePSystem.h"
-#include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/widgets/cGameButtonBase.h"
 #include "engine/scene/widgets/cGameMenuItem.h"
 #include "engine/scene/widgets/cGameText.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"
-#include "game/buildings/panel/cBuildingPage.h"
+#include "game/flow/GameKinds.h"
 #include "game/flow/cCreditsWindow.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cMainMenu.h"
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cDialogManager.h"
-#include "game/flow/kinds/FlowKinds.h"
 #include "game/flow/kinds/cLevelButton.h"
 #include "game/flow/map/cLevelMap.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/cResearchLab.h"
 #include "game/flow/research/cResearchScene.h"
 #include "game/level/cLevel.h"
-#include "game/level/cMaterialPage.h"
-#include "game/level/cWorkerPage.h"
 #include "game/progress/awards/cAwardRoom.h"
 #include "platform/window/cInputSystem.h"
 #include "tests/flow/FormSteps.h"
@@ -46,15 +39,7 @@ protected:
     void SetUp() override
     {
         StartWorld(FM_SOURCE_DIR "/content");
-        // The kinds the game's start-up registers, so that every part of the screens is built as in the game.
-        RegisterEmitterKinds();
-        RegisterParticleKinds();
-        RegisterFormKinds();
-        cObjectKindRegistry& kinds = GetSceneManager()->GetKinds();
-        RegisterFlowKinds(kinds);
-        cBuildingPage::RegisterKinds();
-        kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
-        kinds.Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
+        RegisterGameKinds();
         SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
         game.emplace();
         start = new cStartScreen(&GetSceneManager()->GetRoot());
