@@ -79,15 +79,16 @@ def research_lab(keys):
     for i, key in enumerate(keys):
         x = 110 + 134 * (i % 7)
         y = 590 - 140 * (i // 7)
+        # At 1.3 the item's glow (84 units, scaled with it) ends 5 above its name and 12 above the next row's glow.
         items.append(
-            f'<button name="{key}" model="square_button" {at(x, y, -2, 1.4, 1.4)} color="{BUTTON}" sort="5" '
+            f'<button name="{key}" model="square_button" {at(x, y, -2, 1.3, 1.3)} color="{BUTTON}" sort="5" '
             f'hint="{hint_of(key)}" click_snd="button_click" select_snd="button_select">'
             # The picture stands above the price, which would hide its foot.
             f'<geometry name="icon" model="{picture_of(key)}" {at(0, 11, -1, 0.7, 0.7)} sort="6"/>'
             + text("cost", 0, -22, 6)
             + f'<geometry name="done" model="icon_star" {at(30, 30, -3)} color="1 1 0.84 0" sort="8"/>' + "</button>"
             # Under the button, on the lab's dark ground: a sibling, so the button's cream does not tint it.
-            + text(f"{key}_title", x, y - 64, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"'))
+            + text(f"{key}_title", x, y - 66, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"'))
         pictures.append(f'<geometry name="{key}" model="{picture_of(key)}" {at(160, 120, -3, 1.6, 1.6)} sort="12"/>')
     back = (
         f'<object name="back" {at(0, 0, 0)}>' + "".join(items)

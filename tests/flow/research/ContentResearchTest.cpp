@@ -1,4 +1,6 @@
 #include "engine/forms/popups/cHintController.h"
+#include "engine/forms/popups/cPopupForm.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/graphics/models/cMesh.h"
 #include "engine/scene/cDrawable.h"
 #include "engine/scene/cSceneManager.h"
@@ -55,6 +57,74 @@ TEST_F(ContentResearchTest, EveryResearchHasAnItemWithItsPopupAndTheFirstOneStar
     lab->GetItem("hotel_button_0#1")->FireEvent("on_click");
     EXPECT_TRUE(state.m_bResearching);
     EXPECT_EQ(state.m_nResearchPoints, 0);
+}
+
+// The item's box in the lab (the model's box at the item's scale, around its place).
+cBoundingBox ItemBox(cGameObject& item)
+{
+    GetSceneManager()->UpdateHierarchy(&item);
+    cBoundingBox box = item.GetNode().GetLocalBox();
+    box.Transform(item.GetNode().GetWorldMatrix());
+    return box;
+}
+
+// Boxes that only touch (to a hundredth of a unit) do not overlap.
+bool Overlap(const cBoundingBox& a, const cBoundingBox& b)
+{
+    constexpr float kTouch = 0.01f;
+    return a.m_min.x + kTouch < b.m_max.x && b.m_min.x + kTouch < a.m_max.x && a.m_min.y + kTouch < b.m_max.y &&
+           b.m_min.y + kTouch < a.m_max.y;
+}
+
+// Over an item of the top row the screen's top sends the pop-up to the item's side: beside the item, not over it.
+TEST_F(ContentResearchTest, EveryItemsPopUpStandsClearOfItsItem)
+{
+    auto* lab = new cResearchLab(&GetSceneManager()->GetRoot());
+    kit.Step();
+    size_t checked = 0;
+    for (const cHintEntry& entry : lab->GetHints()->GetEntries())
+    {
+        auto* popup = dynamic_cast<cPopupForm*>(entry.fixedPopup);
+        if (!entry.target || !popup || lab->GetItem(entry.target->GetName()) != entry.target)
+            continue;
+        SCOPED_TRACE(entry.target->GetName());
+        const cBoundingBox item = ItemBox(*entry.target);
+        cBoundingBox placed = popup->GetPopupBox();
+        ASSERT_FALSE(placed.IsEmpty());
+        placed.Transform(MakeTranslationMatrix(popup->ComputePosition(entry.target->GetNode().GetWorldPosition())));
+        EXPECT_FALSE(Overlap(item, placed));
+        ++checked;
+    }
+    EXPECT_EQ(checked, cBuildingLibrary::GetInstance()->GetResearches().size());
+}
+
+// An item's name stands under it, on the lab's ground: at least half a line of the 20 high font clear of the item's
+// glow above it and of the next row's glow below it.
+TEST_F(ContentResearchTest, EveryItemsNameStandsClearOfTheGlowsAboveAndBelowIt)
+{
+    constexpr float kHalfLine = 10.0f;
+    auto* lab = new cResearchLab(&GetSceneManager()->GetRoot());
+    kit.Step();
+    std::vector<float> glowTops;
+    std::vector<std::pair<float, float>> nameAndGlowBottom;
+    for (const auto& [key, research] : cBuildingLibrary::GetInstance()->GetResearches())
+    {
+        cGameObject* glow = lab->GetItem(key)->FindByPath("avail/glow");
+        cGameObject* name = lab->FindByPath("back/" + key + "_title");
+        ASSERT_TRUE(glow && name) << key;
+        GetSceneManager()->UpdateHierarchy(glow);
+        GetSceneManager()->UpdateHierarchy(name);
+        const cMatrix& world = glow->GetNode().GetWorldMatrix();
+        const float half = world.m[1][1] / 2.0f; // the glow is a unit quad at its size
+        glowTops.push_back(world.m[3][1] + half);
+        nameAndGlowBottom.emplace_back(name->GetNode().GetWorldPosition().y, world.m[3][1] - half);
+    }
+    for (const auto& [name, glowBottom] : nameAndGlowBottom)
+    {
+        EXPECT_LE(name + kHalfLine, glowBottom) << "the name at " << name << " runs under its own item's glow";
+        for (const float top : glowTops)
+            EXPECT_FALSE(top > name - kHalfLine && top < glowBottom) << "a glow below reaches the name at " << name;
+    }
 }
 
 // What a research's picture shows: the building for a building's levels ("hotel_button_0#2", "heliport_3"), the
