@@ -8,6 +8,9 @@ SCENES = "content/data/scenes/"
 DARK = "1 0.1 0.17 0.32"
 LIGHT = "1 0.93 0.95 1"
 BUTTON = "1 1 0.96 0.86"
+# The city's buttons are 2 by 1.4 times the square button; their texts take the inverse to keep the font's size.
+CITY_BUTTON = (2, 1.4)
+UNDO_CITY_BUTTON = (0.5, 0.714286)
 
 
 def at(x, y, z=0.0, sx=1, sy=1):
@@ -18,8 +21,8 @@ def quad(name, x, y, w, h, colour, sort, z=0.0):
     return f'<geometry name="{name}" model="panel_quad" {at(x, y, z, w, h)} color="{colour}" sort="{sort}"/>'
 
 
-def text(name, x, y, sort, colour=DARK, z=-1.0, extra=""):
-    return (f'<text name="{name}" model="panel_label" {at(x, y, z)} font_id="0" alignment="cc" color="{colour}" '
+def text(name, x, y, sort, colour=DARK, z=-1.0, extra="", scale=(1, 1), model="panel_label"):
+    return (f'<text name="{name}" model="{model}" {at(x, y, z, *scale)} font_id="0" alignment="cc" color="{colour}" '
             f'sort="{sort}" {extra}/>')
 
 
@@ -135,10 +138,13 @@ def city(specials):
     buttons = []
     models = []
     for i, name in enumerate(specials):
-        x = 200 + 180 * i
+        # Wide enough for the longest name ("Materials III") at the font's own size: the texts undo the button's
+        # scale. Five buttons end 28 short of the close button.
+        x = 100 + 165 * i
         buttons.append(
-            f'<button name="{name}" model="square_button" {at(x, 90, -2, 1.4, 1.4)} color="{BUTTON}" sort="5" '
-            'click_snd="button_click" select_snd="button_select">' + text("title", 0, 12, 6) + text("cost", 0, -14, 6)
+            f'<button name="{name}" model="square_button" {at(x, 90, -2, *CITY_BUTTON)} color="{BUTTON}" sort="5" '
+            'click_snd="button_click" select_snd="button_select">'
+            + text("title", 0, 12, 6, scale=UNDO_CITY_BUTTON) + text("cost", 0, -14, 6, scale=UNDO_CITY_BUTTON)
             + quad("no_stars", 0, 0, 72, 72, "0.45 0.3 0.3 0.35", 7, -2) + "</button>")
         for level in range(4):
             scale = 40 + 15 * level
@@ -149,9 +155,11 @@ def city(specials):
         "".join(buttons)
         + f'<button name="close" model="box_button" {at(930, 60, -2)} sort="6" click_snd="button_click">'
         + text("label", 0, 0, 7, extra='text_id="research_lab/labels/back"') + "</button>"
-        + f'<object name="zaplatka" {at(0, 0, 0)}>' + quad("strip", 512, 90, 1024, 150, "0.9 0.1 0.17 0.32", 3, 4)
-        + f'<object name="bubble" {at(700, 240, -10)}>' + quad("panel", 0, 0, 320, 90, "0.95 0.1 0.17 0.32", 40)
-        + text("title", 0, 22, 41, LIGHT) + text("description", 0, -14, 41, "1 0.8 0.85 0.95") + "</object>"
+        + f'<object name="zaplatka" {at(0, 0, 0)}>' + quad("strip", 512, 82, 1024, 164, "0.9 0.1 0.17 0.32", 3, 4)
+        # The description lays its lines out in a message's text area, 440 wide: a label's 120 broke it into words.
+        + f'<object name="bubble" {at(512, 240, -10)}>' + quad("panel", 0, 0, 460, 100, "0.95 0.1 0.17 0.32", 40)
+        + text("title", 0, 28, 41, LIGHT)
+        + text("description", 0, -12, 41, "1 0.8 0.85 0.95", model="box_text_area") + "</object>"
         + f'<object name="stars" {at(900, 700, -2)}><geometry name="icon" model="icon_research" {at(-50, 0, 0)} sort="6"/>'
         + text("research_points", 0, 0, 6, "1 0.7 1 0.7") + "</object></object>")
     write("city", "The research scene: one button per special building, the bubble and the research points.", body)

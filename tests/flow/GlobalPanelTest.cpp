@@ -409,6 +409,35 @@ TEST_F(GlobalPanelTest, TheArrowNodsAboveItsButtonAndGoesWhenTheRowChanges)
     EXPECT_FALSE(arrow->IsVisible());
 }
 
+// The research scene stands over the map's hills: the locations and the dark markers under them go while it is open
+// and come back when it closes.
+TEST_F(GlobalPanelTest, TheResearchSceneCoversTheLocationsAndTheirMarkersUntilItCloses)
+{
+    auto* map = new cLevelMap(&GetSceneManager()->GetRoot());
+    auto* scene = new cGameForm("build_scene", &GetSceneManager()->GetRoot());
+    new cGameObject("close", scene);
+    kit.Step();
+    panel->SetLevelMap(map);
+    panel->AttachResearchScene(scene);
+    map->UpdateVisibleLocations();
+    const auto shownOnMap = [&] {
+        std::vector<bool> shown;
+        for (const char* name : {"location1", "location2"})
+        {
+            shown.push_back(map->FindByPath(std::string(cLevelMap::kContainer) + "/" + name)->IsVisible());
+            shown.push_back(map->GetShadow()->FindChild(name)->IsVisible());
+        }
+        return shown;
+    };
+    ASSERT_EQ(shownOnMap(), std::vector<bool>(4, true));
+    panel->FindByPath("line/build")->FireEvent("on_click");
+    EXPECT_TRUE(cGlobalPanel::IsResearchSceneOpen());
+    EXPECT_EQ(shownOnMap(), std::vector<bool>(4, false));
+    scene->FindChild("close")->FireEvent("on_click");
+    EXPECT_FALSE(cGlobalPanel::IsResearchSceneOpen());
+    EXPECT_EQ(shownOnMap(), std::vector<bool>(4, true));
+}
+
 TEST(GlobalPanelWithoutSceneTest, LogsTheMissingSceneAndTicksWithoutTexts)
 {
     cGameLogicKit kit;

@@ -605,13 +605,18 @@ void cGlobalPanel::ShowMapLocations(bool shown)
 {
     if (!m_pLevelMap)
         return;
-    if (shown)
-        m_pLevelMap->UpdateVisibleLocations();
-    else
-        for (cGameObject* location : m_pLevelMap->GetLocations())
-            location->SetVisible(false);
     if (cGameObject* line = m_pLevelMap->FindByPath(std::string(cLevelMap::kContainer) + "/map/level_line"))
         line->SetVisible(shown);
+    if (shown)
+        return m_pLevelMap->UpdateVisibleLocations();
+    // The dark markers under the locations go with them: left alone they stood on the open hills as smudges.
+    cGameObject* shadows = m_pLevelMap->GetShadow();
+    for (cGameObject* location : m_pLevelMap->GetLocations())
+    {
+        location->SetVisible(false);
+        if (cGameObject* shadow = shadows ? shadows->FindChild(location->GetName()) : nullptr)
+            shadow->SetVisible(false);
+    }
 }
 
 void cGlobalPanel::OnOpenResearchScene(cGameObject*)

@@ -187,6 +187,33 @@ TEST_F(ContentResearchTest, EverySpecialBuildingHasAButtonAndAModelPerLevel)
     EXPECT_NE(scene->GetEffect(), nullptr);
 }
 
+// The research scene's buttons stand side by side, none over another or over the close button, and each is wide
+// enough for its name at the font's own size (the widest name, "Materials III", is about 130 wide).
+TEST_F(ContentResearchTest, TheResearchScenesButtonsStandApartAndHoldTheirNames)
+{
+    constexpr float kWidestName = 130.0f;
+    auto* scene = new cResearchScene(&GetSceneManager()->GetRoot());
+    kit.Step();
+    std::vector<cGameObject*> buttons = scene->GetButtons();
+    ASSERT_FALSE(buttons.empty());
+    cGameObject* close = scene->FindChild("close");
+    ASSERT_NE(close, nullptr);
+    buttons.push_back(close);
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        const cBoundingBox box = ItemBox(*buttons[i]);
+        if (buttons[i] != close)
+        {
+            EXPECT_GE(box.m_max.x - box.m_min.x, kWidestName) << buttons[i]->GetName();
+            cGameObject* title = buttons[i]->FindChild("title");
+            ASSERT_NE(title, nullptr);
+            EXPECT_FLOAT_EQ(title->GetNode().GetWorldMatrix().m[0][0], 1.0f) << "the name keeps the font's size";
+        }
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(Overlap(box, ItemBox(*buttons[j]))) << buttons[i]->GetName() << " " << buttons[j]->GetName();
+    }
+}
+
 // The bonuses a level reads ("str_1" to "mat_3") are researches of special buildings: a new player has none of them,
 // each level has its price and its research, and the city offers them.
 TEST_F(ContentResearchTest, TheLevelBonusesAreSpecialBuildingsANewPlayerHasNotResearched)
