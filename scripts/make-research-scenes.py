@@ -8,6 +8,9 @@ SCENES = "content/data/scenes/"
 DARK = "1 0.1 0.17 0.32"
 LIGHT = "1 0.93 0.95 1"
 BUTTON = "1 1 0.96 0.86"
+# The city's buttons are 2 by 1.4 times the square button; their texts take the inverse to keep the font's size.
+CITY_BUTTON = (2, 1.4)
+UNDO_CITY_BUTTON = (0.5, 0.714286)
 
 
 def at(x, y, z=0.0, sx=1, sy=1):
@@ -18,8 +21,8 @@ def quad(name, x, y, w, h, colour, sort, z=0.0):
     return f'<geometry name="{name}" model="panel_quad" {at(x, y, z, w, h)} color="{colour}" sort="{sort}"/>'
 
 
-def text(name, x, y, sort, colour=DARK, z=-1.0, extra=""):
-    return (f'<text name="{name}" model="panel_label" {at(x, y, z)} font_id="0" alignment="cc" color="{colour}" '
+def text(name, x, y, sort, colour=DARK, z=-1.0, extra="", scale=(1, 1), model="panel_label"):
+    return (f'<text name="{name}" model="{model}" {at(x, y, z, *scale)} font_id="0" alignment="cc" color="{colour}" '
             f'sort="{sort}" {extra}/>')
 
 
@@ -79,15 +82,16 @@ def research_lab(keys):
     for i, key in enumerate(keys):
         x = 110 + 134 * (i % 7)
         y = 590 - 140 * (i // 7)
+        # At 1.3 the item's glow (84 units, scaled with it) ends 5 above its name and 12 above the next row's glow.
         items.append(
-            f'<button name="{key}" model="square_button" {at(x, y, -2, 1.4, 1.4)} color="{BUTTON}" sort="5" '
+            f'<button name="{key}" model="square_button" {at(x, y, -2, 1.3, 1.3)} color="{BUTTON}" sort="5" '
             f'hint="{hint_of(key)}" click_snd="button_click" select_snd="button_select">'
             # The picture stands above the price, which would hide its foot.
             f'<geometry name="icon" model="{picture_of(key)}" {at(0, 11, -1, 0.7, 0.7)} sort="6"/>'
             + text("cost", 0, -22, 6)
             + f'<geometry name="done" model="icon_star" {at(30, 30, -3)} color="1 1 0.84 0" sort="8"/>' + "</button>"
             # Under the button, on the lab's dark ground: a sibling, so the button's cream does not tint it.
-            + text(f"{key}_title", x, y - 64, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"'))
+            + text(f"{key}_title", x, y - 66, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"'))
         pictures.append(f'<geometry name="{key}" model="{picture_of(key)}" {at(160, 120, -3, 1.6, 1.6)} sort="12"/>')
     back = (
         f'<object name="back" {at(0, 0, 0)}>' + "".join(items)
@@ -134,10 +138,13 @@ def city(specials):
     buttons = []
     models = []
     for i, name in enumerate(specials):
-        x = 200 + 180 * i
+        # Wide enough for the longest name ("Materials III") at the font's own size: the texts undo the button's
+        # scale. Five buttons end 28 short of the close button.
+        x = 100 + 165 * i
         buttons.append(
-            f'<button name="{name}" model="square_button" {at(x, 90, -2, 1.4, 1.4)} color="{BUTTON}" sort="5" '
-            'click_snd="button_click" select_snd="button_select">' + text("title", 0, 12, 6) + text("cost", 0, -14, 6)
+            f'<button name="{name}" model="square_button" {at(x, 90, -2, *CITY_BUTTON)} color="{BUTTON}" sort="5" '
+            'click_snd="button_click" select_snd="button_select">'
+            + text("title", 0, 12, 6, scale=UNDO_CITY_BUTTON) + text("cost", 0, -14, 6, scale=UNDO_CITY_BUTTON)
             + quad("no_stars", 0, 0, 72, 72, "0.45 0.3 0.3 0.35", 7, -2) + "</button>")
         for level in range(4):
             scale = 40 + 15 * level
@@ -148,9 +155,11 @@ def city(specials):
         "".join(buttons)
         + f'<button name="close" model="box_button" {at(930, 60, -2)} sort="6" click_snd="button_click">'
         + text("label", 0, 0, 7, extra='text_id="research_lab/labels/back"') + "</button>"
-        + f'<object name="zaplatka" {at(0, 0, 0)}>' + quad("strip", 512, 90, 1024, 150, "0.9 0.1 0.17 0.32", 3, 4)
-        + f'<object name="bubble" {at(700, 240, -10)}>' + quad("panel", 0, 0, 320, 90, "0.95 0.1 0.17 0.32", 40)
-        + text("title", 0, 22, 41, LIGHT) + text("description", 0, -14, 41, "1 0.8 0.85 0.95") + "</object>"
+        + f'<object name="zaplatka" {at(0, 0, 0)}>' + quad("strip", 512, 82, 1024, 164, "0.9 0.1 0.17 0.32", 3, 4)
+        # The description lays its lines out in a message's text area, 440 wide: a label's 120 broke it into words.
+        + f'<object name="bubble" {at(512, 240, -10)}>' + quad("panel", 0, 0, 460, 100, "0.95 0.1 0.17 0.32", 40)
+        + text("title", 0, 28, 41, LIGHT)
+        + text("description", 0, -12, 41, "1 0.8 0.85 0.95", model="box_text_area") + "</object>"
         + f'<object name="stars" {at(900, 700, -2)}><geometry name="icon" model="icon_research" {at(-50, 0, 0)} sort="6"/>'
         + text("research_points", 0, 0, 6, "1 0.7 1 0.7") + "</object></object>")
     write("city", "The research scene: one button per special building, the bubble and the research points.", body)

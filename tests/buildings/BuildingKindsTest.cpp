@@ -436,6 +436,28 @@ TEST_F(BuildingKindsTest, TheUpgradeButtonShowsBelowTheResearchLevelAndNeedsBoth
     }
 }
 
+// The upgrade's cost pop-up belongs to the upgrade button: held at the building's x it stood over the panel's
+// building card for a building on the right of the field.
+TEST_F(BuildingKindsTest, TheUpgradePopUpStandsOverItsButtonWhereverTheBuildingIs)
+{
+    research.unlocked = {"hotel_button_1#1"};
+    cBuildingLibrary::GetInstance()->OpenBuilding("hotel_button_1");
+    cGameObject* upgrade = panel.object->FindByPath("page_6/building/upgrade");
+    cCostPopup* popup = panel.menu->GetPopup(cBuildingContextMenuPart::POPUP_UPGRADE);
+    ASSERT_TRUE(upgrade && popup);
+    state.m_nMaterials = 20;
+    auto* hotel = MakeAt<cHotelBuilding>("hotel_button_1", 900.0f, 300.0f);
+    GetSceneManager()->UpdateHierarchy(hotel);
+    ASSERT_FLOAT_EQ(hotel->GetNode().GetWorldPosition().x, 900.0f);
+    hotel->Click();
+    hotel->RefreshContextMenu();
+    ASSERT_TRUE(upgrade->IsVisible());
+    GetSceneManager()->UpdateHierarchy(upgrade);
+    popup->UpdatePosition(upgrade);
+    EXPECT_FLOAT_EQ(popup->GetNode().GetWorldPosition().x, upgrade->GetNode().GetWorldPosition().x);
+    DeselectBuilding();
+}
+
 // --- hotels
 
 TEST_F(BuildingKindsTest, HotelIncomePerTouristFollowsTheLevelTable)

@@ -1,4 +1,6 @@
+#include "engine/app/input/cInputManager.h"
 #include "engine/forms/popups/cHintController.h"
+#include "engine/graphics/device/cCamera.h"
 #include "engine/scene/cObjectKindRegistry.h"
 #include "game/buildings/panel/cBuildingPage.h"
 #include "game/flow/cGame.h"
@@ -14,7 +16,9 @@
 #include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/quests/cQuestManager.h"
+#include "platform/window/cInputSystem.h"
 #include "tests/flow/MapTestSupport.h"
+#include "tests/support/SdlEvents.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +29,20 @@
 #include <vector>
 
 namespace {
+
+// A left click at the window point as the game's frame takes it: the input manager reads the press, then the
+// scene's input walk (the cameras' pick rays, every form's OnInput), which the kit's frame leaves out; the release
+// follows in a frame of its own.
+void ClickThroughTheScene(cGameLogicKit& kit, int x, int y)
+{
+    kit.MoveMouse(x, y);
+    cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, true, x, y));
+    cInputManager::GetInstance()->Update(cGameLogicKit::kFrameTime);
+    GetSceneManager()->PublishScreenPickRay(float(x), float(y));
+    GetSceneManager()->ProcessInput();
+    cInputSystem::Get().HandleEvent(SdlEvents::Button(SDL_BUTTON_LEFT, false, x, y));
+    kit.Step();
+}
 
 // The game's own map content: six locations of which the first opens at the start, the sixth beyond the first
 // group of five, each with its description; the results window with every line.
@@ -97,8 +115,19 @@ TEST_F(ContentMapTest, AClickOnTheClosedSixthPointsAtTheHotelsUpgrade)
     cGameObject* arrow = panel->FindByPath("line/arrow");
     ASSERT_NE(arrow, nullptr);
     arrow->SetVisible(false);
-    panel->OnClickDisabledLevel(map->GetShadow()->FindChild("location6"));
-    EXPECT_TRUE(arrow->IsVisible());
+    // As the game's start-up makes the screen's camera and the start screen wires the map; the click lands on the location's button in the window (1024 by 768, y down)
+    // and reaches the dark marker under it through the marker's collision box.
+    MakeDefaultGameCamera(GetSceneManager()->GetScreenCamera());
+    map->SetEventHandler("on_click_disabled_level", MakeFunctor(panel, &cGlobalPanel::OnClickDisabledLevel));
+    map->Show();
+    for (int frame = 0; frame < 300 && map->GetState() != cGameForm::STATE_WORKING; ++frame)
+        kit.Step();
+    ASSERT_EQ(map->GetState(), cGameForm::STATE_WORKING);
+    const cVector3 location = map->GetLocations()[5]->GetNode().GetWorldPosition();
+    ClickThroughTheScene(kit, int(location.x), 768 - int(location.y));
+    EXPECT_TRUE(arrow->IsVisible()) << "the click on the closed sixth location reached no marker";
+    EXPECT_FLOAT_EQ(arrow->GetNode().GetWorldPosition().x, panel->GetUpgradeButtons()[0]->GetNode().GetWorldPosition().x)
+        << "the hotel's button is the first of the row";
 }
 
 // The characters the quest scripts bring onto the panel, by the names their char_enable calls give.

@@ -6,6 +6,7 @@
 #include "tests/flow/MapTestSupport.h"
 #include "tests/forms/FormTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ std::string UpgradeButton(int index)
     return xml;
 }
 
-// Two character places, three upgrade buttons, the texts and the two buttons.
+// Two character places, three upgrade buttons, the texts, the two buttons and the arrow with the shipped nodding
+// motion.
 std::string GlobalPanelScene()
 {
     return R"(<global_panel><object name="line">
@@ -38,7 +40,9 @@ std::string GlobalPanelScene()
             <object name="character_2" local="1 0 0 0 1 0 0 0 1 10 500 0">
                 <object name="dialog_helper" local="1 0 0 0 1 0 0 0 1 100 0 0"/></object>
         </object>
-        <object name="arrow"/><object name="bubble"><object name="title"/></object>
+        <object name="arrow" local="1 0 0 0 1 0 0 0 1 0 0 -30"><object name="nod" motion="hint_arrow.bob">
+            <add_motion name="arrow" first="0" last="2" length="0.9" loop="true"/></object></object>
+        <object name="bubble"><object name="title"/></object>
         <object name="build"/><object name="cab"/>)" +
            UpgradeButton(0) + UpgradeButton(1) + UpgradeButton(2) + "</object></global_panel>";
 }
@@ -73,6 +77,7 @@ protected:
         kit.WriteScene("map", kMapScene);
         kit.WriteData("upgrade_buttons.xml", kUpgradeButtons);
         kit.WriteData("building_config.xml", kBuildingConfig);
+        kit.WriteData("models/hint_arrow.gscene", ReadWholeFile(FM_SOURCE_DIR "/content/data/models/hint_arrow.gscene"));
         kit.Start();
         state = StartTestPlayer(settings, profiles);
         ASSERT_NE(state, nullptr);
@@ -367,6 +372,70 @@ TEST_F(GlobalPanelTest, AClosedLocationPointsTheArrowAtTheUpgradeItStillNeeds)
             EXPECT_FLOAT_EQ(arrow->GetNode().GetWorldPosition().x, Button(1)->GetNode().GetWorldPosition().x);
         }
     }
+}
+
+// The arrow nods on its motion from where it was placed: over its button while it nods, never below it, and
+// never at its depth's neighbours; a purchase in the row takes it away.
+TEST_F(GlobalPanelTest, TheArrowNodsAboveItsButtonAndGoesWhenTheRowChanges)
+{
+    auto* map = new cLevelMap(&GetSceneManager()->GetRoot());
+    kit.Step();
+    panel->SetLevelMap(map);
+    // On screen, as over the map: motions of hidden objects stand still.
+    panel->SetVisible(true);
+    state->m_researchLevels["beta"] = 0;
+    state->m_nResearchPoints = 1000;
+    panel->RefreshUpgradeButtons();
+    panel->OnClickDisabledLevel(map->GetShadow()->FindChild("location2"));
+    cGameObject* arrow = panel->FindByPath("line/arrow");
+    ASSERT_TRUE(arrow->IsVisible());
+    cGameObject* nod = arrow->FindChild("nod");
+    const cVector3 button = Button(1)->GetNode().GetWorldPosition();
+    bool rose = false;
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        kit.Step();
+        GetSceneManager()->UpdateHierarchy(nod);
+        const cVector3 at = nod->GetNode().GetWorldPosition();
+        SCOPED_TRACE(frame);
+        EXPECT_FLOAT_EQ(at.x, button.x);
+        EXPECT_GE(at.y, button.y);
+        EXPECT_FLOAT_EQ(arrow->GetNode().GetLocalMatrix().GetTranslation().z, -30.0f);
+        rose = rose || at.y > button.y + 1.0f;
+    }
+    EXPECT_TRUE(rose) << "the arrow stood still instead of nodding";
+    Button(1)->FireEvent("on_click");
+    EXPECT_EQ(state->m_researchLevels["beta"], 1);
+    EXPECT_FALSE(arrow->IsVisible());
+}
+
+// The research scene stands over the map's hills: the locations and the dark markers under them go while it is open
+// and come back when it closes.
+TEST_F(GlobalPanelTest, TheResearchSceneCoversTheLocationsAndTheirMarkersUntilItCloses)
+{
+    auto* map = new cLevelMap(&GetSceneManager()->GetRoot());
+    auto* scene = new cGameForm("build_scene", &GetSceneManager()->GetRoot());
+    new cGameObject("close", scene);
+    kit.Step();
+    panel->SetLevelMap(map);
+    panel->AttachResearchScene(scene);
+    map->UpdateVisibleLocations();
+    const auto shownOnMap = [&] {
+        std::vector<bool> shown;
+        for (const char* name : {"location1", "location2"})
+        {
+            shown.push_back(map->FindByPath(std::string(cLevelMap::kContainer) + "/" + name)->IsVisible());
+            shown.push_back(map->GetShadow()->FindChild(name)->IsVisible());
+        }
+        return shown;
+    };
+    ASSERT_EQ(shownOnMap(), std::vector<bool>(4, true));
+    panel->FindByPath("line/build")->FireEvent("on_click");
+    EXPECT_TRUE(cGlobalPanel::IsResearchSceneOpen());
+    EXPECT_EQ(shownOnMap(), std::vector<bool>(4, false));
+    scene->FindChild("close")->FireEvent("on_click");
+    EXPECT_FALSE(cGlobalPanel::IsResearchSceneOpen());
+    EXPECT_EQ(shownOnMap(), std::vector<bool>(4, true));
 }
 
 TEST(GlobalPanelWithoutSceneTest, LogsTheMissingSceneAndTicksWithoutTexts)

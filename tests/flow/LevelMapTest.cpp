@@ -1,3 +1,4 @@
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/forms/popups/cHintController.h"
 #include "game/flow/map/cLevelMap.h"
 #include "game/flow/map/cLevelStarter.h"
@@ -401,6 +402,14 @@ TEST_F(LevelMapTest, TheAllGoldAwardNeedsFortyResults)
 
 // --- the requirement pop-up
 
+// The window of three slots 40 apart to the right of its location, as the shipped pop-up has it.
+constexpr const char* kWindowHint = R"(<wide_hint><object name="root" local="1 0 0 0 1 0 0 0 1 150 0 -300">
+    <object name="frame" local="210 0 0 0 130 0 0 0 1 0 0 0"/><object name="back" local="202 0 0 0 122 0 0 0 1 0 0 -1"/>
+    <object name="slot_1" local="1 0 0 0 1 0 0 0 1 0 40 -2"><object name="criteria"><object name="money"/></object></object>
+    <object name="slot_2" local="1 0 0 0 1 0 0 0 1 0 0 -2"><object name="criteria"><object name="money"/></object></object>
+    <object name="slot_3" local="1 0 0 0 1 0 0 0 1 0 -40 -2"><object name="criteria"><object name="money"/></object></object>
+</object></wide_hint>)";
+
 class CriteriaPopupTest : public LevelMapTest
 {
 protected:
@@ -410,6 +419,7 @@ protected:
             <object name="check"/><object name="criteria"><object name="money"><object name="text"/></object>
             <object name="building"><object name="hotel"/><object name="cafe"/></object></object></object>
             </object></hint>)");
+        kit.WriteScene("wide_hint", kWindowHint);
         availability = {{1, "money=\"500\""}};
         Build(1);
         Location(1)->SetProperty("hint", "hint");
@@ -455,6 +465,44 @@ TEST_F(CriteriaPopupTest, AnUnknownKindHidesEveryRowAndTheMarks)
     for (cGameObject* row : slot.rows)
         EXPECT_FALSE(row->IsVisible()) << row->GetName();
     EXPECT_FALSE(slot.check->IsVisible());
+}
+
+TEST_F(CriteriaPopupTest, TheWindowStandsLeftOfALocationNearTheRightEdgeAndEndsUnderItsLastRequirement)
+{
+    auto* popup = new cLocationCriteriaPopup("wide_hint", Location(1), map);
+    cGameObject* window = popup->FindChild("root");
+    cGameObject* frame = window->FindChild("frame");
+    cGameObject* back = window->FindChild("back");
+    struct cCase
+    {
+        float locationX;
+        int checks;
+        float windowX;
+        float frameHeight;
+        float frameY; // the top edge stays at 65
+    };
+    const cCase cases[] = {
+        {100.0f, 3, 150.0f, 130.0f, 0.0f},
+        {100.0f, 1, 150.0f, 50.0f, 40.0f},
+        {660.0f, 2, 150.0f, 90.0f, 20.0f},   // 660 + 150 + 105 still within 1024
+        {820.0f, 1, -150.0f, 50.0f, 40.0f},  // the sixth location's place: past the edge on the right
+    };
+    for (const cCase& each : cases)
+    {
+        SCOPED_TRACE(std::to_string(each.locationX) + " with " + std::to_string(each.checks));
+        Location(1)->GetNode().SetLocalMatrix(MakeTranslationMatrix(cVector3(each.locationX, 300.0f, 0.0f)));
+        GetSceneManager()->UpdateHierarchy(Location(1));
+        for (int i = 1; i <= 3; ++i)
+            Location(1)->SetProperty("check" + std::to_string(i), i <= each.checks ? "money" : "");
+        popup->UpdatePosition(Location(1));
+        EXPECT_FLOAT_EQ(window->GetNode().GetLocalMatrix().GetTranslation().x, each.windowX);
+        EXPECT_FLOAT_EQ(frame->GetNode().GetLocalMatrix().m[1][1], each.frameHeight);
+        EXPECT_FLOAT_EQ(frame->GetNode().GetLocalMatrix().GetTranslation().y, each.frameY);
+        EXPECT_FLOAT_EQ(back->GetNode().GetLocalMatrix().m[1][1], each.frameHeight - 8.0f);
+        EXPECT_FLOAT_EQ(frame->GetNode().GetLocalMatrix().m[0][0], 210.0f) << "the width stays";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(popup->GetSlots()[size_t(i)].object->IsVisible(), i < each.checks) << "slot " << i + 1;
+    }
 }
 
 } // namespace

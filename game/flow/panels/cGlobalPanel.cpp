@@ -457,6 +457,10 @@ void cGlobalPanel::RefreshUpgradeButtons()
     const std::vector<std::string> names = CurrentGroupNames(*state, true);
     if (m_pBubble)
         m_pBubble->SetVisible(false);
+    // The arrow pointed into the row as it was: after a purchase or on the map's return it would point at a button
+    // that may no longer be what the closed location needs.
+    if (m_pArrow)
+        m_pArrow->SetVisible(false);
     const cBuildingConfig* config = cBuildingConfig::GetInstance();
     for (size_t i = 0; i < m_upgradeButtons.size(); ++i)
     {
@@ -601,13 +605,18 @@ void cGlobalPanel::ShowMapLocations(bool shown)
 {
     if (!m_pLevelMap)
         return;
-    if (shown)
-        m_pLevelMap->UpdateVisibleLocations();
-    else
-        for (cGameObject* location : m_pLevelMap->GetLocations())
-            location->SetVisible(false);
     if (cGameObject* line = m_pLevelMap->FindByPath(std::string(cLevelMap::kContainer) + "/map/level_line"))
         line->SetVisible(shown);
+    if (shown)
+        return m_pLevelMap->UpdateVisibleLocations();
+    // The dark markers under the locations go with them: left alone they stood on the open hills as smudges.
+    cGameObject* shadows = m_pLevelMap->GetShadow();
+    for (cGameObject* location : m_pLevelMap->GetLocations())
+    {
+        location->SetVisible(false);
+        if (cGameObject* shadow = shadows ? shadows->FindChild(location->GetName()) : nullptr)
+            shadow->SetVisible(false);
+    }
 }
 
 void cGlobalPanel::OnOpenResearchScene(cGameObject*)
@@ -662,8 +671,13 @@ void cGlobalPanel::OnClickDisabledLevel(cGameObject* marker)
     const std::vector<std::string> names = CurrentGroupNames(*state, false);
     for (const char* check : {"check1", "check2"})
     {
-        if (cGameObject* button = FindNeededUpgrade(RequirementOf(location->GetPropertyString(check)), names))
+        const std::string requirement = RequirementOf(location->GetPropertyString(check));
+        if (cGameObject* button = FindNeededUpgrade(requirement, names))
+        {
+            LOG_INFO("The closed location \"%s\" points at the upgrade \"%s\" (%s)", location->GetName().c_str(),
+                     requirement.c_str(), button->GetName().c_str());
             return PointArrowAt(*button);
+        }
     }
 }
 
@@ -680,10 +694,16 @@ cGameObject* cGlobalPanel::FindNeededUpgrade(const std::string& requirement,
     return m_upgradeButtons[index];
 }
 
+// The arrow and the buttons share the line: the button's place in it becomes the arrow's, at the arrow's own depth
+// (a world pose would put it at the button's depth, among the button's own parts).
 void cGlobalPanel::PointArrowAt(cGameObject& button)
 {
-    GetSceneManager()->UpdateHierarchy(&button);
-    m_pArrow->GetNode().SetWorldMatrix(MakeTranslationMatrix(button.GetNode().GetWorldPosition()));
+    const cVector3 at = button.GetNode().GetLocalMatrix().GetTranslation();
+    cMatrix local = m_pArrow->GetNode().GetLocalMatrix();
+    local.m[3][0] = at.x;
+    local.m[3][1] = at.y;
+    m_pArrow->GetNode().SetLocalMatrix(local);
+    GetSceneManager()->UpdateHierarchy(m_pArrow);
     m_pArrow->CaptureMotionBase(true);
     m_pArrow->SetVisible(true);
     m_pArrow->PlayMotion("arrow");

@@ -64,6 +64,19 @@ const ResearchTable& Researches()
     return cBuildingLibrary::GetInstance()->GetResearches();
 }
 
+// The pop-up's anchor becomes the item's own box at the item's scale: where the screen's top sends the pop-up to
+// the item's side, it then stands beside the item instead of over half of it.
+void AnchorOnItem(cPopupForm& popup, cGameObject& item)
+{
+    item.PrepareTree();
+    item.UpdateHierarchy(true, false);
+    cBoundingBox box = item.GetNode().GetLocalBox();
+    cMatrix scale = item.GetNode().GetWorldMatrix();
+    scale.SetTranslation(cVector3(0.0f, 0.0f, 0.0f));
+    box.Transform(scale);
+    popup.SetAnchorBox(box);
+}
+
 } // namespace
 
 cResearchLab::cResearchLab(cGameObject* parent) : cModalForm(kName)
@@ -145,7 +158,9 @@ void cResearchLab::SetupItem(cGameObject& item)
         scene && scene->GetScene() ? scene->GetScene()->FindNode(std::string(kScene) + "/" + kind->node) : nullptr;
     cHintEntry entry;
     entry.target = &item;
-    entry.fixedPopup = kind->make(item.GetName(), node, m_pHints);
+    cResearchInfoPopup* popup = kind->make(item.GetName(), node, m_pHints);
+    AnchorOnItem(*popup, item);
+    entry.fixedPopup = popup;
     m_pHints->AddTarget(entry);
 }
 

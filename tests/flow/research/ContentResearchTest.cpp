@@ -1,4 +1,6 @@
 #include "engine/forms/popups/cHintController.h"
+#include "engine/forms/popups/cPopupForm.h"
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/graphics/models/cMesh.h"
 #include "engine/scene/cDrawable.h"
 #include "engine/scene/cSceneManager.h"
@@ -55,6 +57,74 @@ TEST_F(ContentResearchTest, EveryResearchHasAnItemWithItsPopupAndTheFirstOneStar
     lab->GetItem("hotel_button_0#1")->FireEvent("on_click");
     EXPECT_TRUE(state.m_bResearching);
     EXPECT_EQ(state.m_nResearchPoints, 0);
+}
+
+// The item's box in the lab (the model's box at the item's scale, around its place).
+cBoundingBox ItemBox(cGameObject& item)
+{
+    GetSceneManager()->UpdateHierarchy(&item);
+    cBoundingBox box = item.GetNode().GetLocalBox();
+    box.Transform(item.GetNode().GetWorldMatrix());
+    return box;
+}
+
+// Boxes that only touch (to a hundredth of a unit) do not overlap.
+bool Overlap(const cBoundingBox& a, const cBoundingBox& b)
+{
+    constexpr float kTouch = 0.01f;
+    return a.m_min.x + kTouch < b.m_max.x && b.m_min.x + kTouch < a.m_max.x && a.m_min.y + kTouch < b.m_max.y &&
+           b.m_min.y + kTouch < a.m_max.y;
+}
+
+// Over an item of the top row the screen's top sends the pop-up to the item's side: beside the item, not over it.
+TEST_F(ContentResearchTest, EveryItemsPopUpStandsClearOfItsItem)
+{
+    auto* lab = new cResearchLab(&GetSceneManager()->GetRoot());
+    kit.Step();
+    size_t checked = 0;
+    for (const cHintEntry& entry : lab->GetHints()->GetEntries())
+    {
+        auto* popup = dynamic_cast<cPopupForm*>(entry.fixedPopup);
+        if (!entry.target || !popup || lab->GetItem(entry.target->GetName()) != entry.target)
+            continue;
+        SCOPED_TRACE(entry.target->GetName());
+        const cBoundingBox item = ItemBox(*entry.target);
+        cBoundingBox placed = popup->GetPopupBox();
+        ASSERT_FALSE(placed.IsEmpty());
+        placed.Transform(MakeTranslationMatrix(popup->ComputePosition(entry.target->GetNode().GetWorldPosition())));
+        EXPECT_FALSE(Overlap(item, placed));
+        ++checked;
+    }
+    EXPECT_EQ(checked, cBuildingLibrary::GetInstance()->GetResearches().size());
+}
+
+// An item's name stands under it, on the lab's ground: at least half a line of the 20 high font clear of the item's
+// glow above it and of the next row's glow below it.
+TEST_F(ContentResearchTest, EveryItemsNameStandsClearOfTheGlowsAboveAndBelowIt)
+{
+    constexpr float kHalfLine = 10.0f;
+    auto* lab = new cResearchLab(&GetSceneManager()->GetRoot());
+    kit.Step();
+    std::vector<float> glowTops;
+    std::vector<std::pair<float, float>> nameAndGlowBottom;
+    for (const auto& [key, research] : cBuildingLibrary::GetInstance()->GetResearches())
+    {
+        cGameObject* glow = lab->GetItem(key)->FindByPath("avail/glow");
+        cGameObject* name = lab->FindByPath("back/" + key + "_title");
+        ASSERT_TRUE(glow && name) << key;
+        GetSceneManager()->UpdateHierarchy(glow);
+        GetSceneManager()->UpdateHierarchy(name);
+        const cMatrix& world = glow->GetNode().GetWorldMatrix();
+        const float half = world.m[1][1] / 2.0f; // the glow is a unit quad at its size
+        glowTops.push_back(world.m[3][1] + half);
+        nameAndGlowBottom.emplace_back(name->GetNode().GetWorldPosition().y, world.m[3][1] - half);
+    }
+    for (const auto& [name, glowBottom] : nameAndGlowBottom)
+    {
+        EXPECT_LE(name + kHalfLine, glowBottom) << "the name at " << name << " runs under its own item's glow";
+        for (const float top : glowTops)
+            EXPECT_FALSE(top > name - kHalfLine && top < glowBottom) << "a glow below reaches the name at " << name;
+    }
 }
 
 // What a research's picture shows: the building for a building's levels ("hotel_button_0#2", "heliport_3"), the
@@ -115,6 +185,33 @@ TEST_F(ContentResearchTest, EverySpecialBuildingHasAButtonAndAModelPerLevel)
         EXPECT_EQ(scene->GetModels().size(), specials.size()) << "level " << level;
     }
     EXPECT_NE(scene->GetEffect(), nullptr);
+}
+
+// The research scene's buttons stand side by side, none over another or over the close button, and each is wide
+// enough for its name at the font's own size (the widest name, "Materials III", is about 130 wide).
+TEST_F(ContentResearchTest, TheResearchScenesButtonsStandApartAndHoldTheirNames)
+{
+    constexpr float kWidestName = 130.0f;
+    auto* scene = new cResearchScene(&GetSceneManager()->GetRoot());
+    kit.Step();
+    std::vector<cGameObject*> buttons = scene->GetButtons();
+    ASSERT_FALSE(buttons.empty());
+    cGameObject* close = scene->FindChild("close");
+    ASSERT_NE(close, nullptr);
+    buttons.push_back(close);
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        const cBoundingBox box = ItemBox(*buttons[i]);
+        if (buttons[i] != close)
+        {
+            EXPECT_GE(box.m_max.x - box.m_min.x, kWidestName) << buttons[i]->GetName();
+            cGameObject* title = buttons[i]->FindChild("title");
+            ASSERT_NE(title, nullptr);
+            EXPECT_FLOAT_EQ(title->GetNode().GetWorldMatrix().m[0][0], 1.0f) << "the name keeps the font's size";
+        }
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(Overlap(box, ItemBox(*buttons[j]))) << buttons[i]->GetName() << " " << buttons[j]->GetName();
+    }
 }
 
 // The bonuses a level reads ("str_1" to "mat_3") are researches of special buildings: a new player has none of them,
