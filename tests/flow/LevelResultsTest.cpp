@@ -31,6 +31,11 @@ protected:
         kit.Step();
     }
     std::string Text(const char* path) const { return results->FindByPath(path)->GetPropertyString("text"); }
+    long MusicCalls() const
+    {
+        return std::count_if(sound.calls.begin(), sound.calls.end(),
+                             [](const std::string& call) { return call.rfind("music", 0) == 0; });
+    }
     int LineSounds() const
     {
         return int(std::count(sound.calls.begin(), sound.calls.end(), "sound result_line 0 0.000000 1.000000"));
@@ -127,13 +132,23 @@ TEST_F(LevelResultsTest, TheMusicWaitsForTheCompletionSound)
     sound.m_playing = "level_complete";
     results->ShowForMedal(0);
     kit.StepFrames(3);
-    EXPECT_EQ(std::count_if(sound.calls.begin(), sound.calls.end(),
-                            [](const std::string& call) { return call.rfind("music", 0) == 0; }),
-              0);
+    EXPECT_EQ(MusicCalls(), 0);
     sound.m_playing.clear();
     kit.Step();
     EXPECT_NE(std::find(sound.calls.begin(), sound.calls.end(), "music track02game 1.100000 1.000000"),
               sound.calls.end());
+}
+
+TEST_F(LevelResultsTest, TheMusicDoesNotStartAgainWhileTheWindowFadesOut)
+{
+    results->ShowForMedal(0);
+    kit.StepFrames(3);
+    results->Hide();
+    ASSERT_EQ(results->GetState(), cGameForm::STATE_DISAPPEAR);
+    sound.calls.clear();
+    kit.StepFrames(3);
+    EXPECT_EQ(MusicCalls(), 0)
+        << "the map's music would give way to the level's";
 }
 
 // --- the map's building reveal

@@ -152,8 +152,11 @@ void cLevelResults::AdvanceStage()
 void cLevelResults::Update(float dt)
 {
     cModalForm::Update(dt);
+    // Hide clears the flag while the window still fades out; the music must not start again then, over the music
+    // of the map that opens behind it.
+    const bool shown = GetState() == STATE_APPEAR || GetState() == STATE_WORKING;
     cSoundService& sound = GetSceneManager()->GetSound();
-    if (!m_bMusicStarted && !sound.IsSoundPlaying("level_complete"))
+    if (shown && !m_bMusicStarted && !sound.IsSoundPlaying("level_complete"))
     {
         m_bMusicStarted = true;
         sound.PlayMusic(kResultMusic);
