@@ -159,9 +159,9 @@ protected:
         return part && part->IsVisible();
     }
 
-    std::string Text(const char* page, const char* child, const char* property = "text")
+    std::string Text(const char* page, const char* path, const char* property = "text")
     {
-        return panel.menu->GetInfoPage(page)->FindChild(child)->GetPropertyString(property);
+        return panel.menu->GetInfoPage(page)->FindByPath(path)->GetPropertyString(property);
     }
 
     cUnlockedResearch research;
@@ -574,14 +574,15 @@ TEST_F(BuildingKindsTest, TheHotelPageShowsTouristsIncomeAndTheNextLevelsIncome)
     EXPECT_EQ(Text("hotel_info", "name", "text_id"), "hotel_button_1");
     EXPECT_EQ(Text("hotel_info", "tourists"), "3/4");
     EXPECT_EQ(Text("hotel_info", "cur_income"), "6/8");
-    EXPECT_EQ(Text("hotel_info", "upg_income"), "9");
+    EXPECT_EQ(Text("hotel_info", "upg_line/upg_income"), "9");
+    EXPECT_TRUE(panel.menu->GetInfoPage("hotel_info")->FindChild("upg_line")->IsVisible());
     DeselectBuilding();
     hotel->SetTourists(4);
     hotel->SetLevel(1);
     SelectBuilding(hotel);
     EXPECT_EQ(Text("hotel_info", "tourists"), "4");
     EXPECT_EQ(Text("hotel_info", "cur_income"), "12");
-    EXPECT_FALSE(panel.menu->GetInfoPage("hotel_info")->FindChild("upg_income")->IsVisible());
+    EXPECT_FALSE(panel.menu->GetInfoPage("hotel_info")->FindChild("upg_line")->IsVisible());
 }
 
 TEST_F(BuildingKindsTest, ABoughtHotelMovesToTheEndOfTheList)

@@ -183,7 +183,7 @@ inline std::string PanelScene()
         <object name="building"><button name="upgrade"/><button name="sell"/><button name="remove"/></object>
         <object name="special"><button name="cancel_sell"/><button name="cancel_demolish"/></object>
         <object name="hotel_info"><object name="name"/><object name="tourists"/><object name="cur_income"/>
-            <object name="upg_income"/></object>
+            <object name="upg_line"><object name="upg_income"/></object></object>
         <object name="income_info"><object name="name"/><object name="income"/><object name="cur_tourists"/>
             <object name="upg_txt"/></object>
         <object name="rating_info"><object name="name"/><object name="bag"/></object>

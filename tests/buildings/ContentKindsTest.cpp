@@ -101,7 +101,7 @@ TEST_F(ContentKindsTest, TheLiftDrawsPeopleAndThePanelHasTheInfoPages)
     {
         const char* page;
         const char* children[4];
-    } pages[] = {{"hotel_info", {"name", "tourists", "cur_income", "upg_income"}},
+    } pages[] = {{"hotel_info", {"name", "tourists", "cur_income", "upg_line/upg_income"}},
                  {"income_info", {"name", "income", "cur_tourists", "upg_txt"}},
                  {"rating_info", {"name", "bag"}}};
     for (const auto& page : pages)

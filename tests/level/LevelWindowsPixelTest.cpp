@@ -212,4 +212,35 @@ TEST_F(LevelWindowsPixelTest, EverythingALevelPutsOnItsFieldSortsBelowItsPanels)
     }
 }
 
+// The hotel's card on the building page, with the line of the next level's income: its coin keeps its own
+// colours (gold on the card), not the dark ink of the figure beside it.
+TEST_F(LevelWindowsPixelTest, TheHotelCardsCoinKeepsItsOwnColours)
+{
+    cGameObject* panel = BuildShipped("interface", &cSceneManager::GetInstance()->GetRoot());
+    ASSERT_NE(panel, nullptr);
+    for (int page = 0; page <= 6; ++page)
+        panel->FindChild("page_" + std::to_string(page))->SetVisible(page == 6);
+    cGameObject* card = panel->FindByPath("page_6/hotel_info");
+    ASSERT_NE(card, nullptr);
+    card->SetVisible(true);
+    cGameObject* line = card->FindChild("upg_line");
+    ASSERT_NE(line, nullptr);
+    // The coin's middle: 3 by 3 window pixels around the logical point (804, 70), the window's rows counted from
+    // its top.
+    const auto coinMiddle = [&] { return DrawAndRead(200, 173, 202, 175); };
+    line->SetVisible(false);
+    const std::vector<uint32_t> cardAlone = coinMiddle();
+    line->SetVisible(true);
+    const std::vector<uint32_t> withCoin = coinMiddle();
+    ASSERT_EQ(withCoin.size(), 9u);
+    for (size_t i = 0; i < withCoin.size(); ++i)
+    {
+        const uint32_t red = withCoin[i] >> 16 & 0xff;
+        const uint32_t green = withCoin[i] >> 8 & 0xff;
+        EXPECT_NE(withCoin[i], cardAlone[i]) << i << ": the coin covers its middle";
+        EXPECT_GT(red, 160u) << i << ": " << std::hex << withCoin[i];
+        EXPECT_GT(green, 100u) << i << ": " << std::hex << withCoin[i];
+    }
+}
+
 } // namespace

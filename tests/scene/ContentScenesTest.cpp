@@ -106,6 +106,30 @@ TEST_F(ContentScenesTest, EveryButtonLabelStandsOutFromItsButton)
     ForEachScene([](const std::string&, const cCompiledScene& scene) { ExpectReadableLabels(scene, scene.GetRoot()); });
 }
 
+// A text's colour is its ink, and whatever hangs under the text is drawn through that ink: a picture there turns
+// the ink's colour (a coin under a dark label draws as a black disc) and a coloured label is darkened twice. Under a
+// dark text only texts of no colour of their own (drawn in its ink) may be drawn.
+void ExpectNothingDrawnThroughDarkInk(const cCompiledScene& scene, const cCompiledSceneNode& node, bool underDarkInk)
+{
+    const bool text = std::string(scene.GetString(node.kind)) == "text";
+    const cColor& own = scene.GetColor(node);
+    if (underDarkInk && node.model >= 0)
+    {
+        EXPECT_TRUE(text && own.r == 1.0f && own.g == 1.0f && own.b == 1.0f) << scene.GetString(node.name);
+    }
+    const bool darkInk = underDarkInk || (text && Luminance(own) < 0.5f);
+    const cCompiledSceneNode* children = scene.GetChildren(node);
+    for (int32_t i = 0; i < node.endChild - node.firstChild; ++i)
+        ExpectNothingDrawnThroughDarkInk(scene, children[i], darkInk);
+}
+
+TEST_F(ContentScenesTest, NothingIsDrawnThroughADarkTextsInk)
+{
+    ForEachScene([](const std::string&, const cCompiledScene& scene) {
+        ExpectNothingDrawnThroughDarkInk(scene, scene.GetRoot(), false);
+    });
+}
+
 // An attribute that the object's kind neither binds nor reads is dead content (a misspelt name, or the property
 // of another kind): building a scene says so, and the game's own scenes have none. Kinds this test program does
 // not register (the forms', particles' and movies') are left out of the build.

@@ -231,11 +231,12 @@ void cHotelBuilding::OnSelected()
     SetLine(*page, "name", "text_id", GetName());
     SetLine(*page, "tourists", "text", FigureOf(m_tourists, m_maxPeople));
     SetLine(*page, "cur_income", "text", FigureOf(GetIncome(), GetFullHouseIncome()));
-    cGameObject* upgrade = page->FindChild("upg_income");
-    if (!upgrade)
+    // The next level's line holds its label and coin beside the figure, so it shows and hides as one.
+    cGameObject* line = page->FindChild("upg_line");
+    if (!line)
         return;
     const bool below = GetUpgradeLevel() < cBuildingLibrary::GetInstance()->GetResearchLevel(GetName());
-    upgrade->SetVisible(below);
+    line->SetVisible(below);
     if (below)
-        upgrade->SetProperty("text", std::to_string(IncomeOf(GetUpgradeLevel() + 1, m_tourists)));
+        SetLine(*line, "upg_income", "text", std::to_string(IncomeOf(GetUpgradeLevel() + 1, m_tourists)));
 }
