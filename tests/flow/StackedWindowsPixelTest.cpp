@@ -17,8 +17,8 @@ constexpr int kStackViewHeight = 192;
 // its edges.
 constexpr int kQuestionLeft = 69;
 constexpr int kQuestionRight = 187;
-constexpr int kQuestionBottom = 66;
-constexpr int kQuestionTop = 126;
+constexpr int kQuestionTop = 66;
+constexpr int kQuestionBottom = 126;
 
 // Modal windows of the shipped content stacked as the game stacks them: each a modal form holding the scene of that
 // name, shown in turn over the plain background.
@@ -43,7 +43,7 @@ protected:
     // The question box's frame as the next frame shows it.
     std::vector<uint32_t> QuestionArea()
     {
-        return DrawAndRead(kQuestionLeft, kQuestionBottom, kQuestionRight, kQuestionTop);
+        return DrawAndRead(kQuestionLeft, kQuestionTop, kQuestionRight, kQuestionBottom);
     }
 };
 

@@ -59,16 +59,16 @@ protected:
             return nullptr;
         return cSceneManager::GetInstance()->CreateObjectFromNode(&handle->GetScene()->GetRoot(), parent);
     }
-    // One frame of the whole scene; the window's pixels of the rows from `bottom` to `top` (window pixels, from the
-    // bottom) and the columns from `left` to `right`, colour only.
-    std::vector<uint32_t> DrawAndRead(int left, int bottom, int right, int top)
+    // One frame of the whole scene; the window's pixels of the rows from `top` to `bottom` (window pixels, counted
+    // from the top) and the columns from `left` to `right`, colour only.
+    std::vector<uint32_t> DrawAndRead(int left, int top, int right, int bottom)
     {
         cSceneManager* manager = cSceneManager::GetInstance();
         manager->UpdateHierarchy(&manager->GetRoot());
         m_pGraphics->BeginFrame();
         manager->Render();
         std::vector<uint32_t> pixels;
-        for (int y = bottom; y <= top; ++y)
+        for (int y = top; y <= bottom; ++y)
             for (uint32_t pixel : m_pWindow->ReadPixels(left, y, right - left + 1, 1))
                 pixels.push_back(pixel & 0xffffffu);
         m_pGraphics->EndFrame();
