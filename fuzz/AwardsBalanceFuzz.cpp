@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ParseFuzzText(data, size, document, "awards_balance.xml"))
     {
         cAwardManager* awards = cAwardManager::GetInstance();
-        awards->ReadBalance(document.root);
-        awards->ReadBalance(document.root);
+        awards->ReadBalance(document.root, "awards_balance.xml");
+        awards->ReadBalance(document.root, "awards_balance.xml");
         awards->FindByType(cAwardManager::kSavedTouristsType);
         awards->FindByType("");
     }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bytes.Write(data, uint32_t(size));
     cFuzzProfile profile;
     profile.SetName(u"fuzz");
-    if (profile.LoadFromBytes(bytes))
+    if (profile.LoadFromBytes(bytes, "fuzz.profile"))
         profile.ApplySettings(false);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/xml/cXmlResource.h"
+#include "game/progress/GameLimits.h"
 
 #include <algorithm>
 #include <functional>
@@ -100,6 +101,10 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, const std::vec
     {
         const std::string name = cXmlNode::GetAttributeString(element, "building", std::string());
         const int32_t moneyTime = TextToInt(cXmlNode::GetAttributeString(element, "money_time", "0"));
+        // A price the research points cannot pay (or that a purchase would add to them) is no price.
+        if (!AcceptInt({"building_config", "researches/research[" + name + "]/money_time"}, moneyTime,
+                       GameLimits::kMoney, "the research keeps no price of that level"))
+            continue;
         if (const size_t hash = name.find('#'); hash != std::string::npos)
         {
             const std::string base = name.substr(0, hash);

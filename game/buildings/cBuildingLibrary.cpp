@@ -12,6 +12,7 @@
 #include "game/buildings/cTouristWait.h"
 #include "game/buildings/cGameStateResearch.h"
 #include "game/buildings/kinds/BuildingKinds.h"
+#include "game/progress/GameLimits.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void cBuildingLibrary::LoadConfig()
         LOG_ERROR("The building configuration \"building_config\" is missing; no building types are known");
         return;
     }
+    m_configFile = XmlFileName(*resource);
     ReadConfig(resource->GetRoot());
     ReleaseResource(resource);
 }
@@ -130,7 +132,10 @@ void cBuildingLibrary::ReadResearches(const cXmlNode& list)
     {
         if (element->name != "research")
             continue;
-        cResearchInfo& research = m_researches[cXmlNode::GetAttributeString(element, "building", std::string())];
+        const std::string building = cXmlNode::GetAttributeString(element, "building", std::string());
+        if (!AcceptResearchNumbers(*element, building))
+            continue;
+        cResearchInfo& research = m_researches[building];
         research.time = TextToFloat(cXmlNode::GetAttributeString(element, "time", "0"));
         research.money_time = TextToInt(cXmlNode::GetAttributeString(element, "money_time", "0"));
         research.money_fast = TextToInt(cXmlNode::GetAttributeString(element, "money_fast", "0"));
@@ -142,6 +147,25 @@ void cBuildingLibrary::ReadResearches(const cXmlNode& list)
                 research.prerequisites.push_back(name);
         }
     }
+}
+
+// A research's time and prices: seconds of the research clock and amounts of research points or wealth, which a
+// purchase subtracts. A number outside what the game serves leaves the research out (logged), so that nothing
+// offers it at a price or time that was never meant.
+bool cBuildingLibrary::AcceptResearchNumbers(const cXmlNode& element, const std::string& building) const
+{
+    constexpr const char* kLeftOut = "the research is left out";
+    const std::string field = "researches/research[" + building + "]/";
+    const std::string time = cXmlNode::GetAttributeString(&element, "time", "0");
+    if (!AcceptFloat({m_configFile, field + "time"}, TextToFloat(time), GameLimits::kSeconds, kLeftOut))
+        return false;
+    for (const char* price : {"money_time", "money_fast"})
+    {
+        const std::string text = cXmlNode::GetAttributeString(&element, price, "0");
+        if (!AcceptInt({m_configFile, field + price}, TextToInt(text), GameLimits::kMoney, kLeftOut))
+            return false;
+    }
+    return true;
 }
 
 const cBuildingType* cBuildingLibrary::FindBuildingType(const std::string& name) const

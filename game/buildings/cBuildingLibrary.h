@@ -114,6 +114,8 @@ private:
     void ReadTypes(const cXmlNode& list);
     void ReadCellTypeValues(const cXmlNode& list);
     void ReadResearches(const cXmlNode& list);
+    // False, logged, when a research's time or price lies outside what the game serves.
+    bool AcceptResearchNumbers(const cXmlNode& element, const std::string& building) const;
     void BuildEffects(cGameObject& building);
     void OnContainerDeleted(uintptr_t object);
 
@@ -122,6 +124,8 @@ private:
     std::map<std::string, bool> m_opened;
     std::map<std::string, float> m_cellTypeValues;
     std::map<std::string, cResearchInfo> m_researches;
+    // The configuration's file, for the log lines.
+    std::string m_configFile = "building_config";
     std::map<std::string, int32_t> m_researchLevels;
     std::map<std::string, cSceneTreeHandle> m_models;
     cGameObject* m_pContainer = nullptr;

@@ -1,10 +1,12 @@
 #include "game/level/LevelSettingsReader.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/xml/cXmlResource.h"
 #include "game/level/cScenarioAction.h"
 #include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cSettingsLevel.h"
+#include "game/progress/GameLimits.h"
 
 #include <algorithm>
 #include <string_view>
@@ -12,6 +14,54 @@
 
 namespace
 {
+
+// The level variables a settings file gives as numbers, with the range the level can serve for each. A value
+// outside it (or NaN, or an infinity) is refused with a log line and the level keeps the value it had.
+struct cIntSetting
+{
+    const char* name;
+    cIntRange range;
+};
+struct cFloatSetting
+{
+    const char* name;
+    cFloatRange range;
+};
+constexpr cIntSetting kIntSettings[] = {
+    {"money", GameLimits::kMoney},          {"workers", GameLimits::kWorkers},
+    {"materials", GameLimits::kMaterials},  {"max_people", GameLimits::kPeople},
+    {"initial_people", GameLimits::kPeople},
+};
+constexpr cFloatSetting kFloatSettings[] = {
+    {"gold_time", GameLimits::kSeconds},          {"silver_time", GameLimits::kSeconds},
+    {"bronze_time", GameLimits::kSeconds},        {"drown_probability", GameLimits::kPercent},
+    {"refill_check", GameLimits::kSeconds},       {"repair_check", GameLimits::kSeconds},
+    {"drown_check", GameLimits::kSeconds},        {"random_event_check", GameLimits::kSeconds},
+};
+// A building's upgrade level; its price is money.
+constexpr cIntRange kUpgradeLevel{0, 3};
+constexpr const char* kKeepsItsValue = "the level keeps its value";
+
+
+// The reader's walk: the file the numbers come from, for the log lines, and the level it fills.
+struct cSettingsWalk
+{
+    const std::string& file;
+    cSettingsLevel& level;
+};
+
+bool AcceptSetting(const std::string& file, const cXmlNode& attribute)
+{
+    const std::string field = FieldName("settings", attribute.name);
+    const cNumberSource source{file, field};
+    for (const cIntSetting& setting : kIntSettings)
+        if (attribute.name == setting.name)
+            return AcceptInt(source, TextToInt(attribute.value), setting.range, kKeepsItsValue);
+    for (const cFloatSetting& setting : kFloatSettings)
+        if (attribute.name == setting.name)
+            return AcceptFloat(source, TextToFloat(attribute.value), setting.range, kKeepsItsValue);
+    return true;
+}
 
 struct EventRecord
 {
@@ -32,19 +82,21 @@ std::string Text(const cXmlNode& element, std::string_view name)
 }
 
 // Off-grid indices would write outside the grid's tables; the file format leaves them undefined.
-bool IsOnGrid(const cSettingsLevel& level, int cell, const char* element)
+bool IsOnGrid(const cSettingsWalk& walk, int cell, const char* element)
 {
-    if (cell >= 0 && cell < level.GetCellCount())
+    const int cells = walk.level.GetCellCount();
+    if (cell >= 0 && cell < cells)
         return true;
-    LOG_WARNING("Level settings: a \"%s\" names the cell %d, off the grid of %d cells; it is ignored", element,
-                cell, level.GetCellCount());
+    LOG_WARNING("Level settings %s: a \"%s\" names the cell %d, off the grid of %d cells; it is ignored",
+                walk.file.c_str(), element, cell, cells);
     return false;
 }
 
-void ReadSettings(const cXmlNode& element, cSettingsLevel& level)
+void ReadSettings(const cXmlNode& element, const cSettingsWalk& walk)
 {
     for (const cXmlNode* attribute = element.firstAttribute; attribute; attribute = attribute->next)
-        level.SetLevelProperty(attribute->name, attribute->value);
+        if (AcceptSetting(walk.file, *attribute))
+            walk.level.SetLevelProperty(attribute->name, attribute->value);
 }
 
 void ReadAvailableTypes(const cXmlNode& element, cSettingsLevel& level)
@@ -54,30 +106,36 @@ void ReadAvailableTypes(const cXmlNode& element, cSettingsLevel& level)
             level.OfferBuildingType(Text(*child, "name"));
 }
 
-void ApplyBuildingAttribute(const cXmlNode& attribute, cSettingsLevel& level)
+void ApplyBuildingAttribute(const cXmlNode& attribute, const cSettingsWalk& walk)
 {
+    cSettingsLevel& level = walk.level;
+    const std::string field = FieldName("buildings/building", attribute.name);
+    const cNumberSource source{walk.file, field};
     if (attribute.name == "player_own")
         level.SetPlacedBuildingOwned(IsTrue(attribute));
     else if (attribute.name == "cost")
     {
+        if (!AcceptInt(source, TextToInt(attribute.value), GameLimits::kMoney, "the building keeps its price"))
+            return;
         level.SetPlacedBuildingProperty("min_cost", attribute.value);
         level.SetPlacedBuildingProperty("max_cost", attribute.value);
     }
-    else if (attribute.name == "upgrade")
+    else if (attribute.name == "upgrade" &&
+             AcceptInt(source, TextToInt(attribute.value), kUpgradeLevel, "the building keeps its level"))
         level.SetPlacedBuildingProperty("upgrade", attribute.value);
 }
 
-void ReadBuildings(const cXmlNode& element, cSettingsLevel& level)
+void ReadBuildings(const cXmlNode& element, const cSettingsWalk& walk)
 {
     for (const cXmlNode* child = element.firstChild; child; child = child->next)
     {
         if (child->name != "building")
             continue;
         const int cell = cXmlNode::ValueToInt(child->FindAttribute("index"));
-        if (!IsOnGrid(level, cell, "building") || !level.PlaceSettingsBuilding(cell, Text(*child, "type")))
+        if (!IsOnGrid(walk, cell, "building") || !walk.level.PlaceSettingsBuilding(cell, Text(*child, "type")))
             continue;
         for (const cXmlNode* attribute = child->firstAttribute; attribute; attribute = attribute->next)
-            ApplyBuildingAttribute(*attribute, level);
+            ApplyBuildingAttribute(*attribute, walk);
     }
 }
 
@@ -112,10 +170,11 @@ CellMarks ReadCellMarks(const cXmlNode& cell, const cSettingsLevel& level)
     return marks;
 }
 
-void ReadCell(const cXmlNode& element, cSettingsLevel& level)
+void ReadCell(const cXmlNode& element, const cSettingsWalk& walk)
 {
+    cSettingsLevel& level = walk.level;
     const int cell = cXmlNode::ValueToInt(element.FindAttribute("index"));
-    if (cell < 0 || !IsOnGrid(level, cell, "cell"))
+    if (cell < 0 || !IsOnGrid(walk, cell, "cell"))
         return;
     const CellMarks marks = ReadCellMarks(element, level);
     level.SetCellAvailable(cell, marks.available);
@@ -133,19 +192,30 @@ void ReadCell(const cXmlNode& element, cSettingsLevel& level)
     }
 }
 
-void ReadCells(const cXmlNode& element, cSettingsLevel& level)
+void ReadCells(const cXmlNode& element, const cSettingsWalk& walk)
 {
     for (const cXmlNode* child = element.firstChild; child; child = child->next)
         if (child->name == "cell")
-            ReadCell(*child, level);
+            ReadCell(*child, walk);
 }
 
-void ReadEvents(const cXmlNode& element, std::vector<EventRecord>& records)
+// An event's moment and offer time are seconds of the level's clock; an event without a servable one is dropped.
+bool AcceptEventSeconds(const std::string& file, const cXmlNode& event, const char* attribute, float& seconds)
+{
+    seconds = cXmlNode::ValueToFloat(event.FindAttribute(attribute));
+    const std::string field = FieldName("events/" + event.name, attribute);
+    return AcceptFloat({file, field}, seconds, GameLimits::kSeconds, "the event is dropped");
+}
+
+void ReadEvents(const cXmlNode& element, const std::string& file, std::vector<EventRecord>& records)
 {
     for (const cXmlNode* child = element.firstChild; child; child = child->next)
-        records.push_back({cXmlNode::ValueToFloat(child->FindAttribute("time")),
-                           cXmlNode::ValueToFloat(child->FindAttribute("duration")), Text(*child, "type"),
-                           Text(*child, "target")});
+    {
+        EventRecord record{0.0f, 0.0f, Text(*child, "type"), Text(*child, "target")};
+        if (AcceptEventSeconds(file, *child, "time", record.time) &&
+            AcceptEventSeconds(file, *child, "duration", record.duration))
+            records.push_back(std::move(record));
+    }
 }
 
 // Events of one type at one exact time become one action: its targets are alternatives, tried in file order.
@@ -181,33 +251,33 @@ void CreateEvents(std::vector<EventRecord>& records, cSettingsLevel& level)
     }
 }
 
-void ReadElements(const cXmlNode& root, cSettingsLevel& level)
+void ReadElements(const cXmlNode& root, const cSettingsWalk& walk)
 {
     std::vector<EventRecord> records;
     for (const cXmlNode* element = root.firstChild; element; element = element->next)
     {
         if (element->name == "settings")
-            ReadSettings(*element, level);
+            ReadSettings(*element, walk);
         else if (element->name == "available_building_types")
-            ReadAvailableTypes(*element, level);
+            ReadAvailableTypes(*element, walk.level);
         else if (element->name == "buildings")
-            ReadBuildings(*element, level);
+            ReadBuildings(*element, walk);
         else if (element->name == "cells")
-            ReadCells(*element, level);
+            ReadCells(*element, walk);
         else if (element->name == "events")
-            ReadEvents(*element, records);
+            ReadEvents(*element, walk.file, records);
     }
-    CreateEvents(records, level);
+    CreateEvents(records, walk.level);
 }
 
 } // namespace
 
-void ReadLevelSettings(const cXmlNode* root, cSettingsLevel& level)
+void ReadLevelSettings(const cXmlNode* root, cSettingsLevel& level, const std::string& fileName)
 {
     level.ClearSettingsEvents();
     level.ClearOfferedTypes();
     if (root)
-        ReadElements(*root, level);
+        ReadElements(*root, {fileName, level});
     level.ShowResources();
     level.RefreshRoads();
 }
@@ -218,7 +288,8 @@ void LoadLevelSettings(const std::string& resourceName, cSettingsLevel& level)
     if (!resource)
         LOG_INFO("Level settings \"%s\" do not exist; the level keeps its cells and buildings",
                  resourceName.c_str());
-    ReadLevelSettings(resource ? &resource->GetRoot() : nullptr, level);
+    ReadLevelSettings(resource ? &resource->GetRoot() : nullptr, level,
+                      resource ? XmlFileName(*resource) : resourceName);
     if (resource)
         ReleaseResource(resource);
 }

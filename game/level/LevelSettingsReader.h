@@ -11,7 +11,12 @@ class cXmlNode;
 //
 // Limits: a "cell" or "building" whose index lies off the grid (negative or at least the number of cells) is
 // refused with a log line; a negative cell index is ignored silently, as the file format has it. Footprints are
-// checked by the grid, not here. Numbers that are not numbers read as 0.
+// checked by the grid, not here. Numbers that are not numbers read as 0. The numbers the level serves are checked
+// against its ranges (GameLimits.h): money 0 to 10^9, workers 0 to 200, materials 0 to 10^6, max_people and
+// initial_people 0 to 100,000, medal times, checks, event times and offer durations 0 to 10^6 seconds,
+// drown_probability 0 to 100, a building's cost 0 to 10^9 and upgrade 0 to 3. A value outside its range, NaN or
+// an infinity is refused with a log line naming the file, the field and the value: the level keeps the value it
+// had, the building its own, and an event is dropped.
 //
 // Each read replaces the level's settings events and offered types, and adds buildings, roads and cell marks on
 // top of what the grid holds. Events of one type at one exact time become one action whose targets are tried in
@@ -20,5 +25,5 @@ class cXmlNode;
 // Reads the XML resource of the name (as load_xml does) and releases it. A missing resource only clears the
 // events and the offered types and refreshes the panel, the roads and the overlay.
 void LoadLevelSettings(const std::string& resourceName, cSettingsLevel& level);
-// The same over a parsed root element (null: as a missing resource).
-void ReadLevelSettings(const cXmlNode* root, cSettingsLevel& level);
+// The same over a parsed root element (null: as a missing resource); the file name is the log lines'.
+void ReadLevelSettings(const cXmlNode* root, cSettingsLevel& level, const std::string& fileName);

@@ -5,6 +5,8 @@
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
+#include "game/progress/GameLimits.h"
+#include "game/progress/ScriptNumbers.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -52,6 +54,17 @@ void cDeliveryPage::BindButtons()
 bool cDeliveryPage::IsLotIndex(int32_t index) const
 {
     return index >= 0 && size_t(index) < m_buttons.size();
+}
+
+std::optional<cDeliveryLot> cDeliveryPage::ReadLot(const cScriptStack& stack, const cIntRange& counts)
+{
+    constexpr const char* kKept = "the lot stays as it was";
+    const std::optional<int32_t> count = ScriptInt(stack, 2, counts, kKept);
+    const std::optional<int32_t> price = count ? ScriptInt(stack, 3, GameLimits::kMoney, kKept) : std::nullopt;
+    const std::optional<float> time = price ? ScriptFloat(stack, 4, GameLimits::kSeconds, kKept) : std::nullopt;
+    if (!time)
+        return std::nullopt;
+    return cDeliveryLot{*count, *price, *time};
 }
 
 void cDeliveryPage::WriteLotTexts(cGameObject& button, const cDeliveryLot& lot)

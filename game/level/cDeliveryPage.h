@@ -3,10 +3,14 @@
 #include "engine/scene/drawables/cGameGeometry.h"
 #include "game/buildings/panel/cPanelPage.h"
 #include "game/level/cDeliveryLot.h"
+#include "game/progress/CheckedNumbers.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+class cScriptStack;
 
 // What the material and worker pages of the game panel share: a row of lot buttons, one delivery at a time with
 // its progress objects, and the level's money. A click on a lot pays its price at once (the money is checked at
@@ -57,6 +61,9 @@ protected:
     virtual void EndDelivery();
     // A lot index from a script call, refused (false) outside the buttons.
     bool IsLotIndex(int32_t index) const;
+    // The lot a configuration call gives (count, price and seconds at 2, 3 and 4); empty, logged, when a number
+    // lies outside what a level serves (the count in `counts`, the price in money, the seconds in a level's time).
+    static std::optional<cDeliveryLot> ReadLot(const cScriptStack& stack, const cIntRange& counts);
     // The button's "lot" and "price" texts.
     static void WriteLotTexts(cGameObject& button, const cDeliveryLot& lot);
     static void PlayPageSound(const std::string& sound);

@@ -12,6 +12,8 @@
 #include "game/level/LevelSettingsReader.h"
 #include "game/level/cLevel.h"
 #include "game/level/cTaskScript.h"
+#include "game/progress/GameLimits.h"
+#include "game/progress/ScriptNumbers.h"
 
 #include <algorithm>
 
@@ -225,7 +227,14 @@ void cLevel::OnSetSoundEffect(cScriptStack* stack)
     if (!entry.sound)
         return;
     entry.music = BoolArg(*stack, 2);
-    entry.delay = entry.music ? stack->FloatAt(3) : kEffectDelay;
+    entry.delay = kEffectDelay;
+    if (entry.music)
+    {
+        const std::optional<float> delay = ScriptFloat(*stack, 3, GameLimits::kSeconds, "the sound is not added");
+        if (!delay)
+            return;
+        entry.delay = *delay;
+    }
     m_ambientSounds.push_back(std::move(entry));
 }
 
@@ -275,7 +284,10 @@ void cLevel::OnDialogClose(cGameObject* sender)
 
 void cLevel::OnStartRandomAt(cScriptStack* stack)
 {
-    m_randomStart = stack->FloatAt(1);
+    // Negative: the random events wait for the medal times alone.
+    if (const std::optional<float> start =
+            ScriptFloat(*stack, 1, GameLimits::kSignedSeconds, "the random events keep their start"))
+        m_randomStart = *start;
 }
 
 void cLevel::OnSetFall(cScriptStack* stack)
@@ -295,5 +307,6 @@ void cLevel::OnAllowDrown(cScriptStack* stack)
 
 void cLevel::OnPlayTime(cScriptStack* stack)
 {
-    m_gameTime = stack->FloatAt(1);
+    if (const std::optional<float> time = ScriptFloat(*stack, 1, GameLimits::kSeconds, "the clock keeps its time"))
+        m_gameTime = *time;
 }

@@ -2,11 +2,32 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/core/xml/cXmlNode.h"
+#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
 
 namespace {
+
+// What a location asks before it opens, with the range the map can serve for each. A requirement outside its
+// range keeps the location closed: opening it on a damaged number would be a guess.
+struct cRequirementField
+{
+    const char* attribute;
+    int32_t cLocationDesc::*member;
+    int32_t missing;
+    cIntRange range;
+};
+const cRequirementField kRequirementFields[] = {
+    {"island", &cLocationDesc::m_island, 0, GameLimits::kIsland},
+    {"money", &cLocationDesc::m_moneyRequired, 0, GameLimits::kRequirement},
+    {"tourist", &cLocationDesc::m_tourist, 0, GameLimits::kRequirement},
+    {"income", &cLocationDesc::m_income, 0, GameLimits::kRequirement},
+    {"level", &cLocationDesc::m_level, -1, GameLimits::kRequiredLocation},
+    {"quest", &cLocationDesc::m_quest, -1, cIntRange{-1, GameLimits::kInt32Max}},
+};
+constexpr const char* kRewardRanks[] = {"common", "bronze", "silver", "gold"};
+constexpr const char* kMoneyRanks[] = {"none_money", "bronze_money", "silver_money", "gold_money"};
 
 // A missing attribute gives the default; a present one reads as a decimal prefix (no digits: 0).
 int32_t ReadInt(const cXmlNode* element, const char* attribute, int32_t missing)
@@ -15,12 +36,32 @@ int32_t ReadInt(const cXmlNode* element, const char* attribute, int32_t missing)
     return node ? cXmlNode::ValueToInt(node) : missing;
 }
 
-void ReadRanks(std::array<int32_t, cLocationDesc::kRanks>& out, const cXmlNode* element,
-               std::initializer_list<const char*> names)
+// A rank's amount outside its range counts as 0.
+void ReadRanks(std::array<int32_t, cLocationDesc::kRanks>& out, const cXmlNode* element, const char* const (&names)[4],
+               const std::string& file, const cIntRange& range)
 {
     size_t rank = 1;
     for (const char* name : names)
-        out[rank++] = ReadInt(element, name, 0);
+    {
+        const std::string field = FieldName(element ? element->name.view() : std::string_view(), name);
+        out[rank++] = CheckedInt({file, field}, ReadInt(element, name, 0), range, 0);
+    }
+}
+
+// False when a requirement is refused (logged).
+bool ReadRequirements(cLocationDesc& desc, const cXmlNode* availability, const std::string& file)
+{
+    bool servable = true;
+    for (const cRequirementField& field : kRequirementFields)
+    {
+        const int32_t value = ReadInt(availability, field.attribute, field.missing);
+        const std::string name = FieldName("availability", field.attribute);
+        if (AcceptInt({file, name}, value, field.range, "the location stays closed on the map"))
+            desc.*field.member = value;
+        else
+            servable = false;
+    }
+    return servable;
 }
 
 int32_t RankOf(const cGameState& state, const std::string& location)
@@ -79,7 +120,8 @@ cLocationDesc& LookupLocationDesc(cLocationDescTable& table, const std::string& 
     return table.try_emplace(name, cLocationDesc::ForLocation(name)).first->second;
 }
 
-void ReadLocationDesc(cLocationDescTable& table, const std::string& name, const cXmlNode* levelsDesc)
+void ReadLocationDesc(cLocationDescTable& table, const std::string& name, const cXmlNode* levelsDesc,
+                      const std::string& levelsDescFile)
 {
     cLocationDesc& desc = LookupLocationDesc(table, name);
     desc.m_file.Assign(name);
@@ -97,17 +139,14 @@ void ReadLocationDesc(cLocationDescTable& table, const std::string& name, const 
         desc.m_file.Reset();
         return;
     }
+    const std::string file = XmlFileName(*desc.m_file.Get());
     const cXmlNode* rewards = levelsDesc ? levelsDesc->FindChild("locations_desc") : nullptr;
-    ReadRanks(desc.m_researchReward, rewards ? rewards->FindChild(name) : nullptr,
-              {"common", "bronze", "silver", "gold"});
-    ReadRanks(desc.m_money, root.FindChild("settings"), {"none_money", "bronze_money", "silver_money", "gold_money"});
-    const cXmlNode* availability = root.FindChild("availability");
-    desc.m_island = ReadInt(availability, "island", 0);
-    desc.m_moneyRequired = ReadInt(availability, "money", 0);
-    desc.m_tourist = ReadInt(availability, "tourist", 0);
-    desc.m_income = ReadInt(availability, "income", 0);
-    desc.m_level = ReadInt(availability, "level", -1);
-    desc.m_quest = ReadInt(availability, "quest", -1);
+    ReadRanks(desc.m_researchReward, rewards ? rewards->FindChild(name) : nullptr, kRewardRanks, levelsDescFile,
+              GameLimits::kResearchReward);
+    ReadRanks(desc.m_money, root.FindChild("settings"), kMoneyRanks, file, GameLimits::kMoney);
+    if (!ReadRequirements(desc, root.FindChild("availability"), file))
+        desc.m_file.Reset();
+    desc.m_buildingTypes.clear();
     if (const cXmlNode* types = root.FindChild("available_building_types"))
         for (const cXmlNode* type = types->firstChild; type; type = type->next)
             desc.m_buildingTypes.push_back(cXmlNode::GetAttributeString(type, "name", ""));

@@ -64,9 +64,16 @@ using cLocationDescTable = std::map<std::string, cLocationDesc>;
 cLocationDesc& LookupLocationDesc(cLocationDescTable& table, const std::string& name);
 
 // Fills the table's record for the location from its own XML resource (named like the location) and from its entry
-// under "locations_desc" of the descriptions document (`levelsDesc`, its root element; null when it did not load).
-// A location whose file is missing or damaged keeps its record, is logged, and stays closed.
-void ReadLocationDesc(cLocationDescTable& table, const std::string& name, const cXmlNode* levelsDesc);
+// under "locations_desc" of the descriptions document (`levelsDesc`, its root element; null when it did not load;
+// `levelsDescFile` names it in log lines). A location whose file is missing or damaged keeps its record, is
+// logged, and stays closed.
+//
+// Numbers are checked against what the map serves (GameLimits.h): research points 0 to 10^6 and income amounts 0
+// to 10^9 per rank (one outside reads as 0), the island 0 to 1,000, the money, tourists and income asked 0 to the
+// 32-bit limit, the location to pass first -1 to 40, the quest -1 or more. A requirement outside its range keeps
+// the location closed. Each refusal is logged with the file, the field and the value.
+void ReadLocationDesc(cLocationDescTable& table, const std::string& name, const cXmlNode* levelsDesc,
+                      const std::string& levelsDescFile);
 
 // "route_" and the island number: the research that opens the island.
 std::string IslandRouteName(int32_t island);

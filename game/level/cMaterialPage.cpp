@@ -5,6 +5,7 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/progress/Counters.h"
+#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
 namespace {
@@ -55,7 +56,10 @@ void cMaterialPage::OnMaterialConfig(cScriptStack* stack)
     const int32_t index = stack->IntAt(1);
     if (!IsLotIndex(index))
         return;
-    const cDeliveryLot lot{stack->IntAt(2), stack->IntAt(3), stack->FloatAt(4)};
+    const std::optional<cDeliveryLot> read = ReadLot(*stack, GameLimits::kMaterials);
+    if (!read)
+        return;
+    const cDeliveryLot lot = *read;
     bool bonus = false;
     stack->GetBool(5, bonus);
     m_bonusLots[size_t(index)] = lot;

@@ -13,6 +13,7 @@
 #include "game/level/cWalkerGround.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/Counters.h"
+#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -251,9 +252,12 @@ void cResourcePanel::SetIncomeText()
 void cResourcePanel::SetWorkers(int32_t total, int32_t busy)
 {
     total = std::max(0, total);
-    if (size_t(total) < m_cars.size())
+    // Every worker is a car kept on the panel: the cars stop at the most workers a level serves, whatever number
+    // reached the counter.
+    const size_t cars = size_t(std::min<int64_t>(total, GameLimits::kWorkers.max));
+    if (cars < m_cars.size())
         DestroyCars();
-    while (m_cars.size() < size_t(total))
+    while (m_cars.size() < cars)
     {
         // Appended before it is hidden: the car's constructor may log, never call back into the list.
         m_cars.push_back(new cWorkCar(&m_owner, *this));

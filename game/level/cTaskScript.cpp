@@ -14,6 +14,8 @@
 #include "game/level/cResourcePanel.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/Counters.h"
+#include "game/progress/GameLimits.h"
+#include "game/progress/ScriptNumbers.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -116,7 +118,10 @@ cResourcePanel* cTaskScript::FindResourcePanel()
 void cTaskScript::OnAddParam(cScriptStack* stack)
 {
     const std::string parameter = stack->StringAt(1);
-    const int32_t amount = stack->IntAt(2);
+    const std::optional<int32_t> checked = ScriptInt(*stack, 2, GameLimits::kAmount, "nothing is added");
+    if (!checked)
+        return;
+    const int32_t amount = *checked;
     cResourcePanelPart& panel = GetGamePanelService().GetResources();
     if (parameter == "money")
         return panel.AddMoney(amount, false);
@@ -127,7 +132,9 @@ void cTaskScript::OnAddParam(cScriptStack* stack)
         return;
     if (parameter == "workers")
     {
-        state->m_nWorkers = SaturatingAdd(state->m_nWorkers, amount);
+        // Every worker is a car the level keeps: the count stops at the most a level serves.
+        state->m_nWorkers = BoundedInt({"script function add_param", "workers"},
+                                       int64_t(state->m_nWorkers) + amount, GameLimits::kWorkers);
         panel.SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
         panel.MarkResourcesChanged();
     }
@@ -171,8 +178,10 @@ void cTaskScript::OnGetText(cScriptStack* stack)
 
 void cTaskScript::OnSetLevelComplete(cScriptStack* stack)
 {
-    if (cGameState* state = cGameState::GetCurrent())
-        state->m_locations[LocationKey(stack->IntAt(1))].result = 1;
+    const std::optional<int32_t> location =
+        ScriptInt(*stack, 1, GameLimits::kLocationNumber, "no location is marked as passed");
+    if (cGameState* state = cGameState::GetCurrent(); state && location)
+        state->m_locations[LocationKey(*location)].result = 1;
 }
 
 void cTaskScript::OnLoadLevel(cScriptStack* stack)
@@ -188,7 +197,10 @@ void cTaskScript::OnLoadLevel(cScriptStack* stack)
 
 void cTaskScript::OnAddPeople(cScriptStack* stack)
 {
-    const int32_t count = stack->IntAt(1);
+    const std::optional<int32_t> checked = ScriptInt(*stack, 1, GameLimits::kAmount, "nobody is added");
+    if (!checked)
+        return;
+    const int32_t count = *checked;
     if (cGameState* state = cGameState::GetCurrent())
         state->m_nPeople = std::max(0, SaturatingAdd(state->m_nPeople, count));
     GetGamePanelService().GetResources().AddCapacity(count);
@@ -218,7 +230,6 @@ void cTaskScript::OnAddBuilding(cScriptStack* stack)
 // The cars made from now on drive at the speed; cars already made keep theirs.
 void cTaskScript::OnWorkerSpeed(cScriptStack* stack)
 {
-    float speed = cWorkCar::GetWorkCarSpeed();
-    stack->GetFloat(1, speed);
-    cWorkCar::SetWorkCarSpeed(speed);
+    if (const std::optional<float> speed = ScriptFloat(*stack, 1, GameLimits::kSpeed, "the cars keep their speed"))
+        cWorkCar::SetWorkCarSpeed(*speed);
 }

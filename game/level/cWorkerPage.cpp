@@ -5,6 +5,7 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/progress/Counters.h"
+#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
 cWorkerPage::cWorkerPage(std::string name, cGameObject* parent)
@@ -32,7 +33,10 @@ void cWorkerPage::OnWorkerConfig(cScriptStack* stack)
     const int32_t index = stack->IntAt(1);
     if (!IsLotIndex(index))
         return;
-    m_lots[size_t(index)] = {stack->IntAt(2), stack->IntAt(3), stack->FloatAt(4)};
+    const std::optional<cDeliveryLot> lot = ReadLot(*stack, GameLimits::kWorkers);
+    if (!lot)
+        return;
+    m_lots[size_t(index)] = *lot;
     WriteLotTexts(*m_buttons[size_t(index)], m_lots[size_t(index)]);
 }
 

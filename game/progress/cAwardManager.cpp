@@ -5,10 +5,13 @@
 #include "engine/core/xml/cXmlNode.h"
 #include "engine/core/xml/cXmlResource.h"
 #include "game/progress/AwardTable.h"
+#include "game/progress/GameLimits.h"
 
 namespace
 {
 constexpr const char* kBalanceResource = "awards_balance";
+// A count of 0 is kept: its buildings are counted, and reaching it grants nothing.
+constexpr cIntRange kBalanceCount = GameLimits::kAwardCount;
 
 std::string Attribute(const cXmlNode& node, const char* name)
 {
@@ -29,17 +32,20 @@ void cAwardManager::LoadBalance()
         LOG_INFO("No \"%s\" resource: no building or saved-tourist award can be earned", kBalanceResource);
         return;
     }
-    ReadBalance(resource->GetRoot());
+    ReadBalance(resource->GetRoot(), XmlFileName(*resource));
     ReleaseResource(resource);
 }
 
-void cAwardManager::ReadBalance(const cXmlNode& root)
+void cAwardManager::ReadBalance(const cXmlNode& root, const std::string& file)
 {
     for (const cXmlNode* node = root.firstChild; node; node = node->next)
     {
         const std::string type = Attribute(*node, "type");
         cAwardEntry entry;
         entry.count = TextToInt(Attribute(*node, "count"));
+        const std::string field = FieldName(node->name + "[" + type + "]", "count");
+        if (!AcceptInt({file, field}, entry.count, kBalanceCount, "the entry is left out"))
+            continue;
         entry.name = Attribute(*node, "name");
         entry.arrowUp = StringToBool(Attribute(*node, "bubble_arrow_up"));
         // Buildings of such an entry are counted, but reaching its count grants nothing. The saved-tourist

@@ -28,8 +28,9 @@ public:
 
     void LoadBalance();
     // Adds the entries under the root: every child element, whatever its name, is one entry; a later entry with
-    // the same type replaces the earlier one.
-    void ReadBalance(const cXmlNode& root);
+    // the same type replaces the earlier one. A count outside 0 to 10^6 (GameLimits.h) is refused with a log line
+    // naming the file (`file`), the entry and the value, and the entry is left out.
+    void ReadBalance(const cXmlNode& root, const std::string& file);
 
     // The entry whose key is the type, or null.
     const cAwardEntry* FindByType(const std::string& type) const;

@@ -93,7 +93,10 @@ bool cGameState::Load(cStream& stream, int)
 {
     m_bGameDataLoaded = ReadFields(stream);
     if (m_bGameDataLoaded)
+    {
+        CheckLoadedFields(GetSourcePath().empty() ? std::string("the saved game") : GetSourcePath());
         return true;
+    }
     // Half a saved game is worse than none: nothing read from a damaged block is kept.
     LOG_ERROR("Saved game is damaged or cut short; the player starts over (the profile counts as damaged)");
     ResetSavedFields();
@@ -196,8 +199,10 @@ int cGameState::GetLastPassedLocation() const
     int last = 0;
     for (const auto& [key, record] : m_locations)
     {
-        if (record.result != 0)
-            last = std::max(last, LocationNumber(key));
+        // A record a script made for a number past the last location is none the map shows.
+        const int number = LocationNumber(key);
+        if (record.result != 0 && number <= kLastLocation)
+            last = std::max(last, number);
     }
     return last;
 }

@@ -35,7 +35,12 @@ public:
     // Writes the saved block: 24 fields, no version or length of its own (the game-data version guards it).
     void Save(cStream& stream);
     // Reads the saved block. A block that runs past the data is logged, leaves the whole state as a new player's
-    // and returns false, so the profile counts as damaged.
+    // and returns false, so the profile counts as damaged. A block read whole has its numbers checked against what
+    // the game serves (cGameStateChecks.cpp): times 0 to 10^6 s (wealth and research points are saturating
+    // counters: any 32-bit value), the research tier 0 to 1,000, saved tourists and build counts 0 to 10^6, the logo 0 to 1,000,
+    // locations "location1" to "location40" with results 0 to 4 and tourists 0 to 100,000, research levels -1 to
+    // 3, award ids 1 to 11 once each, goal kinds 1 to 3. A refused number gets a new player's value (a refused
+    // entry goes), logged with the file and the field; the rest is kept.
     bool Load(cStream& stream, int gameRevision);
     void WriteGameData(cStream& stream) override { Save(stream); }
     bool ReadGameData(cStream& stream, int gameRevision) override { return Load(stream, gameRevision); }
@@ -120,6 +125,8 @@ private:
     void ResetSavedFields();
     // Reads the 24 fields in their saved order; false at the first that runs past the data.
     bool ReadFields(cStream& stream);
+    // Refuses the numbers of a block read whole that the game cannot serve; `file` names it in the log lines.
+    void CheckLoadedFields(const std::string& file);
 
     // The game data was read from the profile file (the profile's own loaded flag tells damage instead).
     bool m_bGameDataLoaded = false;

@@ -35,13 +35,17 @@ protected:
             </available_building_types></location1>)");
         kit.WriteData("locations/location2.xml", "<location2><availability money=\"1\"/></location2>");
         kit.WriteData("locations/location3.xml", "<location3><settings");
+        // Rewritten by the cases that damage it.
+        kit.WriteData("locations/location6.xml", "<location6><settings/></location6>");
+        kit.WriteData("levels_desc_damaged.xml", R"(<levels_desc><locations_desc>
+            <location1 common="-5" bronze="1000000" silver="1000001" gold="2147483647"/></locations_desc></levels_desc>)");
         StartWorld();
         levels = cXmlHandle("levels_desc");
         ASSERT_TRUE(levels);
     }
     cLocationDesc& Read(const std::string& name)
     {
-        ReadLocationDesc(table, name, &levels->GetRoot());
+        ReadLocationDesc(table, name, &levels->GetRoot(), "levels_desc.xml");
         return table[name];
     }
 
@@ -143,6 +147,62 @@ TEST_F(LocationDescTest, OpennessAndReachabilityFollowEachRequirement)
         EXPECT_EQ(desc.IsOpen(*state), row.open);
         EXPECT_EQ(desc.IsReachable(*state), row.reachable);
     }
+}
+
+// A damaged description: a reward or income outside what the map serves reads as 0, a requirement outside its
+// range keeps the location closed; each is logged with the file, the field and the value.
+TEST_F(LocationDescTest, NumbersOutsideWhatTheMapServesAreRefusedWithTheFileAndField)
+{
+    struct Case
+    {
+        const char* why;
+        const char* settings;
+        const char* availability;
+        bool open;
+        int32_t goldMoney;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"every number in range", R"(gold_money="1000000000")", R"(money="0" level="-1" island="0")", true,
+         1000000000, nullptr},
+        {"an income past the bound", R"(gold_money="1000000001")", "", true, 0,
+         "settings/gold_money is 1000000001"},
+        {"a negative income", R"(gold_money="-8")", "", true, 0, "settings/gold_money is -8"},
+        {"a negative money requirement", "", R"(money="-1")", false, 0, "availability/money is -1"},
+        {"a location to pass first past the last", "", R"(level="2147483645")", false, 0,
+         "availability/level is 2147483645"},
+        {"a negative tourist requirement", "", R"(tourist="-2147483648")", false, 0,
+         "availability/tourist is -2147483648"},
+        {"an island past the routes", "", R"(island="1001")", false, 0, "availability/island is 1001"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        kit.WriteData("locations/location6.xml", std::string("<location6><settings ") + c.settings +
+                                                     "/><availability " + c.availability + "/></location6>");
+        testing::internal::CaptureStderr();
+        const cLocationDesc desc = Read("location6");
+        const std::string log = testing::internal::GetCapturedStderr();
+        table.clear();
+        EXPECT_EQ(desc.m_money[4], c.goldMoney);
+        EXPECT_EQ(desc.IsOpen(*state), c.open);
+        if (c.logged)
+            EXPECT_NE(log.find(std::string("location6.xml: ") + c.logged), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("outside"), std::string::npos) << log;
+    }
+}
+
+TEST_F(LocationDescTest, ResearchPointsOutsideTheirRangeReadAsZeroNamingLevelsDesc)
+{
+    const cXmlHandle damaged("levels_desc_damaged");
+    ASSERT_TRUE(damaged);
+    testing::internal::CaptureStderr();
+    ReadLocationDesc(table, "location1", &damaged->GetRoot(), "data/levels_desc.xml");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(table["location1"].m_researchReward, (std::array<int32_t, 5>{0, 0, 1000000, 0, 0}));
+    for (const char* field : {"location1/common is -5", "location1/silver is 1000001", "location1/gold is 2147483647"})
+        EXPECT_NE(log.find(std::string("data/levels_desc.xml: ") + field), std::string::npos) << field << "\n" << log;
 }
 
 TEST_F(LocationDescTest, ACopySharesTheFile)

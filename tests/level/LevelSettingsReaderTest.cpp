@@ -28,7 +28,7 @@ protected:
     {
         cXmlDocument document;
         ASSERT_TRUE(document.ParseText(text));
-        ReadLevelSettings(&document.root, level);
+        ReadLevelSettings(&document.root, level, "test_settings.xml");
     }
 
     void ReadFixture(const std::string& name) { ReadFile("tests/fixtures/level_settings/" + name); }
@@ -227,6 +227,75 @@ TEST_F(LevelSettingsReader, EventAttributesThatAreNotNumbersReadAsZero)
     EXPECT_EQ(level.events[0]->m_offerDuration, 0.0f);
 }
 
+// Every number the level serves has a range; a damaged file's value outside it, NaN or an infinity is refused with
+// a line naming the file, the field and the value, and the level keeps what it had (an event is dropped).
+TEST_F(LevelSettingsReader, NumbersOutsideWhatTheLevelServesAreRefusedWithTheFileAndField)
+{
+    struct Case
+    {
+        const char* why;
+        const char* body;
+        Calls expected;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"the largest money is the bound", R"(<settings money="1000000000"/>)", {"level money=1000000000"}, nullptr},
+        {"money past the bound", R"(<settings money="1000000001"/>)", {}, "settings/money is 1000000001"},
+        {"negative money", R"(<settings money="-1"/>)", {}, "settings/money is -1"},
+        {"workers beyond the cars a level keeps", R"(<settings workers="2147483647" materials="40"/>)",
+         {"level materials=40"}, "settings/workers is 2147483647, outside 0 to 200"},
+        {"200 workers are served", R"(<settings workers="200"/>)", {"level workers=200"}, nullptr},
+        {"digits past the 32-bit range", R"(<settings materials="99999999999999"/>)", {},
+         "settings/materials is 2147483647"},
+        {"max_people", R"(<settings max_people="100001"/>)", {}, "settings/max_people is 100001"},
+        {"initial_people", R"(<settings initial_people="-3"/>)", {}, "settings/initial_people is -3"},
+        {"a medal time of NaN", R"(<settings gold_time="nan" silver_time="420"/>)", {"level silver_time=420"},
+         "settings/gold_time is nan"},
+        {"an infinite medal time", R"(<settings bronze_time="-inf"/>)", {}, "settings/bronze_time is -inf"},
+        {"a medal time far past any play", R"(<settings silver_time="1e30"/>)", {},
+         "settings/silver_time is 1e+30"},
+        {"a chance over a hundred percent", R"(<settings drown_probability="101"/>)", {},
+         "settings/drown_probability is 101"},
+        {"a check period of infinity", R"(<settings repair_check="inf"/>)", {}, "settings/repair_check is inf"},
+        {"names the level does not bind are text", R"(<settings custom="1e30"/>)", {"level custom=1e30"}, nullptr},
+        {"a building's price", R"(<buildings><building index="1" type="a" cost="2147483647" upgrade="1"/></buildings>)",
+         {"place 1 a", "building upgrade=1"}, "buildings/building/cost is 2147483647"},
+        {"a building's upgrade level", R"(<buildings><building index="1" type="a" upgrade="4"/></buildings>)",
+         {"place 1 a"}, "buildings/building/upgrade is 4, outside 0 to 3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        level.calls.clear();
+        testing::internal::CaptureStderr();
+        ReadText(std::string("<s>") + c.body + "</s>");
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Body(), c.expected);
+        if (c.logged)
+        {
+            EXPECT_NE(log.find(std::string("test_settings.xml: ") + c.logged), std::string::npos) << log;
+            EXPECT_NE(log.find("keeps"), std::string::npos) << log;
+        }
+        else
+            EXPECT_EQ(log.find("outside"), std::string::npos) << log;
+    }
+}
+
+TEST_F(LevelSettingsReader, EventsAtMomentsTheClockNeverReachesAreDropped)
+{
+    testing::internal::CaptureStderr();
+    ReadText(R"(<s><events><e time="nan" type="breakdown" target="a"/><e time="1e30" type="breakdown" target="b"/>
+             <e time="-5" type="breakdown" target="c"/><e time="30" duration="inf" type="building_sale" target="1"/>
+             <e time="1000000" duration="20" type="drown_tourist" target="1"/></events></s>)");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(level.events.size(), 1u);
+    EXPECT_EQ(level.events[0]->GetKind(), "drown_tourist");
+    for (const char* field : {"events/e/time is nan", "events/e/time is 1e+30", "events/e/time is -5",
+                              "events/e/duration is inf"})
+        EXPECT_NE(log.find(field), std::string::npos) << field << "\n" << log;
+    EXPECT_NE(log.find("the event is dropped"), std::string::npos);
+}
+
 TEST_F(LevelSettingsReader, ASecondReadReplacesEventsAndOfferedTypesAndAddsToTheGrid)
 {
     ReadFixture("every_element.xml");
@@ -243,7 +312,7 @@ TEST_F(LevelSettingsReader, AMissingFileOnlyClearsAndRefreshes)
 {
     ReadFixture("every_element.xml");
     level.calls.clear();
-    ReadLevelSettings(nullptr, level);
+    ReadLevelSettings(nullptr, level, "missing_settings");
     EXPECT_TRUE(level.events.empty());
     EXPECT_EQ(level.calls, (Calls{"clear events", "clear offered", "show resources", "refresh roads"}));
 }

@@ -133,6 +133,63 @@ TEST_F(TaskScriptTest, AddParamChangesEachResourceAndTheUnknownOnesNothing)
     }
 }
 
+// Numbers a script hands over are checked before they are narrowed: past 32 bits, NaN and infinities are refused
+// with a line naming the function and the argument; workers stop at the most a level keeps cars for.
+TEST_F(TaskScriptTest, ScriptNumbersTheGameCannotServeAreRefusedWithTheFunctionAndArgument)
+{
+    struct Row
+    {
+        const char* call;
+        int32_t money, workers, capacity;
+        const char* logged;
+    };
+    // From money 100, workers 5, capacity 2.
+    const Row rows[] = {
+        {"add_param('money', 1e30)", 100, 5, 2, "add_param: argument 2 is 1e+30"},
+        {"add_param('money', 0/0)", 100, 5, 2, "add_param: argument 2 is"},
+        {"add_param('money', -1/0)", 100, 5, 2, "add_param: argument 2 is -inf"},
+        {"add_param('money', 2147483648)", 100, 5, 2, "add_param: argument 2 is 2.14748e+09"},
+        {"add_param('money', -2147483648)", INT_MIN + 100, 5, 2, nullptr},
+        {"add_param('workers', 195)", 100, 200, 2, nullptr},
+        {"add_param('workers', 2147483647)", 100, 200, 2, "workers is 2147483652, outside 0 to 200"},
+        {"add_param('workers', -9)", 100, 0, 2, "workers is -4, outside 0 to 200"},
+        {"add_param('tourists', 1/0)", 100, 5, 2, "add_param: argument 2 is inf"},
+        {"add_people(1e12)", 100, 5, 2, "add_people: argument 1 is 1e+12"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.call);
+        state.m_nMoney = 100;
+        state.m_nWorkers = 5;
+        state.m_nBusyWorkers = 0;
+        Resources().SetCapacity(2);
+        testing::internal::CaptureStderr();
+        Run(row.call);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(state.m_nMoney, row.money);
+        EXPECT_EQ(state.m_nWorkers, row.workers);
+        EXPECT_EQ(Resources().GetCapacity(), row.capacity);
+        if (row.logged)
+            EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("outside"), std::string::npos) << log;
+    }
+}
+
+TEST_F(TaskScriptTest, ALocationNumberPastTheMapMarksNothingAndASpeedOfNoNumberKeepsTheCars)
+{
+    const float speed = cWorkCar::GetWorkCarSpeed();
+    testing::internal::CaptureStderr();
+    Run("set_level_complete(2147483645) set_level_complete(0) set_level_complete(41) worker_speed(0/0)");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(state.m_locations.empty());
+    EXPECT_EQ(cWorkCar::GetWorkCarSpeed(), speed);
+    EXPECT_NE(log.find("set_level_complete: argument 1 is 2.14748e+09, outside 1 to 40"), std::string::npos) << log;
+    EXPECT_NE(log.find("worker_speed: argument 1 is"), std::string::npos) << log;
+    Run("set_level_complete(40)");
+    EXPECT_EQ(state.m_locations["location40"].result, 1);
+}
+
 TEST_F(TaskScriptTest, AddParamShowsTheNewWorkersAndMaterialsOnThePanel)
 {
     state.m_nWorkers = 5;

@@ -46,6 +46,24 @@ TEST_F(ProgressTest, BalanceEntriesTakeEveryChildWithTheirDefaults)
     EXPECT_EQ(untyped->count, 0);
 }
 
+// A count past what a player can build, or below zero, is refused with the file, the entry and the value: the entry
+// is left out (its buildings count for nothing) and the others stay.
+TEST_F(ProgressTest, BalanceCountsOutsideWhatTheGameCountsAreLeftOutWithTheFileAndEntry)
+{
+    testing::internal::CaptureStderr();
+    UseBalance(R"(<award type="hut" name="20hut" count="2147483647"/><award type="cafe" name="15cafe" count="-1"/>)"
+               R"(<award type="lift" name="4lift" count="1000000"/>)");
+    const std::string log = testing::internal::GetCapturedStderr();
+    const cAwardManager* awards = cAwardManager::GetInstance();
+    EXPECT_EQ(awards->FindByType("hut"), nullptr);
+    EXPECT_EQ(awards->FindByType("cafe"), nullptr);
+    ASSERT_NE(awards->FindByType("lift"), nullptr);
+    EXPECT_EQ(awards->FindByType("lift")->count, 1000000);
+    EXPECT_NE(log.find("awards_balance.xml: award[hut]/count is 2147483647, outside 0 to 1000000"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("awards_balance.xml: award[cafe]/count is -1"), std::string::npos) << log;
+}
+
 TEST_F(ProgressTest, ThePrefixLookupCutsBeforeTheLastUnderscore)
 {
     UseBalance(R"(<a type="hotel_button" name="20hut" count="2"/><a type="cafe" name="15cafe" count="1"/>)");

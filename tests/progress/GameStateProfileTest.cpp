@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 // The file name of the player "Abc".
@@ -102,6 +104,33 @@ TEST_F(GameStateProfile, ADamagedGameBlockMarksTheProfileDamagedAndKeepsItsFile)
     ASSERT_NE(cGameState::GetCurrent(), nullptr);
     EXPECT_EQ(cGameState::GetCurrent()->GetName(), u"Abc");
     EXPECT_TRUE(cGameState::GetCurrent()->IsLoaded());
+}
+
+// A block whose checksum holds but whose numbers the game cannot serve (a bit flip before the checksum was made,
+// a file from elsewhere) loads: each refused number is logged with the player's file and the field, and takes a
+// new player's value; the rest of the player's progress stays and the profile is not counted as damaged.
+TEST_F(GameStateProfile, NumbersTheGameCannotServeAreRefusedNamingTheFileAndTheRestIsKept)
+{
+    InitGame();
+    ASSERT_TRUE(Manager()->CreateProfile(u"Abc"));
+    cSavedBytes block;
+    block.F32(1.0f).F32(std::numeric_limits<float>::quiet_NaN()).I32(0).I32(2147483647);
+    block.U32(2).Str("location2").I32(3).I32(40).Str("location2147483645").I32(1).I32(2147483647);
+    block.U32(0).U8(0).Str("").F32(0.0f).U8(1).I32(0);
+    block.U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).I32(0).U32(0).U32(0).I32(0).U32(0).I32(0).U32(0);
+    WriteProfileFile(block.bytes);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Manager()->SelectProfile(u"Abc"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    const cGameState* state = cGameState::GetCurrent();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->IsLoaded());
+    EXPECT_EQ(state->m_fIncomeTimer, 0.0f);
+    EXPECT_EQ(state->m_fLevelTime, 1.0f);
+    EXPECT_EQ(state->m_nWealth, 2147483647) << "the highest wealth is a wealth the game serves";
+    EXPECT_EQ(state->m_locations, (std::map<std::string, cLocationRecord>{{"location2", {3, 40}}}));
+    for (const char* field : {"income_timer is nan", "locations/location2147483645 is 2147483645, outside 1 to 40"})
+        EXPECT_NE(log.find(std::string(kAbcFile) + ": " + field), std::string::npos) << field << "\n" << log;
 }
 
 TEST_F(GameStateProfile, ShowInfoReadsThePlayersFileWhenItWasNotLoadedYet)

@@ -59,7 +59,7 @@ protected:
     {
         cXmlDocument document;
         ASSERT_TRUE(document.ParseText("<awards_balance>" + entries + "</awards_balance>"));
-        cAwardManager::GetInstance()->ReadBalance(document.root);
+        cAwardManager::GetInstance()->ReadBalance(document.root, "awards_balance.xml");
     }
 
     cFakeResearchButtons research;

@@ -92,12 +92,13 @@ void cProfile::LoadFromFile(const std::string& path)
         m_bLoaded = false;
         return;
     }
-    if (!LoadFromBytes(bytes))
+    if (!LoadFromBytes(bytes, path))
         LOG_ERROR("Profile file %s is damaged", path.c_str());
 }
 
-bool cProfile::LoadFromBytes(cMemoryStream& fileBytes)
+bool cProfile::LoadFromBytes(cMemoryStream& fileBytes, const std::string& path)
 {
+    m_sourcePath = path;
     cMemoryStream payload;
     fileBytes.Seek(0, cStream::ORIGIN_BEGIN);
     if (ReadChecksummedBlock(fileBytes, payload))

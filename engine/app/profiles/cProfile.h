@@ -26,8 +26,9 @@ public:
 
     bool SaveToFile(const std::string& path);
     void LoadFromFile(const std::string& path);
-    // Loads from the bytes of a profile file; true when they were intact and read completely.
-    bool LoadFromBytes(cMemoryStream& fileBytes);
+    // Loads from the bytes of a profile file; true when they were intact and read completely. The path names the
+    // file in the log lines of the readers (GetSourcePath).
+    bool LoadFromBytes(cMemoryStream& fileBytes, const std::string& path);
 
     std::string GetFilePath() const;
     bool Save();
@@ -35,6 +36,8 @@ public:
     void ApplySettings(bool loadFirst);
 
     bool IsLoaded() const { return m_bLoaded; }
+    // The file the profile was last loaded from; empty before a load from a file.
+    const std::string& GetSourcePath() const { return m_sourcePath; }
     bool GetSystemCursor() const { return m_bSystemCursor; }
     bool GetHardwareCursor() const { return m_bHardwareCursor; }
     float GetSoundVolume() const { return m_fSoundVolume; }
@@ -53,4 +56,7 @@ protected:
     bool m_bWindow = false;
     bool m_bWidescreen = false;
     bool m_bLoaded = true;
+
+private:
+    std::string m_sourcePath;
 };

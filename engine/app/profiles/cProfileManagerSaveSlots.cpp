@@ -95,12 +95,12 @@ bool cProfileManager::LoadSaveSlot(const std::u16string& name)
         if (!scratch || !ReadPlayerFile(path, bytes))
             return false;
         scratch->SetName(m_pCurrentProfile->GetName());
-        if (!scratch->LoadFromBytes(bytes))
+        if (!scratch->LoadFromBytes(bytes, path))
         {
             LOG_ERROR("Save slot %s is damaged; the current profile is unchanged", path.c_str());
             return false;
         }
-        m_pCurrentProfile->LoadFromBytes(bytes);
+        m_pCurrentProfile->LoadFromBytes(bytes, path);
     }
     m_pCurrentProfile->ApplySettings(false);
     return true;

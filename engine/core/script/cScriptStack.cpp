@@ -55,6 +55,11 @@ float cScriptStack::FloatAt(int index) const
     return value;
 }
 
+double cScriptStack::NumberAt(int index) const
+{
+    return IsArgument(index) ? double(lua_tonumber(m_pState, index)) : 0.0;
+}
+
 std::string cScriptStack::StringAt(int index) const
 {
     std::string value;

@@ -23,6 +23,8 @@ public:
     // The same readers, returning the value.
     int32_t IntAt(int index) const;
     float FloatAt(int index) const;
+    // The argument as Lua's number, before any narrowing (what a caller checks against its range); 0 when absent.
+    double NumberAt(int index) const;
     std::string StringAt(int index) const;
 
     void PushInt(int32_t value);

@@ -12,6 +12,8 @@
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cBuildingContextMenuPart.h"
+#include "game/progress/GameLimits.h"
+#include "game/progress/ScriptNumbers.h"
 
 #include <algorithm>
 
@@ -124,13 +126,19 @@ void cSpecialBuilding::AddButton(cScriptStack& stack)
 
 void cSpecialBuilding::RunJob(cScriptStack& stack)
 {
+    constexpr const char* kNoJob = "no job starts";
+    const std::optional<int32_t> workers = ScriptInt(stack, 4, GameLimits::kWorkers, kNoJob);
+    const std::optional<float> seconds = workers ? ScriptFloat(stack, 5, GameLimits::kSeconds, kNoJob) : std::nullopt;
     const std::string scene = stack.StringAt(3);
-    m_jobEndFunction = stack.StringAt(6);
-    m_jobBars = cSceneTreeHandle(scene);
-    if (m_jobBars && m_jobBars->GetScene())
-        StartProcess(m_jobBars.Get(), stack.IntAt(4), stack.FloatAt(5));
-    else
-        LOG_ERROR("run_job: the progress-bar scene \"%s\" is missing; no job starts", scene.c_str());
+    if (seconds)
+    {
+        m_jobEndFunction = stack.StringAt(6);
+        m_jobBars = cSceneTreeHandle(scene);
+        if (m_jobBars && m_jobBars->GetScene())
+            StartProcess(m_jobBars.Get(), *workers, *seconds);
+        else
+            LOG_ERROR("run_job: the progress-bar scene \"%s\" is missing; no job starts", scene.c_str());
+    }
     DeselectBuilding();
 }
 

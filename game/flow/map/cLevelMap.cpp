@@ -22,6 +22,8 @@
 #include "game/flow/map/cLocationCriteriaPopup.h"
 #include "game/flow/map/cRoutePricePopup.h"
 #include "game/flow/panels/cGlobalPanel.h"
+#include "game/progress/CheckedNumbers.h"
+#include "game/progress/Counters.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -129,6 +131,7 @@ void cLevelMap::BuildRoutes()
 void cLevelMap::BuildLocations()
 {
     const cXmlNode* levelsDesc = m_levelsDesc ? &m_levelsDesc->GetRoot() : nullptr;
+    const std::string levelsDescFile = m_levelsDesc ? XmlFileName(*m_levelsDesc.Get()) : "levels_desc";
     for (cGameObject* location : m_locations)
     {
         location->SetEventHandler("on_click", MakeFunctor(this, &cLevelMap::OnLocationClick));
@@ -139,7 +142,7 @@ void cLevelMap::BuildLocations()
             sfx->SetVisible(false);
             PlayBoth(sfx, "level_sfx");
         }
-        ReadLocationDesc(m_descriptions, location->GetName(), levelsDesc);
+        ReadLocationDesc(m_descriptions, location->GetName(), levelsDesc, levelsDescFile);
         const std::string hint = location->GetPropertyString("hint");
         if (hint.empty())
             continue;
@@ -248,8 +251,9 @@ void cLevelMap::RefreshLocation(cGameObject* location, cLocationDesc& desc, cGam
         SetPathVisible(location, (std::string("cups/") + kRanksCups[rank - 1]).c_str(), result.result == rank);
     SetPathVisible(location, "sfx", reachable && result.result == 0);
     location->SetProperty("passed", result.result > 0 ? "true" : "false");
-    state.m_nIncomeTotal += desc.GetMoneyFor(result.result);
-    state.m_nPeopleTotal += result.tourists;
+    // The totals saturate: a script's or a description's amounts may sum past the 32-bit limit.
+    state.m_nIncomeTotal = SaturatingAdd(state.m_nIncomeTotal, desc.GetMoneyFor(result.result));
+    state.m_nPeopleTotal = SaturatingAdd(state.m_nPeopleTotal, result.tourists);
     if (cGameObject* route = location->FindChild("route"))
     {
         route->SetVisible(reachable);

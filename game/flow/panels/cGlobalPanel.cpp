@@ -30,6 +30,8 @@ constexpr size_t kRightSideCharacters = 3;
 constexpr const char* kIncreaseEffect = "map_income_sfx";
 // How long an income increase stays beside the income at the least: left standing it read as the income twice.
 constexpr float kIncreaseShowTime = 3.0f;
+// 99,999 hours, 59 minutes and 59 seconds: the longest time left the text shows.
+constexpr float kLongestTimeLeft = 99999.0f * 3600.0f + 3599.0f;
 const char* const kUpgradeChildren[] = {"done", "no_stars", "star", "progress_bar", "title", "cost"};
 
 // The research-scene-open flag the level map reads.
@@ -204,6 +206,12 @@ void cGlobalPanel::ShowNumber(cGameObject* text, int32_t value, int32_t& shown)
 void cGlobalPanel::PayIncome(cGameState& state, float dt)
 {
     state.m_fIncomeTimer += dt;
+    if (!std::isfinite(state.m_fIncomeTimer))
+    {
+        // Only a damaged number gets here (the saved game's are checked as it loads): the period starts again.
+        LOG_WARNING("The income timer is %g; the income period starts again", double(state.m_fIncomeTimer));
+        state.m_fIncomeTimer = 0.0f;
+    }
     if (!(state.m_fIncomeTimer > kIncomePeriod))
         return;
     state.m_fIncomeTimer = std::fmod(state.m_fIncomeTimer, kIncomePeriod);
@@ -213,8 +221,9 @@ void cGlobalPanel::PayIncome(cGameState& state, float dt)
 
 std::string cGlobalPanel::FormatTimeLeft(float seconds)
 {
-    // Past the target the count stops at zero instead of running into negative minutes.
-    float t = std::max(seconds, 0.0f);
+    // Past the target the count stops at zero instead of running into negative minutes; a wait too long for the
+    // text (or no number at all) shows the longest one it holds.
+    float t = std::isnan(seconds) ? 0.0f : std::clamp(seconds, 0.0f, kLongestTimeLeft);
     const int hours = int(t / 3600.0f);
     t -= float(hours) * 3600.0f;
     const int minutes = int(t / 60.0f);

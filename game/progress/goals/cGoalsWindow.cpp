@@ -8,8 +8,11 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/GameLimits.h"
+#include "game/progress/ScriptNumbers.h"
 #include "game/progress/goals/cGoalsLevel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,15 +26,14 @@ constexpr float kHiddenTime = 3600.0f;
 
 cGoalsWindow* g_pGoalsWindow = nullptr;
 
+// Shown only for times under an hour: a negative one (a damaged medal time) shows as 00:00.
 std::string TimeText(float seconds)
 {
-    const int whole = int(seconds);
+    const int whole = int(std::clamp(seconds, 0.0f, kHiddenTime));
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
     return text;
 }
-
-
 
 } // namespace
 
@@ -271,8 +273,9 @@ bool cGoalsWindow::AreAllGoalsDone() const
 
 void cGoalsWindow::OnSetTask(cScriptStack* stack)
 {
-    SetTask(stack->StringAt(1), stack->StringAt(2), uint32_t(stack->IntAt(3)), stack->IntAt(4),
-            stack->StringAt(5));
+    const std::optional<int32_t> kind = ScriptInt(*stack, 4, GameLimits::kGoalKind, "the goal is not set");
+    if (kind)
+        SetTask(stack->StringAt(1), stack->StringAt(2), uint32_t(stack->IntAt(3)), *kind, stack->StringAt(5));
 }
 
 void cGoalsWindow::OnModifyTask(cScriptStack* stack)
@@ -285,7 +288,11 @@ void cGoalsWindow::OnIsLevelCompleted(cScriptStack* stack)
 {
     if (stack->GetCount() == 0)
         return stack->PushBool(AreAllGoalsDone());
-    cGameState* state = cGameState::GetCurrent();
-    const std::string key = "location" + std::to_string(stack->IntAt(1));
-    stack->PushBool(state && state->m_locations[key].result > 0);
+    const cGameState* state = cGameState::GetCurrent();
+    const std::optional<int32_t> location = ScriptInt(*stack, 1, GameLimits::kLocationNumber, "it counts as not passed");
+    if (!state || !location)
+        return stack->PushBool(false);
+    // Asked, not recorded: a location the player never played gets no record of its own here.
+    const auto record = state->m_locations.find("location" + std::to_string(*location));
+    stack->PushBool(record != state->m_locations.end() && record->second.result > 0);
 }

@@ -188,7 +188,7 @@ TEST_F(ProfileManagerTest, LegacyListConvertsEveryProfile)
         ASSERT_TRUE(ReadPlayerFile(GetProfileFilePath(name, false), bytes));
         cTestProfile profile;
         profile.SetName(name);
-        ASSERT_TRUE(profile.LoadFromBytes(bytes));
+        ASSERT_TRUE(profile.LoadFromBytes(bytes, "test.profile"));
         EXPECT_EQ(profile.gameData, data);
         EXPECT_EQ(profile.readRevision, 0);
     }

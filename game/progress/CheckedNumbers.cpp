@@ -1,0 +1,91 @@
+#include "game/progress/CheckedNumbers.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/xml/cXmlResource.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string RefusedFloatText(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void LogNumberRefusal(const cNumberSource& source, const std::string& value, const std::string& min, const std::string& max,
+                std::string_view instead)
+{
+    LOG_WARNING("%.*s: %.*s is %s, outside %s to %s; %.*s", int(source.file.size()), source.file.data(),
+                int(source.field.size()), source.field.data(), value.c_str(), min.c_str(), max.c_str(),
+                int(instead.size()), instead.data());
+}
+
+} // namespace
+
+bool cFloatRange::Contains(double value) const
+{
+    return std::isfinite(value) && value >= min && value <= max;
+}
+
+bool AcceptInt(const cNumberSource& source, int64_t value, const cIntRange& range, std::string_view instead)
+{
+    if (range.Contains(value))
+        return true;
+    LogNumberRefusal(source, std::to_string(value), std::to_string(range.min), std::to_string(range.max), instead);
+    return false;
+}
+
+bool AcceptFloat(const cNumberSource& source, double value, const cFloatRange& range, std::string_view instead)
+{
+    if (range.Contains(value))
+        return true;
+    LogNumberRefusal(source, RefusedFloatText(value), RefusedFloatText(range.min), RefusedFloatText(range.max), instead);
+    return false;
+}
+
+int32_t CheckedInt(const cNumberSource& source, int64_t value, const cIntRange& range, int32_t fallback)
+{
+    if (AcceptInt(source, value, range, "the game uses " + std::to_string(fallback)))
+        return int32_t(value);
+    return fallback;
+}
+
+float CheckedFloat(const cNumberSource& source, double value, const cFloatRange& range, float fallback)
+{
+    if (AcceptFloat(source, value, range, "the game uses " + RefusedFloatText(fallback)))
+        return float(value);
+    return fallback;
+}
+
+int32_t BoundedInt(const cNumberSource& source, int64_t value, const cIntRange& range)
+{
+    const int32_t bound = range.Clamp(value);
+    AcceptInt(source, value, range, "the game uses " + std::to_string(bound));
+    return bound;
+}
+
+float BoundedFloat(const cNumberSource& source, double value, const cFloatRange& range, float fallback)
+{
+    const double bound = std::isnan(value) ? double(fallback) : value < range.min ? range.min
+                                                            : value > range.max   ? range.max
+                                                                                  : value;
+    AcceptFloat(source, value, range, "the game uses " + RefusedFloatText(bound));
+    return float(bound);
+}
+
+std::string XmlFileName(const cXmlResource& resource)
+{
+    const std::string& path = resource.GetResourceInfo().path;
+    return path.empty() ? resource.GetName() + ".xml" : path;
+}
+
+std::string FieldName(std::string_view element, std::string_view attribute)
+{
+    std::string name(element);
+    name += '/';
+    name += attribute;
+    return name;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class cXmlResource;
+
+// The one way a number read from content or player data (settings files, location descriptions, tables, saved
+// games, numbers a script hands over) is let into the game: it must lie in the range the game can serve, and a
+// float must be finite. A refused number gets one log line naming the file, the field, the value and the range,
+// and saying what the game does instead; the caller then keeps what it had (or the bound, where it says so).
+// The ranges themselves are in GameLimits.h; each reader lists its fields' ranges in one table.
+
+// Both ends belong to the range.
+struct cIntRange
+{
+    int64_t min = 0;
+    int64_t max = 0;
+
+    constexpr bool Contains(int64_t value) const { return value >= min && value <= max; }
+    constexpr int32_t Clamp(int64_t value) const
+    {
+        return int32_t(value < min ? min : value > max ? max : value);
+    }
+};
+
+// Both ends belong to the range; NaN and the infinities never do.
+struct cFloatRange
+{
+    double min = 0.0;
+    double max = 0.0;
+
+    bool Contains(double value) const;
+};
+
+// Where a number came from: the file (a path, or a resource or player name where the file has no path) and the
+// field (an element and attribute, a saved field, a script function and argument).
+struct cNumberSource
+{
+    std::string_view file;
+    std::string_view field;
+};
+
+// True when the value lies in the range; otherwise the log line, ending with `instead`.
+bool AcceptInt(const cNumberSource& source, int64_t value, const cIntRange& range, std::string_view instead);
+bool AcceptFloat(const cNumberSource& source, double value, const cFloatRange& range, std::string_view instead);
+
+// The value when it lies in the range, else `fallback` (logged as what the game uses instead).
+int32_t CheckedInt(const cNumberSource& source, int64_t value, const cIntRange& range, int32_t fallback);
+float CheckedFloat(const cNumberSource& source, double value, const cFloatRange& range, float fallback);
+
+// The value when it lies in the range, else the nearer end (logged). NaN gives `fallback`.
+int32_t BoundedInt(const cNumberSource& source, int64_t value, const cIntRange& range);
+float BoundedFloat(const cNumberSource& source, double value, const cFloatRange& range, float fallback);
+
+// The name a log line gives an XML resource's file: its path in a folder, else its name (an archive entry).
+std::string XmlFileName(const cXmlResource& resource);
+
+// An element's attribute as a field name: "element/attribute".
+std::string FieldName(std::string_view element, std::string_view attribute);
