@@ -139,15 +139,21 @@ void ReadLocationDesc(cLocationDescTable& table, const std::string& name, const 
         desc.m_file.Reset();
         return;
     }
-    const std::string file = XmlFileName(*desc.m_file.Get());
-    const cXmlNode* rewards = levelsDesc ? levelsDesc->FindChild("locations_desc") : nullptr;
-    ReadRanks(desc.m_researchReward, rewards ? rewards->FindChild(name) : nullptr, kRewardRanks, levelsDescFile,
-              GameLimits::kResearchReward);
-    ReadRanks(desc.m_money, root.FindChild("settings"), kMoneyRanks, file, GameLimits::kMoney);
-    if (!ReadRequirements(desc, root.FindChild("availability"), file))
+    if (!FillLocationDesc(desc, root, XmlFileName(*desc.m_file.Get()), levelsDesc, levelsDescFile))
         desc.m_file.Reset();
+}
+
+bool FillLocationDesc(cLocationDesc& desc, const cXmlNode& root, const std::string& file, const cXmlNode* levelsDesc,
+                      const std::string& levelsDescFile)
+{
+    const cXmlNode* rewards = levelsDesc ? levelsDesc->FindChild("locations_desc") : nullptr;
+    ReadRanks(desc.m_researchReward, rewards ? rewards->FindChild(desc.m_name) : nullptr, kRewardRanks,
+              levelsDescFile, GameLimits::kResearchReward);
+    ReadRanks(desc.m_money, root.FindChild("settings"), kMoneyRanks, file, GameLimits::kMoney);
+    const bool servable = ReadRequirements(desc, root.FindChild("availability"), file);
     desc.m_buildingTypes.clear();
     if (const cXmlNode* types = root.FindChild("available_building_types"))
         for (const cXmlNode* type = types->firstChild; type; type = type->next)
             desc.m_buildingTypes.push_back(cXmlNode::GetAttributeString(type, "name", ""));
+    return servable;
 }

@@ -75,5 +75,11 @@ cLocationDesc& LookupLocationDesc(cLocationDescTable& table, const std::string& 
 void ReadLocationDesc(cLocationDescTable& table, const std::string& name, const cXmlNode* levelsDesc,
                       const std::string& levelsDescFile);
 
+// The reading half of ReadLocationDesc over a location file's root element (`file` names it in log lines): the
+// rewards of the record's name under `levelsDesc`, the income by rank, the requirements and the building types.
+// False when a requirement was refused: the caller keeps the location closed.
+bool FillLocationDesc(cLocationDesc& desc, const cXmlNode& root, const std::string& file, const cXmlNode* levelsDesc,
+                      const std::string& levelsDescFile);
+
 // "route_" and the island number: the research that opens the island.
 std::string IslandRouteName(int32_t island);

@@ -251,15 +251,20 @@ void cLevelMap::RefreshLocation(cGameObject* location, cLocationDesc& desc, cGam
         SetPathVisible(location, (std::string("cups/") + kRanksCups[rank - 1]).c_str(), result.result == rank);
     SetPathVisible(location, "sfx", reachable && result.result == 0);
     location->SetProperty("passed", result.result > 0 ? "true" : "false");
-    // The totals saturate: a script's or a description's amounts may sum past the 32-bit limit.
-    state.m_nIncomeTotal = SaturatingAdd(state.m_nIncomeTotal, desc.GetMoneyFor(result.result));
-    state.m_nPeopleTotal = SaturatingAdd(state.m_nPeopleTotal, result.tourists);
+    AddToTotals(state, desc, result);
     if (cGameObject* route = location->FindChild("route"))
     {
         route->SetVisible(reachable);
         SetPathVisible(route, "available", reachable && result.result == 0);
         SetPathVisible(route, "complete", reachable && result.result > 0);
     }
+}
+
+// The totals saturate: a script's or a description's amounts may sum past the 32-bit limit.
+void cLevelMap::AddToTotals(cGameState& state, const cLocationDesc& desc, const cLocationRecord& record)
+{
+    state.m_nIncomeTotal = SaturatingAdd(state.m_nIncomeTotal, desc.GetMoneyFor(record.result));
+    state.m_nPeopleTotal = SaturatingAdd(state.m_nPeopleTotal, record.tourists);
 }
 
 void cLevelMap::RefreshRoute(cGameObject* route, const cGameState& state)
@@ -284,13 +289,18 @@ void cLevelMap::UpdateVisibleLocations()
     const cGameState* state = cGameState::GetCurrent();
     if (!state || cGlobalPanel::IsResearchSceneOpen())
         return;
-    const size_t limit = size_t(state->GetLastPassedLocation() / kGroup * kGroup + kGroup);
+    const size_t limit = VisibleLocationCount(*state);
     for (size_t i = 0; i < m_locations.size(); ++i)
     {
         m_locations[i]->SetVisible(i < limit);
         if (cGameObject* shadow = m_pShadow ? m_pShadow->FindChild(m_locations[i]->GetName()) : nullptr)
             shadow->SetVisible(i < limit);
     }
+}
+
+size_t cLevelMap::VisibleLocationCount(const cGameState& state)
+{
+    return size_t(state.GetLastPassedLocation() / kGroup * kGroup + kGroup);
 }
 
 bool cLevelMap::IsIslandRouteOpen(const cGameObject* location)

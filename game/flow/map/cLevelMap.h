@@ -10,6 +10,7 @@
 
 class cCloudsManager;
 class cGameState;
+struct cLocationRecord;
 class cHintController;
 class cLevelMapEffect;
 class cLevelStarter;
@@ -45,6 +46,10 @@ public:
     void Refresh();
     // Which locations are in view: the groups of five up to the one after the last passed location.
     void UpdateVisibleLocations();
+    // How many locations, in the map's order, are in view for the saved game.
+    static size_t VisibleLocationCount(const cGameState& state);
+    // A location's share of the totals the map recomputes: its income by result and its tourists (saturating).
+    static void AddToTotals(cGameState& state, const cLocationDesc& desc, const cLocationRecord& record);
     void OnLocationClick(cGameObject* location);
     // The global panel's start button: the next location, or its shadow's "on_click_disabled_level" when closed.
     void OnStartClick(cGameObject*);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -205,6 +206,12 @@ void cGlobalPanel::ShowNumber(cGameObject* text, int32_t value, int32_t& shown)
 
 void cGlobalPanel::PayIncome(cGameState& state, float dt)
 {
+    if (AdvanceIncome(state, dt))
+        FireEntry(m_onIncreaseIncome);
+}
+
+bool cGlobalPanel::AdvanceIncome(cGameState& state, float dt)
+{
     state.m_fIncomeTimer += dt;
     if (!std::isfinite(state.m_fIncomeTimer))
     {
@@ -213,10 +220,10 @@ void cGlobalPanel::PayIncome(cGameState& state, float dt)
         state.m_fIncomeTimer = 0.0f;
     }
     if (!(state.m_fIncomeTimer > kIncomePeriod))
-        return;
+        return false;
     state.m_fIncomeTimer = std::fmod(state.m_fIncomeTimer, kIncomePeriod);
     state.m_nWealth = SaturatingAdd(state.m_nWealth, state.m_nIncomeTotal);
-    FireEntry(m_onIncreaseIncome);
+    return true;
 }
 
 std::string cGlobalPanel::FormatTimeLeft(float seconds)
@@ -234,13 +241,18 @@ std::string cGlobalPanel::FormatTimeLeft(float seconds)
     return text;
 }
 
-void cGlobalPanel::ShowTimeLeft(const cGameState& state)
+float cGlobalPanel::TimeLeft(const cGameState& state)
 {
     if (state.m_nIncomeTotal == 0)
-        return;
-    const float left = float(kMoneyTarget - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
-                       state.m_fIncomeTimer;
-    if (left == m_shownTimeLeft)
+        return std::numeric_limits<float>::quiet_NaN();
+    return float(kMoneyTarget - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
+           state.m_fIncomeTimer;
+}
+
+void cGlobalPanel::ShowTimeLeft(const cGameState& state)
+{
+    const float left = TimeLeft(state);
+    if (std::isnan(left) || left == m_shownTimeLeft)
         return;
     m_shownTimeLeft = left;
     SetPanelText(m_pTimeText, FormatTimeLeft(left));

@@ -38,8 +38,15 @@ public:
     // Every frame, after the scene's input and before its update, shown or not: the texts follow the game state
     // and the income is paid once per period.
     void Tick(float dt);
-    // "h:mm:ss" of a number of seconds, the seconds truncated; a negative time shows as "0:00:00".
+    // "h:mm:ss" of a number of seconds, the seconds truncated; a negative time (or NaN) shows as "0:00:00", one
+    // past 99,999 hours as that many.
     static std::string FormatTimeLeft(float seconds);
+    // The saved game's income clock: advances the timer by dt and, past the period, pays the income total into the
+    // wealth (saturating) and starts the next period with the overshoot; true when it paid. A timer that is no
+    // number starts again at 0 (logged).
+    static bool AdvanceIncome(cGameState& state, float dt);
+    // Seconds until the wealth reaches the money target at the current income; NaN while there is no income.
+    static float TimeLeft(const cGameState& state);
 
     // --- cGameForm
     void Show() override;
