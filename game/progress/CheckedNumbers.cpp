@@ -15,8 +15,8 @@ std::string RefusedFloatText(double value)
     return text;
 }
 
-void LogNumberRefusal(const cNumberSource& source, const std::string& value, const std::string& min, const std::string& max,
-                std::string_view instead)
+void LogNumberRefusal(const cNumberSource& source, const std::string& value, const std::string& min,
+                      const std::string& max, std::string_view instead)
 {
     LOG_WARNING("%.*s: %.*s is %s, outside %s to %s; %.*s", int(source.file.size()), source.file.data(),
                 int(source.field.size()), source.field.data(), value.c_str(), min.c_str(), max.c_str(),
@@ -42,7 +42,8 @@ bool AcceptFloat(const cNumberSource& source, double value, const cFloatRange& r
 {
     if (range.Contains(value))
         return true;
-    LogNumberRefusal(source, RefusedFloatText(value), RefusedFloatText(range.min), RefusedFloatText(range.max), instead);
+    LogNumberRefusal(source, RefusedFloatText(value), RefusedFloatText(range.min), RefusedFloatText(range.max),
+                     instead);
     return false;
 }
 

@@ -20,7 +20,8 @@ constexpr const char* kSavedEntryDropped = "the entry is left out";
 int64_t SavedLocationKeyNumber(const std::string& key)
 {
     if (key.size() <= kSavedLocationPrefix.size() || key.size() > kSavedLocationPrefix.size() + 18 ||
-        key.compare(0, kSavedLocationPrefix.size(), kSavedLocationPrefix) != 0 || key[kSavedLocationPrefix.size()] == '0')
+        key.compare(0, kSavedLocationPrefix.size(), kSavedLocationPrefix) != 0 ||
+        key[kSavedLocationPrefix.size()] == '0')
         return 0;
     int64_t number = 0;
     for (size_t i = kSavedLocationPrefix.size(); i < key.size(); ++i)
@@ -48,7 +49,8 @@ void CheckSavedLocations(const std::string& file, std::map<std::string, cLocatio
     for (auto it = locations.begin(); it != locations.end();)
     {
         const std::string field = "locations/" + it->first;
-        if (!AcceptInt({file, field}, SavedLocationKeyNumber(it->first), GameLimits::kLocationNumber, kSavedEntryDropped))
+        const int64_t number = SavedLocationKeyNumber(it->first);
+        if (!AcceptInt({file, field}, number, GameLimits::kLocationNumber, kSavedEntryDropped))
         {
             it = locations.erase(it);
             continue;

@@ -368,4 +368,33 @@ TEST_F(BuildingLibraryContentErrors, AConfigurationWithoutTheTypeListReadsNothin
     EXPECT_FALSE(library->GetCellTypeValue("snow").has_value());
 }
 
+// A research table's time or price outside what the game serves leaves that research out, and a cell type's value
+// outside its range that cell type; each with a line naming the file, the field and the value.
+TEST_F(BuildingLibraryContentErrors, ResearchTimesPricesAndCellValuesOutsideTheirRangesAreLeftOut)
+{
+    kit.WriteData("building_config.xml", R"(<config><building_config/>
+        <cell_type_values><cell_type_value cell_type="snow" value="nan"/><cell_type_value cell_type="rock" value="-50"/>
+        </cell_type_values>
+        <researches>
+            <research building="slow" time="inf" money_time="1"/>
+            <research building="dear" time="10" money_fast="2147483647"/>
+            <research building="free" time="10" money_time="-5"/>
+            <research building="fair" time="1000000" money_time="1000000000" money_fast="0"/>
+        </researches></config>)");
+    kit.Start();
+    CaptureStderr();
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    const std::string log = GetCapturedStderr();
+    for (const char* refused : {"slow", "dear", "free"})
+        EXPECT_EQ(library->FindResearch(refused), nullptr) << refused;
+    ASSERT_NE(library->FindResearch("fair"), nullptr);
+    EXPECT_EQ(library->FindResearch("fair")->money_time, 1000000000);
+    EXPECT_FALSE(library->GetCellTypeValue("snow").has_value());
+    EXPECT_FLOAT_EQ(library->GetCellTypeValue("rock").value_or(0.0f), -0.5f);
+    for (const char* field :
+         {"researches/research[slow]/time is inf", "researches/research[dear]/money_fast is 2147483647",
+          "researches/research[free]/money_time is -5", "cell_type_values/cell_type_value[snow]/value is nan"})
+        EXPECT_NE(log.find(std::string("building_config.xml: ") + field), std::string::npos) << field << "\n" << log;
+}
+
 } // namespace

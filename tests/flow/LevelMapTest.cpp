@@ -38,7 +38,8 @@ protected:
         // Rewritten by the cases that damage it.
         kit.WriteData("locations/location6.xml", "<location6><settings/></location6>");
         kit.WriteData("levels_desc_damaged.xml", R"(<levels_desc><locations_desc>
-            <location1 common="-5" bronze="1000000" silver="1000001" gold="2147483647"/></locations_desc></levels_desc>)");
+            <location1 common="-5" bronze="1000000" silver="1000001" gold="2147483647"/>
+            </locations_desc></levels_desc>)");
         StartWorld();
         levels = cXmlHandle("levels_desc");
         ASSERT_TRUE(levels);

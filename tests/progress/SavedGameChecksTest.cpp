@@ -72,7 +72,10 @@ TEST_F(SavedGameChecks, EachSavedNumberOutsideWhatTheGameServesIsRefusedAndTheRe
          [](const cGameState& s) { return s.m_locations.at("location3").result == 0; },
          "locations/location3/result is 7, outside 0 to 4"},
         {"tourists past any resort", [](cGameState& s) { s.m_locations["location3"] = {4, INT_MAX}; },
-         [](const cGameState& s) { return s.m_locations.at("location3").result == 4 && s.m_locations.at("location3").tourists == 0; },
+         [](const cGameState& s) {
+             const cLocationRecord& record = s.m_locations.at("location3");
+             return record.result == 4 && record.tourists == 0;
+         },
          "locations/location3/tourists is 2147483647"},
         {"a research level past three", [](cGameState& s) { s.m_researchLevels = {{"lift", INT_MAX}, {"cafe", 3}}; },
          [](const cGameState& s) { return s.m_researchLevels.at("lift") == -1 && s.m_researchLevels.at("cafe") == 3; },
@@ -100,7 +103,9 @@ TEST_F(SavedGameChecks, EachSavedNumberOutsideWhatTheGameServesIsRefusedAndTheRe
              s.m_locations["location40"] = {4, 100000};
              s.m_fIncomeTimer = 1e6f;
          },
-         [](const cGameState& s) { return s.m_locations.at("location40").tourists == 100000 && s.m_fIncomeTimer == 1e6f; },
+         [](const cGameState& s) {
+             return s.m_locations.at("location40").tourists == 100000 && s.m_fIncomeTimer == 1e6f;
+         },
          nullptr},
     };
     for (const Case& c : cases)

@@ -289,7 +289,8 @@ void cGoalsWindow::OnIsLevelCompleted(cScriptStack* stack)
     if (stack->GetCount() == 0)
         return stack->PushBool(AreAllGoalsDone());
     const cGameState* state = cGameState::GetCurrent();
-    const std::optional<int32_t> location = ScriptInt(*stack, 1, GameLimits::kLocationNumber, "it counts as not passed");
+    const std::optional<int32_t> location =
+        ScriptInt(*stack, 1, GameLimits::kLocationNumber, "it counts as not passed");
     if (!state || !location)
         return stack->PushBool(false);
     // Asked, not recorded: a location the player never played gets no record of its own here.
