@@ -1,18 +1,31 @@
-// One frame of a level with 150 buildings of the kinds on the recording graphics device: 100 hotels with guests,
+// One frame of a full level on the recording graphics device: 150 buildings of the kinds (100 hotels with guests,
 // 40 cafes whose reach each covers a part of the hotels, 10 lifts; every building earns, counts its guests and
-// steps its signs as in a running level. Compare the time per frame with the goal of under 2 ms of CPU for a level
-// with 150 buildings and 400 walkers (the walkers are not part of this program).
+// steps its signs as in a running level) and 400 walkers on a field the size of the shipped locations (24 x 16),
+// with the content's own walker models: as many strolling people as a level lets live (15) and suitcases for the
+// rest, each carrying a tourist from the base to a hotel over the roads. A suitcase that has arrived goes and a new
+// one sets out for the next hotel in the same frame, planning its way as the tourist wait's do; so does a person
+// who has faded. Compare the CPU time per frame with the goal of under 0.5 ms.
 
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/kinds/cIncomeBuilding.h"
+#include "game/level/cFieldGrid.h"
+#include "game/level/cSuitcaseWalker.h"
+#include "game/level/cWalkerGround.h"
+#include "game/level/cWalkingHuman.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +34,12 @@ constexpr int kCafes = 40;
 constexpr int kLifts = 10;
 constexpr int kColumns = 15;
 constexpr float kSpacing = 120.0f;
+constexpr int kWalkers = 400;
+// The shipped locations' field, its cells 40 units wide; roads along every fifth row and column.
+constexpr int kFieldWidth = 24;
+constexpr int kFieldHeight = 16;
+constexpr float kCell = 40.0f;
+constexpr int kRoadEvery = 5;
 
 constexpr const char* kConfig = R"(<config><building_config>
     <building name="hotel_button_0" pad_type="land" size="2, 2" income="0" materials="1" worker="1"
@@ -43,6 +62,14 @@ std::string Model(const std::string& name)
 </)" + name + ">";
 }
 
+std::string ContentFile(const std::string& relative)
+{
+    std::ifstream file(FM_SOURCE_DIR "/content/data/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 cBoundingBox Square(float half)
 {
     cBoundingBox box;
@@ -59,6 +86,15 @@ struct cBenchLevel
         for (const char* type : {"hotel_button_0", "income_button_0", "raiting_button_0"})
             kit.WriteScene(type, Model(type));
         kit.WriteScene("repair", "<repair><object name=\"repair\"/></repair>");
+        for (const char* model : {"human", "suitcase"})
+            kit.WriteData(std::string("models/") + model + ".gscene",
+                          ContentFile(std::string("models/") + model + ".gscene"));
+        kit.WriteScene("suitcase", ContentFile("scenes/suitcase.rscene"));
+        for (int model = 1; model <= cWalkingHuman::kModels; ++model)
+        {
+            const std::string name = "human_" + std::to_string(model);
+            kit.WriteScene(name, ContentFile("scenes/" + name + ".rscene"));
+        }
         kit.Start();
         cBuildingLibrary* library = cBuildingLibrary::GetInstance();
         cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
@@ -73,23 +109,90 @@ struct cBenchLevel
             return building;
         };
         for (int i = 0; i < kHotels; ++i)
-            static_cast<cHotelBuilding*>(place("hotel_button_0"))->SetTourists(1 + i % 6);
+        {
+            hotels.push_back(static_cast<cHotelBuilding*>(place("hotel_button_0")));
+            hotels.back()->SetTourists(Guests(i));
+            // In the blocks between the roads, two hotels to a block side by side, two blocks' hotels a cell apart.
+            hotels.back()->MoveCellRect(1 + kRoadEvery * (i % 4) + 2 * (i / 4 % 2),
+                                        1 + kRoadEvery * (i / 8 % 3) + 2 * (i / 24 % 2));
+        }
         for (int i = 0; i < kCafes; ++i)
             place("income_button_0")->FindByPath("range_0/reach")->GetNode().SetLocalBox(Square(300.0f));
         for (int i = 0; i < kLifts; ++i)
             place("raiting_button_0");
+        LayRoads(*level);
+        KeepWalking();
         kit.Step();
     }
 
+    void LayRoads(cGameObject& level)
+    {
+        auto* field = new cGameObject("field", &level);
+        field->SetProperty("width", std::to_string(kFieldWidth));
+        field->SetProperty("height", std::to_string(kFieldHeight));
+        cBoundingBox box;
+        box.SetFromPoints(cVector3(0.0f, 0.0f, 0.0f), cVector3(kFieldWidth * kCell, kFieldHeight * kCell, 0.0f));
+        field->GetNode().SetLocalBox(box);
+        grid = std::make_unique<cFieldGrid>(level);
+        grid->Init(field);
+        for (int y = 0; y < kFieldHeight; ++y)
+            for (int x = 0; x < kFieldWidth; ++x)
+                if (x % kRoadEvery == 0 || y % kRoadEvery == 0)
+                    grid->PlaceRoad(x + kFieldWidth * y);
+        ground.grid = grid.get();
+        ground.workCells = {cFieldGrid::cCellRect{0, 0, 1, 1}, cFieldGrid::cCellRect{kFieldWidth - 1, 10,
+                                                                                     kFieldWidth, 11}};
+        walkers = &level;
+    }
+
+    static int Guests(int hotel) { return 1 + hotel % 6; }
+
+    // The walkers who have arrived go; as many new ones set out.
+    void KeepWalking()
+    {
+        for (cSuitcaseWalker*& suitcase : suitcases)
+        {
+            if (suitcase->IsVisible())
+                continue;
+            const auto hotel = size_t(std::find(hotels.begin(), hotels.end(), suitcase->GetHotel()) - hotels.begin());
+            hotels[hotel]->SetTourists(Guests(int(hotel)));
+            delete suitcase;
+            suitcase = Send();
+        }
+        while (suitcases.size() < size_t(kWalkers - cWalkingHuman::kMaxLive))
+            suitcases.push_back(Send());
+        while (cWalkingHuman::GetLiveCount() < cWalkingHuman::kMaxLive)
+            new cWalkingHuman(walkers, ground);
+    }
+
+    cSuitcaseWalker* Send()
+    {
+        nextHotel = (nextHotel + 1) % hotels.size();
+        cSuitcaseWalker* suitcase = cSuitcaseWalker::Send(*hotels[nextHotel], walkers, ground);
+        if (!suitcase)
+            std::abort();
+        return suitcase;
+    }
+
     cGameLogicKit kit;
+    std::vector<cHotelBuilding*> hotels;
+    std::vector<cSuitcaseWalker*> suitcases;
+    size_t nextHotel = 0;
+    std::unique_ptr<cFieldGrid> grid;
+    cWalkerGround ground;
+    cGameObject* walkers = nullptr;
 };
 
 void BM_KindsFrame(benchmark::State& state)
 {
     cBenchLevel level;
     for (auto _ : state)
+    {
         level.kit.Step();
-    state.SetLabel(std::to_string(kHotels + kCafes + kLifts) + " buildings");
+        level.KeepWalking();
+    }
+    state.SetLabel(std::to_string(kHotels + kCafes + kLifts) + " buildings, " + std::to_string(kWalkers) +
+                   " walkers");
 }
 BENCHMARK(BM_KindsFrame)->Unit(benchmark::kMicrosecond);
 

@@ -20,6 +20,7 @@
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 // Sections: set-up; cells and the world; placing; placement test and overlay; paths.
@@ -42,6 +43,10 @@ constexpr float kRoadLift = 3.0f;
 constexpr int32_t kShoreMargin = 2;
 // The buildings the demolish cursor never offers.
 constexpr const char* kHeadquarters = "hq";
+// What entering a cell costs beyond the step of 1.
+constexpr int32_t kRoadPenalty = 0;
+constexpr int32_t kGroundPenalty = 10;
+constexpr int32_t kBuildingPenalty = 20;
 // Neighbour order of every fill and trace: left, right, up, down.
 constexpr int32_t kStepX[4] = {-1, 1, 0, 0};
 constexpr int32_t kStepY[4] = {0, 0, -1, 1};
@@ -509,11 +514,11 @@ int32_t cFieldGrid::EntryPenalty(int32_t index) const
     switch (m_cells[size_t(index)].kind)
     {
     case CELL_ROAD:
-        return 0;
+        return kRoadPenalty;
     case CELL_BUILDING:
-        return 20;
+        return kBuildingPenalty;
     default:
-        return 10;
+        return kGroundPenalty;
     }
 }
 
@@ -522,20 +527,33 @@ void cFieldGrid::FillCosts(std::vector<int32_t>& costs, int32_t x, int32_t y, in
     FillCosts(costs, {{x, y, cost}});
 }
 
+void cFieldGrid::FillCosts(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries) const
+{
+    Fill(costs, entries, {});
+}
+
 // Dial's bucket queue: every step adds 1 plus a penalty of at most 20, so the costs waiting at any time span fewer
 // values than there are buckets, and each bucket holds one cost. Cells come out in order of cost; a cell whose cost
-// dropped after it was queued comes out again at the lower cost first and is skipped at the stale one. The entries
-// join the queue when the walk reaches their cost, so they may be given in any order. The final costs are the
-// cheapest over all entries and paths, which is where the recursive relaxation ends as well.
-void cFieldGrid::FillCosts(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries) const
+// dropped after it was queued (an entry cheaper than the way that reached it first) comes out again at the lower
+// cost first and is skipped at the stale one. The entries join the queue when the walk reaches their cost, so they
+// may be given in any order. The final costs are the cheapest over all entries and paths, which is where the
+// recursive relaxation ends as well.
+//
+// Once a cell of `watched` holds a cost (not a marker) no higher than the walk's, every cell at or below that cost
+// is final, and the questions read no other: the cheapest watched cell (the first of equal ones), and from there
+// only cells cheaper than the cell they stand on. The fill stops there; its other costs may be higher than the full
+// fill's. The stop is tested once per cost, a handful of reads per step.
+void cFieldGrid::Fill(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries,
+                      const std::vector<int32_t>& watched) const
 {
     struct cSeed
     {
         int32_t index, cost;
     };
+    const size_t count = m_cells.size();
     // The penalties side by side, read once: the walk reads each cell's several times.
-    m_penalties.resize(m_cells.size());
-    for (size_t i = 0; i < m_cells.size(); ++i)
+    m_penalties.resize(count);
+    for (size_t i = 0; i < count; ++i)
         m_penalties[i] = uint8_t(EntryPenalty(int32_t(i)));
     std::vector<cSeed> seeds;
     seeds.reserve(entries.size());
@@ -546,47 +564,90 @@ void cFieldGrid::FillCosts(std::vector<int32_t>& costs, const std::vector<cFillE
             seeds.push_back({index, entry.cost + m_penalties[size_t(index)]});
         }
     std::stable_sort(seeds.begin(), seeds.end(), [](const cSeed& a, const cSeed& b) { return a.cost < b.cost; });
-    const size_t bucketCount = m_buckets.size();
-    const int32_t width = m_width;
-    const int32_t count = GetCellCount();
-    size_t waiting = 0;
-    const auto relax = [&](int32_t index, int32_t cost) {
-        if (costs[size_t(index)] <= cost)
+    // A bucket holds one cost at a time and a cell at most once per cost: a cell's share of the queue each.
+    const size_t share = count;
+    if (m_queue.size() < kFillBuckets * share)
+        m_queue.assign(kFillBuckets * share, 0);
+    std::array<int32_t*, kFillBuckets> buckets;
+    std::array<int32_t*, kFillBuckets> ends;
+    for (size_t b = 0; b < kFillBuckets; ++b)
+        buckets[b] = ends[b] = m_queue.data() + b * share;
+    int32_t* const cost = costs.data();
+    ptrdiff_t waiting = 0;
+    const auto relax = [&](const cSeed& seed) {
+        if (seed.cost >= cost[seed.index])
             return;
-        costs[size_t(index)] = cost;
-        m_buckets[size_t(cost) % bucketCount].push_back(index);
+        cost[seed.index] = seed.cost;
+        *ends[size_t(seed.cost) % kFillBuckets]++ = seed.index;
         ++waiting;
     };
-    const auto enter = [&](int32_t index, int32_t from) { relax(index, from + 1 + m_penalties[size_t(index)]); };
+    const auto reached = [&](int32_t walk) {
+        return std::any_of(watched.begin(), watched.end(),
+                           [&](int32_t index) { return cost[index] >= 0 && cost[index] <= walk; });
+    };
     size_t nextSeed = 0;
-    int32_t cost = 0;
+    int32_t walk = 0;
     while (waiting > 0 || nextSeed < seeds.size())
     {
         if (waiting == 0)
-            cost = seeds[nextSeed].cost;
-        for (; nextSeed < seeds.size() && seeds[nextSeed].cost <= cost; ++nextSeed)
-            relax(seeds[nextSeed].index, seeds[nextSeed].cost);
-        std::vector<int32_t>& bucket = m_buckets[size_t(cost) % bucketCount];
-        while (!bucket.empty())
-        {
-            const int32_t index = bucket.back();
-            bucket.pop_back();
-            --waiting;
-            if (costs[size_t(index)] != cost)
-                continue;
-            // Left, right, up, down; the column table spares a division per cell.
-            const int32_t x = m_columns[size_t(index)];
-            if (x > 0)
-                enter(index - 1, cost);
-            if (x + 1 < width)
-                enter(index + 1, cost);
-            if (index >= width)
-                enter(index - width, cost);
-            if (index + width < count)
-                enter(index + width, cost);
-        }
-        ++cost;
+            walk = seeds[nextSeed].cost;
+        for (; nextSeed < seeds.size() && seeds[nextSeed].cost <= walk; ++nextSeed)
+            relax(seeds[nextSeed]);
+        if (reached(walk))
+            return;
+        waiting += Walk(walk, buckets[size_t(walk) % kFillBuckets], ends, cost);
+        ++walk;
     }
+}
+
+// The cells of one cost, each entering its four neighbours. A step from this cost reaches one of three buckets (by
+// the penalty: road, ground, building), whose ends stay in registers rather than in the array. Gives how many
+// entries joined the queue less those that left it.
+ptrdiff_t cFieldGrid::Walk(int32_t walk, int32_t* begin, std::array<int32_t*, kFillBuckets>& ends, int32_t* cost) const
+{
+    const uint8_t* const penalty = m_penalties.data();
+    const uint16_t* const column = m_columns.data();
+    const int32_t width = m_width;
+    const int32_t last = GetCellCount() - width;
+    int32_t*& end = ends[size_t(walk) % kFillBuckets];
+    int32_t*& roadEnd = ends[size_t(walk + 1 + kRoadPenalty) % kFillBuckets];
+    int32_t*& groundEnd = ends[size_t(walk + 1 + kGroundPenalty) % kFillBuckets];
+    int32_t*& buildingEnd = ends[size_t(walk + 1 + kBuildingPenalty) % kFillBuckets];
+    int32_t* road = roadEnd;
+    int32_t* ground = groundEnd;
+    int32_t* building = buildingEnd;
+    const auto enter = [&](int32_t index) {
+        const int32_t entry = penalty[index];
+        const int32_t value = walk + 1 + entry;
+        if (value >= cost[index])
+            return;
+        cost[index] = value;
+        int32_t*& to = entry == kRoadPenalty ? road : entry == kGroundPenalty ? ground : building;
+        *to++ = index;
+    };
+    // Nothing joins the walk's own bucket while it is emptied: every step costs at least 1.
+    for (const int32_t* at = begin; at != end; ++at)
+    {
+        const int32_t index = *at;
+        if (cost[index] != walk)
+            continue;
+        // Left, right, up, down; the column table spares a division per cell.
+        const int32_t x = column[index];
+        if (x > 0)
+            enter(index - 1);
+        if (x + 1 < width)
+            enter(index + 1);
+        if (index >= width)
+            enter(index - width);
+        if (index < last)
+            enter(index + width);
+    }
+    const ptrdiff_t change = (road - roadEnd) + (ground - groundEnd) + (building - buildingEnd) - (end - begin);
+    roadEnd = road;
+    groundEnd = ground;
+    buildingEnd = building;
+    end = begin;
+    return change;
 }
 
 void cFieldGrid::TracePath(const std::vector<int32_t>& costs, int32_t x, int32_t y,
@@ -638,6 +699,24 @@ std::vector<cFieldGrid::cFillEntry> cFieldGrid::EntriesAround(const std::vector<
     return entries;
 }
 
+std::vector<int32_t> cFieldGrid::NeighboursOf(const std::vector<int32_t>& costs, int32_t mark) const
+{
+    std::vector<int32_t> neighbours;
+    for (int32_t index = 0; index < GetCellCount(); ++index)
+    {
+        if (costs[size_t(index)] != mark)
+            continue;
+        for (int32_t step = 0; step < 4; ++step)
+        {
+            const int32_t nx = index % m_width + kStepX[step];
+            const int32_t ny = index / m_width + kStepY[step];
+            if (IsOnGrid(nx, ny))
+                neighbours.push_back(nx + m_width * ny);
+        }
+    }
+    return neighbours;
+}
+
 // A neighbour the fill never reached does not count: it is open ground cut off from the start, and a walker sent
 // there, or a delivery counted as connected through it, would cross what cannot be crossed.
 int32_t cFieldGrid::CheapestNeighbourOf(const std::vector<int32_t>& costs, int32_t mark) const
@@ -672,7 +751,7 @@ bool cFieldGrid::IsReachable(const cCellRect& from, const cCellRect& to) const
         costs[i] = m_cells[i].kind == CELL_ROAD ? kUnreached : kBlocked;
     MarkRect(costs, from, kFromMark);
     MarkRect(costs, to, kTargetMark);
-    FillCosts(costs, EntriesAround(costs, kFromMark));
+    Fill(costs, EntriesAround(costs, kFromMark), NeighboursOf(costs, kTargetMark));
     return CheapestNeighbourOf(costs, kTargetMark) >= 0;
 }
 
@@ -684,7 +763,7 @@ std::vector<cVector3> cFieldGrid::FindPath(const std::vector<cCellRect>& starts,
     for (const cCellRect& start : starts)
         MarkRect(costs, start, 0);
     MarkRect(costs, target, kTargetMark);
-    FillCosts(costs, EntriesAround(costs, 0));
+    Fill(costs, EntriesAround(costs, 0), NeighboursOf(costs, kTargetMark));
     std::vector<cVector3> points;
     const int32_t first = CheapestNeighbourOf(costs, kTargetMark);
     if (first < 0)

@@ -6,6 +6,7 @@
 #include "game/level/FieldCell.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -160,6 +161,16 @@ private:
     void MarkRect(std::vector<int32_t>& costs, const cCellRect& rect, int32_t mark) const;
     // The entries at cost 1 from the four neighbours of every cell holding the mark.
     std::vector<cFillEntry> EntriesAround(const std::vector<int32_t>& costs, int32_t mark) const;
+    // The on-grid neighbours of every cell holding the mark, in cell index and step order.
+    std::vector<int32_t> NeighboursOf(const std::vector<int32_t>& costs, int32_t mark) const;
+    // FillCosts, stopping once a cell of `watched` is reached at the lowest cost any of them can get; none
+    // watched, it runs to the end.
+    void Fill(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries,
+              const std::vector<int32_t>& watched) const;
+    // The fill's buckets: more than the largest step (21), so each holds one cost at a time.
+    static constexpr size_t kFillBuckets = 32;
+    // One cost's cells of the fill's queue (from `begin`) entering their neighbours.
+    ptrdiff_t Walk(int32_t walk, int32_t* begin, std::array<int32_t*, kFillBuckets>& ends, int32_t* cost) const;
     // The cheapest reached neighbour of the cells holding the mark, in cell index order; -1 for none.
     int32_t CheapestNeighbourOf(const std::vector<int32_t>& costs, int32_t mark) const;
 
@@ -177,7 +188,7 @@ private:
     // The column of every cell, and the entry penalties of the last fill (scratch of FillCosts).
     std::vector<uint16_t> m_columns;
     mutable std::vector<uint8_t> m_penalties;
-    // The relaxation's buckets by cost modulo their count (larger than the largest step of 21), kept between
-    // calls so a fill allocates nothing once warm.
-    mutable std::array<std::vector<int32_t>, 32> m_buckets;
+    // The relaxation's buckets by cost modulo their count (larger than the largest step of 21), side by side in
+    // one block kept between calls, so a fill allocates nothing once warm.
+    mutable std::vector<int32_t> m_queue;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/scene/cCompiledScene.h"
-#include "engine/scene/cSceneTreeResource.h"
 #include "game/level/cFieldGrid.h"
 
 #include <cmath>
@@ -29,14 +28,14 @@ void cPathWalker::ResetFacing()
 
 void cPathWalker::LoadModel(const std::string& scene)
 {
-    const cSceneTreeHandle handle(scene);
-    if (!handle || !handle->GetScene())
+    m_scene.Assign(scene);
+    if (!m_scene || !m_scene->GetScene())
     {
         LOG_ERROR("The scene \"%s\" of the walker \"%s\" is missing: it moves unseen", scene.c_str(),
                   GetName().c_str());
         return;
     }
-    LoadFromNode(handle->GetScene()->GetRoot());
+    LoadFromNode(m_scene->GetScene()->GetRoot());
 }
 
 void cPathWalker::AddPathPoint(const cVector3& point)

@@ -2,6 +2,7 @@
 
 #include "engine/core/geometry/cPolyline.h"
 #include "engine/scene/cGameObject.h"
+#include "engine/scene/cSceneTreeResource.h"
 #include "game/buildings/cBuildingVisual.h"
 
 #include <string>
@@ -51,7 +52,8 @@ public:
     bool IsMoving() const { return m_bMoving; }
 
 protected:
-    // Loads the scene into the walker; a missing scene is logged and the walker moves unseen.
+    // Loads the scene into the walker; a missing scene is logged and the walker moves unseen. The walker holds the
+    // scene while it lives, so the walkers sent one after another share one read of it.
     void LoadModel(const std::string& scene);
     void SetSpeed(float speed) { m_speed = speed; }
     void SetMoving(bool moving) { m_bMoving = moving; }
@@ -64,6 +66,7 @@ protected:
     void ResetFacing();
 
 private:
+    cSceneTreeHandle m_scene;
     cPolyline m_path;
     float m_distance = 0.0f;
     float m_speed = kDefaultSpeed;

@@ -38,8 +38,15 @@ void cSuitcaseWalker::SetTarget(const cCellRect& target)
 
 cHotelBuilding* cSuitcaseWalker::GetHotel() const
 {
+    // Asked every frame by every suitcase: the hotel's last place in the list is looked at first.
     const std::vector<cHotelBuilding*>& hotels = cHotelBuilding::Instances();
-    return std::find(hotels.begin(), hotels.end(), m_hotel) != hotels.end() ? m_hotel : nullptr;
+    if (m_hotelPlace < hotels.size() && hotels[m_hotelPlace] == m_hotel)
+        return m_hotel;
+    const auto found = std::find(hotels.begin(), hotels.end(), m_hotel);
+    if (found == hotels.end())
+        return nullptr;
+    m_hotelPlace = size_t(found - hotels.begin());
+    return m_hotel;
 }
 
 bool cSuitcaseWalker::IsHotelLeaving() const

@@ -3,6 +3,8 @@
 #include "engine/core/cFunctor.h"
 #include "game/level/cPathWalker.h"
 
+#include <cstddef>
+
 class cHotelBuilding;
 struct cWalkerGround;
 
@@ -42,6 +44,8 @@ private:
     bool IsHotelLeaving() const;
 
     cHotelBuilding* m_hotel;
+    // Where GetHotel last found the hotel among the live hotels.
+    mutable size_t m_hotelPlace = 0;
     const cWalkerGround& m_ground;
     cFunctorRef& m_onReachTarget;
     cFunctorRef& m_onDemolishHotel;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 namespace {
@@ -81,6 +84,185 @@ TEST(FieldGridFillTest, TheIterativeFillEndsWithTheRecursiveFillsCostsOnRandomSm
             for (auto it = entries.rbegin(); it != entries.rend(); ++it)
                 f.grid->FillCosts(oneByOne, it->x, it->y, it->cost);
             EXPECT_EQ(oneByOne, expected) << "in the other order; width " << width << ", round " << round;
+        }
+    }
+}
+
+// The path rules written out plainly, apart from the grid's own fill: a cell's entry penalty by what stands on
+// it, and relaxation by whole sweeps over the field until no cost drops.
+constexpr int32_t kRuleStepX[4] = {-1, 1, 0, 0};
+constexpr int32_t kRuleStepY[4] = {0, 0, -1, 1};
+
+int64_t RulePenalty(const FieldCell& cell)
+{
+    return cell.kind == CELL_ROAD ? 0 : cell.kind == CELL_BUILDING ? 20 : 10;
+}
+
+// The costs the rules end with: the cells next to those holding `from` are entered at 1, a filled cell's
+// neighbours at its cost + 1; a cell takes an entry's cost plus its penalty when that is below what it holds.
+// Marked cells (negative, or `from`) keep their marks and pass nothing on but the start's entries.
+std::vector<int32_t> RuleCosts(const cFieldGrid& grid, std::vector<int32_t> costs, int32_t from)
+{
+    const int32_t width = grid.GetWidth();
+    const std::vector<int32_t> initial = costs;
+    std::vector<bool> filled(costs.size(), false);
+    for (bool changed = true; changed;)
+    {
+        changed = false;
+        for (int32_t index = 0; index < int32_t(costs.size()); ++index)
+        {
+            int64_t entry = INT64_MAX;
+            for (int step = 0; step < 4; ++step)
+            {
+                const int32_t nx = index % width + kRuleStepX[step];
+                const int32_t ny = index / width + kRuleStepY[step];
+                if (!grid.IsOnGrid(nx, ny))
+                    continue;
+                const size_t n = size_t(nx + width * ny);
+                if (filled[n])
+                    entry = std::min(entry, int64_t(costs[n]) + 1);
+                else if (initial[n] == from)
+                    entry = std::min(entry, int64_t(1));
+            }
+            if (entry == INT64_MAX)
+                continue;
+            const int64_t value = entry + RulePenalty(*grid.GetCell(index));
+            if (value < costs[size_t(index)])
+            {
+                costs[size_t(index)] = int32_t(value);
+                filled[size_t(index)] = true;
+                changed = true;
+            }
+        }
+    }
+    return costs;
+}
+
+// The cheapest reached neighbour of the cells marked as the target, the first in cell order and step order on
+// equal costs; -1 for none.
+int32_t RuleTargetNeighbour(const cFieldGrid& grid, const std::vector<int32_t>& costs)
+{
+    const int32_t width = grid.GetWidth();
+    int32_t best = -1;
+    int32_t bestCost = INT32_MAX;
+    for (int32_t index = 0; index < int32_t(costs.size()); ++index)
+        for (int step = 0; costs[size_t(index)] == cFieldGrid::kTargetMark && step < 4; ++step)
+        {
+            const int32_t nx = index % width + kRuleStepX[step];
+            const int32_t ny = index / width + kRuleStepY[step];
+            if (!grid.IsOnGrid(nx, ny))
+                continue;
+            const int32_t cost = costs[size_t(nx + width * ny)];
+            if (cost >= 0 && cost < bestCost)
+            {
+                bestCost = cost;
+                best = nx + width * ny;
+            }
+        }
+    return best;
+}
+
+void MarkCells(const cFieldGrid& grid, std::vector<int32_t>& costs, const cCellRect& rect, int32_t mark)
+{
+    for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, grid.GetHeight()); ++y)
+        for (int32_t x = std::max(rect.left, 0); x < std::min(rect.right, grid.GetWidth()); ++x)
+            costs[size_t(x + grid.GetWidth() * y)] = mark;
+}
+
+// The walker's cells by the rules: from the target's cheapest neighbour down to the cheapest lower neighbour
+// (left, right, up, down; the first on equal costs) until a start cell, in walking order.
+std::vector<std::pair<int, int>> RulePath(const cFieldGrid& grid, const std::vector<cCellRect>& starts,
+                                          const cCellRect& target)
+{
+    std::vector<int32_t> costs(size_t(grid.GetCellCount()));
+    for (int32_t index = 0; index < grid.GetCellCount(); ++index)
+    {
+        const FieldCell& cell = *grid.GetCell(index);
+        costs[size_t(index)] = cell.kind == CELL_ROAD || cell.available ? INT32_MAX : cFieldGrid::kBlocked;
+    }
+    for (const cCellRect& start : starts)
+        MarkCells(grid, costs, start, 0);
+    MarkCells(grid, costs, target, cFieldGrid::kTargetMark);
+    costs = RuleCosts(grid, costs, 0);
+    std::vector<std::pair<int, int>> cells;
+    int32_t at = RuleTargetNeighbour(grid, costs);
+    while (at >= 0)
+    {
+        const int32_t x = at % grid.GetWidth();
+        const int32_t y = at / grid.GetWidth();
+        cells.emplace(cells.begin(), x, y);
+        int32_t next = -1;
+        for (int step = 0; costs[size_t(at)] >= 1 && step < 4; ++step)
+        {
+            const int32_t nx = x + kRuleStepX[step];
+            const int32_t ny = y + kRuleStepY[step];
+            const int32_t lowest = next < 0 ? costs[size_t(at)] : costs[size_t(next)];
+            if (grid.IsOnGrid(nx, ny) && costs[size_t(nx + grid.GetWidth() * ny)] >= 0 &&
+                costs[size_t(nx + grid.GetWidth() * ny)] < lowest)
+                next = nx + grid.GetWidth() * ny;
+        }
+        at = next;
+    }
+    return cells;
+}
+
+bool RuleReachable(const cFieldGrid& grid, const cCellRect& from, const cCellRect& to)
+{
+    std::vector<int32_t> costs(size_t(grid.GetCellCount()));
+    for (int32_t index = 0; index < grid.GetCellCount(); ++index)
+        costs[size_t(index)] = grid.GetCell(index)->kind == CELL_ROAD ? INT32_MAX : cFieldGrid::kBlocked;
+    MarkCells(grid, costs, from, cFieldGrid::kFromMark);
+    MarkCells(grid, costs, to, cFieldGrid::kTargetMark);
+    costs = RuleCosts(grid, costs, cFieldGrid::kFromMark);
+    return RuleTargetNeighbour(grid, costs) >= 0;
+}
+
+cCellRect RandomRect(const cFieldGrid& grid)
+{
+    const int32_t x = Random() % grid.GetWidth();
+    const int32_t y = Random() % grid.GetHeight();
+    return {x, y, x + 1 + Random() % 3, y + 1 + Random() % 2};
+}
+
+// Seeded fields of several sizes and mixes (roads, buildings, cells not to be walked), up to the size of the
+// largest location: the grid's walks and answers are the rules' to the cell, ties included.
+TEST(FieldGridRulesTest, PathsAndReachabilityMatchTheRulesOnRandomFields)
+{
+    struct cCase
+    {
+        int width, height, roadPercent, buildingPercent, blockedPercent;
+    };
+    const cCase cases[] = {{6, 5, 40, 10, 10}, {17, 11, 50, 15, 5}, {32, 24, 40, 20, 10}, {64, 64, 40, 5, 3}};
+    for (const cCase& c : cases)
+    {
+        cFieldFixture f(c.width, c.height);
+        SeedRandom(uint32_t(c.width * 1000 + c.height));
+        for (int round = 0; round < 6; ++round)
+        {
+            f.grid->Init(f.field);
+            for (int index = 0; index < f.grid->GetCellCount(); ++index)
+            {
+                const int roll = Random() % 100;
+                if (roll < c.roadPercent)
+                    f.grid->PlaceRoad(index);
+                else if (roll < c.roadPercent + c.buildingPercent)
+                    f.grid->PlaceBuilding(index, "shed", true);
+                if (Random() % 100 < c.blockedPercent)
+                    f.grid->GetCell(index)->available = 0;
+            }
+            for (int question = 0; question < 4; ++question)
+            {
+                std::vector<cCellRect> starts(size_t(1 + Random() % 2));
+                for (cCellRect& start : starts)
+                    start = RandomRect(*f.grid);
+                const cCellRect target = RandomRect(*f.grid);
+                const std::string where = std::to_string(c.width) + " x " + std::to_string(c.height) + ", round " +
+                                          std::to_string(round) + ", question " + std::to_string(question);
+                EXPECT_EQ(CellsOf(*f.grid, f.grid->FindPath(starts, target)), RulePath(*f.grid, starts, target))
+                    << where;
+                EXPECT_EQ(f.grid->IsReachable(starts[0], target), RuleReachable(*f.grid, starts[0], target))
+                    << where;
+            }
         }
     }
 }

@@ -139,17 +139,28 @@ void cHotelBuilding::LeaveResort()
     m_tourists = 0;
 }
 
-int32_t cHotelBuilding::GetTouristsInArea(const cGameObject* range, bool showArea)
+std::vector<cBoundingBox> cHotelBuilding::ReachOf(const cGameObject* range)
 {
-    if (!range || !IsWorking())
+    std::vector<cBoundingBox> reach;
+    if (!range)
+        return reach;
+    for (cGameObject* child : range->GetChildren())
+    {
+        reach.push_back(child->GetNode().GetWorldBox());
+        Shrink(reach.back());
+    }
+    return reach;
+}
+
+int32_t cHotelBuilding::GetTouristsInArea(const std::vector<cBoundingBox>& reach, bool showArea)
+{
+    if (reach.empty() || !IsWorking())
         return 0;
     cBoundingBox own = GetNode().GetWorldBox();
     Shrink(own);
-    for (cGameObject* child : range->GetChildren())
+    for (const cBoundingBox& box : reach)
     {
-        cBoundingBox reach = child->GetNode().GetWorldBox();
-        Shrink(reach);
-        if (!OverlapsInPlan(own, reach))
+        if (!OverlapsInPlan(own, box))
             continue;
         if (showArea && m_areaMarker)
             m_areaMarker->SetVisible(true);

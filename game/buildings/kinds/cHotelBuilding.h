@@ -43,9 +43,12 @@ public:
     int32_t GetFullIncome() const override;
     bool CountsAsWorking() const override { return true; }
 
-    // The hotel's tourists when the working hotel's box (shrunk by 2 units in x and y) overlaps in x and y the box
-    // of a child of the range object (shrunk alike), else 0; with showArea the area marker shows on a hit.
-    virtual int32_t GetTouristsInArea(const cGameObject* range, bool showArea);
+    // The boxes of the range object's children, shrunk by 2 units in x and y: the reach GetTouristsInArea tests,
+    // taken once for all the hotels; none without a range.
+    static std::vector<cBoundingBox> ReachOf(const cGameObject* range);
+    // The hotel's tourists when the working hotel's box (shrunk alike) overlaps in x and y one of the reach boxes,
+    // else 0; with showArea the area marker shows on a hit.
+    int32_t GetTouristsInArea(const std::vector<cBoundingBox>& reach, bool showArea);
     void HideAreaMarker();
 
     // The tourist count; the free-place sign and the income sign follow.

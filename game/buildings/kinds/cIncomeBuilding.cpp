@@ -48,12 +48,12 @@ int32_t cIncomeBuilding::GetKindIndex() const
 
 int32_t cIncomeBuilding::CountTouristsInRange() const
 {
-    const cGameObject* range = GetRangeMarker();
+    const std::vector<cBoundingBox> reach = cHotelBuilding::ReachOf(GetRangeMarker());
     const bool selected = GetSelectedBuilding() == this;
     int64_t count = 0;
     for (cHotelBuilding* hotel : cHotelBuilding::Instances())
         if (hotel->IsOwned())
-            count += hotel->GetTouristsInArea(range, selected);
+            count += hotel->GetTouristsInArea(reach, selected);
     return ClampedIncome(double(count));
 }
 
