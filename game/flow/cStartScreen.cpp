@@ -322,4 +322,11 @@ void cStartScreen::ShowMainMenu(cGameForm& menu)
     menu.PlayAnimation("working");
     menu.PlayMotion("appear");
     menu.PlayAnimation("appear");
+    // Where the play button stands (the logical screen, y up): whole-program tests and the start-up benchmark
+    // click where the game says, whatever the menu's layout.
+    if (const cGameObject* play = menu.FindDescendant("start"))
+    {
+        const cVector3 at = play->GetNode().GetWorldPosition();
+        LOG_INFO("The main menu's play button is at (%.0f, %.0f)", at.x, at.y);
+    }
 }

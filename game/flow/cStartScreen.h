@@ -63,7 +63,8 @@ public:
         m_openLevel = std::move(location);
         m_levelOpener = std::move(opener);
     }
-    // The menu's own start: shown with its "working" and "appear" motions and animations.
+    // The menu's own start: shown with its "working" and "appear" motions and animations; the log states where
+    // its play button is.
     static void ShowMainMenu(cGameForm& menu);
     // The next stage to run.
     int GetStage() const { return m_stage; }
