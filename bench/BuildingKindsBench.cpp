@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -165,13 +166,16 @@ struct cBenchLevel
             new cWalkingHuman(walkers, ground);
     }
 
+    // Every hotel lies between roads the base reaches, so every suitcase finds its way; a field that broke that
+    // would measure a level without walkers, so the program stops instead.
     cSuitcaseWalker* Send()
     {
         nextHotel = (nextHotel + 1) % hotels.size();
         cSuitcaseWalker* suitcase = cSuitcaseWalker::Send(*hotels[nextHotel], walkers, ground);
-        if (!suitcase)
-            std::abort();
-        return suitcase;
+        if (suitcase)
+            return suitcase;
+        std::fprintf(stderr, "No way from the base to hotel %zu: the bench field is broken\n", nextHotel);
+        std::exit(1);
     }
 
     cGameLogicKit kit;
