@@ -89,8 +89,12 @@ void cIncomeBuilding::UpdateQuantity()
         return;
     const bool shown = IsOwned() && GetState() != BUILDING && GetState() != DEMOLISHING;
     quantity->SetVisible(shown);
-    if (shown)
-        quantity->SetProperty("text", std::to_string(count));
+    if (!shown)
+        return;
+    // A new text lays the sign out again: written only when the count it shows changes.
+    const std::string text = std::to_string(count);
+    if (quantity->GetPropertyString("text") != text)
+        quantity->SetProperty("text", text);
 }
 
 void cIncomeBuilding::UpdateIncomeSign()
