@@ -719,26 +719,17 @@ std::vector<int32_t> cFieldGrid::NeighboursOf(const std::vector<int32_t>& costs,
 
 // A neighbour the fill never reached does not count: it is open ground cut off from the start, and a walker sent
 // there, or a delivery counted as connected through it, would cross what cannot be crossed.
-int32_t cFieldGrid::CheapestNeighbourOf(const std::vector<int32_t>& costs, int32_t mark) const
+int32_t cFieldGrid::CheapestOf(const std::vector<int32_t>& costs, const std::vector<int32_t>& cells)
 {
     int32_t best = -1;
     int32_t bestCost = kUnreached;
-    for (int32_t index = 0; index < GetCellCount(); ++index)
+    for (const int32_t cell : cells)
     {
-        if (costs[size_t(index)] != mark)
-            continue;
-        for (int32_t step = 0; step < 4; ++step)
+        const int32_t cost = costs[size_t(cell)];
+        if (cost >= 0 && cost < bestCost)
         {
-            const int32_t nx = index % m_width + kStepX[step];
-            const int32_t ny = index / m_width + kStepY[step];
-            if (!IsOnGrid(nx, ny))
-                continue;
-            const int32_t cost = costs[size_t(nx + m_width * ny)];
-            if (cost >= 0 && cost < bestCost)
-            {
-                bestCost = cost;
-                best = nx + m_width * ny;
-            }
+            bestCost = cost;
+            best = cell;
         }
     }
     return best;
@@ -751,8 +742,9 @@ bool cFieldGrid::IsReachable(const cCellRect& from, const cCellRect& to) const
         costs[i] = m_cells[i].kind == CELL_ROAD ? kUnreached : kBlocked;
     MarkRect(costs, from, kFromMark);
     MarkRect(costs, to, kTargetMark);
-    Fill(costs, EntriesAround(costs, kFromMark), NeighboursOf(costs, kTargetMark));
-    return CheapestNeighbourOf(costs, kTargetMark) >= 0;
+    const std::vector<int32_t> around = NeighboursOf(costs, kTargetMark);
+    Fill(costs, EntriesAround(costs, kFromMark), around);
+    return CheapestOf(costs, around) >= 0;
 }
 
 std::vector<cVector3> cFieldGrid::FindPath(const std::vector<cCellRect>& starts, const cCellRect& target) const
@@ -763,9 +755,10 @@ std::vector<cVector3> cFieldGrid::FindPath(const std::vector<cCellRect>& starts,
     for (const cCellRect& start : starts)
         MarkRect(costs, start, 0);
     MarkRect(costs, target, kTargetMark);
-    Fill(costs, EntriesAround(costs, 0), NeighboursOf(costs, kTargetMark));
+    const std::vector<int32_t> around = NeighboursOf(costs, kTargetMark);
+    Fill(costs, EntriesAround(costs, 0), around);
     std::vector<cVector3> points;
-    const int32_t first = CheapestNeighbourOf(costs, kTargetMark);
+    const int32_t first = CheapestOf(costs, around);
     if (first < 0)
         return points;
     points.push_back(CellPosition(first % m_width, first / m_width));

@@ -171,8 +171,8 @@ private:
     static constexpr size_t kFillBuckets = 32;
     // One cost's cells of the fill's queue (from `begin`) entering their neighbours.
     ptrdiff_t Walk(int32_t walk, int32_t* begin, std::array<int32_t*, kFillBuckets>& ends, int32_t* cost) const;
-    // The cheapest reached neighbour of the cells holding the mark, in cell index order; -1 for none.
-    int32_t CheapestNeighbourOf(const std::vector<int32_t>& costs, int32_t mark) const;
+    // The cheapest reached cell of the list, the first of equal ones; -1 for none.
+    static int32_t CheapestOf(const std::vector<int32_t>& costs, const std::vector<int32_t>& cells);
 
     cGameObject& m_level;
     cScriptInterface* m_pScript = nullptr;
