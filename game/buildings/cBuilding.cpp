@@ -25,11 +25,13 @@
 #include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/buildings/popups/cCostPopup.h"
 #include "game/progress/Counters.h"
+#include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -59,15 +61,6 @@ void OnDemolishAnswered(uintptr_t)
 void OnDemolishDeclined(uintptr_t)
 {
     g_pAskedToDemolish = nullptr;
-}
-
-bool IsMessageBoxShown()
-{
-    const cGameObject* boxes[] = {GetOkMessageBox(), GetQuestionBox(), GetEditBox()};
-    for (const cGameObject* box : boxes)
-        if (box && box->IsVisible())
-            return true;
-    return false;
 }
 
 int32_t Scaled(int32_t value, double factor)
@@ -377,6 +370,18 @@ void cBuilding::FinishConstruction()
     ShowIncomeIndicator(m_owned);
     GetBuildingHost().PlaySound("process_done");
     PanelResources().UpdateShortage();
+    PresentPendingAward();
+}
+
+// The award counted when the building was placed shows once it stands.
+void cBuilding::PresentPendingAward()
+{
+    const int32_t award = std::exchange(m_pendingAward, 0);
+    cAwardWindow* window = GetAwardWindow();
+    if (award == 0 || !window)
+        return;
+    window->FillAward(award);
+    LOG_INFO("\"%s\" is built: award %d shows", GetName().c_str(), award);
 }
 
 void cBuilding::FinishSale()

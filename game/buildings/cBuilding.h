@@ -184,6 +184,7 @@ private:
     void WireSaleSign();
     void FinishProcess();
     void FinishConstruction();
+    void PresentPendingAward();
     void FinishSale();
     void StartDemolitionAnimation();
     void FinishDemolition();

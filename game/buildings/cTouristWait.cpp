@@ -57,8 +57,8 @@ void cTouristWait::Update(float dt)
     int32_t balance = PanelResources().GetCapacity() - PanelResources().GetTourists();
     if (balance != m_lastBalance)
         balance = Rebalance(balance);
-    m_spawnTimer -= dt;
-    if (m_spawnTimer < 0.0f && balance != 0)
+    m_spawnTimer.Add(dt);
+    if (m_spawnTimer.IsDue() && balance != 0)
         SendWalker();
 }
 
@@ -141,7 +141,7 @@ void cTouristWait::SendWalker()
         m_walkers.push_back({walker, hotel});
         walker->SetEventHandler("on_reach_target", m_arrivedHandler);
         walker->SetEventHandler("on_demolish_hotel", m_hotelGoneHandler);
-        m_spawnTimer = kSpawnInterval;
+        m_spawnTimer.Fire();
         return;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/cPeriodicTimer.h"
+
 #include "game/buildings/cBuilding.h"
 
 #include <cstdint>
@@ -57,7 +59,7 @@ public:
 
     const std::vector<cWalker>& GetWalkers() const { return m_walkers; }
     int32_t GetLastBalance() const { return m_lastBalance; }
-    float GetSpawnTimer() const { return m_spawnTimer; }
+    float GetSpawnTimer() const { return m_spawnTimer.GetRemaining(); }
 
 private:
     void FillAtStart();
@@ -73,5 +75,6 @@ private:
     cFunctorRef m_arrivedHandler;
     cFunctorRef m_hotelGoneHandler;
     int32_t m_lastBalance = kUnsetBalance;
-    float m_spawnTimer = 0.0f;
+    // Due at once: the first walker leaves in the first frame with a balance.
+    cPeriodicTimer m_spawnTimer{kSpawnInterval, kSpawnInterval};
 };

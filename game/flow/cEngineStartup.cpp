@@ -45,7 +45,11 @@
 #include "game/progress/quests/cQuestManager.h"
 #include "platform/window/MessageBox.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +85,8 @@ constexpr float kMaxClockScale = 10.0f;
 // software, leaves the processor to the rest of the suite while the test waits for a state.
 constexpr const char* kFrameCapHook = "FROSTMARROWBAY_FRAME_CAP";
 constexpr float kMaxFrameCap = 1000.0f;
+// A test hook: the random generator's seed (0 to 4294967295), so that a run the log names can be played again.
+constexpr const char* kSeedHook = "FROSTMARROWBAY_SEED";
 
 std::string LocalizationSource()
 {
@@ -181,9 +187,23 @@ void cEngineStartup::StartConfigurationAndLog()
     LOG_INFO("Version: %s\n", kBuildStamp);
 }
 
+// The seed is in the log, so that any run can be replayed with the hook.
 void cEngineStartup::SeedRandom()
 {
-    ::SeedRandom();
+    uint32_t seed = uint32_t(std::time(nullptr));
+    if (const char* value = std::getenv(kSeedHook))
+    {
+        uint32_t hooked = 0;
+        const char* end = value + std::strlen(value);
+        const auto [last, error] = std::from_chars(value, end, hooked);
+        if (error == std::errc() && last == end && last != value)
+            seed = hooked;
+        else
+            LOG_WARNING("%s=\"%s\" is not a number from 0 to 4294967295: the seed comes from the clock", kSeedHook,
+                        value);
+    }
+    ::SeedRandom(seed);
+    LOG_INFO("The random generator starts from the seed %u (%s replays it)", seed, kSeedHook);
 }
 
 bool cEngineStartup::ClaimSingleInstance(const cStartParams& params)

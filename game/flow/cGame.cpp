@@ -361,6 +361,7 @@ void cGame::StartLevel(const std::string& location, const cLocationDesc& descrip
     {
         panel->GetInGameMenu()->SetEventHandler("on_main_menu", MakeFunctor(this, &cGame::OnMainMenu));
         panel->Show();
+        panel->SetLocation(description);
     }
     cSceneManager* scene = GetSceneManager();
     cGameObject* camera = scene->GetDefaultCamera();

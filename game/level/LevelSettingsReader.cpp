@@ -3,12 +3,14 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/xml/cXmlResource.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cScenarioAction.h"
 #include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cSettingsLevel.h"
 #include "game/progress/GameLimits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 #include <vector>
 
@@ -218,6 +220,36 @@ void ReadEvents(const cXmlNode& element, const std::string& file, std::vector<Ev
     }
 }
 
+// Mended: two events the file can hold could never happen, and the author was never told. A building the player
+// owns from the start is never offered for sale; only a hotel runs out of stock.
+std::string ImpossibleEventReason(const EventRecord& record, const cSettingsLevel& level)
+{
+    if (record.type == "run_out_of_stock" && record.target.rfind(cHotelBuilding::kPrefix, 0) != 0)
+        return "only a hotel runs out of stock";
+    if (record.type != "building_sale")
+        return {};
+    int cell = -1;
+    const char* end = record.target.data() + record.target.size();
+    const auto [last, error] = std::from_chars(record.target.data(), end, cell);
+    if (error != std::errc() || last != end)
+        return {};
+    const std::optional<cScenarioBuilding> building = level.FindBuildingAt(cell);
+    return building && building->owned ? "the player owns the building on that cell" : std::string();
+}
+
+void DropImpossibleEvents(std::vector<EventRecord>& records, const cSettingsLevel& level, const std::string& file)
+{
+    std::erase_if(records, [&](const EventRecord& record) {
+        const std::string reason = ImpossibleEventReason(record, level);
+        if (!reason.empty())
+            LOG_WARNING("Level settings \"%s\": the event \"%s\" on \"%s\" at %g s can never happen (%s); it is "
+                        "dropped",
+                        file.c_str(), record.type.c_str(), record.target.c_str(), double(record.time),
+                        reason.c_str());
+        return !reason.empty();
+    });
+}
+
 // Events of one type at one exact time become one action: its targets are alternatives, tried in file order.
 void CreateEvents(std::vector<EventRecord>& records, cSettingsLevel& level)
 {
@@ -267,6 +299,8 @@ void ReadElements(const cXmlNode& root, const cSettingsWalk& walk)
         else if (element->name == "events")
             ReadEvents(*element, walk.file, records);
     }
+    // After the buildings: whether the player owns a sale's building is known only once it stands.
+    DropImpossibleEvents(records, walk.level, walk.file);
     CreateEvents(records, walk.level);
 }
 

@@ -20,7 +20,8 @@ class cXmlNode;
 //
 // Each read replaces the level's settings events and offered types, and adds buildings, roads and cell marks on
 // top of what the grid holds. Events of one type at one exact time become one action whose targets are tried in
-// file order; events of equal times keep their file order.
+// file order; events of equal times keep their file order. An event that can never happen (a sale of a building
+// the player owns from the start, "run_out_of_stock" on a type that is not a hotel) is refused with a log line.
 
 // Reads the XML resource of the name (as load_xml does) and releases it. A missing resource only clears the
 // events and the offered types and refreshes the panel, the roads and the overlay.

@@ -17,6 +17,7 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/special/cSpecialBuilding.h"
 #include "game/level/cRoadPiece.h"
+#include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -266,9 +267,17 @@ cBuilding* cFieldGrid::PlaceBuilding(int32_t index, const std::string& typeName,
     if (IsOverlayVisible())
         UpdateOverlay();
     if (!loading)
-        if (cGameState* state = cGameState::GetCurrent())
-            building->SetPendingAward(state->CountBuiltBuilding(typeName));
+        CountForAwards(*building, typeName);
     return building;
+}
+
+// The award shows when the construction ends; the open hint of the panel closes as it does.
+void cFieldGrid::CountForAwards(cBuilding& building, const std::string& typeName)
+{
+    if (cGameState* state = cGameState::GetCurrent())
+        building.SetPendingAward(state->CountBuiltBuilding(typeName));
+    if (cAwardWindow* window = GetAwardWindow())
+        window->SetHintController(GetGamePanelService().GetHintManager());
 }
 
 cBuilding* cFieldGrid::PlaceSpecialBuilding(int32_t index, const std::string& typeName)

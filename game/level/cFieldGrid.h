@@ -155,6 +155,7 @@ private:
     void DeletePlaced();
     bool CheckIndex(int32_t index, const char* what) const;
     bool PlaceOnCells(cBuilding& building, int32_t index, const std::string& typeName);
+    void CountForAwards(cBuilding& building, const std::string& typeName);
     void MarkBuildingCells(cBuilding& building, bool handCellTypes);
     void PositionBuilding(cBuilding& building, float z);
     int32_t ChooseTile(const FieldCell& cell, const cBuildingType* selected) const;

@@ -354,8 +354,10 @@ void cLevel::ResetClocks()
     m_gameTime = 0.0f;
     if (cResourcePanel* resources = Resources())
         resources->SyncFromGameState();
-    m_drownTimer = 0.0f;
-    m_timerTick = -1.0f;
+    m_drownTimer.Restart();
+    // The first call comes in the first working frame; its argument counts from a second before the start.
+    m_scriptTimer = cPeriodicTimer(kScriptTick, kScriptTick);
+    m_sinceScriptCall = 2.0f * kScriptTick;
     m_snowTimer = 15.0f + 15.0f * RandomFloat();
     m_snowBurstTimer = 15.0f + 15.0f * RandomFloat();
     if (cGameObject* snow = FindChild("snowflake"))
@@ -367,7 +369,7 @@ void cLevel::BuildPeriodicActions()
 {
     m_periodicActions.clear();
     const auto add = [this](const char* kind, float period) -> cScenarioAction* {
-        std::unique_ptr<cScenarioAction> action = CreateScenarioAction(kind, "periodic", &m_settings);
+        std::shared_ptr<cScenarioAction> action = CreateScenarioAction(kind, "periodic", &m_settings);
         if (!action)
         {
             LOG_ERROR("The scenario action kind \"%s\" is not registered; the level runs without it", kind);
@@ -394,6 +396,32 @@ void cLevel::BuildPeriodicActions()
             if (action)
                 action->m_params.push_back(typeName);
     }
+}
+
+// Mended: the actions were made before the level's script read its settings, so every "*_check" period of a
+// settings file was ignored.
+float cLevel::CheckPeriod(const std::string& kind, float period) const
+{
+    if (kind == "drown_tourist")
+        return m_drownCheck;
+    if (kind == "run_out_of_stock")
+        return m_refillCheck;
+    if (kind == "breakdown")
+        return m_repairCheck;
+    return period;
+}
+
+// Events whose time has passed would all fire at once in the next frame: they are left out.
+void cLevel::OnSettingsEventsReplaced()
+{
+    m_scheduledEvents.clear();
+    for (const std::shared_ptr<cScenarioAction>& event : m_settingsEvents)
+        if (event->m_time > m_gameTime)
+            m_scheduledEvents.push_back(event);
+    if (m_gameTime > 0.0f)
+        LOG_INFO("The level \"%s\" read its settings again at %.1f s: %zu of its %zu events are still ahead and "
+                 "scheduled",
+                 m_locationName.c_str(), double(m_gameTime), m_scheduledEvents.size(), m_settingsEvents.size());
 }
 
 void cLevel::StartSequence()
@@ -426,9 +454,7 @@ void cLevel::StartSequence()
             resources->SetCapacity(state->m_nPeople);
         resources->SetPairText(resources->GetCapacity() - resources->GetTourists());
     }
-    m_scheduledEvents.clear();
-    for (const std::unique_ptr<cScenarioAction>& event : m_settingsEvents)
-        m_scheduledEvents.push_back(event.get());
+    m_scheduledEvents = m_settingsEvents;
     ApplyResearchBonuses();
     BuildFallQueue();
     if (const cGameState* state = cGameState::GetCurrent())
@@ -491,7 +517,7 @@ void cLevel::BuildFallQueue()
         building->PlayAnimation("fall");
         building->StopAnimationByName("fall");
     }
-    m_fallTimer = 0.0f;
+    m_fallTimer.MakeDue();
     // Stable: buildings of one kind drop in the order they were placed, however many there are.
     std::stable_sort(m_fallQueue.begin(), m_fallQueue.end(),
                      [](const cBuilding* a, const cBuilding* b) { return a->GetKindIndex() < b->GetKindIndex(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/cPeriodicTimer.h"
 #include "engine/core/properties/cPropertyTable.h"
 #include "engine/core/script/cScriptResource.h"
 #include "engine/forms/cGameForm.h"
@@ -78,6 +79,8 @@ public:
     static constexpr float kTouristDepth = -1000.0f;
     // Seconds between two walkers.
     static constexpr float kWalkerInterval = 2.0f;
+    // Seconds between two calls of the script's "OnTimer".
+    static constexpr float kScriptTick = 1.0f;
 
     // The rescue of a drowning tourist (GetRescueState).
     enum eRescue
@@ -199,9 +202,14 @@ public:
     const std::vector<cSceneTreeHandle>& GetPopups() const { return m_popups; }
     const std::vector<cBuilding*>& GetPendingBuildings() const { return m_pendingBuildings; }
     const std::vector<cBuilding*>& GetFallQueue() const { return m_fallQueue; }
-    const std::vector<std::unique_ptr<cScenarioAction>>& GetPeriodicActions() const { return m_periodicActions; }
-    std::vector<std::unique_ptr<cScenarioAction>>& GetSettingsEvents() { return m_settingsEvents; }
-    const std::vector<cScenarioAction*>& GetScheduledEvents() const { return m_scheduledEvents; }
+    const std::vector<std::shared_ptr<cScenarioAction>>& GetPeriodicActions() const { return m_periodicActions; }
+    std::vector<std::shared_ptr<cScenarioAction>>& GetSettingsEvents() { return m_settingsEvents; }
+    const std::vector<std::shared_ptr<cScenarioAction>>& GetScheduledEvents() const { return m_scheduledEvents; }
+    // A settings read while the level plays: the schedule takes the new file's events still ahead.
+    void OnSettingsEventsReplaced();
+    // The period of a periodic action of the kind: the level's own "*_check" variable as it stands now (a
+    // settings file or a script may set it at any time), else the action's own.
+    float CheckPeriod(const std::string& kind, float period) const;
     std::vector<cBuildingVisual::cCellRect>& GetWorkCells() { return m_ground.workCells; }
     cPropertyTable& GetLocationVars() { return m_locationVars; }
     float m_repairTimeFactor = 1.0f;
@@ -341,19 +349,23 @@ private:
     float m_ambientTimer = -1.0f;
     int32_t m_levelNumber = 0;
     float m_gameTime = 0.0f;
-    float m_walkerTimer = 0.0f;
-    float m_fallTimer = 0.0f;
+    // Due at once: the first walker comes in the first frame.
+    cPeriodicTimer m_walkerTimer{kWalkerInterval, kWalkerInterval};
+    cPeriodicTimer m_fallTimer{kFallInterval};
     cTouristWait* m_pTouristWait = nullptr;
     float m_snowTimer = 0.0f;
     float m_snowBurstTimer = 0.0f;
     float m_eagleTimer = 0.0f;
-    float m_drownTimer = 0.0f;
-    float m_timerTick = -1.0f;
+    cPeriodicTimer m_drownTimer;
+    cPeriodicTimer m_scriptTimer;
+    // The time since the last "OnTimer" call, its argument.
+    float m_sinceScriptCall = 0.0f;
     std::string m_locationName;
     cLocationDesc m_location;
-    std::vector<std::unique_ptr<cScenarioAction>> m_settingsEvents;
-    std::vector<cScenarioAction*> m_scheduledEvents;
-    std::vector<std::unique_ptr<cScenarioAction>> m_periodicActions;
+    // Shared: an action keeps itself alive while it runs, whatever a script it calls does to these lists.
+    std::vector<std::shared_ptr<cScenarioAction>> m_settingsEvents;
+    std::vector<std::shared_ptr<cScenarioAction>> m_scheduledEvents;
+    std::vector<std::shared_ptr<cScenarioAction>> m_periodicActions;
     std::vector<cBuilding*> m_fallQueue;
     cWalkerGround m_ground;
     cFieldGrid m_grid;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 // The level's frame: clocks, the opening fall, the subtree, the scenario actions, the drowning tourists and the
 // rescue helicopter, "OnTimer", the waiting buildings and the weather. Two steps are used: dt, the frame's own,
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr float kScriptTick = 1.0f;
 constexpr float kSnowPause = 15.0f;
 constexpr float kSnowLength = 20.0f;
 constexpr float kSnowBurstEarliest = 10.0f;
@@ -84,7 +84,7 @@ void cLevel::Update(float dt)
     }
     if (cGameState* state = cGameState::GetCurrent())
         state->m_fLevelTime += paused;
-    m_drownTimer += paused;
+    m_drownTimer.Add(paused);
     UpdateSubtree(dt);
     m_gameTime += paused;
     UpdateScheduledEvents();
@@ -134,11 +134,8 @@ void cLevel::ChooseAmbientSound()
 
 void cLevel::UpdateWalkers(float dt)
 {
-    m_walkerTimer -= dt;
-    if (m_walkerTimer >= 0.0f)
-        return;
-    m_walkerTimer = kWalkerInterval;
-    SpawnWalker();
+    if (m_walkerTimer.Advance(dt))
+        SpawnWalker();
 }
 
 // At most 15 people walk at once; a level without a work cell has nowhere for them to start.
@@ -151,7 +148,7 @@ void cLevel::UpdateFall(float dt)
 {
     if (m_gameStarted || !m_fallEnabled)
         return;
-    m_fallTimer -= dt;
+    m_fallTimer.Add(dt);
     if (m_fallQueue.empty())
     {
         if (IsPlaying(*this, "fall"))
@@ -163,9 +160,9 @@ void cLevel::UpdateFall(float dt)
         LOG_INFO("The level \"%s\": play begins", m_locationName.c_str());
         return;
     }
-    if (m_fallTimer >= 0.0f)
+    if (!m_fallTimer.IsDue())
         return;
-    m_fallTimer = kFallInterval;
+    m_fallTimer.Fire();
     cBuilding* building = m_fallQueue.front();
     m_fallQueue.erase(m_fallQueue.begin());
     PlayBoth(*building, "fall");
@@ -188,9 +185,15 @@ void cLevel::UpdateSubtree(float dt)
 
 void cLevel::UpdateScheduledEvents()
 {
-    // An event's action may reach the level's lists: each pass looks at the list's front again.
-    while (!m_scheduledEvents.empty() && m_scheduledEvents.front()->Update(m_gameTime))
-        m_scheduledEvents.erase(m_scheduledEvents.begin());
+    // An event's action may reach the level's lists (a script that reads the settings again replaces them): each
+    // pass holds the event it runs and looks at the list's front again.
+    while (!m_scheduledEvents.empty())
+    {
+        const std::shared_ptr<cScenarioAction> event = m_scheduledEvents.front();
+        if (!event->Update(m_gameTime))
+            return;
+        std::erase(m_scheduledEvents, event);
+    }
 }
 
 bool cLevel::IsRandomGateOpen() const
@@ -209,17 +212,22 @@ bool cLevel::IsRandomGateOpen() const
 
 void cLevel::UpdateRandomEvents(float dt)
 {
-    // An action may rebuild the list (a restart from a script): walk it by index.
-    for (size_t i = 0; i < m_periodicActions.size(); ++i)
-        m_periodicActions[i]->Update(dt);
+    // An action may call a script that rebuilds the list: walk a copy, each action held while it runs.
+    const std::vector<std::shared_ptr<cScenarioAction>> actions = m_periodicActions;
+    for (const std::shared_ptr<cScenarioAction>& action : actions)
+    {
+        action->m_time = CheckPeriod(action->GetKind(), action->m_time);
+        action->Update(dt);
+    }
     CheckDrowning();
 }
 
 void cLevel::CheckDrowning()
 {
-    if (m_drownCheck > m_drownTimer)
+    m_drownTimer.SetPeriod(m_drownCheck);
+    if (!m_drownTimer.IsDue())
         return;
-    m_drownTimer = 0.0f;
+    m_drownTimer.Fire();
     const cResourcePanel* resources = Resources();
     cGameObject* tourist = CurrentTourist();
     // One rescue at a time: a check while a tourist is in the water or the helicopter is still out passes.
@@ -403,15 +411,16 @@ void cLevel::UpdateIncomeEffect()
 
 void cLevel::UpdateScriptTimer(float dt)
 {
-    m_timerTick -= dt;
-    if (m_timerTick >= 0.0f || GetState() != STATE_WORKING)
+    m_scriptTimer.Add(dt);
+    m_sinceScriptCall += dt;
+    if (!m_scriptTimer.IsDue() || GetState() != STATE_WORKING)
         return;
     cScriptInterface* script = GetScript();
     if (!script)
         return;
-    script->AddFloatArg(kScriptTick - m_timerTick);
+    m_scriptTimer.Fire();
+    script->AddFloatArg(std::exchange(m_sinceScriptCall, 0.0f));
     script->CallFunction("OnTimer");
-    m_timerTick = kScriptTick;
 }
 
 void cLevel::UpdatePendingBuildings()

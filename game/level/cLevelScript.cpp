@@ -167,6 +167,7 @@ void cLevel::OnSetLocVar(cScriptStack* stack)
 void cLevel::OnLoadXml(cScriptStack* stack)
 {
     LoadLevelSettings(stack->StringAt(1), m_settings);
+    OnSettingsEventsReplaced();
 }
 
 void cLevel::OnSetBuildingParam(cScriptStack* stack)

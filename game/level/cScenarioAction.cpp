@@ -11,11 +11,9 @@ bool cScenarioAction::Update(float t)
     }
     if (m_periodic)
     {
-        // A long frame fires once and starts the period again, so a stall never makes a burst of firings.
-        m_elapsed += t;
-        if (m_elapsed < m_time)
+        m_timer.SetPeriod(m_time);
+        if (!m_timer.Advance(t))
             return false;
-        m_elapsed = 0.0f;
     }
     else if (t < m_time)
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/cPeriodicTimer.h"
+
 #include <string>
 #include <vector>
 
@@ -28,8 +30,8 @@ public:
     // The registered kind name, for the log.
     const std::string& GetKind() const { return m_kind; }
 
-    // Seconds a periodic action has gathered since it last fired.
-    float m_elapsed = 0.0f;
+    // A periodic action's clock; its period is m_time, read at every step.
+    cPeriodicTimer m_timer;
     // One-shot: the game time at which it fires; periodic: its period.
     float m_time = 0.0f;
     std::vector<std::string> m_params;

@@ -1,10 +1,12 @@
 #include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/cEngineStartup.h"
+#include "engine/core/Random.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace {
 class cSceneStartup : public cEngineStartup
 {
 public:
+    using cEngineStartup::SeedRandom;
     using cEngineStartup::StartScene;
 };
 
@@ -36,6 +39,28 @@ TEST(EngineStartup, TheSceneStepRegistersTheGamesKindsThenModelsLoadTheirTexture
     for (const std::string& kind : gameKinds)
         EXPECT_GE(kinds.FindKind(kind), 0) << kind;
     EXPECT_FALSE(GetSceneManager()->GetLoadTexturesAtOnce());
+}
+
+// A run can be replayed: the seed is in the log, and the test hook sets it. From the seed 12345 the generator's
+// sequence (state * 214013 + 2531011, bits 16 to 30) begins 7584, 19164.
+TEST(EngineStartup, TheSeedIsLoggedAndTheHookSetsIt)
+{
+    ::setenv("FROSTMARROWBAY_SEED", "12345", 1);
+    cSceneStartup startup;
+    testing::internal::CaptureStderr();
+    startup.SeedRandom();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("starts from the seed 12345"), std::string::npos) << log;
+    EXPECT_EQ(Random(), 7584);
+    EXPECT_EQ(Random(), 19164);
+
+    ::setenv("FROSTMARROWBAY_SEED", "12345x", 1);
+    testing::internal::CaptureStderr();
+    startup.SeedRandom();
+    log = testing::internal::GetCapturedStderr();
+    ::unsetenv("FROSTMARROWBAY_SEED");
+    EXPECT_NE(log.find("is not a number"), std::string::npos) << log;
+    EXPECT_NE(log.find("starts from the seed"), std::string::npos) << "the clock's seed is logged too: " << log;
 }
 
 } // namespace

@@ -99,22 +99,26 @@ protected:
     int increases = 0;
 };
 
-TEST_F(GlobalPanelTest, TheIncomeIsPaidOnlyOnceTheTimerPassesThePeriod)
+// Mended: a period was met only past it, so exactly 30 s paid nothing and each payment came a frame late.
+TEST_F(GlobalPanelTest, TheIncomeIsPaidOnceTheTimerReachesThePeriodAndTheRemainderStays)
 {
     state->m_nWealth = 1000;
     state->m_nIncomeTotal = 250;
     state->m_fIncomeTimer = 29.0f;
-    panel->Tick(1.0f);
-    EXPECT_EQ(state->m_nWealth, 1000) << "exactly 30 s pays nothing";
+    panel->Tick(0.5f);
+    EXPECT_EQ(state->m_nWealth, 1000);
     EXPECT_EQ(increases, 0);
-    panel->Tick(0.02f);
-    EXPECT_EQ(state->m_nWealth, 1250);
-    EXPECT_NEAR(state->m_fIncomeTimer, 0.02f, 1e-4f) << "only the remainder stays";
+    panel->Tick(0.75f);
+    EXPECT_EQ(state->m_nWealth, 1250) << "30 s reached";
+    EXPECT_FLOAT_EQ(state->m_fIncomeTimer, 0.25f) << "only the remainder stays";
     EXPECT_EQ(increases, 1);
     EXPECT_EQ(Text("line/money_icon/money"), "1000") << "the texts show what was there before the payment";
     panel->Tick(0.0f);
     EXPECT_EQ(Text("line/money_icon/money"), "1250");
     EXPECT_EQ(Text("line/income"), "250");
+    state->m_fIncomeTimer = 29.5f;
+    panel->Tick(0.5f);
+    EXPECT_EQ(state->m_nWealth, 1500) << "exactly 30 s pays";
 }
 
 TEST_F(GlobalPanelTest, AnIncomeIncreaseShowsWithItsSignBesideTheIncomeThenLeaves)

@@ -109,10 +109,17 @@ TEST_F(ContentLocationTest, TheSettingsUseEveryElementKindAndMarkEveryKindOfCell
     ASSERT_NE(building, nullptr);
     for (const char* attribute : {"index", "type", "player_own", "cost", "upgrade"})
         EXPECT_NE(cXmlNode::GetAttributeString(building, attribute, ""), "") << attribute;
-    std::map<std::string, int> events;
-    for (const cXmlNode* event = settings->GetRoot().FindChild("events")->firstChild; event; event = event->next)
-        ++events[cXmlNode::GetAttributeString(event, "type", "")];
     ReleaseResource(settings);
+    // The locations together use every event kind (the first has no building of the location's own to offer).
+    std::map<std::string, int> events;
+    for (int location = 1; location <= 6; ++location)
+    {
+        cXmlResource* file = FindXmlResource("location" + std::to_string(location) + "_settings");
+        ASSERT_NE(file, nullptr) << location;
+        for (const cXmlNode* event = file->GetRoot().FindChild("events")->firstChild; event; event = event->next)
+            ++events[cXmlNode::GetAttributeString(event, "type", "")];
+        ReleaseResource(file);
+    }
     for (const char* kind : {"breakdown", "drown_tourist", "run_out_of_stock", "building_sale", "sale_by_type"})
         EXPECT_GT(events[kind], 0) << kind;
 }

@@ -117,7 +117,8 @@ TEST_F(LevelFrameTest, APausedLevelKeepsItsSubtreeGoingButItsClocksAndTimerStand
 
     level->m_dialogPause = false;
     kit.StepFrames(4, 0.5f);
-    EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTimer 1.5"}) << "once a second again";
+    EXPECT_EQ(ProbedFunctions(), (std::vector<std::string>{"OnTimer 1.0", "OnTimer 1.0"}))
+        << "once a second again, met on reaching it";
     EXPECT_NEAR(level->GetGameTime(), gameTime + 2.0f, 1e-4f);
 }
 
@@ -160,9 +161,9 @@ TEST_F(LevelFrameTest, TheRandomEventsGateOpensPastTheMedalTimesOrAtTheScriptsSt
         panel->resources->GetMedalTimes() = {c.gold, c.silver, c.bronze};
         level->m_randomStart = c.randomStart;
         state.m_fLevelTime = c.levelTime;
-        const float before = level->GetPeriodicActions().front()->m_elapsed;
+        const float before = level->GetPeriodicActions().front()->m_timer.GetElapsed();
         kit.Step(0.01f);
-        const bool ran = level->GetPeriodicActions().front()->m_elapsed != before;
+        const bool ran = level->GetPeriodicActions().front()->m_timer.GetElapsed() != before;
         EXPECT_EQ(ran, c.open) << c.gold << " " << c.levelTime << " " << c.randomStart;
     }
 }

@@ -81,7 +81,7 @@ TEST_F(LevelSettingsReader, EventsAreSortedByTimeAndOneTypeAtOneMomentBecomesOne
         Calls params;
     };
     // "earthquake" at 50 s names no action kind: it is dropped.
-    const std::vector<Expected> expected = {{"run_out_of_stock", 30.0f, 0.0f, {"hotel"}},
+    const std::vector<Expected> expected = {{"run_out_of_stock", 30.0f, 0.0f, {"hotel_button_0"}},
                                             {"sale_by_type", 45.0f, 0.0f, {"shop"}},
                                             {"building_sale", 60.0f, 15.0f, {"6"}},
                                             {"breakdown", 60.0f, 0.0f, {"hotel", "shop"}},
@@ -96,7 +96,7 @@ TEST_F(LevelSettingsReader, EventsAreSortedByTimeAndOneTypeAtOneMomentBecomesOne
         EXPECT_EQ(action.m_offerDuration, expected[i].offer);
         EXPECT_EQ(action.m_params, expected[i].params);
         EXPECT_FALSE(action.m_periodic);
-        EXPECT_EQ(action.m_elapsed, 0.0f);
+        EXPECT_EQ(action.m_timer.GetElapsed(), 0.0f);
     }
 }
 

@@ -212,8 +212,8 @@ TEST_F(LevelTest, ShowBuildsThePeriodicActionsAndRestartKeepsThemAndRecopiesTheS
     g_probes.clear();
     level->OnRestart(nullptr);
     ASSERT_EQ(level->GetScheduledEvents().size(), 2u);
-    EXPECT_EQ(level->GetScheduledEvents()[0], level->GetSettingsEvents()[0].get());
-    EXPECT_EQ(level->GetScheduledEvents()[1], level->GetSettingsEvents()[1].get());
+    EXPECT_EQ(level->GetScheduledEvents()[0], level->GetSettingsEvents()[0]);
+    EXPECT_EQ(level->GetScheduledEvents()[1], level->GetSettingsEvents()[1]);
     ASSERT_EQ(periodic.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(periodic[i].get(), before[i]) << "restart keeps periodic action " << i;

@@ -94,7 +94,7 @@ TEST_F(ScenarioActions, EveryKindIsCreatedAsAFreshOneShotAction)
         EXPECT_FALSE(action->m_periodic);
         EXPECT_TRUE(action->m_params.empty());
         EXPECT_EQ(action->m_time, 0.0f);
-        EXPECT_EQ(action->m_elapsed, 0.0f);
+        EXPECT_EQ(action->m_timer.GetElapsed(), 0.0f);
         EXPECT_EQ(action->m_offerDuration, 0.0f);
     }
 }
@@ -174,12 +174,16 @@ TEST_F(ScenarioActions, APeriodicActionFiresAtMostOncePerFrameAndStartsItsPeriod
     action->m_params = {"1"};
     EXPECT_FALSE(action->Update(6.0f));
     EXPECT_TRUE(action->Update(4.0f));
-    EXPECT_EQ(action->m_elapsed, 0.0f);
-    // A long frame fires once; its excess is not carried.
+    EXPECT_EQ(action->m_timer.GetElapsed(), 0.0f);
+    // A long frame fires once; an excess of more than a period is not carried.
     EXPECT_TRUE(action->Update(35.0f));
-    EXPECT_EQ(action->m_elapsed, 0.0f);
+    EXPECT_EQ(action->m_timer.GetElapsed(), 0.0f);
     EXPECT_FALSE(action->Update(9.0f));
-    EXPECT_EQ(level.calls, (Calls{"drown", "drown"}));
+    // A frame's overshoot counts toward the next period, which is met on reaching it.
+    EXPECT_TRUE(action->Update(3.0f));
+    EXPECT_EQ(action->m_timer.GetElapsed(), 2.0f);
+    EXPECT_TRUE(action->Update(8.0f));
+    EXPECT_EQ(level.calls, (Calls{"drown", "drown", "drown", "drown"}));
 }
 
 // [breakdown]

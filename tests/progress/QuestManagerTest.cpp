@@ -107,7 +107,7 @@ TEST_F(QuestManager, AQuestWhoseScriptIsMissingOrFailsStaysStoppedWithItsSavedSt
     EXPECT_THAT(Records(), ElementsAre("failing", "init"));
 }
 
-TEST_F(QuestManager, AnAddedQuestStartsAtTheNextUpdateAndHearsTheTimerThenEveryThirdHalfSecondFrame)
+TEST_F(QuestManager, AnAddedQuestStartsAtTheNextUpdateAndHearsTheTimerThenEverySecondHalfSecondFrame)
 {
     WriteQuest("tutorial", kTutorial);
     Open();
@@ -124,8 +124,9 @@ TEST_F(QuestManager, AnAddedQuestStartsAtTheNextUpdateAndHearsTheTimerThenEveryT
                 timerFrames.push_back(frame);
     }
     EXPECT_EQ(Records().front(), "init");
-    // Reaching exactly 0 does not fire: 1, 0.5, 0 and then below.
-    EXPECT_THAT(timerFrames, ElementsAre(1, 4, 7));
+    // A second is met on reaching it (mended: reaching exactly 0 did not fire, so at two frames a second the timer
+    // came every 1.5 s).
+    EXPECT_THAT(timerFrames, ElementsAre(1, 3, 5, 7));
 }
 
 TEST_F(QuestManager, AddingAnActiveQuestAgainOnlyGivesControlBackAndArmsTheTimer)

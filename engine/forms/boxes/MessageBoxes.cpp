@@ -6,6 +6,7 @@
 #include "engine/forms/boxes/cYesNoMessageBox.h"
 #include "engine/scene/cSceneManager.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -68,6 +69,13 @@ void CloseMessageBoxes()
     HideIfVisible(g_pOkBox.load());
     HideIfVisible(g_pQuestionBox.load());
     HideIfVisible(g_pEditBox.load());
+}
+
+bool IsMessageBoxShown()
+{
+    const cMessageBoxForm* boxes[] = {g_pOkBox.load(), g_pQuestionBox.load(), g_pEditBox.load()};
+    return std::any_of(std::begin(boxes), std::end(boxes),
+                       [](const cMessageBoxForm* box) { return box && box->IsVisible(); });
 }
 
 void ShowMessageBox(const std::u16string& title, const std::u16string& text)

@@ -23,6 +23,8 @@ class cYesNoMessageBox;
 void CreateMessageBoxes();
 // Hides every box that is visible.
 void CloseMessageBoxes();
+// Whether any box shows: a question waits for the player.
+bool IsMessageBoxShown();
 
 // The OK box without a handler.
 void ShowMessageBox(const std::u16string& title, const std::u16string& text);

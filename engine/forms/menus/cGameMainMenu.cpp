@@ -58,19 +58,6 @@ bool HasScene(const std::string& name)
     return scene && scene->GetScene();
 }
 
-// Whether one of the shared boxes is on the screen; before all three exist none counts.
-bool IsMessageBoxShown()
-{
-    cGameForm* boxes[] = {GetOkMessageBox(), GetQuestionBox(), GetEditBox()};
-    for (cGameForm* box : boxes)
-        if (!box)
-            return false;
-    for (cGameForm* box : boxes)
-        if (box->IsVisible())
-            return true;
-    return false;
-}
-
 void BindClick(cGameObject* button, const cFunctorRef& handler)
 {
     if (button)

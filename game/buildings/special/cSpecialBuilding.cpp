@@ -277,11 +277,8 @@ void cSpecialBuilding::Update(float dt)
     cBuilding::Update(dt);
     if (GetSelectedBuilding() != this)
         return;
-    m_refreshTimer -= dt;
-    if (m_refreshTimer >= 0.0f)
-        return;
-    RefreshContextMenu();
-    m_refreshTimer = kRefreshInterval;
+    if (m_refreshTimer.Advance(dt))
+        RefreshContextMenu();
 }
 
 void cSpecialBuilding::OnProcessComplete()

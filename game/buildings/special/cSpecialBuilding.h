@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/cPeriodicTimer.h"
+
 #include "engine/scene/cSceneTreeResource.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/special/cSpecialButton.h"
@@ -74,7 +76,7 @@ private:
     std::map<std::string, cPopupForm*> m_hintPopups;
     // The hint controller the pop-ups were made under; null: none, and the building alone holds them.
     cGameObject* m_pHintParent = nullptr;
-    float m_refreshTimer = 0.0f;
+    cPeriodicTimer m_refreshTimer{kRefreshInterval, kRefreshInterval};
     cFunctorRef m_clickHandler;
     std::string m_jobEndFunction;
     // The progress bars of the running job.

@@ -36,6 +36,7 @@ public:
     // Whether the game panel's in-game menu shows (clicks then belong to it); installed by the game panel.
     using tMenuOpenTest = bool (*)();
     static void SetMenuOpenTest(tMenuOpenTest test) { s_menuOpenTest = test; }
+    static tMenuOpenTest GetMenuOpenTest() { return s_menuOpenTest; }
 
 private:
     // Hides the form unless the quests close it themselves.

@@ -24,6 +24,7 @@
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/progress/CheckedNumbers.h"
 #include "game/progress/Counters.h"
+#include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -457,6 +458,8 @@ void cLevelMap::CheckAllGoldAward()
         return;
     state->AddAward(kAllGoldAward);
     LOG_INFO("The award %d is granted on the map", kAllGoldAward);
+    if (cAwardWindow* window = GetAwardWindow())
+        window->FillAward(kAllGoldAward);
 }
 
 // --- the form's states

@@ -7,6 +7,7 @@
 #include "engine/core/text/StringEncoding.h"
 #include "engine/core/text/cTextManager.h"
 #include "engine/forms/FormScenes.h"
+#include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/popups/cHintController.h"
 #include "engine/forms/popups/cPopupForm.h"
 #include "engine/scene/cCompiledScene.h"
@@ -26,8 +27,11 @@
 #include "game/buildings/popups/cRatingButtonPopup.h"
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/dialogs/cDialogManager.h"
+#include "game/flow/dialogs/cQuestMessageForm.h"
+#include "game/level/cLocationDesc.h"
 #include "game/level/cResourcePanel.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/goals/cGoalsWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +85,13 @@ bool ReadColour(const std::string& text, cColor& colour)
     return true;
 }
 
+// The quest bubbles leave a click to the in-game menu while it shows.
+bool IsPanelMenuOpen()
+{
+    const auto* panel = dynamic_cast<const cGamePanel*>(&GetGamePanelService());
+    return panel && panel->GetInGameMenu()->IsVisible();
+}
+
 } // namespace
 
 cGamePanel::cGamePanel()
@@ -117,13 +128,27 @@ cGamePanel::~cGamePanel()
 {
     RegisterScriptFunctions(false);
     if (&GetGamePanelService() == this)
+    {
         SetGamePanelService(nullptr);
+        cQuestMessageForm::SetMenuOpenTest(nullptr);
+    }
 }
 
 // On the main thread: from now on the level and the buildings reach this panel.
 void cGamePanel::OnAttached(cGameObject*)
 {
     SetGamePanelService(this);
+    cQuestMessageForm::SetMenuOpenTest(&IsPanelMenuOpen);
+}
+
+void cGamePanel::SetLocation(const cLocationDesc& location)
+{
+    cGoalsWindow* goals = GetGoalsWindow();
+    if (!goals)
+        return;
+    // Ranks 1 to 4: a pass without medal, bronze, silver, gold.
+    goals->SetRewards({location.GetResearchPointsFor(1), location.GetResearchPointsFor(2),
+                       location.GetResearchPointsFor(3), location.GetResearchPointsFor(4)});
 }
 
 cGameObject* cGamePanel::FindRequired(std::string_view path) const
@@ -444,6 +469,9 @@ bool cGamePanel::IsBlocking() const
     if (IsMenuShown())
         return true;
     if (m_pGoals->IsFormVisible())
+        return true;
+    // Mended: a level went on (a hotel broke down) while the window-close or any other question waited.
+    if (IsMessageBoxShown())
         return true;
     return m_pEffectForm && m_pEffectForm->IsVisible();
 }

@@ -14,6 +14,7 @@ class cBuildingContextMenuPart;
 class cGoalsWindowPart;
 class cHintController;
 class cInGameMenu;
+class cLocationDesc;
 class cPlacementCursorPart;
 class cPopupForm;
 class cResourcePanelPart;
@@ -83,6 +84,9 @@ public:
     cResourcePanelPart& GetResources() override { return *m_pResources; }
     cPlacementCursorPart& GetPlacementCursor() override { return *m_pCursor; }
     cBuildingContextMenuPart& GetContextMenu() override { return *m_pContextMenu; }
+
+    // The location that starts: its goals window shows the research points each result earns.
+    void SetLocation(const cLocationDesc& location);
 
     // --- the locked construction types
     void SetTypeLocked(const std::string& type, bool locked);

@@ -2,6 +2,7 @@
 
 #include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/cPeriodicTimer.h"
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/text/TextUtils.h"
 #include "engine/forms/FormScenes.h"
@@ -212,16 +213,19 @@ void cGlobalPanel::PayIncome(cGameState& state, float dt)
 
 bool cGlobalPanel::AdvanceIncome(cGameState& state, float dt)
 {
-    state.m_fIncomeTimer += dt;
-    if (!std::isfinite(state.m_fIncomeTimer))
+    if (!std::isfinite(state.m_fIncomeTimer + dt))
     {
         // Only a damaged number gets here (the saved game's are checked as it loads): the period starts again.
-        LOG_WARNING("The income timer is %g; the income period starts again", double(state.m_fIncomeTimer));
+        LOG_WARNING("The income timer is %g; the income period starts again", double(state.m_fIncomeTimer + dt));
         state.m_fIncomeTimer = 0.0f;
-    }
-    if (!(state.m_fIncomeTimer > kIncomePeriod))
         return false;
-    state.m_fIncomeTimer = std::fmod(state.m_fIncomeTimer, kIncomePeriod);
+    }
+    // The elapsed time is saved with the player: the timer is rebuilt from it at every step.
+    cPeriodicTimer timer(kIncomePeriod, state.m_fIncomeTimer);
+    const bool due = timer.Advance(dt);
+    state.m_fIncomeTimer = timer.GetElapsed();
+    if (!due)
+        return false;
     state.m_nWealth = SaturatingAdd(state.m_nWealth, state.m_nIncomeTotal);
     return true;
 }

@@ -106,12 +106,8 @@ void cQuestManager::Update(float dt)
         OnLevelComplete(location);
     }
     CheckClick();
-    m_fTimer -= dt;
-    if (m_fTimer < 0.0f)
-    {
-        m_fTimer = kTimerPeriod;
+    if (m_timer.Advance(dt))
         SendToAll("on_timer", nullptr);
-    }
 }
 
 void cQuestManager::StartPendingQuests()
@@ -382,7 +378,7 @@ void cQuestManager::OnAddScene(cScriptStack* stack)
 void cQuestManager::OnQuestAdd(cScriptStack* stack)
 {
     const std::string name = stack->StringAt(1);
-    m_fTimer = 0.0f;
+    m_timer.MakeDue();
     cGameState* state = cGameState::GetCurrent();
     if (!state)
         return;

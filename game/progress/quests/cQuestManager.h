@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/cPeriodicTimer.h"
+
 #include "engine/core/cSingleton.h"
 #include "engine/core/script/cScriptResource.h"
 #include "engine/scene/neighbours/cQuestService.h"
@@ -65,7 +67,7 @@ public:
     std::vector<std::string> GetRunningQuests() const;
     cGameForm* GetDialogForm(const std::string& name) const;
     cGameForm* GetSceneForm(const std::string& name) const;
-    float GetTimer() const { return m_fTimer; }
+    float GetTimer() const { return m_timer.GetRemaining(); }
 
 private:
     using tScriptRef = cScriptHandle;
@@ -119,7 +121,7 @@ private:
     cGameObject* m_pClickTarget = nullptr;
     cScriptInterface* m_pClickScript = nullptr;
     std::string m_clickFunction;
-    float m_fTimer = kTimerPeriod;
+    cPeriodicTimer m_timer{kTimerPeriod};
     bool m_bManualStop = false;
     bool m_bControlAllowed = true;
     std::unique_ptr<cQuestHost> m_pHost;

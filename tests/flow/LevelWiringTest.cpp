@@ -1,0 +1,150 @@
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/xml/cXmlDocument.h"
+#include "engine/forms/boxes/MessageBoxes.h"
+#include "engine/forms/popups/cHintController.h"
+#include "engine/forms/popups/cPopupForm.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/widgets/cGameText.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/flow/GameKinds.h"
+#include "game/flow/cGame.h"
+#include "game/flow/cInGameMenu.h"
+#include "game/flow/cStartScreen.h"
+#include "game/flow/dialogs/cQuestMessageForm.h"
+#include "game/flow/map/cLevelMap.h"
+#include "game/flow/panels/cGamePanel.h"
+#include "game/level/cLevel.h"
+#include "game/progress/cAwardManager.h"
+#include "game/progress/awards/cAwardWindow.h"
+#include "game/progress/goals/cGoalsWindow.h"
+#include "tests/flow/FormSteps.h"
+#include "tests/flow/MapTestSupport.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// The game's screens over its own content with location1 playing, as the start screen and the game wire them: what
+// reaches the level's windows from the level, the map and the panel.
+class LevelWiringTest : public MapTestBase
+{
+protected:
+    void SetUp() override
+    {
+        StartWorld(FM_SOURCE_DIR "/content");
+        RegisterGameKinds();
+        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        game.emplace();
+        start = new cStartScreen(&GetSceneManager()->GetRoot());
+        start->SetGame(&*game);
+        start->SetLevelStarter(&*game);
+        start->SetPause(nullptr);
+        start->AddSplashLogos(true, {});
+        while (start->RunStage())
+            ;
+        start->Update(0.1f);
+        kit.Step();
+        panel = dynamic_cast<cGamePanel*>(start->GetGamePanelService());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(GetAwardWindow(), nullptr);
+    }
+    void TearDown() override
+    {
+        SetResearchButtonsGetter(nullptr);
+        MapTestBase::TearDown();
+    }
+    cLevel* PlayLocation1()
+    {
+        game->LoadLevel("location1");
+        cLevel* level = cLevel::GetCurrent();
+        EXPECT_NE(level, nullptr);
+        return level;
+    }
+    std::string GoalsText(const std::string& path) const
+    {
+        auto* text = dynamic_cast<cGameText*>(GetGoalsWindow()->GetWindow()->FindByPath("window_goal/" + path));
+        return text ? ToUtf8(text->GetTextDrawable().GetText()) : "(missing)";
+    }
+
+    std::optional<cGame> game;
+    cStartScreen* start = nullptr;
+    cGamePanel* panel = nullptr;
+};
+
+// levels_desc gives location1 10, 15, 20 and 30 research points for a pass, bronze, silver and gold.
+TEST_F(LevelWiringTest, TheGoalsWindowShowsTheResearchPointsOfTheLocationThatStarts)
+{
+    cLevel* level = PlayLocation1();
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 600 && !GetGoalsWindow()->IsFormVisible(); ++frame)
+        kit.Step();
+    ASSERT_TRUE(GetGoalsWindow()->IsFormVisible()) << "the level opens with its goals";
+    EXPECT_EQ(GoalsText("common_rp"), "10");
+    EXPECT_EQ(GoalsText("bronze_rp"), "15");
+    EXPECT_EQ(GoalsText("silver_rp"), "20");
+    EXPECT_EQ(GoalsText("gold_rp"), "30");
+}
+
+// A building whose placing earned an award presents it once it stands, and the hint open over the panel closes.
+TEST_F(LevelWiringTest, AnAwardEarnedByBuildingShowsWhenItsConstructionEndsAndClosesTheOpenHint)
+{
+    cXmlDocument balance;
+    ASSERT_TRUE(balance.ParseText(R"(<b><award type="income_button" name="15cafe" count="1"/></b>)"));
+    cAwardManager::GetInstance()->ReadBalance(balance.root);
+    cLevel* level = PlayLocation1();
+    ASSERT_NE(level, nullptr);
+    cBuilding* shop = level->GetGrid().PlaceBuilding(24 * 8 + 6, "income_button_0", false);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(state->HasAward(6)) << "granted as it is placed";
+    EXPECT_EQ(GetAwardWindow()->GetShownAward(), 0) << "not before it stands";
+
+    cHintController* hints = panel->GetHintManager();
+    cGameObject* button = panel->GetBuildingButtons().front();
+    hints->ShowHintFor(button, true);
+    ASSERT_EQ(hints->GetCurrentTarget(), button);
+    shop->OnProcessComplete();
+    EXPECT_EQ(GetAwardWindow()->GetShownAward(), 6);
+    EXPECT_EQ(hints->GetShownPopup(), nullptr) << "the award closes the panel's hint";
+    shop->OnProcessComplete();
+    EXPECT_TRUE(GetAwardWindow()->GetWaiting().empty()) << "presented once";
+}
+
+// The award for every location passed is presented on the map, not only granted.
+TEST_F(LevelWiringTest, TheMapPresentsTheAwardForEveryLocation)
+{
+    for (int location = 1; location <= 40; ++location)
+        Pass(location, 1);
+    start->GetLevelMap()->CheckAllGoldAward();
+    EXPECT_TRUE(state->HasAward(cLevelMap::kAllGoldAward));
+    EXPECT_EQ(GetAwardWindow()->GetShownAward(), cLevelMap::kAllGoldAward);
+}
+
+// A click on the open in-game menu belongs to the menu: the quest bubbles hear of it.
+TEST_F(LevelWiringTest, TheQuestBubblesKnowWhenTheInGameMenuIsOpen)
+{
+    const auto menuOpen = cQuestMessageForm::GetMenuOpenTest();
+    ASSERT_NE(menuOpen, nullptr);
+    EXPECT_FALSE(menuOpen());
+    panel->GetInGameMenu()->Show();
+    EXPECT_TRUE(menuOpen());
+}
+
+// A question over a level holds it (mended: a hotel broke down while the window-close question waited).
+TEST_F(LevelWiringTest, AQuestionOverTheLevelHoldsIt)
+{
+    cLevel* level = PlayLocation1();
+    ASSERT_NE(level, nullptr);
+    panel->SetFrozen(false);
+    ASSERT_FALSE(GetGoalsWindow()->IsFormVisible());
+    ASSERT_FALSE(panel->IsBlocking());
+    ShowQuestionBox(u"Quit", u"Really?", cFunctorRef(), cFunctorRef());
+    ASSERT_TRUE(IsMessageBoxShown());
+    EXPECT_TRUE(panel->IsBlocking());
+    const float gameTime = level->GetGameTime();
+    level->Update(0.1f);
+    EXPECT_EQ(level->GetGameTime(), gameTime);
+}
+
+} // namespace
