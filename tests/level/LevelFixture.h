@@ -79,6 +79,12 @@ inline constexpr const char* kSettings = R"(<location12_settings>
     <settings money="1234" workers="3" max_people="9" drown_probability="2.5" gold_time="90" road_load="7"/>
 </location12_settings>)";
 
+// Settings that a level script reads again while the level plays: two events, and the three check periods.
+inline constexpr const char* kReloadedSettings = R"(<location16_again>
+    <settings drown_check="3" repair_check="4" refill_check="5"/>
+    <events><event time="2.5" type="drown_tourist"/><event time="40" type="drown_tourist"/></events>
+</location16_again>)";
+
 inline constexpr const char* kTimerScript = R"(
 function OnTimer(seconds) probe("OnTimer " .. string.format("%.1f", seconds)) end
 function OnTouristDrow(tourist) probe("OnTouristDrow") end
@@ -257,6 +263,7 @@ protected:
         kit.WriteScript(kTimerLocation, kTimerScript);
         kit.WriteData("location12_settings.xml", kSettings);
         kit.WriteData("location12_full.xml", kFullSettings);
+        kit.WriteData("location16_again.xml", kReloadedSettings);
     }
 
     // A level of the location under the scene root, as the game attaches it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,64 @@ TEST_F(LevelFrameTest, TheDrowningCheckNeedsTouristsOnTheFieldAndClearWater)
     panel->resources->AddArrivals(3);
     ASSERT_TRUE(StepUntil([&] { return tourist->IsVisible(); }, 11)) << "the next check, a second later";
     EXPECT_EQ(level->GetDrownRect().left, 2) << "never in the two outermost columns";
+}
+
+} // namespace
+
+namespace {
+
+using namespace level_fixture;
+
+// Every second, and at every drowning (while an event runs), the script reads its settings again: the events it
+// replaces may be the one running or the ones scheduled.
+constexpr const char* kReloadingScript = R"(
+function Initialize() load_xml("location16_again") end
+function OnTimer(seconds) load_xml("location16_again") probe("OnTimer") end
+function OnTouristDrow(tourist) load_xml("location16_again") probe("OnTouristDrow") end
+)";
+
+class LevelSettingsReloadTest : public LevelFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        LevelFrameTest::SetUp();
+        kit.WriteScript(kTimerLocation, kReloadingScript);
+    }
+};
+
+// Mended: the events a read replaced stayed in the schedule and were run after they had been deleted.
+TEST_F(LevelSettingsReloadTest, ReadingTheSettingsWhileTheLevelPlaysSchedulesOnlyTheNewEventsStillAhead)
+{
+    cLevel* level = StartedLevel(kTimerLocation);
+    MakeWaterAt(*level, 2 + kWidth * 3);
+    // The periodic drownings stay out of it: the random events wait for the medal times.
+    panel->resources->GetMedalTimes() = {1000.0f, 1000.0f, 1000.0f};
+    testing::internal::CaptureStderr();
+    kit.StepFrames(30, 0.1f);
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> calls = ProbedFunctions();
+    EXPECT_GE(std::count(calls.begin(), calls.end(), "OnTimer"), 2) << log;
+    EXPECT_NE(log.find("read its settings again"), std::string::npos) << log;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnTouristDrow"), 1) << "the 2.5 s event once";
+    ASSERT_EQ(level->GetScheduledEvents().size(), 1u) << "only the 40 s event is ahead";
+    EXPECT_EQ(level->GetScheduledEvents()[0], level->GetSettingsEvents()[1]) << "the new file's, not a deleted one";
+    EXPECT_EQ(level->GetScheduledEvents()[0]->m_time, 40.0f);
+}
+
+// Mended: the periodic actions were made before the script read the settings, so their check periods were dead.
+TEST_F(LevelSettingsReloadTest, ThePeriodicActionsTakeTheCheckPeriodsOfTheSettings)
+{
+    cLevel* level = StartedLevel(kTimerLocation);
+    level->m_randomStart = 0.001f;
+    kit.StepFrames(2, 0.1f);
+    std::map<std::string, float> periods;
+    for (const auto& action : level->GetPeriodicActions())
+        periods[action->GetKind()] = action->m_time;
+    EXPECT_EQ(periods["drown_tourist"], 3.0f);
+    EXPECT_EQ(periods["breakdown"], 4.0f);
+    EXPECT_EQ(periods["run_out_of_stock"], 5.0f);
+    EXPECT_EQ(periods["sale_by_type"], 30.0f) << "a type's own sale period stays";
 }
 
 } // namespace

@@ -219,6 +219,28 @@ TEST_F(LevelSettingsReader, EventsOfOneTypeMergeOnlyAtTheExactSameTime)
     EXPECT_EQ(level.events[2]->m_params, Calls{"b"});
 }
 
+// Mended: events that could never happen were kept without a word to the content's author.
+TEST_F(LevelSettingsReader, EventsThatCanNeverHappenAreRefusedWithALogLineNamingTheFile)
+{
+    cScenarioBuilding owned;
+    owned.owned = true;
+    level.byCell[5] = owned;
+    level.byCell[6] = cScenarioBuilding();
+    cXmlDocument document;
+    ASSERT_TRUE(document.ParseText(R"(<s><events>
+        <e time="10" type="building_sale" target="5"/><e time="20" type="building_sale" target="6"/>
+        <e time="30" type="run_out_of_stock" target="income_button_0"/>
+        <e time="40" type="run_out_of_stock" target="hotel_button_2"/></events></s>)"));
+    testing::internal::CaptureStderr();
+    ReadLevelSettings(&document.root, level, "location9_settings");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(level.events.size(), 2u);
+    EXPECT_EQ(level.events[0]->m_params, Calls{"6"}) << "a sale of a building the player does not own stays";
+    EXPECT_EQ(level.events[1]->m_params, Calls{"hotel_button_2"});
+    EXPECT_NE(log.find("\"location9_settings\": the event \"building_sale\" on \"5\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"run_out_of_stock\" on \"income_button_0\""), std::string::npos) << log;
+}
+
 TEST_F(LevelSettingsReader, EventAttributesThatAreNotNumbersReadAsZero)
 {
     ReadText(R"(<s><events><e time="soon" duration="long" type="building_sale" target="3"/></events></s>)");
