@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 // A timer that fires once every period of the time it is given. The time past the moment it fired is carried into
 // the next period, and a period is met as the time reaches it, so a game played at 10 or at 60 frames a second
 // fires as often: dropping the overshoot made a 0.2 s period last a whole frame more at every firing.
@@ -28,15 +30,29 @@ public:
     bool IsDue() const { return m_elapsed >= m_period; }
     void Fire()
     {
+        // A firing asked for ahead of its time starts the period at this step; it has no overshoot to carry.
+        if (std::exchange(m_madeDue, false))
+        {
+            m_elapsed = 0.0f;
+            return;
+        }
         m_elapsed = m_period > 0.0f ? m_elapsed - m_period : 0.0f;
         if (m_elapsed >= m_period)
             m_elapsed = 0.0f;
     }
 
     // Starts counting again from the given time already gone.
-    void Restart(float elapsed = 0.0f) { m_elapsed = elapsed; }
-    // The next firing comes at once.
-    void MakeDue() { m_elapsed = m_period; }
+    void Restart(float elapsed = 0.0f)
+    {
+        m_elapsed = elapsed;
+        m_madeDue = false;
+    }
+    // The next step fires, and the period starts again from there.
+    void MakeDue()
+    {
+        m_elapsed = m_period;
+        m_madeDue = true;
+    }
     void SetPeriod(float period) { m_period = period; }
 
     float GetPeriod() const { return m_period; }
@@ -47,4 +63,5 @@ public:
 private:
     float m_period;
     float m_elapsed;
+    bool m_madeDue = false;
 };

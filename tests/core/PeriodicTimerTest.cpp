@@ -54,6 +54,11 @@ TEST(PeriodicTimer, AFiringThatWaitsKeepsTheTimeGoingAndFiresOnceWhenAllowed)
     ASSERT_TRUE(timer.IsDue());
     timer.Fire();
     EXPECT_FALSE(timer.IsDue()) << "a long wait gives one firing, not a burst";
+    // Made due ahead of its time, it fires at the next step and counts the period from there.
+    timer.Restart(0.05f);
+    timer.MakeDue();
+    EXPECT_TRUE(timer.Advance(0.15f));
+    EXPECT_EQ(timer.GetElapsed(), 0.0f);
     cPeriodicTimer zero(0.0f);
     EXPECT_TRUE(zero.Advance(0.0f)) << "no period fires at every step";
 }
