@@ -3,6 +3,7 @@
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/popups/cHintController.h"
 #include "engine/forms/popups/cPopupForm.h"
+#include "engine/forms/cModalForm.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/widgets/cGameText.h"
 #include "game/buildings/cBuilding.h"
@@ -85,6 +86,26 @@ TEST_F(LevelWiringTest, TheGoalsWindowShowsTheResearchPointsOfTheLocationThatSta
     EXPECT_EQ(GoalsText("bronze_rp"), "15");
     EXPECT_EQ(GoalsText("silver_rp"), "20");
     EXPECT_EQ(GoalsText("gold_rp"), "30");
+}
+
+// The goals window's rows: a long count ("12500 / 80000", digits of the main font 13 units wide) ends before the
+// goal's text begins at the left of its row box (300 units wide), in every row (mended: "2500 / 8000Gather 8000
+// coins").
+TEST_F(LevelWiringTest, ALongCountEndsBeforeTheGoalsText)
+{
+    cModalForm* window = GetGoalsWindow()->GetWindow();
+    for (const char* task : {"task_1", "task_2", "task_3"})
+    {
+        SCOPED_TRACE(task);
+        const std::string row = std::string("window_goal/") + task;
+        cGameObject* need = window->FindByPath(row + "/goal_icon/long_need");
+        cGameObject* text = window->FindByPath(row + "/goal");
+        ASSERT_NE(need, nullptr);
+        ASSERT_NE(text, nullptr);
+        const float countEnd = need->GetNode().GetWorldPosition().x + 2.5f * 13.0f;
+        const float textStart = text->GetNode().GetWorldPosition().x - 150.0f;
+        EXPECT_LT(countEnd + 10.0f, textStart);
+    }
 }
 
 // A building whose placing earned an award presents it once it stands, and the hint open over the panel closes.
