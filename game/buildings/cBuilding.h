@@ -164,7 +164,6 @@ public:
 
     // The award its placement earned, shown when its construction ends; 0 for none.
     void SetPendingAward(int32_t award) { m_pendingAward = award; }
-    int32_t GetPendingAward() const { return m_pendingAward; }
 
 protected:
     // Calls the level script's global with the building's handle.

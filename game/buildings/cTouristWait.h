@@ -59,7 +59,6 @@ public:
 
     const std::vector<cWalker>& GetWalkers() const { return m_walkers; }
     int32_t GetLastBalance() const { return m_lastBalance; }
-    float GetSpawnTimer() const { return m_spawnTimer.GetRemaining(); }
 
 private:
     void FillAtStart();

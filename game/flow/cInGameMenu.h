@@ -18,7 +18,6 @@ public:
 
     // The main menu's options window, which "options" shows; null until the start screen hands it over.
     void SetOptionsWindow(cGameForm* options) { m_pOptions = options; }
-    cGameForm* GetOptionsWindow() const { return m_pOptions; }
 
 private:
     void BindButtons();

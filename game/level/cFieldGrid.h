@@ -81,7 +81,6 @@ public:
     const cBoundingBox& GetCellBox() const { return m_cellBox; }
     const std::vector<cBuilding*>& GetBuildings() const { return m_buildings; }
     const std::vector<cRoadPiece*>& GetRoadPieces() const { return m_roads; }
-    cGameObject* GetField() const { return m_pField; }
 
     // --- cells and the world
     // Whether the point (z ignored) lies on the field, and its cell. The left and top edges belong to the field,

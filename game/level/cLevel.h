@@ -183,11 +183,8 @@ public:
     cLevelSettings& GetSettingsSide() { return m_settings; }
     // The building of this level's grid behind the script-registry handle; null for a stale or foreign handle.
     cBuilding* FindGridBuilding(int32_t handle) const;
-    const std::string& GetLocationName() const { return m_locationName; }
-    const cLocationDesc& GetLocation() const { return m_location; }
     int32_t GetLevelNumber() const { return m_levelNumber; }
     const std::map<std::string, cSoundHandle>& GetSounds() const { return m_sounds; }
-    const std::vector<cAmbientSound>& GetAmbientSounds() const { return m_ambientSounds; }
     float GetGameTime() const { return m_gameTime; }
     // The placement hover of this frame: the footprint's top-left cell and whether it may be placed there.
     int32_t GetHoverCell() const { return m_hoverCell; }

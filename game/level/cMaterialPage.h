@@ -29,7 +29,6 @@ public:
 
     const std::vector<cDeliveryLot>& GetNormalLots() const { return m_normalLots; }
     const std::vector<cDeliveryLot>& GetBonusLots() const { return m_bonusLots; }
-    float GetTimeFactor() const { return m_timeFactor; }
 
 protected:
     const std::vector<cDeliveryLot>& GetCurrentLots() const override;

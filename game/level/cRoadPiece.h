@@ -23,7 +23,6 @@ public:
     // Looks at the neighbours again and shows the model part of the new shape when it changed.
     void UpdateShape();
     int32_t GetShape() const { return m_shape; }
-    int32_t GetCellIndex() const { return m_cellIndex; }
     // The cell index of the neighbour above, left, below or right (in that order), -1 off the grid.
     int32_t GetNeighbour(int32_t side) const { return m_neighbours[side]; }
 

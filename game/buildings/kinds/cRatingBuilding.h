@@ -24,7 +24,6 @@ public:
     void OnSelected() override;
 
     int32_t GetPeople() const { return m_people; }
-    bool IsCounted() const { return !m_peopleNotCounted; }
 
 private:
     void Uncount();

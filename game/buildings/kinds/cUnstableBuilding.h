@@ -66,7 +66,6 @@ public:
     const std::vector<std::string>& GetCellBonusNames() const { return m_cellBonusNames; }
     int32_t GetRepairMaterials() const { return m_repairMaterials; }
     int32_t GetRepairWorkers() const { return m_repairWorkers; }
-    float GetRepairTime() const { return m_repairTime; }
     cCostPopup* GetRepairPopup() const { return m_repairPopup; }
     const cRepairMarker& GetRepairMarker() const { return *m_repairMarker; }
 

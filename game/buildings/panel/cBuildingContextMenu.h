@@ -38,7 +38,6 @@ public:
     cCostPopup* GetPopup(ePopup popup) const override { return m_popups[popup]; }
     bool IsPagePicked() const override;
 
-    int GetPreviousPage() const { return m_previousPage; }
 
 private:
     enum eSubPage

@@ -26,7 +26,6 @@ public:
     void Update(float dt) override;
     void Hide() override;
 
-    cGameObject* GetInfoPanel() const { return m_pInfo; }
 
 protected:
     // Fills the info panel's figures from the type (the panel exists and shows the type's name when called).

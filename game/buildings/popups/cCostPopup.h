@@ -31,7 +31,6 @@ public:
     void Update(float dt) override;
     void Hide() override;
 
-    eVariant GetVariant() const { return m_variant; }
     // The first value line shows n.
     void SetValue(int32_t value);
     // The first value line shows the price, in the shortage font while the current money is below it.

@@ -37,8 +37,6 @@ public:
     void Hide() override;
 
     eKind GetKind() const { return m_kind; }
-    float GetResearchTime() const { return m_time; }
-    int32_t GetCost() const { return m_cost; }
 
 private:
     void ReadFigures();

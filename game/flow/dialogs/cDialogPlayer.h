@@ -36,7 +36,6 @@ public:
 
     void RunStep(const cDialogStep& step);
 
-    size_t GetNextStep() const { return m_next; }
     cGameObject* GetSpeaker() const { return m_pSpeaker; }
     bool IsWaiting() const { return m_bWaiting; }
     float GetTimer() const { return m_timer; }

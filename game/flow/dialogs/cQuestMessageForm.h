@@ -25,7 +25,6 @@ public:
     void SetText(const std::string& textId, cScriptInterface* script);
     // Appends an answer's Lua function, in button order.
     void AddFunction(const std::string& function) { m_functions.push_back(function); }
-    const std::vector<std::string>& GetFunctions() const { return m_functions; }
     const std::vector<cGameObject*>& GetButtons() const { return m_buttons; }
 
     void Show() override;

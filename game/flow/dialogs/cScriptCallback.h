@@ -29,7 +29,6 @@ public:
 
     cScriptInterface* GetScript() const { return m_pScript; }
     void SetScript(cScriptInterface* script) { m_pScript = script; }
-    const std::string& GetFunction() const { return m_function; }
 
 private:
     cScriptInterface* m_pScript = nullptr;

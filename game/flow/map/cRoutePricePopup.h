@@ -13,7 +13,6 @@ public:
 
     void UpdatePosition(cGameObject* target) override;
 
-    const std::string& GetRoute() const { return m_route; }
 
 private:
     std::string m_route;

@@ -99,9 +99,6 @@ public:
     // Windows over the level that freeze it while visible.
     void SetAwardWindow(cGameObject* window) { m_pAwardWindow = window; }
     void SetEffectForm(cGameObject* form) { m_pEffectForm = form; }
-    // The placement cursor's begin and end handlers: the entries of "on_build" and "on_cancel_build".
-    cFunctorRef& GetBuildEntry() { return m_onBuild; }
-    cFunctorRef& GetCancelBuildEntry() { return m_onCancelBuild; }
 
     // --- fields others read
     cInGameMenu* GetInGameMenu() const { return m_pInGameMenu; }
@@ -113,8 +110,6 @@ public:
     cGameObject* GetStartButton() const { return m_pStart; }
     cPopupForm* GetCloudsBubble() const { return m_pCloudsBubble; }
     bool IsDialogShown() const { return m_bDialogShown; }
-    // The resources panel asks for the open page to be refreshed at the next update.
-    void RequestPageRefresh() { m_bPageRefreshPending = true; }
 
     // --- script functions
     // "panel_hide"(path, ...): every named descendant is hidden until the panel hides.

@@ -78,7 +78,6 @@ public:
 
     // --- parts others read
     const std::vector<cGameObject*>& GetUpgradeButtons() const { return m_upgradeButtons; }
-    const std::vector<cGameObject*>& GetCharacterSlots() const { return m_characterSlots; }
     const std::vector<cGameObject*>& GetArranged() const { return m_arranged; }
     cGameObject* GetBubble() const { return m_pBubble; }
     cGameObject* GetResearchEffect() const { return m_pResearchEffect; }

@@ -42,7 +42,6 @@ public:
     const std::vector<cGameObject*>& GetButtons() const { return m_buttons; }
     const std::vector<cGameObject*>& GetModels() const { return m_models; }
     cGameObject* GetEffect() const { return m_pEffect; }
-    cGameObject* GetHovered() const { return m_pHovered; }
 
 private:
     void SetupButtons();
