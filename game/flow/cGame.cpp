@@ -344,7 +344,14 @@ void cGame::RegisterScriptFunctions(bool on)
 void cGame::StartLevel(const std::string& location, cGameForm* mainMenu)
 {
     m_screens.mainMenu = mainMenu;
-    StartLevel(location, cLocationDesc::ForLocation(location));
+    StartLevel(location, MapDescription(location));
+}
+
+// The map's description of the location (its research points, its income), as a start from the map has it.
+cLocationDesc cGame::MapDescription(const std::string& location) const
+{
+    auto* map = dynamic_cast<cLevelMap*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName));
+    return map ? map->GetDescription(location) : cLocationDesc::ForLocation(location);
 }
 
 void cGame::StartLevel(const std::string& location, const cLocationDesc& description)
@@ -376,8 +383,7 @@ void cGame::LoadLevel(const std::string& location)
     if (!HasLocationScene(scene, location))
         return;
     HideCurrentLevel();
-    auto* map = dynamic_cast<cLevelMap*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName));
-    StartLevel(location, map ? map->GetDescription(location) : cLocationDesc::ForLocation(location));
+    StartLevel(location, MapDescription(location));
 }
 
 void cGame::OnLevelAttached(cGameObject* level)

@@ -105,6 +105,7 @@ public:
     // attached it under the camera. The main menu is where "on_main_menu" returns to (null: nowhere). A location
     // without its scene does not open (logged): the map shows again.
     void StartLevel(const std::string& location, cGameForm* mainMenu);
+    cLocationDesc MapDescription(const std::string& location) const;
     // The level map's chosen location, with the map's description of it; "on_main_menu" returns to the main menu
     // a previous start named.
     void StartLevel(const std::string& location, const cLocationDesc& description) override;

@@ -107,6 +107,10 @@ protected:
         EXPECT_TRUE(WaitForLog("location1: start 1 initialised")) << Log();
         // The money is the settings' 1000 plus what the player's research adds.
         EXPECT_TRUE(WaitForLog("money, 5 workers and 40 materials")) << Log();
+        // The goals window shows what levels_desc gives the location: 10, 15, 20 and 30 research points for a pass,
+        // bronze, silver and gold.
+        EXPECT_TRUE(WaitForLog("The goals window shows research points 10 / 15 / 20 / 30")) << Log();
+        EXPECT_TRUE(WaitForLog("The random generator starts from the seed")) << "a run can be replayed\n" << Log();
         ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
         const bool shown = WaitForScreen(window, [&] {
             return Share(image, 0.81, 0.825, kStrip) > 0.5 && Share(image, 0.2, 0.3, kSlope) > 0.2 &&

@@ -88,6 +88,16 @@ TEST_F(LevelWiringTest, TheGoalsWindowShowsTheResearchPointsOfTheLocationThatSta
     EXPECT_EQ(GoalsText("gold_rp"), "30");
 }
 
+// The level hook's start (a location opened without the map) takes the map's description all the same.
+TEST_F(LevelWiringTest, ALocationOpenedWithoutTheMapShowsItsResearchPointsToo)
+{
+    game->StartLevel("location1", start->GetMainMenu());
+    for (int frame = 0; frame < 600 && !GetGoalsWindow()->IsFormVisible(); ++frame)
+        kit.Step();
+    ASSERT_TRUE(GetGoalsWindow()->IsFormVisible());
+    EXPECT_EQ(GoalsText("common_rp") + " " + GoalsText("gold_rp"), "10 30");
+}
+
 // The goals window's rows: a long count ("12500 / 80000", digits of the main font 13 units wide) ends before the
 // goal's text begins at the left of its row box (300 units wide), in every row (mended: "2500 / 8000Gather 8000
 // coins").

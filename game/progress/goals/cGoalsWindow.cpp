@@ -162,7 +162,9 @@ void cGoalsWindow::ShowRewards()
     m_pWindow->Show();
     const cGameObject* ok = m_pWindow->FindByPath("window_goal/ok");
     const cVector3 at = ok ? ok->GetNode().GetWorldPosition() : cVector3();
-    LOG_INFO("The goals window shows, its button at (%.0f, %.0f)", at.x, at.y);
+    LOG_INFO("The goals window shows research points %d / %d / %d / %d (pass, bronze, silver, gold), its button at "
+             "(%.0f, %.0f)",
+             m_rewards.common, m_rewards.bronze, m_rewards.silver, m_rewards.gold, at.x, at.y);
 }
 
 void cGoalsWindow::OpenForLevel()
