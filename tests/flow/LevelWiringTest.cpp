@@ -7,8 +7,6 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/widgets/cGameText.h"
 #include "game/buildings/cBuilding.h"
-#include "game/buildings/cBuildingConfig.h"
-#include "game/flow/GameKinds.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/cStartScreen.h"
@@ -20,41 +18,23 @@
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/goals/cGoalsWindow.h"
 #include "tests/flow/FormSteps.h"
-#include "tests/flow/MapTestSupport.h"
+#include "tests/flow/GameScreensFixture.h"
 
-#include <optional>
 #include <string>
 
 namespace {
 
 // The game's screens over its own content with location1 playing, as the start screen and the game wire them: what
 // reaches the level's windows from the level, the map and the panel.
-class LevelWiringTest : public MapTestBase
+class LevelWiringTest : public GameScreensFixture
 {
 protected:
     void SetUp() override
     {
-        StartWorld(FM_SOURCE_DIR "/content");
-        RegisterGameKinds();
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
-        game.emplace();
-        start = new cStartScreen(&GetSceneManager()->GetRoot());
-        start->SetGame(&*game);
-        start->SetLevelStarter(&*game);
-        start->SetPause(nullptr);
-        start->AddSplashLogos(true, {});
-        while (start->RunStage())
-            ;
-        start->Update(0.1f);
-        kit.Step();
+        GameScreensFixture::SetUp();
         panel = dynamic_cast<cGamePanel*>(start->GetGamePanelService());
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(GetAwardWindow(), nullptr);
-    }
-    void TearDown() override
-    {
-        SetResearchButtonsGetter(nullptr);
-        MapTestBase::TearDown();
     }
     cLevel* PlayLocation1()
     {
@@ -69,8 +49,6 @@ protected:
         return text ? ToUtf8(text->GetTextDrawable().GetText()) : "(missing)";
     }
 
-    std::optional<cGame> game;
-    cStartScreen* start = nullptr;
     cGamePanel* panel = nullptr;
 };
 

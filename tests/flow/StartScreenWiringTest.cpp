@@ -5,9 +5,7 @@
 #include "engine/scene/widgets/cGameButtonBase.h"
 #include "engine/scene/widgets/cGameMenuItem.h"
 #include "engine/scene/widgets/cGameText.h"
-#include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"
-#include "game/flow/GameKinds.h"
 #include "game/flow/cCreditsWindow.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cMainMenu.h"
@@ -22,10 +20,10 @@
 #include "game/progress/awards/cAwardRoom.h"
 #include "platform/window/cInputSystem.h"
 #include "tests/flow/FormSteps.h"
+#include "tests/flow/GameScreensFixture.h"
 #include "tests/flow/MapTestSupport.h"
 #include "tests/support/SdlEvents.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,26 +31,12 @@ namespace {
 
 // The start screen's stages over the game's own content, with the game object: which screen's event reaches which
 // handler, and the way from the map to the research lab and back.
-class StartScreenWiringTest : public MapTestBase
+class StartScreenWiringTest : public GameScreensFixture
 {
 protected:
     void SetUp() override
     {
-        StartWorld(FM_SOURCE_DIR "/content");
-        RegisterGameKinds();
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
-        game.emplace();
-        start = new cStartScreen(&GetSceneManager()->GetRoot());
-        start->SetGame(&*game);
-        start->SetLevelStarter(&*game);
-        start->SetPause(nullptr);
-        // As the game's start does: the splash logos' scene loads before the first stage.
-        start->AddSplashLogos(true, {});
-        while (start->RunStage())
-            ;
-        // The screen's own update sees loading done and hands the screens to the game.
-        start->Update(0.1f);
-        kit.Step();
+        GameScreensFixture::SetUp();
         map = start->GetLevelMap();
         panel = start->GetGlobalPanel();
         lab = start->GetResearchLab();
@@ -60,14 +44,6 @@ protected:
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(lab, nullptr);
     }
-    void TearDown() override
-    {
-        SetResearchButtonsGetter(nullptr);
-        MapTestBase::TearDown();
-    }
-
-    std::optional<cGame> game;
-    cStartScreen* start = nullptr;
     cLevelMap* map = nullptr;
     cGlobalPanel* panel = nullptr;
     cResearchLab* lab = nullptr;
