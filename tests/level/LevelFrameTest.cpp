@@ -123,6 +123,24 @@ TEST_F(LevelFrameTest, APausedLevelKeepsItsSubtreeGoingButItsClocksAndTimerStand
     EXPECT_NEAR(level->GetGameTime(), gameTime + 2.0f, 1e-4f);
 }
 
+// "OnTimer" comes once a second of game time at any frame rate: 60 calls in a minute (mended: a call came only in
+// the first frame past the second and that frame's overshoot was dropped, so at 16 frames a second, whose steps
+// make a second exactly, a "second" lasted 17 frames). The steps of 16, 32 and 64 frames a second add up exactly.
+TEST_F(LevelFrameTest, TheScriptTimerKeepsItsRateAtAnyFrameRate)
+{
+    for (const int fps : {10, 16, 32, 64})
+    {
+        SCOPED_TRACE(fps);
+        cLevel* level = StartedLevel(kTimerLocation);
+        kit.StepFrames(60 * fps, 1.0f / float(fps));
+        const std::vector<std::string> calls = ProbedFunctions();
+        EXPECT_NEAR(double(std::count_if(calls.begin(), calls.end(),
+                                         [](const std::string& call) { return call.starts_with("OnTimer"); })),
+                    60.0, 1.0);
+        delete level;
+    }
+}
+
 TEST_F(LevelFrameTest, TheInGameMenuStopsTheSubtreeAndCompletionStopsEverythingButTheForm)
 {
     cLevel* level = StartedLevel();

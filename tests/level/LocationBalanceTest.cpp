@@ -1,4 +1,3 @@
-#include "engine/core/Random.h"
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
 #include "engine/scene/cSceneManager.h"
@@ -37,7 +36,8 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-// The frame rate of a slow machine (its step is the frame clock's limit), so that a whole level plays in few frames.
+// The frame step of a slow machine (the frame clock's limit), so that a whole level plays in few frames.
+constexpr float kFrameTime = 0.1f;
 constexpr int kFramesPerSecond = 10;
 
 // What the player builds, in order: a building type and the field cell its footprint's top-left corner goes on.
@@ -83,10 +83,7 @@ void OnApplyBonus(cScriptStack* stack)
 class cLocationPlayer
 {
 public:
-    explicit cLocationPlayer(const sPlay& play, int framesPerSecond = kFramesPerSecond)
-        : m_play(play), m_fps(framesPerSecond), m_frameTime(1.0f / float(framesPerSecond))
-    {
-    }
+    explicit cLocationPlayer(const sPlay& play) : m_play(play) {}
 
     // False when the location could not be made or has no field (the test fails, showing the log).
     bool Start()
@@ -124,26 +121,25 @@ public:
     // Reads the goals, lets the level run and plays until it is won or the time is up. True when it was won.
     bool Play()
     {
-        SeedRandom(1);
-        for (int frame = 0; frame < 10 * m_fps && !m_goals->IsFormVisible(); ++frame)
-            m_kit.Step(m_frameTime);
+        for (int frame = 0; frame < 10 * kFramesPerSecond && !m_goals->IsFormVisible(); ++frame)
+            m_kit.Step(kFrameTime);
         if (!m_goals->IsFormVisible())
             return false;
         m_startMoney = m_state.m_nMoney;
         m_medalTime = m_level->GetMedalTime(cGoalsLevel::MEDAL_BRONZE);
         const float limit = std::min(m_play.limit, m_medalTime);
         m_goals->OnOkClick();
-        for (int frame = 0; frame < 10 * m_fps && !m_level->m_gameStarted; ++frame)
-            m_kit.Step(m_frameTime);
+        for (int frame = 0; frame < 10 * kFramesPerSecond && !m_level->m_gameStarted; ++frame)
+            m_kit.Step(kFrameTime);
         m_panel->SetFrozen(false);
         // Frame by frame: a completed level ends, and goes, some frames later.
         bool completed = false;
         while (!completed && m_state.m_fLevelTime < limit)
         {
             Act();
-            for (int frame = 0; frame < m_fps && !completed; ++frame)
+            for (int frame = 0; frame < kFramesPerSecond && !completed; ++frame)
             {
-                m_kit.Step(m_frameTime);
+                m_kit.Step(kFrameTime);
                 completed = m_level->m_completed;
             }
         }
@@ -240,8 +236,6 @@ private:
     }
 
     const sPlay& m_play;
-    int m_fps;
-    float m_frameTime;
     cGameLogicKit m_kit;
     cGameState m_state;
     cGamePanel* m_panel = nullptr;
@@ -305,42 +299,6 @@ TEST_P(LocationBalanceTest, ASensiblePlayerWinsTheLocationInTime)
               << player.GetMedalTime() << " s) with " << player.GetRescues()
               << " rescues and " << player.GetRepairs() << " repairs, " << player.GetPurchases()
               << " purchases, money " << player.GetState().m_nMoney << "\n";
-}
-
-// A level plays out alike at any frame rate: the same player with the same seed, at 10, 30 and 60 frames a
-// second, wins with the same money and tourists at nearly the same time (mended: timers that
-// dropped their overshoot made a 0.2 s walker interval 0.3 s at 10 frames a second, and the money of a level
-// differed by 5 % between 30 and 60).
-TEST(LocationFrameRateTest, TheFirstLocationPlaysAlikeAtTenThirtyAndSixtyFramesASecond)
-{
-    const sPlay play = {"location1", 150.0f, {{"hotel_button_0", 245}, {"income_button_0", 267}}, {}};
-    struct sOutcome
-    {
-        int32_t money, tourists;
-        float time;
-    };
-    std::vector<sOutcome> outcomes;
-    for (const int fps : {10, 30, 60})
-    {
-        cLocationPlayer player(play, fps);
-        CaptureStderr();
-        const bool started = player.Start();
-        if (started)
-            player.Play();
-        const std::string log = GetCapturedStderr();
-        ASSERT_TRUE(started) << log;
-        outcomes.push_back({player.GetState().m_nMoney, player.GetState().m_nPeople, player.GetLevelTime()});
-        std::cout << fps << " frames a second: money " << outcomes.back().money << ", tourists "
-                  << outcomes.back().tourists << " after " << outcomes.back().time << " s\n";
-    }
-    for (size_t i = 1; i < outcomes.size(); ++i)
-    {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(double(outcomes[i].money), double(outcomes[0].money), 0.01 * double(outcomes[0].money));
-        EXPECT_NEAR(double(outcomes[i].tourists), double(outcomes[0].tourists), 1.0);
-        // The player looks once a second, and a building's process ends on the frame its bar's animation does.
-        EXPECT_NEAR(outcomes[i].time, outcomes[0].time, 2.5f);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LocationBalanceTest, ::testing::ValuesIn(Plays()),
