@@ -12,6 +12,13 @@ class cPeriodicTimer
 {
 public:
     explicit cPeriodicTimer(float period = 0.0f, float elapsed = 0.0f) : m_period(period), m_elapsed(elapsed) {}
+    // A timer whose first firing comes at the first step (see MakeDue).
+    static cPeriodicTimer Due(float period)
+    {
+        cPeriodicTimer timer(period);
+        timer.MakeDue();
+        return timer;
+    }
 
     // Adds the step and fires when the period is met; true when it fired. A period of 0 or less fires at every
     // step.

@@ -75,5 +75,5 @@ private:
     cFunctorRef m_hotelGoneHandler;
     int32_t m_lastBalance = kUnsetBalance;
     // Due at once: the first walker leaves in the first frame with a balance.
-    cPeriodicTimer m_spawnTimer{kSpawnInterval, kSpawnInterval};
+    cPeriodicTimer m_spawnTimer = cPeriodicTimer::Due(kSpawnInterval);
 };

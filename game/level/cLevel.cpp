@@ -356,7 +356,7 @@ void cLevel::ResetClocks()
         resources->SyncFromGameState();
     m_drownTimer.Restart();
     // The first call comes in the first working frame; its argument counts from a second before the start.
-    m_scriptTimer = cPeriodicTimer(kScriptTick, kScriptTick);
+    m_scriptTimer = cPeriodicTimer::Due(kScriptTick);
     m_sinceScriptCall = 2.0f * kScriptTick;
     m_snowTimer = 15.0f + 15.0f * RandomFloat();
     m_snowBurstTimer = 15.0f + 15.0f * RandomFloat();

@@ -347,7 +347,7 @@ private:
     int32_t m_levelNumber = 0;
     float m_gameTime = 0.0f;
     // Due at once: the first walker comes in the first frame.
-    cPeriodicTimer m_walkerTimer{kWalkerInterval, kWalkerInterval};
+    cPeriodicTimer m_walkerTimer = cPeriodicTimer::Due(kWalkerInterval);
     cPeriodicTimer m_fallTimer{kFallInterval};
     cTouristWait* m_pTouristWait = nullptr;
     float m_snowTimer = 0.0f;

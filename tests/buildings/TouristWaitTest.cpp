@@ -119,13 +119,13 @@ protected:
         return hotels;
     }
     // Frames until `count` walkers are on their way, at most `seconds`; the frame of each new walker.
-    std::vector<int> StepUntilWalkers(size_t count, float seconds)
+    std::vector<int> StepUntilWalkers(size_t count, float seconds, float dt = cGameLogicKit::kFrameTime)
     {
         std::vector<int> frames;
-        for (int frame = 0; frame < int(seconds * 60.0f) && wait->GetWalkers().size() < count; ++frame)
+        for (int frame = 0; frame < int(seconds / dt) && wait->GetWalkers().size() < count; ++frame)
         {
             const size_t before = wait->GetWalkers().size();
-            kit.Step();
+            kit.Step(dt);
             if (wait->GetWalkers().size() > before)
                 frames.push_back(frame);
         }
@@ -156,6 +156,14 @@ TEST_F(TouristWaitTest, AtTheStartTheHotelsFillAtOnceTheLastFirstWithoutArrivalA
     EXPECT_EQ(Resources().waiting.back(), 2) << "two tourists wait for a place";
     EXPECT_TRUE(wait->GetWalkers().empty()) << "nothing is sent while the panel is frozen";
     EXPECT_TRUE(host.justStarted) << "cleared only once the level runs";
+}
+
+// Mended: a frame's time past the fifth of a second was dropped, and the interval met only below it, so at 10
+// frames a second a walker left every third frame (0.3 s).
+TEST_F(TouristWaitTest, AtTenFramesASecondAWalkerLeavesEverySecondFrame)
+{
+    Resources().capacity = 6;
+    EXPECT_EQ(StepUntilWalkers(6, 5.0f, 0.1f), (std::vector<int>{0, 2, 4, 6, 8, 10}));
 }
 
 TEST_F(TouristWaitTest, AtTheStartASmallCapacityGoesToTheLastHotel)

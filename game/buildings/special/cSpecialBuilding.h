@@ -76,7 +76,7 @@ private:
     std::map<std::string, cPopupForm*> m_hintPopups;
     // The hint controller the pop-ups were made under; null: none, and the building alone holds them.
     cGameObject* m_pHintParent = nullptr;
-    cPeriodicTimer m_refreshTimer{kRefreshInterval, kRefreshInterval};
+    cPeriodicTimer m_refreshTimer = cPeriodicTimer::Due(kRefreshInterval);
     cFunctorRef m_clickHandler;
     std::string m_jobEndFunction;
     // The progress bars of the running job.
