@@ -101,7 +101,7 @@ TEST_F(LevelWiringTest, AnAwardEarnedByBuildingShowsWhenItsConstructionEndsAndCl
 {
     cXmlDocument balance;
     ASSERT_TRUE(balance.ParseText(R"(<b><award type="income_button" name="15cafe" count="1"/></b>)"));
-    cAwardManager::GetInstance()->ReadBalance(balance.root);
+    cAwardManager::GetInstance()->ReadBalance(balance.root, "awards_balance");
     cLevel* level = PlayLocation1();
     ASSERT_NE(level, nullptr);
     cBuilding* shop = level->GetGrid().PlaceBuilding(24 * 8 + 6, "income_button_0", false);
