@@ -15,8 +15,9 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Runs the reader over the resource's top element; a missing resource is logged and read as empty.
-void ReadResource(const char* name, const std::function<void(const cXmlNode&)>& read)
+// Runs the reader over the resource's top element with the resource's file name; a missing resource is logged and
+// read as empty.
+void ReadResource(const char* name, const std::function<void(const cXmlNode&, const std::string&)>& read)
 {
     cXmlResource* resource = FindXmlResource(name);
     if (!resource)
@@ -24,7 +25,7 @@ void ReadResource(const char* name, const std::function<void(const cXmlNode&)>& 
         LOG_ERROR("The research configuration \"%s\" is missing; it is read as empty", name);
         return;
     }
-    read(resource->GetRoot());
+    read(resource->GetRoot(), XmlFileName(*resource));
     ReleaseResource(resource);
 }
 
@@ -64,10 +65,11 @@ cBuildingConfig::cBuildingConfig()
     std::vector<std::string> buttonNames;
     std::vector<std::string> specialNames;
     ReadResource("upgrade_buttons",
-                 [&](const cXmlNode& top) { ReadUpgradeButtons(top, buttonNames, specialNames); });
-    ReadResource("building_config",
-                 [&](const cXmlNode& top) { ReadResearchMoneyTimes(top, buttonNames, specialNames); });
-    ReadResource("spec_buildings", [&](const cXmlNode& top) { ReadSpecialBuildings(top); });
+                 [&](const cXmlNode& top, const std::string&) { ReadUpgradeButtons(top, buttonNames, specialNames); });
+    ReadResource("building_config", [&](const cXmlNode& top, const std::string& file) {
+        ReadResearchMoneyTimes(top, file, buttonNames, specialNames);
+    });
+    ReadResource("spec_buildings", [&](const cXmlNode& top, const std::string&) { ReadSpecialBuildings(top); });
 }
 
 void cBuildingConfig::ReadUpgradeButtons(const cXmlNode& top, std::vector<std::string>& buttonNames,
@@ -93,32 +95,34 @@ void cBuildingConfig::ReadUpgradeButtons(const cXmlNode& top, std::vector<std::s
     }
 }
 
-void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, const std::vector<std::string>& buttonNames,
+void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_view file,
+                                             const std::vector<std::string>& buttonNames,
                                              const std::vector<std::string>& specialNames)
 {
+    constexpr const char* kNoPrice = "no price of that level is stored";
     const cXmlNode* researches = top.FindChild("researches");
     for (const cXmlNode* element = researches ? researches->firstChild : nullptr; element; element = element->next)
     {
         const std::string name = cXmlNode::GetAttributeString(element, "building", std::string());
+        const std::string field = "researches/research[" + name + "]/";
         const int32_t moneyTime = TextToInt(cXmlNode::GetAttributeString(element, "money_time", "0"));
         // A price the research points cannot pay (or that a purchase would add to them) is no price.
-        if (!AcceptInt({"building_config", "researches/research[" + name + "]/money_time"}, moneyTime,
-                       GameLimits::kMoney, "the research keeps no price of that level"))
+        if (!AcceptInt({file, field + "money_time"}, moneyTime, GameLimits::kMoney, kNoPrice))
             continue;
-        if (const size_t hash = name.find('#'); hash != std::string::npos)
-        {
-            const std::string base = name.substr(0, hash);
-            if (Contains(buttonNames, base))
-                SetGroupMoneyTime(base, TextToInt(name.substr(hash + 1)), moneyTime);
-            continue;
-        }
+        const size_t hash = name.find('#');
         // A special building's research is "<name>_<level>"; its base is cut at the first "_".
-        const size_t underscore = name.find('_');
-        const std::string base = name.substr(0, underscore);
-        if (!Contains(specialNames, base))
+        const size_t cut = hash != std::string::npos ? hash : name.find('_');
+        const std::string base = name.substr(0, cut);
+        const bool special = hash == std::string::npos;
+        if (!Contains(special ? specialNames : buttonNames, base))
             continue;
-        const int32_t level = underscore == std::string::npos ? 0 : TextToInt(name.substr(underscore + 1));
-        SetSpecialMoneyTime(base, level, moneyTime);
+        const int32_t level = cut == std::string::npos ? 0 : TextToInt(name.substr(cut + 1));
+        if (!AcceptInt({file, field + "building"}, level, GameLimits::kResearchPriceLevel, kNoPrice))
+            continue;
+        if (special)
+            SetSpecialMoneyTime(base, level, moneyTime);
+        else
+            SetGroupMoneyTime(base, level, moneyTime);
     }
 }
 

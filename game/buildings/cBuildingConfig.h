@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cXmlNode;
@@ -33,7 +34,10 @@ public:
     // The reading halves of the constructor, over elements that stand for the files' top elements.
     void ReadUpgradeButtons(const cXmlNode& top, std::vector<std::string>& buttonNames,
                             std::vector<std::string>& specialNames);
-    void ReadResearchMoneyTimes(const cXmlNode& top, const std::vector<std::string>& buttonNames,
+    // A research's price (0 to a billion) and level (1 to 3, the number after "#" or a special building's "_") are
+    // checked; one outside its range stores no price, logged with the file (`file`) and the research.
+    void ReadResearchMoneyTimes(const cXmlNode& top, std::string_view file,
+                                const std::vector<std::string>& buttonNames,
                                 const std::vector<std::string>& specialNames);
     void ReadSpecialBuildings(const cXmlNode& top);
 

@@ -110,7 +110,7 @@ void cBuildingLibrary::ReadTypes(const cXmlNode& list)
     {
         if (element->name != "building")
             continue;
-        cBuildingType::Read(*element, record);
+        cBuildingType::Read(*element, m_configFile, record);
         m_types[record.m_name] = record;
     }
 }

@@ -3,8 +3,9 @@
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/xml/cXmlNode.h"
+#include "game/progress/GameLimits.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,16 +19,86 @@ int32_t PadTypeOf(const std::string& text)
     return cBuildingType::PAD_SHORE;
 }
 
-// "x, y" as "%i, %i": a text without a leading number leaves both, a single number sets only x.
-void ReadSize(const std::string& text, cBuildingType& type)
+// Every number a type gives, with the range the game serves for it: the fields of the record and the attributes
+// the building kinds read by name. A number outside its range (or NaN, or an infinity) is not stored: the type
+// reads as if it did not give it, so the field keeps its default (or the type before it's value) and a kind's
+// attribute its kind's default. "size" is checked on its own (two numbers).
+struct cTypeIntNumber
 {
-    int x = 0;
-    int y = 0;
-    const int read = std::sscanf(text.c_str(), "%i, %i", &x, &y);
-    if (read >= 1)
-        type.m_sizeX = x;
-    if (read == 2)
-        type.m_sizeY = y;
+    const char* name;
+    cIntRange range;
+};
+constexpr cTypeIntNumber kTypeIntNumbers[] = {
+    {"income", GameLimits::kMoney},
+    {"materials", GameLimits::kMaterials},
+    {"worker", GameLimits::kWorkers},
+    {"raiting_0", GameLimits::kRating},
+    {"demolish_worker", GameLimits::kWorkers},
+    {"upgrade_cost_0", GameLimits::kMoney},
+    {"upgrade_cost_1", GameLimits::kMoney},
+    {"upgrade_cost_2", GameLimits::kMoney},
+    {"upgrade_cost_3", GameLimits::kMoney},
+    // Hotels and rating buildings: the tourists a hotel houses, the places a rating building adds.
+    {"max_people", GameLimits::kPeople},
+    {"people", GameLimits::kPeople},
+    // A hotel's income per tourist at each level.
+    {"income_0", GameLimits::kMoney},
+    {"income_1", GameLimits::kMoney},
+    {"income_2", GameLimits::kMoney},
+    {"income_3", GameLimits::kMoney},
+    // What an upgrade to each level and a repair take.
+    {"materials_1", GameLimits::kMaterials},
+    {"materials_2", GameLimits::kMaterials},
+    {"materials_3", GameLimits::kMaterials},
+    {"repair_mat", GameLimits::kMaterials},
+    {"worker_1", GameLimits::kWorkers},
+    {"worker_2", GameLimits::kWorkers},
+    {"worker_3", GameLimits::kWorkers},
+    {"repair_wor", GameLimits::kWorkers},
+};
+constexpr const char* kTypeSecondsNumbers[] = {"building_time", "demolish_time", "periodicity_buy_time",
+                                               "repair_time"};
+constexpr const char* kTypeNumberLeftOut = "the type reads as if it gave none";
+
+// One number of "x, y" as "%i" reads it (blanks, a sign, decimal, 0x hex or 0 octal); false when none starts here.
+bool ReadSizeNumber(const char*& at, int64_t& value)
+{
+    char* end = nullptr;
+    value = std::strtoll(at, &end, 0);
+    if (end == at)
+        return false;
+    at = end;
+    return true;
+}
+
+// "x, y" as "%i, %i": a text without a leading number leaves both, a single number sets only x. A number outside
+// the footprints the game serves leaves both as they were.
+void ReadSize(const cNumberSource& source, const std::string& text, cBuildingType& type)
+{
+    const char* at = text.c_str();
+    int64_t x = 0;
+    int64_t y = 0;
+    if (!ReadSizeNumber(at, x))
+        return;
+    const bool hasY = *at == ',' && ReadSizeNumber(++at, y);
+    if (!AcceptInt(source, x, GameLimits::kFootprintCells, "the type keeps its size") ||
+        (hasY && !AcceptInt(source, y, GameLimits::kFootprintCells, "the type keeps its size")))
+        return;
+    type.m_sizeX = int32_t(x);
+    if (hasY)
+        type.m_sizeY = int32_t(y);
+}
+
+// False, logged, when the attribute is a number of the type outside the range the game serves for it.
+bool AcceptTypeNumber(const cNumberSource& source, const cXmlNode& attribute)
+{
+    for (const cTypeIntNumber& number : kTypeIntNumbers)
+        if (attribute.name == number.name)
+            return AcceptInt(source, TextToInt(attribute.value), number.range, kTypeNumberLeftOut);
+    for (const char* seconds : kTypeSecondsNumbers)
+        if (attribute.name == seconds)
+            return AcceptFloat(source, TextToFloat(attribute.value), GameLimits::kSeconds, kTypeNumberLeftOut);
+    return true;
 }
 
 // The upgrade cost index of "upgrade_cost_0" .. "upgrade_cost_3", or -1.
@@ -41,14 +112,14 @@ int UpgradeCostIndex(const std::string& name)
 }
 
 // Stores a known attribute; false for one the type keeps as text.
-bool StoreKnown(const std::string& name, const std::string& value, cBuildingType& type)
+bool StoreKnown(const cNumberSource& source, const std::string& name, const std::string& value, cBuildingType& type)
 {
     if (name == "name")
         type.m_name = value;
     else if (name == "pad_type")
         type.m_padType = PadTypeOf(value);
     else if (name == "size")
-        ReadSize(value, type);
+        ReadSize(source, value, type);
     else if (name == "income")
         type.m_income = TextToInt(value);
     else if (name == "materials")
@@ -94,7 +165,7 @@ std::string cBuildingType::GetAttribute(const std::string& name, const std::stri
     return it == m_attributes.end() ? defaultValue : it->second;
 }
 
-void cBuildingType::Read(const cXmlNode& element, cBuildingType& type)
+void cBuildingType::Read(const cXmlNode& element, std::string_view file, cBuildingType& type)
 {
     type.m_name.clear();
     type.m_padType = PAD_NONE;
@@ -104,9 +175,15 @@ void cBuildingType::Read(const cXmlNode& element, cBuildingType& type)
     type.m_demolishWorkers = 1;
     std::memset(type.m_upgradeCost, 0, sizeof(type.m_upgradeCost));
     type.m_attributes.clear();
+    const std::string field =
+        "building_config/building[" + cXmlNode::GetAttributeString(&element, "name", std::string()) + "]/";
     for (const cXmlNode* attribute = element.firstAttribute; attribute; attribute = attribute->next)
     {
-        if (!StoreKnown(attribute->name, attribute->value, type))
+        const std::string fieldName = field + attribute->name;
+        const cNumberSource source{file, fieldName};
+        if (!AcceptTypeNumber(source, *attribute))
+            continue;
+        if (!StoreKnown(source, attribute->name, attribute->value, type))
             type.m_attributes[attribute->name] = attribute->value;
     }
     const std::string missing = MissingCarriedFields(element);

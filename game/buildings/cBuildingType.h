@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 class cXmlNode;
 
@@ -43,5 +44,10 @@ struct cBuildingType
     // materials, worker and the buy periodicity keep what `type` held (the previous element's values), which a
     // warning names. Known attributes are stored in document order, so a repeated one keeps its last value; every
     // other attribute goes into the attribute table.
-    static void Read(const cXmlNode& element, cBuildingType& type);
+    // Limits (GameLimits.h): the footprint 1 to 128 cells each way; prices, incomes and a hotel's income per
+    // tourist 0 to a billion; materials 0 to a million; workers 0 to 200; a hotel's tourists and a rating
+    // building's places 0 to 100,000; rating 0 to 100,000; times and the sale period 0 to a million seconds.
+    // A number outside its range, NaN or an infinity is logged with the file (`file`), the type and the field,
+    // and is not stored: the type reads as if it did not give that number.
+    static void Read(const cXmlNode& element, std::string_view file, cBuildingType& type);
 };

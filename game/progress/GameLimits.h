@@ -43,6 +43,8 @@ inline constexpr cIntRange kRequiredLocation{-1, 40};
 inline constexpr cIntRange kIsland{0, 1'000};
 // A research level: -1 not yet available, 0 to 3 the stars bought.
 inline constexpr cIntRange kResearchLevel{-1, 3};
+// The levels a building's research is bought at, each with its own price.
+inline constexpr cIntRange kResearchPriceLevel{1, 3};
 // The group of research buttons offered; it grows by one at a time from 0.
 inline constexpr cIntRange kResearchTier{0, 1'000};
 // The award ids of the award table.
@@ -51,6 +53,13 @@ inline constexpr cIntRange kAwardId{1, 11};
 inline constexpr cIntRange kGoalKind{1, 3};
 // A player's logo.
 inline constexpr cIntRange kLogo{0, 1'000};
+
+// A building type's footprint in field cells, each way: the shipped types take 1 to 3. A field holds at most
+// 16,384 cells (128 by 128 when square), and the placement's cell arithmetic around the cursor must stay far
+// inside 32 bits; a building never has less than one cell.
+inline constexpr cIntRange kFootprintCells{1, 128};
+// A building type's rating points: the shipped types give 0 to 15, and a level holds a few hundred buildings.
+inline constexpr cIntRange kRating{0, 100'000};
 
 // Seconds of any clock, period, duration or medal time: the shipped ones run to a few thousand. A float clock
 // still counts tenths of a second at a million seconds (eleven days of play).

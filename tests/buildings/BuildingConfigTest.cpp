@@ -121,9 +121,11 @@ TEST_F(BuildingConfigTest, ResearchPricesGoToEveryButtonOrSpecialBuildingOfTheir
     };
     for (const auto& c : cases)
         EXPECT_EQ(config.GetMoneyTime(c.name, c.index), c.price) << c.name << " " << c.index;
-    EXPECT_NE(log.find("\"hotel\" names level 4"), std::string::npos) << log;
-    EXPECT_NE(log.find("\"hotel\" names level 0"), std::string::npos);
-    EXPECT_NE(log.find("\"cafe\" names level 0"), std::string::npos) << "a special building without a suffix";
+    for (const char* refused : {"research[hotel#4]/building is 4", "research[hotel#0]/building is 0",
+                                "research[cafe]/building is 0"}) // a special building without a suffix
+        EXPECT_NE(log.find(std::string("building_config.xml: researches/") + refused + ", outside 1 to 3"),
+                  std::string::npos)
+            << refused << "\n" << log;
 }
 
 TEST_F(BuildingConfigTest, AButtonInTwoGroupsGetsThePriceInBothAndAnswersFromTheFirst)

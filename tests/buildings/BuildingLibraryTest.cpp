@@ -397,4 +397,34 @@ TEST_F(BuildingLibraryContentErrors, ResearchTimesPricesAndCellValuesOutsideThei
         EXPECT_NE(log.find(std::string("building_config.xml: ") + field), std::string::npos) << field << "\n" << log;
 }
 
+// The library hands the configuration's file to the type reader: a damaged type's numbers are named with it, and
+// the type keeps the values it reads as if they were not given.
+TEST_F(BuildingLibraryContentErrors, ATypesNumbersOutsideTheirRangesAreNamedWithTheConfigurationsFile)
+{
+    kit.WriteData("building_config.xml", R"(<config><building_config>
+        <building name="huge" size="100000, 100000" income="2147483647" materials="-1" worker="99999"
+                  periodicity_buy_time="nan" building_time="1e30" upgrade_cost_1="2147483647" max_people="-1"/>
+        </building_config></config>)");
+    kit.Start();
+    CaptureStderr();
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    const std::string log = GetCapturedStderr();
+    const cBuildingType* huge = library->FindBuildingType("huge");
+    ASSERT_NE(huge, nullptr) << "the type stays, with its refused numbers left out";
+    EXPECT_EQ(huge->m_sizeX, 0);
+    EXPECT_EQ(huge->m_income, 0);
+    EXPECT_EQ(huge->m_materials, 0);
+    EXPECT_EQ(huge->m_worker, 0);
+    EXPECT_FLOAT_EQ(huge->m_buyPeriodicity, 0.0f) << "no sale every frame";
+    EXPECT_FLOAT_EQ(huge->m_buildingTime, 5.0f);
+    EXPECT_EQ(huge->m_upgradeCost[1], 0);
+    EXPECT_EQ(huge->GetAttribute("max_people", "none"), "none");
+    for (const char* field : {"size is 100000", "income is 2147483647", "materials is -1", "worker is 99999",
+                              "periodicity_buy_time is nan", "building_time is 1e+30", "upgrade_cost_1 is 2147483647",
+                              "max_people is -1"})
+        EXPECT_NE(log.find(std::string("building_config.xml: building_config/building[huge]/") + field),
+                  std::string::npos)
+            << field << "\n" << log;
+}
+
 } // namespace

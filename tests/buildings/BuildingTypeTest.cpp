@@ -20,7 +20,7 @@ std::vector<cBuildingType> ReadAll(const std::string& elements)
     cBuildingType record;
     for (const cXmlNode* element = document.root.firstChild; element; element = element->next)
     {
-        cBuildingType::Read(*element, record);
+        cBuildingType::Read(*element, "building_config.xml", record);
         types.push_back(record);
     }
     return types;
@@ -122,10 +122,10 @@ TEST(BuildingType, SizeFormsSetWhatTheyGive)
 
 TEST(BuildingType, NumbersReadTheLeadingDecimalOfTheText)
 {
-    const cBuildingType type = ReadAll(R"(<building name="n" size="1,1" income=" -12abc" materials="x5" worker="7.9"
+    const cBuildingType type = ReadAll(R"(<building name="n" size="1,1" income=" 12abc" materials="x5" worker="7.9"
                                                  periodicity_buy_time="1" building_time="2.5e1s" demolish_time="z"/>)")
                                    .front();
-    EXPECT_EQ(type.m_income, -12);
+    EXPECT_EQ(type.m_income, 12);
     EXPECT_EQ(type.m_materials, 0);
     EXPECT_EQ(type.m_worker, 7);
     EXPECT_FLOAT_EQ(type.m_buildingTime, 25.0f);
@@ -159,6 +159,135 @@ TEST(BuildingType, ARepeatedAttributeKeepsItsLastValue)
     const cBuildingType type = ReadOne(R"(worker="1" worker="8" flavour="a" flavour="b")");
     EXPECT_EQ(type.m_worker, 8);
     EXPECT_EQ(type.GetAttribute("flavour"), "b");
+}
+
+void ExpectSameType(const cBuildingType& read, const cBuildingType& expected, const std::string& label)
+{
+    EXPECT_EQ(read.m_sizeX, expected.m_sizeX) << label;
+    EXPECT_EQ(read.m_sizeY, expected.m_sizeY) << label;
+    EXPECT_EQ(read.m_income, expected.m_income) << label;
+    EXPECT_EQ(read.m_materials, expected.m_materials) << label;
+    EXPECT_EQ(read.m_worker, expected.m_worker) << label;
+    EXPECT_EQ(read.m_rating, expected.m_rating) << label;
+    EXPECT_EQ(read.m_buildingTime, expected.m_buildingTime) << label;
+    EXPECT_EQ(read.m_demolishTime, expected.m_demolishTime) << label;
+    EXPECT_EQ(read.m_buyPeriodicity, expected.m_buyPeriodicity) << label;
+    EXPECT_EQ(read.m_demolishWorkers, expected.m_demolishWorkers) << label;
+    for (size_t i = 0; i < std::size(read.m_upgradeCost); ++i)
+        EXPECT_EQ(read.m_upgradeCost[i], expected.m_upgradeCost[i]) << label << " upgrade_cost_" << i;
+    EXPECT_EQ(read.m_attributes, expected.m_attributes) << label;
+}
+
+// Every number a type gives, damaged: the type reads as if it had not given that number (the field's default, the
+// type before it's value, or for an attribute a building kind reads its kind's default), and one line names the
+// file, the type, the field and the value.
+TEST(BuildingType, NumbersOutsideWhatTheGameServesAreLeftOutAndNamed)
+{
+    const struct
+    {
+        const char* attribute;
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {"size", "2147483647, 2", "size is 2147483647, outside 1 to 128"},
+        {"size", "2, 129", "size is 129, outside 1 to 128"},
+        {"size", "0, 2", "size is 0, outside 1 to 128"},
+        {"size", "-3", "size is -3, outside 1 to 128"},
+        {"size", "99999999999999999999, 1", "size is 9223372036854775807, outside 1 to 128"},
+        {"income", "-1", "income is -1, outside 0 to 1000000000"},
+        {"income", "1000000001", "income is 1000000001, outside 0 to 1000000000"},
+        {"materials", "1000001", "materials is 1000001, outside 0 to 1000000"},
+        {"materials", "-5", "materials is -5, outside 0 to 1000000"},
+        {"worker", "201", "worker is 201, outside 0 to 200"},
+        {"worker", "99999999999", "worker is 2147483647, outside 0 to 200"}, // past 32 bits reads as the top
+        {"raiting_0", "100001", "raiting_0 is 100001, outside 0 to 100000"},
+        {"demolish_worker", "-1", "demolish_worker is -1, outside 0 to 200"},
+        {"upgrade_cost_0", "-2147483648", "upgrade_cost_0 is -2147483648, outside 0 to 1000000000"},
+        {"upgrade_cost_3", "2000000000", "upgrade_cost_3 is 2000000000, outside 0 to 1000000000"},
+        {"building_time", "nan", "building_time is nan, outside 0 to 1e+06"},
+        {"building_time", "1e30", "building_time is 1e+30, outside 0 to 1e+06"},
+        {"demolish_time", "inf", "demolish_time is inf, outside 0 to 1e+06"},
+        {"periodicity_buy_time", "-1", "periodicity_buy_time is -1, outside 0 to 1e+06"},
+        {"repair_time", "-inf", "repair_time is -inf, outside 0 to 1e+06"},
+        {"max_people", "100001", "max_people is 100001, outside 0 to 100000"},
+        {"people", "-4", "people is -4, outside 0 to 100000"},
+        {"income_2", "1000000001", "income_2 is 1000000001, outside 0 to 1000000000"},
+        {"materials_3", "-1", "materials_3 is -1, outside 0 to 1000000"},
+        {"repair_mat", "2147483647", "repair_mat is 2147483647, outside 0 to 1000000"},
+        {"worker_1", "500", "worker_1 is 500, outside 0 to 200"},
+        {"repair_wor", "-7", "repair_wor is -7, outside 0 to 200"},
+    };
+    // The type before gives every carried field, so a refused one has something to keep.
+    const std::string before = R"(<building name="before" size="3, 2" income="7" materials="8" worker="4"
+                                    periodicity_buy_time="20"/>)";
+    const std::string good = R"(name="bad" size="1, 1" income="1" materials="1" worker="1" periodicity_buy_time="1"
+                                raiting_0="1" building_time="1" demolish_time="1" demolish_worker="1"
+                                upgrade_cost_0="1" upgrade_cost_3="1" repair_time="1" max_people="1" people="1"
+                                income_2="1" materials_3="1" repair_mat="1" worker_1="1" repair_wor="1")";
+    for (const auto& c : cases)
+    {
+        const std::string kept = " " + std::string(c.attribute) + "=\"";
+        const size_t at = good.find(kept);
+        ASSERT_NE(at, std::string::npos) << c.attribute;
+        const size_t end = good.find('"', at + kept.size());
+        const std::string without = good.substr(0, at) + good.substr(end + 1);
+        const std::string damaged = without + kept + c.text + "\"";
+        CaptureStderr();
+        const cBuildingType read = ReadAll(before + "<building " + damaged + "/>")[1];
+        const std::string log = GetCapturedStderr();
+        ExpectSameType(read, ReadAll(before + "<building " + without + "/>")[1], c.logged);
+        EXPECT_NE(log.find(std::string("building_config.xml: building_config/building[bad]/") + c.logged),
+                  std::string::npos)
+            << log;
+    }
+}
+
+TEST(BuildingType, ARefusedNumberKeepsTheDefaultTheTypeBeforeOrTheKindsDefault)
+{
+    CaptureStderr();
+    const std::vector<cBuildingType> types =
+        ReadAll(R"(<building name="a" size="3, 2" income="7" materials="8" worker="4" periodicity_buy_time="20"/>
+                   <building name="b" size="500, 1" income="-7" materials="nan" worker="1000"
+                             periodicity_buy_time="inf" building_time="-1" demolish_worker="300"
+                             upgrade_cost_1="-10" max_people="2147483647" repair_time="nan" people="3"/>)");
+    GetCapturedStderr();
+    const cBuildingType& b = types[1];
+    EXPECT_EQ(b.m_sizeX, 3);
+    EXPECT_EQ(b.m_sizeY, 2) << "a refused size leaves both numbers";
+    EXPECT_EQ(b.m_income, 7);
+    EXPECT_EQ(b.m_materials, 0) << "\"nan\" is no whole number: it reads 0, which is served";
+    EXPECT_EQ(b.m_worker, 4);
+    EXPECT_FLOAT_EQ(b.m_buyPeriodicity, 20.0f);
+    EXPECT_FLOAT_EQ(b.m_buildingTime, 5.0f);
+    EXPECT_EQ(b.m_demolishWorkers, 1);
+    EXPECT_EQ(b.m_upgradeCost[1], 0);
+    EXPECT_EQ(b.GetAttribute("max_people", "none"), "none");
+    EXPECT_EQ(b.GetAttribute("repair_time", "none"), "none");
+    EXPECT_EQ(b.GetAttribute("people"), "3");
+}
+
+TEST(BuildingType, TheEndsOfEveryRangeAreServed)
+{
+    CaptureStderr();
+    const cBuildingType type = ReadAll(R"(<building name="edge" size="128, 1" income="1000000000" materials="1000000"
+        worker="200" periodicity_buy_time="1000000" building_time="0" demolish_time="1000000" demolish_worker="0"
+        raiting_0="100000" upgrade_cost_3="1000000000" max_people="100000" people="0" repair_time="0"/>)")
+                                   .front();
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(type.m_sizeX, 128);
+    EXPECT_EQ(type.m_sizeY, 1);
+    EXPECT_EQ(type.m_income, 1000000000);
+    EXPECT_EQ(type.m_materials, 1000000);
+    EXPECT_EQ(type.m_worker, 200);
+    EXPECT_FLOAT_EQ(type.m_buyPeriodicity, 1000000.0f);
+    EXPECT_FLOAT_EQ(type.m_buildingTime, 0.0f);
+    EXPECT_FLOAT_EQ(type.m_demolishTime, 1000000.0f);
+    EXPECT_EQ(type.m_demolishWorkers, 0);
+    EXPECT_EQ(type.m_rating, 100000);
+    EXPECT_EQ(type.m_upgradeCost[3], 1000000000);
+    EXPECT_EQ(type.GetAttribute("max_people"), "100000");
+    EXPECT_EQ(type.GetAttribute("people"), "0");
+    EXPECT_EQ(type.GetAttribute("repair_time"), "0");
 }
 
 } // namespace
