@@ -1,0 +1,85 @@
+#include "tests/e2e/MapOpening.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using MapOpening::kStepSeconds;
+namespace fs = std::filesystem;
+// The first location's button on the map in the logical screen (1024 by 768, y down), as fractions of the window.
+constexpr double kLocation1X = 180.0 / 1024.0, kLocation1Y = (768.0 - 230.0) / 768.0;
+
+// The shipped hotel's numbers and what a damaged copy of the file gives instead: a footprint and costs far past
+// 32 bits or what a level serves, times that are no number or infinite, negative prices.
+constexpr struct
+{
+    const char* shipped;
+    const char* damaged;
+} kHotelDamage[] = {
+    {R"(name="hotel_button_0" pad_type="land" size="2, 2" income="20" materials="10" worker="2")",
+     R"(name="hotel_button_0" pad_type="land" size="2147483647, 2147483647" income="-20" materials="99999999999"
+        worker="1000000")"},
+    {R"(building_time="8" demolish_time="4")", R"(building_time="nan" demolish_time="-inf")"},
+    {R"(upgrade_cost_0="300")", R"(upgrade_cost_0="-2147483648")"},
+    {R"(max_people="6" income_0="4")", R"(max_people="2147483647" income_0="-1")"},
+    {R"(repair_time="6")", R"(repair_time="1e30")"},
+};
+
+// The content as the game reads it, with the building configuration replaced by a damaged copy: every other entry
+// of the content and its data folder is a link to the shipped one.
+void MakeDamagedContent(const fs::path& game)
+{
+    fs::remove(game);
+    fs::create_directories(game / "data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(FM_SOURCE_DIR "/content"))
+        if (entry.path().filename() != "data")
+            fs::create_symlink(entry.path(), game / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(FM_SOURCE_DIR "/content/data"))
+        if (entry.path().filename() != "building_config.xml")
+            fs::create_symlink(entry.path(), game / "data" / entry.path().filename());
+    std::string config = ReadWholeFile(FM_SOURCE_DIR "/content/data/building_config.xml");
+    for (const auto& damage : kHotelDamage)
+    {
+        const size_t at = config.find(damage.shipped);
+        ASSERT_NE(at, std::string::npos) << "the shipped file no longer has " << damage.shipped;
+        config.replace(at, std::string(damage.shipped).size(), damage.damaged);
+    }
+    std::ofstream(game / "data" / "building_config.xml", std::ios::binary | std::ios::trunc) << config;
+}
+
+// A damaged building configuration in front of the game, played as a new player would into the first location:
+// the log names the file, the type, each refused field and its value; the map shows and the first location opens,
+// with no sanitizer report.
+class DamagedBuildingConfigTest : public MapGameTest
+{
+protected:
+    void SetUp() override
+    {
+        MapGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeDamagedContent(root.Path() / "game"));
+    }
+};
+
+TEST_F(DamagedBuildingConfigTest, TheGameNamesTheFileAndEachRefusedNumberAndTheFirstLocationStillOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
+    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+        window->ClickAt(kLocation1X, kLocation1Y);
+        return WaitForFileText(LogPath(), "The location \"location1\" starts", 3.0);
+    })) << "waited for the first location to start\n" << Log();
+    EXPECT_TRUE(WaitForFileText(LogPath(), "The level \"location1\" shows", kStepSeconds)) << Log();
+    const std::string log = Log();
+    const std::string type = "building_config.xml: building_config/building[hotel_button_0]/";
+    for (const char* refused :
+         {"size is 2147483647", "income is -20", "materials is 2147483647", "worker is 1000000", "building_time is nan",
+          "demolish_time is -inf", "upgrade_cost_0 is -2147483648", "max_people is 2147483647", "income_0 is -1",
+          "repair_time is 1e+30"})
+        EXPECT_NE(log.find(type + refused), std::string::npos) << refused << "\n" << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
+
+} // namespace
