@@ -23,8 +23,9 @@ struct cBuildingType
 
     std::string m_name;
     int32_t m_padType = PAD_NONE;
-    int32_t m_sizeX = 0;
-    int32_t m_sizeY = 0;
+    // A building never has less than one cell: a type that never gives its size (or whose size is refused) has one.
+    int32_t m_sizeX = 1;
+    int32_t m_sizeY = 1;
     int32_t m_income = 0;
     int32_t m_materials = 0;
     int32_t m_worker = 0;

@@ -411,7 +411,8 @@ TEST_F(BuildingLibraryContentErrors, ATypesNumbersOutsideTheirRangesAreNamedWith
     const std::string log = GetCapturedStderr();
     const cBuildingType* huge = library->FindBuildingType("huge");
     ASSERT_NE(huge, nullptr) << "the type stays, with its refused numbers left out";
-    EXPECT_EQ(huge->m_sizeX, 0);
+    EXPECT_EQ(huge->m_sizeX, 1) << "the first type's size starts at one cell";
+    EXPECT_EQ(huge->m_sizeY, 1);
     EXPECT_EQ(huge->m_income, 0);
     EXPECT_EQ(huge->m_materials, 0);
     EXPECT_EQ(huge->m_worker, 0);

@@ -132,7 +132,7 @@ TEST(BuildingType, NumbersReadTheLeadingDecimalOfTheText)
     EXPECT_FLOAT_EQ(type.m_demolishTime, 0.0f);
 }
 
-TEST(BuildingType, OmittedFieldsWithoutDefaultsStartAtZeroThenCarryOverWithAWarning)
+TEST(BuildingType, OmittedFieldsWithoutDefaultsStartAtZeroOrOneCellThenCarryOverWithAWarning)
 {
     CaptureStderr();
     const std::vector<cBuildingType> types =
@@ -140,7 +140,8 @@ TEST(BuildingType, OmittedFieldsWithoutDefaultsStartAtZeroThenCarryOverWithAWarn
                    <building name="second" size="2, 3" income="10" materials="5" worker="2" periodicity_buy_time="6"/>
                    <building name="third" materials="1"/>)");
     const std::string log = GetCapturedStderr();
-    EXPECT_EQ(types[0].m_sizeX, 0);
+    EXPECT_EQ(types[0].m_sizeX, 1) << "a footprint of no cells would place a building on nothing";
+    EXPECT_EQ(types[0].m_sizeY, 1);
     EXPECT_EQ(types[0].m_income, 0);
     EXPECT_EQ(types[0].m_worker, 0);
     EXPECT_EQ(types[2].m_sizeX, 2);
