@@ -79,7 +79,12 @@ void ReadSize(const cNumberSource& source, const std::string& text, cBuildingTyp
     int64_t x = 0;
     int64_t y = 0;
     if (!ReadSizeNumber(at, x))
+    {
+        LOG_WARNING("%.*s: %.*s is \"%s\", which starts with no number; the type keeps its size",
+                    int(source.file.size()), source.file.data(), int(source.field.size()), source.field.data(),
+                    text.c_str());
         return;
+    }
     const bool hasY = *at == ',' && ReadSizeNumber(++at, y);
     if (!AcceptInt(source, x, GameLimits::kFootprintCells, "the type keeps its size") ||
         (hasY && !AcceptInt(source, y, GameLimits::kFootprintCells, "the type keeps its size")))

@@ -194,6 +194,7 @@ TEST(BuildingType, NumbersOutsideWhatTheGameServesAreLeftOutAndNamed)
         {"size", "2, 129", "size is 129, outside 1 to 128"},
         {"size", "0, 2", "size is 0, outside 1 to 128"},
         {"size", "-3", "size is -3, outside 1 to 128"},
+        {"size", "nan", "size is \"nan\", which starts with no number"},
         {"size", "99999999999999999999, 1", "size is 9223372036854775807, outside 1 to 128"},
         {"income", "-1", "income is -1, outside 0 to 1000000000"},
         {"income", "1000000001", "income is 1000000001, outside 0 to 1000000000"},
