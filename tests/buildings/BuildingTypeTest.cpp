@@ -228,7 +228,8 @@ TEST(BuildingType, NumbersOutsideWhatTheGameServesAreLeftOutAndNamed)
                                 income_2="1" materials_3="1" repair_mat="1" worker_1="1" repair_wor="1")";
     for (const auto& c : cases)
     {
-        const std::string kept = " " + std::string(c.attribute) + "=\"";
+        std::string kept = " ";
+        kept.append(c.attribute).append("=\"");
         const size_t at = good.find(kept);
         ASSERT_NE(at, std::string::npos) << c.attribute;
         const size_t end = good.find('"', at + kept.size());
