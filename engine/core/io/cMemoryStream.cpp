@@ -3,8 +3,8 @@
 #include "engine/core/cLogger.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -53,17 +53,21 @@ bool cMemoryStream::Reallocate(uint32_t capacity)
         m_capacity = 0;
         return true;
     }
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[capacity]);
+    auto* buffer = static_cast<uint8_t*>(std::realloc(m_buffer.get(), capacity));
     if (!buffer)
     {
         LOG_ERROR("Memory stream could not allocate %u bytes", capacity);
         return false;
     }
-    if (m_buffer)
-        std::memcpy(buffer.get(), m_buffer.get(), std::min(capacity, m_capacity));
-    m_buffer = std::move(buffer);
+    (void)m_buffer.release();
+    m_buffer.reset(buffer);
     m_capacity = capacity;
     return true;
+}
+
+void cMemoryStream::sFree::operator()(uint8_t* bytes) const
+{
+    std::free(bytes);
 }
 
 bool cMemoryStream::SetSize(uint32_t size)

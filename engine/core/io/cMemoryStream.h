@@ -5,7 +5,8 @@
 #include <memory>
 
 // A growable stream in memory. Growth is by half the capacity at a time, so many small writes cost amortized
-// constant time per byte.
+// constant time per byte; the buffer grows through realloc, which moves a large block by remapping its pages
+// rather than copying and touching them again.
 class cMemoryStream : public cStream
 {
 public:
@@ -36,7 +37,12 @@ private:
     bool Reallocate(uint32_t capacity);
 
     uint32_t m_position = 0;
-    std::unique_ptr<uint8_t[]> m_buffer;
+    struct sFree
+    {
+        void operator()(uint8_t* bytes) const;
+    };
+
+    std::unique_ptr<uint8_t[], sFree> m_buffer;
     uint32_t m_capacity = 0;
     uint32_t m_size = 0;
 };
