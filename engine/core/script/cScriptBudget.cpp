@@ -55,20 +55,10 @@ void cScriptBudget::GuardState(lua_State* state)
     lua_sethook(state, Hook, LUA_MASKCOUNT, kHookInstructions);
 }
 
-void cScriptBudget::BeginCall()
+void cScriptBudget::SetCallSeconds(double seconds)
 {
-    if (m_callDepth++ > 0)
-        return;
-    m_bSpent = false;
-    const auto allowed = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(m_callSeconds));
-    m_deadline = std::chrono::steady_clock::now() + allowed;
-}
-
-void cScriptBudget::EndCall()
-{
-    if (m_callDepth > 0 && --m_callDepth == 0)
-        m_bSpent = false;
+    m_callSeconds = seconds;
+    m_callTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void* cScriptBudget::Allocate(void* userData, void* block, size_t oldSize, size_t newSize)
@@ -94,27 +84,53 @@ void* cScriptBudget::Allocate(void* userData, void* block, size_t oldSize, size_
 
 void cScriptBudget::Hook(lua_State* state, lua_Debug*)
 {
-    cScriptBudget* budget = cScriptBudget::Of(state);
-    if (!budget || budget->m_callDepth == 0)
+    if (cScriptBudget* budget = cScriptBudget::Of(state))
+        budget->Charge(state, kHookInstructions);
+}
+
+void cScriptBudget::Charge(lua_State* state, uint64_t instructions)
+{
+    if (m_callDepth == 0)
         return;
-    if (!budget->m_bSpent)
+    if (m_end == END_NONE)
     {
-        if (!IsStopRequested() && std::chrono::steady_clock::now() < budget->m_deadline)
+        m_instructions += instructions;
+        m_end = Overrun();
+        if (m_end == END_NONE)
             return;
-        budget->m_bSpent = true;
     }
-    budget->RaiseEnd(state);
+    RaiseEnd(state);
+}
+
+cScriptBudget::eEnd cScriptBudget::Overrun()
+{
+    if (IsStopRequested())
+        return END_QUIT;
+    if (m_instructions > m_callInstructions)
+        return END_INSTRUCTIONS;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_deadline == std::chrono::steady_clock::time_point{})
+        m_deadline = now + m_callTime;
+    return now < m_deadline ? END_NONE : END_TIME;
 }
 
 void cScriptBudget::RaiseEnd(lua_State* state)
 {
-    if (IsStopRequested())
-        lua_pushliteral(state, "ended: the game is quitting");
-    else
+    switch (m_end)
+    {
+    case END_INSTRUCTIONS:
+        lua_pushfstring(state, "ended: it ran more than %d million instructions", int(m_callInstructions / 1000000));
+        break;
+    case END_TIME:
     {
         char text[64];
         std::snprintf(text, sizeof text, "ended: it ran longer than %.1f s", m_callSeconds);
         lua_pushstring(state, text);
+        break;
+    }
+    default:
+        lua_pushliteral(state, "ended: the game is quitting");
+        break;
     }
     lua_error(state);
 }

@@ -2,13 +2,16 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/core/io/cMemoryStream.h"
+#include "engine/core/script/ScriptPatterns.h"
 #include "engine/core/script/cScriptServer.h"
 
 #include <lua.hpp>
 
 namespace {
 
-constexpr size_t kReservedArguments = 10;
+// The slots a global's lookup may need above the arguments: the protected lookup's function and name, its result.
+constexpr int kLookupSlots = 3;
+constexpr int kArgumentRoomStep = 8;
 
 // Opens one standard library the way Lua 5.1 expects: as a called function.
 void OpenLibrary(lua_State* state, lua_CFunction opener)
@@ -50,13 +53,13 @@ int GetGlobalProtected(lua_State* state)
 // A metamethod is script code and runs under the budget.
 int PushGlobal(lua_State* state, cScriptBudget& budget, const std::string& name)
 {
-    // Without a metatable on the globals table the lookup cannot raise, and takes the short way.
-    if (!lua_getmetatable(state, LUA_GLOBALSINDEX))
-    {
-        lua_getfield(state, LUA_GLOBALSINDEX, name.c_str());
+    // A global that is there is found without its metamethod, which only answers for missing keys, and cannot
+    // raise.
+    lua_pushlstring(state, name.data(), name.size());
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    if (!lua_isnil(state, -1) || !lua_getmetatable(state, LUA_GLOBALSINDEX))
         return 0;
-    }
-    lua_pop(state, 1);
+    lua_pop(state, 2);
     lua_pushcfunction(state, GetGlobalProtected);
     lua_pushstring(state, name.c_str());
     const cBudgetedCall call(budget);
@@ -75,7 +78,6 @@ int ScriptPanic(lua_State* state)
 
 cScriptInterface::cScriptInterface(const std::string& scriptName) : m_scriptName(scriptName)
 {
-    m_arguments.reserve(kReservedArguments);
     m_pState = m_budget.NewState();
     if (!m_pState)
     {
@@ -89,6 +91,7 @@ cScriptInterface::cScriptInterface(const std::string& scriptName) : m_scriptName
     OpenLibrary(m_pState, luaopen_math);
     OpenLibrary(m_pState, luaopen_string);
     OpenLibrary(m_pState, luaopen_table);
+    BoundStringPatterns(m_pState);
     // The base library's file loaders would read and run any file the process can reach; scripts load other
     // scripts through "using" only.
     for (const char* loader : {"dofile", "loadfile"})
@@ -107,57 +110,95 @@ cScriptInterface::~cScriptInterface()
         lua_close(m_pState);
 }
 
+bool cScriptInterface::MakeRoomForArgument()
+{
+    if (!m_pState)
+        return false;
+    // The first argument of a call clears what the last call left. An emptied stack has the LUA_MINSTACK slots
+    // Lua keeps for every caller; past them room is asked for in steps (an ask costs about as much as a push),
+    // with the slots the function's lookup needs above the arguments.
+    if (m_pendingArguments == 0)
+    {
+        lua_settop(m_pState, 0);
+        m_argumentRoom = LUA_MINSTACK - kLookupSlots;
+    }
+    if (++m_pendingArguments > m_argumentRoom && !m_bArgumentsRefused)
+    {
+        m_argumentRoom += kArgumentRoomStep;
+        m_bArgumentsRefused = !lua_checkstack(m_pState, m_argumentRoom + kLookupSlots);
+    }
+    return !m_bArgumentsRefused;
+}
+
 void cScriptInterface::AddIntArg(int32_t value)
 {
-    m_arguments.emplace_back(value);
+    if (MakeRoomForArgument())
+        lua_pushinteger(m_pState, value);
 }
 
 void cScriptInterface::AddFloatArg(float value)
 {
-    m_arguments.emplace_back(value);
+    if (MakeRoomForArgument())
+        lua_pushnumber(m_pState, value);
 }
 
 void cScriptInterface::AddStringArg(const std::string& value)
 {
-    m_arguments.emplace_back(value);
+    if (MakeRoomForArgument())
+        lua_pushstring(m_pState, value.c_str());
 }
 
 bool cScriptInterface::CallFunction(const std::string& name)
 {
+    const int count = m_pendingArguments;
+    const bool refused = m_bArgumentsRefused;
+    m_pendingArguments = 0;
+    m_bArgumentsRefused = false;
     if (!m_pState)
+        return false;
+    if (count == 0)
+        lua_settop(m_pState, 0);
+    // Without arguments the stack has the room Lua keeps for every caller.
+    if (!m_retired.empty() && m_retired.count(name) > 0)
     {
-        m_arguments.clear();
+        lua_settop(m_pState, 0);
         return false;
     }
-    lua_settop(m_pState, 0);
     if (const int status = PushGlobal(m_pState, m_budget, name))
     {
-        m_arguments.clear();
         LogError(status, "function " + name);
+        lua_settop(m_pState, 0);
         return false;
     }
-    if (lua_type(m_pState, -1) != LUA_TFUNCTION)
+    // The function goes below the arguments already on the stack.
+    lua_insert(m_pState, 1);
+    if (lua_type(m_pState, 1) != LUA_TFUNCTION)
     {
-        m_arguments.clear();
+        lua_settop(m_pState, 1);
         return true;
     }
-    const int count = static_cast<int>(m_arguments.size());
-    if (!lua_checkstack(m_pState, count))
+    if (refused)
     {
         LOG_ERROR("Script %s, function %s: too many arguments (%d)", m_scriptName.c_str(), name.c_str(), count);
         lua_settop(m_pState, 0);
-        m_arguments.clear();
         return false;
     }
-    PushArguments();
-    m_arguments.clear();
-    const cBudgetedCall call(m_budget);
-    if (const int status = lua_pcall(m_pState, count, LUA_MULTRET, 0))
+    int status = 0;
     {
-        LogError(status, "function " + name);
-        return false;
+        const cBudgetedCall call(m_budget);
+        status = lua_pcall(m_pState, count, LUA_MULTRET, 0);
     }
-    return true;
+    if (status == 0)
+        return true;
+    LogError(status, "function " + name);
+    if (m_budget.LastCallRanTooLong())
+    {
+        // Called again it would spend its whole budget again, every time the game calls it.
+        m_retired.insert(name);
+        LOG_ERROR("Script %s, function %s: it ran too long, so the game no longer calls it", m_scriptName.c_str(),
+                  name.c_str());
+    }
+    return false;
 }
 
 void cScriptInterface::LogError(int status, const std::string& what)
@@ -168,19 +209,6 @@ void cScriptInterface::LogError(int status, const std::string& what)
     else
         LOG_ERROR("Script %s, %s: %s", m_scriptName.c_str(), what.c_str(), ErrorText(m_pState));
     lua_pop(m_pState, 1);
-}
-
-void cScriptInterface::PushArguments()
-{
-    for (const tArgument& argument : m_arguments)
-    {
-        if (const int32_t* number = std::get_if<int32_t>(&argument))
-            lua_pushinteger(m_pState, *number);
-        else if (const float* real = std::get_if<float>(&argument))
-            lua_pushnumber(m_pState, *real);
-        else
-            lua_pushstring(m_pState, std::get<std::string>(argument).c_str());
-    }
 }
 
 void cScriptInterface::GetBoolResult(bool& result)

@@ -3,14 +3,13 @@
 #include "engine/core/script/cScriptBudget.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
-#include <variant>
-#include <vector>
 
 struct lua_State;
 class cMemoryStream;
 
-// One Lua state (base with coroutines, math, string and table libraries only) and the arguments queued for the
+// One Lua state (base with coroutines, math, string and table libraries only) and the arguments pushed for the
 // next call into it, run under a cScriptBudget. Made and destroyed through cScriptServer. Used by one thread at a
 // time. Errors name the script (the resource name given at creation) and the function called.
 class cScriptInterface
@@ -28,8 +27,9 @@ public:
     // The text goes to Lua up to its first zero byte.
     void AddStringArg(const std::string& value);
 
-    // Calls the global of that name with the queued arguments, then empties the queue. The results stay on the
-    // Lua stack until the next call. A global that is not a function is not called and stays on the stack; a
+    // Calls the global of that name with the arguments added since the last call. The results stay on the
+    // Lua stack until the next call. A function whose call was ended for running too long is not called again
+    // (false, nothing logged): it would stall every frame that calls it. A global that is not a function is not called and stays on the stack; a
     // failed call is logged and leaves nothing there. False only when the call (or the global's lookup) failed:
     // a missing function is no failure.
     bool CallFunction(const std::string& name);
@@ -52,15 +52,17 @@ public:
     cScriptBudget& GetBudget() { return m_budget; }
 
 private:
-    using tArgument = std::variant<int32_t, float, std::string>;
-
-    void PushArguments();
+    // Arguments go onto the Lua stack as they come; false when there is no room (the call is then refused).
+    bool MakeRoomForArgument();
     // Logs and removes the error of a failed call, naming the script and what was run.
     void LogError(int status, const std::string& what);
 
     // Declared before the state: the state allocates through it and is closed first.
     cScriptBudget m_budget;
     std::string m_scriptName;
-    std::vector<tArgument> m_arguments;
+    int m_pendingArguments = 0;
+    int m_argumentRoom = 0;
+    bool m_bArgumentsRefused = false;
+    std::set<std::string> m_retired;
     lua_State* m_pState = nullptr;
 };

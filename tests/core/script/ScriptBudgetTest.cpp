@@ -3,8 +3,10 @@
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -28,13 +30,25 @@ protected:
         SingletoneBase::DestroyAll();
     }
 
-    // A script resource of that name, loaded, with a short time per call.
+    // A script resource of that name, loaded, with a short time per call and no bound on instructions.
     cScriptInterface* Load(const std::string& name, const std::string& chunk)
     {
         cScriptResource* script = m_resources.Add(name, chunk);
         EXPECT_TRUE(script->Load());
         script->GetInterface()->GetBudget().SetCallSeconds(kShortCall);
+        script->GetInterface()->GetBudget().SetCallInstructions(UINT64_MAX);
         return script->GetInterface();
+    }
+
+    // Runs the chunk in a fresh state with the limits given and returns the log.
+    static std::string RunWithLimits(const std::string& chunk, double seconds, uint64_t instructions)
+    {
+        ScopedScript script;
+        script->GetBudget().SetCallSeconds(seconds);
+        script->GetBudget().SetCallInstructions(instructions);
+        CaptureStderr();
+        script.Run(chunk);
+        return GetCapturedStderr();
     }
 
     static constexpr double kShortCall = 0.2;
@@ -74,6 +88,85 @@ TEST_F(ScriptBudgetTest, ARunawayCallEndsNamedAndTheScriptGoesOn)
         m_resources.Clear();
         m_resources.Add("spin", "while true do end");
     }
+}
+
+// Lua's pattern matcher backtracks inside one C function, where the instruction hook never runs: this search
+// would take half a minute there. Counted, it ends by either limit, and a pcall around it does not hold it up.
+TEST_F(ScriptBudgetTest, ACatastrophicPatternEndsWithTheCall)
+{
+    const std::string find = "string.find(string.rep('a', 22), string.rep('a*', 22) .. 'b')";
+    struct sCase
+    {
+        const char* why;
+        std::string chunk;
+        double seconds;
+        uint64_t instructions;
+        const char* expected;
+    };
+    const sCase cases[] = {
+        {"by instructions, at load", find, 3600.0, 2'000'000,
+         "Script (script), main chunk: ended: it ran more than 2 million instructions"},
+        {"by time, at load", find, kShortCall, UINT64_MAX,
+         "Script (script), main chunk: ended: it ran longer than 0.2 s"},
+        {"caught by pcall in a loop", "while true do pcall(string.find, string.rep('a', 22), string.rep('a*', 22) .. 'b') end",
+         3600.0, 2'000'000, "Script (script), main chunk: ended: it ran more than 2 million instructions"},
+        {"in gsub", "string.gsub(string.rep('a', 22), string.rep('a*', 22) .. 'b', '')", 3600.0, 2'000'000,
+         "Script (script), main chunk: ended: it ran more than 2 million instructions"},
+        {"in gmatch", "for w in string.gmatch(string.rep('a', 22), string.rep('a*', 22) .. 'b') do end", 3600.0,
+         2'000'000, "Script (script), main chunk: ended: it ran more than 2 million instructions"},
+        {"a balance over a long text from every start", "string.find(string.rep('(', 200000), '%b()x')", 3600.0,
+         2'000'000, "Script (script), main chunk: ended: it ran more than 2 million instructions"},
+        {"a plain loop", "while true do end", 3600.0, 1'000'000,
+         "Script (script), main chunk: ended: it ran more than 1 million instructions"},
+    };
+    for (const sCase& c : cases)
+    {
+        const std::string log = RunWithLimits(c.chunk, c.seconds, c.instructions);
+        EXPECT_EQ(CountOf(log, c.expected), 1u) << c.why << "\n" << log;
+    }
+}
+
+// A function that ran out of its budget would spend it again at every call: a level's timer would stall every
+// frame it is due. It ends once with a line saying so and is not called again; the rest of the script answers.
+TEST_F(ScriptBudgetTest, AFunctionThatRanTooLongIsNotCalledAgain)
+{
+    for (const char* body : {"while true do end", "while true do pcall(function() while true do end end) end"})
+    {
+        cScriptInterface* script = Load("levels/location3.lua", std::string("calls = 0\nfunction OnTimer() calls = calls + 1 ") +
+                                                                    body + " end\nfunction Calls() return calls end");
+        CaptureStderr();
+        EXPECT_FALSE(script->CallFunction("OnTimer"));
+        EXPECT_FALSE(script->CallFunction("OnTimer"));
+        script->CallFunction("Calls");
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, "Script levels/location3.lua, function OnTimer: ended: it ran longer than 0.2 s"), 1u)
+            << body << "\n" << log;
+        EXPECT_EQ(CountOf(log, "Script levels/location3.lua, function OnTimer: it ran too long, so the game no "
+                               "longer calls it"),
+                  1u)
+            << log;
+        ASSERT_GE(lua_gettop(script->GetState()), 1);
+        EXPECT_EQ(lua_tointeger(script->GetState(), -1), 1) << "the second call never ran";
+        m_resources.Clear();
+    }
+}
+
+// A call that errs, or is ended by the quit, is no runaway: the function is called again.
+TEST_F(ScriptBudgetTest, AFunctionThatFailedOtherwiseIsCalledAgain)
+{
+    cScriptInterface* script =
+        Load("quests/q.lua", "calls = 0\nfunction Step() calls = calls + 1 if calls == 2 then while true do end end "
+                             "error('no') end\nfunction Calls() return calls end");
+    CaptureStderr();
+    script->CallFunction("Step");
+    cScriptBudget::RequestStop();
+    script->CallFunction("Step");
+    cScriptBudget::ClearStopRequest();
+    script->CallFunction("Step");
+    script->CallFunction("Calls");
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "no longer calls it"), 0u) << log;
+    EXPECT_EQ(lua_tointeger(script->GetState(), -1), 3);
 }
 
 TEST_F(ScriptBudgetTest, AScriptThatAllocatesWithoutEndIsRefusedMoreMemoryAndGoesOn)
