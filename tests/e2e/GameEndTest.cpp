@@ -1,11 +1,14 @@
 #include "game/flow/GameMain.h"
 #include "tests/e2e/GameProcess.h"
+#include "tests/support/TestText.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XWindowCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -85,6 +88,26 @@ TEST_F(GameEndTest, TerminationSignalSavesTheConfigurationAndEnds)
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
     EXPECT_EQ(WaitForEnd(), 0) << Stderr();
+    ExpectSavedConfigurationAndLogLine("The system asked the game to end");
+}
+
+// The system asks the game to end while the main script is busy in native code for far longer than a frame (its
+// loop makes megabytes of text and spends few instructions): the script's call ends at once, not when its time is
+// up, and the game saves and ends as at any other time.
+TEST_F(GameEndTest, TerminationSignalEndsTheGameWhileAScriptRuns)
+{
+    const std::filesystem::path game = root.Path() / "game";
+    std::filesystem::remove_all(game);
+    std::filesystem::copy(FM_SOURCE_DIR "/content", game, std::filesystem::copy_options::recursive);
+    std::ofstream(game / "data" / "scripts" / "main.lua", std::ios::app)
+        << "\nlog('The test script spins')\nwhile true do local s = string.rep('a', 1000000) end\n";
+    this->game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
+    ASSERT_TRUE(this->game->Started());
+    ASSERT_TRUE(WaitUntil(kGameStartSeconds, [&] { return CountOf(Stderr(), "The test script spins") > 0; }))
+        << Stderr();
+    ASSERT_EQ(kill(this->game->Pid(), SIGTERM), 0);
+    EXPECT_EQ(WaitForEnd(), 0) << Stderr();
+    EXPECT_EQ(CountOf(Stderr(), "Script main, main chunk: ended: the game is quitting"), 1u) << Stderr();
     ExpectSavedConfigurationAndLogLine("The system asked the game to end");
 }
 
