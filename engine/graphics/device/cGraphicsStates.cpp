@@ -29,6 +29,12 @@ bool UsesTextureFactor(const cTextureStageState& s)
     return s.colorArg1 == D3DTA_TFACTOR || s.colorArg2 == D3DTA_TFACTOR || s.alphaArg1 == D3DTA_TFACTOR ||
            s.alphaArg2 == D3DTA_TFACTOR;
 }
+
+// Off as unbinding leaves a stage, and without the constant colour that a write of its state would send again.
+bool IsStageOff(const cTextureStageState& s)
+{
+    return s.colorOp == D3DTOP_DISABLE && s.alphaOp == D3DTOP_DISABLE && !UsesTextureFactor(s);
+}
 } // namespace
 
 void cGraphics::SetWorldMatrix(const cMatrix& m)
@@ -139,6 +145,10 @@ void cGraphics::SetTexture(uint32_t stage, cDirectXTexture* texture)
         m_textureCache[stage] = texture;
         return;
     }
+    // Every material unbinds the stages it does not use at every draw: a stage that holds nothing and is off
+    // already would be written the same states again.
+    if (!m_textureCache[stage] && (stage == 0 || IsStageOff(m_stageCache[stage])))
+        return;
     if (m_textureCache[stage])
     {
         device->SetTexture(stage, nullptr);
