@@ -83,12 +83,21 @@ bool ZlibBlockUnpackedSize(const uint8_t* block, size_t blockSize, uint32_t& unp
 
 bool ZlibUnpackBlock(const uint8_t* block, size_t blockSize, uint8_t* target, uint32_t unpackedSize)
 {
-    if (blockSize < kZlibBlockHeaderBytes)
+    if (blockSize < kZlibBlockHeaderBytes || blockSize - kZlibBlockHeaderBytes > UINT32_MAX)
         return false;
-    uLongf produced = unpackedSize;
+    // One inflate call with the whole output in view: zlib's uncompress() inflates in steps and so allocates a
+    // 32 KB window and copies the end of the output into it, work that a block unpacked at once never needs.
     // zlib writes nothing through a null pointer even for empty output, but keeps a valid address anyway.
     Bytef empty = 0;
-    const int result = uncompress(unpackedSize ? target : &empty, &produced, block + kZlibBlockHeaderBytes,
-                                  static_cast<uLong>(blockSize - kZlibBlockHeaderBytes));
-    return result == Z_OK && produced == unpackedSize;
+    z_stream stream{};
+    stream.next_in = const_cast<Bytef*>(block + kZlibBlockHeaderBytes);
+    stream.avail_in = static_cast<uInt>(blockSize - kZlibBlockHeaderBytes);
+    stream.next_out = unpackedSize ? target : &empty;
+    stream.avail_out = unpackedSize;
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    const int result = inflate(&stream, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && stream.total_out == unpackedSize;
+    inflateEnd(&stream);
+    return whole;
 }
