@@ -131,7 +131,8 @@ private:
 
     bool AfterOpen()
     {
-        if (Token().starts_with("!--"))
+        // Names are most of what follows "<": one byte tells them from a comment or the declaration.
+        if (Token()[0] == '!' && Token().starts_with("!--"))
         {
             // A comment whose opening token ends in its own closing hyphens ("<!---->", "<!--x-->") ends
             // there rather than swallowing the document up to the next pair of hyphens.
@@ -144,7 +145,7 @@ private:
             m_state = STATE_CLOSING_TAG;
             return true;
         }
-        if (Token() == "?xml")
+        if (Token()[0] == '?' && Token() == "?xml")
             return SkipToTagEnd();
         return OpenElement();
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 // Token reader of the engine's XML dialect over bytes in memory, with one byte of lookahead.
@@ -132,7 +133,7 @@ inline size_t cXmlTokenizer::ReadUntil(Stop stop)
     return static_cast<size_t>(at - start);
 }
 
-inline void cXmlTokenizer::SkipWhitespace()
+[[gnu::always_inline]] inline void cXmlTokenizer::SkipWhitespace()
 {
     if (Ended() || !IsWhitespace(m_current))
         return;
@@ -141,7 +142,9 @@ inline void cXmlTokenizer::SkipWhitespace()
     ReadUntil([](char c) { return !IsWhitespace(c); });
 }
 
-inline bool cXmlTokenizer::ReadToken()
+// The parser calls the readers from several places; GCC kept them out of line, and each call then went through
+// memory for the reader's state.
+[[gnu::always_inline]] inline bool cXmlTokenizer::ReadToken()
 {
     SkipWhitespace();
     // A current character put in place of a byte (a 0) stays only at the input's end, where the token is that
@@ -160,19 +163,20 @@ inline bool cXmlTokenizer::ReadToken()
     return !Ended();
 }
 
-inline std::string_view cXmlTokenizer::ViewUntil(char stop)
+[[gnu::always_inline]] inline std::string_view cXmlTokenizer::ViewUntil(char stop)
 {
     m_hadAmpersand = false;
     if (Ended())
         return {};
+    // Values and texts are most of a document's bytes: memchr finds their end and any "&" many bytes a step.
     const char* const start = m_next - 1;
-    bool ampersand = false;
-    const size_t length = ReadUntil([&](char c) {
-        ampersand |= c == '&';
-        return c == stop;
-    });
-    m_hadAmpersand = ampersand;
-    return {start, length};
+    const char* const last = m_end - 1; // the final byte is read but never taken
+    const auto* found = static_cast<const char*>(std::memchr(start, stop, static_cast<size_t>(last - start)));
+    const char* const at = found ? found : last;
+    m_hadAmpersand = std::memchr(start, '&', static_cast<size_t>(at - start)) != nullptr;
+    m_current = *at;
+    m_next = at + 1;
+    return {start, static_cast<size_t>(at - start)};
 }
 
 inline std::string_view cXmlTokenizer::ReadQuotedValue()
