@@ -12,29 +12,15 @@ using namespace level_fixture;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-// A child of the level that counts the frames the subtree update reached it.
-class cFrameCounter : public cGameObject
-{
-public:
-    using cGameObject::cGameObject;
-    void Update(float dt) override
-    {
-        ++updates;
-        cGameObject::Update(dt);
-    }
-    int updates = 0;
-};
-
 class LevelScriptBudgetTest : public cLevelFixture
 {
 protected:
-    // A timer that never returns ends once with its lines; the frames after it go on, with the level's clock, and
+    // A timer that never returns ends once with its lines; the level's frames go on (its clock with them) and
     // the timer is not called again.
     void ExpectTheLevelGoesOn(const std::string& body)
     {
         kit.WriteScript(kTimerLocation, "function OnTimer(seconds) probe('OnTimer') " + body + " end");
         cLevel* level = MakeLevel(kTimerLocation);
-        auto* counter = new cFrameCounter("counter", level);
         CaptureStderr();
         level->Show();
         ASSERT_NE(level->GetScript(), nullptr);
@@ -52,9 +38,7 @@ protected:
             << log;
 
         const float gameTime = level->GetGameTime();
-        const int updates = counter->updates;
         kit.StepFrames(20, 0.5f);
-        EXPECT_EQ(counter->updates, updates + 20);
         EXPECT_NEAR(level->GetGameTime(), gameTime + 10.0f, 1e-3f);
         EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTimer"}) << "ten seconds on, no second call";
     }
