@@ -32,6 +32,42 @@ std::string_view AttributeText(const cXmlNode& element, std::string_view name)
     return attribute ? std::string_view(attribute->value) : std::string_view();
 }
 
+// The attributes an object node keeps in fields of its own; every other attribute is a property.
+enum eNodeAttribute
+{
+    ATTRIBUTE_PROPERTY,
+    ATTRIBUTE_NAME,
+    ATTRIBUTE_SHADER_REQ,
+    ATTRIBUTE_LOCAL,
+    ATTRIBUTE_MODEL,
+    ATTRIBUTE_MOTION,
+    ATTRIBUTE_ENABLE,
+    ATTRIBUTE_VISIBLE,
+    ATTRIBUTE_COLOR,
+};
+
+// Told apart by the first byte, so that an attribute costs one comparison of its bytes at most: a scene has
+// thousands of them.
+eNodeAttribute NodeAttributeOf(std::string_view name)
+{
+    const auto is = [name](std::string_view known, eNodeAttribute kind) {
+        return SameBytes(name, known) ? kind : ATTRIBUTE_PROPERTY;
+    };
+    if (name.empty())
+        return ATTRIBUTE_PROPERTY;
+    switch (name[0])
+    {
+    case 'n': return is("name", ATTRIBUTE_NAME);
+    case 's': return is("shader_req", ATTRIBUTE_SHADER_REQ);
+    case 'l': return is("local", ATTRIBUTE_LOCAL);
+    case 'm': return name.size() == 5 ? is("model", ATTRIBUTE_MODEL) : is("motion", ATTRIBUTE_MOTION);
+    case 'e': return is("enable", ATTRIBUTE_ENABLE);
+    case 'v': return is("visible", ATTRIBUTE_VISIBLE);
+    case 'c': return is("color", ATTRIBUTE_COLOR);
+    default: return ATTRIBUTE_PROPERTY;
+    }
+}
+
 void CountBelow(const cXmlNode& element, size_t& elements, size_t& attributes)
 {
     for (const cXmlNode* child = element.firstChild; child; child = child->next)
@@ -136,42 +172,49 @@ void cSceneCompiler::ParseAttributes(const cXmlNode& element, size_t nodeIndex)
     for (const cXmlNode* attribute = element.firstAttribute; attribute; attribute = attribute->next)
     {
         cCompiledSceneNode& node = m_tables.nodes[nodeIndex];
-        // Views compare by length first: most attribute names are told apart without reading their bytes.
         const std::string_view name = attribute->name;
         const std::string_view value = attribute->value;
-        if (name == "name")
-            node.name = AddString(value);
-        else if (name == "shader_req")
-            node.shaderRequirement = value == "must_be" ? 1 : value == "must_not_be" ? 2 : 0;
-        else if (name == "local")
+        switch (NodeAttributeOf(name))
         {
+        case ATTRIBUTE_NAME:
+            node.name = AddString(value);
+            break;
+        case ATTRIBUTE_SHADER_REQ:
+            node.shaderRequirement = value == "must_be" ? 1 : value == "must_not_be" ? 2 : 0;
+            break;
+        case ATTRIBUTE_LOCAL:
             node.matrix = EntryOfText(value, m_localTexts, [&](std::string_view text) {
                 cMatrix matrix;
                 ParseMatrixText(text, matrix);
                 return AddMatrix(matrix);
             });
-        }
-        else if (name == "model")
+            break;
+        case ATTRIBUTE_MODEL:
             node.model = AddString(value);
-        else if (name == "motion")
+            break;
+        case ATTRIBUTE_MOTION:
             node.motion = AddString(ToLower(value));
-        else if (name == "enable")
+            break;
+        case ATTRIBUTE_ENABLE:
             node.enabled = StringToBool(value);
-        else if (name == "visible")
+            break;
+        case ATTRIBUTE_VISIBLE:
             node.visible = StringToBool(value);
-        else if (name == "color")
-        {
+            break;
+        case ATTRIBUTE_COLOR:
             node.color = EntryOfText(value, m_colorTexts, [&](std::string_view text) {
                 // Alpha first; numbers the text lacks stay 1.
                 float argb[4] = {1.0f, 1.0f, 1.0f, 1.0f};
                 TextToFloats(text, argb, 4);
                 return AddColor(cColor(argb[1], argb[2], argb[3], argb[0]));
             });
-        }
-        else
+            break;
+        case ATTRIBUTE_PROPERTY:
         {
             const int32_t nameIndex = AddString(name);
             m_tables.properties.push_back({nameIndex, AddString(value)});
+            break;
+        }
         }
     }
 }
