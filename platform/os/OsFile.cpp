@@ -72,6 +72,7 @@ bool cOsFile::Open(const std::string& path, int disposition, bool read, bool wri
         m_fd = ::open(OsPath(path).c_str(), flags, 0644);
     while (m_fd < 0 && errno == EINTR);
     m_error = m_fd < 0 ? errno : 0;
+    m_position = 0;
     if (m_fd >= 0)
     {
         struct stat info {};
@@ -89,6 +90,7 @@ void cOsFile::Close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_position = -1;
 }
 
 int64_t cOsFile::Read(void* buffer, size_t count)
@@ -103,12 +105,15 @@ int64_t cOsFile::Read(void* buffer, size_t count)
         if (got < 0)
         {
             m_error = errno;
+            m_position = -1;
             return done > 0 ? static_cast<int64_t>(done) : -1;
         }
         if (got == 0)
             break;
         done += static_cast<size_t>(got);
     }
+    if (m_position >= 0)
+        m_position += static_cast<int64_t>(done);
     return static_cast<int64_t>(done);
 }
 
@@ -118,17 +123,23 @@ int64_t cOsFile::Write(const void* buffer, size_t count)
     if (done < count)
     {
         m_error = errno;
+        m_position = -1;
         return done > 0 ? static_cast<int64_t>(done) : -1;
     }
+    if (m_position >= 0)
+        m_position += static_cast<int64_t>(done);
     return static_cast<int64_t>(done);
 }
 
 int64_t cOsFile::Seek(int64_t offset, int whence)
 {
+    if (whence == 0 && m_position >= 0 && offset == m_position && m_fd >= 0)
+        return m_position;
     const int how = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
     const off_t position = ::lseek(m_fd, static_cast<off_t>(offset), how);
     if (position < 0)
         m_error = errno;
+    m_position = position;
     return position;
 }
 

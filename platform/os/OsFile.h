@@ -31,7 +31,8 @@ public:
     int64_t Read(void* buffer, size_t count);
     // Writes all bytes unless the system refuses; returns the count written, -1 when none could be.
     int64_t Write(const void* buffer, size_t count);
-    // whence: 0 begin, 1 current, 2 end. Returns the new position or -1.
+    // whence: 0 begin, 1 current, 2 end. Returns the new position or -1. A seek to where the file already is
+    // costs no system call: archives are read entry after entry, each entry a seek and a read.
     int64_t Seek(int64_t offset, int whence);
     int64_t Size() const;
     bool Truncate(int64_t size);
@@ -40,6 +41,8 @@ public:
 private:
     int m_fd = -1;
     mutable int m_error = 0;
+    // The descriptor's offset as the last call left it; -1 when not known (after a failure).
+    int64_t m_position = -1;
 };
 
 // Writes every byte to the descriptor, going on after interruptions and partial writes. Returns how many were

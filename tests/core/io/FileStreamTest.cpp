@@ -90,6 +90,32 @@ TEST(FileStream, SeekPastEndThenWriteExtends)
     EXPECT_EQ(dir.Read("g.bin"), std::string(4, '\0') + "z");
 }
 
+// A seek to the place the file is at already skips the system call: every read and write must have kept that
+// place right, so each seek below lands where the bytes say.
+TEST(FileStream, SeeksAfterReadsAndWritesLandOnTheirByte)
+{
+    TempDir dir;
+    const std::string path = dir.Write("p.bin", "0123456789").string();
+    cFileStream stream(path, cFileStream::MODE_OPEN_EXISTING, cFileStream::ACCESS_READ | cFileStream::ACCESS_WRITE);
+    EXPECT_EQ(ReadString(stream, 3), "012");
+    EXPECT_EQ(stream.Seek(3, cStream::ORIGIN_BEGIN), 3u);
+    EXPECT_EQ(ReadString(stream, 2), "34");
+    EXPECT_EQ(stream.Seek(0, cStream::ORIGIN_BEGIN), 0u);
+    EXPECT_EQ(ReadString(stream, 1), "0");
+    EXPECT_EQ(stream.Seek(8, cStream::ORIGIN_BEGIN), 8u);
+    EXPECT_EQ(stream.Write("x", 1), 1u);
+    EXPECT_EQ(stream.Seek(8, cStream::ORIGIN_BEGIN), 8u);
+    EXPECT_EQ(ReadString(stream, 1), "x");
+    EXPECT_EQ(stream.Seek(9, cStream::ORIGIN_BEGIN), 9u);
+    EXPECT_EQ(ReadString(stream, 5), "9");
+    EXPECT_EQ(stream.Seek(-3, cStream::ORIGIN_END), 7u);
+    EXPECT_EQ(stream.Seek(7, cStream::ORIGIN_BEGIN), 7u);
+    EXPECT_EQ(ReadString(stream, 5), "7x9");
+    EXPECT_EQ(stream.Seek(-1, cStream::ORIGIN_BEGIN), cStream::kInvalidPosition);
+    EXPECT_EQ(stream.Seek(2, cStream::ORIGIN_BEGIN), 2u);
+    EXPECT_EQ(ReadString(stream, 1), "2");
+}
+
 TEST(FileStream, SetSizeCutsAndMovesPointer)
 {
     TempDir dir;
