@@ -39,8 +39,10 @@ size_t Unescape(char* text, size_t size, std::span<const sEntity> entities)
     while (in < size)
     {
         const std::string_view rest = all.substr(in);
-        const auto entity = std::find_if(entities.begin(), entities.end(),
-                                         [&](const sEntity& candidate) { return rest.starts_with(candidate.text); });
+        // The byte after "&" tells the entities apart (but for the two line feeds): most are never compared.
+        const auto entity = std::find_if(entities.begin(), entities.end(), [&](const sEntity& candidate) {
+            return rest.size() > 1 && rest[1] == candidate.text[1] && rest.starts_with(candidate.text);
+        });
         const size_t taken = entity == entities.end() ? 1 : entity->text.size();
         text[out++] = entity == entities.end() ? '&' : entity->stands;
         in += taken;
