@@ -184,14 +184,21 @@ TEST_F(ContentMapTest, TryingTheHolidayHouseShowsItsDialogThenOffersItForSale)
 }
 
 // The holiday house the first location offers: the map shows each stage of it while the player's bonuses name
-// it, and the main script sells it for the player's money.
+// it, and the main script sells it for the money the map shows (the wealth, not a level's purse) at the price its
+// button names, refusing it while the player cannot pay.
 TEST_F(ContentMapTest, TheHolidayHouseIsBoughtWithThePlayersMoneyAndStandsOnTheMap)
 {
     cGameObject* bonus = map->FindByPath("zoom_parent/zoom_parent_scale/bonus");
     ASSERT_NE(bonus, nullptr);
     for (const char* name : {"try_house", "buy_house", "house"})
         ASSERT_NE(bonus->FindChild(name), nullptr) << name;
-    // The game panel holds the money the main script spends.
+    // The price the button's label names ("Buy for 1000").
+    std::ifstream texts(FM_SOURCE_DIR "/content/localization.en/texts.xml");
+    const std::string text((std::istreambuf_iterator<char>(texts)), std::istreambuf_iterator<char>());
+    std::smatch label;
+    ASSERT_TRUE(std::regex_search(text, label, std::regex(R"re(name="buy" text="Buy for ([0-9]+)")re")));
+    const int32_t price = std::stoi(label[1].str());
+    // A game panel stands by as in the game, whose purse the map's purchase must leave alone.
     cBuildingPage::RegisterKinds();
     cObjectKindRegistry& kinds = GetSceneManager()->GetKinds();
     kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
@@ -206,15 +213,21 @@ TEST_F(ContentMapTest, TheHolidayHouseIsBoughtWithThePlayersMoneyAndStandsOnTheM
 
     struct cCase
     {
-        int32_t money;
+        int32_t wealth;
         bool bought;
+        int32_t wealthAfter;
     };
-    for (const cCase& each : {cCase{999, false}, cCase{1500, true}})
+    const cCase cases[] = {{price - 1, false, price - 1}, {price, true, 0}, {2500, true, 2500 - price}};
+    for (const cCase& each : cases)
     {
-        SCOPED_TRACE(each.money);
-        state->m_nMoney = each.money;
+        SCOPED_TRACE(each.wealth);
+        state->m_nWealth = each.wealth;
+        state->m_nMoney = 5000;
+        state->m_bonuses = {"buy_house"};
+        state->m_researchLevels["raiting_button_0"] = -1;
         game->OnBuyHouse(nullptr);
-        EXPECT_EQ(state->m_nMoney, each.bought ? 500 : each.money);
+        EXPECT_EQ(state->m_nWealth, each.wealthAfter);
+        EXPECT_EQ(state->m_nMoney, 5000) << "a level's purse is not the map's money";
         const std::vector<std::string> bonuses = {each.bought ? "house" : "buy_house"};
         EXPECT_EQ(state->m_bonuses, bonuses);
         EXPECT_EQ(state->GetResearchLevel("raiting_button_0") >= 0, each.bought) << "the lift's research opens";
@@ -224,6 +237,16 @@ TEST_F(ContentMapTest, TheHolidayHouseIsBoughtWithThePlayersMoneyAndStandsOnTheM
         EXPECT_EQ(bonus->FindChild("house")->IsVisible(), each.bought);
         EXPECT_EQ(bonus->FindChild("buy_house")->IsVisible(), !each.bought);
     }
+}
+
+// The time to the money target the map shows is one a player sees run out: with the first location's gold income
+// (300 a period) and nothing saved yet, under an hour and a half.
+TEST_F(ContentMapTest, TheMoneyTargetIsWithinReachOfTheFirstLocationsIncome)
+{
+    auto* panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
+    kit.Step();
+    const float secondsToGo = float(panel->GetMoneyTarget()) * cGlobalPanel::kIncomePeriod / 300.0f;
+    EXPECT_EQ(cGlobalPanel::FormatTimeLeft(secondsToGo), "1:23:20");
 }
 
 TEST_F(ContentMapTest, TheRequirementPopUpsHaveTheirSlots)

@@ -179,6 +179,52 @@ TEST_F(GlobalPanelTest, TheTimeTextCountsDownToTheMoneyTarget)
     EXPECT_EQ(Text("line/time"), "277:46:40");
 }
 
+// The content names the money target in "levels_desc"; a value that is no whole number from 1 up is refused with a
+// line and the built-in 10,000,000 stays.
+TEST(GlobalPanelMoneyTargetTest, TheContentsTargetIsCountedDownToAndABadOneIsRefused)
+{
+    struct sCase
+    {
+        const char* file;
+        int32_t target;
+        const char* time; // with 300 a period and nothing saved
+        bool refused;
+    };
+    const sCase cases[] = {
+        {"<levels_desc><money_target value=\"50000\"/></levels_desc>", 50000, "1:23:20", false},
+        {"<levels_desc/>", 10000000, "277:46:40", false},
+        {"<levels_desc><money_target value=\"0\"/></levels_desc>", 10000000, "277:46:40", true},
+        {"<levels_desc><money_target value=\"-5\"/></levels_desc>", 10000000, "277:46:40", true},
+        {"<levels_desc><money_target value=\"5e4\"/></levels_desc>", 10000000, "277:46:40", true},
+        {"<levels_desc><money_target value=\"3000000000\"/></levels_desc>", 10000000, "277:46:40", true},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        TempDir profiles;
+        cMapSettingsStore settings;
+        cGameLogicKit kit;
+        kit.WriteScene("global_panel", GlobalPanelScene());
+        kit.WriteScene("characters", kCharacters);
+        kit.WriteScene("research_sfx", "<research_sfx/>");
+        kit.WriteData("upgrade_buttons.xml", kUpgradeButtons);
+        kit.WriteData("building_config.xml", kBuildingConfig);
+        kit.WriteData("levels_desc.xml", c.file);
+        kit.Start();
+        cGameState* state = StartTestPlayer(settings, profiles);
+        ASSERT_NE(state, nullptr);
+        testing::internal::CaptureStderr();
+        auto* panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
+        const std::string log = testing::internal::GetCapturedStderr();
+        kit.Step();
+        EXPECT_EQ(panel->GetMoneyTarget(), c.target);
+        EXPECT_EQ(log.find("the money target") != std::string::npos, c.refused) << log;
+        state->m_nIncomeTotal = 300;
+        panel->Tick(0.0f);
+        EXPECT_EQ(panel->FindByPath("line/time")->GetPropertyString("text"), c.time);
+    }
+}
+
 TEST(GlobalPanelTimeTextTest, HoursMinutesAndTruncatedSeconds)
 {
     struct sCase

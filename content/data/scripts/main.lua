@@ -5,7 +5,9 @@
 -- The holiday house: passing the first location offers it on the map ("try_house", added by that location's
 -- script). Trying it shows grandpa's dialog about the house, after which the map offers it for sale
 -- ("buy_house"); buying it with the player's money opens the lift's research at once and puts the house on the
--- map ("house"). The map shows each of these while the player's bonuses name it.
+-- map ("house"). The map shows each of these while the player's bonuses name it. On the map the player's money is
+-- the wealth the global panel shows ("money" is the purse of a running level), and the price is the one the
+-- house's button names.
 
 local HOUSE_PRICE = 1000
 
@@ -35,13 +37,13 @@ function on_house_shown()
     apply_bonus("buy_house")
 end
 
--- Without the money grandpa tells the price again.
+-- Without the money grandpa tells the price again; the balance is read at the click.
 function OnBuyHouse()
-    if get_param("money") < HOUSE_PRICE then
+    if get_param("wealth") < HOUSE_PRICE then
         show_dialog("house", "")
         return
     end
-    add_param("money", -HOUSE_PRICE)
+    add_param("wealth", -HOUSE_PRICE)
     set_tech("raiting_button_0", true)
     remove_bonus("buy_house")
     apply_bonus("house")

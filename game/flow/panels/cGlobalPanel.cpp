@@ -5,6 +5,7 @@
 #include "engine/core/cPeriodicTimer.h"
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/text/TextUtils.h"
+#include "engine/core/xml/cXmlResource.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/graphics/models/cMesh.h"
 #include "engine/graphics/textures/cTextureResource.h"
@@ -21,8 +22,11 @@
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -30,6 +34,7 @@ namespace {
 // Portraits of the characters after the first three speak from the left.
 constexpr size_t kRightSideCharacters = 3;
 constexpr const char* kIncreaseEffect = "map_income_sfx";
+constexpr const char* kMoneyTargetFile = "levels_desc";
 // How long an income increase stays beside the income at the least: left standing it read as the income twice.
 constexpr float kIncreaseShowTime = 3.0f;
 // 99,999 hours, 59 minutes and 59 seconds: the longest time left the text shows.
@@ -105,6 +110,7 @@ cGlobalPanel::cGlobalPanel(cGameObject* parent)
         FindParts();
     else
         LOG_ERROR("The global panel's scene \"%s\" is missing: the panel shows nothing", kScene);
+    ReadMoneyTarget();
     SetupUpgradeButtons();
     if (cGameObject* build = FindUnderLine("build"))
         build->SetEventHandler("on_click", MakeFunctor(this, &cGlobalPanel::OnOpenResearchScene));
@@ -126,6 +132,28 @@ cGlobalPanel::~cGlobalPanel()
 void cGlobalPanel::OnAttached(cGameObject*)
 {
     s_pCurrent = this;
+}
+
+// The content's money target: a whole number from 1 up; anything else keeps the built-in one, with a line.
+void cGlobalPanel::ReadMoneyTarget()
+{
+    cXmlResource* resource = FindXmlResource(kMoneyTargetFile);
+    const cXmlNode* node = resource ? resource->GetRoot().FindChild("money_target") : nullptr;
+    const std::string text = cXmlNode::GetAttributeString(node, "value", "");
+    if (resource)
+        ReleaseResource(resource);
+    if (text.empty())
+        return;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || value > INT32_MAX)
+    {
+        LOG_WARNING("\"%s\": the money target \"%s\" is no whole number from 1 to %d; the map counts down to %d",
+                    kMoneyTargetFile, text.c_str(), INT32_MAX, kMoneyTarget);
+        return;
+    }
+    m_moneyTarget = int32_t(value);
 }
 
 cGameObject* cGlobalPanel::FindUnderLine(std::string_view path) const
@@ -245,11 +273,11 @@ std::string cGlobalPanel::FormatTimeLeft(float seconds)
     return text;
 }
 
-float cGlobalPanel::TimeLeft(const cGameState& state)
+float cGlobalPanel::TimeLeft(const cGameState& state) const
 {
     if (state.m_nIncomeTotal == 0)
         return std::numeric_limits<float>::quiet_NaN();
-    return float(kMoneyTarget - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
+    return float(int64_t(m_moneyTarget) - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
            state.m_fIncomeTimer;
 }
 

@@ -23,6 +23,7 @@ public:
     static constexpr const char* kName = "global_panel";
     static constexpr const char* kScene = "global_panel";
     static constexpr float kIncomePeriod = 30.0f;
+    // The money target when the content names none ("levels_desc": "money_target", its "value").
     static constexpr int32_t kMoneyTarget = 10000000;
     static constexpr float kPortraitDepth = -500.0f;
     static constexpr float kDialogDepth = -50.0f;
@@ -46,7 +47,9 @@ public:
     // number starts again at 0 (logged).
     static bool AdvanceIncome(cGameState& state, float dt);
     // Seconds until the wealth reaches the money target at the current income; NaN while there is no income.
-    static float TimeLeft(const cGameState& state);
+    float TimeLeft(const cGameState& state) const;
+    // The money the map's time counts down to: the content's, or kMoneyTarget.
+    int32_t GetMoneyTarget() const { return m_moneyTarget; }
 
     // --- cGameForm
     void Show() override;
@@ -92,6 +95,7 @@ private:
 
     cGameObject* FindUnderLine(std::string_view path) const;
     void FindParts();
+    void ReadMoneyTarget();
     void SetupUpgradeButtons();
     void BuildPortraits();
     void BuildResearchEffect();
@@ -141,6 +145,7 @@ private:
     std::vector<cGameObject*> m_upgradeButtons;
     const cGameState* m_pLastState = nullptr;
     float m_shownTimeLeft = -1.0f;
+    int32_t m_moneyTarget = kMoneyTarget;
     int32_t m_incomeBaseline = 0;
     float m_increaseShownFor = 0.0f;
     int32_t m_shownIncome = -1;
