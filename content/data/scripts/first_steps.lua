@@ -11,6 +11,8 @@ local function make_forms()
     add_dialog_form("quest_bubble_r")
     add_dialog_form("quest_bubble_l")
     add_dialog_form("quest_note")
+    add_dialog_form("quest_note_r")
+    add_dialog_form("quest_note_l")
     add_scene("super_arrow")
     add_scene("super_arrow2")
 end

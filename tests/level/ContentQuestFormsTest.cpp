@@ -1,0 +1,114 @@
+#include "engine/scene/cSceneTreeResource.h"
+#include "game/level/cTaskScript.h"
+#include "tests/progress/QuestTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// The quests' speech bubbles and notes as the level map shows them: beside the portrait of the character who
+// speaks, under the form's name with the side's suffix ("_r" for the first three portraits, "_l" for later ones).
+// A quest answer that announces a note on the map must find the note under that name, or nothing shows.
+
+constexpr const char* kQuestScriptFolder = FM_SOURCE_DIR "/content/data/scripts";
+
+std::string QuestScriptText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> QuestScriptCaptures(const std::string& text, const std::regex& pattern)
+{
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        found.insert((*it)[1].str());
+    return found;
+}
+
+// Every form a content script shows through quest_display_dlg is made by that script under its own name and with
+// each side's suffix, and every form a script makes has its scene in the content.
+TEST(ContentQuestForms, EveryShownFormIsMadeForBothSidesOfTheMapAndHasItsScene)
+{
+    const std::regex shown(R"re(quest_display_dlg\(\s*"[^"]*"\s*,\s*"([^"]+)")re");
+    const std::regex made(R"re(add_dialog_form\(\s*"([^"]+)"\s*\))re");
+    const std::filesystem::path scenes = FM_SOURCE_DIR "/content/data/scenes";
+    size_t shownForms = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kQuestScriptFolder))
+    {
+        const std::string text = QuestScriptText(entry.path());
+        const std::set<std::string> makes = QuestScriptCaptures(text, made);
+        for (const std::string& form : QuestScriptCaptures(text, shown))
+        {
+            ++shownForms;
+            for (const char* side : {"", "_r", "_l"})
+                EXPECT_TRUE(makes.count(form + side)) << entry.path().filename() << " shows \"" << form
+                                                      << "\" but never makes \"" << form + side << "\"";
+        }
+        for (const std::string& form : makes)
+            EXPECT_TRUE(std::filesystem::is_regular_file(scenes / (form + ".rscene"))) << form;
+    }
+    EXPECT_GE(shownForms, 4u) << "the quests' bubbles and notes";
+}
+
+// A host with the level map showing and the quest's character on the panel's right side.
+class cMapQuestHost : public cRecordingQuestHost
+{
+public:
+    using cRecordingQuestHost::cRecordingQuestHost;
+    bool IsLevelMapVisible() const override { return true; }
+    std::string GetCharacterSide(const std::string& character) const override
+    {
+        return character == "grandpa" ? "_r" : "";
+    }
+};
+
+// The game's two quests answered "yes" on the map: each shows the note its answer announces.
+class QuestAnswersOnTheMap : public QuestTest
+{
+protected:
+    void SetUp() override
+    {
+        QuestTest::SetUp();
+        quests->SetHost(std::make_unique<cMapQuestHost>(hostCalls));
+        cTaskScript::GetInstance();
+        for (const char* quest : {"first_steps", "grand_hotel"})
+            WriteContentQuest(quest);
+        Open();
+    }
+};
+
+TEST_F(QuestAnswersOnTheMap, EachYesShowsTheNoteItAnnouncesBesideGrandpa)
+{
+    const struct
+    {
+        const char* quest;
+        const char* yes;
+        const char* note;
+    } cases[] = {
+        {"first_steps", "on_yes", "quests/first_steps/build"},
+        {"grand_hotel", "on_accept", "quests/grand_hotel/goal"},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.quest);
+        Activate({each.quest});
+        Frame();
+        EXPECT_TRUE(ShowsDialog("quest_bubble_r"));
+        hostCalls.clear();
+        CallInQuest(each.quest, each.yes);
+        EXPECT_TRUE(ShowsDialog("quest_note_r"));
+        EXPECT_THAT(hostCalls, ::testing::Contains(std::string("text quest_note_r ") + each.note));
+        quests->HideAll();
+    }
+}
+
+} // namespace
