@@ -107,8 +107,13 @@ void cLogger::Log(int level, const char* file, int line, const char* format, ...
     Write(level, file, line, buffer);
 }
 
-void cLogger::Write(int level, const char* file, int line, const std::string& message)
+void cLogger::Write(int level, const char* file, int line, const std::string& rawMessage)
 {
+    // Every message is one line of its own: a line break the caller ended it with would leave an empty line, and a
+    // message that is nothing but line breaks says nothing.
+    const std::string message = rawMessage.substr(0, rawMessage.find_last_not_of("\r\n") + 1);
+    if (message.empty() && level < LEVEL_FATAL)
+        return;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         WriteLocked(level, file, line, message);

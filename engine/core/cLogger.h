@@ -28,7 +28,8 @@ public:
     // Sets level and position and writes one formatted message (cut to 999 characters), all under the
     // logger's lock so lines of two threads never mix or swap positions.
     void Log(int level, const char* file, int line, const char* format, ...) __attribute__((format(printf, 5, 6)));
-    // Writes a message with the given level and position (the script function "log" uses it directly).
+    // Writes a message with the given level and position (the script function "log" uses it directly). Line breaks
+    // at the message's end are dropped, so no message leaves an empty line; one of nothing else writes nothing.
     void Write(int level, const char* file, int line, const std::string& message);
 
     // Opens the log file in the configuration's "log_directory", named after its "short_name" (see OpenIn).

@@ -123,14 +123,14 @@ void CheckAlError()
 {
     const ALenum code = alGetError();
     if (code != AL_NO_ERROR)
-        LOG_ERROR("OpenAL error 0x%x (%d): %s\n", static_cast<unsigned>(code), code, alGetString(code));
+        LOG_ERROR("OpenAL error 0x%x (%d): %s", static_cast<unsigned>(code), code, alGetString(code));
 }
 
 void CheckAlcError(ALCdevice* device)
 {
     const ALCenum code = alcGetError(device);
     if (code != ALC_NO_ERROR)
-        LOG_ERROR("OpenALC error: %s\n", alcGetString(device, code));
+        LOG_ERROR("OpenALC error: %s", alcGetString(device, code));
 }
 
 cOpenAlBackend::cOpenAlBackend(const char* deviceName)

@@ -35,7 +35,7 @@ void SetMoneyTime(std::vector<cUpgradeButtonInfo>& entries, const std::string& n
 {
     if (level < 1 || level > 3)
     {
-        LOG_WARNING("Research \"%s\" names level %d, outside 1 to 3; its price is skipped\n", name.c_str(), level);
+        LOG_WARNING("Research \"%s\" names level %d, outside 1 to 3; its price is skipped", name.c_str(), level);
         return;
     }
     for (cUpgradeButtonInfo& entry : entries)

@@ -14,6 +14,9 @@
 #include "game/buildings/kinds/BuildingKinds.h"
 #include "game/progress/GameLimits.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const cGameStateResearch g_gameStateResearch;
@@ -24,17 +27,28 @@ cBuilding* MakeTouristWait(const std::string& typeName, cGameObject* parent)
 }
 
 // The models every level may need before its settings name any type: the building buttons of the construction
-// pages and the ground plots.
+// pages and the ground plots. The content need not have every level of every button: the missing ones make one
+// line.
 void PreloadFixedModels(cBuildingLibrary& library)
 {
-    for (int i = 0; i <= 4; ++i)
-        library.PreloadModel("hotel_button_" + std::to_string(i));
-    for (int i = 0; i <= 5; ++i)
-        library.PreloadModel("income_button_" + std::to_string(i));
-    for (int i = 0; i <= 5; ++i)
-        library.PreloadModel("raiting_button_" + std::to_string(i));
+    struct sButtonLevels
+    {
+        const char* prefix;
+        int last;
+    };
+    static constexpr sButtonLevels kButtons[] = {{"hotel_button_", 4}, {"income_button_", 5}, {"raiting_button_", 5}};
+    std::vector<std::string> names;
+    for (const sButtonLevels& button : kButtons)
+        for (int i = 0; i <= button.last; ++i)
+            names.push_back(button.prefix + std::to_string(i));
     for (const char* ground : {"ground_3_3", "ground_4_4", "ground_5_5", "ground_6_6", "ground_9_5", "ground_9_6"})
-        library.PreloadModel(ground);
+        names.emplace_back(ground);
+    std::string missing;
+    for (const std::string& name : names)
+        if (!library.PreloadModel(name, false))
+            missing += (missing.empty() ? "" : ", ") + name;
+    if (!missing.empty())
+        LOG_INFO("Building models not in the content, not preloaded: %s", missing.c_str());
 }
 
 // The parts of a model copy that only a placed building shows.
@@ -221,17 +235,19 @@ int32_t cBuildingLibrary::GetResearchLevel(const std::string& typeName) const
 
 // --- models
 
-void cBuildingLibrary::PreloadModel(const std::string& name)
+bool cBuildingLibrary::PreloadModel(const std::string& name, bool logMissing)
 {
     cSceneTreeHandle model(name);
     if (!model || !model->GetScene())
     {
-        LOG_INFO("Building model \"%s\" is not in the content; it is not preloaded\n", name.c_str());
-        return;
+        if (logMissing)
+            LOG_INFO("Building model \"%s\" is not in the content; it is not preloaded", name.c_str());
+        return false;
     }
     m_models[name] = model;
     if (m_pContainer && !m_pContainer->FindChild(name))
         AddModelCopy(name);
+    return true;
 }
 
 cSceneTreeResource* cBuildingLibrary::FindModel(const std::string& name) const
@@ -332,7 +348,7 @@ void cBuildingLibrary::BuildEffects(cGameObject& building)
         if (scene && scene->GetScene())
             effects->LoadFromNode(scene->GetScene()->GetRoot());
         else
-            LOG_INFO("Building effect \"%s\" is not in the content\n", effect);
+            LOG_INFO("Building effect \"%s\" is not in the content", effect);
     }
 }
 

@@ -69,8 +69,9 @@ public:
 
     // --- models
     // Acquires the scene of that name into the model table (again for a known name) and adds its copy to the
-    // container when the container exists and has none yet. A name no scene has is logged and changes nothing.
-    void PreloadModel(const std::string& name);
+    // container when the container exists and has none yet. A name no scene has changes nothing: false, and a log
+    // line unless the caller reports it itself.
+    bool PreloadModel(const std::string& name, bool logMissing = true);
     // The preloaded scene of that name, or null.
     cSceneTreeResource* FindModel(const std::string& name) const;
     // The container "buildings", created under the parent on the first call (placed out of view at

@@ -193,6 +193,6 @@ void cBuildingType::Read(const cXmlNode& element, std::string_view file, cBuildi
     }
     const std::string missing = MissingCarriedFields(element);
     if (!missing.empty())
-        LOG_WARNING("Building type \"%s\" has no %s; it keeps the values of the type before it\n",
+        LOG_WARNING("Building type \"%s\" has no %s; it keeps the values of the type before it",
                     type.m_name.c_str(), missing.c_str());
 }

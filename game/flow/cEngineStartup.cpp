@@ -184,7 +184,7 @@ void cEngineStartup::StartConfigurationAndLog()
     cConfig::SetMessageHook([](const std::string& text, const std::string& title) { ShowErrorMessageBox(title, text); });
     config->Load();
     cLogger::GetInstance()->Open(true);
-    LOG_INFO("Version: %s\n", kBuildStamp);
+    LOG_INFO("Version: %s", kBuildStamp);
 }
 
 // The seed is in the log, so that any run can be replayed with the hook.

@@ -288,6 +288,26 @@ TEST_F(BuildingLibraryTest, PreloadingAddsModelsAndSkipsNamesTheContentLacks)
     EXPECT_NE(library.FindModel("lift"), nullptr);
 }
 
+// The fixed building models the content lacks (here every level above the first, and four of the six plots) are
+// named in one line at the start, not one line each.
+TEST_F(BuildingLibraryTest, TheFixedModelsTheContentLacksAreNamedInOneLine)
+{
+    CaptureStderr();
+    Library();
+    const std::string log = GetCapturedStderr();
+    const std::string marker = "Building models not in the content, not preloaded: ";
+    const size_t at = log.find(marker);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(marker, at + 1), std::string::npos) << log;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    EXPECT_EQ(line, marker + "hotel_button_1, hotel_button_2, hotel_button_3, hotel_button_4, income_button_0, "
+                             "income_button_1, income_button_2, income_button_3, income_button_4, income_button_5, "
+                             "raiting_button_0, raiting_button_1, raiting_button_2, raiting_button_3, "
+                             "raiting_button_4, raiting_button_5, ground_3_3, ground_4_4, ground_5_5, ground_6_6, "
+                             "ground_9_5");
+    EXPECT_EQ(log.find("is not in the content"), std::string::npos) << log;
+}
+
 TEST_F(BuildingLibraryTest, TheContainerHoldsOneHiddenCopyPerModelOutOfView)
 {
     cBuildingLibrary& library = Library();

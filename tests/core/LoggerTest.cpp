@@ -28,6 +28,29 @@ TEST(LoggerFormat, LinesByLevel)
     }
 }
 
+// A message never leaves an empty line: the line breaks it ends with are dropped, and one of nothing but line
+// breaks is not written.
+TEST(LoggerLines, MessagesEndingInLineBreaksLeaveNoEmptyLine)
+{
+    const struct
+    {
+        const char* message;
+        const char* written;
+    } cases[] = {
+        {"model \"x\" missing\n", "model \"x\" missing\n"},
+        {"two\r\n\n", "two\n"},
+        {"first\nsecond", "first\nsecond\n"},
+        {"\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        testing::internal::CaptureStderr();
+        cLogger::GetInstance()->Write(cLogger::LEVEL_INFO, "a.cpp", 1, c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.written) << c.message;
+    }
+}
+
 TEST(LoggerPosition, SourceFilesAreNamedFromTheProjectRoot)
 {
     testing::internal::CaptureStderr();

@@ -48,7 +48,7 @@ int RunUsedScript(lua_State* state, const std::string& name)
     if (cScriptInterface::LoadText(state, bytes, name) != 0)
     {
         const char* message = lua_tostring(state, -1);
-        LOG_ERROR("Compile error: %s\n", message ? message : "");
+        LOG_ERROR("Compile error: %s", message ? message : "");
         lua_settop(state, top);
         return 0;
     }

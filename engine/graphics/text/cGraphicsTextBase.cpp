@@ -40,7 +40,7 @@ cFontResource* cGraphicsTextBase::GetFont(int32_t id) const
         return it->second;
     // Text asks for its font every frame: one line per missing id keeps the log readable.
     if (m_missingReported.insert(id).second)
-        LOG_INFO("Font : %i , wasn't found\n", id);
+        LOG_INFO("Font : %i , wasn't found", id);
     return m_fonts.empty() ? nullptr : m_fonts.begin()->second;
 }
 

@@ -8,11 +8,11 @@
 std::unique_ptr<cDirectXTexture> cAlphaTextureResource::BuildTexture(cMemoryStream& bytes)
 {
     if (bytes.GetSize() == 0)
-        LOG_ERROR("Texture ['%s' ] empty.\n", name.c_str());
+        LOG_ERROR("Texture ['%s' ] empty.", name.c_str());
     auto texture = LoadAlphaImageTexture(bytes);
     // An error, not the fatal line the format's first loader wrote: one damaged texture file must not end the game.
     if (!texture || !texture->HasTexture())
-        LOG_ERROR("Texture ['%s' ] empty.\n", name.c_str());
+        LOG_ERROR("Texture ['%s' ] empty.", name.c_str());
     return texture;
 }
 

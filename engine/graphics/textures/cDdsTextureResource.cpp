@@ -24,7 +24,7 @@ uint32_t EngineFormatOfFourCC(uint32_t fourCC)
 
 void cDdsTextureResource::OnDataUnreadable()
 {
-    LOG_ERROR("DDS Texture ['%s'] loading failed.\n", name.c_str());
+    LOG_ERROR("DDS Texture ['%s'] loading failed.", name.c_str());
 }
 
 std::unique_ptr<cDirectXTexture> cDdsTextureResource::BuildTexture(cMemoryStream& bytes)
@@ -46,7 +46,7 @@ std::unique_ptr<cDirectXTexture> cDdsTextureResource::BuildTexture(cMemoryStream
     }
     if (cGraphics::IsCreated() && !cGraphics::GetInstance()->IsFormatSupported(format))
     {
-        LOG_ERROR("Texture ['%s'] loading failed. DXT textures is not supported.\n", name.c_str());
+        LOG_ERROR("Texture ['%s'] loading failed. DXT textures is not supported.", name.c_str());
         return nullptr;
     }
     // The header's size decides how many bytes are copied, so a size that the file does not back is refused

@@ -34,7 +34,7 @@ bool DeviceCanMake(uint32_t width, uint32_t height, uint32_t d3dFormat)
 
 void LogCreateFailure(uint32_t width, uint32_t height)
 {
-    LOG_ERROR("Create texture failed ( %x ) w: %i, h: %i\n", unsigned(E_FAIL), int(width), int(height));
+    LOG_ERROR("Create texture failed ( %x ) w: %i, h: %i", unsigned(E_FAIL), int(width), int(height));
 }
 } // namespace
 
@@ -140,7 +140,7 @@ bool cDirectXTexture::CreateFromImageData(const uint8_t* data, size_t size, uint
     if (!DecodeImageFile(data, size, image, &error))
     {
         LOG_ERROR("image of %u bytes not read: %s", unsigned(size), error.c_str());
-        LOG_ERROR("Loading image failed: %x\n", unsigned(E_FAIL));
+        LOG_ERROR("Loading image failed: %x", unsigned(E_FAIL));
         return false;
     }
     return CreateFromDecoded(std::move(image), engineFormat, pool);

@@ -15,7 +15,7 @@ std::unique_ptr<cDirectXTexture> cJpegTextureResource::BuildTexture(cMemoryStrea
 {
     auto texture = m_file == eFile::Jpeg ? LoadJpegTexture(bytes, true) : LoadJimgTexture(bytes, true);
     if (!texture || !texture->HasTexture())
-        LOG_ERROR("Texture ['%s'] loading failed.\n", name.c_str());
+        LOG_ERROR("Texture ['%s'] loading failed.", name.c_str());
     return texture;
 }
 

@@ -18,7 +18,7 @@ std::unique_ptr<cDirectXTexture> cResourceTexture::BuildTexture(cMemoryStream& b
     auto texture = std::make_unique<cDirectXTexture>();
     texture->CreateFromImage(bytes, 0, true);
     if (!texture->HasTexture())
-        LOG_ERROR("cResourceTexture Texture ['%s'] loading failed.\n", name.c_str());
+        LOG_ERROR("cResourceTexture Texture ['%s'] loading failed.", name.c_str());
     return texture;
 }
 

@@ -72,7 +72,7 @@ void cUnstableBuilding::OnLoaded()
     cGameObject* sign = FindByPath(kRepairSign);
     if (!sign)
     {
-        LOG_INFO("Building missing repair: %s\n", GetName().c_str());
+        LOG_INFO("Building missing repair: %s", GetName().c_str());
         return;
     }
     sign->SetVisible(false);

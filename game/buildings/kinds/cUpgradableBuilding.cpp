@@ -50,7 +50,7 @@ void cUpgradableBuilding::OnLoaded()
             m_levelSigns[i]->SetVisible(false);
     }
     if (!m_levelSigns[0])
-        LOG_INFO("Missing level_1 : %s\n", GetName().c_str());
+        LOG_INFO("Missing level_1 : %s", GetName().c_str());
     PlayMotion("show");
     PlayAnimation("show");
 }
