@@ -28,8 +28,9 @@
 
 namespace {
 
-// The overlay lies this far in front of the field, in the field's own space.
-constexpr float kOverlayZ = -100.0f;
+// The overlay lies on the field's own plane, behind everything placed on it (buildings stand kBuildingLift in
+// front): far items draw first, so an overlay in front of the buildings hid them while a building was placed.
+constexpr float kOverlayZ = 0.0f;
 // Quads reach this far past their cell to the right and downwards, so neighbours leave no seams.
 constexpr float kSeamX = 2.0f;
 constexpr float kSeamY = 1.0f;

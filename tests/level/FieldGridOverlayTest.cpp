@@ -89,7 +89,7 @@ TEST_F(FieldGridOverlayTest, EachCellShowsTheQuarterOfTheTileItsStateChooses)
     EXPECT_EQ(Tiles(DrawnVertices())[0], kTile1) << "showing the overlay clears the marks";
 }
 
-TEST_F(FieldGridOverlayTest, QuadsCoverTheirCellsFromTheTopRowWithTheSeamOverlapInFrontOfTheField)
+TEST_F(FieldGridOverlayTest, QuadsCoverTheirCellsFromTheTopRowWithTheSeamOverlapOnTheFieldsPlane)
 {
     const std::vector<cVertex> vertices = DrawnVertices();
     ASSERT_GE(vertices.size(), 24u) << "four per cell (the buffer may hold room for more)";
@@ -100,7 +100,7 @@ TEST_F(FieldGridOverlayTest, QuadsCoverTheirCellsFromTheTopRowWithTheSeamOverlap
     {
         EXPECT_FLOAT_EQ(q[i].x, expected[i][0]) << i;
         EXPECT_FLOAT_EQ(q[i].y, expected[i][1]) << i;
-        EXPECT_FLOAT_EQ(q[i].z, -100.0f) << i;
+        EXPECT_FLOAT_EQ(q[i].z, 0.0f) << i << ": on the field, behind the buildings placed on it";
     }
     // Six quads, two triangles each, from the field mesh's own indices.
     size_t draws = 0;

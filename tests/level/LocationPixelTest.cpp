@@ -73,6 +73,8 @@ protected:
     }
 
     std::unique_ptr<cCompiledScene> m_scene;
+    // A stand-in for a building placed on the field.
+    std::unique_ptr<cCompiledScene> m_building;
     cGameObject* m_level = nullptr;
     std::unique_ptr<cFieldGrid> m_grid;
 };
@@ -110,6 +112,35 @@ TEST_F(LocationPixelTest, RoadsShowOnTheSnowAndTheOverlayTintsFittingAndBlockedC
     EXPECT_GT(Green(fits), Red(fits) + 20) << std::hex << fits;
     EXPECT_GT(Red(blocked), Green(blocked) + 20) << std::hex << blocked;
     EXPECT_TRUE(ColorNear(free, snow, 40)) << std::hex << free << ": a free cell is only lightly washed";
+}
+
+// While a building is placed, the overlay tints the cells around the buildings already on the field and leaves
+// those buildings in sight: a building stands 5 units in front of the field (the field at z -10).
+TEST_F(LocationPixelTest, TheOverlayLeavesThePlacedBuildingsInSight)
+{
+    const cVector3 cell = m_grid->CellPosition(9, 7);
+    m_building = CompileSceneText(
+        "<building><geometry name=\"walls\" model=\"panel_quad\" local=\"40 0 0 0 40 0 0 0 1 " +
+            std::to_string(cell.x) + " " + std::to_string(cell.y) +
+            " -15\" color=\"1 0.8 0.1 0.7\"/></building>",
+        "building");
+    ASSERT_NE(m_building, nullptr);
+    cSceneManager::GetInstance()->CreateObjectFromNode(&m_building->GetRoot(), m_level);
+    DrawFrame();
+    const uint32_t alone = CellPixel(9, 7);
+    m_pGraphics->EndFrame();
+    EXPECT_GT(Red(alone), Green(alone) + 100) << std::hex << alone << ": the building's walls";
+
+    cBuildingType hotel;
+    hotel.m_padType = cBuildingType::PAD_LAND;
+    m_grid->ShowOverlay(true);
+    m_grid->CheckPlacement(cFieldGrid::cCellRect{8, 6, 11, 9}, hotel);
+    DrawFrame();
+    const uint32_t covered = CellPixel(9, 7);
+    const uint32_t beside = CellPixel(10, 8);
+    m_pGraphics->EndFrame();
+    EXPECT_TRUE(ColorNear(covered, alone, 12)) << std::hex << covered << ": the overlay hides the building";
+    EXPECT_GT(Green(beside), Red(beside) + 20) << std::hex << beside << ": the free cells beside it still fit";
 }
 
 } // namespace
