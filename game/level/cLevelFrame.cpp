@@ -257,7 +257,14 @@ void cLevel::ShowDrowningTourist(int32_t cell)
     world.SetTranslation(position);
     tourist->GetNode().SetWorldMatrix(world);
     tourist->SetVisible(true);
-    LOG_INFO("The level \"%s\": a tourist is drowning at cell %d", m_locationName.c_str(), cell);
+    // Mended: the drowning check showed the tourist as its last rescue left it, the swimmer hidden and the rope
+    // shown, so a tourist drowning a second time was a rope in the water nobody could click.
+    if (cGameObject* swimmer = tourist->FindChild("tourist"))
+        swimmer->SetVisible(true);
+    if (cGameObject* rope = tourist->FindChild("rescue"))
+        rope->SetVisible(false);
+    LOG_INFO("The level \"%s\": a tourist is drowning at cell %d, the swimmer at (%.0f, %.0f)",
+             m_locationName.c_str(), cell, double(position.x), double(position.y));
 }
 
 void cLevel::DrownTourist()
@@ -283,10 +290,6 @@ void cLevel::DrownTourist()
     ShowDrowningTourist(cell);
     PlayBoth(*tourist, "build");
     PlayBoth(*tourist, "working");
-    if (cGameObject* swimmer = tourist->FindChild("tourist"))
-        swimmer->SetVisible(true);
-    if (cGameObject* rope = tourist->FindChild("rescue"))
-        rope->SetVisible(false);
     // Scripts name objects by their handle in the script-object registry, never by address.
     if (cScriptInterface* script = GetScript())
     {

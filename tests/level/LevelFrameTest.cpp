@@ -301,6 +301,29 @@ TEST_F(LevelFrameTest, TheDrowningCheckNeedsTouristsOnTheFieldAndClearWater)
     EXPECT_EQ(level->GetDrownRect().left, 2) << "never in the two outermost columns";
 }
 
+// A tourist the drowning check brings back after its rescue is the swimmer again, not the rope the rescue left
+// showing, which nobody could click.
+TEST_F(LevelFrameTest, ATouristRescuedOnceDrownsAgainAsTheSwimmer)
+{
+    cLevel* level = StartedLevel();
+    MakeWaterAt(*level, 2);
+    panel->resources->GetMedalTimes() = {0.0f, 0.0f, 0.0f};
+    panel->resources->AddArrivals(3);
+    state.m_fLevelTime = 5.0f;
+    level->m_drownProbability = 0.0f;
+    level->DrownTourist();
+    cGameObject* tourist = level->GetDrowningTourist(level->GetDrowningIndex());
+    ASSERT_TRUE(level->StartRescue());
+    ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_IDLE; }));
+    ASSERT_FALSE(tourist->IsVisible());
+
+    level->m_drownProbability = 100.0f;
+    level->m_drownCheck = 1.0f;
+    ASSERT_TRUE(StepUntil([&] { return tourist->IsVisible(); }, 11)) << "the drowning check brings it back";
+    EXPECT_TRUE(tourist->FindChild("tourist")->IsVisible());
+    EXPECT_FALSE(tourist->FindChild("rescue")->IsVisible());
+}
+
 } // namespace
 
 namespace {

@@ -244,3 +244,30 @@ TEST_F(LevelWindowsPixelTest, TheHotelCardsCoinKeepsItsOwnColours)
 }
 
 } // namespace
+
+namespace {
+
+// A drowning tourist as the level shows it: the first child of its scene, at a water cell of the first location's
+// lake with the depth the level gives it (z -1000), over the location's own ground and lake. Its jacket shows in
+// the water, for each of the four kinds.
+TEST_F(LevelWindowsPixelTest, ADrowningTouristShowsInTheLake)
+{
+    ASSERT_NE(BuildShipped("location1", m_level), nullptr);
+    // The lake's cell (21, 12) of the 24 by 16 field of 40-unit cells whose top-left corner is (32, 680): its
+    // centre is (892, 180), window pixel (223, 147).
+    const auto lakeMiddle = [&] { return DrawAndRead(221, 145, 225, 149); };
+    const std::vector<uint32_t> lake = lakeMiddle();
+    for (const char* scene : {"tourist", "tourist_1", "tourist_2", "tourist_3"})
+    {
+        SCOPED_TRACE(scene);
+        cGameObject* holder = BuildShipped(scene, m_level);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_FALSE(holder->GetChildren().IsEmpty());
+        cGameObject* tourist = holder->GetChildren()[0];
+        tourist->GetNode().SetWorldMatrix(MakeTranslationMatrix(cVector3(892.0f, 180.0f, -1000.0f)));
+        EXPECT_GT(CountChangedPixels(lakeMiddle(), lake), 10u) << "the swimmer shows in the water";
+        delete holder;
+    }
+}
+
+} // namespace
