@@ -448,3 +448,31 @@ TEST(ClampTest, LimitsToTheIntervalWhicheverEndIsLower)
 }
 
 } // namespace
+
+namespace {
+
+// A press on a disabled hotel button points the arrows at the workers' and the materials' pages; each arrow goes
+// once the player holds what the hotel needs (here one worker and one material), not only when a page is opened.
+TEST_F(GamePanelTest, TheShortageArrowsGoOnceTheShortageIsOver)
+{
+    cGameState state;
+    state.MakeCurrent();
+    ShowWorking();
+    cGameObject hotel("hotel_button_0");
+    panel->PointAtShortage(&hotel);
+    EXPECT_EQ(quests.calls, std::vector<std::string>({"show super_arrow", "show super_arrow2"}));
+    quests.calls.clear();
+    kit.Step();
+    EXPECT_TRUE(quests.calls.empty()) << "still short of both";
+
+    state.m_nMaterials = 1;
+    kit.Step();
+    EXPECT_EQ(quests.calls, std::vector<std::string>({"hide super_arrow2"}));
+    state.m_nWorkers = 1;
+    kit.Step();
+    EXPECT_EQ(quests.calls, std::vector<std::string>({"hide super_arrow2", "hide super_arrow"}));
+    kit.Step();
+    EXPECT_EQ(quests.calls.size(), 2u) << "each goes once";
+}
+
+} // namespace

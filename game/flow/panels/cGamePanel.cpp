@@ -518,6 +518,25 @@ void cGamePanel::Update(float dt)
     for (int index : {kMaterialPage, kWorkerPage})
         if (size_t(index) < m_pages.size() && !m_pages[size_t(index)]->IsVisible())
             m_pages[size_t(index)]->Update(dt);
+    HideMetShortages();
+}
+
+void cGamePanel::HideMetShortages()
+{
+    const cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    cQuestService& quests = GetSceneManager()->GetQuests();
+    if (m_workersShort > 0 && state->m_nWorkers >= m_workersShort)
+    {
+        quests.HideSuperWorking(kWorkerArrow);
+        m_workersShort = 0;
+    }
+    if (m_materialsShort > 0 && state->m_nMaterials >= m_materialsShort)
+    {
+        quests.HideSuperWorking(kMaterialArrow);
+        m_materialsShort = 0;
+    }
 }
 
 bool cGamePanel::OnInput()
@@ -545,6 +564,7 @@ void cGamePanel::OnLeftPress()
         SelectPage(int(i), true);
         quests.HideSuperWorking(kWorkerArrow);
         quests.HideSuperWorking(kMaterialArrow);
+        m_workersShort = m_materialsShort = 0;
         if (m_pCursor->GetMode() != cPlacementCursorPart::kIdle)
             m_pCursor->End();
     }
@@ -567,15 +587,24 @@ void cGamePanel::PointAtShortage(cGameObject* button)
     if (const cBuildingType* type = cBuildingLibrary::GetInstance()->FindBuildingType(name))
     {
         if (type->m_worker > workers)
+        {
             quests.ShowSuperWorking(kWorkerArrow, pageButton(kWorkerButton));
+            m_workersShort = type->m_worker;
+        }
         if (type->m_materials > materials)
+        {
             quests.ShowSuperWorking(kMaterialArrow, pageButton(kMaterialButton));
+            m_materialsShort = type->m_materials;
+        }
         return;
     }
     const size_t underscore = name.find('_');
     const std::string key = underscore == std::string::npos ? name : name.substr(underscore + 1);
-    if (TextNumber(key + "_worker") > workers)
+    if (const int32_t needed = TextNumber(key + "_worker"); needed > workers)
+    {
         quests.ShowSuperWorking(kWorkerArrow, pageButton(kWorkerButton));
+        m_workersShort = needed;
+    }
     if (TextNumber(key + "_money") > (state ? state->m_nMoney : 0))
         quests.ShowSuperWorking(kMoneyArrow, FindByPath("money_icon/money"));
 }

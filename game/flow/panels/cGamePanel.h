@@ -121,6 +121,10 @@ public:
     // "hide_awards"(): the goals window's blank covers the awards.
     void OnHideAwards(cScriptStack* stack);
 
+    // A left press on a disabled building button: the arrows point at the pages the missing workers, materials or
+    // money come from.
+    void PointAtShortage(cGameObject* button);
+
 private:
     void FindParts();
     cGameObject* FindRequired(std::string_view path) const;
@@ -149,7 +153,8 @@ private:
     void UpdateFrozenParts(float dt);
     // The left press over a page button or a disabled building button.
     void OnLeftPress();
-    void PointAtShortage(cGameObject* button);
+    // The arrows at the workers' and materials' pages go once the player holds what they were shown for.
+    void HideMetShortages();
 
     std::vector<cGameObject*> m_pages;
     cInGameMenu* m_pInGameMenu = nullptr;
@@ -176,6 +181,9 @@ private:
     bool m_bDialogShown = false;
     bool m_bFrozen = false;
     bool m_bPageRefreshPending = false;
+    // What the arrows at the workers' and materials' pages wait for; 0 while no arrow shows.
+    int32_t m_workersShort = 0;
+    int32_t m_materialsShort = 0;
     std::set<std::string> m_lockedTypes;
     cGameObject* m_pAwardWindow = nullptr;
     cGameObject* m_pEffectForm = nullptr;
