@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core
   # FreeType reads the fonts the font baker bakes, checking what it reads
   libfreetype-dev
+  # the scene generators of scripts/, which a test runs to compare their scenes with the committed ones
+  python3
   # tests and benchmarks; SDL's X11 message box draws with the X core fonts, which xvfb only recommends
   libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev libpugixml-dev xvfb xauth xdotool xfonts-base
 )

@@ -1,3 +1,4 @@
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/CommittedContent.h"
 
@@ -152,5 +153,49 @@ TEST(CommittedContent, BinariesAreTheFilesThatAreNotText)
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ContentBinaries(root.Path()), expected);
+}
+} // namespace
+
+namespace
+{
+// The scene generators of scripts/ that write into a folder given to them, and the scenes each one writes.
+struct sSceneGenerator
+{
+    const char* script;
+    std::vector<std::string> scenes;
+};
+
+// A generated scene is committed exactly as its generator writes it: an edit by hand would be lost at the next run.
+TEST(CommittedContent, EveryGeneratedSceneIsWhatItsGeneratorWrites)
+{
+    const sSceneGenerator generators[] = {
+        {"scripts/make-walker-scenes.py", {"human_1", "human_2", "human_3", "human_4", "human_5", "suitcase"}},
+        {"scripts/make-plot-scenes.py",
+         {"ground_3_3", "ground_4_4", "ground_5_5", "ground_6_6", "ground_9_5", "ground_9_6"}},
+        {"scripts/make-rescue-scenes.py",
+         {"tourist", "tourist_1", "tourist_2", "tourist_3", "helicopter", "income_tourist"}},
+    };
+    for (const sSceneGenerator& generator : generators)
+    {
+        SCOPED_TRACE(generator.script);
+        const TempDir folder;
+        ChildProcess::Options options;
+        options.args = {"python3", std::string(FM_SOURCE_DIR "/") + generator.script, folder.Str()};
+        ChildProcess run(options);
+        int exitCode = -1;
+        ASSERT_TRUE(run.Started() && run.Wait(60.0, exitCode));
+        ASSERT_EQ(exitCode, 0);
+        size_t written = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        {
+            ++written;
+            const std::string name = entry.path().stem().string();
+            EXPECT_NE(std::find(generator.scenes.begin(), generator.scenes.end(), name), generator.scenes.end())
+                << name;
+            EXPECT_TRUE(IsCommittedAs("content/data/scenes/" + entry.path().filename().string(),
+                                      ReadWholeFile(entry.path().string())));
+        }
+        EXPECT_EQ(written, generator.scenes.size());
+    }
 }
 } // namespace
