@@ -402,8 +402,9 @@ void cLevel::UpdatePickUp(cGameObject& tourist)
     PlayBoth(*m_pHelicopter, "up");
     m_rescueState = RESCUE_CLIMBING;
     tourist.SetVisible(false);
-    GetGamePanelService().GetResources().AddMoney(kRescueReward[size_t(m_drowningIndex)], false);
-    LOG_INFO("The level \"%s\": a tourist was rescued", m_locationName.c_str());
+    const int32_t reward = kRescueReward[size_t(m_drowningIndex)];
+    GetGamePanelService().GetResources().AddMoney(reward, false);
+    LOG_INFO("The level \"%s\": a tourist was rescued, the reward %d is paid", m_locationName.c_str(), reward);
 }
 
 void cLevel::UpdateIncomeEffect()

@@ -81,4 +81,16 @@ TEST_F(ContentRescueTest, TheHelicopterDipsPaysTheRewardAndClimbsAway)
     EXPECT_FALSE(reward->IsVisible()) << "the reward has floated away";
 }
 
+// The helicopter takes the swimmer's transform, its translation replaced: clicked the moment the tourist falls in,
+// the helicopter is as large as ever (its rotor 110 units wide).
+TEST_F(ContentRescueTest, AnEarlyClickCallsAHelicopterOfFullSize)
+{
+    level->DrownTourist();
+    kit.Step(kStep);
+    ASSERT_TRUE(level->StartRescue());
+    kit.Step(kStep);
+    const cMatrix& rotor = level->GetHelicopter()->FindByPath("helicopter/rotor")->GetNode().GetWorldMatrix();
+    EXPECT_NEAR(rotor.m[0][0], 110.0f, 1.0f);
+}
+
 } // namespace

@@ -250,7 +250,7 @@ namespace {
 // A drowning tourist as the level shows it: the first child of its scene, at a water cell of the first location's
 // lake with the depth the level gives it (z -1000), over the location's own ground and lake. Its jacket shows in
 // the water, for each of the four kinds.
-TEST_F(LevelWindowsPixelTest, ADrowningTouristShowsInTheLake)
+TEST_F(LevelWindowsPixelTest, ADrowningTouristAndTheHelicopterShowOverTheLake)
 {
     ASSERT_NE(BuildShipped("location1", m_level), nullptr);
     // The lake's cell (21, 12) of the 24 by 16 field of 40-unit cells whose top-left corner is (32, 680): its
@@ -268,6 +268,11 @@ TEST_F(LevelWindowsPixelTest, ADrowningTouristShowsInTheLake)
         EXPECT_GT(CountChangedPixels(lakeMiddle(), lake), 10u) << "the swimmer shows in the water";
         delete holder;
     }
+    // The helicopter over the lake, where its rescue flies it (its machine 60 units in front of the water).
+    cGameObject* helicopter = BuildShipped("helicopter", m_level);
+    ASSERT_NE(helicopter, nullptr);
+    helicopter->GetNode().SetWorldMatrix(MakeTranslationMatrix(cVector3(892.0f, 180.0f, 0.0f)));
+    EXPECT_GT(CountChangedPixels(lakeMiddle(), lake), 10u) << "the helicopter shows over the water";
 }
 
 } // namespace
