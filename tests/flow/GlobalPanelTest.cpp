@@ -270,6 +270,26 @@ TEST_F(GlobalPanelTest, AnUnknownCharacterLeavesItsPlaceEmpty)
     EXPECT_EQ(panel->GetCharacterSide("mayor"), "_r");
 }
 
+// The portraits stand in front of the map's every layer; while the award room shows over the map they stand aside,
+// and come back when it closes.
+TEST_F(GlobalPanelTest, ThePortraitsStandAsideWhileTheAwardRoomShows)
+{
+    auto* room = new cGameForm("room_awards", &GetSceneManager()->GetRoot());
+    panel->SetAwardRoom(room);
+    state->m_characters = {"mayor"};
+    panel->Show();
+    kit.StepFrames(3);
+    cGameObject* mayor = panel->GetArranged()[0];
+    ASSERT_NE(mayor, nullptr);
+    EXPECT_TRUE(mayor->IsVisibleInTree());
+    room->Show();
+    kit.StepFrames(3);
+    EXPECT_FALSE(mayor->IsVisibleInTree()) << "the portrait shows over the award room";
+    room->Hide();
+    kit.StepFrames(30);
+    EXPECT_TRUE(mayor->IsVisibleInTree());
+}
+
 TEST_F(GlobalPanelTest, ADialogAskedForBeforeThePanelWorksWaitsForIt)
 {
     state->m_characters = {"mayor"};

@@ -207,10 +207,10 @@ void cGlobalPanel::BuildPortraits()
 {
     if (!m_pLine)
         return;
-    cGameObject* chars = BuildFromScene("characters", "chars", m_pLine);
-    if (!chars)
+    m_pPortraits = BuildFromScene("characters", "chars", m_pLine);
+    if (!m_pPortraits)
         return;
-    for (cGameObject* portrait : chars->GetChildren())
+    for (cGameObject* portrait : m_pPortraits->GetChildren())
         m_portraits.push_back(portrait);
 }
 
@@ -329,6 +329,10 @@ void cGlobalPanel::Show()
 
 void cGlobalPanel::Update(float dt)
 {
+    // The portraits stand in front of everything the map shows, so that the quests' bubbles come beside them; the
+    // award room opens over the map and would have them on top of it.
+    if (m_pPortraits)
+        m_pPortraits->SetVisible(!(m_pAwardRoom && m_pAwardRoom->IsVisible()));
     cGameForm::Update(dt);
     EndIncreaseEffect(dt);
     if (GetState() != STATE_WORKING)

@@ -137,6 +137,8 @@ private:
     cGameObject* m_pResearchEffect = nullptr;
     cGameForm* m_pResearchScene = nullptr;
     cGameForm* m_pAwardRoom = nullptr;
+    // The holder of the portraits ("line/chars").
+    cGameObject* m_pPortraits = nullptr;
     cLevelMap* m_pLevelMap = nullptr;
     std::vector<cGameObject*> m_portraits;
     std::vector<cGameObject*> m_characterSlots;
