@@ -183,7 +183,8 @@ TEST_F(Config, LogOpensInTheProfileFolder)
     LOG_INFO("Version: %s\n", "test");
     SingletoneBase::DestroyAll();
     const std::string log = dir.Read("Tamberlyn labs/Frostmarrowbay/Frostmarrowbay_0.txt");
-    EXPECT_NE(log.find(" ========\n\nVersion: test\n\n\n======== Frostmarrowbay Log end: "), std::string::npos) << log;
+    // The message's own line break leaves no empty line.
+    EXPECT_NE(log.find(" ========\n\nVersion: test\n\n======== Frostmarrowbay Log end: "), std::string::npos) << log;
 }
 
 TEST_F(Config, LogWithoutAProfileFolderWritesNoFile)

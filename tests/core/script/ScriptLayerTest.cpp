@@ -106,7 +106,7 @@ TEST_F(ScriptLayerTest, LogJoinsMixedArgumentsAsOneInformationLine)
     CaptureStderr();
     script.Run("log('abc', 1, nil)\nlog('100% ', 2.5, ' %s%d')\nlog()");
     const std::string log = GetCapturedStderr();
-    EXPECT_EQ(log, "abc1\n100% 2.5 %s%d\n\n");
+    EXPECT_EQ(log, "abc1\n100% 2.5 %s%d\n") << "a log() of nothing leaves no empty line";
 }
 
 TEST_F(ScriptLayerTest, SyntaxErrorLogsOneLineAndDefinesNothing)
