@@ -1,0 +1,102 @@
+#include "tests/e2e/ContentGame.h"
+#include "tests/e2e/LevelSteps.h"
+#include "tests/e2e/PlayerEyes.h"
+#include "tests/support/TitledWindow.h"
+#include "tests/support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+using PlayerEyes::sPoint;
+using ScreenPixels::Share;
+using ScreenPixels::sRgb;
+
+constexpr const char* kRescueTitle = "Frostmarrowbay";
+// The game's time runs twice as fast as the clock: the first location's drowning comes 240 s into play, and the
+// tourist struggles 15 s of game time before it sinks.
+constexpr const char* kRescueClockScale = "FROSTMARROWBAY_CLOCK_SCALE=2";
+constexpr double kRescueStepSeconds = 60.0;
+// The drowning, 120 s of the clock after play begins, on a machine loaded ten times over.
+constexpr double kDrowningSeconds = 600.0;
+// The "start" sign and the rescue helicopter's body (0.85 0.2 0.15).
+constexpr sRgb kRescueStartSign = {255, 214, 77};
+constexpr sRgb kHelicopterBody = {217, 51, 38};
+constexpr sPoint kRescueStartButton = PlayerEyes::ScreenPoint(512, 400);
+
+// The first location opened through the level hook: a tourist falls into the lake, the player clicks it where the
+// game says it swims, and the helicopter flies in, lifts it out and the reward is paid.
+class RescueScreenTest : public ::testing::Test, protected cContentGame
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
+
+    bool WaitForLog(const std::string& text, double seconds = kRescueStepSeconds) const
+    {
+        return WaitForFileText(LogPath(), text, seconds);
+    }
+    bool WaitForScreen(const std::function<bool()>& shows, double seconds = kRescueStepSeconds)
+    {
+        return WaitUntil(seconds, [&] { return window->Capture(image) && shows(); }, std::chrono::milliseconds(250));
+    }
+    void Keep(const std::string& name)
+    {
+        window->Capture(image);
+        ScreenPixels::KeepScreenshot(image, "rescue_" + name);
+    }
+
+    void StartTheLevel()
+    {
+        ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+        options.environment.emplace_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
+        options.environment.emplace_back(kRescueClockScale);
+        game.emplace(options);
+        ASSERT_TRUE(game->Started());
+        window.emplace(display.Display(), kRescueTitle, &*game);
+        ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
+        ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
+        const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kRescueStepSeconds);
+        ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
+        ASSERT_TRUE(WaitForScreen([&] { return Share(image, 0.46, 0.5, kRescueStartSign) > 0.05; }))
+            << "waited for the start sign";
+        ASSERT_TRUE(WaitUntil(kRescueStepSeconds, [&] {
+            return window->ClickAt(kRescueStartButton.x, kRescueStartButton.y) &&
+                   WaitForScreen([&] { return Share(image, 0.46, 0.5, kRescueStartSign) < 0.01; }, 3.0);
+        })) << "waited for the start sign to go";
+    }
+
+    std::optional<ChildProcess> game;
+    std::optional<TitledWindow> window;
+    cWindowImage image;
+};
+
+TEST_F(RescueScreenTest, ADrowningTouristIsClickedAndTheHelicopterRescuesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTheLevel());
+    const std::string drowning = "a tourist is drowning at cell ";
+    ASSERT_TRUE(WaitForLog(drowning, kDrowningSeconds)) << "waited for the first location's drowning\n" << Log();
+    const std::string line = PlayerEyes::LastLine(Log(), drowning);
+    const std::optional<sPoint> swimmer = PlayerEyes::PointAfter(line, "the swimmer at ");
+    ASSERT_TRUE(swimmer) << line;
+    const std::string sets = "the helicopter flies to the drowning tourist";
+    const bool called = WaitUntil(kRescueStepSeconds, [&] {
+        if (Log().find("a tourist drowned") != std::string::npos)
+            return true;
+        return window->ClickAt(swimmer->x, swimmer->y) && WaitForLog(sets, 1.0);
+    });
+    Keep("called");
+    ASSERT_TRUE(called && Log().find(sets) != std::string::npos)
+        << "the click on the swimmer never called the helicopter before it sank\n" << Log();
+    EXPECT_TRUE(WaitForScreen([&] { return Share(image, 0.0, 1.0, kHelicopterBody) > 0.0005; }))
+        << "waited for the helicopter on screen";
+    Keep("helicopter");
+    ASSERT_TRUE(WaitForLog("a tourist was rescued, the reward 1500 is paid")) << "the first kind of tourist\n" << Log();
+    EXPECT_EQ(Log().find("a tourist drowned"), std::string::npos) << Log();
+}
+
+} // namespace
