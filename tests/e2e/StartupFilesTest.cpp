@@ -46,7 +46,8 @@ TEST_F(StartupFilesTest, EveryRunWritesItsLogAndToolRunsLeaveTheConfigurationAlo
         ASSERT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the run did not end\n" << Stderr();
         EXPECT_EQ(exitCode, 0) << Stderr();
     }
-    const std::regex log("======== Frostmarrowbay Log: .+ ========\n\nVersion: .+\n\n(.*\n)*"
+    // The header's and the footer's blank lines are the only empty ones: no message leaves one.
+    const std::regex log("======== Frostmarrowbay Log: .+ ========\n\nVersion: .+\n(.+\n)*"
                          "\n======== Frostmarrowbay Log end: .+ ========\n");
     EXPECT_TRUE(std::regex_match(Profile("Frostmarrowbay_0.txt"), log)) << Profile("Frostmarrowbay_0.txt");
     EXPECT_TRUE(std::regex_match(Profile("Frostmarrowbay_1.txt"), log)) << Profile("Frostmarrowbay_1.txt");
