@@ -273,17 +273,17 @@ std::string cGlobalPanel::FormatTimeLeft(float seconds)
     return text;
 }
 
-float cGlobalPanel::TimeLeft(const cGameState& state) const
+float cGlobalPanel::TimeLeft(const cGameState& state, int32_t target)
 {
     if (state.m_nIncomeTotal == 0)
         return std::numeric_limits<float>::quiet_NaN();
-    return float(int64_t(m_moneyTarget) - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
+    return float(int64_t(target) - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
            state.m_fIncomeTimer;
 }
 
 void cGlobalPanel::ShowTimeLeft(const cGameState& state)
 {
-    const float left = TimeLeft(state);
+    const float left = TimeLeft(state, m_moneyTarget);
     if (std::isnan(left) || left == m_shownTimeLeft)
         return;
     m_shownTimeLeft = left;

@@ -46,8 +46,8 @@ public:
     // wealth (saturating) and starts the next period with the overshoot; true when it paid. A timer that is no
     // number starts again at 0 (logged).
     static bool AdvanceIncome(cGameState& state, float dt);
-    // Seconds until the wealth reaches the money target at the current income; NaN while there is no income.
-    float TimeLeft(const cGameState& state) const;
+    // Seconds until the wealth reaches the target at the current income; NaN while there is no income.
+    static float TimeLeft(const cGameState& state, int32_t target = kMoneyTarget);
     // The money the map's time counts down to: the content's, or kMoneyTarget.
     int32_t GetMoneyTarget() const { return m_moneyTarget; }
 
