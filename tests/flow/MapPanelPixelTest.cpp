@@ -1,6 +1,4 @@
-#include "engine/forms/cGameApiButton.h"
-#include "game/flow/kinds/FlowKinds.h"
-#include "tests/scene/ShippedScenePixelTest.h"
+#include "tests/flow/FlowScenePixelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +12,10 @@ constexpr int kMapViewWidth = 256;
 constexpr int kMapViewHeight = 192;
 
 // The map's panels of the shipped content drawn as the game draws them over the map.
-class MapPanelPixelTest : public ShippedScenePixelTest
+class MapPanelPixelTest : public FlowScenePixelTest
 {
 protected:
-    MapPanelPixelTest() : ShippedScenePixelTest(kMapViewWidth, kMapViewHeight) {}
-    void RegisterKinds(cSceneManager& manager) override
-    {
-        RegisterFormKinds();
-        RegisterFlowKinds(manager.GetKinds());
-    }
+    MapPanelPixelTest() : FlowScenePixelTest(kMapViewWidth, kMapViewHeight) {}
 };
 
 // A finished upgrade shows its gold star beside its title, never over it: the first button's title (around the

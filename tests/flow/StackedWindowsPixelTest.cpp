@@ -1,7 +1,5 @@
-#include "engine/forms/cGameApiButton.h"
 #include "engine/forms/cModalForm.h"
-#include "game/flow/kinds/FlowKinds.h"
-#include "tests/scene/ShippedScenePixelTest.h"
+#include "tests/flow/FlowScenePixelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +20,10 @@ constexpr int kQuestionBottom = 126;
 
 // Modal windows of the shipped content stacked as the game stacks them: each a modal form holding the scene of that
 // name, shown in turn over the plain background.
-class StackedWindowsPixelTest : public ShippedScenePixelTest
+class StackedWindowsPixelTest : public FlowScenePixelTest
 {
 protected:
-    StackedWindowsPixelTest() : ShippedScenePixelTest(kStackViewWidth, kStackViewHeight) {}
-    void RegisterKinds(cSceneManager& manager) override
-    {
-        RegisterFormKinds();
-        RegisterFlowKinds(manager.GetKinds());
-    }
+    StackedWindowsPixelTest() : FlowScenePixelTest(kStackViewWidth, kStackViewHeight) {}
 
     // A modal form holding the shipped scene of that name, shown: on top of the forms shown before it.
     cModalForm* ShowWindow(const std::string& scene)
