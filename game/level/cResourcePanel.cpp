@@ -99,15 +99,17 @@ cResourcePanel::cResourcePanel(cGameObject& owner) : m_owner(owner)
     CheckIncomeTimer();
 }
 
-// The cycle is paid each time "income" has played out; one that has no length would pay, and sound, every frame.
+// The cycle lasts as long as "income" plays; one that has no length would pay, and sound, every frame.
 void cResourcePanel::CheckIncomeTimer()
 {
     if (!m_pIncomeProgress)
         return;
-    if (m_pIncomeProgress->GetAnimationLengthByName(kIncome) > 0.0f ||
-        m_pIncomeProgress->GetMotionLengthByName(kIncome) > 0.0f)
+    m_incomeAnimationLength = m_pIncomeProgress->GetAnimationLengthByName(kIncome);
+    m_incomeMotionLength = m_pIncomeProgress->GetMotionLengthByName(kIncome);
+    const float period = std::max(m_incomeAnimationLength, m_incomeMotionLength);
+    if (period > 0.0f)
     {
-        m_bIncomeTimed = true;
+        m_incomeTimer = cPeriodicTimer(period);
         return;
     }
     LOG_ERROR("The resources panel's scene \"%s\" has no \"income\" animation or motion on \"income_progress\": no "
@@ -376,6 +378,7 @@ void cResourcePanel::Reset()
     SetMoneyText(0);
     SetWorkers(0, 0);
     SetMaterials(0);
+    m_incomeTimer.Restart();
     if (m_pIncomeProgress)
         m_pIncomeProgress->SetAnimationTimeNormalized(0.0f);
     HideIndicators();
@@ -399,6 +402,7 @@ void cResourcePanel::SyncFromGameState()
 void cResourcePanel::PlayIncome()
 {
     m_bIncomeHidden = false;
+    m_incomeTimer.Restart();
     Play(m_pIncomeProgress, kIncome);
     for (cGameObject* arrival : m_pArrivalAnimations)
     {
@@ -412,7 +416,7 @@ void cResourcePanel::PlayIncome()
 
 // --- the frame step
 
-void cResourcePanel::Update()
+void cResourcePanel::Update(float dt)
 {
     UpdateArrivals();
     UpdatePopup();
@@ -424,7 +428,7 @@ void cResourcePanel::Update()
     if (m_lastIncome > 0 && m_lastIncome != m_income)
         UpdateShortage();
     m_lastIncome = m_income;
-    UpdateIncomeCycle();
+    UpdateIncomeCycle(dt);
     UpdateMedals();
     SetTexts(m_pTouristTexts, std::to_string(m_tourists));
 }
@@ -463,18 +467,36 @@ void cResourcePanel::UpdatePopup()
     }
 }
 
-void cResourcePanel::UpdateIncomeCycle()
+void cResourcePanel::UpdateIncomeCycle(float dt)
 {
-    if (!m_bIncomeTimed || IsAnythingPlaying(m_pIncomeProgress))
+    if (m_incomeTimer.GetPeriod() <= 0.0f)
         return;
+    if (!m_incomeTimer.Advance(dt))
+    {
+        ShowIncomePhase();
+        return;
+    }
     AddMoney(m_income, false);
     if (m_income != m_paidIncome)
         LOG_INFO("An income of %d is paid each cycle from now", m_income);
     m_paidIncome = m_income;
     Play(m_pIncomeProgress, kIncome);
+    ShowIncomePhase();
     Play(&m_owner, "income_done");
     Play(m_pIncomeReceiver, kIncome);
     GetSceneManager()->GetSound().PlaySound(kTurnSound, false, 0.0f, 1.0f);
+}
+
+// The bar plays on its own between payments; setting it to the timer keeps the two from drifting apart, and starts
+// a new cycle's bar as far along as the time carried into it.
+void cResourcePanel::ShowIncomePhase()
+{
+    const float elapsed = m_incomeTimer.GetElapsed();
+    if (m_incomeAnimationLength > 0.0f)
+        m_pIncomeProgress->SetAnimationTimeNormalizedByName(kIncome,
+                                                            std::min(elapsed / m_incomeAnimationLength, 1.0f));
+    if (m_incomeMotionLength > 0.0f)
+        m_pIncomeProgress->SetMotionTimeByName(kIncome, std::min(elapsed, m_incomeMotionLength));
 }
 
 void cResourcePanel::UpdateMedals()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/cPeriodicTimer.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 
 #include <cstdint>
@@ -17,7 +18,8 @@ struct cWalkerGround;
 // count and capacity live here. The panel owns no scene objects but the cars: it drives objects of the control
 // panel's scene ("interface") that it finds by name when it is made; a missing one is logged with the scene and its
 // path, and what it would show is skipped. All timing comes from the animations of those objects: the income is
-// paid each time the "income" animation of "income_progress" has played out (without one, no income is paid).
+// paid at the end of each cycle as long as the "income" animation of "income_progress" (without one, no income is
+// paid); the time past a cycle's end counts toward the next, so the frame rate never changes what a level earns.
 //
 // Cars: one per worker the level owns (SetWorkers), children of the control panel, destroyed by the panel. Busy
 // workers count the cars sent and not yet released and never go below 0; money, materials and workers stop at the
@@ -59,7 +61,7 @@ public:
     cResourcePanel& operator=(const cResourcePanel&) = delete;
 
     // --- cResourcePanelPart
-    void Update() override;
+    void Update(float dt) override;
     void Reset() override;
     void PlayIncome() override;
     bool IsResourcesChanged() const override { return m_bResourcesChanged; }
@@ -124,7 +126,8 @@ private:
     bool IsCandidate(const cWorkCar& car, const cBuilding& building) const;
     void UpdateArrivals();
     void UpdatePopup();
-    void UpdateIncomeCycle();
+    void UpdateIncomeCycle(float dt);
+    void ShowIncomePhase();
     void UpdateMedals();
 
     cGameObject& m_owner;
@@ -158,8 +161,13 @@ private:
     bool m_bResourcesChanged = false;
     bool m_bIncomeHidden = false;
     bool m_bShortageShown = false;
-    // "income_progress" has an "income" animation or motion with a length to time the cycle.
-    bool m_bIncomeTimed = false;
+    // Times the income cycle: its period is the longer of the "income" animation and motion of "income_progress"
+    // (0, and no income, without either). The bar shows the timer's phase rather than timing the cycle itself: a
+    // cycle restarted when the bar had played out lost the rest of that frame, so the money earned depended on the
+    // frame rate.
+    cPeriodicTimer m_incomeTimer;
+    float m_incomeAnimationLength = 0.0f;
+    float m_incomeMotionLength = 0.0f;
 };
 
 // The time as minutes ":" seconds, two digits each at least (307 s reads 05:07), in the object's "text", which

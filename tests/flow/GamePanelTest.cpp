@@ -201,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, GamePanelBlockTest,
                                          sBlockCase{"all", true, true, true, true, true, true, true}),
                          [](const testing::TestParamInfo<sBlockCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GamePanelTest, WhileFrozenTheGoalsStillMoveAndThePagesStandStill)
+// The resources panel times the income cycle with the step it is given: a frozen level earns nothing.
+TEST_F(GamePanelTest, WhileFrozenTheGoalsStillMoveAndThePagesAndIncomeStandStill)
 {
     ShowWorking();
     Page(4)->steps.clear();
@@ -211,12 +212,14 @@ TEST_F(GamePanelTest, WhileFrozenTheGoalsStillMoveAndThePagesStandStill)
     EXPECT_FLOAT_EQ(goals->steps.back(), 0.25f);
     ASSERT_FALSE(Page(4)->steps.empty()) << "a hidden material page is still updated";
     EXPECT_FLOAT_EQ(Page(4)->steps.back(), 0.0f) << "with the frozen step";
+    EXPECT_FLOAT_EQ(resources->lastStep, 0.0f);
 
     panel->SetFrozen(false);
     goals->steps.clear();
     kit.Step(0.25f);
     EXPECT_TRUE(goals->steps.empty()) << "the goals window moves by itself outside the freeze";
     EXPECT_FLOAT_EQ(Page(4)->steps.back(), 0.25f);
+    EXPECT_FLOAT_EQ(resources->lastStep, 0.25f);
 }
 
 TEST_F(GamePanelTest, StartAndSetFreezeDriveTheStartSign)
@@ -363,14 +366,14 @@ TEST_F(GamePanelTest, AMedalLineTheScriptHidStaysHiddenWhileItsMedalIsReachable)
     cGameObject* gold = panel->FindByPath("line/gold");
     cGameObject* silver = panel->FindByPath("line/silver");
     state.m_fLevelTime = 10.0f;
-    real.Update();
+    real.Update(0.0f);
     EXPECT_FALSE(gold->IsVisible());
     state.m_fLevelTime = 100.0f;
-    real.Update();
+    real.Update(0.0f);
     EXPECT_TRUE(silver->IsVisible()) << "only what the script named stays hidden";
     panel->Hide();
     state.m_fLevelTime = 10.0f;
-    real.Update();
+    real.Update(0.0f);
     EXPECT_TRUE(gold->IsVisible());
     EXPECT_FALSE(silver->IsVisible());
 }

@@ -22,7 +22,11 @@ class cRecordingResources : public cResourcePanelPart
 {
 public:
     explicit cRecordingResources(cPanelCalls& log) : m_log(log) {}
-    void Update() override { ++updates; }
+    void Update(float dt) override
+    {
+        ++updates;
+        lastStep = dt;
+    }
     void Reset() override { m_log.calls.push_back("resources reset"); }
     void PlayIncome() override { m_log.calls.push_back("resources income"); }
     bool IsResourcesChanged() const override { return changed; }
@@ -35,6 +39,7 @@ public:
 
     bool changed = false;
     int updates = 0;
+    float lastStep = -1.0f;
 
 private:
     cPanelCalls& m_log;

@@ -136,7 +136,7 @@ TEST_F(ResourcePanelTest, ThePopupRunsAppearWorkingDisappearAndHides)
     for (cResourcePanel::ePopupState next : expected)
     {
         EXPECT_TRUE(Visible("small_money"));
-        panel->Update();
+        panel->Update(cGameLogicKit::kFrameTime);
         EXPECT_EQ(panel->GetPopupState(), next);
     }
     EXPECT_FALSE(Visible("small_money"));
@@ -185,7 +185,7 @@ TEST_F(ResourcePanelTest, TheMedalLineShowsTheMedalStillReachableAndItsTimeLimit
 {
     panel->GetMedalTimes() = {60.0f, 120.0f, 180.0f};
     state.m_fLevelTime = 65.0f;
-    panel->Update();
+    panel->Update(cGameLogicKit::kFrameTime);
     EXPECT_FALSE(Visible("line/gold"));
     EXPECT_TRUE(Visible("line/silver"));
     EXPECT_FALSE(Visible("line/bronze"));
@@ -193,7 +193,7 @@ TEST_F(ResourcePanelTest, TheMedalLineShowsTheMedalStillReachableAndItsTimeLimit
     EXPECT_EQ(Text("line/goal_time"), "02:00");
 
     state.m_fLevelTime = 200.0f;
-    panel->Update();
+    panel->Update(cGameLogicKit::kFrameTime);
     for (const char* line : {"line/gold", "line/silver", "line/bronze", "line/goal_time"})
         EXPECT_FALSE(Visible(line)) << line << ": no medal is reachable any more";
     EXPECT_TRUE(Visible("line/cur_time"));
@@ -203,44 +203,82 @@ TEST_F(ResourcePanelTest, WithoutAnIncomeAnimationNoIncomeIsPaid)
 {
     state.m_nMoney = 10;
     panel->SetIncome(7);
-    panel->Update();
-    panel->Update();
+    panel->Update(cGameLogicKit::kFrameTime);
+    panel->Update(cGameLogicKit::kFrameTime);
     EXPECT_EQ(state.m_nMoney, 10) << "an untimed cycle would pay every frame";
 }
 
-// A control panel built from a scene whose "income_progress" times the cycle with a one-second "income" motion.
+// A control panel built from a scene whose "income_progress" times the cycle with an "income" motion of the given
+// length in seconds, with the money text; the level pays 7 a cycle.
+class cIncomePanelScene
+{
+public:
+    explicit cIncomePanelScene(const std::string& cycleLength)
+    {
+        ModelDescription moves;
+        moves.motions.push_back(ModelMotion{"slide", {0.0f, 20.0f}, {{0, 0, 0}, {20, 0, 0}}, {}, {}, {}});
+        kit.WriteData("models/moves.gscene", WriteGScene(BuildGSceneModel(moves)));
+        kit.WriteScene("interface", R"(<interface><object name="income_progress" motion="moves.slide">
+            <add_motion name="income" first="0" last="20" length=")" + cycleLength + R"("/></object>
+            <object name="money_icon"><object name="money"/></object></interface>)");
+        kit.Start();
+        state.MakeCurrent();
+        const cSceneTreeHandle scene("interface");
+        cSceneManager* scenes = GetSceneManager();
+        if (scene && scene->GetScene())
+            owner = scenes->CreateNamedObjectFromNode(&scene->GetScene()->GetRoot(), "game_panel", &scenes->GetRoot());
+        if (!owner)
+            return;
+        panel = std::make_unique<cResourcePanel>(*owner);
+        panel->SetIncome(7);
+        panel->PlayIncome();
+    }
+
+    // One frame as the game panel runs it: the scene moves the bar, then the resources panel updates.
+    void Step(float dt)
+    {
+        kit.Step(dt);
+        panel->Update(dt);
+    }
+
+    cGameLogicKit kit;
+    cGameState state;
+    cGameObject* owner = nullptr;
+    std::unique_ptr<cResourcePanel> panel;
+};
+
 TEST(ResourcePanelIncomeTest, AnIncomeIsPaidEachTimeTheIncomeMotionHasPlayedOut)
 {
-    cGameLogicKit kit;
-    ModelDescription moves;
-    moves.motions.push_back(ModelMotion{"slide", {0.0f, 20.0f}, {{0, 0, 0}, {20, 0, 0}}, {}, {}, {}});
-    kit.WriteData("models/moves.gscene", WriteGScene(BuildGSceneModel(moves)));
-    kit.WriteScene("interface", R"(<interface><object name="income_progress" motion="moves.slide">
-        <add_motion name="income" first="0" last="20" length="1"/></object>
-        <object name="money_icon"><object name="money"/></object></interface>)");
-    kit.Start();
-    cGameState state;
-    state.MakeCurrent();
-    const cSceneTreeHandle scene("interface");
-    ASSERT_TRUE(scene && scene->GetScene());
-    cSceneManager* scenes = GetSceneManager();
-    cGameObject* owner =
-        scenes->CreateNamedObjectFromNode(&scene->GetScene()->GetRoot(), "game_panel", &scenes->GetRoot());
-    ASSERT_NE(owner, nullptr);
-    cResourcePanel panel(*owner);
-    panel.SetIncome(7);
-    panel.PlayIncome();
+    cIncomePanelScene scene("1");
+    ASSERT_TRUE(scene.panel);
     std::vector<int32_t> money;
     for (int frame = 0; frame < 150; ++frame)
     {
-        kit.Step();
-        panel.Update();
-        money.push_back(state.m_nMoney);
+        scene.Step(cGameLogicKit::kFrameTime);
+        money.push_back(scene.state.m_nMoney);
     }
     EXPECT_EQ(money[30], 0) << "half a cycle";
     EXPECT_EQ(money[70], 7) << "one cycle";
     EXPECT_EQ(money.back(), 14) << "two cycles";
-    EXPECT_EQ(owner->FindByPath("money_icon/money")->GetPropertyString("text"), "14");
+    EXPECT_EQ(scene.owner->FindByPath("money_icon/money")->GetPropertyString("text"), "14");
+}
+
+// A cycle of 0.45 s is no whole number of frames at 10 or 30 frames a second: restarting the bar when it had played
+// out paid 1200 and 1285 cycles there in 600 s. The time past each cycle's end counts toward the next, so every
+// rate pays the 1333 whole cycles of 600 s, and the bar stands 0.15 s into the next.
+TEST(ResourcePanelIncomeTest, TheFrameRateDoesNotChangeHowManyCyclesArePaid)
+{
+    for (int rate : {10, 30, 60})
+    {
+        SCOPED_TRACE(testing::Message() << rate << " frames a second");
+        cIncomePanelScene scene("0.45");
+        ASSERT_TRUE(scene.panel);
+        for (int frame = 0; frame < 600 * rate; ++frame)
+            scene.Step(1.0f / float(rate));
+        EXPECT_EQ(scene.state.m_nMoney, 1333 * 7);
+        EXPECT_NEAR(scene.owner->FindChild("income_progress")->GetMotionTimeByName("income"), 0.15f, 0.01f)
+            << "the bar shows the time carried into the cycle";
+    }
 }
 
 TEST_F(ResourcePanelTest, ArrivalsNeverTakeTheTouristsBelowZeroAndOnlyGainsQueueAnimations)
@@ -251,7 +289,7 @@ TEST_F(ResourcePanelTest, ArrivalsNeverTakeTheTouristsBelowZeroAndOnlyGainsQueue
     EXPECT_EQ(panel->GetQueuedArrivals(), 2);
     panel->AddArrivals(3);
     EXPECT_EQ(panel->GetQueuedArrivals(), 5);
-    panel->Update();
+    panel->Update(cGameLogicKit::kFrameTime);
     EXPECT_EQ(panel->GetQueuedArrivals(), 4) << "one arrival animation starts per step";
     EXPECT_EQ(Text("back_0/tourist/tourist"), "3");
     EXPECT_EQ(Text("page_0/tourist_big_icon/tourist"), "3");
@@ -267,7 +305,7 @@ TEST_F(ResourcePanelTest, NoMaterialSignsShowExactlyWhileTheLevelHasNoMaterials)
     for (int32_t materials : {0, -1, 1})
     {
         state.m_nMaterials = materials;
-        panel->Update();
+        panel->Update(cGameLogicKit::kFrameTime);
         EXPECT_EQ(Visible("back_4/no_material"), materials <= 0) << materials;
         EXPECT_EQ(Visible("page_4/no_material"), materials <= 0) << materials;
     }
@@ -345,7 +383,7 @@ TEST_F(ResourcePanelTest, APanelWithoutItsSceneObjectsSkipsWhatTheyWouldShow)
         lonely.AddMoney(5, false);
         lonely.AddArrivals(2);
         lonely.PlayIncome();
-        lonely.Update();
+        lonely.Update(cGameLogicKit::kFrameTime);
         lonely.HideIndicators();
         lonely.Reset();
         EXPECT_EQ(state.m_nMoney, 5);
@@ -406,10 +444,10 @@ TEST_F(ResourcePanelTest, AFallingIncomeReEvaluatesTheShortage)
     auto* hotel = new cHotelBuilding("hotel_button_0", level);
     hotel->SetOwned(true);
     panel->SetIncome(10);
-    panel->Update();
+    panel->Update(cGameLogicKit::kFrameTime);
     EXPECT_FALSE(panel->IsShortageShown()) << "the first income is no change";
     panel->SetIncome(4);
-    panel->Update();
+    panel->Update(cGameLogicKit::kFrameTime);
     EXPECT_TRUE(panel->IsShortageShown());
 }
 

@@ -14,7 +14,7 @@
 class cSilentResourcePanel : public cResourcePanelPart
 {
 public:
-    void Update() override {}
+    void Update(float) override {}
     void Reset() override {}
     void PlayIncome() override {}
     bool IsResourcesChanged() const override { return false; }

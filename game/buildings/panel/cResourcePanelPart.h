@@ -12,8 +12,8 @@ class cResourcePanelPart
 public:
     virtual ~cResourcePanelPart() = default;
 
-    // Once per panel update, after the panel's own scene update.
-    virtual void Update() = 0;
+    // Once per panel update of dt seconds (0 while the level is frozen), after the panel's own scene update.
+    virtual void Update(float dt) = 0;
     // The per-level reset.
     virtual void Reset() = 0;
     // Restarts the income cycle when the panel is shown for a level.

@@ -502,7 +502,7 @@ void cGamePanel::Update(float dt)
         dt = 0.0f;
     }
     cGameForm::Update(dt);
-    m_pResources->Update();
+    m_pResources->Update(dt);
     if (m_pResources->IsResourcesChanged())
     {
         m_pResources->ClearResourcesChanged();
