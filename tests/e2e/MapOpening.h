@@ -2,6 +2,7 @@
 
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MainMenuPixels.h"
+#include "tests/e2e/SavedGame.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -60,6 +63,20 @@ protected:
         window.emplace(display.Display(), "Frostmarrowbay", &*game);
         const std::string opened = MapOpening::OpenMap(*window, LogPath());
         ASSERT_TRUE(opened.empty()) << opened << "\n" << Log();
+    }
+
+    // Call with ASSERT_NO_FATAL_FAILURE: ends the game (which saves its player), lets `edit` change the player's
+    // file, keeps the first run's log as "first_run.txt" and opens the map again.
+    void RestartWith(const std::function<void(const std::filesystem::path&)>& edit)
+    {
+        game->Terminate(MapOpening::kStepSeconds);
+        const std::filesystem::path file = root.Path() / SavedGame::kPlayerFile;
+        ASSERT_TRUE(std::filesystem::exists(file)) << Log();
+        ASSERT_NO_FATAL_FAILURE(edit(file));
+        std::filesystem::rename(LogPath(), root.Path() / "first_run.txt");
+        window.reset();
+        game.reset();
+        ASSERT_NO_FATAL_FAILURE(OpenMap());
     }
 
     std::optional<ChildProcess> game;

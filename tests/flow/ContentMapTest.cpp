@@ -239,6 +239,37 @@ TEST_F(ContentMapTest, TheHolidayHouseIsBoughtWithThePlayersMoneyAndStandsOnTheM
     }
 }
 
+// The research scene covers the map: the dark markers under the locations stay hidden while it is open, however
+// often the map refreshes (the income refreshes it every period), and come back when it closes.
+TEST_F(ContentMapTest, TheLocationsMarkersStayHiddenUnderTheResearchSceneWhenTheMapRefreshes)
+{
+    for (int i = 1; i <= 3; ++i)
+        Pass(i, 1);
+    auto* panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
+    auto* scene = new cGameForm("research_scene", &GetSceneManager()->GetRoot());
+    new cGameObject("close", scene);
+    kit.Step();
+    panel->SetLevelMap(map);
+    panel->AttachResearchScene(scene);
+    map->Refresh();
+    const auto shownMarkers = [&] {
+        int shown = 0;
+        for (cGameObject* location : map->GetLocations())
+            if (cGameObject* shadow = map->GetShadow()->FindChild(location->GetName()))
+                shown += shadow->IsVisible() ? 1 : 0;
+        return shown;
+    };
+    ASSERT_GE(shownMarkers(), 4) << "the passed locations and the next one have their markers on the map";
+    panel->FindByPath("line/build")->FireEvent("on_click");
+    ASSERT_TRUE(cGlobalPanel::IsResearchSceneOpen());
+    EXPECT_EQ(shownMarkers(), 0);
+    map->Refresh();
+    EXPECT_EQ(shownMarkers(), 0) << "a marker left under the research scene";
+    scene->FindChild("close")->FireEvent("on_click");
+    EXPECT_FALSE(cGlobalPanel::IsResearchSceneOpen());
+    EXPECT_GE(shownMarkers(), 4);
+}
+
 // The time to the money target the map shows is one a player sees run out: with the first location's gold income
 // (300 a period) and nothing saved yet, under an hour and a half.
 TEST_F(ContentMapTest, TheMoneyTargetIsWithinReachOfTheFirstLocationsIncome)

@@ -243,7 +243,8 @@ void cLevelMap::RefreshLocation(cGameObject* location, cLocationDesc& desc, cGam
     location->SetEnabled(open);
     if (cGameObject* shadow = m_pShadow ? m_pShadow->FindChild(location->GetName()) : nullptr)
     {
-        shadow->SetVisible(reachable);
+        // The research scene covers the map: a marker shown under it (the income refreshes the map) is a smudge.
+        shadow->SetVisible(reachable && !cGlobalPanel::IsResearchSceneOpen());
         shadow->SetEnabled(!open);
     }
     m_pHints->SetHintEnabled(location, IsIslandRouteOpen(location));
@@ -497,6 +498,12 @@ void cLevelMap::LogOpenLocations() const
                     std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")";
         }
     LOG_INFO("The level map opens%s", open.empty() ? " no location" : open.c_str());
+    for (const cGameObject* button : m_bonusButtons)
+        if (button->IsVisible())
+        {
+            const cVector3 at = button->GetNode().GetWorldPosition();
+            LOG_INFO("The level map offers \"%s\" at (%d, %d)", button->GetName().c_str(), int(at.x), int(at.y));
+        }
 }
 
 void cLevelMap::Hide()

@@ -105,7 +105,7 @@ private:
     void RefreshLocation(cGameObject* location, cLocationDesc& desc, cGameState& state);
     void RefreshRoute(cGameObject* route, const cGameState& state);
     // The locations the player can start, each with its best result (0 none, 1 passed .. 4 gold) and its place in
-    // the logical screen.
+    // the logical screen; then the bonus buttons that show, each with its place.
     void LogOpenLocations() const;
     void UpdateZoom();
     bool IsGlobalPanelVisible() const;

@@ -297,6 +297,8 @@ void cGlobalPanel::Tick(float dt)
         return;
     ShowNumber(m_pResearchText, state->m_nResearchPoints, m_shownResearchPoints);
     ShowNumber(m_pIncomeText, state->m_nIncomeTotal, m_shownIncome);
+    if (state->m_nWealth != m_shownMoney)
+        LOG_INFO("The global panel shows the money %d", state->m_nWealth);
     ShowNumber(m_pMoneyText, state->m_nWealth, m_shownMoney);
     PayIncome(*state, dt);
     ShowTimeLeft(*state);
@@ -314,6 +316,7 @@ void cGlobalPanel::Show()
         m_shownMoney = state->m_nWealth;
         SetPanelText(m_pIncomeText, std::to_string(m_shownIncome));
         SetPanelText(m_pMoneyText, std::to_string(m_shownMoney));
+        LOG_INFO("The global panel shows the money %d", m_shownMoney);
     }
     // Only the tick moves the income animation.
     PlayAnimation("income");
