@@ -49,23 +49,6 @@ int GetGlobalProtected(lua_State* state)
     return 1;
 }
 
-// Pushes the global of the name and gives 0; else the status of the metamethod that failed, its error on top.
-// A metamethod is script code and runs under the budget.
-int PushGlobal(lua_State* state, cScriptBudget& budget, const std::string& name)
-{
-    // A global that is there is found without its metamethod, which only answers for missing keys, and cannot
-    // raise.
-    lua_pushlstring(state, name.data(), name.size());
-    lua_rawget(state, LUA_GLOBALSINDEX);
-    if (!lua_isnil(state, -1) || !lua_getmetatable(state, LUA_GLOBALSINDEX))
-        return 0;
-    lua_pop(state, 2);
-    lua_pushcfunction(state, GetGlobalProtected);
-    lua_pushstring(state, name.c_str());
-    const cBudgetedCall call(budget);
-    return lua_pcall(state, 1, 1, 0);
-}
-
 // Errors outside any protected call end the process; the log gets the reason first.
 int ScriptPanic(lua_State* state)
 {
@@ -76,7 +59,7 @@ int ScriptPanic(lua_State* state)
 
 } // namespace
 
-cScriptInterface::cScriptInterface(const std::string& scriptName) : m_scriptName(scriptName)
+cScriptInterface::cScriptInterface(const std::string& scriptName) : m_scriptName(scriptName), m_lastNameRef(LUA_NOREF)
 {
     m_pState = m_budget.NewState();
     if (!m_pState)
@@ -114,13 +97,14 @@ bool cScriptInterface::MakeRoomForArgument()
 {
     if (!m_pState)
         return false;
-    // The first argument of a call clears what the last call left. An emptied stack has the LUA_MINSTACK slots
-    // Lua keeps for every caller; past them room is asked for in steps (an ask costs about as much as a push),
-    // with the slots the function's lookup needs above the arguments.
+    // The first argument of a call clears what the last call left and keeps slot 1 for the function, which
+    // takes it without moving the arguments. An emptied stack has the LUA_MINSTACK slots Lua keeps for every
+    // caller; past them room is asked for in steps (an ask costs about as much as a push), with the slots the
+    // function's lookup needs above the arguments.
     if (m_pendingArguments == 0)
     {
-        lua_settop(m_pState, 0);
-        m_argumentRoom = LUA_MINSTACK - kLookupSlots;
+        lua_settop(m_pState, 1);
+        m_argumentRoom = LUA_MINSTACK - kLookupSlots - 1;
     }
     if (++m_pendingArguments > m_argumentRoom && !m_bArgumentsRefused)
     {
@@ -157,22 +141,23 @@ bool cScriptInterface::CallFunction(const std::string& name)
     if (!m_pState)
         return false;
     if (count == 0)
-        lua_settop(m_pState, 0);
+        lua_settop(m_pState, 1);
     // Without arguments the stack has the room Lua keeps for every caller.
     if (!m_retired.empty() && m_retired.count(name) > 0)
     {
         lua_settop(m_pState, 0);
         return false;
     }
-    if (const int status = PushGlobal(m_pState, m_budget, name))
+    int type = LUA_TNIL;
+    if (const int status = PushGlobal(name, type))
     {
         LogError(status, "function " + name);
         lua_settop(m_pState, 0);
         return false;
     }
-    // The function goes below the arguments already on the stack.
-    lua_insert(m_pState, 1);
-    if (lua_type(m_pState, 1) != LUA_TFUNCTION)
+    // The function goes into the slot kept below the arguments.
+    lua_replace(m_pState, 1);
+    if (type != LUA_TFUNCTION)
     {
         lua_settop(m_pState, 1);
         return true;
@@ -199,6 +184,41 @@ bool cScriptInterface::CallFunction(const std::string& name)
                   name.c_str());
     }
     return false;
+}
+
+int cScriptInterface::PushGlobal(const std::string& name, int& type)
+{
+    // A global that is there is found without its metamethod, which only answers for missing keys, and cannot
+    // raise.
+    PushName(name);
+    lua_rawget(m_pState, LUA_GLOBALSINDEX);
+    type = lua_type(m_pState, -1);
+    if (type != LUA_TNIL || !lua_getmetatable(m_pState, LUA_GLOBALSINDEX))
+        return 0;
+    // The metamethod is script code: it runs under the budget, and an error it raises is caught.
+    lua_pop(m_pState, 2);
+    lua_pushcfunction(m_pState, GetGlobalProtected);
+    PushName(name);
+    const cBudgetedCall call(m_budget);
+    const int status = lua_pcall(m_pState, 1, 1, 0);
+    type = status == 0 ? lua_type(m_pState, -1) : LUA_TNONE;
+    return status;
+}
+
+void cScriptInterface::PushName(const std::string& name)
+{
+    if (m_lastNameRef != LUA_NOREF && name == m_lastName)
+    {
+        lua_rawgeti(m_pState, LUA_REGISTRYINDEX, m_lastNameRef);
+        return;
+    }
+    lua_pushlstring(m_pState, name.data(), name.size());
+    lua_pushvalue(m_pState, -1);
+    if (m_lastNameRef == LUA_NOREF)
+        m_lastNameRef = luaL_ref(m_pState, LUA_REGISTRYINDEX);
+    else
+        lua_rawseti(m_pState, LUA_REGISTRYINDEX, m_lastNameRef);
+    m_lastName = name;
 }
 
 void cScriptInterface::LogError(int status, const std::string& what)

@@ -56,6 +56,12 @@ private:
     bool MakeRoomForArgument();
     // Logs and removes the error of a failed call, naming the script and what was run.
     void LogError(int status, const std::string& what);
+    // Pushes the global of the name and gives 0, its type in `type`; else the status of the __index metamethod
+    // that failed, its error on top.
+    int PushGlobal(const std::string& name, int& type);
+    // Pushes the name as a Lua string. The game calls the same few functions frame after frame: the last name's
+    // string is kept in the registry, so calling it again costs no hashing or interning of its bytes.
+    void PushName(const std::string& name);
 
     // Declared before the state: the state allocates through it and is closed first.
     cScriptBudget m_budget;
@@ -64,5 +70,8 @@ private:
     int m_argumentRoom = 0;
     bool m_bArgumentsRefused = false;
     std::set<std::string> m_retired;
+    std::string m_lastName;
+    // The registry slot of m_lastName's Lua string; LUA_NOREF until a name is kept.
+    int m_lastNameRef;
     lua_State* m_pState = nullptr;
 };

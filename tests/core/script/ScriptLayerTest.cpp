@@ -51,6 +51,24 @@ TEST_F(ScriptLayerTest, BooleanResultOfGlobals)
     EXPECT_TRUE(script.Call("Number")) << "a global that is not a function stays on the stack and is read";
 }
 
+TEST_F(ScriptLayerTest, RepeatedCallsFindTheGlobalAsItIsNow)
+{
+    // The same name called again, after a garbage collection, after the global changed and after another name.
+    ScopedScript script("function Flip() return true end\n"
+                        "function Other() return true end\n");
+    EXPECT_TRUE(script.Call("Flip"));
+    script.Run("for i = 1, 1000 do local s = 'garbage' .. i end collectgarbage('collect')");
+    EXPECT_TRUE(script.Call("Flip"));
+    script.Run("function Flip() return false end");
+    EXPECT_FALSE(script.Call("Flip")) << "the new definition is called";
+    EXPECT_TRUE(script.Call("Other"));
+    script.Run("Flip = nil");
+    EXPECT_FALSE(script.Call("Flip"));
+    EXPECT_TRUE(script.Call("Other"));
+    script->AddIntArg(2);
+    EXPECT_TRUE(script.Call("Other")) << "arguments below a function found by a repeated name";
+}
+
 TEST_F(ScriptLayerTest, ArgumentsArriveInOrderWithTheirTypes)
 {
     ScopedScript script("function Types(i, f, s, n)\n"
