@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -40,6 +42,23 @@ int ToPercent(float value)
 void cSoundSystem::Configure(sSetup setup)
 {
     NextSetup() = std::move(setup);
+}
+
+void cSoundSystem::OpenBackendAhead()
+{
+    sSetup& setup = NextSetup();
+    if (setup.backend)
+        return;
+    using tOpening = std::future<std::unique_ptr<cSoundBackend>>;
+    auto opening = std::make_shared<tOpening>(std::async(std::launch::async, []() -> std::unique_ptr<cSoundBackend> {
+        return std::make_unique<cOpenAlBackend>();
+    }));
+    // A later instance (the first one's device taken) opens its own.
+    setup.backend = [opening]() -> std::unique_ptr<cSoundBackend> {
+        if (!opening->valid())
+            return std::make_unique<cOpenAlBackend>();
+        return opening->get();
+    };
 }
 
 cSoundSystem::cSoundSystem()

@@ -46,6 +46,10 @@ public:
         bool serviceThread = true;
     };
     static void Configure(sSetup setup);
+    // Opens the default back end on a thread of its own, unless a back end is configured: OpenAL starts its
+    // driver and the device while the caller goes on with its own start-up (the window and its OpenGL driver),
+    // and the next instance takes the open device, waiting for it if need be.
+    static void OpenBackendAhead();
 
     // A voice of the handle's sound, in the music or the sound category; null for an empty handle or a sound
     // without a reader (it failed to load).

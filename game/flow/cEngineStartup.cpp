@@ -216,6 +216,9 @@ bool cEngineStartup::ClaimSingleInstance(const cStartParams& params)
 
 bool cEngineStartup::CreateMainWindow(const cStartParams& params)
 {
+    // The sound device opens on a thread of its own while the window starts SDL and the OpenGL driver, which
+    // takes most of the time before the first frame.
+    cSoundSystem::OpenBackendAhead();
     return cWin32Application::GetInstance()->CreateMainWindow(params, kWindowClass, kWindowTitle);
 }
 

@@ -143,4 +143,30 @@ TEST_F(OpenAlSoundTest, NullOutputOpensAsTheDefaultDevice)
     EXPECT_TRUE(voice->IsPlaying());
 }
 
+TEST_F(OpenAlSoundTest, DeviceOpenedAheadServesTheNextSystemAndTheOneAfterOpensItsOwn)
+{
+    // The test environment sets ALSOFT_DRIVERS=null.
+    cSoundSystem::Configure({nullptr, [this] { return m_now; }, false});
+    cSoundSystem::OpenBackendAhead();
+    cSoundSystem* system = cSoundSystem::GetInstance();
+    EXPECT_TRUE(system->IsDeviceOpen());
+    cSoundVoice* voice = system->CreateVoice(Sound("tone", 1.0), false);
+    voice->PlayFromStart(0.0f);
+    EXPECT_TRUE(voice->IsPlaying());
+
+    SingletoneBase::DestroyAll();
+    cResourceManager::GetInstance();
+    EXPECT_TRUE(cSoundSystem::GetInstance()->IsDeviceOpen()) << "the device opened ahead serves one system only";
+}
+
+TEST_F(OpenAlSoundTest, AConfiguredBackEndIsNotOpenedAhead)
+{
+    CaptureStderr();
+    cSoundSystem::Configure({[] { return std::make_unique<cOpenAlBackend>("no such sound device"); },
+                             [this] { return m_now; }, false});
+    cSoundSystem::OpenBackendAhead();
+    EXPECT_FALSE(cSoundSystem::GetInstance()->IsDeviceOpen()) << "the configured back end is the one used";
+    EXPECT_NE(GetCapturedStderr().find("Unable Initialize sound device"), std::string::npos);
+}
+
 } // namespace
