@@ -8,6 +8,8 @@ SCENES = "content/data/scenes/"
 DARK = "1 0.1 0.17 0.32"
 LIGHT = "1 0.93 0.95 1"
 BUTTON = "1 1 0.96 0.86"
+# The lab's items stand in rows of ten.
+COLUMNS = 10
 # The city's buttons are 2 by 1.4 times the square button; their texts take the inverse to keep the font's size.
 CITY_BUTTON = (2, 1.4)
 UNDO_CITY_BUTTON = (0.5, 0.714286)
@@ -80,29 +82,30 @@ def research_lab(keys):
     items = []
     pictures = []
     for i, key in enumerate(keys):
-        x = 110 + 134 * (i % 7)
-        y = 590 - 140 * (i // 7)
-        # At 1.3 the item's glow (84 units, scaled with it) ends 5 above its name and 12 above the next row's glow.
+        x = 62 + 100 * (i % COLUMNS)
+        y = 620 - 106 * (i // COLUMNS)
+        # The item's glow (84 units) ends 10 above the middle of its name, whose line (20 high) ends 2 above the next
+        # row's glow; five rows end above the research's progress.
         items.append(
-            f'<button name="{key}" model="square_button" {at(x, y, -2, 1.3, 1.3)} color="{BUTTON}" sort="5" '
+            f'<button name="{key}" model="square_button" {at(x, y, -2)} color="{BUTTON}" sort="5" '
             f'hint="{hint_of(key)}" click_snd="button_click" select_snd="button_select">'
             # The picture stands above the price, which would hide its foot.
             f'<geometry name="icon" model="{picture_of(key)}" {at(0, 11, -1, 0.7, 0.7)} sort="6"/>'
             + text("cost", 0, -22, 6)
             + f'<geometry name="done" model="icon_star" {at(30, 30, -3)} color="1 1 0.84 0" sort="8"/>' + "</button>"
             # Under the button, on the lab's dark ground: a sibling, so the button's cream does not tint it.
-            + text(f"{key}_title", x, y - 66, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"'))
+            + text(f"{key}_title", x, y - 52, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"', scale=(0.8, 0.8)))
         pictures.append(f'<geometry name="{key}" model="{picture_of(key)}" {at(160, 120, -3, 1.6, 1.6)} sort="12"/>')
     back = (
         f'<object name="back" {at(0, 0, 0)}>' + "".join(items)
         + text("rp", 900, 700, 6, "1 0.7 1 0.7")
         + f'<geometry name="rp_icon" model="icon_research" {at(850, 700, -1)} sort="6"/>'
-        + f'<object name="research_progress" {at(0, 0, 0)}>' + quad("frame", 512, 120, 560, 130, "1 0.2 0.3 0.5", 9)
-        + text("title", 512, 165, 10, LIGHT, extra='text_id="research_lab/labels/progress"') + "</object>"
-        + text("name", 512, 135, 10, "1 1 0.85 0.4")
+        + f'<object name="research_progress" {at(0, 0, 0)}>' + quad("frame", 512, 80, 560, 90, "1 0.2 0.3 0.5", 9)
+        + text("title", 512, 108, 10, LIGHT, extra='text_id="research_lab/labels/progress"') + "</object>"
+        + text("name", 512, 84, 10, "1 1 0.85 0.4")
         + f'<object name="left" {at(0, 0, 0)}>'
-        + text("label", 470, 100, 10, LIGHT, extra='text_id="research_lab/labels/left"') + "</object>"
-        + text("time", 560, 100, 10, LIGHT)
+        + text("label", 470, 56, 10, LIGHT, extra='text_id="research_lab/labels/left"') + "</object>"
+        + text("time", 560, 56, 10, LIGHT)
         + f'<button name="back" model="box_button" {at(930, 60, -2)} sort="6" click_snd="button_click">'
         + text("label", 0, 0, 7, extra='text_id="research_lab/labels/back"') + "</button></object>")
     buy = (f'<button name="buy" model="box_button" {at(720, 110, -4)} sort="11" click_snd="button_click">'

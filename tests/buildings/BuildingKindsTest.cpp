@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 using namespace building_test;
 
 namespace {
@@ -42,13 +46,26 @@ OnUpgradeComplete = record("OnUpgradeComplete")
 OnInsertTourist = record("OnInsertTourist")
 )";
 
+// The looks of the upgrade levels a type's model has: the second hotel one per level, the income building only
+// those of levels 0 and 2, the others none.
+std::string LevelLooks(const std::string& name)
+{
+    const std::map<std::string, std::vector<int>> looks = {{"hotel_button_1", {0, 1, 2, 3}},
+                                                           {"income_button_2", {0, 2}}};
+    std::string objects;
+    if (const auto it = looks.find(name); it != looks.end())
+        for (int level : it->second)
+            objects += "<object name=\"look_" + std::to_string(level) + "\"/>";
+    return objects;
+}
+
 // Every part the kinds look for; a building box of 100 x 100 around the origin is set by the test.
 std::string KindScene(const std::string& name)
 {
     return "<" + name + R"(>
     <object name="builds"/>
     <object name="parent"><object name="glow"/><object name="sales"><button name="buy"/></object>
-        <object name="repair"/><object name="area"/></object>
+        <object name="repair"/><object name="area"/>)" + LevelLooks(name) + R"(</object>
     <object name="light"/><object name="workers"/><object name="cost"/><object name="not_owned"/>
     <object name="income"/><object name="pb"/><object name="lux"/><object name="no_tourist"/>
     <object name="quantity"/><object name="slope" visible="false"/><object name="view" visible="false"/>
@@ -346,6 +363,36 @@ TEST_F(BuildingKindsTest, TheUpgradePropertySetsTheLevelWithinZeroToThree)
         EXPECT_TRUE(hotel->MeetsRequirement("upgrade", c.level));
         EXPECT_FALSE(hotel->MeetsRequirement("upgrade", c.level + 1));
         EXPECT_TRUE(hotel->MeetsRequirement("build", 9));
+    }
+}
+
+// Each level has its own look under "parent"; a model that lacks a level's look keeps the one below it.
+TEST_F(BuildingKindsTest, TheBuildingShowsTheLookOfItsLevelOrOfTheHighestLevelBelow)
+{
+    const struct
+    {
+        const char* type;
+        int32_t level;
+        int32_t look;
+    } cases[] = {{"hotel_button_1", 0, 0},  {"hotel_button_1", 1, 1},  {"hotel_button_1", 2, 2},
+                 {"hotel_button_1", 3, 3},  {"income_button_2", 0, 0}, {"income_button_2", 1, 0},
+                 {"income_button_2", 2, 2}, {"income_button_2", 3, 2}, {"income_button_2", 1, 0}}; // and back down
+    auto* hotel = MakeAt<cHotelBuilding>("hotel_button_1");
+    auto* shop = MakeAt<cIncomeBuilding>("income_button_2");
+    EXPECT_TRUE(Shown(*hotel, "parent/look_0")) << "a new building shows its first look";
+    EXPECT_FALSE(Shown(*hotel, "parent/look_1"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " level " + std::to_string(c.level));
+        cUpgradableBuilding* building = hotel;
+        if (std::string(c.type) == "income_button_2")
+            building = shop;
+        building->SetLevel(c.level);
+        for (int32_t look = 0; look <= 3; ++look)
+            if (building->FindByPath("parent/look_" + std::to_string(look)))
+            {
+                EXPECT_EQ(Shown(*building, ("parent/look_" + std::to_string(look)).c_str()), look == c.look) << look;
+            }
     }
 }
 

@@ -20,6 +20,13 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
+// Every building type the construction panel offers.
+const char* const kPanelTypes[] = {
+    "hotel_button_0",   "hotel_button_1",   "hotel_button_2",   "hotel_button_3",   "hotel_button_4",
+    "income_button_0",  "income_button_1",  "income_button_2",  "income_button_3",  "income_button_4",
+    "income_button_5",  "raiting_button_0", "raiting_button_1", "raiting_button_2", "raiting_button_3",
+    "raiting_button_4", "raiting_button_5"};
+
 // The game's own building content, read from content/data as the game reads it.
 class ContentBuildingsTest : public ::testing::Test
 {
@@ -36,7 +43,7 @@ TEST_F(ContentBuildingsTest, EveryTypeReadsCompleteAndEveryButtonTypeHasItsModel
     const std::string log = GetCapturedStderr();
     EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-    for (const char* type : {"hotel_button_0", "income_button_0", "raiting_button_0"})
+    for (const char* type : kPanelTypes)
     {
         const cBuildingType* record = library->FindBuildingType(type);
         ASSERT_NE(record, nullptr) << type;
@@ -56,7 +63,7 @@ TEST_F(ContentBuildingsTest, EachBuildingAndPlotIsMadeWithThePartsAPlacedBuildin
 {
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();
     cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
-    for (const char* type : {"hotel_button_0", "income_button_0", "raiting_button_0"})
+    for (const char* type : kPanelTypes)
     {
         const std::unique_ptr<cBuilding> building(library->CreateBuilding(type, level));
         ASSERT_NE(building, nullptr) << type;
@@ -113,7 +120,7 @@ TEST_F(ContentBuildingsTest, TheDrawnPartsAreModelObjectsAndEveryPartIsCreated)
     {
         const char* type;
         const char* drawn;
-    } cases[] = {{"hotel_button_0", "parent/walls"},           {"income_button_0", "parent/roof"},
+    } cases[] = {{"hotel_button_0", "parent/look_0/walls"},    {"income_button_0", "parent/look_3/roof"},
                  {"raiting_button_0", "parent/pylon"},        {"ground_3_3", "parent/meadow/grass"},
                  {"ground_4_4", "parent/meadow/fence"},       {"ground_6_6", "parent/meadow/grass"}};
     for (const auto& c : cases)
@@ -144,12 +151,15 @@ TEST_F(ContentBuildingsTest, EveryModelPartOfABuildingIsOpaque)
         for (const cGameObject* child : object.GetChildren())
             check(*child, type);
     };
-    for (const char* type : {"hotel_button_0", "income_button_0", "raiting_button_0", "ground_3_3"})
+    for (const char* type : kPanelTypes)
     {
         const std::unique_ptr<cBuilding> building(library->CreateBuilding(type, level));
         ASSERT_NE(building, nullptr) << type;
         check(*building, type);
     }
+    const std::unique_ptr<cBuilding> plot(library->CreateBuilding("ground_3_3", level));
+    ASSERT_NE(plot, nullptr);
+    check(*plot, "ground_3_3");
     const cSceneTreeHandle bars("building_bars");
     ASSERT_TRUE(bars && bars->GetScene());
     const std::unique_ptr<cGameObject> bar(

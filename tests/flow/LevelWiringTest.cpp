@@ -100,7 +100,7 @@ TEST_F(LevelWiringTest, ALongCountEndsBeforeTheGoalsText)
 TEST_F(LevelWiringTest, AnAwardEarnedByBuildingShowsWhenItsConstructionEndsAndClosesTheOpenHint)
 {
     cXmlDocument balance;
-    ASSERT_TRUE(balance.ParseText(R"(<b><award type="income_button" name="15cafe" count="1"/></b>)"));
+    ASSERT_TRUE(balance.ParseText(R"(<b><award type="income_button_0" name="15cafe" count="1"/></b>)"));
     cAwardManager::GetInstance()->ReadBalance(balance.root, "awards_balance");
     cLevel* level = PlayLocation1();
     ASSERT_NE(level, nullptr);

@@ -174,6 +174,11 @@ TEST(CommittedContent, EveryGeneratedSceneIsWhatItsGeneratorWrites)
          {"ground_3_3", "ground_4_4", "ground_5_5", "ground_6_6", "ground_9_5", "ground_9_6"}},
         {"scripts/make-rescue-scenes.py",
          {"tourist", "tourist_1", "tourist_2", "tourist_3", "helicopter", "income_tourist"}},
+        {"scripts/make-building-scenes.py",
+         {"hotel_button_0", "hotel_button_1", "hotel_button_2", "hotel_button_3", "hotel_button_4", "income_button_0",
+          "income_button_1", "income_button_2", "income_button_3", "income_button_4", "income_button_5",
+          "raiting_button_0", "raiting_button_1", "raiting_button_2", "raiting_button_3", "raiting_button_4",
+          "raiting_button_5"}},
     };
     for (const sSceneGenerator& generator : generators)
     {

@@ -51,6 +51,10 @@ void cUpgradableBuilding::OnLoaded()
     }
     if (!m_levelSigns[0])
         LOG_INFO("Missing level_1 : %s", GetName().c_str());
+    cGameObject* parent = FindChild("parent");
+    for (int32_t level = 0; level <= kMaxLevel; ++level)
+        m_levelLooks[level] = parent ? parent->FindChild("look_" + std::to_string(level)) : nullptr;
+    ShowLevelLook(m_upgradeLevel);
     PlayMotion("show");
     PlayAnimation("show");
 }
@@ -62,7 +66,18 @@ void cUpgradableBuilding::SetLevel(int32_t level)
     HideRangeMarker();
     m_upgradeLevel = std::clamp(level, 0, kMaxLevel);
     ShowLevelSigns(m_upgradeLevel);
+    ShowLevelLook(m_upgradeLevel);
     m_animateLevel = false;
+}
+
+void cUpgradableBuilding::ShowLevelLook(int32_t level)
+{
+    int32_t shown = level;
+    while (shown > 0 && !m_levelLooks[shown])
+        --shown;
+    for (int32_t i = 0; i <= kMaxLevel; ++i)
+        if (m_levelLooks[i])
+            m_levelLooks[i]->SetVisible(i == shown);
 }
 
 void cUpgradableBuilding::ShowLevelSigns(int32_t level)

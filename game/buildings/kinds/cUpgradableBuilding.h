@@ -8,8 +8,10 @@
 // An unstable building the player raises from level 0 to level 3, up to the research level of its type. Each
 // upgrade to level k costs the type's "materials_k" (default k) and needs "worker_k" workers (default k) over the
 // type's building time, scaled by the level's upgrade factor. The level shows as the signs "level_1" to "level_3"
-// under the building's "info". The property "upgrade" sets the level directly (settings files, scripts); levels
-// are kept within 0..3. The base of hotels and income buildings; never created on its own.
+// under the building's "info", and as the look of the level: of the children "look_0" to "look_3" of "parent", the
+// one of the highest level not above the building's shows (a model without looks keeps its one look). The property
+// "upgrade" sets the level directly (settings files, scripts); levels are kept within 0..3. The base of hotels and
+// income buildings; never created on its own.
 class cUpgradableBuilding : public cUnstableBuilding
 {
 public:
@@ -31,7 +33,8 @@ public:
     // False only for "upgrade" while the level is below the number.
     bool MeetsRequirement(const std::string& action, int32_t number) const override;
 
-    // Shows the signs of the level (n outside 0..3 is clamped); after an upgrade the new sign appears animated.
+    // Shows the signs and the look of the level (n outside 0..3 is clamped); after an upgrade the new sign appears
+    // animated.
     void SetLevel(int32_t level);
     // The "upgrade" button: pays the next level's materials and starts its process. Refused (logged) at level 3.
     void StartUpgrade(cGameObject* = nullptr);
@@ -48,9 +51,11 @@ protected:
 private:
     static size_t Index(int32_t k);
     void ShowLevelSigns(int32_t level);
+    void ShowLevelLook(int32_t level);
 
     cFunctorRef m_upgradeHandler;
     cGameObject* m_levelSigns[kMaxLevel] = {};
+    cGameObject* m_levelLooks[kMaxLevel + 1] = {};
     int32_t m_upgradeMaterials[kMaxLevel] = {1, 2, 3};
     int32_t m_upgradeWorkers[kMaxLevel] = {1, 2, 3};
     int32_t m_upgradeLevel = 0;

@@ -34,6 +34,8 @@ void cAwardBubble::Show(const cVector3& at, const std::string& award, bool arrow
         m_pUp->SetVisible(arrowUp);
     if (m_pDown)
         m_pDown->SetVisible(!arrowUp);
+    if (m_pTitle)
+        m_pTitle->SetProperty("text_id", "awards\\" + award + "_title");
     if (m_pDescription)
         m_pDescription->SetProperty("text_id", "awards\\" + award + "_descr");
     const float x = KeptOnScreen(at.x);

@@ -127,16 +127,19 @@ TEST_F(ContentResearchTest, EveryItemsNameStandsClearOfTheGlowsAboveAndBelowIt)
     }
 }
 
-// What a research's picture shows: the building for a building's levels ("hotel_button_0#2", "heliport_3"), the
-// research itself for every other one ("str_2").
+// What a research's picture shows: the kind of building for a building type's levels ("hotel_button" for
+// "hotel_button_0#2" and "hotel_button_3#1": the item's title names the type), the building for the heliport's
+// ("heliport_3"), the research itself for every other one ("str_2").
 std::string PictureSubject(const std::string& key)
 {
     const size_t hash = key.find('#');
     const std::string base = key.substr(0, hash != std::string::npos ? hash : key.rfind('_'));
-    return cBuildingLibrary::GetInstance()->FindBuildingType(base) ? base : key;
+    if (!cBuildingLibrary::GetInstance()->FindBuildingType(base))
+        return key;
+    return hash != std::string::npos ? base.substr(0, base.rfind('_')) : base;
 }
 
-// A building's researches share its picture; every research that is not a building has one of its own, in the
+// A building kind's researches share its picture; every research that is not a building has one of its own, in the
 // item and in the lab's big picture alike.
 TEST_F(ContentResearchTest, EveryResearchThatIsNoBuildingHasAPictureOfItsOwn)
 {

@@ -1,0 +1,446 @@
+#!/usr/bin/env python3
+"""Writes the scenes of every building type the construction panel offers into content/data/scenes: the hotels
+"hotel_button_0".."4" (hut, cottage, chalet, lodge, holiday village), the income buildings "income_button_0".."5"
+(cafe, rental, shop, bar, spa, ski school) and the rating buildings "raiting_button_0".."5" (chair lift, T-bar,
+double chair, gondola, cable car, ski jump). Each is drawn from the unit shapes of the model "building_shapes", the
+panel quad and the older models "hotel", "cafe" and "lift", at the size of its footprint in "building_config"
+(40 units a cell, centred on the building's origin, standing upright from its lower edge).
+
+An upgradable building (the hotels and income buildings) has one look per upgrade level under "parent":
+"look_0" (shown after construction, and the ghost the player places) to "look_3"; the building shows the look of
+its level. The rating buildings have no levels: their parts stand under "parent" directly.
+
+The parts a placed building looks for are the same for every type: "builds" (the construction site), "parent"
+(the finished building, with its glow, the broken sign "repair" and the sale sign "sales" with its "buy"), the
+markers "lux", "light", "info" (the level stars "level_1".."level_3"), "not_owned", "income", "workers" and "cost",
+and "pb", the anchor of the progress bar and of the sale effects; hotels add "parent/area" and "no_tourist",
+income buildings the reach of each level "range_0".."range_3" and "quantity".
+Run scripts/make-models.sh for the models.
+Usage: scripts/make-building-scenes.py [FOLDER]"""
+import os
+import sys
+
+CELL = 40
+SHAPES = "building_shapes"
+GLASS = "1 0.5 0.71 0.88"
+DOOR = "1 0.42 0.26 0.15"
+FIR = "1 0.2 0.45 0.28"
+TRUNK = "1 0.45 0.3 0.18"
+SNOW = "1 0.95 0.97 1"
+GOLD = "1 1 0.84 0.2"
+FLOWERS = "1 0.85 0.3 0.35"
+
+
+def fmt(value):
+    return f"{round(value, 2):g}"
+
+
+def at(x, y, z=0.0, sx=1.0, sy=1.0):
+    return f'local="{fmt(sx)} 0 0 0 {fmt(sy)} 0 0 0 1 {fmt(x)} {fmt(y)} {fmt(z)}"'
+
+
+# --- the shapes, each placed by its own anchor
+
+def box(name, x, y, w, h, colour, z=0.0):
+    """A rectangle of w by h centred on (x, y)."""
+    return f'<geometry name="{name}" model="panel_quad" {at(x, y, z, w, h)} color="{colour}"/>'
+
+
+def block(name, x, bottom, w, h, colour, z=0.0):
+    """A rectangle of w by h standing on (x, bottom)."""
+    return box(name, x, bottom + h / 2, w, h, colour, z)
+
+
+def gable(name, x, base, w, h, colour, z=0.0):
+    return f'<geometry name="{name}" model="{SHAPES}.gable" {at(x, base, z, w, h)} color="{colour}"/>'
+
+
+def disc(name, x, y, d, colour, z=0.0):
+    return f'<geometry name="{name}" model="{SHAPES}.disc" {at(x, y, z, d, d)} color="{colour}"/>'
+
+
+def ramp(name, x, y, w, h, colour, z=0.0):
+    return f'<geometry name="{name}" model="{SHAPES}.ramp" {at(x, y, z, w, h)} color="{colour}"/>'
+
+
+def line(name, x0, y0, x1, y1, colour, z=0.0):
+    """A cable from the lower left (x0, y0) up to (x1, y1)."""
+    return (f'<geometry name="{name}" model="{SHAPES}.rise" {at((x0 + x1) / 2, (y0 + y1) / 2, z, x1 - x0, y1 - y0)} '
+            f'color="{colour}"/>')
+
+
+# --- houses and trees
+
+def house(tag, x, bottom, w, storey, storeys, wall, roof, roof_h, columns, z=0.0, door=True):
+    """A house of one or more storeys with a row of windows on each, a door and a gable roof."""
+    parts = [block(f"{tag}walls", x, bottom, w, storey * storeys, wall, z)]
+    top = bottom + storey * storeys
+    parts.append(gable(f"{tag}roof", x, top, w * 1.16, roof_h, roof, z))
+    pane = min(storey * 0.45, w / (columns * 2.2))
+    for s in range(storeys):
+        for c in range(columns):
+            cx = x - w / 2 + w * (c + 0.5) / columns
+            if door and s == 0 and columns % 2 == 1 and c == columns // 2:
+                continue
+            parts.append(box(f"{tag}window_{s}_{c}", cx, bottom + storey * (s + 0.6), pane, pane, GLASS, z - 1))
+    if door:
+        parts.append(block(f"{tag}door", x, bottom, pane, storey * 0.62, DOOR, z - 1))
+    return parts, top + roof_h
+
+
+def fir(tag, x, bottom, h, z=0.0):
+    return [block(f"{tag}trunk", x, bottom, h * 0.12, h * 0.25, TRUNK, z),
+            gable(f"{tag}low", x, bottom + h * 0.18, h * 0.6, h * 0.5, FIR, z - 0.5),
+            gable(f"{tag}high", x, bottom + h * 0.45, h * 0.45, h * 0.55, FIR, z - 0.6)]
+
+
+def flag(tag, x, bottom, h, colour, z=-1.5):
+    return [block(f"{tag}pole", x, bottom, 2, h, "1 0.35 0.35 0.38", z),
+            box(f"{tag}cloth", x + 9, bottom + h - 6, 16, 11, colour, z)]
+
+
+# --- hotels: a house that grows a chimney and flower boxes, a storey, then a wing and a flag
+
+HOTELS = {
+    # name: (cells x, y, wall, roof, storey, base storeys, windows per storey)
+    "hotel_button_0": (2, 2, "1 0.91 0.84 0.69", "1 0.69 0.23 0.18", 36, 1, 3),
+    "hotel_button_1": (2, 2, "1 0.72 0.5 0.32", "1 0.36 0.3 0.28", 34, 1, 3),
+    "hotel_button_2": (3, 2, "1 0.86 0.78 0.62", "1 0.3 0.42 0.6", 36, 1, 5),
+    "hotel_button_3": (3, 3, "1 0.62 0.42 0.3", "1 0.25 0.4 0.3", 32, 2, 5),
+}
+
+
+def hotel_look(name, level):
+    cx, cy, wall, roof, storey, storeys, columns = HOTELS[name]
+    w, h = cx * CELL, cy * CELL
+    bottom = -h / 2 - 8
+    main_w = w * 0.74
+    main_x = -w / 2 + main_w / 2
+    storeys += 1 if level >= 2 else 0
+    parts, top = house("", main_x, bottom, main_w, storey, storeys, wall, roof, storey, columns)
+    if level >= 1:
+        parts.append(block("chimney", main_x + main_w * 0.28, bottom + storey * storeys + storey * 0.2, 8,
+                           storey * 0.6, "1 0.5 0.3 0.25", 0.5))
+        for c in range(columns):
+            cx_ = main_x - main_w / 2 + main_w * (c + 0.5) / columns
+            if columns % 2 == 1 and c == columns // 2:
+                continue
+            parts.append(box(f"flowers_{c}", cx_, bottom + storey * 0.6 - storey * 0.27, main_w / columns * 0.5, 4,
+                             FLOWERS, -2))
+    side_x = w / 2 - (w - main_w) / 2
+    if level >= 3:
+        wing, _ = house("wing_", side_x, bottom, (w - main_w) * 0.95, storey * 0.9, 1, wall, roof, storey * 0.7, 1,
+                        -0.2, door=False)
+        parts += wing
+        parts += flag("flag_", main_x, top - 2, 22, GOLD, -2)
+    else:
+        parts += fir("fir_", side_x, bottom, storey * 1.6, -0.2)
+    return parts, top
+
+
+# The holiday village: a group of chalets that grows a house a level, and a chapel at the top level.
+VILLAGE_HOUSES = [(-52, 0, 0), (8, 0, 0), (-22, 46, 3), (60, 4, 0), (-66, 52, 3), (34, 50, 3)]
+VILLAGE_WALLS = ["1 0.9 0.8 0.62", "1 0.74 0.52 0.34", "1 0.86 0.72 0.56", "1 0.8 0.6 0.45", "1 0.92 0.86 0.7",
+                 "1 0.7 0.5 0.36"]
+VILLAGE_ROOFS = ["1 0.69 0.23 0.18", "1 0.3 0.42 0.6", "1 0.36 0.3 0.28", "1 0.25 0.45 0.3", "1 0.6 0.3 0.2",
+                 "1 0.3 0.3 0.45"]
+
+
+def village_look(level):
+    h = 3 * CELL
+    bottom = -h / 2 - 6
+    parts = []
+    top = 0
+    for i, (x, dy, z) in enumerate(VILLAGE_HOUSES[:2 + level]):
+        house_parts, house_top = house(f"house_{i}_", x, bottom + dy, 40, 28, 1, VILLAGE_WALLS[i], VILLAGE_ROOFS[i],
+                                       24, 1, z)
+        parts += house_parts
+        top = max(top, house_top)
+    if level >= 1:
+        parts += fir("fir_", 78, bottom + 44, 44, 3.5)
+    if level >= 3:
+        parts.append(block("chapel", 2, bottom + 52, 16, 60, "1 0.95 0.93 0.88", 3.2))
+        parts.append(gable("chapel_roof", 2, bottom + 112, 22, 26, "1 0.5 0.2 0.16", 3.2))
+        parts.append(disc("bell", 2, bottom + 96, 8, GOLD, 2.6))
+        top = max(top, bottom + 138)
+    return parts, top
+
+
+# --- income buildings: a shop front that grows an awning, a storey, then a roof sign and lamps
+
+INCOMES = {
+    # name: (cells x, y, wall, roof, storey, gable roof, sign colour)
+    "income_button_0": (2, 1, "1 0.78 0.57 0.35", "1 0.25 0.56 0.29", 34, True, "1 0.95 0.82 0.23"),
+    "income_button_1": (2, 1, "1 0.55 0.65 0.78", "1 0.22 0.3 0.45", 34, True, "1 0.9 0.3 0.25"),
+    "income_button_2": (2, 1, "1 0.95 0.9 0.75", "1 0.75 0.25 0.2", 34, True, "1 0.3 0.6 0.9"),
+    "income_button_3": (2, 2, "1 0.5 0.33 0.2", "1 0.3 0.2 0.15", 38, False, "1 0.95 0.6 0.2"),
+    "income_button_4": (2, 2, "1 0.93 0.95 0.97", "1 0.55 0.7 0.8", 38, False, "1 0.4 0.8 0.85"),
+    "income_button_5": (3, 2, "1 0.95 0.8 0.35", "1 0.2 0.35 0.7", 38, True, "1 0.9 0.2 0.2"),
+}
+
+
+def signature(name, x0, x1, bottom, storey):
+    """What tells the type apart at every level, beside or on the shop."""
+    if name == "income_button_0":  # a cup on the sign
+        return [disc("cup", x0 + 10, bottom + storey + 10, 14, "1 1 1 1", -2)]
+    if name == "income_button_1":  # skis leaning by the door
+        return [block(f"ski_{i}", x1 + 6 + 6 * i, bottom, 3, storey * 0.95, colour, -2)
+                for i, colour in enumerate(["1 0.9 0.2 0.2", "1 0.95 0.8 0.2", "1 0.2 0.4 0.9"])]
+    if name == "income_button_2":  # goods in the window
+        return [box(f"goods_{i}", x0 + 12 + 9 * i, bottom + storey * 0.5, 6, 6, colour, -2)
+                for i, colour in enumerate(["1 0.9 0.3 0.3", "1 0.3 0.8 0.4", "1 0.95 0.85 0.3"])]
+    if name == "income_button_3":  # a round sign and a barrel
+        return [disc("sign_round", x1 - 6, bottom + storey * 0.85, 14, "1 0.95 0.6 0.2", -2),
+                disc("barrel", x1 + 8, bottom + 7, 14, "1 0.55 0.35 0.15", -2)]
+    if name == "income_button_4":  # a pool with steam
+        return [block("pool", x1 + 2, bottom - 2, 22, 8, "1 0.45 0.8 0.95", -2)]\
+            + [disc(f"steam_{i}", x1 - 2 + 7 * i, bottom + 12 + 6 * i, 9, "1 0.92 0.95 0.98", -2.5) for i in range(3)]
+    # the ski school: a flag and a little skier
+    return flag("school_flag_", x1 + 8, bottom, storey * 1.4, "1 0.9 0.2 0.2") + [
+        disc("skier_head", x0 - 8, bottom + 20, 7, "1 0.96 0.8 0.66", -2),
+        block("skier_body", x0 - 8, bottom + 3, 7, 13, "1 0.2 0.4 0.9", -2),
+        box("skier_skis", x0 - 8, bottom + 2, 18, 2, "1 0.9 0.2 0.2", -2.2)]
+
+
+def income_look(name, level):
+    cx, cy, wall, roof, storey, gabled, sign = INCOMES[name]
+    w, h = cx * CELL, cy * CELL
+    bottom = -h / 2 - 6
+    body_w = w * 0.72
+    x = -w * 0.1
+    storeys = 2 if level >= 2 else 1
+    x0, x1 = x - body_w / 2, x + body_w / 2
+    parts = [block("walls", x, bottom, body_w, storey * storeys, wall)]
+    top = bottom + storey * storeys
+    if gabled:
+        parts.append(gable("roof", x, top, body_w * 1.18, storey * 0.8, roof))
+        roof_top = top + storey * 0.8
+    else:
+        parts.append(block("roof", x, top, body_w * 1.08, 7, roof))
+        roof_top = top + 7
+    parts.append(box("window", x - body_w * 0.18, bottom + storey * 0.5, body_w * 0.42, storey * 0.5, GLASS, -1))
+    parts.append(block("door", x + body_w * 0.27, bottom, body_w * 0.16, storey * 0.7, DOOR, -1))
+    parts.append(box("sign", x, bottom + storey * 0.92, body_w * 0.6, 7, sign, -1))
+    if level >= 1:
+        for i in range(5):
+            parts.append(block(f"awning_{i}", x0 + body_w * (i + 0.5) / 5, bottom + storey * 0.76, body_w / 5, 5,
+                               sign if i % 2 == 0 else "1 1 1 1", -1.5))
+    if level >= 2:
+        for i in range(3):
+            parts.append(box(f"upper_window_{i}", x0 + body_w * (i + 0.5) / 3, bottom + storey * 1.55,
+                             storey * 0.35, storey * 0.35, GLASS, -1))
+    if level >= 3:
+        parts.append(block("roof_sign", x, roof_top - 4, body_w * 0.5, 12, sign, -1.2))
+        parts.append(box("roof_sign_band", x, roof_top + 2, body_w * 0.4, 3, "1 1 1 1", -1.4))
+        parts += [disc(f"lamp_{i}", lx, bottom + storey * 0.7, 6, GOLD, -2) for i, lx in enumerate((x0 - 3, x1 + 3))]
+        roof_top += 8
+    parts += signature(name, x0, x1, bottom, storey)
+    return parts, roof_top
+
+
+# --- rating buildings: lifts and the jump, one look each
+
+GREY = "1 0.55 0.55 0.58"
+DARK = "1 0.31 0.35 0.42"
+PYLON = "1 0.35 0.37 0.4"
+CABLE = "1 0.16 0.16 0.16"
+
+
+def chair_lift():
+    parts = [f'<geometry name="station" model="lift.station" color="{GREY}"/>',
+             f'<geometry name="station_roof" model="lift.station_roof" color="{DARK}"/>',
+             f'<geometry name="pylon" model="lift.pylon" color="{PYLON}"/>',
+             f'<geometry name="cable" model="lift.cable" color="{CABLE}"/>',
+             f'<geometry name="chair" model="lift.chair" color="1 0.82 0.25 0.19"/>']
+    return parts, 50
+
+
+def station(tag, x, bottom, w, h, z=0.0):
+    return [block(f"{tag}house", x, bottom, w, h, GREY, z), gable(f"{tag}roof", x, bottom + h, w * 1.2, h * 0.45, DARK, z)]
+
+
+def t_bar():
+    bottom, top = -66, 66
+    parts = station("station_", -4, bottom, 26, 20) + [
+        block("pylon_low", 8, bottom, 4, 60, PYLON), block("pylon_high", 8, 10, 4, 56, PYLON),
+        block("rope", 10, bottom + 18, 2, top - bottom - 18, CABLE, -0.5)]
+    for i, y in enumerate((-30, 0, 30)):
+        parts += [block(f"bar_{i}", 10, y - 14, 2, 14, CABLE, -1), box(f"bar_{i}_t", 10, y - 14, 12, 3, "1 0.9 0.55 0.1", -1)]
+    return parts, top
+
+
+def chairs(count, x0, y0, x1, y1, colour, size, tag="chair"):
+    parts = []
+    for i in range(count):
+        t = (i + 1) / (count + 1)
+        x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+        parts.append(block(f"{tag}_{i}_hanger", x, y - size, 2, size, CABLE, -1))
+        parts.append(box(f"{tag}_{i}", x, y - size, size, size * 0.55, colour, -1.2))
+    return parts
+
+
+def double_chair():
+    parts = station("low_", -24, -66, 30, 22) + station("high_", 26, 30, 24, 18)
+    parts += [block("pylon", 4, -50, 5, 80, PYLON), line("cable", -24, -40, 26, 44, CABLE, -0.5)]
+    parts += chairs(2, -24, -40, 26, 44, "1 0.2 0.5 0.85", 12)
+    return parts, 60
+
+
+def gondola():
+    parts = station("low_", -22, -86, 34, 26) + station("high_", 24, 44, 30, 22)
+    parts += [block("pylon_1", -2, -70, 5, 80, PYLON), block("pylon_2", 12, -10, 5, 80, PYLON),
+              line("cable", -22, -54, 24, 64, CABLE, -0.5)]
+    for i in range(3):
+        t = (i + 1) / 4
+        x, y = -22 + 46 * t, -54 + 118 * t
+        parts += [block(f"cabin_{i}_hanger", x, y - 8, 2, 8, CABLE, -1),
+                  box(f"cabin_{i}", x, y - 16, 14, 14, "1 0.9 0.25 0.2", -1.2),
+                  box(f"cabin_{i}_window", x, y - 14, 10, 5, GLASS, -1.4)]
+    return parts, 82
+
+
+def cable_car():
+    parts = station("low_", -40, -86, 40, 34) + station("high_", 38, 40, 40, 30)
+    parts += [block("tower", 4, -60, 9, 110, PYLON),
+              line("cable_1", -40, -50, 38, 68, CABLE, -0.5), line("cable_2", -40, -44, 38, 74, CABLE, -0.6)]
+    parts += [block("cabin_hanger", 0, 0, 2, 12, CABLE, -1),
+              box("cabin", 0, -8, 30, 20, "1 0.85 0.2 0.2", -1.2),
+              box("cabin_window", 0, -5, 24, 7, GLASS, -1.4)]
+    return parts, 88
+
+
+def ski_jump():
+    parts = [ramp("landing", 6, -58, 76, 40, SNOW, 0.5),
+             ramp("inrun", -10, 24, 40, 70, "1 0.75 0.8 0.88", 0),
+             block("inrun_post", -26, -38, 6, 27, PYLON, 0.2),
+             block("tower", -26, 58, 10, 18, DARK, -0.5),
+             block("judges", 30, -40, 16, 30, "1 0.6 0.45 0.3", -0.5),
+             box("judges_window", 30, -18, 12, 6, GLASS, -1)]
+    parts += flag("flag_", 38, -70, 26, "1 0.2 0.5 0.9")
+    return parts, 80
+
+
+RATINGS = {
+    "raiting_button_0": (2, 3, chair_lift),
+    "raiting_button_1": (1, 3, t_bar),
+    "raiting_button_2": (2, 3, double_chair),
+    "raiting_button_3": (2, 4, gondola),
+    "raiting_button_4": (3, 4, cable_car),
+    "raiting_button_5": (2, 4, ski_jump),
+}
+
+TITLES = {
+    "hotel_button_0": "The hut, the first hotel", "hotel_button_1": "The cottage, a hotel",
+    "hotel_button_2": "The chalet, a hotel", "hotel_button_3": "The lodge, a hotel",
+    "hotel_button_4": "The holiday village, the largest hotel",
+    "income_button_0": "The cafe, an income building", "income_button_1": "The ski rental, an income building",
+    "income_button_2": "The shop, an income building", "income_button_3": "The bar, an income building",
+    "income_button_4": "The spa, an income building", "income_button_5": "The ski school, an income building",
+    "raiting_button_0": "The chair lift, a rating building", "raiting_button_1": "The T-bar, a rating building",
+    "raiting_button_2": "The double chair, a rating building", "raiting_button_3": "The gondola, a rating building",
+    "raiting_button_4": "The cable car, a rating building", "raiting_button_5": "The ski jump, a rating building",
+}
+
+
+# --- the scene around the looks
+
+def indent(parts, depth):
+    return "".join("\t" * depth + p + "\n" for p in parts)
+
+
+def common_head(name, cx, cy, body):
+    w, h = cx * CELL, cy * CELL
+    site = max(cx, cy, 2) / 2
+    low = -max(h, 2 * CELL) / 2
+    return f'''<?xml version="1.0" encoding="UTF-8"?>
+<!-- {TITLES[name]}, written by scripts/make-building-scenes.py (the parts every building type has are listed
+     there). -->
+<{name}>
+\t<object name="builds" {at(0, 0, 0, site, site)}>
+\t\t<geometry name="ground" model="building_site.ground" color="1 0.6 0.56 0.5"/>
+\t\t<geometry name="scaffold" model="building_site.scaffold" color="1 0.71 0.54 0.31"/>
+\t</object>
+\t<object name="parent">
+{body}\t\t<geometry name="glow" model="panel_quad" {at(0, 0, 4, w + 36, h + 36)} color="0.35 1 0.95 0.55"/>
+''', w, h, low
+
+
+def kind_markers(kind, w, h, low, top):
+    parts = []
+    if kind == "hotel":
+        parts.append(f'<geometry name="no_tourist" model="icon_tourist" {at(-w / 2, low, -12, 0.8, 0.8)} '
+                     f'color="1 0.55 1 0.55"/>')
+    if kind == "income":
+        for level in range(4):
+            side = 120 * (3 + level) + 40 * (max(w, h) // CELL - 2)
+            parts.append(f'<object name="range_{level}" visible="false"><geometry name="reach" model="panel_quad" '
+                         f'{at(0, 0, 2, side, side)} color="0.3 0.95 0.85 0.4"/></object>')
+        parts.append(f'<text name="quantity" model="panel_label" {at(0, top + 10, -14)} text="0" font_id="0" '
+                     f'alignment="cc" color="1 0.1 0.17 0.32"/>')
+    return parts
+
+
+def scene(name, kind, cx, cy, looks, top):
+    body = []
+    if kind == "rating":
+        body = indent(looks[0], 2)
+    else:
+        for level, look in enumerate(looks):
+            hidden = ' visible="false"' if level else ""
+            body.append(f'\t\t<object name="look_{level}"{hidden}>\n' + indent(look, 3) + "\t\t</object>\n")
+        body = "".join(body)
+    head, w, h, low = common_head(name, cx, cy, body)
+    parent_tail = []
+    if kind != "rating":
+        parent_tail.append(f'<geometry name="repair" model="icon_worker" {at(w / 2 - 10, top - 30, -14, 1.2, 1.2)} '
+                           f'color="1 1 0.45 0.35"/>')
+    if kind == "hotel":
+        parent_tail.append(f'<geometry name="area" model="panel_quad" {at(0, 0, 3, w + 44, h + 44)} '
+                           f'color="0.45 1 0.9 0.3" visible="false"/>')
+    sales = (f'\t\t<object name="sales" {at(0, low - 20, -10)}>\n'
+             f'\t\t\t<button name="buy" model="icon_coin" {at(0, 0, -1, 1.4, 1.4)} click_snd="button_click"/>\n'
+             '\t\t</object>\n')
+    ghost = "\t<object name=\"ghost\">\n" + indent(looks[0], 2) + "\t</object>\n"
+    if kind == "rating":
+        info = '\t<object name="info"/>\n'
+    else:
+        info = (f'\t<object name="info" {at(-w / 2, top - 18, -14)}>\n'
+                + "".join(f'\t\t<geometry name="level_{i}" model="icon_star" {at(16 * (i - 1), 0, 0, 0.5, 0.5)} '
+                          f'sort="4"/>\n' for i in (1, 2, 3)) + "\t</object>\n")
+    markers = [f'<object name="lux"/>',
+               f'<geometry name="light" model="panel_quad" {at(0, 0, 6, w + 40, h + 40)} color="0.45 1 0.85 0.2"/>']
+    tail = [f'<geometry name="not_owned" model="panel_quad" {at(w / 2, low, -12, 18, 18)} color="0.85 0.7 0.7 0.7"/>',
+            '<object name="income"/>', '<object name="workers"/>']
+    tail += kind_markers(kind, w, h, low, top)
+    tail += [f'<text name="cost" model="panel_label" {at(0, low - 48, -12)} text="" font_id="0" alignment="cc" '
+             f'color="1 1 0.92 0.35"/>', f'<object name="pb" {at(0, low - 45, -20)}/>']
+    return (head + indent(parent_tail, 2) + sales + "\t</object>\n" + ghost + indent(markers, 1) + info
+            + indent(tail, 1) + f"</{name}>\n")
+
+
+def scenes():
+    made = {}
+    for name, spec in HOTELS.items():
+        looks = [hotel_look(name, level) for level in range(4)]
+        made[name] = scene(name, "hotel", spec[0], spec[1], [l[0] for l in looks], looks[0][1])
+    looks = [village_look(level) for level in range(4)]
+    made["hotel_button_4"] = scene("hotel_button_4", "hotel", 4, 3, [l[0] for l in looks], looks[0][1])
+    for name, spec in INCOMES.items():
+        looks = [income_look(name, level) for level in range(4)]
+        made[name] = scene(name, "income", spec[0], spec[1], [l[0] for l in looks], looks[0][1])
+    for name, (cx, cy, draw) in RATINGS.items():
+        parts, top = draw()
+        made[name] = scene(name, "rating", cx, cy, [parts], top)
+    return made
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "data", "scenes")
+    for name, text in scenes().items():
+        with open(os.path.join(folder, name + ".rscene"), "w") as out:
+            out.write(text)
+
+
+if __name__ == "__main__":
+    main()
