@@ -102,22 +102,23 @@ def flag(tag, x, bottom, h, colour, z=-1.5):
 # --- hotels: a house that grows a chimney and flower boxes, a storey, then a wing and a flag
 
 HOTELS = {
-    # name: (cells x, y, wall, roof, storey, base storeys, windows per storey)
-    "hotel_button_0": (2, 2, "1 0.91 0.84 0.69", "1 0.69 0.23 0.18", 36, 1, 3),
-    "hotel_button_1": (2, 2, "1 0.72 0.5 0.32", "1 0.36 0.3 0.28", 34, 1, 3),
-    "hotel_button_2": (3, 2, "1 0.86 0.78 0.62", "1 0.3 0.42 0.6", 36, 1, 5),
-    "hotel_button_3": (3, 3, "1 0.62 0.42 0.3", "1 0.25 0.4 0.3", 32, 2, 5),
+    # name: (cells x, y, wall, roof, storey, base storeys, windows per storey, share of the width, roof height)
+    # The hut fills its plot, as the first hotel always did; the others leave room beside them for a fir or a wing.
+    "hotel_button_0": (2, 2, "1 0.91 0.84 0.69", "1 0.69 0.23 0.18", 54, 1, 3, 1.1, 36),
+    "hotel_button_1": (2, 2, "1 0.72 0.5 0.32", "1 0.36 0.3 0.28", 34, 1, 3, 0.74, 34),
+    "hotel_button_2": (3, 2, "1 0.86 0.78 0.62", "1 0.3 0.42 0.6", 36, 1, 5, 0.74, 36),
+    "hotel_button_3": (3, 3, "1 0.62 0.42 0.3", "1 0.25 0.4 0.3", 32, 2, 5, 0.74, 32),
 }
 
 
 def hotel_look(name, level):
-    cx, cy, wall, roof, storey, storeys, columns = HOTELS[name]
+    cx, cy, wall, roof, storey, storeys, columns, share, roof_h = HOTELS[name]
     w, h = cx * CELL, cy * CELL
     bottom = -h / 2 - 8
-    main_w = w * 0.74
-    main_x = -w / 2 + main_w / 2
+    main_w = w * share
+    main_x = -w / 2 + main_w / 2 if share < 1 else 0
     storeys += 1 if level >= 2 else 0
-    parts, top = house("", main_x, bottom, main_w, storey, storeys, wall, roof, storey, columns)
+    parts, top = house("", main_x, bottom, main_w, storey, storeys, wall, roof, roof_h, columns)
     if level >= 1:
         parts.append(block("chimney", main_x + main_w * 0.28, bottom + storey * storeys + storey * 0.2, 8,
                            storey * 0.6, "1 0.5 0.3 0.25", 0.5))
@@ -127,6 +128,14 @@ def hotel_look(name, level):
                 continue
             parts.append(box(f"flowers_{c}", cx_, bottom + storey * 0.6 - storey * 0.27, main_w / columns * 0.5, 4,
                              FLOWERS, -2))
+    if share >= 1:
+        # No room beside it: a porch grows in front at the top level, a fir stands at its corner before.
+        if level >= 3:
+            parts.append(block("porch", main_x, bottom, main_w * 0.55, storey * 0.3, roof, -2.5))
+            parts += flag("flag_", main_x, top - 2, 22, GOLD, -2)
+        else:
+            parts += fir("fir_", w / 2 + 2, bottom - 4, storey * 0.8, -2.5)
+        return parts, top
     side_x = w / 2 - (w - main_w) / 2
     if level >= 3:
         wing, _ = house("wing_", side_x, bottom, (w - main_w) * 0.95, storey * 0.9, 1, wall, roof, storey * 0.7, 1,

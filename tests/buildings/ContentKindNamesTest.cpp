@@ -4,6 +4,7 @@
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "engine/scene/widgets/cGameText.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/panel/cBuildingPage.h"
@@ -193,10 +194,19 @@ TEST_F(ContentKindNamesTest, EveryAwardTheBalanceCountsNamesBuildingsThatExist)
     // The awards of building and rescue; the others come with the locations' results.
     EXPECT_EQ(counted, (std::set<std::string>{"20hut", "20cottage", "60saved", "4school", "15cafe",
                                               "100income_build", "5vill"}));
+    // The award room names each cup it shows.
+    const cSceneTreeHandle scene("room_awards");
+    ASSERT_TRUE(scene && scene->GetScene());
+    cGameObject* room =
+        GetSceneManager()->CreateNamedObjectFromNode(&scene->GetScene()->GetRoot(), "room", &GetSceneManager()->GetRoot());
     for (int index = 0; index < kAwardCount; ++index)
     {
-        EXPECT_TRUE(HasText("awards\\" + AwardName(index) + "_title")) << AwardName(index);
-        EXPECT_TRUE(HasText("awards\\" + AwardName(index) + "_descr")) << AwardName(index);
+        const std::string award = AwardName(index);
+        EXPECT_TRUE(HasText("awards\\" + award + "_title")) << award;
+        EXPECT_TRUE(HasText("awards\\" + award + "_descr")) << award;
+        auto* title = dynamic_cast<cGameText*>(room->FindByPath("podlogka/" + award + "/title"));
+        ASSERT_NE(title, nullptr) << award;
+        EXPECT_EQ(title->GetTextDrawable().GetText(), LocalizedText("awards\\" + award + "_title")) << award;
     }
 }
 

@@ -149,6 +149,8 @@ TEST_F(AwardScreens, HoveringAButtonShowsItsAwardsBubbleWithTheArrowTheBalanceNa
     EXPECT_TRUE(bubble.GetObject()->IsVisible());
     EXPECT_TRUE(bubble.GetObject()->FindChild("up")->IsVisible());
     EXPECT_FALSE(bubble.GetObject()->FindChild("down")->IsVisible());
+    EXPECT_EQ(bubble.GetObject()->FindChild("bubble_title")->GetPropertyString("text_id"), "awards\\20hut_title")
+        << "the bubble names the award it describes";
     EXPECT_EQ(bubble.GetObject()->FindChild("bubble_description")->GetPropertyString("text_id"),
               "awards\\20hut_descr");
     const cVector3 at = bubble.GetObject()->GetNode().GetWorldPosition();
