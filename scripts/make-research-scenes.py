@@ -13,6 +13,7 @@ COLUMNS = 10
 # The city's buttons are 2 by 1.4 times the square button; their texts take the inverse to keep the font's size.
 CITY_BUTTON = (2, 1.4)
 UNDO_CITY_BUTTON = (0.5, 0.714286)
+ROUTE = "route"
 
 
 def at(x, y, z=0.0, sx=1, sy=1):
@@ -171,8 +172,11 @@ def city(specials):
 
 def main():
     config = ET.parse("content/data/building_config.xml").getroot()
-    keys = [r.get("building") for r in config.iter("research")]
-    specials = [s.get("name") for s in ET.parse("content/data/upgrade_buttons.xml").getroot().iter("special")]
+    # The map's routes are researches too, but the map sells them for the wealth: neither the lab nor the city
+    # offers them.
+    keys = [r.get("building") for r in config.iter("research") if not r.get("building").startswith(ROUTE + "_")]
+    specials = [s.get("name") for s in ET.parse("content/data/upgrade_buttons.xml").getroot().iter("special")
+                if s.get("name") != ROUTE]
     research_lab(keys)
     small_scenes()
     city(specials)

@@ -172,8 +172,9 @@ TEST_F(ContentBuildingsTest, TheResearchScreensSeeTheButtonsSpecialBuildingsAndP
     cBuildingConfig* config = cBuildingConfig::GetInstance();
     std::vector<std::string> names;
     config->GetAvailableButtons(names, 0);
-    // The special buildings first (the level bonuses among them), then the first group's button.
-    EXPECT_EQ(names, (std::vector<std::string>{"heliport", "str", "tour", "dop", "mat", "hotel_button_0"}));
+    // The special buildings first (the level bonuses and the map's routes among them), then the first group's
+    // button.
+    EXPECT_EQ(names, (std::vector<std::string>{"heliport", "str", "tour", "dop", "mat", "route", "hotel_button_0"}));
     config->GetAllButtons(names);
     for (const std::string& name : names)
         EXPECT_GT(config->GetMoneyTime(name, 0), 0) << name << " has a first research price";

@@ -92,6 +92,8 @@ struct sProgress
     int32_t wealth = 0;
     std::vector<std::pair<std::string, int32_t>> results;
     std::vector<std::string> bonuses;
+    // Quests the next start runs, from their beginning.
+    std::vector<std::string> activeQuests;
 };
 
 // The file's saved game replaced by the progress, its header (the player's settings) kept.
@@ -117,9 +119,14 @@ inline void WriteProgress(const std::filesystem::path& file, const sProgress& pr
     AppendU32(bytes, uint32_t(progress.bonuses.size()));
     for (const std::string& bonus : progress.bonuses)
         AppendText(bytes, bonus);
-    // Goals, quest progress, active quests, character quests, characters, research points, quest start-up,
-    // research levels, research tier, build counts, saved tourists, awards: none.
-    bytes.append(12 * 4, '\0');
+    AppendU32(bytes, 0); // goals
+    AppendU32(bytes, 0); // quest progress
+    AppendU32(bytes, uint32_t(progress.activeQuests.size()));
+    for (const std::string& quest : progress.activeQuests)
+        AppendText(bytes, quest);
+    // Character quests, characters, research points, quest start-up, research levels, research tier, build
+    // counts, saved tourists, awards: none.
+    bytes.append(9 * 4, '\0');
     WriteProfile(file, std::move(bytes));
 }
 

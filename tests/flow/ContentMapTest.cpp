@@ -1,7 +1,11 @@
 #include "engine/app/input/cInputManager.h"
 #include "engine/forms/popups/cHintController.h"
+#include "engine/forms/popups/cPopupForm.h"
 #include "engine/graphics/device/cCamera.h"
 #include "engine/scene/cObjectKindRegistry.h"
+#include "engine/scene/widgets/cGameText.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/panel/cBuildingPage.h"
 #include "game/flow/cGame.h"
 #include "game/flow/dialogs/cDialogManager.h"
@@ -11,10 +15,12 @@
 #include "game/flow/map/cLevelResults.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/flow/panels/cGlobalPanel.h"
+#include "game/flow/research/cResearchLab.h"
 #include "game/level/cMaterialPage.h"
 #include "game/level/cTaskScript.h"
 #include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "platform/window/cInputSystem.h"
 #include "tests/flow/MapTestSupport.h"
@@ -330,6 +336,67 @@ TEST_F(ContentMapTest, TheFifthLocationRevealsTheHotelInItsOwnTimeThenLocationFi
     EXPECT_EQ(effect->GetStage(), cLevelMapEffect::kIdle);
     EXPECT_EQ(state->m_activeQuests, std::vector<std::string>{"grand_hotel"}) << "location5's OnLevelComplete ran";
     EXPECT_TRUE(building->IsVisible()) << "the earned building stays";
+}
+
+// The second island lies behind the route "route_1": a new player has not bought it, so its buy button and price
+// bubble show on the map, the button opens once the wealth the map shows pays the route's price, and the purchase
+// (the map's button, the research lab's handler, as the start screen binds them) takes the price from the wealth and
+// opens the island's first location.
+TEST_F(ContentMapTest, TheSecondIslandsRouteIsBoughtWithTheWealthAndOpensItsFirstLocation)
+{
+    // The research names, as the game's start-up hands them to a new player.
+    struct sResearchNames
+    {
+        sResearchNames() { SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); }); }
+        ~sResearchNames() { SetResearchButtonsGetter(nullptr); }
+    } const research;
+    state->m_researchLevels.clear();
+    state->MakeCurrent();
+    cBuildingLibrary::GetInstance();
+    auto* lab = new cResearchLab(&GetSceneManager()->GetRoot());
+    map->SetEventHandler("on_buy_route", MakeFunctor(lab, &cResearchLab::OnBuyRoute));
+    kit.Step();
+    for (int i = 1; i <= 5; ++i)
+        Pass(i, 1, 5);
+    state->m_researchLevels["hotel_button_0"] = 1; // the sixth location's other requirement
+    EXPECT_FALSE(IsBuildingUnlocked("route_1")) << "a new player has not bought the route";
+    cGameObject* route = map->GetRoutes().at(0);
+    cGameObject* buy = map->FindChild("buy_route_1");
+    ASSERT_NE(buy, nullptr);
+    cGameObject* sixth = map->GetLocations().at(5);
+
+    // The price the route's bubble names, and a click without that wealth, which buys nothing.
+    state->m_nWealth = 1499;
+    map->Refresh();
+    EXPECT_TRUE(buy->IsVisible());
+    EXPECT_FALSE(buy->IsEnabled());
+    EXPECT_FALSE(route->IsVisible());
+    EXPECT_FALSE(sixth->IsEnabled());
+    const cHintEntry* bubble = nullptr;
+    for (const cHintEntry& entry : map->GetHintController()->GetEntries())
+        if (entry.target == buy)
+            bubble = &entry;
+    ASSERT_NE(bubble, nullptr);
+    cPopupForm* price = bubble->fixedPopup;
+    ASSERT_NE(price, nullptr);
+    price->UpdatePosition(buy);
+    auto* money = dynamic_cast<cGameText*>(price->FindByPath("window/money"));
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->GetTextDrawable().GetText(), u"1500");
+    EXPECT_TRUE(price->FindByPath("window/no_money")->IsVisible());
+    map->OnBuyRouteClick(buy);
+    EXPECT_EQ(state->m_nWealth, 1499);
+    EXPECT_FALSE(IsBuildingUnlocked("route_1"));
+
+    state->m_nWealth = 1600;
+    map->Refresh();
+    EXPECT_TRUE(buy->IsEnabled());
+    map->OnBuyRouteClick(buy);
+    EXPECT_EQ(state->m_nWealth, 100);
+    EXPECT_TRUE(IsBuildingUnlocked("route_1"));
+    EXPECT_TRUE(route->IsVisible());
+    EXPECT_FALSE(buy->IsVisible());
+    EXPECT_TRUE(sixth->IsEnabled()) << "the second island's first location opens";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cTaskScript.h"
+#include "game/progress/quests/cQuestManager.h"
 #include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/goals/cGoalsWindow.h"
@@ -93,6 +94,9 @@ public:
         m_kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
         SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
         m_state.MakeCurrent();
+        // The quests' and the task functions, as the game's main makes them before any script: the locations'
+        // completions begin quests.
+        GetQuestManager();
         cTaskScript::GetInstance();
         g_bonuses.clear();
         cScriptServer::GetInstance()->RegisterFunction("apply_bonus", MakeFunctor(&OnApplyBonus));

@@ -179,6 +179,7 @@ TEST(CommittedContent, EveryGeneratedSceneIsWhatItsGeneratorWrites)
           "income_button_1", "income_button_2", "income_button_3", "income_button_4", "income_button_5",
           "raiting_button_0", "raiting_button_1", "raiting_button_2", "raiting_button_3", "raiting_button_4",
           "raiting_button_5"}},
+        {"scripts/make-minigame-scenes.py", {"ispy_slope", "cards_lodge"}},
     };
     for (const sSceneGenerator& generator : generators)
     {

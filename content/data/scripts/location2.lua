@@ -17,3 +17,10 @@ round.play{
         {name = "money", icon = "icon_coin", target = 8000},
     },
 }
+
+-- The first pass of the ridge begins grandpa's quest of the things its guests lost on the slope.
+function OnLevelComplete()
+    if quest_get_progress("lost_things") == "" then
+        quest_add("lost_things")
+    end
+end

@@ -17,3 +17,14 @@ round.play{
         {name = "money", icon = "icon_coin", target = 14000},
     },
 }
+
+-- The first pass of the lake begins the instructor's card evening; a later pass, while the invitation is still
+-- open, has the instructor ask again.
+function OnLevelComplete()
+    local step = quest_get_progress("lodge_cards")
+    if step == "" then
+        quest_add("lodge_cards")
+    elseif step ~= "done" then
+        quest_check("lodge_cards")
+    end
+end

@@ -374,11 +374,26 @@ void cLevelMap::OnStartClick(cGameObject*)
 void cLevelMap::OnBuyRouteClick(cGameObject* button)
 {
     const std::string& name = button->GetName();
-    cGameObject* route = name.size() > 4 ? FindChild(name.substr(4)) : nullptr;
+    cGameObject* route = name.size() > 4 ? FindRoute(name.substr(4)) : nullptr;
     if (!route)
+    {
+        LOG_WARNING("The map's button \"%s\" names no route of the map; nothing is bought", name.c_str());
         return;
+    }
     Fire(m_onBuyRoute, route);
     Refresh();
+}
+
+// The routes lie in the islands' container beside the locations, while their buy buttons are the map's own
+// children: a route is the map's direct child of that name, or else the route object of that name. Looking at the
+// direct children alone, a click on a route's button would never buy it.
+cGameObject* cLevelMap::FindRoute(const std::string& name) const
+{
+    if (cGameObject* child = FindChild(name))
+        return child;
+    const auto found = std::find_if(m_routes.begin(), m_routes.end(),
+                                    [&](const cGameObject* route) { return route->GetName() == name; });
+    return found == m_routes.end() ? nullptr : *found;
 }
 
 bool cLevelMap::IsInputBlocked() const

@@ -35,10 +35,15 @@ bool IsHit(cGameObject* object)
     return object->GetNode().GetCollisionModel().IntersectRay(object->GetLocalPickRay());
 }
 
+// The map's routes ("route_1", ...) are special-building researches so that they stay locked until bought, but the
+// map sells them for the wealth: the city neither offers nor builds them.
+constexpr const char* kRouteResearch = "route";
+
 std::vector<std::string> SpecialBuildings()
 {
     std::vector<std::string> names;
     cBuildingConfig::GetInstance()->GetSpecialBuildings(names);
+    std::erase(names, kRouteResearch);
     return names;
 }
 

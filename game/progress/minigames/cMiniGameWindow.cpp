@@ -45,11 +45,24 @@ void cMiniGameWindow::Hide()
 
 void cMiniGameWindow::OnStateChanged(uint32_t state)
 {
+    if (state == STATE_WORKING)
+        LogSkipButton();
     if (state != STATE_CLOSED)
         return;
+    LOG_INFO("The mini-game \"%s\" has closed", GetName().c_str());
     if (m_busyUntil == BUSY_UNTIL_CLOSED)
         SetHostBusy(false);
     InvokeFunctor(m_onClosed, reinterpret_cast<uintptr_t>(this));
+}
+
+// Where the player finds the way out, once the window has come in and its world positions hold.
+void cMiniGameWindow::LogSkipButton() const
+{
+    const cGameObject* skip = FindByPath(kSkipButton);
+    if (!skip)
+        return;
+    const cVector3 at = skip->GetNode().GetWorldPosition();
+    LOG_INFO("The mini-game \"%s\" is open; its skip button at (%.0f, %.0f)", GetName().c_str(), at.x, at.y);
 }
 
 void cMiniGameWindow::OnMenu(cGameObject*)

@@ -51,6 +51,7 @@ protected:
 private:
     void OnSkip(cGameObject*) { Skip(); }
     void OnMenu(cGameObject*);
+    void LogSkipButton() const;
     static void SetHostBusy(bool busy);
 
     cFunctorRef m_onClosed;

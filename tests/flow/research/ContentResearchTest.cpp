@@ -20,6 +20,22 @@
 
 namespace {
 
+// The map's routes ("route_1", the special name "route") are researches that the map sells for the wealth; the
+// lab and the city leave them out.
+bool IsMapRoute(const std::string& key)
+{
+    return key == "route" || key.rfind("route_", 0) == 0;
+}
+
+// The researches the lab offers: every research but the map's routes.
+size_t LabResearchCount()
+{
+    size_t count = 0;
+    for (const auto& [key, research] : cBuildingLibrary::GetInstance()->GetResearches())
+        count += !IsMapRoute(key);
+    return count;
+}
+
 // The game's own research screens over the game's own configuration.
 class ContentResearchTest : public ::testing::Test
 {
@@ -44,6 +60,11 @@ TEST_F(ContentResearchTest, EveryResearchHasAnItemWithItsPopupAndTheFirstOneStar
     ASSERT_FALSE(researches.empty());
     for (const auto& [key, research] : researches)
     {
+        if (IsMapRoute(key))
+        {
+            EXPECT_EQ(lab->GetItem(key), nullptr) << key << " is sold on the map";
+            continue;
+        }
         cGameObject* item = lab->GetItem(key);
         ASSERT_NE(item, nullptr) << key;
         bool hasPopup = false;
@@ -95,7 +116,7 @@ TEST_F(ContentResearchTest, EveryItemsPopUpStandsClearOfItsItem)
         EXPECT_FALSE(Overlap(item, placed));
         ++checked;
     }
-    EXPECT_EQ(checked, cBuildingLibrary::GetInstance()->GetResearches().size());
+    EXPECT_EQ(checked, LabResearchCount());
 }
 
 // An item's name stands under it, on the lab's ground: at least half a line of the 20 high font clear of the item's
@@ -109,6 +130,8 @@ TEST_F(ContentResearchTest, EveryItemsNameStandsClearOfTheGlowsAboveAndBelowIt)
     std::vector<std::pair<float, float>> nameAndGlowBottom;
     for (const auto& [key, research] : cBuildingLibrary::GetInstance()->GetResearches())
     {
+        if (IsMapRoute(key))
+            continue;
         cGameObject* glow = lab->GetItem(key)->FindByPath("avail/glow");
         cGameObject* name = lab->FindByPath("back/" + key + "_title");
         ASSERT_TRUE(glow && name) << key;
@@ -149,6 +172,8 @@ TEST_F(ContentResearchTest, EveryResearchThatIsNoBuildingHasAPictureOfItsOwn)
     size_t ownPictures = 0;
     for (const auto& [key, research] : cBuildingLibrary::GetInstance()->GetResearches())
     {
+        if (IsMapRoute(key))
+            continue;
         SCOPED_TRACE(key);
         const cGameObject* item = lab->GetItem(key);
         ASSERT_NE(item, nullptr);
@@ -176,6 +201,7 @@ TEST_F(ContentResearchTest, EverySpecialBuildingHasAButtonAndAModelPerLevel)
     scene->CreateEffect();
     std::vector<std::string> specials;
     cBuildingConfig::GetInstance()->GetSpecialBuildings(specials);
+    std::erase_if(specials, IsMapRoute);
     ASSERT_FALSE(specials.empty());
     EXPECT_EQ(scene->GetButtons().size(), specials.size());
     state.m_locations["location3"].result = 1;
