@@ -20,7 +20,7 @@ LOST_THINGS = [
     ("star", 338, 655),
     ("flask", 760, 428),
     ("snowman", 236, 214),
-    ("fir", 470, 470),
+    ("fir", 700, 300),
 ]
 # The lodge's deck: the pictures, each on two cards, and the rows they are dealt in (the card names number each row
 # from 1: card_11 ... card_16, card_21 ..., card_31 ...).
