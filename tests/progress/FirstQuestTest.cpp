@@ -61,6 +61,24 @@ TEST_F(FirstQuest, GreetsPointsAtTheHotelsPageResumesThereAfterALoadAndEndsOnThe
     EXPECT_FALSE(quests->IsRunning("first_steps"));
 }
 
+// The level's start hides the arrow and forgets the click: the quest points again in the level's first second and
+// still ends on the click.
+TEST_F(FirstQuest, TheArrowPointsAgainOnceALevelHasStarted)
+{
+    Activate({"first_steps"});
+    Frame();
+    Answer("on_yes");
+    EXPECT_FALSE(quests->OnLevelStart("location1")) << "the quest lets the level start";
+    quests->HideAll();
+    EXPECT_EQ(quests->GetClickTarget(), nullptr);
+    Frame(1.05f);
+    EXPECT_TRUE(quests->GetSceneForm("super_arrow")->IsVisible());
+    EXPECT_EQ(quests->GetClickTarget(), hotels);
+    manager->SetPickRay(cRay(cVector3(0.0f, 0.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
+    Frame(0.1f, true);
+    EXPECT_EQ(state->m_questProgress["first_steps"], "done");
+}
+
 TEST_F(FirstQuest, ARefusalIsAskedAgainWhenThePlayerClicksGrandpa)
 {
     Activate({"first_steps"});

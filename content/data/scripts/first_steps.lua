@@ -1,7 +1,8 @@
 -- The first quest. Grandpa Tove greets the new player and offers to show the way; on "yes" the arrow points at the
 -- hotels page of the game panel (the object marked "hotels_page") and the quest waits for the click on it. The
 -- progress text keeps the step, so a saved game resumes at the step it was at; forms are not saved, so every start
--- makes them again. On "no", the quest waits for a click on Grandpa's portrait to ask again, also after a restart:
+-- makes them again, and a level's start, which hides them, has the arrow point again. On "no", the quest waits for
+-- a click on Grandpa's portrait to ask again, also after a restart:
 -- a player who said "not now" is not greeted anew each time the map shows.
 
 local QUEST = "first_steps"
@@ -71,6 +72,18 @@ function on_hotels_clicked()
     quest_remove(QUEST)
 end
 
+-- The level's start hides every quest form and forgets the click the quest waited for: a player still on the way
+-- to the hotels page gets the arrow back in the level's first second.
+local point_again = false
+
 function on_level_start(location)
+    point_again = quest_get_progress(QUEST) == "build"
     return false
+end
+
+function on_timer()
+    if point_again then
+        point_again = false
+        point_at_hotels()
+    end
 end
