@@ -24,7 +24,6 @@
 #include "game/buildings/panel/cPlacementCursorPart.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/buildings/popups/cCostPopup.h"
-#include "game/progress/Counters.h"
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
 
@@ -264,6 +263,13 @@ void cBuilding::CloseHint()
 
 // --- construction and processes
 
+void cBuilding::TakeMaterials(int32_t count)
+{
+    if (cLedger* ledger = cGameState::GetCurrentLedger())
+        ledger->AddMaterials(-std::max(0, count));
+    PanelResources().MarkResourcesChanged();
+}
+
 void cBuilding::StartBuild()
 {
     const cBuildingType* type = GetType();
@@ -271,12 +277,7 @@ void cBuilding::StartBuild()
         return;
     m_buildingState = BUILDING;
     // Placement checked the materials; a script's placement may not have, and the count never goes below zero.
-    if (cGameState* state = cGameState::GetCurrent())
-    {
-        state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -std::max(0, type->m_materials)));
-        PanelResources().SetMaterials(state->m_nMaterials);
-    }
-    PanelResources().MarkResourcesChanged();
+    TakeMaterials(type->m_materials);
     ShowChild("builds", true);
     ShowChild("parent", false);
     const float time = type->m_buildingTime * GetBuildingHost().GetBuildTimeFactor();
@@ -477,11 +478,8 @@ void cBuilding::FinishDemolition()
     CallScript("OnDemolishComplete");
     SetVisible(false);
     GetBuildingHost().RemoveBuilding(this);
-    if (cGameState* state = cGameState::GetCurrent())
-    {
-        state->m_nMaterials = SaturatingAdd(state->m_nMaterials, std::max(0, GetDemolishRefund()));
-        PanelResources().SetMaterials(state->m_nMaterials);
-    }
+    if (cLedger* ledger = cGameState::GetCurrentLedger())
+        ledger->AddMaterials(std::max(0, GetDemolishRefund()));
     PanelResources().MarkResourcesChanged();
     RequestDelete();
 }
@@ -585,8 +583,8 @@ void cBuilding::UpdateBuyButton()
     cGameObject* buy = m_pSaleSign ? m_pSaleSign->FindChild("buy") : nullptr;
     if (!buy)
         return;
-    const cGameState* state = cGameState::GetCurrent();
-    buy->SetEnabled(state && state->m_nMoney >= m_salePrice);
+    const cLedger* ledger = cGameState::GetCurrentLedger();
+    buy->SetEnabled(ledger && ledger->GetMoney() >= m_salePrice);
 }
 
 void cBuilding::UpdateSalePopup()
@@ -599,11 +597,9 @@ void cBuilding::UpdateSalePopup()
         menu.OpenPage();
 }
 
-bool cBuilding::CanBuyNow()
+bool cBuilding::PayForOffer()
 {
-    // The balance of this moment decides, not the one the button showed at the last refresh.
-    const cGameState* state = cGameState::GetCurrent();
-    if (!m_owned && IsOnSale() && state && state->m_nMoney >= m_salePrice)
+    if (!m_owned && IsOnSale() && PanelResources().SpendMoney(m_salePrice))
         return true;
     m_pSalePopup->SetPrice(m_salePrice);
     if (cCostPopup* popup = Menu().GetPopup(cBuildingContextMenuPart::POPUP_BUY))
@@ -625,7 +621,7 @@ void cBuilding::ShowEndlessOffer(int32_t price)
 
 void cBuilding::Buy(cGameObject*)
 {
-    if (!CanBuyNow())
+    if (!PayForOffer())
         return;
     cBuildingContextMenuPart& menu = Menu();
     menu.SetButtonHandler("sell", m_sellHandler);
@@ -637,7 +633,6 @@ void cBuilding::Buy(cGameObject*)
     if (m_pCostLabel)
         m_pCostLabel->SetVisible(false);
     m_pSaleSign->SetVisible(false);
-    PanelResources().AddMoney(-m_salePrice, false);
     GetGamePanelService().ShowPageButtons();
     if (GetSelectedBuilding() == this)
         DeselectBuilding();

@@ -170,13 +170,17 @@ protected:
     void CallScript(const char* function);
     // The level sound that plays while the workers of the next process work.
     void SetProcessSound(const std::string& sound) { m_processSound = sound; }
-    // Whether the offer can be bought at this moment: not owned, on sale and paid for by the money now (not the
-    // money of the last refresh). When not, the price shows again in the shortage colour where it is shown.
-    bool CanBuyNow();
+    // Buys the offer at this moment when it can: not owned, on sale and paid whole by the money now (not the money
+    // of the last refresh). When not, nothing is paid and the price shows again in the shortage colour where it is
+    // shown.
+    bool PayForOffer();
     // An offer at a fixed price that never runs out (the ground plots): the sign and the label show the price.
     void ShowEndlessOffer(int32_t price);
     // The game panel lets the level run on (its "start" sign hides).
     static void Unfreeze();
+    // A construction, upgrade or repair takes its materials from the ledger (all there are when they fall short,
+    // never fewer than none) and the open page refreshes.
+    static void TakeMaterials(int32_t count);
 
 private:
     void ShowChild(const char* path, bool show);

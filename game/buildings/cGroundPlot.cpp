@@ -68,7 +68,7 @@ bool cGroundPlot::IsBuyPlaying() const
 
 void cGroundPlot::Buy(cGameObject*)
 {
-    if (m_bought || !CanBuyNow())
+    if (m_bought || !PayForOffer())
         return;
     m_bought = true;
     PlayMotion(kBuy);
@@ -81,5 +81,4 @@ void cGroundPlot::Buy(cGameObject*)
         cost->SetVisible(false);
     if (cGameObject* sign = FindByPath("parent/sales"))
         sign->SetVisible(false);
-    GetGamePanelService().GetResources().AddMoney(-GetSalePrice(), false);
 }

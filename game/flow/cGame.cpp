@@ -276,7 +276,7 @@ void cGame::PollCheatKeys()
         return;
     // Pressed often enough, the additions stop at the counters' limits rather than wrap to a debt.
     if (InputEdges::WasKeyPressed(KeyCode::F9))
-        state->m_nMoney = SaturatingAdd(state->m_nMoney, kCheatMoney);
+        state->GetLedger().AddMoney(kCheatMoney);
     if (InputEdges::WasKeyPressed(KeyCode::F7))
         state->m_nResearchPoints = SaturatingAdd(state->m_nResearchPoints, kCheatResearchPoints);
 }

@@ -82,8 +82,7 @@ void cDeliveryPage::PlayPageSound(const std::string& sound)
 
 void cDeliveryPage::EnableAffordableButtons() const
 {
-    const cGameState* state = cGameState::GetCurrent();
-    const int32_t money = state ? state->m_nMoney : 0;
+    const int32_t money = cGameState::GetCurrentLedgerValue(cLedger::eItem::Money);
     const std::vector<cDeliveryLot>& lots = GetCurrentLots();
     for (size_t i = 0; i < m_buttons.size() && i < lots.size(); ++i)
         m_buttons[i]->SetEnabled(money >= lots[i].price);
@@ -122,8 +121,8 @@ void cDeliveryPage::OnLotClick(cGameObject* clicked)
         return;
     const size_t index = size_t(it - m_buttons.begin());
     const std::vector<cDeliveryLot>& lots = GetCurrentLots();
-    const cGameState* state = cGameState::GetCurrent();
-    if (index >= lots.size() || (state ? state->m_nMoney : 0) < lots[index].price)
+    cGamePanelService& panel = GetGamePanelService();
+    if (index >= lots.size() || !panel.GetResources().SpendMoney(lots[index].price))
         return;
     ShowButtons(false);
     m_delivery = int32_t(index);
@@ -136,8 +135,6 @@ void cDeliveryPage::OnLotClick(cGameObject* clicked)
         progress->StopMotion();
         progress->SetVisible(true);
     }
-    cGamePanelService& panel = GetGamePanelService();
-    panel.GetResources().AddMoney(-lots[index].price, false);
     PlayPageSound(m_startSound);
     panel.SetFrozen(false);
 }

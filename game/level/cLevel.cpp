@@ -459,7 +459,7 @@ void cLevel::StartSequence()
     BuildFallQueue();
     if (const cGameState* state = cGameState::GetCurrent())
         LOG_INFO("The level \"%s\" starts with %d money, %d workers and %d materials", m_locationName.c_str(),
-                 state->m_nMoney, state->m_nWorkers, state->m_nMaterials);
+                 state->GetLedger().GetMoney(), state->GetLedger().GetWorkers(), state->GetLedger().GetMaterials());
 }
 
 void cLevel::ResetGameState()
@@ -468,10 +468,7 @@ void cLevel::ResetGameState()
     if (!state)
         return;
     state->m_fLevelTime = 0.0f;
-    state->m_nMoney = 0;
-    state->m_nWorkers = 0;
-    state->m_nBusyWorkers = 0;
-    state->m_nMaterials = 0;
+    state->GetLedger().Clear();
     state->m_goals.clear();
 }
 

@@ -132,13 +132,8 @@ void cLevelSettings::AddWorkCell(const cCellRect& cell)
 
 void cLevelSettings::ShowResources()
 {
-    const cGameState* state = cGameState::GetCurrent();
-    auto* resources = dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
-    if (!state || !resources)
-        return;
-    resources->SetMoneyText(state->m_nMoney);
-    resources->SetMaterials(state->m_nMaterials);
-    resources->SetWorkers(state->m_nWorkers, 0);
+    if (auto* resources = dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources()))
+        resources->ShowLedger();
 }
 
 void cLevelSettings::RefreshRoads()

@@ -22,6 +22,21 @@ cPropertyBinder* GameStateNumber(int32_t cGameState::*member)
         });
 }
 
+// A starting value of the current game state's ledger: without one, setting it does nothing and reading it gives no
+// text.
+cPropertyBinder* LedgerNumber(cLedger::eItem item)
+{
+    return new cAccessorBinder<cIntText>(
+        [item](int32_t& value) {
+            if (const cLedger* ledger = cGameState::GetCurrentLedger())
+                value = ledger->Get(item);
+        },
+        [item](const int32_t& value) {
+            if (cLedger* ledger = cGameState::GetCurrentLedger())
+                ledger->Set(item, value);
+        });
+}
+
 // A medal time of the resources panel; nothing while the panel is the silent one.
 cPropertyBinder* MedalTime(float cResourcePanel::cMedalTimes::*member)
 {
@@ -58,8 +73,8 @@ void cLevel::BindLevelVariables()
     properties.BindFloat("repair_check", &m_repairCheck);
     properties.BindFloat("drown_check", &m_drownCheck);
     properties.BindFloat("random_event_check", &m_randomEventCheck);
-    table.Bind("money", GameStateNumber(&cGameState::m_nMoney));
-    table.Bind("workers", GameStateNumber(&cGameState::m_nWorkers));
-    table.Bind("materials", GameStateNumber(&cGameState::m_nMaterials));
+    table.Bind("money", LedgerNumber(cLedger::eItem::Money));
+    table.Bind("workers", LedgerNumber(cLedger::eItem::Workers));
+    table.Bind("materials", LedgerNumber(cLedger::eItem::Materials));
     m_randomStart = -1.0f;
 }

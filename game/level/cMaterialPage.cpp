@@ -2,9 +2,6 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/core/script/cScriptStack.h"
-#include "game/buildings/cGamePanelService.h"
-#include "game/buildings/panel/cResourcePanelPart.h"
-#include "game/progress/Counters.h"
 #include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
@@ -118,13 +115,8 @@ bool cMaterialPage::FinishDelivery(const cDeliveryLot& lot)
 {
     if (!HideProgress())
         return false;
-    cGameState* state = cGameState::GetCurrent();
-    if (!state)
-        return true;
-    state->m_nMaterials = SaturatingAdd(state->m_nMaterials, lot.count);
-    cResourcePanelPart& resources = GetGamePanelService().GetResources();
-    resources.SetMaterials(state->m_nMaterials);
-    resources.MarkResourcesChanged();
+    if (cLedger* ledger = cGameState::GetCurrentLedger())
+        ledger->AddMaterials(lot.count);
     return true;
 }
 

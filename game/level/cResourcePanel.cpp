@@ -94,6 +94,7 @@ void SetTimeText(float seconds, cGameObject* object)
 cResourcePanel::cResourcePanel(cGameObject& owner) : m_owner(owner)
 {
     FindObjects();
+    WatchLedger();
     for (cGameObject* sign : m_pNoMaterialSigns)
         Play(sign, "no_material");
     CheckIncomeTimer();
@@ -162,19 +163,34 @@ void cResourcePanel::FindObjects()
 
 void cResourcePanel::AddMoney(int32_t amount, bool silent)
 {
-    if (amount != 0 && !silent && m_pPopup)
-    {
-        m_pPopup->SetVisible(true);
-        m_pPopup->SetProperty("font_id", amount > 0 ? kGainFont : kLossFont);
-        m_pPopup->SetProperty("text", SignedNumberText(amount));
-        Play(m_pPopup, "appear");
-        m_popupState = POPUP_APPEAR;
-    }
-    cGameState* state = cGameState::GetCurrent();
-    if (state)
-        state->m_nMoney = SaturatingAdd(state->m_nMoney, amount);
-    SetMoneyText(state ? state->m_nMoney : 0);
+    if (!silent)
+        ShowMoneyPopup(amount);
+    if (cLedger* ledger = WatchLedger())
+        ledger->AddMoney(amount);
+    else
+        SetMoneyText(0);
     m_bResourcesChanged = true;
+}
+
+bool cResourcePanel::SpendMoney(int32_t price)
+{
+    cLedger* ledger = WatchLedger();
+    if (!ledger || !ledger->SpendMoney(price))
+        return false;
+    ShowMoneyPopup(-price);
+    m_bResourcesChanged = true;
+    return true;
+}
+
+void cResourcePanel::ShowMoneyPopup(int32_t amount)
+{
+    if (amount == 0 || !m_pPopup)
+        return;
+    m_pPopup->SetVisible(true);
+    m_pPopup->SetProperty("font_id", amount > 0 ? kGainFont : kLossFont);
+    m_pPopup->SetProperty("text", SignedNumberText(amount));
+    Play(m_pPopup, "appear");
+    m_popupState = POPUP_APPEAR;
 }
 
 void cResourcePanel::SetMoneyText(int32_t money)
@@ -298,8 +314,8 @@ bool cResourcePanel::IsCandidate(const cWorkCar& car, const cBuilding& building)
 
 bool cResourcePanel::SendCars(int32_t count, cBuilding* building)
 {
-    cGameState* state = cGameState::GetCurrent();
-    if (!building || !state)
+    cLedger* ledger = WatchLedger();
+    if (!building || !ledger)
         return false;
     std::vector<cWorkCar*> chosen;
     for (cWorkCar* car : m_cars)
@@ -314,28 +330,27 @@ bool cResourcePanel::SendCars(int32_t count, cBuilding* building)
     float delay = 0.0f;
     for (cWorkCar* car : chosen)
     {
-        state->m_nBusyWorkers = SaturatingAdd(state->m_nBusyWorkers, 1);
+        ledger->OccupyWorker();
         car->SendTo(building, delay);
         delay += kCarInterval;
     }
-    SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
     return true;
 }
 
 bool cResourcePanel::OnCarDone(cBuilding* building)
 {
-    cGameState* state = cGameState::GetCurrent();
+    cLedger* ledger = WatchLedger();
     if (building)
         for (cWorkCar* car : std::vector<cWorkCar*>(m_cars))
         {
             if (car->GetTarget() != building)
                 continue;
-            if (state)
-                state->m_nBusyWorkers = std::max(0, state->m_nBusyWorkers - 1);
+            if (ledger)
+                ledger->FreeWorker();
             car->Release();
         }
-    if (state)
-        SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
+    if (ledger)
+        SetWorkers(ledger->GetWorkers(), ledger->GetBusyWorkers());
     return true;
 }
 
@@ -378,6 +393,7 @@ void cResourcePanel::Reset()
     SetMoneyText(0);
     SetWorkers(0, 0);
     SetMaterials(0);
+    WatchLedger();
     m_incomeTimer.Restart();
     if (m_pIncomeProgress)
         m_pIncomeProgress->SetAnimationTimeNormalized(0.0f);
@@ -391,12 +407,48 @@ void cResourcePanel::SyncFromGameState()
     m_bShortageShown = false;
     m_lastIncome = 0;
     m_queuedArrivals = 0;
-    const cGameState* state = cGameState::GetCurrent();
-    if (!state)
+    ShowLedger();
+}
+
+void cResourcePanel::ShowLedger()
+{
+    const cLedger* ledger = WatchLedger();
+    if (!ledger)
         return;
-    SetMoneyText(state->m_nMoney);
-    SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
-    SetMaterials(state->m_nMaterials);
+    SetMoneyText(ledger->GetMoney());
+    SetWorkers(ledger->GetWorkers(), ledger->GetBusyWorkers());
+    SetMaterials(ledger->GetMaterials());
+}
+
+cLedger* cResourcePanel::WatchLedger()
+{
+    cLedger* ledger = cGameState::GetCurrentLedger();
+    if (!ledger)
+        m_ledgerSubscription.Cancel();
+    else if (!m_ledgerSubscription.Watches(*ledger))
+        m_ledgerSubscription = ledger->Subscribe(
+            [this](const cLedger& changed, const cLedger::cChange& change) { OnLedgerChanged(changed, change); });
+    return ledger;
+}
+
+// Busy workers change as cars come and go, which no page shows: only the worker texts follow them.
+void cResourcePanel::OnLedgerChanged(const cLedger& ledger, const cLedger::cChange& change)
+{
+    switch (change.item)
+    {
+    case cLedger::eItem::Money:
+        SetMoneyText(change.after);
+        break;
+    case cLedger::eItem::Materials:
+        SetMaterials(change.after);
+        break;
+    case cLedger::eItem::Workers:
+    case cLedger::eItem::BusyWorkers:
+        SetWorkers(ledger.GetWorkers(), ledger.GetBusyWorkers());
+        break;
+    }
+    if (change.item != cLedger::eItem::BusyWorkers)
+        m_bResourcesChanged = true;
 }
 
 void cResourcePanel::PlayIncome()
@@ -421,8 +473,8 @@ void cResourcePanel::Update(float dt)
     UpdateArrivals();
     UpdatePopup();
     SetVisible(m_pIncomeText, !m_bIncomeHidden);
-    const cGameState* state = cGameState::GetCurrent();
-    const bool noMaterials = !state || state->m_nMaterials <= 0;
+    const cLedger* ledger = WatchLedger();
+    const bool noMaterials = !ledger || ledger->GetMaterials() <= 0;
     for (cGameObject* sign : m_pNoMaterialSigns)
         SetVisible(sign, noMaterials);
     if (m_lastIncome > 0 && m_lastIncome != m_income)

@@ -2,6 +2,7 @@
 
 #include "engine/core/cPeriodicTimer.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
+#include "game/progress/cLedger.h"
 
 #include <cstdint>
 #include <string>
@@ -14,16 +15,16 @@ struct cWalkerGround;
 // The money, workers, materials and tourists of the running level on the in-game control panel, its income cycle
 // and its medal line, and the work cars that carry the level's workers to buildings.
 //
-// The numbers live in the current game state (money, materials, workers, busy workers, level time); the tourist
-// count and capacity live here. The panel owns no scene objects but the cars: it drives objects of the control
+// Money, materials and workers are the current game state's ledger's (cLedger): the panel shows every change the
+// ledger tells it of and asks the open page for a refresh, whoever made it; the tourist count and capacity live
+// here. The panel owns no scene objects but the cars: it drives objects of the control
 // panel's scene ("interface") that it finds by name when it is made; a missing one is logged with the scene and its
 // path, and what it would show is skipped. All timing comes from the animations of those objects: the income is
 // paid at the end of each cycle as long as the "income" animation of "income_progress" (without one, no income is
 // paid); the time past a cycle's end counts toward the next, so the frame rate never changes what a level earns.
 //
 // Cars: one per worker the level owns (SetWorkers), children of the control panel, destroyed by the panel. Busy
-// workers count the cars sent and not yet released and never go below 0; money, materials and workers stop at the
-// 32-bit limits.
+// workers count the cars sent and not yet released.
 //
 // Main thread only. The level sets the income receiver and its walker ground while it exists and clears both when
 // it goes.
@@ -68,7 +69,7 @@ public:
     void ClearResourcesChanged() override { m_bResourcesChanged = false; }
     void MarkResourcesChanged() override { m_bResourcesChanged = true; }
     void AddMoney(int32_t amount, bool silent) override;
-    void SetMaterials(int32_t count) override;
+    bool SpendMoney(int32_t price) override;
     void SetWorkers(int32_t total, int32_t busy) override;
     bool SendCars(int32_t count, cBuilding* building) override;
     bool OnCarDone(cBuilding* building) override;
@@ -79,6 +80,8 @@ public:
     void AddIncome(int32_t amount) override;
 
     void SetMoneyText(int32_t money);
+    // Both material texts.
+    void SetMaterials(int32_t count);
     // Tourists now in the resort (never below 0); a positive count also queues that many arrival animations.
     void AddArrivals(int32_t count) override;
     // The tourists the resort draws, never below 0.
@@ -94,6 +97,8 @@ public:
     void HideIndicators();
     // Shows the current game state's money, workers and materials.
     void SyncFromGameState();
+    // Shows the current game state's ledger and follows its changes from now.
+    void ShowLedger();
 
     // --- what the level sets while it exists
     void SetIncomeReceiver(cGameObject* receiver) { m_pIncomeReceiver = receiver; }
@@ -120,6 +125,11 @@ public:
 
 private:
     cGameObject* Find(const std::string& path, bool direct) const;
+    // Follows the current game state's ledger (another player's game state may have become current); null
+    // without one.
+    cLedger* WatchLedger();
+    void OnLedgerChanged(const cLedger& ledger, const cLedger::cChange& change);
+    void ShowMoneyPopup(int32_t amount);
     void FindObjects();
     void CheckIncomeTimer();
     void DestroyCars();
@@ -149,6 +159,7 @@ private:
     cGameObject* m_pIncomeReceiver = nullptr;
     const cWalkerGround* m_pGround = nullptr;
     std::vector<cWorkCar*> m_cars;
+    cLedger::cSubscription m_ledgerSubscription;
     cMedalTimes m_medalTimes;
     ePopupState m_popupState = POPUP_IDLE;
     int32_t m_income = 0;

@@ -131,19 +131,9 @@ void cTaskScript::OnAddParam(cScriptStack* stack)
     if (!state)
         return;
     if (parameter == "workers")
-    {
-        // Every worker is a car the level keeps: the count stops at the most a level serves.
-        state->m_nWorkers = BoundedInt({"script function add_param", "workers"},
-                                       int64_t(state->m_nWorkers) + amount, GameLimits::kWorkers);
-        panel.SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
-        panel.MarkResourcesChanged();
-    }
+        state->GetLedger().AddWorkers(amount);
     else if (parameter == "materials")
-    {
-        state->m_nMaterials = SaturatingAdd(state->m_nMaterials, amount);
-        panel.SetMaterials(state->m_nMaterials);
-        panel.MarkResourcesChanged();
-    }
+        state->GetLedger().AddMaterials(amount);
     else if (parameter == "wealth")
         state->m_nWealth = SaturatingAdd(state->m_nWealth, amount);
 }
@@ -154,12 +144,12 @@ void cTaskScript::OnGetParam(cScriptStack* stack)
     const cGameState* state = cGameState::GetCurrent();
     const cResourcePanel* resources = FindResourcePanel();
     int32_t value = 0;
-    if (state && parameter == "money")
-        value = state->m_nMoney;
-    else if (state && parameter == "workers")
-        value = state->m_nWorkers;
-    else if (state && parameter == "materials")
-        value = state->m_nMaterials;
+    if (parameter == "money")
+        value = cGameState::GetCurrentLedgerValue(cLedger::eItem::Money);
+    else if (parameter == "workers")
+        value = cGameState::GetCurrentLedgerValue(cLedger::eItem::Workers);
+    else if (parameter == "materials")
+        value = cGameState::GetCurrentLedgerValue(cLedger::eItem::Materials);
     else if (state && parameter == "wealth")
         value = state->m_nWealth;
     else if (resources && parameter == "income")

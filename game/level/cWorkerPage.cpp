@@ -2,9 +2,6 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/core/script/cScriptStack.h"
-#include "game/buildings/cGamePanelService.h"
-#include "game/buildings/panel/cResourcePanelPart.h"
-#include "game/progress/Counters.h"
 #include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
@@ -49,12 +46,7 @@ void cWorkerPage::RefreshPage()
 
 bool cWorkerPage::FinishDelivery(const cDeliveryLot& lot)
 {
-    cGameState* state = cGameState::GetCurrent();
-    if (!state)
-        return true;
-    state->m_nWorkers = SaturatingAdd(state->m_nWorkers, lot.count);
-    cResourcePanelPart& resources = GetGamePanelService().GetResources();
-    resources.SetWorkers(state->m_nWorkers, state->m_nBusyWorkers);
-    resources.MarkResourcesChanged();
+    if (cLedger* ledger = cGameState::GetCurrentLedger())
+        ledger->AddWorkers(lot.count);
     return true;
 }

@@ -15,6 +15,9 @@ inline constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 // A level's money and any price or reward in money: the shipped levels start with 1,000 to 4,500. Sums over a
 // level and over forty locations of such amounts still fit 64-bit arithmetic, and the counters saturate.
 inline constexpr cIntRange kMoney{0, 1'000'000'000};
+// The running level's money: a script's charge may leave the level in debt (the panel shows a negative sum), so the
+// balance is any 32-bit number and stops at the limits instead of wrapping.
+inline constexpr cIntRange kLevelMoney{std::numeric_limits<int32_t>::min(), kInt32Max};
 // Workers: every worker is a work car the level makes and keeps (a scene object with its model). The shipped
 // levels start with 5 to 8 and a delivery brings up to 4; a field has a few hundred cells to send them to.
 inline constexpr cIntRange kWorkers{0, 200};

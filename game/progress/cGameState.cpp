@@ -112,10 +112,7 @@ void cGameState::Reset()
     m_nResearchPoints = 0;
     m_fResearchTime = 0.0f;
     m_nIncomeTotal = 0;
-    m_nMoney = 0;
-    m_nMaterials = 0;
-    m_nWorkers = 0;
-    m_nBusyWorkers = 0;
+    m_ledger.Clear();
     m_bResearching = false;
     m_researchName.clear();
     m_lastLocation.clear();

@@ -2,6 +2,7 @@
 
 #include "engine/app/profiles/cProfile.h"
 #include "game/progress/GameStateRecords.h"
+#include "game/progress/cLedger.h"
 
 #include <cstdint>
 #include <map>
@@ -10,8 +11,8 @@
 #include <vector>
 
 // The game's part of a player profile: progress across the locations, research, quests, goals, characters,
-// bonuses, awards and their counters, the player's gender and logo, and the counters of the running level (money,
-// materials, workers, level time), which are not saved.
+// bonuses, awards and their counters, the player's gender and logo, and the counters of the running level: the
+// level time, and the money, materials and workers of its ledger, which are not saved.
 //
 // The profile manager makes one per selected profile through CreateGameState; the profile file stores it as its
 // last block (Save / Load). Exactly one game state is current (MakeCurrent, GetCurrent); the level, the
@@ -29,6 +30,13 @@ public:
 
     // The current game state, or null before one became current.
     static cGameState* GetCurrent() { return s_pCurrent; }
+    // The current game state's ledger, or null before one became current.
+    static cLedger* GetCurrentLedger() { return s_pCurrent ? &s_pCurrent->m_ledger : nullptr; }
+    // An item of the current game state's ledger; 0 before one became current.
+    static int32_t GetCurrentLedgerValue(cLedger::eItem item)
+    {
+        return s_pCurrent ? s_pCurrent->m_ledger.Get(item) : 0;
+    }
 
     using cProfile::Load;
     using cProfile::Save;
@@ -81,6 +89,10 @@ public:
 
     bool IsGameDataLoaded() const { return m_bGameDataLoaded; }
 
+    // The running level's money, materials and workers; the ledger is their only writer.
+    cLedger& GetLedger() { return m_ledger; }
+    const cLedger& GetLedger() const { return m_ledger; }
+
     // Members in the game's declaration order (the saved order is in Save); those marked "not saved" live only
     // while the game runs.
     std::map<std::string, cGoalRecord> m_goals;
@@ -112,11 +124,6 @@ public:
     bool m_bResearching = false;
     std::string m_researchName;
     float m_fResearchTime = 0.0f;
-    // The counters of the running level; not saved.
-    int32_t m_nMoney = 0;
-    int32_t m_nMaterials = 0;
-    int32_t m_nWorkers = 0;
-    int32_t m_nBusyWorkers = 0;
     // A location just completed for the first time, read once by the level map.
     int32_t m_nNewLocation = 0;
 
@@ -128,6 +135,8 @@ private:
     // Refuses the numbers of a block read whole that the game cannot serve; `file` names it in the log lines.
     void CheckLoadedFields(const std::string& file);
 
+    // The running level's money, materials and workers; not saved.
+    cLedger m_ledger;
     // The game data was read from the profile file (the profile's own loaded flag tells damage instead).
     bool m_bGameDataLoaded = false;
 

@@ -287,11 +287,11 @@ TEST_F(BuildingKindsTest, ARepairCostsItsMaterialsWaitsForItsWorkersAndEndsTheBr
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.factor));
         RunLua("calls = {}");
         levelService.repairFactor = c.factor;
-        state.m_nMaterials = 20;
+        state.GetLedger().Set(cLedger::eItem::Materials, 20);
         auto* building = MakeAt<cUnstableBuilding>(c.type);
         building->Break();
         building->Click();
-        EXPECT_EQ(state.m_nMaterials, 20 - c.materials);
+        EXPECT_EQ(state.GetLedger().GetMaterials(), 20 - c.materials);
         EXPECT_EQ(building->GetWorkersNeeded(), c.workers);
         EXPECT_EQ(building->GetProcessSound(), "upgrade_process");
         EXPECT_EQ(GetSelectedBuilding(), nullptr);
@@ -320,11 +320,11 @@ TEST_F(BuildingKindsTest, ARepairThePlayerCannotPayDoesNothing)
     stall->Break();
     for (const auto& c : cases)
     {
-        state.m_nMaterials = c.materials;
-        state.m_nWorkers = c.workers;
+        state.GetLedger().Set(cLedger::eItem::Materials, c.materials);
+        state.GetLedger().Set(cLedger::eItem::Workers, c.workers);
         stall->Click();
         EXPECT_EQ(stall->GetProgress(), nullptr);
-        EXPECT_EQ(state.m_nMaterials, c.materials);
+        EXPECT_EQ(state.GetLedger().GetMaterials(), c.materials);
         EXPECT_TRUE(stall->IsBroken());
     }
 }
@@ -414,13 +414,13 @@ TEST_F(BuildingKindsTest, UpgradeCostsMaterialsCostAndSellPricePerLevel)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.type) + " level " + std::to_string(c.level));
-        state.m_nMaterials = 20;
+        state.GetLedger().Set(cLedger::eItem::Materials, 20);
         auto* hotel = MakeAt<cHotelBuilding>(c.type);
         hotel->SetLevel(c.level);
         EXPECT_EQ(hotel->GetMaterialsCost(), c.materialsCost);
         EXPECT_EQ(hotel->GetSellPrice(), c.sellPrice);
         hotel->StartUpgrade();
-        EXPECT_EQ(state.m_nMaterials, 20 - c.materials);
+        EXPECT_EQ(state.GetLedger().GetMaterials(), 20 - c.materials);
         EXPECT_EQ(hotel->IsUpgrading(), c.level < 3) << "past level 3 the upgrade is refused";
         if (c.level < 3)
         {
@@ -470,7 +470,7 @@ TEST_F(BuildingKindsTest, TheUpgradeButtonShowsBelowTheResearchLevelAndNeedsBoth
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.level);
-        state.m_nMaterials = c.materials;
+        state.GetLedger().Set(cLedger::eItem::Materials, c.materials);
         hotel->SetLevel(c.level);
         hotel->Click();
         hotel->RefreshContextMenu();
@@ -492,7 +492,7 @@ TEST_F(BuildingKindsTest, TheUpgradePopUpStandsOverItsButtonWhereverTheBuildingI
     cGameObject* upgrade = panel.object->FindByPath("page_6/building/upgrade");
     cCostPopup* popup = panel.menu->GetPopup(cBuildingContextMenuPart::POPUP_UPGRADE);
     ASSERT_TRUE(upgrade && popup);
-    state.m_nMaterials = 20;
+    state.GetLedger().Set(cLedger::eItem::Materials, 20);
     auto* hotel = MakeAt<cHotelBuilding>("hotel_button_1", 900.0f, 300.0f);
     GetSceneManager()->UpdateHierarchy(hotel);
     ASSERT_FLOAT_EQ(hotel->GetNode().GetWorldPosition().x, 900.0f);
@@ -634,7 +634,7 @@ TEST_F(BuildingKindsTest, TheHotelPageShowsTouristsIncomeAndTheNextLevelsIncome)
 
 TEST_F(BuildingKindsTest, ABoughtHotelMovesToTheEndOfTheList)
 {
-    state.m_nMoney = 100000;
+    state.GetLedger().Set(cLedger::eItem::Money, 100000);
     auto* first = MakeAt<cHotelBuilding>("hotel_button_0");
     auto* second = MakeAt<cHotelBuilding>("hotel_button_0");
     auto* third = MakeAt<cHotelBuilding>("hotel_button_0");
@@ -716,7 +716,7 @@ TEST_F(BuildingKindsTest, TheKindIndexIsTheButtonNumberPlusTheKindsBase)
 
 TEST_F(BuildingKindsTest, ARatingBuildingCountsItsPeopleOnceWhileOwnedAndWorking)
 {
-    state.m_nMoney = 100000;
+    state.GetLedger().Set(cLedger::eItem::Money, 100000);
     auto* rating = MakeAt<cRatingBuilding>("raiting_button_3");
     rating->SetOwned(false);
     rating->PutOnSale(30.0f);

@@ -56,8 +56,8 @@ TEST_F(BuildingLifeCycleTest, EachProcessStartsFinishesOrCancelsWithItsMoneyMate
     for (const sProcessCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        state.m_nMoney = 2000;
-        state.m_nMaterials = 20;
+        state.GetLedger().Set(cLedger::eItem::Money, 2000);
+        state.GetLedger().Set(cLedger::eItem::Materials, 20);
         levelService.sounds.clear();
         RunLua("calls = {}");
         cBuilding* building = Make();
@@ -88,8 +88,8 @@ TEST_F(BuildingLifeCycleTest, EachProcessStartsFinishesOrCancelsWithItsMoneyMate
         }
         EXPECT_EQ(building->GetState(), c.after);
         EXPECT_EQ(building->IsOwned(), c.owned);
-        EXPECT_EQ(state.m_nMoney, c.money);
-        EXPECT_EQ(state.m_nMaterials, c.materials);
+        EXPECT_EQ(state.GetLedger().GetMoney(), c.money);
+        EXPECT_EQ(state.GetLedger().GetMaterials(), c.materials);
         EXPECT_EQ(Calls(), c.callback ? std::string(c.callback) + " " + handle : "");
         if (c.callback && std::string(c.callback) == "OnDemolishComplete")
         {
@@ -107,8 +107,8 @@ TEST_F(BuildingLifeCycleTest, ConstructionTakesMaterialsWaitsForItsWorkersAndEnd
     cBuilding* hut = Make();
     hut->StartBuild();
     EXPECT_EQ(hut->GetState(), cBuilding::BUILDING);
-    EXPECT_EQ(state.m_nMaterials, 13);
-    EXPECT_EQ(state.m_nMoney, 2000) << "construction costs materials only";
+    EXPECT_EQ(state.GetLedger().GetMaterials(), 13);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 2000) << "construction costs materials only";
     EXPECT_TRUE(hut->FindChild("builds")->IsVisible());
     EXPECT_FALSE(hut->FindChild("parent")->IsVisible());
 
@@ -172,14 +172,14 @@ TEST_F(BuildingLifeCycleTest, ADemolitionAskedDuringASaleReplacesItAndQueuesTheB
     EXPECT_EQ(levelService.queue, std::vector<cBuilding*>{hut});
     RunProcess(*hut, 20.0f);
     EXPECT_TRUE(hut->IsDemolished());
-    EXPECT_EQ(state.m_nMoney, 2000) << "the sale never completed";
+    EXPECT_EQ(state.GetLedger().GetMoney(), 2000) << "the sale never completed";
 }
 
 TEST_F(BuildingLifeCycleTest, ConstructionNeverTakesMoreMaterialsThanThereAre)
 {
-    state.m_nMaterials = 3;
+    state.GetLedger().Set(cLedger::eItem::Materials, 3);
     Make()->StartBuild();
-    EXPECT_EQ(state.m_nMaterials, 0);
+    EXPECT_EQ(state.GetLedger().GetMaterials(), 0);
 }
 
 TEST_F(BuildingLifeCycleTest, ABuildingWithoutATypeRecordStartsNoProcess)
@@ -191,7 +191,7 @@ TEST_F(BuildingLifeCycleTest, ABuildingWithoutATypeRecordStartsNoProcess)
     plain->StartDemolish();
     EXPECT_EQ(plain->GetState(), cBuilding::WORKING);
     EXPECT_TRUE(levelService.queue.empty());
-    EXPECT_EQ(state.m_nMaterials, 20);
+    EXPECT_EQ(state.GetLedger().GetMaterials(), 20);
 }
 
 TEST_F(BuildingLifeCycleTest, AGlobalThatIsNotAFunctionIsSkipped)
@@ -269,26 +269,26 @@ TEST_F(BuildingLifeCycleTest, BuyingChecksTheMoneyAtTheClickAndPaysThePriceOnce)
     hut->SetProperty("min_cost", "1500");
     hut->SetProperty("max_cost", "1500");
     hut->PutOnSale(30.0f);
-    state.m_nMoney = 1400;
+    state.GetLedger().Set(cLedger::eItem::Money, 1400);
     hut->Buy();
     EXPECT_FALSE(hut->IsOwned()) << "short by 100";
-    EXPECT_EQ(state.m_nMoney, 1400);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 1400);
     EXPECT_EQ(hut->GetSalePopup()->FindByPath("hotel_button_popup/cost")->GetPropertyString("font_id"),
               cCostPopup::kShortFont);
     hut->UpdateBuyButton();
     EXPECT_FALSE(hut->FindByPath("parent/sales/buy")->IsEnabled());
 
-    state.m_nMoney = 1600;
+    state.GetLedger().Set(cLedger::eItem::Money, 1600);
     hut->UpdateBuyButton();
     EXPECT_TRUE(hut->FindByPath("parent/sales/buy")->IsEnabled());
     hut->FindByPath("parent/sales/buy")->FireEvent("on_click");
     EXPECT_TRUE(hut->IsOwned());
-    EXPECT_EQ(state.m_nMoney, 100);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 100);
     EXPECT_FALSE(hut->IsOnSale());
     EXPECT_FALSE(hut->FindChild("not_owned")->IsVisible());
     EXPECT_EQ(levelService.sounds, std::vector<std::string>{"play money"});
     hut->Buy();
-    EXPECT_EQ(state.m_nMoney, 100) << "an owned building is not bought twice";
+    EXPECT_EQ(state.GetLedger().GetMoney(), 100) << "an owned building is not bought twice";
     EXPECT_EQ(panel.resources.money, std::vector<int32_t>{-1500});
 }
 

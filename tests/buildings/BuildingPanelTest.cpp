@@ -173,7 +173,7 @@ TEST_F(BuildingPanelTest, TheRefreshShowsAffordableButtonsDisablesShortOnesAndHi
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        state.m_nMaterials = c.materials;
+        state.GetLedger().Set(cLedger::eItem::Materials, c.materials);
         panel.locked.clear();
         if (c.locked)
             panel.locked.insert(c.locked);
@@ -213,7 +213,7 @@ TEST_F(BuildingPanelTest, AClickChecksTheSuppliesOfThatMomentNotTheLastRefresh)
 {
     page->Update(-1.0f);
     ASSERT_TRUE(Button("hut")->IsEnabled());
-    state.m_nMaterials = 3;
+    state.GetLedger().Set(cLedger::eItem::Materials, 3);
     Button("hut")->FireEvent("on_click");
     EXPECT_EQ(Cursor().GetMode(), cPlacementCursorPart::kIdle);
     EXPECT_FALSE(Button("hut")->IsEnabled()) << "the page shows the shortage";
@@ -286,7 +286,7 @@ TEST_F(BuildingPanelTest, ABuildingInAProcessShowsOnlyItsCancelButtonOnPageSix)
     Menu("special/cancel_demolish")->FireEvent("on_click");
     EXPECT_EQ(hut->GetState(), cBuilding::WORKING) << "a second cancel finds nothing to stop";
     EXPECT_FALSE(levelService.IsQueued(hut));
-    EXPECT_EQ(state.m_nMaterials, 20);
+    EXPECT_EQ(state.GetLedger().GetMaterials(), 20);
 }
 
 TEST_F(BuildingPanelTest, AnUnownedBuildingOnSaleBindsBuyAndShowsItsPriceWithoutPageSix)
@@ -302,7 +302,7 @@ TEST_F(BuildingPanelTest, AnUnownedBuildingOnSaleBindsBuyAndShowsItsPriceWithout
     EXPECT_NE(panel.current, cBuildingContextMenu::kPage) << "every sub-page is hidden";
     Menu("buy/buy")->FireEvent("on_click");
     EXPECT_TRUE(hut->IsOwned());
-    EXPECT_EQ(state.m_nMoney, 1300);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 1300);
 }
 
 TEST_F(BuildingPanelTest, InDemolishModeAWorkingBuildingTakesNoClick)

@@ -103,8 +103,16 @@ public:
     void AddMoney(int32_t amount, bool) override
     {
         if (cGameState* state = cGameState::GetCurrent())
-            state->m_nMoney += amount;
+            state->GetLedger().AddMoney(amount);
         money.push_back(amount);
+    }
+    bool SpendMoney(int32_t price) override
+    {
+        cLedger* ledger = cGameState::GetCurrentLedger();
+        if (!ledger || !ledger->SpendMoney(price))
+            return false;
+        money.push_back(-price);
+        return true;
     }
     bool SendCars(int32_t count, cBuilding*) override
     {
@@ -245,9 +253,9 @@ protected:
         Write();
         kit.Start();
         state.MakeCurrent();
-        state.m_nMoney = 2000;
-        state.m_nMaterials = 20;
-        state.m_nWorkers = 5;
+        state.GetLedger().Set(cLedger::eItem::Money, 2000);
+        state.GetLedger().Set(cLedger::eItem::Materials, 20);
+        state.GetLedger().Set(cLedger::eItem::Workers, 5);
         cBuildingLibrary* library = cBuildingLibrary::GetInstance();
         library->PreloadModel("hut");
         library->PreloadModel("shed");

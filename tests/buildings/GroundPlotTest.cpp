@@ -69,17 +69,17 @@ TEST_F(GroundPlotTest, BuyingChecksTheMoneyAtTheClickAndPaysOnce)
 {
     plot->SetProperty("min_cost", "450");
     kit.Step();
-    state.m_nMoney = 300;
+    state.GetLedger().Set(cLedger::eItem::Money, 300);
     plot->Buy();
     EXPECT_FALSE(plot->IsBought()) << "300 do not pay for 450";
     EXPECT_TRUE(plot->IsOnSale());
     EXPECT_TRUE(panel.resources.money.empty());
 
-    state.m_nMoney = 2000;
+    state.GetLedger().Set(cLedger::eItem::Money, 2000);
     SelectBuilding(plot);
     plot->Buy();
     EXPECT_TRUE(plot->IsBought());
-    EXPECT_EQ(state.m_nMoney, 1550);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 1550);
     EXPECT_EQ(panel.resources.money, std::vector<int32_t>{-450});
     EXPECT_EQ(levelService.sounds, std::vector<std::string>{"play money"});
     EXPECT_FALSE(plot->IsOwned()) << "a plot is never owned";
@@ -89,7 +89,7 @@ TEST_F(GroundPlotTest, BuyingChecksTheMoneyAtTheClickAndPaysOnce)
     EXPECT_FALSE(panel.frozen);
 
     plot->Buy();
-    EXPECT_EQ(state.m_nMoney, 1550) << "a second click buys nothing";
+    EXPECT_EQ(state.GetLedger().GetMoney(), 1550) << "a second click buys nothing";
     EXPECT_EQ(panel.resources.money.size(), 1u);
 }
 

@@ -65,11 +65,11 @@ TEST_F(PanelPartsTest, AConstructionTypeIsAffordableWhenOpenedSuppliedAndNotHeld
                            sCase{"hotel_button_0", 4, 3, false, eAffordable::Short},
                            sCase{"hotel_button_0", 5, 2, false, eAffordable::Short},
                            sCase{"hotel_button_0", 50, 30, true, eAffordable::Short},
-                           // A negative count compares as a huge one, as the stored counters did.
-                           sCase{"hotel_button_0", -1, -1, false, eAffordable::Yes}})
+                           // The ledger holds no fewer than none: a count set below 0 is 0, which covers nothing.
+                           sCase{"hotel_button_0", -1, -1, false, eAffordable::Short}})
     {
-        state.m_nMaterials = c.materials;
-        state.m_nWorkers = c.workers;
+        state.GetLedger().Set(cLedger::eItem::Materials, c.materials);
+        state.GetLedger().Set(cLedger::eItem::Workers, c.workers);
         panel.locked.clear();
         if (c.locked)
             panel.locked.insert(c.type);
@@ -88,8 +88,8 @@ TEST_F(PanelPartsTest, ButtonPopupShowsNeedsAndShortagesOfTheType)
     EXPECT_EQ(popup->FindByPath("back/w")->GetPropertyString("text"), "3");
     EXPECT_FALSE(info->IsVisible()) << "hidden until a pop-up shows it";
 
-    state.m_nMaterials = 5;
-    state.m_nWorkers = 2;
+    state.GetLedger().Set(cLedger::eItem::Materials, 5);
+    state.GetLedger().Set(cLedger::eItem::Workers, 2);
     popup->UpdatePosition(button);
     kit.Step();
     EXPECT_EQ(popup->FindByPath("back/w")->GetPropertyString("font_id"), "31");

@@ -228,12 +228,12 @@ TEST_F(ContentMapTest, TheHolidayHouseIsBoughtWithThePlayersMoneyAndStandsOnTheM
     {
         SCOPED_TRACE(each.wealth);
         state->m_nWealth = each.wealth;
-        state->m_nMoney = 5000;
+        state->GetLedger().Set(cLedger::eItem::Money, 5000);
         state->m_bonuses = {"buy_house"};
         state->m_researchLevels["raiting_button_0"] = -1;
         game->OnBuyHouse(nullptr);
         EXPECT_EQ(state->m_nWealth, each.wealthAfter);
-        EXPECT_EQ(state->m_nMoney, 5000) << "a level's purse is not the map's money";
+        EXPECT_EQ(state->GetLedger().GetMoney(), 5000) << "a level's purse is not the map's money";
         const std::vector<std::string> bonuses = {each.bought ? "house" : "buy_house"};
         EXPECT_EQ(state->m_bonuses, bonuses);
         EXPECT_EQ(state->GetResearchLevel("raiting_button_0") >= 0, each.bought) << "the lift's research opens";

@@ -83,14 +83,14 @@ TEST_F(GameCheatKeys, WithoutCheatModeTheKeysDoNothing)
     for (SDL_Scancode key : {SDL_SCANCODE_F1, SDL_SCANCODE_F9, SDL_SCANCODE_F7})
         Press(key);
     EXPECT_FALSE(game->IsShowingStatistics());
-    EXPECT_EQ(state.m_nMoney, 0);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 0);
     EXPECT_EQ(state.m_nResearchPoints, 0);
 }
 
 TEST_F(GameCheatKeys, EachKeyActsOnceOnItsPressNotWhileHeld)
 {
     SetCheatMode(true);
-    state.m_nMoney = 5;
+    state.GetLedger().Set(cLedger::eItem::Money, 5);
     state.m_nResearchPoints = 7;
     struct
     {
@@ -111,7 +111,7 @@ TEST_F(GameCheatKeys, EachKeyActsOnceOnItsPressNotWhileHeld)
             game->Update(1.0f / 60.0f);
         Key(step.key, false);
         EXPECT_EQ(game->IsShowingStatistics(), step.statistics) << step.key;
-        EXPECT_EQ(state.m_nMoney, step.money) << step.key;
+        EXPECT_EQ(state.GetLedger().GetMoney(), step.money) << step.key;
         EXPECT_EQ(state.m_nResearchPoints, step.research) << step.key;
     }
 }
@@ -121,11 +121,11 @@ TEST_F(GameCheatKeys, TheMoneyAndPointsStopAtTheirLimits)
 {
     SetCheatMode(true);
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    state.m_nMoney = kMax - 10;
+    state.GetLedger().Set(cLedger::eItem::Money, kMax - 10);
     state.m_nResearchPoints = kMax - 10;
     Press(SDL_SCANCODE_F9);
     Press(SDL_SCANCODE_F7);
-    EXPECT_EQ(state.m_nMoney, kMax);
+    EXPECT_EQ(state.GetLedger().GetMoney(), kMax);
     EXPECT_EQ(state.m_nResearchPoints, kMax);
 }
 
@@ -140,7 +140,7 @@ TEST_F(GameCheatKeys, WithoutAGameStateOnlyTheOverlayKeyActs)
     for (SDL_Scancode key : {SDL_SCANCODE_F9, SDL_SCANCODE_F7, SDL_SCANCODE_F1})
         Press(key);
     EXPECT_TRUE(game->IsShowingStatistics());
-    EXPECT_EQ(state.m_nMoney, 0);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 0);
 }
 
 // The frame reads the input, then the cheat keys act, then the scene's input walk sees the same press (and the

@@ -468,10 +468,10 @@ TEST_F(GamePanelTest, TheShortageArrowsGoOnceTheShortageIsOver)
     kit.Step();
     EXPECT_TRUE(quests.calls.empty()) << "still short of both";
 
-    state.m_nMaterials = 1;
+    state.GetLedger().Set(cLedger::eItem::Materials, 1);
     kit.Step();
     EXPECT_EQ(quests.calls, std::vector<std::string>({"hide super_arrow2"}));
-    state.m_nWorkers = 1;
+    state.GetLedger().Set(cLedger::eItem::Workers, 1);
     kit.Step();
     EXPECT_EQ(quests.calls, std::vector<std::string>({"hide super_arrow2", "hide super_arrow"}));
     kit.Step();

@@ -19,23 +19,30 @@
 
 namespace {
 
-// Records what the pages tell the resources panel; money moves as the real panel moves it.
+// Records what the pages ask of the resources panel, and the ledger's changes the real panel would show; money is
+// paid as the real panel pays it.
 class cRecordingResources : public cSilentResourcePanel
 {
 public:
-    void AddMoney(int32_t amount, bool silent) override
+    bool SpendMoney(int32_t price) override
     {
-        cGameState::GetCurrent()->m_nMoney += amount;
-        calls.push_back("money " + std::to_string(amount) + (silent ? " silent" : ""));
+        if (!cGameState::GetCurrent()->GetLedger().SpendMoney(price))
+            return false;
+        calls.push_back("pay " + std::to_string(price));
+        return true;
     }
-    void SetMaterials(int32_t count) override { calls.push_back("materials " + std::to_string(count)); }
-    void SetWorkers(int32_t total, int32_t busy) override
+    void Watch(cLedger& ledger)
     {
-        calls.push_back("workers " + std::to_string(total) + "/" + std::to_string(busy));
+        m_subscription = ledger.Subscribe([this](const cLedger& changed, const cLedger::cChange& change) {
+            if (change.item == cLedger::eItem::Workers)
+                calls.push_back("workers " + std::to_string(changed.GetWorkers()));
+        });
     }
-    void MarkResourcesChanged() override { calls.push_back("changed"); }
 
     std::vector<std::string> calls;
+
+private:
+    cLedger::cSubscription m_subscription;
 };
 
 class cDeliveryPanel : public cSilentGamePanel
@@ -81,6 +88,7 @@ protected:
         state.m_researchLevels["mat"] = 0;
         SetResearchButtonsGetter(&GetMaterialResearch);
         SetGamePanelService(&panel);
+        panel.resources.Watch(state.GetLedger());
         // The panel's strip: the clock on the page's tab, then the two pages with their buttons.
         new cGameObject("clock", new cGameObject("back_4", &strip));
         materials = new cMaterialPage("page_4", &strip);
@@ -150,7 +158,7 @@ TEST_F(DeliveryPageTest, MaterialConfigSetsBothListsUnlessItNamesTheBonusListAnd
     EXPECT_EQ(materials->GetBonusLots()[0], (cDeliveryLot{80, 200, 10.0f}));
     EXPECT_EQ(materials->GetNormalLots().size(), 3u) << "indices past the buttons are ignored";
 
-    state.m_nMoney = 1000;
+    state.GetLedger().Set(cLedger::eItem::Money, 1000);
     materials->Update(-1.0f);
     EXPECT_EQ(Button(*materials, 0)->FindChild("lot")->GetPropertyString("text"), "x50");
     state.m_researchLevels["mat"] = 3;
@@ -165,11 +173,11 @@ TEST_F(DeliveryPageTest, AButtonIsEnabledExactlyWhileTheMoneyCoversItsLot)
     CallScript("worker_config(0, 2, 200, 5.0) worker_config(1, 5, 100, 5.0) worker_config(2, 9, 9, 9)");
     EXPECT_EQ(Button(*workers, 0)->FindChild("lot")->GetPropertyString("text"), "x2");
     EXPECT_EQ(Button(*workers, 0)->FindChild("price")->GetPropertyString("text"), "200");
-    state.m_nMoney = 150;
+    state.GetLedger().Set(cLedger::eItem::Money, 150);
     workers->Update(-1.0f);
     EXPECT_FALSE(Button(*workers, 0)->IsEnabled());
     EXPECT_TRUE(Button(*workers, 1)->IsEnabled());
-    state.m_nMoney = 200;
+    state.GetLedger().Set(cLedger::eItem::Money, 200);
     workers->Update(-1.0f);
     EXPECT_TRUE(Button(*workers, 0)->IsEnabled());
 }
@@ -177,21 +185,22 @@ TEST_F(DeliveryPageTest, AButtonIsEnabledExactlyWhileTheMoneyCoversItsLot)
 TEST_F(DeliveryPageTest, AWorkerLotIsPaidAtTheClickAndAddsItsWorkersWhenItEnds)
 {
     CallScript("worker_config(0, 2, 200, 5.0)");
-    state.m_nMoney = 500;
-    state.m_nWorkers = 3;
-    state.m_nBusyWorkers = 1;
+    state.GetLedger().Set(cLedger::eItem::Money, 500);
+    state.GetLedger().Set(cLedger::eItem::Workers, 3);
+    state.GetLedger().Set(cLedger::eItem::BusyWorkers, 1);
+    panel.resources.calls.clear();
     workers->OnLotClick(Button(*workers, 0));
-    EXPECT_EQ(state.m_nMoney, 300) << "paid at once";
+    EXPECT_EQ(state.GetLedger().GetMoney(), 300) << "paid at once";
     EXPECT_FALSE(panel.frozen) << "buying lets the level run";
     EXPECT_FALSE(Button(*workers, 0)->IsVisible());
     EXPECT_TRUE(workers->GetProgressObjects()[0]->IsVisible());
     workers->OnLotClick(Button(*workers, 0));
-    EXPECT_EQ(state.m_nMoney, 300) << "one delivery at a time";
+    EXPECT_EQ(state.GetLedger().GetMoney(), 300) << "one delivery at a time";
     // The page is hidden: the panel's update still drives it.
     workers->SetVisible(false);
     EXPECT_NEAR(DeliveryTime(*workers), 5.0f, 0.11f);
-    EXPECT_EQ(state.m_nWorkers, 5);
-    EXPECT_EQ(panel.resources.calls, (std::vector<std::string>{"money -200", "workers 5/1", "changed"}));
+    EXPECT_EQ(state.GetLedger().GetWorkers(), 5);
+    EXPECT_EQ(panel.resources.calls, (std::vector<std::string>{"pay 200", "workers 5"}));
     EXPECT_TRUE(Button(*workers, 0)->IsVisible());
     EXPECT_FALSE(workers->GetProgressObjects()[0]->IsVisible());
 }
@@ -207,14 +216,14 @@ TEST_F(DeliveryPageTest, MaterialResearchMakesADeliveryLastTheTimeOverThreeQuart
     {
         state.m_researchLevels["mat"] = c.research;
         CallScript("material_config(1, 50, 200, 10.0)");
-        state.m_nMoney = 200;
-        state.m_nMaterials = 5;
+        state.GetLedger().Set(cLedger::eItem::Money, 200);
+        state.GetLedger().Set(cLedger::eItem::Materials, 5);
         materials->Update(-1.0f);
         materials->OnLotClick(Button(*materials, 1));
         EXPECT_FALSE(Button(*materials, 2)->IsVisible()) << "the bonus button hides while a delivery runs";
         EXPECT_NEAR(DeliveryTime(*materials), c.seconds, 0.11f) << c.research;
-        EXPECT_EQ(state.m_nMoney, 0);
-        EXPECT_EQ(state.m_nMaterials, 55);
+        EXPECT_EQ(state.GetLedger().GetMoney(), 0);
+        EXPECT_EQ(state.GetLedger().GetMaterials(), 55);
         EXPECT_EQ(Button(*materials, 2)->IsVisible(), c.research >= 1) << "mat_1 shows the bonus button again";
     }
 }
@@ -222,26 +231,26 @@ TEST_F(DeliveryPageTest, MaterialResearchMakesADeliveryLastTheTimeOverThreeQuart
 TEST_F(DeliveryPageTest, ALotTheMoneyNoLongerCoversDoesNotStart)
 {
     CallScript("material_config(0, 50, 200, 10.0)");
-    state.m_nMoney = 200;
+    state.GetLedger().Set(cLedger::eItem::Money, 200);
     materials->Update(-1.0f);
-    state.m_nMoney = 199; // spent after the refresh that enabled the button
+    state.GetLedger().Set(cLedger::eItem::Money, 199); // spent after the refresh that enabled the button
     materials->OnLotClick(Button(*materials, 0));
     EXPECT_EQ(materials->GetDelivery(), -1);
-    EXPECT_EQ(state.m_nMoney, 199);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 199);
 }
 
 TEST_F(DeliveryPageTest, TheLevelResetStopsADeliveryWithoutDeliveringIt)
 {
     CallScript("worker_config(1, 4, 100, 3.0)");
-    state.m_nMoney = 100;
+    state.GetLedger().Set(cLedger::eItem::Money, 100);
     workers->OnLotClick(Button(*workers, 1));
     workers->Update(1.0f);
     workers->ResetPage();
     EXPECT_EQ(workers->GetDelivery(), -1);
     EXPECT_TRUE(Button(*workers, 1)->IsVisible());
     workers->Update(5.0f);
-    EXPECT_EQ(state.m_nWorkers, 0);
-    EXPECT_EQ(state.m_nMoney, 0) << "the money paid stays paid";
+    EXPECT_EQ(state.GetLedger().GetWorkers(), 0);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 0) << "the money paid stays paid";
 }
 
 TEST_F(DeliveryPageTest, AnUnconfiguredLotCostsNothingAndDeliversNothingAtTheFirstStep)
@@ -251,7 +260,7 @@ TEST_F(DeliveryPageTest, AnUnconfiguredLotCostsNothingAndDeliversNothingAtTheFir
     EXPECT_EQ(workers->GetDelivery(), 0) << "a step of no time does not end it";
     workers->Update(0.01f);
     EXPECT_EQ(workers->GetDelivery(), -1);
-    EXPECT_EQ(state.m_nWorkers, 0);
+    EXPECT_EQ(state.GetLedger().GetWorkers(), 0);
 }
 
 } // namespace

@@ -127,11 +127,11 @@ TEST_F(FieldGridPlacementTest, APlayersBuildingStartsItsConstructionAndTakesItsM
 {
     cGameState state;
     state.MakeCurrent();
-    state.m_nMaterials = 2;
+    state.GetLedger().Set(cLedger::eItem::Materials, 2);
     cBuilding* hut = f.grid->PlaceBuilding(f.Index(0, 0), "hut", false);
     ASSERT_NE(hut, nullptr);
     EXPECT_EQ(hut->GetState(), cBuilding::BUILDING);
-    EXPECT_EQ(state.m_nMaterials, 0) << "3 materials from 2 leave none, never fewer";
+    EXPECT_EQ(state.GetLedger().GetMaterials(), 0) << "3 materials from 2 leave none, never fewer";
     EXPECT_NE(hut->GetProgress(), nullptr);
     EXPECT_FALSE(hut->IsProgressStarted()) << "the bar waits for the workers";
 }

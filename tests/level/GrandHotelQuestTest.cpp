@@ -48,25 +48,25 @@ TEST_F(GrandHotelQuest, AFullPurseAfterALoadPaysTheRewardOnceAndEndsTheQuest)
     SaveAndLoad();
     quests->HideAll();
     quests->Reset();
-    state->m_nMoney = 4999;
-    state->m_nMaterials = 10;
-    state->m_nWorkers = 3;
+    state->GetLedger().Set(cLedger::eItem::Money, 4999);
+    state->GetLedger().Set(cLedger::eItem::Materials, 10);
+    state->GetLedger().Set(cLedger::eItem::Workers, 3);
     Second();
     Second();
     EXPECT_EQ(state->m_questProgress["grand_hotel"], "saving") << "one coin short";
-    EXPECT_EQ(state->m_nMaterials, 10);
+    EXPECT_EQ(state->GetLedger().GetMaterials(), 10);
 
-    state->m_nMoney = 5000;
+    state->GetLedger().Set(cLedger::eItem::Money, 5000);
     Second();
     EXPECT_EQ(state->m_questProgress["grand_hotel"], "done");
-    EXPECT_EQ(state->m_nMaterials, 50);
-    EXPECT_EQ(state->m_nWorkers, 5);
+    EXPECT_EQ(state->GetLedger().GetMaterials(), 50);
+    EXPECT_EQ(state->GetLedger().GetWorkers(), 5);
     EXPECT_EQ(state->m_nWealth, 1);
     EXPECT_THAT(state->m_activeQuests, IsEmpty());
     Second();
     Second();
     EXPECT_FALSE(quests->IsRunning("grand_hotel"));
-    EXPECT_EQ(state->m_nMaterials, 50) << "paid once";
+    EXPECT_EQ(state->GetLedger().GetMaterials(), 50) << "paid once";
 }
 
 } // namespace

@@ -105,7 +105,7 @@ inline void OnProbe(cScriptStack* stack)
     stack->GetString(1, function);
     const cGameState* state = cGameState::GetCurrent();
     cLevel* level = cLevel::GetCurrent();
-    g_probes.push_back({function, state->m_nMoney, state->m_nWorkers, state->m_nBusyWorkers, state->m_nMaterials,
+    g_probes.push_back({function, state->GetLedger().GetMoney(), state->GetLedger().GetWorkers(), state->GetLedger().GetBusyWorkers(), state->GetLedger().GetMaterials(),
                         state->m_goals.size(), level ? level->GetGrid().GetBuildings().size() : 0});
 }
 

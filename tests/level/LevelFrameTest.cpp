@@ -191,7 +191,7 @@ TEST_F(LevelFrameTest, ADrowningTouristNobodyRescuesSinksAndDisappears)
 {
     cLevel* level = StartedLevel(kTimerLocation);
     MakeWaterAt(*level, 2 + kWidth * 3);
-    const int32_t money = state.m_nMoney;
+    const int32_t money = state.GetLedger().GetMoney();
     level->DrownTourist();
     cGameObject* tourist = level->GetDrowningTourist(level->GetDrowningIndex());
     ASSERT_TRUE(tourist->IsVisible());
@@ -205,7 +205,7 @@ TEST_F(LevelFrameTest, ADrowningTouristNobodyRescuesSinksAndDisappears)
     EXPECT_TRUE(StepUntil([&] { return !tourist->IsVisible(); }, 5)) << "nothing plays: it sinks at once";
     EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE);
     EXPECT_FALSE(level->GetHelicopter()->IsVisible());
-    EXPECT_EQ(state.m_nMoney, money) << "a drowned tourist pays nothing";
+    EXPECT_EQ(state.GetLedger().GetMoney(), money) << "a drowned tourist pays nothing";
     EXPECT_FALSE(level->StartRescue()) << "nobody left to rescue";
 }
 
@@ -224,7 +224,7 @@ TEST_F(LevelFrameTest, ARescueFliesInPicksTheTouristUpPaysOnceAndFliesOff)
     EXPECT_FALSE(tourist->FindChild("tourist")->IsVisible());
     EXPECT_TRUE(tourist->FindChild("rescue")->IsVisible());
 
-    const int32_t money = state.m_nMoney;
+    const int32_t money = state.GetLedger().GetMoney();
     kit.Step(0.1f);
     EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_FLYING_IN);
     EXPECT_NEAR(helicopter->GetNode().GetWorldPosition().x, cLevel::kHelicopterStartX - 40.0f, 5.0f)
@@ -238,9 +238,9 @@ TEST_F(LevelFrameTest, ARescueFliesInPicksTheTouristUpPaysOnceAndFliesOff)
     ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_IDLE; }));
     EXPECT_FALSE(tourist->IsVisible());
     EXPECT_FALSE(helicopter->IsVisible()) << "it left the screen";
-    EXPECT_EQ(state.m_nMoney, money + cLevel::kRescueReward[index]) << "paid once";
+    EXPECT_EQ(state.GetLedger().GetMoney(), money + cLevel::kRescueReward[index]) << "paid once";
     kit.StepFrames(20, 0.1f);
-    EXPECT_EQ(state.m_nMoney, money + cLevel::kRescueReward[index]);
+    EXPECT_EQ(state.GetLedger().GetMoney(), money + cLevel::kRescueReward[index]);
 }
 
 TEST_F(LevelFrameTest, ADrowningDuringARescueWaitsForItsTurn)

@@ -106,10 +106,10 @@ TEST_F(LevelTest, TheStartSequenceResetsTheLevelBeforeInitialize)
 {
     cLevel* level = MakeLevel();
     Place(*level, 0, "hut", 1);
-    state.m_nMoney = 700;
-    state.m_nWorkers = 4;
-    state.m_nBusyWorkers = 2;
-    state.m_nMaterials = 30;
+    state.GetLedger().Set(cLedger::eItem::Money, 700);
+    state.GetLedger().Set(cLedger::eItem::Workers, 4);
+    state.GetLedger().Set(cLedger::eItem::BusyWorkers, 2);
+    state.GetLedger().Set(cLedger::eItem::Materials, 30);
     state.m_goals["old"] = {};
     g_probes.clear();
     level->Show();
@@ -166,7 +166,7 @@ TEST_F(LevelTest, ResearchBonusesFollowTheUnlockedResearches)
         EXPECT_FLOAT_EQ(level->m_upgradeTimeFactor, c.upgrade) << label;
         EXPECT_FLOAT_EQ(level->m_buildTimeFactor, c.build) << label;
         EXPECT_EQ(level->m_touristKinds, c.touristKinds) << label;
-        EXPECT_EQ(state.m_nMoney, c.money) << label;
+        EXPECT_EQ(state.GetLedger().GetMoney(), c.money) << label;
         EXPECT_EQ(panel->resources->GetCapacity(), 6 + c.capacityAdded) << label;
         EXPECT_FLOAT_EQ(times.gold, 100.0f + c.medalAdded) << label;
         EXPECT_FLOAT_EQ(times.silver, 200.0f + c.medalAdded) << label;
@@ -419,8 +419,8 @@ TEST_F(LevelTest, ScriptFunctionsKeepLocationVariablesAndLevelFlags)
     EXPECT_TRUE(level->m_dialogPause);
     CallFromScript("load_xml('location12_settings') stop_level(false)");
     EXPECT_FALSE(level->m_dialogPause);
-    EXPECT_EQ(state.m_nMoney, 1234);
-    EXPECT_EQ(state.m_nWorkers, 3);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 1234);
+    EXPECT_EQ(state.GetLedger().GetWorkers(), 3);
     EXPECT_EQ(state.m_nMaxPeople, 9);
     EXPECT_FLOAT_EQ(level->m_drownProbability, 2.5f);
     EXPECT_FLOAT_EQ(panel->resources->GetMedalTimes().gold, 90.0f);
@@ -437,8 +437,8 @@ TEST_F(LevelTest, LoadXmlFillsTheLevelFromEveryElementOfTheSettingsFile)
     library->OpenBuilding("shed");
     CallFromScript("load_xml('location12_full')");
 
-    EXPECT_EQ(state.m_nMoney, 800);
-    EXPECT_EQ(state.m_nMaterials, 40);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 800);
+    EXPECT_EQ(state.GetLedger().GetMaterials(), 40);
     EXPECT_EQ(level->GetPropertyString("note"), "free text");
     EXPECT_EQ(panel->resources->GetCars().size(), 2u) << "the workers reach the resources panel";
     EXPECT_TRUE(library->IsBuildingOpened("kiosk"));

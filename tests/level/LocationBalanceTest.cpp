@@ -129,7 +129,7 @@ public:
             m_kit.Step(kFrameTime);
         if (!m_goals->IsFormVisible())
             return false;
-        m_startMoney = m_state.m_nMoney;
+        m_startMoney = m_state.GetLedger().GetMoney();
         m_medalTime = m_level->GetMedalTime(cGoalsLevel::MEDAL_BRONZE);
         const float limit = std::min(m_play.limit, m_medalTime);
         m_goals->OnOkClick();
@@ -178,8 +178,8 @@ private:
         {
             if (!building->IsOwned() || !building->IsAwaitingRepair() || building->GetProgress())
                 continue;
-            if (m_state.m_nMaterials < building->GetRepairMaterials() ||
-                m_state.m_nWorkers < building->GetRepairWorkers())
+            if (m_state.GetLedger().GetMaterials() < building->GetRepairMaterials() ||
+                m_state.GetLedger().GetWorkers() < building->GetRepairWorkers())
             {
                 BuySupplies(building->GetRepairMaterials(), building->GetRepairWorkers());
                 continue;
@@ -214,12 +214,12 @@ private:
     // The largest lot the money pays, of materials when they are short, else of workers when they are.
     void BuySupplies(int32_t materials, int32_t workers)
     {
-        if (m_state.m_nMaterials < materials)
+        if (m_state.GetLedger().GetMaterials() < materials)
         {
             if (auto* page = dynamic_cast<cMaterialPage*>(m_panel->FindChild("page_4")))
                 BuyLot(*page, page->GetNormalLots());
         }
-        else if (m_state.m_nWorkers < workers)
+        else if (m_state.GetLedger().GetWorkers() < workers)
         {
             if (auto* page = dynamic_cast<cWorkerPage*>(m_panel->FindChild("page_5")))
                 BuyLot(*page, page->GetLots());
@@ -231,7 +231,7 @@ private:
         if (page.GetDelivery() >= 0)
             return;
         for (size_t lot = std::min(lots.size(), page.GetButtons().size()); lot-- > 0;)
-            if (lots[lot].price <= m_state.m_nMoney)
+            if (lots[lot].price <= m_state.GetLedger().GetMoney())
             {
                 page.OnLotClick(page.GetButtons()[lot]);
                 ++m_purchases;
@@ -302,7 +302,7 @@ TEST_P(LocationBalanceTest, ASensiblePlayerWinsTheLocationInTime)
     std::cout << play.location << ": won after " << player.GetLevelTime() << " s (bronze medal time "
               << player.GetMedalTime() << " s) with " << player.GetRescues()
               << " rescues and " << player.GetRepairs() << " repairs, " << player.GetPurchases()
-              << " purchases, money " << player.GetState().m_nMoney << "\n";
+              << " purchases, money " << player.GetState().GetLedger().GetMoney() << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LocationBalanceTest, ::testing::ValuesIn(Plays()),

@@ -111,11 +111,11 @@ TEST_F(ResourcePanelTest, MoneyChangesMoveTheBalanceWithinTheIntegerLimitsAndSho
     for (const sCase& c : cases)
     {
         panel->Reset();
-        state.m_nMoney = c.before;
+        state.GetLedger().Set(cLedger::eItem::Money, c.before);
         panel->ClearResourcesChanged();
         panel->AddMoney(c.amount, c.silent);
         const std::string label = std::to_string(c.before) + " + " + std::to_string(c.amount);
-        EXPECT_EQ(state.m_nMoney, c.after) << label;
+        EXPECT_EQ(state.GetLedger().GetMoney(), c.after) << label;
         EXPECT_EQ(Text("money_icon/money"), std::to_string(c.after)) << label;
         EXPECT_TRUE(panel->IsResourcesChanged()) << label << ": even a change of 0 asks for a page refresh";
         EXPECT_EQ(Visible("small_money"), c.popupText != nullptr) << label;
@@ -201,11 +201,11 @@ TEST_F(ResourcePanelTest, TheMedalLineShowsTheMedalStillReachableAndItsTimeLimit
 
 TEST_F(ResourcePanelTest, WithoutAnIncomeAnimationNoIncomeIsPaid)
 {
-    state.m_nMoney = 10;
+    state.GetLedger().Set(cLedger::eItem::Money, 10);
     panel->SetIncome(7);
     panel->Update(cGameLogicKit::kFrameTime);
     panel->Update(cGameLogicKit::kFrameTime);
-    EXPECT_EQ(state.m_nMoney, 10) << "an untimed cycle would pay every frame";
+    EXPECT_EQ(state.GetLedger().GetMoney(), 10) << "an untimed cycle would pay every frame";
 }
 
 // A control panel built from a scene whose "income_progress" times the cycle with an "income" motion of the given
@@ -255,7 +255,7 @@ TEST(ResourcePanelIncomeTest, AnIncomeIsPaidEachTimeTheIncomeMotionHasPlayedOut)
     for (int frame = 0; frame < 150; ++frame)
     {
         scene.Step(cGameLogicKit::kFrameTime);
-        money.push_back(scene.state.m_nMoney);
+        money.push_back(scene.state.GetLedger().GetMoney());
     }
     EXPECT_EQ(money[30], 0) << "half a cycle";
     EXPECT_EQ(money[70], 7) << "one cycle";
@@ -275,7 +275,7 @@ TEST(ResourcePanelIncomeTest, TheFrameRateDoesNotChangeHowManyCyclesArePaid)
         ASSERT_TRUE(scene.panel);
         for (int frame = 0; frame < 600 * rate; ++frame)
             scene.Step(1.0f / float(rate));
-        EXPECT_EQ(scene.state.m_nMoney, 1333 * 7);
+        EXPECT_EQ(scene.state.GetLedger().GetMoney(), 1333 * 7);
         EXPECT_NEAR(scene.owner->FindChild("income_progress")->GetMotionTimeByName("income"), 0.15f, 0.01f)
             << "the bar shows the time carried into the cycle";
     }
@@ -304,7 +304,7 @@ TEST_F(ResourcePanelTest, NoMaterialSignsShowExactlyWhileTheLevelHasNoMaterials)
 {
     for (int32_t materials : {0, -1, 1})
     {
-        state.m_nMaterials = materials;
+        state.GetLedger().Set(cLedger::eItem::Materials, materials);
         panel->Update(cGameLogicKit::kFrameTime);
         EXPECT_EQ(Visible("back_4/no_material"), materials <= 0) << materials;
         EXPECT_EQ(Visible("page_4/no_material"), materials <= 0) << materials;
@@ -361,10 +361,10 @@ TEST_F(ResourcePanelTest, ResetEmptiesThePanelAndTakesTheNormalColour)
 
 TEST_F(ResourcePanelTest, SynchronisingShowsTheGameStatesNumbers)
 {
-    state.m_nMoney = 1234;
-    state.m_nWorkers = 4;
-    state.m_nBusyWorkers = 1;
-    state.m_nMaterials = 17;
+    state.GetLedger().Set(cLedger::eItem::Money, 1234);
+    state.GetLedger().Set(cLedger::eItem::Workers, 4);
+    state.GetLedger().Set(cLedger::eItem::BusyWorkers, 1);
+    state.GetLedger().Set(cLedger::eItem::Materials, 17);
     panel->AddArrivals(2);
     panel->SyncFromGameState();
     EXPECT_EQ(Text("money_icon/money"), "1234");
@@ -386,7 +386,7 @@ TEST_F(ResourcePanelTest, APanelWithoutItsSceneObjectsSkipsWhatTheyWouldShow)
         lonely.Update(cGameLogicKit::kFrameTime);
         lonely.HideIndicators();
         lonely.Reset();
-        EXPECT_EQ(state.m_nMoney, 5);
+        EXPECT_EQ(state.GetLedger().GetMoney(), 5);
         EXPECT_TRUE(lonely.GetCars().empty());
     }
     EXPECT_EQ(bare.GetChildren().Size(), 0u);

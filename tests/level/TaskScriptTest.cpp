@@ -115,18 +115,18 @@ TEST_F(TaskScriptTest, AddParamChangesEachResourceAndTheUnknownOnesNothing)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.call);
-        state.m_nMoney = 100;
-        state.m_nWorkers = 5;
-        state.m_nBusyWorkers = 1;
-        state.m_nMaterials = 10;
+        state.GetLedger().Set(cLedger::eItem::Money, 100);
+        state.GetLedger().Set(cLedger::eItem::Workers, 5);
+        state.GetLedger().Set(cLedger::eItem::BusyWorkers, 1);
+        state.GetLedger().Set(cLedger::eItem::Materials, 10);
         state.m_nWealth = 0;
         Resources().SetCapacity(2);
         Resources().ClearResourcesChanged();
         Run(row.call);
-        EXPECT_EQ(state.m_nMoney, row.money);
-        EXPECT_EQ(state.m_nWorkers, row.workers);
-        EXPECT_EQ(state.m_nBusyWorkers, 1);
-        EXPECT_EQ(state.m_nMaterials, row.materials);
+        EXPECT_EQ(state.GetLedger().GetMoney(), row.money);
+        EXPECT_EQ(state.GetLedger().GetWorkers(), row.workers);
+        EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 1);
+        EXPECT_EQ(state.GetLedger().GetMaterials(), row.materials);
         EXPECT_EQ(state.m_nWealth, row.wealth);
         EXPECT_EQ(Resources().GetCapacity(), row.capacity);
         EXPECT_EQ(Resources().IsResourcesChanged(), row.changed);
@@ -159,15 +159,15 @@ TEST_F(TaskScriptTest, ScriptNumbersTheGameCannotServeAreRefusedWithTheFunctionA
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.call);
-        state.m_nMoney = 100;
-        state.m_nWorkers = 5;
-        state.m_nBusyWorkers = 0;
+        state.GetLedger().Set(cLedger::eItem::Money, 100);
+        state.GetLedger().Set(cLedger::eItem::Workers, 5);
+        state.GetLedger().Set(cLedger::eItem::BusyWorkers, 0);
         Resources().SetCapacity(2);
         testing::internal::CaptureStderr();
         Run(row.call);
         const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(state.m_nMoney, row.money);
-        EXPECT_EQ(state.m_nWorkers, row.workers);
+        EXPECT_EQ(state.GetLedger().GetMoney(), row.money);
+        EXPECT_EQ(state.GetLedger().GetWorkers(), row.workers);
         EXPECT_EQ(Resources().GetCapacity(), row.capacity);
         if (row.logged)
             EXPECT_NE(log.find(row.logged), std::string::npos) << log;
@@ -192,9 +192,9 @@ TEST_F(TaskScriptTest, ALocationNumberPastTheMapMarksNothingAndASpeedOfNoNumberK
 
 TEST_F(TaskScriptTest, AddParamShowsTheNewWorkersAndMaterialsOnThePanel)
 {
-    state.m_nWorkers = 5;
-    state.m_nBusyWorkers = 1;
-    state.m_nMaterials = 10;
+    state.GetLedger().Set(cLedger::eItem::Workers, 5);
+    state.GetLedger().Set(cLedger::eItem::BusyWorkers, 1);
+    state.GetLedger().Set(cLedger::eItem::Materials, 10);
     Run("add_param('workers', -3) add_param('materials', 7)");
     EXPECT_EQ(owner->FindByPath("back_5/worker_icon/worker")->GetPropertyString("text"), "1/2") << "free of total";
     EXPECT_EQ(owner->FindByPath("back_4/material_icon/material")->GetPropertyString("text"), "17");
@@ -203,9 +203,9 @@ TEST_F(TaskScriptTest, AddParamShowsTheNewWorkersAndMaterialsOnThePanel)
 
 TEST_F(TaskScriptTest, GetParamReadsTheGameStateAndTheResourcesPanel)
 {
-    state.m_nMoney = 1200;
-    state.m_nWorkers = 4;
-    state.m_nMaterials = 35;
+    state.GetLedger().Set(cLedger::eItem::Money, 1200);
+    state.GetLedger().Set(cLedger::eItem::Workers, 4);
+    state.GetLedger().Set(cLedger::eItem::Materials, 35);
     state.m_nWealth = -7;
     Resources().SetIncome(80);
     Resources().AddArrivals(3);

@@ -52,8 +52,8 @@ protected:
 
     void SetWorkers(int32_t workers)
     {
-        state.m_nWorkers = workers;
-        panel->SetWorkers(state.m_nWorkers, state.m_nBusyWorkers);
+        state.GetLedger().Set(cLedger::eItem::Workers, workers);
+        panel->SetWorkers(state.GetLedger().GetWorkers(), state.GetLedger().GetBusyWorkers());
     }
     cWorkCar& Car(size_t index) { return *panel->GetCars()[index]; }
     // Steps frames until the car hides, at most `seconds`.
@@ -78,7 +78,7 @@ TEST_F(WorkCarTest, CarsAreSentOnlyWhenEnoughAreIdleTheFirstOnesAQuarterSecondAp
     EXPECT_FALSE(panel->SendCars(4, shed)) << "three cars for four workers";
     for (const cWorkCar* car : panel->GetCars())
         EXPECT_TRUE(car->IsIdle());
-    EXPECT_EQ(state.m_nBusyWorkers, 0);
+    EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 0);
 
     ASSERT_TRUE(panel->SendCars(2, shed));
     EXPECT_EQ(Car(0).GetTarget(), shed);
@@ -87,10 +87,10 @@ TEST_F(WorkCarTest, CarsAreSentOnlyWhenEnoughAreIdleTheFirstOnesAQuarterSecondAp
     EXPECT_FLOAT_EQ(Car(1).GetStartDelay(), 0.25f);
     EXPECT_TRUE(Car(2).IsIdle());
     EXPECT_FALSE(Car(2).IsVisible());
-    EXPECT_EQ(state.m_nBusyWorkers, 2);
+    EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 2);
 
     EXPECT_FALSE(panel->SendCars(1, shed)) << "the shed already has cars on their way";
-    EXPECT_EQ(state.m_nBusyWorkers, 2);
+    EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 2);
 }
 
 TEST_F(WorkCarTest, ACarFollowsTheRoadToTheBuildingsEdgeHidesAndCountsOneWorker)
@@ -118,7 +118,7 @@ TEST_F(WorkCarTest, ACarFollowsTheRoadToTheBuildingsEdgeHidesAndCountsOneWorker)
 
     panel->OnCarDone(shed);
     EXPECT_TRUE(car.IsIdle());
-    EXPECT_EQ(state.m_nBusyWorkers, 0);
+    EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 0);
     EXPECT_FLOAT_EQ(car.GetNode().GetWorldPosition().x, cWorkCar::kParkedAt) << "a hidden car is parked";
     cCellRect cell;
     EXPECT_FALSE(car.GetCellRect(cell)) << "a parked car stands on no cell";
@@ -145,7 +145,7 @@ TEST_F(WorkCarTest, ACarDrivesFullSpeedStraightOnAndSlowsAfterEachBend)
 TEST_F(WorkCarTest, ADelayedCarWaitsVisibleWhereItIsBeforeItMoves)
 {
     Car(0).SetVisible(true);
-    state.m_nBusyWorkers = 1;
+    state.GetLedger().Set(cLedger::eItem::BusyWorkers, 1);
     Car(0).SendTo(shed, 0.5f);
     f.kit.StepFrames(24); // 0.4 s
     EXPECT_TRUE(Car(0).IsVisible());
@@ -170,7 +170,7 @@ TEST_F(WorkCarTest, ACarWithNoWayGivesTheWorkersOfItsBuildingBackAtOnce)
         EXPECT_EQ(Car(i).GetTarget(), nullptr) << i;
         EXPECT_TRUE(Car(i).IsFading()) << i << ": it showed for its trip and fades out";
     }
-    EXPECT_EQ(state.m_nBusyWorkers, 0);
+    EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 0);
     EXPECT_EQ(shed->GetWorkersArrived(), 0);
 }
 
@@ -204,7 +204,7 @@ TEST_F(WorkCarTest, CarsOfABuildingThatIsDestroyedAreReleasedWithTheirWorkers)
     f.grid->RemoveBuilding(shed);
     delete shed;
     shed = nullptr;
-    EXPECT_EQ(state.m_nBusyWorkers, 0);
+    EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 0);
     for (const cWorkCar* car : panel->GetCars())
         EXPECT_EQ(car->GetTarget(), nullptr);
     f.kit.StepFrames(120); // the released cars fade out and touch no building
@@ -213,13 +213,13 @@ TEST_F(WorkCarTest, CarsOfABuildingThatIsDestroyedAreReleasedWithTheirWorkers)
 
 TEST_F(WorkCarTest, BusyWorkersNeverGoBelowZero)
 {
-    state.m_nBusyWorkers = 0;
+    state.GetLedger().Set(cLedger::eItem::BusyWorkers, 0);
     ASSERT_TRUE(panel->SendCars(1, shed));
-    state.m_nBusyWorkers = 0; // another part of the game freed them already
+    state.GetLedger().Set(cLedger::eItem::BusyWorkers, 0); // another part of the game freed them already
     EXPECT_TRUE(panel->OnCarDone(shed));
-    EXPECT_EQ(state.m_nBusyWorkers, 0);
+    EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 0);
     EXPECT_TRUE(panel->OnCarDone(nullptr));
-    EXPECT_EQ(state.m_nBusyWorkers, 0);
+    EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 0);
     EXPECT_TRUE(Car(1).IsIdle()) << "no building releases no idle car";
 }
 
@@ -237,7 +237,7 @@ TEST_F(WorkCarTest, ACarWithoutAGroundFindsNoWay)
     panel->SetGround(nullptr);
     EXPECT_TRUE(panel->SendCars(1, shed));
     EXPECT_TRUE(Car(0).IsIdle());
-    EXPECT_EQ(state.m_nBusyWorkers, 0);
+    EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 0);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(GameStateProfile, ANewPlayerGetsAGameStateThatIsSavedAndReadBackAtTheNext
     state->m_nWealth = 4321;
     state->m_locations["location2"] = {3, 40};
     state->m_awards = {5};
-    state->m_nMoney = 99; // the running level's money is not kept
+    state->GetLedger().Set(cLedger::eItem::Money, 99); // the running level's money is not kept
     ASSERT_TRUE(state->Save());
 
     Restart();
@@ -66,7 +66,7 @@ TEST_F(GameStateProfile, ANewPlayerGetsAGameStateThatIsSavedAndReadBackAtTheNext
     EXPECT_EQ(state->m_nWealth, 4321);
     EXPECT_EQ(state->m_locations, (std::map<std::string, cLocationRecord>{{"location2", {3, 40}}}));
     EXPECT_EQ(state->m_awards, (std::vector<int32_t>{5}));
-    EXPECT_EQ(state->m_nMoney, 0);
+    EXPECT_EQ(state->GetLedger().GetMoney(), 0);
 }
 
 TEST_F(GameStateProfile, TheGameBlockIsTheLastPartOfTheProfileFile)

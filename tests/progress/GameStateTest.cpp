@@ -237,7 +237,7 @@ TEST_F(ProgressTest, ResetEmptiesTheProgressButKeepsThePlayer)
     state.m_locations = {{"location1", {4, 5}}};
     state.m_awards = {1};
     state.m_nWealth = 50;
-    state.m_nMoney = 70;
+    state.GetLedger().Set(cLedger::eItem::Money, 70);
     state.m_bResearching = true;
     state.m_researchName = "lift";
     state.m_lastLocation = "location1";
@@ -245,7 +245,7 @@ TEST_F(ProgressTest, ResetEmptiesTheProgressButKeepsThePlayer)
     EXPECT_TRUE(state.m_locations.empty());
     EXPECT_TRUE(state.m_awards.empty());
     EXPECT_EQ(state.m_nWealth, 0);
-    EXPECT_EQ(state.m_nMoney, 0);
+    EXPECT_EQ(state.GetLedger().GetMoney(), 0);
     EXPECT_FALSE(state.m_bResearching);
     EXPECT_TRUE(state.m_researchName.empty());
     EXPECT_TRUE(state.m_lastLocation.empty());

@@ -12,7 +12,6 @@
 #include "game/buildings/kinds/cRepairMarker.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 #include "game/buildings/popups/cCostPopup.h"
-#include "game/progress/Counters.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -157,8 +156,9 @@ void cUnstableBuilding::Break()
 
 bool cUnstableBuilding::CanPayRepair() const
 {
-    const cGameState* state = cGameState::GetCurrent();
-    return m_broken && state && state->m_nMaterials >= m_repairMaterials && state->m_nWorkers >= m_repairWorkers;
+    const cLedger* ledger = cGameState::GetCurrentLedger();
+    return m_broken && ledger && ledger->GetMaterials() >= m_repairMaterials &&
+           ledger->GetWorkers() >= m_repairWorkers;
 }
 
 void cUnstableBuilding::OnOwnerClick()
@@ -173,12 +173,7 @@ void cUnstableBuilding::StartRepair()
 {
     DeselectBuilding();
     SetProcessSound("upgrade_process");
-    if (cGameState* state = cGameState::GetCurrent())
-    {
-        state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -std::max(0, m_repairMaterials)));
-        PanelResources().SetMaterials(state->m_nMaterials);
-    }
-    PanelResources().MarkResourcesChanged();
+    TakeMaterials(m_repairMaterials);
     m_repairMarker->Hide();
     m_repairing = true;
     StartProcess(cBuildingLibrary::GetInstance()->GetRepairingBars(), m_repairWorkers,

@@ -137,13 +137,7 @@ void cUpgradableBuilding::StartUpgrade(cGameObject*)
     SetProcessSound("upgrade_process");
     PlayMotion("upgrade_prepare");
     PlayAnimation("upgrade_prepare");
-    if (cGameState* state = cGameState::GetCurrent())
-    {
-        const int32_t cost = std::max(0, GetUpgradeMaterials(next));
-        state->m_nMaterials = std::max(0, SaturatingAdd(state->m_nMaterials, -cost));
-        PanelResources().SetMaterials(state->m_nMaterials);
-    }
-    PanelResources().MarkResourcesChanged();
+    TakeMaterials(GetUpgradeMaterials(next));
     StartProcess(cBuildingLibrary::GetInstance()->GetUpgradingBars(), GetUpgradeWorkers(next),
                  type->m_buildingTime * GetBuildingHost().GetUpgradeTimeFactor());
     m_upgrading = true;
@@ -184,10 +178,10 @@ void cUpgradableBuilding::RefreshContextMenu()
         popup->SetUpgradeMaterials(GetUpgradeMaterials(next));
         popup->SetUpgradeWorkers(GetUpgradeWorkers(next));
     }
-    const cGameState* state = cGameState::GetCurrent();
+    const cLedger* ledger = cGameState::GetCurrentLedger();
     const bool below = m_upgradeLevel < kMaxLevel;
-    const bool enough = state && below && state->m_nMaterials >= GetUpgradeMaterials(next) &&
-                        state->m_nWorkers >= GetUpgradeWorkers(next);
+    const bool enough = ledger && below && ledger->GetMaterials() >= GetUpgradeMaterials(next) &&
+                        ledger->GetWorkers() >= GetUpgradeWorkers(next);
     menu.HideSubPages();
     if (menu.GetBuilding() != this)
         return;

@@ -22,9 +22,8 @@ eAffordable CanAffordBuilding(const std::string& type)
     const cBuildingLibrary* library = cBuildingLibrary::GetInstance();
     if (!library->IsBuildingOpened(type))
         return eAffordable::NotOpened;
-    const cGameState* state = cGameState::GetCurrent();
-    const int32_t materials = state ? state->m_nMaterials : 0;
-    const int32_t workers = state ? state->m_nWorkers : 0;
+    const int32_t materials = cGameState::GetCurrentLedgerValue(cLedger::eItem::Materials);
+    const int32_t workers = cGameState::GetCurrentLedgerValue(cLedger::eItem::Workers);
     if (const cBuildingType* record = library->FindBuildingType(type))
         if (Needs(record->m_materials, materials) || Needs(record->m_worker, workers))
             return eAffordable::Short;

@@ -20,7 +20,7 @@ public:
     bool IsResourcesChanged() const override { return false; }
     void ClearResourcesChanged() override {}
     void AddMoney(int32_t, bool) override {}
-    void SetMaterials(int32_t) override {}
+    bool SpendMoney(int32_t) override { return false; }
     void SetWorkers(int32_t, int32_t) override {}
     bool SendCars(int32_t, cBuilding*) override { return false; }
     bool OnCarDone(cBuilding*) override { return true; }

@@ -22,12 +22,14 @@ public:
     virtual bool IsResourcesChanged() const = 0;
     virtual void ClearResourcesChanged() = 0;
 
-    // Changes the current game state's money (never past the 32-bit limits) and shows it; unless silent or 0 the
-    // signed amount rises over the panel.
+    // Changes the money of the current game state's ledger (cLedger, which shows it on the panel); unless silent or
+    // 0 the signed amount rises over the panel.
     virtual void AddMoney(int32_t amount, bool silent) = 0;
-    // Shows the count; callers change the game state's materials themselves.
-    virtual void SetMaterials(int32_t count) = 0;
-    // One work car per worker; shows the free workers over the total.
+    // Pays a price whole out of the ledger, the amount rising over the panel; false, with nothing paid, when the
+    // money does not cover it.
+    virtual bool SpendMoney(int32_t price) = 0;
+    // One work car per worker; shows the free workers over the total. The ledger's changes show by themselves:
+    // this is for a panel that shows other numbers than the ledger's (none while no level runs).
     virtual void SetWorkers(int32_t total, int32_t busy) = 0;
     // Sends `count` idle work cars to the building; false, with nothing changed, while a car already serves it or
     // fewer cars are free.

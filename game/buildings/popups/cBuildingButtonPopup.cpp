@@ -67,9 +67,8 @@ void cBuildingButtonPopup::Update(float dt)
     if (GetState() == STATE_HIDDEN || GetState() == STATE_CLOSED)
         return;
     FollowTarget(m_pTarget);
-    const cGameState* state = cGameState::GetCurrent();
-    ShowShortage("w", "no_worker", (state ? state->m_nWorkers : 0) < m_workers);
-    ShowShortage("m", "no_material", (state ? state->m_nMaterials : 0) < m_materials);
+    ShowShortage("w", "no_worker", cGameState::GetCurrentLedgerValue(cLedger::eItem::Workers) < m_workers);
+    ShowShortage("m", "no_material", cGameState::GetCurrentLedgerValue(cLedger::eItem::Materials) < m_materials);
 }
 
 void cBuildingButtonPopup::Hide()

@@ -94,16 +94,14 @@ void cCostPopup::SetValue(int32_t value)
 
 void cCostPopup::SetPrice(int32_t price)
 {
-    const cGameState* state = cGameState::GetCurrent();
-    SetLine(m_pFirst, price, (state ? state->m_nMoney : 0) < price);
+    SetLine(m_pFirst, price, cGameState::GetCurrentLedgerValue(cLedger::eItem::Money) < price);
 }
 
 void cCostPopup::SetRepairMaterials(int32_t materials)
 {
     if (m_variant != REPAIR)
         return;
-    const cGameState* state = cGameState::GetCurrent();
-    SetLine(m_pSecond, materials, (state ? state->m_nMaterials : 0) < materials);
+    SetLine(m_pSecond, materials, cGameState::GetCurrentLedgerValue(cLedger::eItem::Materials) < materials);
 }
 
 void cCostPopup::SetSigned(cGameObject* line, cGameObject* sign, int32_t value, int32_t have)
@@ -116,12 +114,10 @@ void cCostPopup::SetSigned(cGameObject* line, cGameObject* sign, int32_t value, 
 
 void cCostPopup::SetUpgradeMaterials(int32_t materials)
 {
-    const cGameState* state = cGameState::GetCurrent();
-    SetSigned(m_pFirst, m_pFirstSign, materials, state ? state->m_nMaterials : 0);
+    SetSigned(m_pFirst, m_pFirstSign, materials, cGameState::GetCurrentLedgerValue(cLedger::eItem::Materials));
 }
 
 void cCostPopup::SetUpgradeWorkers(int32_t workers)
 {
-    const cGameState* state = cGameState::GetCurrent();
-    SetSigned(m_pSecond, m_pSecondSign, workers, state ? state->m_nWorkers : 0);
+    SetSigned(m_pSecond, m_pSecondSign, workers, cGameState::GetCurrentLedgerValue(cLedger::eItem::Workers));
 }

@@ -523,16 +523,16 @@ void cGamePanel::Update(float dt)
 
 void cGamePanel::HideMetShortages()
 {
-    const cGameState* state = cGameState::GetCurrent();
-    if (!state)
+    const cLedger* ledger = cGameState::GetCurrentLedger();
+    if (!ledger)
         return;
     cQuestService& quests = GetSceneManager()->GetQuests();
-    if (m_workersShort > 0 && state->m_nWorkers >= m_workersShort)
+    if (m_workersShort > 0 && ledger->GetWorkers() >= m_workersShort)
     {
         quests.HideSuperWorking(kWorkerArrow);
         m_workersShort = 0;
     }
-    if (m_materialsShort > 0 && state->m_nMaterials >= m_materialsShort)
+    if (m_materialsShort > 0 && ledger->GetMaterials() >= m_materialsShort)
     {
         quests.HideSuperWorking(kMaterialArrow);
         m_materialsShort = 0;
@@ -577,9 +577,8 @@ void cGamePanel::OnLeftPress()
 void cGamePanel::PointAtShortage(cGameObject* button)
 {
     cQuestService& quests = GetSceneManager()->GetQuests();
-    const cGameState* state = cGameState::GetCurrent();
-    const int32_t workers = state ? state->m_nWorkers : 0;
-    const int32_t materials = state ? state->m_nMaterials : 0;
+    const int32_t workers = cGameState::GetCurrentLedgerValue(cLedger::eItem::Workers);
+    const int32_t materials = cGameState::GetCurrentLedgerValue(cLedger::eItem::Materials);
     const auto pageButton = [this](int index) {
         return size_t(index) < m_pageButtons.size() ? m_pageButtons[size_t(index)] : nullptr;
     };
@@ -605,7 +604,7 @@ void cGamePanel::PointAtShortage(cGameObject* button)
         quests.ShowSuperWorking(kWorkerArrow, pageButton(kWorkerButton));
         m_workersShort = needed;
     }
-    if (TextNumber(key + "_money") > (state ? state->m_nMoney : 0))
+    if (TextNumber(key + "_money") > cGameState::GetCurrentLedgerValue(cLedger::eItem::Money))
         quests.ShowSuperWorking(kMoneyArrow, FindByPath("money_icon/money"));
 }
 
