@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-// The player's counters (money, materials, workers, wealth) stop at the 32-bit limits instead of wrapping.
+// The counters outside the ledger (wealth, research points, tourists, income) stop at the 32-bit limits instead of
+// wrapping; the running level's money, materials and workers go through cLedger.
 inline int32_t SaturatingAdd(int32_t a, int32_t b)
 {
     const int64_t sum = int64_t(a) + int64_t(b);

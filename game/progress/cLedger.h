@@ -33,6 +33,8 @@ public:
         eItem item = eItem::Money;
         int32_t before = 0;
         int32_t after = 0;
+
+        bool operator==(const cChange&) const = default;
     };
     using cListener = std::function<void(const cLedger&, const cChange&)>;
 

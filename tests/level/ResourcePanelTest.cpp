@@ -374,6 +374,51 @@ TEST_F(ResourcePanelTest, SynchronisingShowsTheGameStatesNumbers)
     EXPECT_EQ(panel->GetQueuedArrivals(), 0);
 }
 
+// Whoever changes the ledger (a building, a page, a script, a cheat key), the panel shows it at once and asks the open
+// page for one refresh; workers going out on a job show in the worker texts but leave the page as it is.
+TEST_F(ResourcePanelTest, EveryLedgerChangeShowsWhoeverMakesIt)
+{
+    struct sCase
+    {
+        const char* label;
+        void (*change)(cLedger&);
+        const char* path;
+        const char* text;
+        bool pageRefresh;
+    };
+    const sCase cases[] = {
+        {"money", [](cLedger& l) { l.AddMoney(40); }, "money_icon/money", "40", true},
+        {"materials", [](cLedger& l) { l.AddMaterials(12); }, "page_4/material_big_icon/material", "12", true},
+        {"workers", [](cLedger& l) { l.AddWorkers(3); }, "back_5/worker_icon/worker", "3/3", true},
+        {"a worker out", [](cLedger& l) { l.OccupyWorker(); }, "page_5/worker_big_icon/worker", "2/3", false},
+        {"a spend", [](cLedger& l) { (void)l.SpendMoney(15); }, "money_icon/money", "25", true},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        panel->ClearResourcesChanged();
+        c.change(state.GetLedger());
+        EXPECT_EQ(Text(c.path), c.text);
+        EXPECT_EQ(panel->IsResourcesChanged(), c.pageRefresh);
+    }
+    EXPECT_EQ(panel->GetCars().size(), 3u) << "one car per worker the ledger holds";
+    EXPECT_EQ(panel->GetPopupState(), cResourcePanel::POPUP_IDLE) << "the popup is for the panel's own payments";
+}
+
+// A player chosen after the panel was built has a ledger of their own: the panel shows that one from its next step.
+TEST_F(ResourcePanelTest, ThePanelFollowsTheLedgerOfTheGameStateMadeCurrent)
+{
+    cGameState other;
+    other.MakeCurrent();
+    other.GetLedger().AddMaterials(9);
+    panel->Update(cGameLogicKit::kFrameTime);
+    other.GetLedger().AddMaterials(1);
+    EXPECT_EQ(Text("back_4/material_icon/material"), "10");
+    state.GetLedger().AddMaterials(500);
+    EXPECT_EQ(Text("back_4/material_icon/material"), "10") << "the old player's ledger is no longer shown";
+    state.MakeCurrent();
+}
+
 TEST_F(ResourcePanelTest, APanelWithoutItsSceneObjectsSkipsWhatTheyWouldShow)
 {
     cGameObject bare("bare");
