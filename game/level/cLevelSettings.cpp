@@ -9,7 +9,6 @@
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
-#include "game/progress/cGameState.h"
 
 namespace {
 
