@@ -17,9 +17,9 @@ struct cWalkerGround;
 //
 // Money, materials and workers are the current game state's ledger's (cLedger): the panel shows every change the
 // ledger tells it of and asks the open page for a refresh, whoever made it; the tourist count and capacity live
-// here. The panel owns no scene objects but the cars: it drives objects of the control
-// panel's scene ("interface") that it finds by name when it is made; a missing one is logged with the scene and its
-// path, and what it would show is skipped. All timing comes from the animations of those objects: the income is
+// here. The panel owns no scene objects but the cars: it drives objects of the control panel's scene ("interface")
+// that it finds by name when it is made; a missing one is logged with the scene and its path, and what it would
+// show is skipped. All timing comes from the animations of those objects: the income is
 // paid at the end of each cycle as long as the "income" animation of "income_progress" (without one, no income is
 // paid); the time past a cycle's end counts toward the next, so the frame rate never changes what a level earns.
 //
