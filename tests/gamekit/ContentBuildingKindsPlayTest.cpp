@@ -76,9 +76,9 @@ protected:
     // Plenty of supplies and a small purse before each step of the player.
     void Supply()
     {
-        state.m_nMaterials = 500;
-        state.m_nWorkers = 50;
-        state.m_nMoney = 1000;
+        state.GetLedger().Set(cLedger::eItem::Materials, 500);
+        state.GetLedger().Set(cLedger::eItem::Workers, 50);
+        state.GetLedger().Set(cLedger::eItem::Money, 1000);
     }
 
     // Frames until the condition holds (false after kMaxSteps). Workers the buildings wait for arrive at once, as
@@ -186,10 +186,10 @@ TEST_F(ContentBuildingKindsPlayTest, EveryTypeIsBuiltUpgradedToItsTopLevelAndSol
         }
         EXPECT_EQ(building->GetSellPrice(), kind.price);
         Supply();
-        const int32_t before = state.m_nMoney;
+        const int32_t before = state.GetLedger().GetMoney();
         building->StartSelling();
         ASSERT_TRUE(RunUntil([&] { return !building->IsOwned() && building->GetState() == cBuilding::WORKING; }));
-        EXPECT_GE(state.m_nMoney, before + kind.price) << "the sale pays the price";
+        EXPECT_GE(state.GetLedger().GetMoney(), before + kind.price) << "the sale pays the price";
     }
 }
 
