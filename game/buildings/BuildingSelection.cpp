@@ -3,10 +3,11 @@
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cBuildingContextMenuPart.h"
+#include "game/services/cServiceSlot.h"
 
 namespace {
 
-cBuilding* g_pSelected = nullptr;
+constinit cServiceSlot<cBuilding> g_selected("selected building");
 
 } // namespace
 
@@ -19,15 +20,15 @@ void SelectBuilding(cBuilding* building)
     if (!building)
         return;
     building->OnSelected();
-    g_pSelected = building;
+    g_selected.Set(building);
     building->ShowSelectionMarker(true);
 }
 
 void DeselectBuilding()
 {
-    if (cBuilding* building = g_pSelected)
+    if (cBuilding* building = g_selected.Find())
     {
-        g_pSelected = nullptr;
+        g_selected.Reset();
         building->CloseHint();
         building->ShowSelectionMarker(false);
         building->OnDeselected();
@@ -37,5 +38,5 @@ void DeselectBuilding()
 
 cBuilding* GetSelectedBuilding()
 {
-    return g_pSelected;
+    return g_selected.Find();
 }

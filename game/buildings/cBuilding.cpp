@@ -47,19 +47,19 @@ constexpr const char* kHiddenAtLoad[] = {"builds", "lux",          "light",     
                                          "cost",   "parent/sales", "parent/glow", "ghost"};
 
 // The building the demolition question is about; cleared when it goes, so a late answer demolishes nothing.
-cBuilding* g_pAskedToDemolish = nullptr;
+constinit cServiceSlot<cBuilding> g_askedToDemolish("building asked to demolish");
 
 void OnDemolishAnswered(uintptr_t)
 {
-    cBuilding* building = g_pAskedToDemolish;
-    g_pAskedToDemolish = nullptr;
+    cBuilding* building = g_askedToDemolish.Find();
+    g_askedToDemolish.Reset();
     if (building)
         building->StartDemolish();
 }
 
 void OnDemolishDeclined(uintptr_t)
 {
-    g_pAskedToDemolish = nullptr;
+    g_askedToDemolish.Reset();
 }
 
 int32_t Scaled(int32_t value, double factor)
@@ -102,8 +102,7 @@ cBuilding::~cBuilding()
     Menu().ForgetBuilding(this);
     GetBuildingHost().ForgetBuilding(this);
     PanelResources().OnCarDone(this);
-    if (g_pAskedToDemolish == this)
-        g_pAskedToDemolish = nullptr;
+    g_askedToDemolish.ResetIf(this);
 }
 
 void cBuilding::OnLoaded()
@@ -451,7 +450,7 @@ bool cBuilding::AskDemolish()
     if (!m_owned || !CanBeDemolished())
         return false;
     GetGamePanelService().GetPlacementCursor().End();
-    g_pAskedToDemolish = this;
+    g_askedToDemolish.Set(this);
     const cTextManager* texts = cTextManager::GetInstance();
     ShowQuestionBox(texts->GetText("demolish_title"), texts->GetText("demolish_ask"),
                     MakeFunctor(&OnDemolishAnswered), MakeFunctor(&OnDemolishDeclined));

@@ -16,17 +16,17 @@ public:
     cScriptInterface* GetScript() const override { return nullptr; }
 };
 
-cSilentBuildingHost g_silentLevel;
-cBuildingHost* g_pLevel = &g_silentLevel;
-
 } // namespace
+
+cServiceSlot<cBuildingHost>& BuildingHostSlot()
+{
+    static cSilentBuildingHost standIn;
+    static cServiceSlot<cBuildingHost> slot("running level for the buildings", standIn,
+                                            "no sounds, no workers queue, build times unscaled, no script");
+    return slot;
+}
 
 cBuildingHost& GetBuildingHost()
 {
-    return *g_pLevel;
-}
-
-void SetBuildingHost(cBuildingHost* level)
-{
-    g_pLevel = level ? level : &g_silentLevel;
+    return BuildingHostSlot().Get();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/services/cServiceSlot.h"
+
 #include <string>
 
 class cBuilding;
@@ -8,8 +10,8 @@ class cHotelBuilding;
 class cScriptInterface;
 
 // What a building asks of the running level. The level lives above the buildings (game/level), so they reach it
-// through this interface: the level installs itself while it runs (SetBuildingHost) and takes itself back when it
-// goes; until then a silent level answers (no sounds, no workers queue, build times unscaled, no script). Main
+// through this interface: the level installs itself in `BuildingHostSlot` while it runs and takes itself back when
+// it goes; until then a silent level answers (no sounds, no workers queue, build times unscaled, no script). Main
 // thread only.
 class cBuildingHost
 {
@@ -50,7 +52,7 @@ public:
     virtual cScriptInterface* GetScript() const = 0;
 };
 
+// Where the level installs itself (game/services/README.md).
+cServiceSlot<cBuildingHost>& BuildingHostSlot();
 // The installed level, or the silent one.
 cBuildingHost& GetBuildingHost();
-// Null installs the silent level again.
-void SetBuildingHost(cBuildingHost* level);

@@ -1,25 +1,27 @@
 #include "game/buildings/cGamePanelService.h"
 
+#include "engine/forms/cGameForm.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 
-namespace {
-
-cSilentGamePanel g_silentPanel;
-cGamePanelService* g_pPanel = &g_silentPanel;
-
-} // namespace
+cServiceSlot<cGamePanelService>& GamePanelSlot()
+{
+    static cSilentGamePanel standIn;
+    static cServiceSlot<cGamePanelService> slot("game panel", standIn,
+                                                "nothing blocks, nothing is placed, no hints, no money shown");
+    return slot;
+}
 
 cGamePanelService& GetGamePanelService()
 {
-    return *g_pPanel;
+    return GamePanelSlot().Get();
 }
 
 cResourcePanelPart& PanelResources()
 {
-    return g_pPanel->GetResources();
+    return GetGamePanelService().GetResources();
 }
 
-void SetGamePanelService(cGamePanelService* panel)
+cGameForm* GamePanelForm()
 {
-    g_pPanel = panel ? panel : &g_silentPanel;
+    return dynamic_cast<cGameForm*>(GamePanelSlot().Find());
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "game/services/cServiceSlot.h"
+
 #include <string>
 
 class cBoundingBox;
+class cGameForm;
 class cGameObject;
 class cHintController;
 class cBuildingContextMenuPart;
@@ -12,9 +15,9 @@ struct cColor;
 struct cBuildingType;
 
 // What the level, the field grid and the buildings ask of the in-game control panel. The panel lives above them
-// (game/flow), so they reach it through this interface: the panel installs itself once it is attached to the scene
-// (SetGamePanelService) and takes itself back when it goes; until then a silent panel answers (nothing blocks, nothing
-// is placed, no hints). Main thread only.
+// (game/flow), so they reach it through this interface: the panel installs itself in `GamePanelSlot` once it is
+// attached to the scene and takes itself back when it goes; until then a silent panel answers (nothing blocks,
+// nothing is placed, no hints). Main thread only.
 class cGamePanelService
 {
 public:
@@ -68,9 +71,12 @@ public:
     virtual cBuildingContextMenuPart& GetContextMenu() = 0;
 };
 
+// Where the panel installs itself (game/services/README.md).
+cServiceSlot<cGamePanelService>& GamePanelSlot();
 // The installed panel, or the silent one.
 cGamePanelService& GetGamePanelService();
 // The installed panel's resources part, through which buildings pay, earn and count people.
 cResourcePanelPart& PanelResources();
-// Null installs the silent panel again.
-void SetGamePanelService(cGamePanelService* panel);
+// The installed panel as a scene form (the level enables, hides and binds events on it, buildings fill its pages);
+// null while the silent panel answers.
+cGameForm* GamePanelForm();

@@ -65,7 +65,7 @@ void CollectFinishedSounds()
 // The level's panel goes with the level, whichever way the player leaves it.
 void HideGamePanel()
 {
-    if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
+    if (auto* panel = cGamePanel::GetInstalled())
         panel->Hide();
 }
 
@@ -160,7 +160,7 @@ cGame::cGame() : m_frameStats(kScreenWidth, kScreenHeight, kNear, kFar, cVector3
     BuildEffectForm();
     RegisterScriptFunctions(true);
     cTaskScript::GetInstance()->SetLevelLoader([this](const std::string& location) { LoadLevel(location); });
-    SetLevelResultsScreen(this);
+    LevelResultsScreenSlot().Set(this);
     ShowGameTitle();
 }
 
@@ -180,8 +180,7 @@ cGame::~cGame()
     RegisterScriptFunctions(false);
     if (cTaskScript::IsCreated())
         cTaskScript::GetInstance()->SetLevelLoader(nullptr);
-    if (&GetLevelResultsScreen() == this)
-        SetLevelResultsScreen(nullptr);
+    LevelResultsScreenSlot().ResetIf(this);
     // The profile manager may outlive the game object; its hook must not call a destroyed one.
     if (cProfileManager::IsCreated())
         cProfileManager::GetInstance()->GetHooks().onNewProfile = nullptr;
@@ -364,7 +363,7 @@ void cGame::StartLevel(const std::string& location, const cLocationDesc& descrip
     auto* level = new cLevel(location, description);
     level->SetEffectForm(m_pEffectForm);
     level->SetEventHandler("on_level_stop", MakeFunctor(this, &cGame::OnLevelStop));
-    if (auto* panel = dynamic_cast<cGamePanel*>(&GetGamePanelService()))
+    if (auto* panel = cGamePanel::GetInstalled())
     {
         panel->GetInGameMenu()->SetEventHandler("on_main_menu", MakeFunctor(this, &cGame::OnMainMenu));
         panel->Show();

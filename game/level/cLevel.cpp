@@ -19,6 +19,7 @@
 #include "game/level/cSuitcaseWalker.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/goals/cGoalsWindow.h"
+#include "game/services/cStandInReport.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,9 +32,9 @@
 namespace {
 
 // [pointers]
-cLevel* g_pCurrent = nullptr;
-cLevel* g_pLastCreated = nullptr;
-cLevel* g_pFinished = nullptr;
+constinit cServiceSlot<cLevel> g_current("current level");
+constinit cServiceSlot<cLevel> g_lastCreated("last created level");
+constinit cServiceSlot<cLevel> g_finished("finished level");
 
 const char* const kStuffScene = "stuff";
 const char* const kHelicopterScene = "helicopter";
@@ -63,7 +64,7 @@ const sSoundEntry kSoundTable[] = {
 // the silent one.
 cGameForm* PanelForm()
 {
-    return dynamic_cast<cGameForm*>(&GetGamePanelService());
+    return GamePanelForm();
 }
 
 void RestartFromScript(cScriptHandle& script, const std::string& name)
@@ -77,7 +78,7 @@ void RestartFromScript(cScriptHandle& script, const std::string& name)
 
 cResourcePanel* cLevel::Resources()
 {
-    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+    return cResourcePanel::GetInstalled();
 }
 
 void cLevel::PlayBoth(cGameObject& object, const std::string& name)
@@ -105,17 +106,17 @@ int32_t ParseLevelNumber(const std::string& name)
 
 cLevel* cLevel::GetCurrent()
 {
-    return g_pCurrent;
+    return g_current.Find();
 }
 
 cLevel* cLevel::GetLastCreated()
 {
-    return g_pLastCreated;
+    return g_lastCreated.Find();
 }
 
 cLevel* cLevel::GetFinished()
 {
-    return g_pFinished;
+    return g_finished.Find();
 }
 
 // [construction]
@@ -270,13 +271,14 @@ void cLevel::LoadScript()
 
 void cLevel::BecomeCurrent()
 {
-    g_pCurrent = this;
+    g_current.Set(this);
+    cStandInReport::OnLevelStarted(m_locationName);
     GetSceneManager()->SetLevel(this);
-    SetBuildingHost(this);
-    SetGoalsLevel(this);
-    if (g_pLastCreated && g_pLastCreated->GetState() == STATE_CLOSED)
-        g_pLastCreated->RequestDelete();
-    g_pLastCreated = this;
+    BuildingHostSlot().Set(this);
+    GoalsLevelSlot().Set(this);
+    if (cLevel* last = g_lastCreated.Find(); last && last->GetState() == STATE_CLOSED)
+        last->RequestDelete();
+    g_lastCreated.Set(this);
 }
 
 void cLevel::FillSoundTable()
@@ -308,18 +310,15 @@ cLevel::~cLevel()
 
 void cLevel::ForgetPointers()
 {
-    if (g_pCurrent == this)
-        g_pCurrent = nullptr;
-    if (g_pLastCreated == this)
-        g_pLastCreated = nullptr;
-    if (g_pFinished == this)
-        g_pFinished = nullptr;
+    if (g_current.Find() == this)
+        cStandInReport::OnLevelEnded();
+    g_current.ResetIf(this);
+    g_lastCreated.ResetIf(this);
+    g_finished.ResetIf(this);
     if (cSceneManager::IsCreated() && &GetSceneManager()->GetLevel() == this)
         GetSceneManager()->SetLevel(nullptr);
-    if (&GetBuildingHost() == this)
-        SetBuildingHost(nullptr);
-    if (&GetGoalsLevel() == this)
-        SetGoalsLevel(nullptr);
+    BuildingHostSlot().ResetIf(this);
+    GoalsLevelSlot().ResetIf(this);
     if (cResourcePanel* resources = Resources())
     {
         if (resources->GetIncomeReceiver() == this)
@@ -633,7 +632,7 @@ void cLevel::Hide()
 
 void cLevel::SetFinished()
 {
-    g_pFinished = this;
+    g_finished.Set(this);
 }
 
 void cLevel::OnMap(cGameObject*)
@@ -710,12 +709,12 @@ void cLevel::CallScript(const std::string& function)
 // A level the player has left stays on screen while it fades out; its buildings stand still meanwhile.
 bool cLevel::IsLevelEnded() const
 {
-    return g_pFinished == this;
+    return g_finished.Find() == this;
 }
 
 cGameObject* cLevel::GetCurrentLevel() const
 {
-    return g_pCurrent;
+    return g_current.Find();
 }
 
 cGameObject* cLevel::FindBuildingAt(int cell) const

@@ -37,7 +37,7 @@ int32_t ResultOfMedal(int32_t medal)
 // The panel's "start" sign: a completed level stays frozen with nothing to release it.
 void HidePanelStart()
 {
-    auto* panel = dynamic_cast<cGameObject*>(&GetGamePanelService());
+    cGameObject* panel = GamePanelForm();
     cGameObject* start = panel ? panel->FindByPath("start") : nullptr;
     if (start)
         start->SetVisible(false);

@@ -9,17 +9,17 @@ public:
     void ShowResults() override {}
 };
 
-cSilentResultsScreen g_silentScreen;
-cLevelResultsScreen* g_pScreen = &g_silentScreen;
-
 } // namespace
+
+cServiceSlot<cLevelResultsScreen>& LevelResultsScreenSlot()
+{
+    static cSilentResultsScreen standIn;
+    static cServiceSlot<cLevelResultsScreen> slot("results screen", standIn,
+                                                  "a completed level shows no results and waits for nothing");
+    return slot;
+}
 
 cLevelResultsScreen& GetLevelResultsScreen()
 {
-    return *g_pScreen;
-}
-
-void SetLevelResultsScreen(cLevelResultsScreen* screen)
-{
-    g_pScreen = screen ? screen : &g_silentScreen;
+    return LevelResultsScreenSlot().Get();
 }

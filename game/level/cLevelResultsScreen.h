@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/core/cFunctor.h"
+#include "game/services/cServiceSlot.h"
 
 class cLocationDesc;
 
 // The results window after a completed level, as the level sees it. The window lives with the game flow (above the
-// level), so the game installs itself here (SetLevelResultsScreen) and takes itself back when it goes; until then a
+// level), so the game installs itself in `LevelResultsScreenSlot` and takes itself back when it goes; until then a
 // silent screen answers and a completed level waits for nothing. Main thread only.
 class cLevelResultsScreen
 {
@@ -18,7 +19,7 @@ public:
     virtual void ShowResults() = 0;
 };
 
+// Where the game installs itself (game/services/README.md).
+cServiceSlot<cLevelResultsScreen>& LevelResultsScreenSlot();
 // The installed screen, or the silent one.
 cLevelResultsScreen& GetLevelResultsScreen();
-// Null installs the silent screen again.
-void SetLevelResultsScreen(cLevelResultsScreen* screen);

@@ -24,7 +24,7 @@
 namespace {
 
 // The level whose functions are registered.
-cLevel* g_pScriptOwner = nullptr;
+constinit cServiceSlot<cLevel> g_scriptOwner("level owning the script functions");
 
 // An ambient sound that is not music plays until it ends.
 constexpr float kEffectDelay = 10000000.0f;
@@ -79,9 +79,9 @@ void cLevel::DeclareScriptFunctions(cTaskScript& tasks)
 
 void cLevel::RegisterScriptFunctions(bool on)
 {
-    if (!on && g_pScriptOwner != this)
+    if (!on && g_scriptOwner.Find() != this)
         return;
-    g_pScriptOwner = on ? this : nullptr;
+    g_scriptOwner.Set(on ? this : nullptr);
     // At exit the dispatcher may already have gone, and with it every handler.
     if (!on && !cTaskScript::IsCreated())
         return;

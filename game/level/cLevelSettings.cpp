@@ -131,7 +131,7 @@ void cLevelSettings::AddWorkCell(const cCellRect& cell)
 
 void cLevelSettings::ShowResources()
 {
-    if (auto* resources = dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources()))
+    if (cResourcePanel* resources = cResourcePanel::GetInstalled())
         resources->ShowLedger();
 }
 

@@ -1,5 +1,4 @@
 #include "engine/core/properties/PropertyBinders.h"
-#include "game/buildings/cGamePanelService.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
 #include "game/progress/cGameState.h"
@@ -41,7 +40,7 @@ cPropertyBinder* LedgerNumber(cLedger::eItem item)
 cPropertyBinder* MedalTime(float cResourcePanel::cMedalTimes::*member)
 {
     auto times = []() -> cResourcePanel::cMedalTimes* {
-        auto* panel = dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+        cResourcePanel* panel = cResourcePanel::GetInstalled();
         return panel ? &panel->GetMedalTimes() : nullptr;
     };
     return new cAccessorBinder<cFloatText>(

@@ -562,3 +562,9 @@ void cResourcePanel::UpdateMedals()
     const float limits[] = {kHiddenTime + 1.0f, m_medalTimes.gold, m_medalTimes.silver, m_medalTimes.bronze};
     SetTimeText(limits[medal], m_pGoalTime);
 }
+
+cResourcePanel* cResourcePanel::GetInstalled()
+{
+    cGamePanelService* panel = GamePanelSlot().Find();
+    return panel ? dynamic_cast<cResourcePanel*>(&panel->GetResources()) : nullptr;
+}

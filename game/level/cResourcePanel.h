@@ -55,6 +55,9 @@ public:
         float bronze = 0.0f;
     };
 
+    // The resources part of the installed game panel; null while the silent panel or a test's own part answers.
+    static cResourcePanel* GetInstalled();
+
     // Finds the panel's objects below `owner` (the control panel) and starts the no-material signs.
     explicit cResourcePanel(cGameObject& owner);
     ~cResourcePanel() override;

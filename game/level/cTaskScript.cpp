@@ -112,7 +112,7 @@ void cTaskScript::Dispatch(cScriptStack* stack)
 
 cResourcePanel* cTaskScript::FindResourcePanel()
 {
-    return dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+    return cResourcePanel::GetInstalled();
 }
 
 void cTaskScript::OnAddParam(cScriptStack* stack)

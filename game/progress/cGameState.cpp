@@ -36,8 +36,7 @@ cGameState::cGameState()
 
 cGameState::~cGameState()
 {
-    if (s_pCurrent == this)
-        s_pCurrent = nullptr;
+    s_current.ResetIf(this);
 }
 
 std::unique_ptr<cProfile> CreateGameState()
@@ -141,7 +140,7 @@ void cGameState::ResetSavedFields()
 
 void cGameState::MakeCurrent()
 {
-    s_pCurrent = this;
+    s_current.Set(this);
     if (m_researchLevels.empty())
     {
         // A new player: every research name starts unavailable until InitResearchLevels opens it.

@@ -3,6 +3,7 @@
 #include "engine/app/profiles/cProfile.h"
 #include "game/progress/GameStateRecords.h"
 #include "game/progress/cLedger.h"
+#include "game/services/cServiceSlot.h"
 
 #include <cstdint>
 #include <map>
@@ -29,13 +30,18 @@ public:
     ~cGameState() override;
 
     // The current game state, or null before one became current.
-    static cGameState* GetCurrent() { return s_pCurrent; }
+    static cGameState* GetCurrent() { return s_current.Find(); }
     // The current game state's ledger, or null before one became current.
-    static cLedger* GetCurrentLedger() { return s_pCurrent ? &s_pCurrent->m_ledger : nullptr; }
+    static cLedger* GetCurrentLedger()
+    {
+        cGameState* current = GetCurrent();
+        return current ? &current->m_ledger : nullptr;
+    }
     // An item of the current game state's ledger; 0 before one became current.
     static int32_t GetCurrentLedgerValue(cLedger::eItem item)
     {
-        return s_pCurrent ? s_pCurrent->m_ledger.Get(item) : 0;
+        const cLedger* ledger = GetCurrentLedger();
+        return ledger ? ledger->Get(item) : 0;
     }
 
     using cProfile::Load;
@@ -140,7 +146,7 @@ private:
     // The game data was read from the profile file (the profile's own loaded flag tells damage instead).
     bool m_bGameDataLoaded = false;
 
-    static inline cGameState* s_pCurrent = nullptr;
+    static constinit inline cServiceSlot<cGameState> s_current{"current game state"};
 };
 
 // The profile factory the game hands to the profile manager.

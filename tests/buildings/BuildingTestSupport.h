@@ -16,6 +16,7 @@
 #include "game/buildings/panel/cBuildingPage.h"
 #include "game/buildings/panel/cPlacementCursor.h"
 #include "game/progress/cGameState.h"
+#include "game/services/cScopedService.h"
 #include "tests/buildings/BuildingContent.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -261,15 +263,10 @@ protected:
         library->PreloadModel("shed");
         level = new cGameObject("level", &GetSceneManager()->GetRoot());
         panel.Build(GetSceneManager()->GetRoot());
-        SetGamePanelService(&panel);
+        installedPanel.emplace(GamePanelSlot(), &panel);
         script.Assign("level");
         levelService.script = script->GetInterface();
-        SetBuildingHost(&levelService);
-    }
-    void TearDown() override
-    {
-        SetBuildingHost(nullptr);
-        SetGamePanelService(nullptr);
+        installedHost.emplace(BuildingHostSlot(), &levelService);
     }
 
     cBuilding* Make(const char* type = "hut")
@@ -299,6 +296,8 @@ protected:
     cRecordingLevel levelService;
     cScriptHandle script;
     cGameObject* level = nullptr;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
+    std::optional<cScopedService<cBuildingHost>> installedHost;
 };
 
 } // namespace building_test

@@ -4,11 +4,13 @@
 #include "game/buildings/cBuildingVisual.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/SilentPanelParts.h"
+#include "game/services/cScopedService.h"
 #include "tests/buildings/BuildingContent.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tests/graphics/models/GSceneTestModels.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -47,17 +49,13 @@ protected:
         kit.WriteData("building_config.xml", kVisualConfig);
         BuildingContent::WriteBars(kit, {"bars"});
         kit.Start();
-        SetGamePanelService(&panel);
+        installedPanel.emplace(GamePanelSlot(), &panel);
         cBoundingBox cell;
         cell.SetFromPoints(cVector3(-20.0f, -20.0f, 0.0f), cVector3(20.0f, 20.0f, 0.0f));
         PublishFieldCellBox(cell);
         bars.Assign("bars");
     }
-    void TearDown() override
-    {
-        SetGamePanelService(nullptr);
-        PublishFieldCellBox(cBoundingBox());
-    }
+    void TearDown() override { PublishFieldCellBox(cBoundingBox()); }
 
     // A building of the type with the model box, snapped.
     cCountingVisual& Loaded(const char* type, const cBoundingBox& box)
@@ -71,6 +69,7 @@ protected:
     cGameLogicKit kit;
     cBlockingPanel panel;
     cSceneTreeHandle bars;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
 };
 
 TEST_F(BuildingVisualTest, ATypesSizeDecidesTheFootprintWhateverTheModelsBox)

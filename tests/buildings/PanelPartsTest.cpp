@@ -6,6 +6,7 @@
 #include "game/buildings/popups/cHotelButtonPopup.h"
 #include "game/buildings/popups/cIncomeButtonPopup.h"
 #include "game/progress/cGameState.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,6 @@ protected:
         kit.Start();
         state.MakeCurrent();
     }
-    void TearDown() override { SetGamePanelService(nullptr); }
 
     cGameLogicKit kit;
     cGameState state;
@@ -51,7 +51,7 @@ protected:
 TEST_F(PanelPartsTest, AConstructionTypeIsAffordableWhenOpenedSuppliedAndNotHeldBack)
 {
     cLockingPanel panel;
-    SetGamePanelService(&panel);
+    const cScopedService<cGamePanelService> installed(GamePanelSlot(), &panel);
     cBuildingLibrary::GetInstance()->OpenBuilding("hotel_button_0");
     struct sCase
     {

@@ -1,11 +1,13 @@
 #include "game/buildings/cTouristWait.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
+#include "game/services/cScopedService.h"
 #include "tests/buildings/BuildingTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -84,16 +86,11 @@ protected:
         level = new cGameObject("level", &GetSceneManager()->GetRoot());
         panel.Build(GetSceneManager()->GetRoot());
         panel.frozen = false;
-        SetGamePanelService(&panel);
-        SetBuildingHost(&host);
+        installedPanel.emplace(GamePanelSlot(), &panel);
+        installedHost.emplace(BuildingHostSlot(), &host);
         first = MakeHotel();
         second = MakeHotel();
         wait = new cTouristWait(cTouristWait::kKindName, level);
-    }
-    void TearDown() override
-    {
-        SetBuildingHost(nullptr);
-        SetGamePanelService(nullptr);
     }
 
     cHotelBuilding* MakeHotel()
@@ -140,6 +137,8 @@ protected:
     cHotelBuilding* first = nullptr;
     cHotelBuilding* second = nullptr;
     cTouristWait* wait = nullptr;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
+    std::optional<cScopedService<cBuildingHost>> installedHost;
 };
 
 TEST_F(TouristWaitTest, AtTheStartTheHotelsFillAtOnceTheLastFirstWithoutArrivalAnimations)

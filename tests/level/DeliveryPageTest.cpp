@@ -6,11 +6,13 @@
 #include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,7 +89,7 @@ protected:
         state.MakeCurrent();
         state.m_researchLevels["mat"] = 0;
         SetResearchButtonsGetter(&GetMaterialResearch);
-        SetGamePanelService(&panel);
+        installedPanel.emplace(GamePanelSlot(), &panel);
         panel.resources.Watch(state.GetLedger());
         // The panel's strip: the clock on the page's tab, then the two pages with their buttons.
         new cGameObject("clock", new cGameObject("back_4", &strip));
@@ -105,7 +107,6 @@ protected:
     }
     void TearDown() override
     {
-        SetGamePanelService(nullptr);
         SetResearchButtonsGetter(nullptr);
     }
 
@@ -136,6 +137,7 @@ protected:
     cGameObject strip{"strip"};
     cMaterialPage* materials = nullptr;
     cWorkerPage* workers = nullptr;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
 };
 
 TEST_F(DeliveryPageTest, LoadingFindsTheNumberedButtonsTheBonusButtonLastAndTheProgressObjects)

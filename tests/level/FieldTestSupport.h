@@ -9,6 +9,7 @@
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cRoadPiece.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tools/model_writer/GSceneWriter.h"
 #include "tools/texturetool/TextureTool.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,7 +105,7 @@ public:
         if (content)
             content(kit);
         kit.Start();
-        SetGamePanelService(&panel);
+        installedPanel.emplace(GamePanelSlot(), &panel);
         cBuildingLibrary* library = cBuildingLibrary::GetInstance();
         for (const char* name : {"hut", "dock", "pier", "shed", "hq", "rock"})
             library->PreloadModel(name);
@@ -117,7 +119,6 @@ public:
         grid = std::make_unique<cFieldGrid>(*level);
         grid->Init(field);
     }
-    ~cFieldFixture() { SetGamePanelService(nullptr); }
 
     const cBuildingType& Type(const char* name) const
     {
@@ -132,6 +133,7 @@ public:
     cGameObject* level = nullptr;
     cGameGeometry* field = nullptr;
     std::unique_ptr<cFieldGrid> grid;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
 };
 
 } // namespace field_test

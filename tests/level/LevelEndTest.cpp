@@ -14,6 +14,7 @@
 #include "game/level/cResourcePanel.h"
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tests/level/FieldTestSupport.h"
 
@@ -21,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,15 +151,13 @@ protected:
         kit.Start();
         state.MakeCurrent();
         cScriptServer::GetInstance()->RegisterFunction("probe", MakeFunctor(&OnEndProbe));
-        SetGamePanelService(&panel);
-        SetLevelResultsScreen(&results);
+        installedPanel.emplace(GamePanelSlot(), &panel);
+        installedResults.emplace(LevelResultsScreenSlot(), &results);
         cBuildingLibrary::GetInstance()->LoadConfig();
     }
     void TearDown() override
     {
         DeselectBuilding();
-        SetLevelResultsScreen(nullptr);
-        SetGamePanelService(nullptr);
     }
 
     cLevel* MakeLevel(const std::string& name = kPlain)
@@ -186,6 +186,8 @@ protected:
     cGameState state;
     cEndPanel panel;
     cRecordingResults results;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
+    std::optional<cScopedService<cLevelResultsScreen>> installedResults;
 };
 
 // --- special buildings

@@ -17,6 +17,7 @@
 #include "game/level/cWorkCar.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 #include "tests/level/FieldTestSupport.h"
 #include "tools/soundwriter/SoundWriter.h"
 
@@ -25,6 +26,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,7 +212,7 @@ protected:
         cScriptServer::GetInstance()->RegisterFunction("probe", MakeFunctor(&OnProbe));
         cScriptServer::GetInstance()->RegisterFunction("place", MakeFunctor(&OnPlace));
         panel = std::make_unique<cTestPanel>();
-        SetGamePanelService(panel.get());
+        installedPanel.emplace(GamePanelSlot(), panel.get());
         cBuildingLibrary* library = cBuildingLibrary::GetInstance();
         library->LoadConfig();
         for (const char* type : {"hut", "shed", "kiosk"})
@@ -221,7 +223,6 @@ protected:
     }
     void TearDown() override
     {
-        SetGamePanelService(nullptr);
         SetResearchButtonsGetter(nullptr);
     }
 
@@ -291,6 +292,7 @@ protected:
     cGameLogicKit kit;
     cGameState state;
     std::unique_ptr<cTestPanel> panel;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
 };
 
 } // namespace level_fixture

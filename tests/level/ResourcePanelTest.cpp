@@ -8,6 +8,7 @@
 #include "game/progress/cGameState.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneTreeResource.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tools/model_writer/GSceneWriter.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,17 +70,13 @@ protected:
         kit.WriteData("building_config.xml", kPanelConfig);
         kit.Start();
         state.MakeCurrent();
-        SetGamePanelService(&service);
+        installedPanel.emplace(GamePanelSlot(), &service);
         owner = new cGameObject("game_panel", &GetSceneManager()->GetRoot());
         for (const char* path : kPanelPaths)
             MakePath(*owner, path);
         panel = std::make_unique<cResourcePanel>(*owner);
     }
-    void TearDown() override
-    {
-        panel.reset();
-        SetGamePanelService(nullptr);
-    }
+    void TearDown() override { panel.reset(); }
 
     std::string Text(const char* path) { return owner->FindByPath(path)->GetPropertyString("text"); }
     bool Visible(const char* path) { return owner->FindByPath(path)->IsVisible(); }
@@ -88,6 +86,7 @@ protected:
     cColourPanel service;
     cGameObject* owner = nullptr;
     std::unique_ptr<cResourcePanel> panel;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
 };
 
 TEST_F(ResourcePanelTest, MoneyChangesMoveTheBalanceWithinTheIntegerLimitsAndShowThePopupUnlessSilentOrZero)

@@ -13,6 +13,7 @@
 #include "game/level/cTaskScript.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/cGameState.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tests/support/ScriptRecords.h"
 #include "tests/support/TestStreams.h"
@@ -21,6 +22,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +72,7 @@ protected:
         new cGameObject("worker", new cGameObject("worker_icon", new cGameObject("back_5", owner)));
         new cGameObject("material", new cGameObject("material_icon", new cGameObject("back_4", owner)));
         panel = std::make_unique<cResourcesPanel>(*owner);
-        SetGamePanelService(panel.get());
+        installedPanel.emplace(GamePanelSlot(), panel.get());
         cScriptServer::GetInstance()->RegisterFunction("record", MakeFunctor(&RecordScriptText));
         cTaskScript::GetInstance();
         script = cScriptServer::GetInstance()->CreateInterface("quest");
@@ -78,7 +80,6 @@ protected:
     void TearDown() override
     {
         cScriptServer::DestroyInterface(script);
-        SetGamePanelService(nullptr);
     }
 
     void Run(const std::string& lua) { ASSERT_TRUE(script->RunChunk(StreamOf(lua))) << lua; }
@@ -89,6 +90,7 @@ protected:
     cGameObject* owner = nullptr;
     std::unique_ptr<cResourcesPanel> panel;
     cScriptInterface* script = nullptr;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
 };
 
 TEST_F(TaskScriptTest, AddParamChangesEachResourceAndTheUnknownOnesNothing)

@@ -2,12 +2,14 @@
 #include "game/level/cWalkerGround.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/cGameState.h"
+#include "game/services/cScopedService.h"
 #include "tests/level/FieldTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -39,16 +41,12 @@ protected:
         panel = std::make_unique<cResourcePanel>(*owner);
         panel->SetGround(&ground);
         service.resources = panel.get();
-        SetGamePanelService(&service);
+        installedPanel.emplace(GamePanelSlot(), &service);
         state.MakeCurrent();
         SetWorkers(3);
         shed->StartProcess(nullptr, 1, 1.0f);
     }
-    ~WorkCarTest() override
-    {
-        panel.reset();
-        SetGamePanelService(nullptr);
-    }
+    ~WorkCarTest() override { panel.reset(); }
 
     void SetWorkers(int32_t workers)
     {
@@ -70,6 +68,7 @@ protected:
     cBuilding* shed = nullptr;
     cGameObject* owner = nullptr;
     std::unique_ptr<cResourcePanel> panel;
+    std::optional<cScopedService<cGamePanelService>> installedPanel;
 };
 
 TEST_F(WorkCarTest, CarsAreSentOnlyWhenEnoughAreIdleTheFirstOnesAQuarterSecondApart)

@@ -3,10 +3,12 @@
 #include "engine/forms/cModalForm.h"
 #include "game/progress/goals/cGoalsLevel.h"
 #include "game/progress/goals/cGoalsWindow.h"
+#include "game/services/cScopedService.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -59,11 +61,10 @@ protected:
         for (const char* name : {"goal_1", "goal_2", "goal_3", "goals"})
             new cGameObject(name, panel);
         goals = std::make_unique<cGoalsWindow>(*panel);
-        SetGoalsLevel(&level);
+        installedLevel.emplace(GoalsLevelSlot(), &level);
     }
     void TearDown() override
     {
-        SetGoalsLevel(nullptr);
         goals.reset();
         QuestTest::TearDown();
     }
@@ -82,6 +83,7 @@ protected:
     cGameObject* panel = nullptr;
     std::unique_ptr<cGoalsWindow> goals;
     cRecordingGoalsLevel level;
+    std::optional<cScopedService<cGoalsLevel>> installedLevel;
 };
 
 TEST_F(GoalsWindow, TheFirstTaskFillsTheFirstSlotOnThePanelAndInTheWindow)

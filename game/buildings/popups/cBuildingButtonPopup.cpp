@@ -43,10 +43,10 @@ void cBuildingButtonPopup::UpdatePosition(cGameObject* target)
 {
     m_pTarget = target;
     cPopupForm::UpdatePosition(target);
-    cBuildingButtonPopup** current = CurrentOfClass();
+    cServiceSlot<cBuildingButtonPopup>* current = CurrentOfClass();
     if (!m_pInfo || !current)
         return;
-    *current = this;
+    current->Set(this);
     m_pInfo->SetVisible(true);
     if (cGameObject* name = m_pInfo->FindChild("name"))
         name->SetProperty("text_id", GetBuildingType());
@@ -75,10 +75,10 @@ void cBuildingButtonPopup::Hide()
 {
     cPopupForm::Hide();
     m_pTarget = nullptr;
-    cBuildingButtonPopup** current = CurrentOfClass();
-    if (!current || *current != this)
+    cServiceSlot<cBuildingButtonPopup>* current = CurrentOfClass();
+    if (!current || current->Find() != this)
         return;
     if (m_pInfo)
         m_pInfo->SetVisible(false);
-    *current = nullptr;
+    current->Reset();
 }

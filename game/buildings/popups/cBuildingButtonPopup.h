@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/forms/popups/cPopupForm.h"
+#include "game/services/cServiceSlot.h"
 
 #include <cstdint>
 #include <string>
@@ -31,7 +32,7 @@ protected:
     // Fills the info panel's figures from the type (the panel exists and shows the type's name when called).
     virtual void FillInfo(cGameObject&) {}
     // The class-wide current pop-up of the subclass; null for a pop-up without an info panel.
-    virtual cBuildingButtonPopup** CurrentOfClass() { return nullptr; }
+    virtual cServiceSlot<cBuildingButtonPopup>* CurrentOfClass() { return nullptr; }
     const std::string& GetBuildingType() const { return GetName(); }
 
 private:
@@ -52,13 +53,12 @@ public:
     // The class's current pop-up never outlives it.
     ~cInfoButtonPopup() override
     {
-        if (s_pCurrent == this)
-            s_pCurrent = nullptr;
+        s_current.ResetIf(this);
     }
 
 protected:
-    cBuildingButtonPopup** CurrentOfClass() override { return &s_pCurrent; }
+    cServiceSlot<cBuildingButtonPopup>* CurrentOfClass() override { return &s_current; }
 
 private:
-    static inline cBuildingButtonPopup* s_pCurrent = nullptr;
+    static constinit inline cServiceSlot<cBuildingButtonPopup> s_current{"building button pop-up"};
 };

@@ -223,7 +223,7 @@ void cSpecialBuilding::RefreshContextMenu()
 
 void cSpecialBuilding::FillInfoPage() const
 {
-    auto* panel = dynamic_cast<cGameObject*>(&GetGamePanelService());
+    cGameObject* panel = GamePanelForm();
     cGameObject* info = panel ? panel->FindByPath("page_6/spec_info") : nullptr;
     if (!info)
         return;

@@ -43,12 +43,12 @@ cDialogManager::cDialogManager()
 {
     ReadScript();
     RegisterScriptFunctions(true);
-    SetMiniGameHost(this);
+    MiniGameHostSlot().Set(this);
 }
 
 cDialogManager::~cDialogManager()
 {
-    SetMiniGameHost(nullptr);
+    MiniGameHostSlot().ResetIf(this);
     RegisterScriptFunctions(false);
 }
 

@@ -5,7 +5,6 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/neighbours/cSoundService.h"
-#include "game/buildings/cGamePanelService.h"
 #include "game/flow/dialogs/FormScene.h"
 #include "game/level/cResourcePanel.h"
 #include "game/progress/cGameState.h"
@@ -40,7 +39,7 @@ void SetPathText(cGameObject* window, const char* path, const std::string& text)
 
 int32_t RunningLevelMedal()
 {
-    auto* resources = dynamic_cast<cResourcePanel*>(&GetGamePanelService().GetResources());
+    const cResourcePanel* resources = cResourcePanel::GetInstalled();
     return resources ? resources->GetMedal() : cResourcePanel::kNoMedal;
 }
 
@@ -53,7 +52,7 @@ cLevelResults::cLevelResults(cGameObject* parent) : cModalForm(kName), m_onClose
     m_pWindow = FindChild("window_results");
     SetChildEventHandler("window_results/ok", "on_click", MakeFunctor(this, &cLevelResults::OnOkClick));
     SetSortRecursive(50);
-    s_pCurrent = this;
+    s_current.Set(this);
     UpdateHierarchy(true, false);
     MoveUnderLine("time", "line_4");
     MoveUnderLine("rp", "line_3");
@@ -67,8 +66,7 @@ cLevelResults::cLevelResults(cGameObject* parent) : cModalForm(kName), m_onClose
 
 cLevelResults::~cLevelResults()
 {
-    if (s_pCurrent == this)
-        s_pCurrent = nullptr;
+    s_current.ResetIf(this);
 }
 
 void cLevelResults::MoveUnderLine(const char* object, const char* line)

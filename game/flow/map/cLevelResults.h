@@ -2,6 +2,7 @@
 
 #include "engine/forms/cModalForm.h"
 #include "game/level/cLocationDesc.h"
+#include "game/services/cServiceSlot.h"
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ public:
     ~cLevelResults() override;
 
     // The window level completion fills; null before one is built.
-    static cLevelResults* GetCurrent() { return s_pCurrent; }
+    static cLevelResults* GetCurrent() { return s_current.Find(); }
 
     // Shows the results of the running level's medal.
     void Show() override;
@@ -50,5 +51,5 @@ private:
     cFunctorRef& m_onClose;
     cGameObject* m_pWindow = nullptr;
 
-    static inline cLevelResults* s_pCurrent = nullptr;
+    static constinit inline cServiceSlot<cLevelResults> s_current{"results window"};
 };

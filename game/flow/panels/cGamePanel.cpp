@@ -88,7 +88,7 @@ bool ReadColour(const std::string& text, cColor& colour)
 // The quest bubbles leave a click to the in-game menu while it shows.
 bool IsPanelMenuOpen()
 {
-    const auto* panel = dynamic_cast<const cGamePanel*>(&GetGamePanelService());
+    const cGamePanel* panel = cGamePanel::GetInstalled();
     return panel && panel->GetInGameMenu()->IsVisible();
 }
 
@@ -127,17 +127,23 @@ cGamePanel::cGamePanel()
 cGamePanel::~cGamePanel()
 {
     RegisterScriptFunctions(false);
-    if (&GetGamePanelService() == this)
+    if (GamePanelSlot().Find() == this)
     {
-        SetGamePanelService(nullptr);
+        GamePanelSlot().Reset();
         cQuestMessageForm::SetMenuOpenTest(nullptr);
     }
+}
+
+cGamePanel* cGamePanel::GetInstalled()
+{
+    // A test's fake panel may be the installed one: only the game's own panel counts here.
+    return dynamic_cast<cGamePanel*>(GamePanelSlot().Find());
 }
 
 // On the main thread: from now on the level and the buildings reach this panel.
 void cGamePanel::OnAttached(cGameObject*)
 {
-    SetGamePanelService(this);
+    GamePanelSlot().Set(this);
     cQuestMessageForm::SetMenuOpenTest(&IsPanelMenuOpen);
 }
 

@@ -52,6 +52,9 @@ public:
     cGamePanel();
     ~cGamePanel() override;
 
+    // The panel installed in GamePanelSlot once attached; null before, after, and while a test's fake is installed.
+    static cGamePanel* GetInstalled();
+
     // --- cGameForm
     void Show() override;
     void Hide() override;

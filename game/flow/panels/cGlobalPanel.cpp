@@ -124,14 +124,13 @@ cGlobalPanel::cGlobalPanel(cGameObject* parent)
 
 cGlobalPanel::~cGlobalPanel()
 {
-    if (s_pCurrent == this)
-        s_pCurrent = nullptr;
+    s_current.ResetIf(this);
 }
 
 // On the main thread: from now on the game ticks this panel.
 void cGlobalPanel::OnAttached(cGameObject*)
 {
-    s_pCurrent = this;
+    s_current.Set(this);
 }
 
 // The content's money target: a whole number from 1 up; anything else keeps the built-in one, with a line.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/forms/cGameForm.h"
+#include "game/services/cServiceSlot.h"
 
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     ~cGlobalPanel() override;
 
     // The attached panel the game ticks, or null.
-    static cGlobalPanel* GetCurrent() { return s_pCurrent; }
+    static cGlobalPanel* GetCurrent() { return s_current.Find(); }
 
     // Every frame, after the scene's input and before its update, shown or not: the texts follow the game state
     // and the income is paid once per period.
@@ -154,5 +155,5 @@ private:
     int32_t m_shownMoney = -1;
     int32_t m_shownResearchPoints = -1;
 
-    static inline cGlobalPanel* s_pCurrent = nullptr;
+    static constinit inline cServiceSlot<cGlobalPanel> s_current{"global panel"};
 };

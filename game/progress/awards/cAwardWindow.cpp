@@ -7,16 +7,17 @@
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/progress/AwardTable.h"
 #include "game/progress/awards/cAwardRoom.h"
+#include "game/services/cServiceSlot.h"
 
 namespace {
 
-cAwardWindow* g_pAwardWindow = nullptr;
+constinit cServiceSlot<cAwardWindow> g_awardWindow("award window");
 
 } // namespace
 
 cAwardWindow* GetAwardWindow()
 {
-    return g_pAwardWindow;
+    return g_awardWindow.Find();
 }
 
 cAwardWindow::cAwardWindow(cGameObject* parent) : cModalForm(kName)
@@ -24,14 +25,13 @@ cAwardWindow::cAwardWindow(cGameObject* parent) : cModalForm(kName)
     if (!BuildFormFromScene(*this, kScene))
         LOG_ERROR("The award window's scene \"%s\" is missing: awards show an empty window", kScene);
     SetChildEventHandler("parent/ok", "on_click", MakeFunctor(this, &cAwardWindow::OnOkClick));
-    g_pAwardWindow = this;
+    g_awardWindow.Set(this);
     GetSceneManager()->QueueReparent(this, parent);
 }
 
 cAwardWindow::~cAwardWindow()
 {
-    if (g_pAwardWindow == this)
-        g_pAwardWindow = nullptr;
+    g_awardWindow.ResetIf(this);
 }
 
 void cAwardWindow::SetRoom(cAwardRoom* room)

@@ -12,17 +12,17 @@ public:
     void OnAllGoalsDone() override {}
 };
 
-cSilentGoalsLevel g_silentLevel;
-cGoalsLevel* g_pLevel = &g_silentLevel;
-
 } // namespace
+
+cServiceSlot<cGoalsLevel>& GoalsLevelSlot()
+{
+    static cSilentGoalsLevel standIn;
+    static cServiceSlot<cGoalsLevel> slot("running level for the goals", standIn,
+                                          "medal times hidden, nobody told of closed windows or reached goals");
+    return slot;
+}
 
 cGoalsLevel& GetGoalsLevel()
 {
-    return *g_pLevel;
-}
-
-void SetGoalsLevel(cGoalsLevel* level)
-{
-    g_pLevel = level ? level : &g_silentLevel;
+    return GoalsLevelSlot().Get();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/services/cServiceSlot.h"
+
 #include <cstdint>
 
-// What the level goals ask of the running level. The level installs itself with SetGoalsLevel while it runs and
-// takes itself out (null) before it goes; meanwhile a silent level stands in: no medal times (all hidden), and
+// What the level goals ask of the running level. The level installs itself in `GoalsLevelSlot` while it runs and
+// takes itself out before it goes; meanwhile a silent level stands in: no medal times (all hidden), and
 // nobody to tell.
 class cGoalsLevel
 {
@@ -25,7 +27,7 @@ public:
     virtual void OnAllGoalsDone() = 0;
 };
 
+// Where the level installs itself (game/services/README.md).
+cServiceSlot<cGoalsLevel>& GoalsLevelSlot();
 // The running level, or the silent one.
 cGoalsLevel& GetGoalsLevel();
-// Null puts the silent level back.
-void SetGoalsLevel(cGoalsLevel* level);

@@ -9,6 +9,7 @@
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/GameLimits.h"
+#include "game/services/cServiceSlot.h"
 #include "game/progress/ScriptNumbers.h"
 #include "game/progress/goals/cGoalsLevel.h"
 
@@ -24,7 +25,7 @@ const char* const kPanelGoals[] = {"goal_1", "goal_2", "goal_3"};
 // Times of an hour or more are not shown.
 constexpr float kHiddenTime = 3600.0f;
 
-cGoalsWindow* g_pGoalsWindow = nullptr;
+constinit cServiceSlot<cGoalsWindow> g_goalsWindow("goals window");
 
 // Shown only for times under an hour: a negative one (a damaged medal time) shows as 00:00.
 std::string TimeText(float seconds)
@@ -39,12 +40,12 @@ std::string TimeText(float seconds)
 
 cGoalsWindow* GetGoalsWindow()
 {
-    return g_pGoalsWindow;
+    return g_goalsWindow.Find();
 }
 
 cGoalsWindow::cGoalsWindow(cGameObject& panel) : m_panel(panel)
 {
-    g_pGoalsWindow = this;
+    g_goalsWindow.Set(this);
     for (const char* name : kPanelGoals)
     {
         if (cGameObject* goal = panel.FindChild(name))
@@ -59,8 +60,7 @@ cGoalsWindow::cGoalsWindow(cGameObject& panel) : m_panel(panel)
 cGoalsWindow::~cGoalsWindow()
 {
     RegisterScriptFunctions(false);
-    if (g_pGoalsWindow == this)
-        g_pGoalsWindow = nullptr;
+    g_goalsWindow.ResetIf(this);
 }
 
 void cGoalsWindow::AddPanelEntry(cGameObject* goal)

@@ -1,17 +1,12 @@
 #include "game/progress/minigames/cMiniGameHost.h"
 
-namespace {
-
-cMiniGameHost* g_pHost = nullptr;
-
-} // namespace
-
-void SetMiniGameHost(cMiniGameHost* host)
+cServiceSlot<cMiniGameHost>& MiniGameHostSlot()
 {
-    g_pHost = host;
+    static cServiceSlot<cMiniGameHost> slot("mini-game host");
+    return slot;
 }
 
 cMiniGameHost* GetMiniGameHost()
 {
-    return g_pHost;
+    return MiniGameHostSlot().Find();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "game/services/cServiceSlot.h"
+
 class cGameObject;
 
 // What a mini-game window needs of the screens above this library: the dialogs' busy flag (quest timers and the
 // screens' clicks wait while it is set), the list of open story windows, and the game's main menu. The dialogs
-// manager is the host and installs itself for its lifetime; without one (tools, tests of the games alone) the
-// windows run and these calls do nothing.
+// manager is the host and installs itself in `MiniGameHostSlot` for its lifetime; without one (tools, tests of the
+// games alone) the windows run and these calls do nothing.
 class cMiniGameHost
 {
 public:
@@ -19,6 +21,7 @@ public:
     virtual void OnWindowDestroyed(const cGameObject* window) = 0;
 };
 
-// Main thread only. Null uninstalls.
-void SetMiniGameHost(cMiniGameHost* host);
+// Where the host installs itself (game/services/README.md). Main thread only.
+cServiceSlot<cMiniGameHost>& MiniGameHostSlot();
+// The installed host, or null.
 cMiniGameHost* GetMiniGameHost();

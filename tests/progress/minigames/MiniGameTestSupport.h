@@ -6,6 +6,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/picking/cPickSource.h"
 #include "game/progress/minigames/cMiniGameHost.h"
+#include "game/services/cScopedService.h"
 #include "tests/scene/FakeInput.h"
 #include "tests/scene/NeighbourFakes.h"
 #include "tests/scene/SceneTestSupport.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -108,13 +110,9 @@ protected:
         manager->SetSound(&sound);
         manager->GetKinds().Register("piece", cObjectKindRegistry::CreatorOf<cPiece>);
         input = std::make_unique<cFakeInput>();
-        SetMiniGameHost(&host);
+        installedHost.emplace(MiniGameHostSlot(), &host);
     }
-    void TearDown() override
-    {
-        SetMiniGameHost(nullptr);
-        SingletoneBase::DestroyAll();
-    }
+    void TearDown() override { SingletoneBase::DestroyAll(); }
 
     void WriteScene(const std::string& name, const std::string& xml)
     {
@@ -159,4 +157,5 @@ protected:
     std::unique_ptr<cFakeInput> input;
     TempDir folder;
     std::vector<cGameObject*> closed;
+    std::optional<cScopedService<cMiniGameHost>> installedHost;
 };
