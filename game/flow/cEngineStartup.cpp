@@ -27,7 +27,7 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/movie/cMoviePlayer.h"
-#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/flow/GameKinds.h"
 #include "game/flow/GameMain.h"
 #include "game/flow/ToolSwitches.h"
@@ -42,6 +42,7 @@
 #include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cTaskScript.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "platform/window/MessageBox.h"
 
@@ -300,7 +301,7 @@ void cEngineStartup::AddResourceSources()
 void cEngineStartup::StartProfiles()
 {
     // The research names a player's levels are seeded with come from the building configuration.
-    SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+    ResearchButtonsSlot().Set(&BuildingConfigResearch());
     // The rating prompt is the shared listener 0: it must be known before the list is read to get its block.
     GetRatingPrompt();
     cProfileManager::GetInstance()->Init(CreateGameState, nullptr, cGameState::kGameDataVersion, 0);

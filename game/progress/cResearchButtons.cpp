@@ -1,16 +1,12 @@
 #include "game/progress/cResearchButtons.h"
 
-namespace
+cServiceSlot<cResearchButtons>& ResearchButtonsSlot()
 {
-ResearchButtonsGetter g_researchButtonsGetter = nullptr;
-} // namespace
-
-void SetResearchButtonsGetter(ResearchButtonsGetter getter)
-{
-    g_researchButtonsGetter = getter;
+    static cServiceSlot<cResearchButtons> slot("research configuration");
+    return slot;
 }
 
 cResearchButtons* GetResearchButtons()
 {
-    return g_researchButtonsGetter ? g_researchButtonsGetter() : nullptr;
+    return ResearchButtonsSlot().Find();
 }

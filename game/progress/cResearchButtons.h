@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/services/cServiceSlot.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,8 +20,9 @@ public:
     virtual void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const = 0;
 };
 
-// The research configuration is created lazily by its own library, which sits above this one, so the game's
-// start-up installs a getter for it. Without one the game state knows no research names.
-using ResearchButtonsGetter = cResearchButtons* (*)();
-void SetResearchButtonsGetter(ResearchButtonsGetter getter);
+// The research configuration lives in the building library, above this one, so the game's start-up installs it here
+// (game/buildings/BuildingConfigResearch.h; game/services/README.md). Without one the game state knows no research
+// names.
+cServiceSlot<cResearchButtons>& ResearchButtonsSlot();
+// The installed configuration, or null.
 cResearchButtons* GetResearchButtons();

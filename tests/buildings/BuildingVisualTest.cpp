@@ -10,6 +10,7 @@
 #include "tests/graphics/models/GSceneTestModels.h"
 
 #include <gtest/gtest.h>
+
 #include <optional>
 
 namespace {

@@ -1,6 +1,8 @@
-#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ TEST(ResearchSeeding, ANewPlayerHasTheConfiguredResearchOpenAtTheStart)
         <special name="heliport"/>
     </upgrade_buttons>)");
     kit.Start();
-    SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+    const cScopedService<cResearchButtons> research(ResearchButtonsSlot(), &BuildingConfigResearch());
     {
         cGameState state;
         state.MakeCurrent();
@@ -26,7 +28,6 @@ TEST(ResearchSeeding, ANewPlayerHasTheConfiguredResearchOpenAtTheStart)
         EXPECT_TRUE(IsBuildingUnlocked("heliport_0"));
         EXPECT_FALSE(IsBuildingUnlocked("lift#1"));
     }
-    SetResearchButtonsGetter(nullptr);
 }
 
 // Opening a type asks the current player's research: the highest unlocked level of the three, 0 when none is.

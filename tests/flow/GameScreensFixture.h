@@ -1,9 +1,11 @@
 #pragma once
 
-#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/flow/GameKinds.h"
 #include "game/flow/cGame.h"
 #include "game/flow/cStartScreen.h"
+#include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 #include "tests/flow/MapTestSupport.h"
 
 #include <optional>
@@ -17,7 +19,7 @@ protected:
     {
         StartWorld(FM_SOURCE_DIR "/content");
         RegisterGameKinds();
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
         game.emplace();
         start = new cStartScreen(&GetSceneManager()->GetRoot());
         start->SetGame(&*game);
@@ -33,10 +35,10 @@ protected:
     }
     void TearDown() override
     {
-        SetResearchButtonsGetter(nullptr);
         MapTestBase::TearDown();
     }
 
     std::optional<cGame> game;
+    std::optional<cScopedService<cResearchButtons>> installedResearch;
     cStartScreen* start = nullptr;
 };

@@ -67,10 +67,6 @@ public:
     void GetAvailableButtons(std::vector<std::string>&, int32_t) const override {}
 };
 cMaterialResearch g_research;
-cResearchButtons* GetMaterialResearch()
-{
-    return &g_research;
-}
 
 // A lot button with its texts.
 void AddButton(cGameObject& page, const std::string& name)
@@ -88,7 +84,7 @@ protected:
         kit.Start();
         state.MakeCurrent();
         state.m_researchLevels["mat"] = 0;
-        SetResearchButtonsGetter(&GetMaterialResearch);
+        installedResearch.emplace(ResearchButtonsSlot(), &g_research);
         installedPanel.emplace(GamePanelSlot(), &panel);
         panel.resources.Watch(state.GetLedger());
         // The panel's strip: the clock on the page's tab, then the two pages with their buttons.
@@ -104,10 +100,6 @@ protected:
             AddButton(*workers, name);
         new cGameObject("build_progress", workers);
         workers->OnLoaded();
-    }
-    void TearDown() override
-    {
-        SetResearchButtonsGetter(nullptr);
     }
 
     static void CallScript(const std::string& chunk)
@@ -138,6 +130,7 @@ protected:
     cMaterialPage* materials = nullptr;
     cWorkerPage* workers = nullptr;
     std::optional<cScopedService<cGamePanelService>> installedPanel;
+    std::optional<cScopedService<cResearchButtons>> installedResearch;
 };
 
 TEST_F(DeliveryPageTest, LoadingFindsTheNumberedButtonsTheBonusButtonLastAndTheProgressObjects)

@@ -146,10 +146,6 @@ public:
     void GetAvailableButtons(std::vector<std::string>&, int32_t) const override {}
 };
 inline cBonusResearch g_research;
-inline cResearchButtons* GetBonusResearch()
-{
-    return &g_research;
-}
 
 // The game panel as the level sees it: a form with the in-game menu as a child and the real resources panel.
 // "Frozen" blocks the level, as the real panel's freeze flag does.
@@ -206,7 +202,7 @@ protected:
         WriteContent();
         kit.Start();
         state.MakeCurrent();
-        SetResearchButtonsGetter(&GetBonusResearch);
+        installedResearch.emplace(ResearchButtonsSlot(), &g_research);
         for (const char* research : {"str", "tour", "dop"})
             state.m_researchLevels[research] = 0;
         cScriptServer::GetInstance()->RegisterFunction("probe", MakeFunctor(&OnProbe));
@@ -220,10 +216,6 @@ protected:
             library->PreloadModel(type);
             library->RegisterCreator(library->GetCreators(), type, &MakeKindBuilding);
         }
-    }
-    void TearDown() override
-    {
-        SetResearchButtonsGetter(nullptr);
     }
 
     void WriteContent()
@@ -293,6 +285,7 @@ protected:
     cGameState state;
     std::unique_ptr<cTestPanel> panel;
     std::optional<cScopedService<cGamePanelService>> installedPanel;
+    std::optional<cScopedService<cResearchButtons>> installedResearch;
 };
 
 } // namespace level_fixture

@@ -1,7 +1,7 @@
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
 #include "engine/scene/cSceneManager.h"
-#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/kinds/cUnstableBuilding.h"
@@ -18,7 +18,9 @@
 #include "game/progress/quests/cQuestManager.h"
 #include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
 #include "game/progress/goals/cGoalsWindow.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,7 +95,7 @@ public:
         static const bool actions = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
         (void)actions;
         m_kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        m_installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
         m_state.MakeCurrent();
         // The quests' and the task functions, as the game's main makes them before any script: the locations'
         // completions begin quests.
@@ -116,10 +119,6 @@ public:
         m_level = cLevel::GetCurrent();
         // A location without its scene has no field to play on.
         return m_level && m_level->GetName() == m_play.location && m_level->GetGrid().GetCellCount() > 0;
-    }
-    ~cLocationPlayer()
-    {
-        SetResearchButtonsGetter(nullptr);
     }
 
     // Reads the goals, lets the level run and plays until it is won or the time is up. True when it was won.
@@ -252,6 +251,7 @@ private:
     int m_purchases = 0;
     int32_t m_startMoney = 0;
     float m_medalTime = 0.0f;
+    std::optional<cScopedService<cResearchButtons>> m_installedResearch;
 };
 
 const std::vector<sPlay>& Plays()

@@ -3,6 +3,8 @@
 #include "tests/progress/ProgressTestSupport.h"
 
 #include "engine/scene/cGameObject.h"
+#include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,7 @@ TEST_F(ProgressTest, BecomingCurrentOpensTheResearchOfTheLastPassedLocation)
 
 TEST_F(ProgressTest, WithoutAResearchConfigurationBecomingCurrentKeepsTheLevels)
 {
-    SetResearchButtonsGetter(nullptr);
+    const cScopedService<cResearchButtons> none(ResearchButtonsSlot(), nullptr);
     cGameState state;
     state.m_researchLevels = {{"lift", -1}};
     state.MakeCurrent();

@@ -4,9 +4,11 @@
 #include "engine/core/xml/cXmlDocument.h"
 #include "game/progress/cAwardManager.h"
 #include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,8 +37,6 @@ public:
 
     std::vector<std::pair<std::string, int>> buttons;
     std::vector<std::string> specials;
-
-    static inline cFakeResearchButtons* s_pInstalled = nullptr;
 };
 
 // Installs the fake research configuration and an award balance from XML text; clears both afterwards.
@@ -46,13 +46,10 @@ protected:
     void SetUp() override
     {
         SingletoneBase::DestroyAll();
-        cFakeResearchButtons::s_pInstalled = &research;
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cFakeResearchButtons::s_pInstalled; });
+        installedResearch.emplace(ResearchButtonsSlot(), &research);
     }
     void TearDown() override
     {
-        SetResearchButtonsGetter(nullptr);
-        cFakeResearchButtons::s_pInstalled = nullptr;
         SingletoneBase::DestroyAll();
     }
     static void UseBalance(const std::string& entries)
@@ -63,4 +60,5 @@ protected:
     }
 
     cFakeResearchButtons research;
+    std::optional<cScopedService<cResearchButtons>> installedResearch;
 };

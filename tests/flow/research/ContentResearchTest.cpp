@@ -4,17 +4,21 @@
 #include "engine/graphics/models/cMesh.h"
 #include "engine/scene/cDrawable.h"
 #include "engine/scene/cSceneManager.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/flow/research/cResearchLab.h"
 #include "game/flow/research/cResearchScene.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,13 +47,13 @@ protected:
     void SetUp() override
     {
         kit.StartIn(FM_SOURCE_DIR "/content");
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
         state.MakeCurrent();
     }
-    void TearDown() override { SetResearchButtonsGetter(nullptr); }
 
     cGameLogicKit kit;
     cGameState state;
+    std::optional<cScopedService<cResearchButtons>> installedResearch;
 };
 
 TEST_F(ContentResearchTest, EveryResearchHasAnItemWithItsPopupAndTheFirstOneStarts)

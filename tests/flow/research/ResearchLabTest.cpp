@@ -1,15 +1,18 @@
 #include "engine/forms/popups/cHintController.h"
 #include "engine/scene/cSceneManager.h"
-#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/popups/cResearchInfoPopup.h"
 #include "game/flow/research/cResearchLab.h"
 #include "game/flow/research/cResearchPopup.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 #include "tests/forms/FormTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -60,12 +63,11 @@ protected:
             <research building="lift#1" time="30" money_time="70" money_fast="150"/>
         </researches></config>)");
         kit.Start();
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
         state.MakeCurrent();
         lab = new cResearchLab(&GetSceneManager()->GetRoot());
         kit.Step();
     }
-    void TearDown() override { SetResearchButtonsGetter(nullptr); }
 
     cGameObject* Item(const char* key) const { return lab->GetItem(key); }
     bool Shows(const char* key, const char* child) const
@@ -84,6 +86,7 @@ protected:
     cGameLogicKit kit;
     cGameState state;
     cResearchLab* lab = nullptr;
+    std::optional<cScopedService<cResearchButtons>> installedResearch;
 };
 
 TEST_F(ResearchLabTest, ItemsShowWhetherTheyAreHiddenDoneAffordableOrShort)

@@ -1,10 +1,13 @@
-#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/flow/research/ResearchRules.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -33,15 +36,15 @@ protected:
             <special name="tower"/><special name="route"/>
         </upgrade_buttons>)");
         kit.Start();
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
         state.MakeCurrent();
         state.m_researchLevels["route"] = 1;
     }
-    void TearDown() override { SetResearchButtonsGetter(nullptr); }
 
     cGameLogicKit kit;
     cGameState state;
     const ResearchTable table = Table();
+    std::optional<cScopedService<cResearchButtons>> installedResearch;
 };
 
 TEST_F(ResearchRulesTest, StartingTakesThePriceAndEitherRunsOrFinishesAtOnce)

@@ -1,11 +1,14 @@
 #include "engine/scene/cSceneManager.h"
-#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/flow/research/cResearchScene.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +46,7 @@ protected:
             <research building="tower_3" money_time="300"/><research building="dock_1" money_time="40"/>
         </researches></config>)");
         kit.Start();
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
         state.MakeCurrent();
         area = new cGameObject("build_parent");
         area->SetParent(&GetSceneManager()->GetRoot(), false);
@@ -52,7 +55,6 @@ protected:
         scene->SetBuildArea(area);
         scene->CreateEffect();
     }
-    void TearDown() override { SetResearchButtonsGetter(nullptr); }
 
     std::vector<std::string> ModelNames() const
     {
@@ -72,6 +74,7 @@ protected:
     cGameState state;
     cGameObject* area = nullptr;
     cResearchScene* scene = nullptr;
+    std::optional<cScopedService<cResearchButtons>> installedResearch;
 };
 
 TEST_F(ResearchSceneTest, ClicksWithinHalfASecondBuyAtMostOneLevel)

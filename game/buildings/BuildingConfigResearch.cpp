@@ -1,0 +1,30 @@
+#include "game/buildings/BuildingConfigResearch.h"
+
+#include "game/buildings/cBuildingConfig.h"
+
+namespace {
+
+class cConfigResearchForwarder final : public cResearchButtons
+{
+public:
+    void GetAllButtons(std::vector<std::string>& names) const override
+    {
+        cBuildingConfig::GetInstance()->GetAllButtons(names);
+    }
+    void GetSpecialBuildings(std::vector<std::string>& names) const override
+    {
+        cBuildingConfig::GetInstance()->GetSpecialBuildings(names);
+    }
+    void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const override
+    {
+        cBuildingConfig::GetInstance()->GetAvailableButtons(names, location);
+    }
+};
+
+} // namespace
+
+cResearchButtons& BuildingConfigResearch()
+{
+    static cConfigResearchForwarder forwarder;
+    return forwarder;
+}
