@@ -20,13 +20,8 @@ public:
 
 cServiceSlot<cBuildingHost>& BuildingHostSlot()
 {
-    static cSilentBuildingHost standIn;
-    static cServiceSlot<cBuildingHost> slot("running level for the buildings", standIn,
-                                            "no sounds, no workers queue, build times unscaled, no script");
-    return slot;
+    return StandInSlot<cBuildingHost, cSilentBuildingHost>(
+        "running level for the buildings", "no sounds, no workers queue, build times unscaled, no script");
 }
 
-cBuildingHost& GetBuildingHost()
-{
-    return BuildingHostSlot().Get();
-}
+cBuildingHost& GetBuildingHost() { return BuildingHostSlot().Get(); }

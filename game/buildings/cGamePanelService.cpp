@@ -5,16 +5,11 @@
 
 cServiceSlot<cGamePanelService>& GamePanelSlot()
 {
-    static cSilentGamePanel standIn;
-    static cServiceSlot<cGamePanelService> slot("game panel", standIn,
-                                                "nothing blocks, nothing is placed, no hints, no money shown");
-    return slot;
+    return StandInSlot<cGamePanelService, cSilentGamePanel>(
+        "game panel", "nothing blocks, nothing is placed, no hints, no money shown");
 }
 
-cGamePanelService& GetGamePanelService()
-{
-    return GamePanelSlot().Get();
-}
+cGamePanelService& GetGamePanelService() { return GamePanelSlot().Get(); }
 
 cResourcePanelPart& PanelResources()
 {

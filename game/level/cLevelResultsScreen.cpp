@@ -13,13 +13,8 @@ public:
 
 cServiceSlot<cLevelResultsScreen>& LevelResultsScreenSlot()
 {
-    static cSilentResultsScreen standIn;
-    static cServiceSlot<cLevelResultsScreen> slot("results screen", standIn,
-                                                  "a completed level shows no results and waits for nothing");
-    return slot;
+    return StandInSlot<cLevelResultsScreen, cSilentResultsScreen>(
+        "results screen", "a completed level shows no results and waits for nothing");
 }
 
-cLevelResultsScreen& GetLevelResultsScreen()
-{
-    return LevelResultsScreenSlot().Get();
-}
+cLevelResultsScreen& GetLevelResultsScreen() { return LevelResultsScreenSlot().Get(); }

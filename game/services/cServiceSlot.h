@@ -61,3 +61,13 @@ private:
     T* m_pInstalled = nullptr;
     cStandInReport m_report;
 };
+
+// The slot of `T` with a `tStandIn` as its stand-in, both made on first use and kept for the process: the body of
+// a lower library's slot accessor (`GamePanelSlot`). The texts are read on the first call only.
+template <class T, class tStandIn>
+cServiceSlot<T>& StandInSlot(const char* what, const char* standInDoes)
+{
+    static tStandIn standIn;
+    static cServiceSlot<T> slot(what, standIn, standInDoes);
+    return slot;
+}

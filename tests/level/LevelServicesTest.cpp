@@ -2,6 +2,7 @@
 #include "game/level/cLevelResultsScreen.h"
 #include "game/services/cScopedService.h"
 #include "tests/level/LevelFixture.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,6 @@ protected:
     }
 };
 
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 const char* const kNoPanelLine = "No game panel is installed while the level \"location12\" runs";
 
 } // namespace
@@ -45,21 +38,21 @@ TEST_F(LevelServicesTest, ALevelWithoutItsPanelLogsTheStandInOnceAndNotAfterItHa
     const cScopedService<cGamePanelService> noPanel(GamePanelSlot(), nullptr);
     cLevel* level = nullptr;
     const std::string log = RunLogged(level);
-    EXPECT_EQ(Occurrences(log, kNoPanelLine), 1u) << "once for the level, not once a frame\n" << log;
+    EXPECT_EQ(CountOf(log, kNoPanelLine), 1u) << "once for the level, not once a frame\n" << log;
 
     delete level;
     // A stand-in not asked during the run: once the level has gone it answers quietly.
     CaptureStderr();
     GetLevelResultsScreen().ShowResults();
     const std::string after = GetCapturedStderr();
-    EXPECT_EQ(Occurrences(after, "No results screen"), 0u) << "no level runs any more\n" << after;
+    EXPECT_EQ(CountOf(after, "No results screen"), 0u) << "no level runs any more\n" << after;
 }
 
 TEST_F(LevelServicesTest, ALevelWithItsPanelLogsNoStandInForIt)
 {
     cLevel* level = nullptr;
     const std::string log = RunLogged(level);
-    EXPECT_EQ(Occurrences(log, "No game panel"), 0u) << log;
+    EXPECT_EQ(CountOf(log, "No game panel"), 0u) << log;
     EXPECT_TRUE(GamePanelSlot().IsInstalled());
 }
 
@@ -71,5 +64,5 @@ TEST_F(LevelServicesTest, TheNextLevelLogsItsOwnMissingPanelAgain)
     delete first;
     cLevel* second = nullptr;
     const std::string log = RunLogged(second);
-    EXPECT_EQ(Occurrences(log, kNoPanelLine), 1u) << log;
+    EXPECT_EQ(CountOf(log, kNoPanelLine), 1u) << log;
 }

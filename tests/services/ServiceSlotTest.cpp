@@ -1,6 +1,7 @@
 #include "game/services/cScopedService.h"
 #include "game/services/cServiceSlot.h"
 #include "game/services/cStandInReport.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,6 @@ public:
 private:
     std::string m_name;
 };
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 // Every case ends the level run it started, so the report state of one case never leaks into the next.
 class ServiceSlotTest : public ::testing::Test

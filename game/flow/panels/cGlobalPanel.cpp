@@ -41,9 +41,6 @@ constexpr float kIncreaseShowTime = 3.0f;
 constexpr float kLongestTimeLeft = 99999.0f * 3600.0f + 3599.0f;
 const char* const kUpgradeChildren[] = {"done", "no_stars", "star", "progress_bar", "title", "cost"};
 
-// The research-scene-open flag the level map reads.
-bool g_researchSceneOpen = false;
-
 bool HasCurrentProfile()
 {
     return cProfileManager::IsCreated() && !cProfileManager::GetInstance()->GetCurrentProfileName().empty();
@@ -657,7 +654,8 @@ void cGlobalPanel::AttachResearchScene(cGameForm* scene)
 
 bool cGlobalPanel::IsResearchSceneOpen()
 {
-    return g_researchSceneOpen;
+    const cGlobalPanel* panel = GetCurrent();
+    return panel && panel->m_researchSceneOpen;
 }
 
 void cGlobalPanel::ShowMapLocations(bool shown)
@@ -685,7 +683,7 @@ void cGlobalPanel::OnOpenResearchScene(cGameObject*)
         LOG_ERROR("The global panel has no research scene to open");
         return;
     }
-    g_researchSceneOpen = true;
+    m_researchSceneOpen = true;
     ShowMapLocations(false);
     Hide();
     if (m_pArrow)
@@ -695,7 +693,7 @@ void cGlobalPanel::OnOpenResearchScene(cGameObject*)
 
 void cGlobalPanel::OnCloseResearchScene(cGameObject*)
 {
-    g_researchSceneOpen = false;
+    m_researchSceneOpen = false;
     ShowMapLocations(true);
     if (m_pResearchScene)
         m_pResearchScene->Hide();

@@ -70,7 +70,7 @@ public:
     void RefreshUpgradeButtons();
     // The research scene that "build" opens; its "close" brings the panel back.
     void AttachResearchScene(cGameForm* scene);
-    // Set while the research scene is open instead of the panel; the level map reads it.
+    // Set while the current panel has its research scene open instead of itself; the level map reads it.
     static bool IsResearchSceneOpen();
     // The award room that "cab" opens.
     void SetAwardRoom(cGameForm* room) { m_pAwardRoom = room; }
@@ -154,6 +154,7 @@ private:
     int32_t m_shownIncome = -1;
     int32_t m_shownMoney = -1;
     int32_t m_shownResearchPoints = -1;
+    bool m_researchSceneOpen = false;
 
     static constinit inline cServiceSlot<cGlobalPanel> s_current{"global panel"};
 };

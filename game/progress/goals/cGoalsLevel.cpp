@@ -16,13 +16,8 @@ public:
 
 cServiceSlot<cGoalsLevel>& GoalsLevelSlot()
 {
-    static cSilentGoalsLevel standIn;
-    static cServiceSlot<cGoalsLevel> slot("running level for the goals", standIn,
-                                          "medal times hidden, nobody told of closed windows or reached goals");
-    return slot;
+    return StandInSlot<cGoalsLevel, cSilentGoalsLevel>(
+        "running level for the goals", "medal times hidden, nobody told of closed windows or reached goals");
 }
 
-cGoalsLevel& GetGoalsLevel()
-{
-    return GoalsLevelSlot().Get();
-}
+cGoalsLevel& GetGoalsLevel() { return GoalsLevelSlot().Get(); }
