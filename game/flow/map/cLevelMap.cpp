@@ -32,6 +32,7 @@
 
 namespace {
 
+// Stateless: every map shares it.
 cSilentLevelStarter g_silentStarter;
 constexpr const char* kRanksCups[] = {"passed", "bronze", "silver", "gold"};
 // A shadow that never answers a click: the last location's marker.
@@ -78,7 +79,7 @@ cLevelMap::cLevelMap(cGameObject* parent)
     , m_onClickDisabledLevel(GetEventEntry("on_click_disabled_level"))
     , m_onRun(GetEventEntry("on_run"))
     , m_levelsDesc("levels_desc")
-    , m_pStarter(&g_silentStarter)
+    , m_starter("level starter", g_silentStarter, "no level starts")
 {
     if (!m_levelsDesc)
         LOG_ERROR("The location descriptions \"levels_desc\" are missing: no location earns research points");
@@ -329,12 +330,12 @@ void cLevelMap::OnPlay(cGameObject* menu)
 void cLevelMap::StartLevelOf(cGameObject* location)
 {
     LOG_INFO("The location \"%s\" starts", location->GetName().c_str());
-    m_pStarter->StartLevel(location->GetName(), GetDescription(location->GetName()));
+    m_starter.Get().StartLevel(location->GetName(), GetDescription(location->GetName()));
 }
 
 void cLevelMap::SetLevelStarter(cLevelStarter* starter)
 {
-    m_pStarter = starter ? starter : &g_silentStarter;
+    m_starter.Set(starter);
 }
 
 void cLevelMap::OnLocationClick(cGameObject* location)

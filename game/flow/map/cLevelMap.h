@@ -4,6 +4,7 @@
 #include "engine/core/xml/cXmlResource.h"
 #include "engine/forms/cGameForm.h"
 #include "game/level/cLocationDesc.h"
+#include "game/services/cServiceSlot.h"
 
 #include <string>
 #include <vector>
@@ -136,5 +137,5 @@ private:
     cGameForm* m_pEffectForm = nullptr;
     cGameObject* m_pGamePanel = nullptr;
     cGameForm* m_pGlobalPanel = nullptr;
-    cLevelStarter* m_pStarter;
+    cServiceSlot<cLevelStarter> m_starter;
 };
