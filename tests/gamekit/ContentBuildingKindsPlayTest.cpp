@@ -1,5 +1,5 @@
 #include "engine/scene/cSceneManager.h"
-#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/kinds/cUpgradableBuilding.h"
@@ -14,7 +14,9 @@
 #include "game/level/cWorkerPage.h"
 #include "game/progress/AwardTable.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
 #include "game/progress/goals/cGoalsWindow.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +48,7 @@ protected:
         static const bool actions = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
         (void)actions;
         kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
-        SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); });
+        installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
         state.MakeCurrent();
         for (const char* kind : {"hotel_button_", "income_button_", "raiting_button_"})
             for (int i = 0; i <= 5; ++i)
@@ -71,7 +74,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return level->m_gameStarted; }));
         panel->SetFrozen(false);
     }
-    void TearDown() override { SetResearchButtonsGetter(nullptr); }
 
     // Plenty of supplies and a small purse before each step of the player.
     void Supply()
@@ -129,6 +131,7 @@ protected:
     cGameState state;
     std::unique_ptr<cGame> game;
     cLevel* level = nullptr;
+    std::optional<cScopedService<cResearchButtons>> installedResearch;
 };
 
 // The look of each level is its own; exactly that one shows.
