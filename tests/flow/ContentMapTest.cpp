@@ -4,7 +4,7 @@
 #include "engine/graphics/device/cCamera.h"
 #include "engine/scene/cObjectKindRegistry.h"
 #include "engine/scene/widgets/cGameText.h"
-#include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/panel/cBuildingPage.h"
 #include "game/flow/cGame.h"
@@ -22,6 +22,7 @@
 #include "game/progress/cGameState.h"
 #include "game/progress/cResearchButtons.h"
 #include "game/progress/quests/cQuestManager.h"
+#include "game/services/cScopedService.h"
 #include "platform/window/cInputSystem.h"
 #include "tests/flow/MapTestSupport.h"
 #include "tests/support/SdlEvents.h"
@@ -345,11 +346,7 @@ TEST_F(ContentMapTest, TheFifthLocationRevealsTheHotelInItsOwnTimeThenLocationFi
 TEST_F(ContentMapTest, TheSecondIslandsRouteIsBoughtWithTheWealthAndOpensItsFirstLocation)
 {
     // The research names, as the game's start-up hands them to a new player.
-    struct sResearchNames
-    {
-        sResearchNames() { SetResearchButtonsGetter([]() -> cResearchButtons* { return cBuildingConfig::GetInstance(); }); }
-        ~sResearchNames() { SetResearchButtonsGetter(nullptr); }
-    } const research;
+    const cScopedService<cResearchButtons> research(ResearchButtonsSlot(), &BuildingConfigResearch());
     state->m_researchLevels.clear();
     state->MakeCurrent();
     cBuildingLibrary::GetInstance();
