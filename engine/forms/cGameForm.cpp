@@ -1,6 +1,7 @@
 #include "engine/forms/cGameForm.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/forms/ButtonPositions.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/neighbours/cSoundService.h"
 
@@ -76,6 +77,10 @@ void cGameForm::SelectState(uint32_t state)
         OnClosed();
         break;
     }
+    // A working form takes its clicks where its buttons now stand; logged before a subclass hears of the state, so
+    // that what it shows then (a box over the form) comes after in the log.
+    if (state == STATE_WORKING)
+        LogButtonPositions(*this);
     OnStateChanged(state);
 }
 

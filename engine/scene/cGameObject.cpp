@@ -235,6 +235,12 @@ cFunctorRef& cGameObject::GetEventEntry(std::string_view event)
     return m_eventHandlers[cNameRegistry::Intern(event)];
 }
 
+bool cGameObject::HasEventHandler(std::string_view event) const
+{
+    const auto found = m_eventHandlers.find(cNameRegistry::Intern(event));
+    return found != m_eventHandlers.end() && found->second;
+}
+
 void cGameObject::FireEvent(std::string_view event)
 {
     FireEventId(cNameRegistry::Intern(event));

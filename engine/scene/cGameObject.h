@@ -141,6 +141,8 @@ public:
     // The handler entry of an event, created empty when new. Kinds look their entries up once and fire them
     // through FireEntry; the reference stays valid for the object's life.
     cFunctorRef& GetEventEntry(std::string_view event);
+    // Whether a handler is bound to the event.
+    bool HasEventHandler(std::string_view event) const;
     // Invokes the handler bound to the event with the object; an unbound event does nothing.
     void FireEvent(std::string_view event);
     void FireEventId(int32_t id);

@@ -318,9 +318,10 @@ void cFieldGrid::PositionBuilding(cBuilding& building, float z)
     const cCellRect& rect = building.GetCellRect();
     const cVector3 first = CellPosition(rect.left, rect.top);
     const cVector3 last = CellPosition(rect.right - 1, rect.bottom - 1);
-    building.GetNode().SetWorldMatrix(
-        MakeTranslationMatrix(cVector3((first.x + last.x) / 2.0f, (first.y + last.y) / 2.0f, z)));
+    const cVector3 centre((first.x + last.x) / 2.0f, (first.y + last.y) / 2.0f, z);
+    building.GetNode().SetWorldMatrix(MakeTranslationMatrix(centre));
     building.UpdateHierarchy(true, true);
+    LOG_INFO("Building \"%s\" stands at (%.0f, %.0f)", building.GetName().c_str(), centre.x, centre.y);
 }
 
 void cFieldGrid::MarkBuildingCells(cBuilding& building, bool handCellTypes)

@@ -1,3 +1,4 @@
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/LevelSteps.h"
 #include "tests/e2e/MainMenuPixels.h"
@@ -44,12 +45,12 @@ constexpr sRgb kGoldMedal = {255, 180, 0};
 // The fade between two screens.
 constexpr sRgb kBlack = {0, 0, 0};
 
-// Points of the logical screen (1024 by 768, y up) the "start" sign and the results window's "OK" stand on; the
-// panel's buttons, the field's cells and the goals window's button come from the game's log.
-constexpr sPoint kStartButton = PlayerEyes::ScreenPoint(512, 400);
-constexpr sPoint kResultsOk = PlayerEyes::ScreenPoint(512, 244);
-// The global panel's menu button over the map.
-constexpr sPoint kMapMenu = PlayerEyes::ScreenPoint(960, 740);
+// The results window's "OK" and the global panel's menu button over the map, as their screens' log lines name
+// them; every point the player clicks comes from the game's log.
+const char* const kResults = "level_complete";
+const char* const kResultsOk = "window_results/ok";
+const char* const kGlobalPanel = "global_panel";
+const char* const kMapMenu = "menu";
 
 // Where the player tries to put a building, as offsets in cells from a cell: the first that fits takes it.
 struct sCellOffset
@@ -98,14 +99,21 @@ protected:
     {
         return WaitUntil(seconds, [&] { return window->Capture(image) && shows(); }, std::chrono::milliseconds(250));
     }
-    // Clicks the point until `done` holds: a click that reaches the game during a slow frame may come before the
-    // button can take it.
+    // Clicks the point until `done` holds, answering a quest's question first: a click that reaches the game during
+    // a slow frame may come before the button can take it.
     bool ClickUntil(const sPoint& point, const std::function<bool()>& done, double seconds = kStepSeconds)
     {
         return WaitUntil(seconds, [&] {
             AnswerQuestions();
-            return window->ClickAt(point.x, point.y) && WaitUntil(3.0, done);
+            return window->ClickAt(point.x, point.y) && WaitUntil(ButtonClicks::kClickAnswerSeconds, done);
         });
+    }
+    // The screen's button, where its last log line says, clicked until `done` holds.
+    bool ClickButton(const char* screen, const char* button, const std::function<bool()>& done)
+    {
+        const std::optional<sPoint> at =
+            ButtonClicks::WaitForButton(LogPath(), screen, button, kStepSeconds);
+        return at && ClickUntil(*at, done);
     }
     // A quest's question (the first quest greets a new player on the map and asks whether to show the way) takes
     // the map's input until it is answered: the player answers "not now", its last answer, where the log says it is.
@@ -157,7 +165,7 @@ protected:
     {
         const size_t before = PlayerEyes::Count(Log(), "The level map opens");
         const size_t ready = PlayerEyes::Count(Log(), "The level map is ready");
-        EXPECT_TRUE(ClickUntil({MapOpening::kPlayX, MapOpening::kPlayY}, [&] {
+        EXPECT_TRUE(ClickButton(MainMenuSteps::kMainMenu, MapOpening::kPlayButton, [&] {
             return PlayerEyes::Count(Log(), "The level map opens") > before;
         })) << "waited for the map\n" << Log();
         EXPECT_TRUE(WaitForMore("The level map is ready", ready)) << Log();
@@ -174,7 +182,7 @@ protected:
         ASSERT_TRUE(goalsShown) << "waited for the goals window's pixels";
         const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kStepSeconds);
         ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
-        ASSERT_TRUE(ClickUntil(kStartButton, [&] {
+        ASSERT_TRUE(ClickButton(LevelSteps::kGamePanel, LevelSteps::kStartSign, [&] {
             return window->Capture(image) && Share(image, 0.46, 0.5, kStartSign) < 0.01;
         })) << "waited for the start sign to go";
         ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
@@ -308,7 +316,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     // Its "OK" (the first click shows every line at once) ends the level; the map opens the second location.
     const size_t maps = PlayerEyes::Count(Log(), "The level map opens");
     const size_t ready = PlayerEyes::Count(Log(), "The level map is ready");
-    ASSERT_TRUE(ClickUntil(kResultsOk, [&] { return PlayerEyes::Count(Log(), "The level map opens") > maps; }))
+    ASSERT_TRUE(ClickButton(kResults, kResultsOk, [&] { return PlayerEyes::Count(Log(), "The level map opens") > maps; }))
         << "waited for the map after the results\n" << Log();
     const std::string secondMap = PlayerEyes::LastLine(Log(), "The level map opens");
     const std::string kept = "\"location1\" (result " + std::to_string(*result) + ")";
@@ -320,7 +328,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     EXPECT_NE(Music().find("track01menu"), std::string::npos) << "the map's music is back\n" << Log();
 
     // The global panel's menu button leads to the main menu, whose quit button asks, and "yes" ends the game.
-    ASSERT_TRUE(ClickUntil(kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); }))
+    ASSERT_TRUE(ClickButton(kGlobalPanel, kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); }))
         << "waited for the main menu from the map\n" << Log();
     int exitCode = -1;
     ASSERT_EQ(MainMenuSteps::QuitThroughTheQuestion(*window, *game, LogPath(), exitCode), "") << Log();
@@ -341,7 +349,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     const std::string againMap = OpenMap("map_again");
     EXPECT_NE(againMap.find(kept), std::string::npos) << againMap;
     EXPECT_NE(againMap.find("\"location2\" (result 0)"), std::string::npos) << againMap;
-    ASSERT_TRUE(ClickUntil(kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); })) << Log();
+    ASSERT_TRUE(ClickButton(kGlobalPanel, kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); })) << Log();
     ASSERT_EQ(MainMenuSteps::QuitThroughTheQuestion(*window, *game, LogPath(), exitCode), "") << Log();
 }
 

@@ -8,10 +8,7 @@
 
 namespace {
 
-using MapOpening::kStepSeconds;
 namespace fs = std::filesystem;
-// The first location's button on the map in the logical screen (1024 by 768, y down), as fractions of the window.
-constexpr double kLocation1X = 180.0 / 1024.0, kLocation1Y = (768.0 - 230.0) / 768.0;
 
 // The shipped hotel's numbers and what a damaged copy of the file gives instead: a footprint and costs far past
 // 32 bits or what a level serves, times that are no number or infinite, negative prices.
@@ -67,11 +64,7 @@ protected:
 TEST_F(DamagedBuildingConfigTest, TheGameNamesTheFileAndEachRefusedNumberAndTheFirstLocationStillOpens)
 {
     ASSERT_NO_FATAL_FAILURE(OpenMap());
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->ClickAt(kLocation1X, kLocation1Y);
-        return WaitForFileText(LogPath(), "The location \"location1\" starts", 3.0);
-    })) << "waited for the first location to start\n" << Log();
-    EXPECT_TRUE(WaitForFileText(LogPath(), "The level \"location1\" shows", kStepSeconds)) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenLocation("location1"));
     const std::string log = Log();
     const std::string type = "building_config.xml: building_config/building[hotel_button_0]/";
     for (const char* refused :

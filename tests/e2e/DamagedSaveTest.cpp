@@ -11,10 +11,6 @@
 
 namespace {
 
-using MapOpening::kStepSeconds;
-// The first location's button on the map in the logical screen (1024 by 768, y down), as fractions of the window.
-constexpr double kLocation1X = 180.0 / 1024.0, kLocation1Y = (768.0 - 230.0) / 768.0;
-
 // The player's saved game damaged as a bit flip before the checksum was made would damage it: an income timer that
 // is no number, the highest wealth, and a results entry for a location far past the last one. The checksum holds.
 void DamageSavedGame(const std::filesystem::path& file)
@@ -44,18 +40,11 @@ using DamagedSaveTest = MapGameTest;
 
 TEST_F(DamagedSaveTest, ASavedGameWithNumbersTheGameCannotServeNamesItsFileAndTheMapAndLevelStillPlay)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenMap());
-    ASSERT_TRUE(WaitForFileText(LogPath(), "The level map is ready", kStepSeconds)) << Log();
-    ASSERT_NO_FATAL_FAILURE(RestartWith(DamageSavedGame));
-    ASSERT_TRUE(WaitForFileText(LogPath(), "The level map is ready", kStepSeconds)) << Log();
+    ASSERT_NO_FATAL_FAILURE(RestartOnTheMapWith(DamageSavedGame));
     const std::string log = Log();
     EXPECT_NE(log.find(".profile: income_timer is nan"), std::string::npos) << log;
     EXPECT_NE(log.find(".profile: locations/location2147483645 is 2147483645"), std::string::npos) << log;
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->ClickAt(kLocation1X, kLocation1Y);
-        return WaitForFileText(LogPath(), "The location \"location1\" starts", 3.0);
-    })) << "waited for the first location to start\n" << Log();
-    EXPECT_TRUE(WaitForFileText(LogPath(), "The level \"location1\" shows", kStepSeconds)) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenLocation("location1"));
     EXPECT_EQ(Log().find("runtime error"), std::string::npos) << Log();
 }
 

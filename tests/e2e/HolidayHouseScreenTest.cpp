@@ -50,20 +50,16 @@ using HolidayHouseScreenTest = MapGameTest;
 
 TEST_F(HolidayHouseScreenTest, TheHouseIsBoughtOnTheMapAndTheMoneyGoesDownByItsPrice)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenMap());
-    ASSERT_TRUE(WaitForFileText(LogPath(), "The level map is ready", kStepSeconds)) << Log();
-    ASSERT_NO_FATAL_FAILURE(RestartWith(OfferTheHouse));
-    ASSERT_TRUE(WaitForFileText(LogPath(), "The level map is ready", kStepSeconds)) << Log();
+    ASSERT_NO_FATAL_FAILURE(RestartOnTheMapWith(OfferTheHouse));
     const std::string offer = PlayerEyes::LastLine(Log(), "The level map offers \"buy_house\"");
     const std::optional<sPoint> button = PlayerEyes::PointAfter(offer, "\" at ");
     ASSERT_TRUE(button) << "the map never said where it offers the house\n" << Log();
     const std::vector<int> before = MoneyShown(Log());
     ASSERT_FALSE(before.empty()) << Log();
     EXPECT_GE(before.back(), kSavedWealth);
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->ClickAt(button->x, button->y);
-        return WaitUntil(3.0, [&] { return PaidThePrice(MoneyShown(Log()), before.size()); });
-    })) << "waited for the money to go down by " << kHousePrice << "\n" << Log();
+    ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *button, [&] { return PaidThePrice(MoneyShown(Log()), before.size()); },
+                                         kStepSeconds))
+        << "waited for the money to go down by " << kHousePrice << "\n" << Log();
     EXPECT_EQ(Log().find("runtime error"), std::string::npos) << Log();
 }
 

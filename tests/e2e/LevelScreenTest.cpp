@@ -1,17 +1,23 @@
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/LevelSteps.h"
 #include "tests/e2e/MainMenuPixels.h"
+#include "tests/e2e/MainMenuSteps.h"
+#include "tests/e2e/PlayerEyes.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
 
+using PlayerEyes::sPoint;
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
@@ -19,11 +25,10 @@ constexpr double kStepSeconds = 30.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
 // Colours only one thing on screen has: the first location's slope (its scene's 0.84 0.88 0.94), the panel's dark
-// strip (also the in-game menu's back), the "start" sign and the question box's buttons (0.3 0.55 0.9).
+// strip and the "start" sign.
 constexpr sRgb kSlope = {214, 224, 240};
 constexpr sRgb kStrip = {26, 43, 82};
 constexpr sRgb kStartSign = {255, 214, 77};
-constexpr sRgb kQuestionButton = {77, 140, 230};
 // The heliport's yellow ring (0.95 0.8 0.25) and the flight dialog's frame (0.75 0.85 1).
 constexpr sRgb kHeliportRing = {242, 204, 64};
 constexpr sRgb kDialogFrame = {191, 217, 255};
@@ -36,24 +41,19 @@ constexpr sRgb kHotelWalls = {232, 214, 176};
 constexpr double kHotelTop = 0.6;
 constexpr double kHotelBottom = 0.8;
 
-// Points of the logical screen (1024 by 768, y up in the scenes) as fractions of the window from its top-left.
-struct sPoint
-{
-    double x, y;
-};
-constexpr sPoint kStartButton = {512.0 / 1024, (768.0 - 400) / 768};
-constexpr sPoint kMenuButton = {960.0 / 1024, (768.0 - 748) / 768};
-constexpr sPoint kToMainMenu = {512.0 / 1024, (768.0 - 384) / 768};
-constexpr sPoint kYes = {412.0 / 1024, (768.0 - 304) / 768};
-// The heliport stands on cells 8 and 9 of rows 7 and 8 of the 40-unit field (x from 32, y down from 680); the
-// balloon button of the context page's special sub-page; the flight dialog's "close".
-constexpr sPoint kHeliport = {392.0 / 1024, (768.0 - 360) / 768};
-constexpr sPoint kBalloonButton = {622.0 / 1024, (768.0 - 92) / 768};
-constexpr sPoint kDialogClose = {512.0 / 1024, (768.0 - 380) / 768};
-// The first construction page's first button (the small hotel), and a meadow cell left of the start sign: the
-// field's cell (6, 11) of 40 units from (32, 680) down, whose 2 by 2 footprint is free land.
-constexpr sPoint kHotelButton = {70.0 / 1024, (768.0 - 92) / 768};
-constexpr sPoint kMeadow = {292.0 / 1024, (768.0 - 220) / 768};
+// The screens and buttons the level's steps click, as their log lines name them: the in-game menu's "Main menu",
+// the construction page's small hotel, the context page with the heliport's balloon button, the flight dialog's
+// "close". The heliport stands where the field says; the hotel goes on a meadow cell left of the start sign, the
+// field's cell (6, 11), whose 2 by 2 footprint is free land.
+const char* const kInGameMenu = "in_game_options";
+const char* const kToMainMenu = "window_options/to_main_menu";
+const char* const kHotelOffer = "offers \"hotel_button_0\" at ";
+const char* const kHeliport = "Building \"heliport\" stands at ";
+const char* const kContextPage = "page_6";
+const char* const kBalloonButton = "special/cb_balloon";
+const char* const kFlightDialog = "location1_flight";
+const char* const kDialogClose = "back/close";
+constexpr int kMeadowX = 6, kMeadowY = 11;
 
 // The game opens the first location through the level hook, plays it from its "start" sign, and leaves it through
 // the in-game menu's "Main menu" and the question box.
@@ -70,13 +70,19 @@ protected:
     {
         return WaitUntil(seconds, [&] { return window.Capture(image) && shows(); }, std::chrono::milliseconds(250));
     }
-    // Clicks the point until the screen shows what the click leads to: a click that reaches the game during a slow
-    // frame may be seen before the button can take it.
-    bool ClickUntil(TitledWindow& window, const sPoint& point, const std::function<bool()>& shows)
+    // Clicks the screen's button (once the screen has shown it more than `shownBefore` times) until the log has
+    // `line`; what was waited for in vain, or empty.
+    std::string ClickFor(TitledWindow& window, const char* screen, const char* button, const std::string& line,
+                         size_t shownBefore = 0)
     {
-        return WaitUntil(kStepSeconds, [&] {
-            return window.ClickAt(point.x, point.y) && WaitForScreen(window, shows, 3.0);
-        });
+        return ButtonClicks::ClickButton(window, LogPath(), screen, button,
+                                         [&] { return Log().find(line) != std::string::npos; }, kStepSeconds,
+                                         shownBefore);
+    }
+    // Where the last line with the marker says a thing stands.
+    std::optional<sPoint> PointInLog(const std::string& marker) const
+    {
+        return PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), marker), marker);
     }
     void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
     // The game, opening the first location through the level hook.
@@ -120,8 +126,10 @@ protected:
         ASSERT_TRUE(shown) << "waited for the level's pixels: strip " << Share(image, 0.81, 0.825, kStrip)
                            << ", slope " << Share(image, 0.2, 0.3, kSlope) << ", start sign "
                            << Share(image, 0.46, 0.5, kStartSign);
-        ASSERT_TRUE(ClickUntil(window, kStartButton, [&] { return Share(image, 0.46, 0.5, kStartSign) < 0.01; }))
-            << "waited for the start sign to go";
+        const std::string released = LevelSteps::ReleaseTheLevel(window, LogPath(), [&] {
+            return window.Capture(image) && Share(image, 0.46, 0.5, kStartSign) < 0.01;
+        }, kStepSeconds);
+        ASSERT_EQ(released, "") << "waited for the start sign to go\n" << Log();
         KeepScreenshot("level_started");
         ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
     }
@@ -132,9 +140,17 @@ protected:
     // stands where the site was.
     void PlaceAHotelAndWatchItsConstruction(TitledWindow& window)
     {
+        const std::optional<sPoint> hotel = PointInLog(kHotelOffer);
+        const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());
+        ASSERT_TRUE(hotel && field) << "the panel's hotel and the field are stated in the log\n" << Log();
+        const sPoint meadow = field->CellCentre(kMeadowX, kMeadowY);
+        const std::string chose = "The player chose \"hotel_button_0\" to place";
         const bool placed = WaitUntil(kStepSeconds, [&] {
-            return window.ClickAt(kHotelButton.x, kHotelButton.y) && window.ClickAt(kMeadow.x, kMeadow.y) &&
-                   WaitForLog("the player placed \"hotel_button_0\" at cell 245", 3.0);
+            const size_t chosen = PlayerEyes::Count(Log(), chose);
+            return ButtonClicks::ClickUntil(window, *hotel, [&] { return PlayerEyes::Count(Log(), chose) > chosen; },
+                                            kStepSeconds) &&
+                   window.ClickAt(meadow.x, meadow.y) &&
+                   WaitForLog("the player placed \"hotel_button_0\" at cell 245", ButtonClicks::kClickAnswerSeconds);
         });
         window.Capture(image);
         KeepScreenshot("level_placed");
@@ -161,17 +177,21 @@ protected:
     {
         ASSERT_TRUE(WaitForScreen(window, [&] { return Share(image, 0.45, 0.55, kHeliportRing) > 0.001; }))
             << "waited for the heliport";
-        const bool started = WaitUntil(kStepSeconds, [&] {
-            return window.ClickAt(kHeliport.x, kHeliport.y) &&
-                   ClickUntil(window, kBalloonButton, [&] { return WaitForLog("a balloon flight starts", 0.1); });
-        });
+        const std::optional<sPoint> heliport = PointInLog(kHeliport);
+        ASSERT_TRUE(heliport) << "the field never said where the heliport stands\n" << Log();
+        const size_t pages = ButtonClicks::ButtonShown(LogPath(), kContextPage, kBalloonButton);
+        ASSERT_TRUE(ButtonClicks::ClickUntil(window, *heliport, [&] {
+            return ButtonClicks::ButtonShown(LogPath(), kContextPage, kBalloonButton) > pages;
+        }, kStepSeconds)) << "waited for the heliport's page\n" << Log();
+        const std::string started = ClickFor(window, kContextPage, kBalloonButton, "a balloon flight starts", pages);
+        window.Capture(image);
         KeepScreenshot("heliport_flight");
-        ASSERT_TRUE(started) << "waited for the flight to start\n" << Log();
+        ASSERT_EQ(started, "") << "waited for the flight to start\n" << Log();
         ASSERT_TRUE(WaitForLog("balloon flight 1 has landed", kFlightSeconds)) << Log();
         const bool dialogShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.5, kDialogFrame) > 0.005; });
         KeepScreenshot("heliport_dialog");
         ASSERT_TRUE(dialogShown) << "waited for the flight dialog";
-        ASSERT_TRUE(ClickUntil(window, kDialogClose, [&] { return WaitForLog("the flight dialog is closed", 0.1); }))
+        ASSERT_EQ(ClickFor(window, kFlightDialog, kDialogClose, "the flight dialog is closed"), "")
             << "waited for the dialog to close\n" << Log();
     }
 
@@ -179,14 +199,24 @@ protected:
     // gone once it closed.
     void LeaveForTheMainMenu(TitledWindow& window)
     {
-        const bool menuShown =
-            ClickUntil(window, kMenuButton, [&] { return Share(image, 0.35, 0.65, kStrip) > 0.15; });
+        const size_t menus = ButtonClicks::ButtonShown(LogPath(), kInGameMenu, kToMainMenu);
+        const std::string menuShown = ButtonClicks::ClickButton(window, LogPath(), LevelSteps::kGamePanel,
+                                                                LevelSteps::kMenuButton, [&] {
+            return ButtonClicks::ButtonShown(LogPath(), kInGameMenu, kToMainMenu) > menus;
+        }, kStepSeconds);
+        window.Capture(image);
         KeepScreenshot("level_menu");
-        ASSERT_TRUE(menuShown) << "waited for the in-game menu";
-        ASSERT_TRUE(ClickUntil(window, kToMainMenu, [&] { return Share(image, 0.58, 0.63, kQuestionButton) > 0.05; }))
-            << "waited for the question box";
-        ASSERT_TRUE(ClickUntil(window, kYes, [&] { return Share(image, 0.58, 0.63, kQuestionButton) < 0.01; }))
-            << "waited for the question box to go";
+        ASSERT_EQ(menuShown, "") << "waited for the in-game menu\n" << Log();
+        const size_t asked =
+            ButtonClicks::ButtonShown(LogPath(), MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton);
+        ASSERT_EQ(ButtonClicks::ClickButton(window, LogPath(), kInGameMenu, kToMainMenu, [&] {
+            return ButtonClicks::ButtonShown(LogPath(), MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton) >
+                   asked;
+        }, kStepSeconds), "") << "waited for the question box\n" << Log();
+        ASSERT_EQ(ClickFor(window, MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton, "The main menu shows again",
+                           asked),
+                  "")
+            << "waited for the main menu after \"yes\"\n" << Log();
         EXPECT_TRUE(WaitForLog("The main menu shows again")) << Log();
         EXPECT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
         EXPECT_TRUE(WaitForScreen(window, [&] {

@@ -1,3 +1,4 @@
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/GameProcess.h"
 #include "tests/e2e/MainMenuPixels.h"
@@ -9,15 +10,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
-using MainMenuSteps::kBoxSeconds;
 using MainMenuSteps::kCornerX;
 using MainMenuSteps::kCornerY;
 using MainMenuSteps::kProfileFolder;
@@ -25,7 +27,10 @@ using MainMenuSteps::kQuitSeconds;
 using MainMenuSteps::kStorySeconds;
 // The menu's credits button and the page it opens: the credits' page (the scene's 0.97 0.94 0.86) covers about a
 // third of the screen; the menu's few cream buttons, close to it in colour, far less.
-constexpr double kCreditsX = 142.0 / 1024.0, kCreditsY = (768.0 - 60.0) / 768.0;
+const char* const kCreditsButton = "menu_board/credits";
+// The options window and its sound slider's plus, as the window's log lines name them.
+const char* const kOptionsMenu = "Options Menu";
+const char* const kSoundPlus = "window_options/sound/plus";
 constexpr ScreenPixels::sRgb kCreditsPage{247, 240, 219};
 constexpr double kCreditsPageShare = 0.15;
 // A log line after a click, a few frames; the page's pixels after its line.
@@ -79,12 +84,6 @@ protected:
     }
     std::string StderrPath() const { return (root.Path() / "stderr.txt").string(); }
     std::string Stderr() const { return ReadWholeFile(StderrPath()); }
-    // -1 when the window cannot be read.
-    int MenuButtonRows()
-    {
-        cWindowImage image;
-        return window->Capture(image) ? MainMenuPixels::ButtonRows(image) : -1;
-    }
     bool MenuShowsAllButtons() { return MainMenuSteps::MenuShowsAllButtons(*window); }
 
     // Starts the game, waits for its window and becomes the new player "Skier" whose story has gone by.
@@ -133,29 +132,28 @@ protected:
     }
 
     // The options menu from the main menu: two steps of the sound volume (0.7 to 0.9) apply at once; the window's
-    // close button brings the menu back.
+    // close button brings the menu back. Each button is clicked where its screen's log says it is.
     void RaiseTheSoundVolumeTwiceInTheOptions()
     {
-        // Points of the logical screen (1024 by 768, y down): the main menu's options button, the sound slider's
-        // plus and the options window's close button. The options window covers the column of the menu's buttons.
-        const double kOptions[2] = {512, 384}, kSoundPlus[2] = {707, 304}, kClose[2] = {612, 534};
-        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
-            window->ClickAt(kOptions[0] / 1024.0, kOptions[1] / 768.0);
-            return WaitUntil(kBoxSeconds, [&] { return MenuButtonRows() <= 1; });
-        })) << "waited for the options window over the menu";
+        const size_t shown = ButtonClicks::ButtonShown(StderrPath(), kOptionsMenu, kSoundPlus);
+        ASSERT_EQ(ButtonClicks::ClickButton(*window, StderrPath(), MainMenuSteps::kMainMenu, "buttons/options", [&] {
+            return ButtonClicks::ButtonShown(StderrPath(), kOptionsMenu, kSoundPlus) > shown;
+        }, kQuitSeconds), "") << Stderr();
+        const std::optional<PlayerEyes::sPoint> plus = PlayerEyes::ButtonOf(Stderr(), kOptionsMenu, kSoundPlus);
+        ASSERT_TRUE(plus);
         // One click at a time, each once the one before shows (the slider moves): two clicks that reach one slow
-        // frame are one press of the button.
+        // frame are one press of the button, and a click the window took is never made again.
         for (int step = 0; step < 2; ++step)
-            ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
-                cWindowImage before, after;
-                window->Capture(before);
-                window->ClickAt(kSoundPlus[0] / 1024.0, kSoundPlus[1] / 768.0);
-                return WaitUntil(kBoxSeconds, [&] { return window->Capture(after) && after.pixels != before.pixels; });
-            })) << "waited for the sound slider to move";
-        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
-            window->ClickAt(kClose[0] / 1024.0, kClose[1] / 768.0);
-            return WaitUntil(kBoxSeconds, [&] { return MenuShowsAllButtons(); });
-        })) << "waited for all of the menu's buttons once the options window closed";
+        {
+            cWindowImage before, after;
+            window->Capture(before);
+            ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *plus, [&] {
+                return window->Capture(after) && after.pixels != before.pixels;
+            }, kQuitSeconds, kQuitSeconds)) << "waited for the sound slider to move";
+        }
+        ASSERT_EQ(ButtonClicks::ClickButton(*window, StderrPath(), kOptionsMenu, "window_options/close",
+                                            [&] { return MenuShowsAllButtons(); }, kQuitSeconds), "")
+            << "waited for all of the menu's buttons once the options window closed\n" << Stderr();
     }
 
     bool CreditsPageShows()
@@ -169,10 +167,9 @@ protected:
     void ShowAndCloseTheCredits()
     {
         EXPECT_FALSE(CreditsPageShows());
-        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
-            window->ClickAt(kCreditsX, kCreditsY);
+        ASSERT_EQ(ButtonClicks::ClickButton(*window, StderrPath(), MainMenuSteps::kMainMenu, kCreditsButton, [&] {
             return WaitForFileText(StderrPath(), "The credits show", kCreditsLineSeconds);
-        })) << "waited for the credits after clicking their button\n" << Stderr();
+        }, kQuitSeconds), "") << "waited for the credits after clicking their button\n" << Stderr();
         EXPECT_TRUE(WaitUntil(kCreditsPageSeconds, [&] { return CreditsPageShows(); })) << "the credits' page on screen";
         ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
             window->ClickAt(kCornerX, kCornerY);

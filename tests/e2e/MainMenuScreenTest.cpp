@@ -1,3 +1,4 @@
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MainMenuPixels.h"
 #include "tests/e2e/MainMenuSteps.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,9 +19,6 @@ constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once t
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
 // The game's log line when the window's close button (or the menu's quit button) reaches it.
 const char* const kAsksLine = "The player asks to end the game";
-// The yes button of the question box, in the logical screen (y down).
-constexpr double kYesX = 412.0 / 1024.0;
-constexpr double kYesY = 464.0 / 768.0;
 
 // The whole content, as the game's working folder (as `make run` starts it).
 class MainMenuScreenTest : public ::testing::Test, protected cContentGame
@@ -45,13 +45,22 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
     // The menu music is asked for by the start, the start screen and the menu: it starts, and is logged, once.
     EXPECT_EQ(CountOf(Log(), "PlayMusic track01menu"), 1u) << Log();
 
+    // The menu shows the box about the missing sound device as it starts working: a question asked before that
+    // would lie under it, where no click reaches it.
+    ASSERT_TRUE(ButtonClicks::WaitForButton(LogPath(), MainMenuSteps::kMainMenu, MainMenuSteps::kQuitButton,
+                                            kGameStartSeconds))
+        << "waited for the menu to work\n" << Log();
+    const size_t asked = ButtonClicks::ButtonShown(LogPath(), MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton);
     ASSERT_TRUE(window.RequestClose());
     ASSERT_TRUE(WaitForFileText(LogPath(), kAsksLine, MainMenuSteps::kQuitSeconds))
         << "waited for the log line \"" << kAsksLine << "\" after the window's close request\n" << Log();
     int exitCode = -1;
     EXPECT_FALSE(game.Wait(2.0, exitCode)) << "the close button asks before the game ends";
+    const std::optional<PlayerEyes::sPoint> yes = ButtonClicks::WaitForButton(
+        LogPath(), MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton, MainMenuSteps::kQuitSeconds, asked);
+    ASSERT_TRUE(yes) << "waited for the question's yes\n" << Log();
     const std::string waited =
-        MainMenuSteps::EndThroughTheQuestion(game, LogPath(), [&] { window.ClickAt(kYesX, kYesY); }, exitCode);
+        MainMenuSteps::EndThroughTheQuestion(game, LogPath(), [&] { window.ClickAt(yes->x, yes->y); }, exitCode);
     ASSERT_EQ(waited, "") << Log();
     EXPECT_EQ(exitCode, 0) << Log();
     const std::filesystem::path profile = root.Path() / kProfileFolder;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/MainMenuPixels.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TitledWindow.h"
@@ -33,8 +34,11 @@ constexpr auto kSettleTime = std::chrono::seconds(4);
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
 // The window's top-left corner: beside the letter's page (a click there closes it) and on no button of the menu.
 constexpr double kCornerX = 5.0 / 1024.0, kCornerY = 5.0 / 768.0;
-// The main menu's quit button in the logical screen (1024 by 768, y down), as fractions of the window.
-constexpr double kQuitX = 512.0 / 1024.0, kQuitY = (768.0 - 314.0) / 768.0;
+// The screens the main menu's steps click, and their buttons' paths, as the game's log names them.
+const char* const kMainMenu = "Main Menu";
+const char* const kQuitButton = "buttons/quit";
+const char* const kQuestionBox = "Message Box (Yes/No )";
+const char* const kYesButton = "window_profile_small/yes";
 
 inline bool MenuShowsAllButtons(TitledWindow& window)
 {
@@ -126,14 +130,18 @@ inline std::string EndThroughTheQuestion(ChildProcess& game, const std::string& 
     return "";
 }
 
-// Clicks the quit button and says yes with Enter until the game ends; what was waited for in vain, or empty.
+// Clicks the quit button until the question box works, then says yes with Enter until the game ends; what was
+// waited for in vain, or empty.
 inline std::string QuitThroughTheQuestion(TitledWindow& window, ChildProcess& game, const std::string& log,
                                           int& exitCode)
 {
-    return EndThroughTheQuestion(game, log, [&] {
-        window.ClickAt(kQuitX, kQuitY);
-        window.Key("Return");
-    }, exitCode);
+    const size_t asked = ButtonClicks::ButtonShown(log, kQuestionBox, kYesButton);
+    const std::string opened = ButtonClicks::ClickButton(window, log, kMainMenu, kQuitButton, [&] {
+        return ButtonClicks::ButtonShown(log, kQuestionBox, kYesButton) > asked;
+    }, kQuitSeconds);
+    if (!opened.empty())
+        return opened;
+    return EndThroughTheQuestion(game, log, [&] { window.Key("Return"); }, exitCode);
 }
 
 } // namespace MainMenuSteps

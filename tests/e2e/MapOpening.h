@@ -1,7 +1,9 @@
 #pragma once
 
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/MainMenuPixels.h"
+#include "tests/e2e/MainMenuSteps.h"
 #include "tests/e2e/SavedGame.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TitledWindow.h"
@@ -10,19 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 // The way from a started game to its level map, as a player goes: the window, the main menu's buttons (Enter
-// answers the box about the missing sound device), then Play until the map shows. Each click is repeated until the
-// log line of the state it leads to appears.
+// answers the box about the missing sound device), then Play where the menu says it is until the map shows. Each
+// click is repeated until the log line of the state it leads to appears.
 namespace MapOpening {
 
 constexpr double kStepSeconds = 60.0;
-// The main menu's play button in the logical screen (1024 by 768, y down), as fractions of the window.
-constexpr double kPlayX = 512.0 / 1024.0, kPlayY = (768.0 - 454.0) / 768.0;
+// The main menu's play button, as the menu's log lines name it.
+const char* const kPlayButton = "buttons/start";
 
 // Empty once the map shows; else what was waited for in vain.
 inline std::string OpenMap(TitledWindow& window, const std::string& logPath)
@@ -38,11 +41,10 @@ inline std::string OpenMap(TitledWindow& window, const std::string& logPath)
     }, std::chrono::milliseconds(500));
     if (!buttons)
         return "waited for the menu's buttons";
-    const bool map = WaitUntil(kStepSeconds, [&] {
-        window.ClickAt(kPlayX, kPlayY);
-        return WaitForFileText(logPath, "The level map shows", 3.0);
-    });
-    return map ? std::string() : "waited for the map";
+    const size_t maps = PlayerEyes::Count(ReadWholeFile(logPath), "The level map shows");
+    return ButtonClicks::ClickButton(window, logPath, MainMenuSteps::kMainMenu, kPlayButton, [&] {
+        return ButtonClicks::HasMore(logPath, "The level map shows", maps);
+    }, kStepSeconds);
 }
 
 } // namespace MapOpening
@@ -77,6 +79,32 @@ protected:
         window.reset();
         game.reset();
         ASSERT_NO_FATAL_FAILURE(OpenMap());
+    }
+
+    // Call with ASSERT_NO_FATAL_FAILURE: the map once, then a restart with the player's file changed by `edit`
+    // (RestartWith) and the map again, ready for the player.
+    void RestartOnTheMapWith(const std::function<void(const std::filesystem::path&)>& edit)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenMap());
+        ASSERT_TRUE(WaitForFileText(LogPath(), "The level map is ready", MapOpening::kStepSeconds)) << Log();
+        ASSERT_NO_FATAL_FAILURE(RestartWith(edit));
+        ASSERT_TRUE(WaitForFileText(LogPath(), "The level map is ready", MapOpening::kStepSeconds)) << Log();
+    }
+
+    // Clicks the map's location until it starts, and waits for its level to show.
+    void OpenLocation(const std::string& location)
+    {
+        std::optional<PlayerEyes::sPoint> at;
+        ASSERT_TRUE(WaitUntil(MapOpening::kStepSeconds, [&] {
+            at = PlayerEyes::LocationOf(Log(), location);
+            return at.has_value();
+        }))
+            << "the map never said where \"" << location << "\" is\n" << Log();
+        ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *at, [&] {
+            return Log().find("The location \"" + location + "\" starts") != std::string::npos;
+        }, MapOpening::kStepSeconds)) << "waited for \"" << location << "\" to start\n" << Log();
+        EXPECT_TRUE(WaitForFileText(LogPath(), "The level \"" + location + "\" shows", MapOpening::kStepSeconds))
+            << "waited for the level to show\n" << Log();
     }
 
     std::optional<ChildProcess> game;

@@ -9,12 +9,11 @@
 namespace {
 
 using MapOpening::kStepSeconds;
-// The first location's button on the map in the logical screen (1024 by 768, y down), as fractions of the window.
-constexpr double kLocation1X = 180.0 / 1024.0, kLocation1Y = (768.0 - 230.0) / 768.0;
-// Points of the logical screen (1024 by 768, y down), as fractions of the window: the global panel's lab button at
-// the bottom and the lab's back button.
-constexpr double kLabX = 715.0 / 1024.0, kLabY = (768.0 - 48.0) / 768.0;
-constexpr double kBackX = 930.0 / 1024.0, kBackY = (768.0 - 60.0) / 768.0;
+// The global panel's lab button at the bottom and the lab's back button, as their screens' log lines name them.
+const char* const kGlobalPanel = "global_panel";
+const char* const kLabButton = "line/bonus/research";
+const char* const kResearchLab = "research_lab";
+const char* const kBackButton = "back/back";
 // A point left of the lab's items: the lab's dark blue ground there, the map's hills otherwise.
 constexpr double kGroundX = 20.0 / 1024.0, kGroundY = 0.5;
 constexpr int kLabGround[3] = {31, 51, 92};
@@ -77,31 +76,19 @@ protected:
     {
         ASSERT_TRUE(WaitForLines("The level map is ready", 1, kStepSeconds)) << Log();
         EXPECT_TRUE(WaitForGround(eGround::MAP, "research_map")) << "waited for the map through the fade";
-        ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-            window->ClickAt(kLabX, kLabY);
-            return WaitForFileText(LogPath(), "The research lab opens", 3.0);
-        })) << "waited for the lab button\n" << Log();
+        const std::string opened = ButtonClicks::ClickButton(*window, LogPath(), kGlobalPanel, kLabButton, [&] {
+            return LogHas("The research lab opens");
+        }, kStepSeconds);
+        ASSERT_EQ(opened, "") << Log();
         ASSERT_TRUE(WaitForFileText(LogPath(), "The research lab shows", kStepSeconds)) << Log();
         EXPECT_TRUE(WaitForGround(eGround::LAB, "research_lab")) << "waited for the lab to show through the fade";
-        ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-            window->ClickAt(kBackX, kBackY);
-            return WaitForFileText(LogPath(), "The research lab closes", 3.0);
-        })) << "waited for the back button\n" << Log();
+        const std::string closed = ButtonClicks::ClickButton(*window, LogPath(), kResearchLab, kBackButton, [&] {
+            return LogHas("The research lab closes");
+        }, kStepSeconds);
+        ASSERT_EQ(closed, "") << Log();
         ASSERT_TRUE(WaitForLines("The level map is ready", 2, kStepSeconds)) << "waited for the map again\n" << Log();
         EXPECT_TRUE(WaitForGround(eGround::MAP, "research_lab_back_on_map"))
             << "waited for the map through the fade";
-    }
-
-    // The first location's button on the map starts it, and the game opens it as a level.
-    void OpenTheFirstLocation()
-    {
-        ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-            window->ClickAt(kLocation1X, kLocation1Y);
-            return WaitForFileText(LogPath(), "The location \"location1\" starts", 3.0);
-        })) << "waited for the first location to start\n" << Log();
-        EXPECT_TRUE(LogHas("The location \"location1\" is chosen on the map"));
-        EXPECT_TRUE(WaitForFileText(LogPath(), "The level \"location1\" shows", kStepSeconds))
-            << "waited for the level to show\n" << Log();
     }
 
     cWindowImage image;
@@ -111,7 +98,8 @@ TEST_F(MapScreenTest, PlayOpensTheMapWhoseLabComesAndGoesAndTheFirstLocationOpen
 {
     ASSERT_NO_FATAL_FAILURE(OpenMap());
     ASSERT_NO_FATAL_FAILURE(VisitTheResearchLab());
-    ASSERT_NO_FATAL_FAILURE(OpenTheFirstLocation());
+    ASSERT_NO_FATAL_FAILURE(OpenLocation("location1"));
+    EXPECT_TRUE(LogHas("The location \"location1\" is chosen on the map"));
     EXPECT_FALSE(LogHas("runtime error")) << Log();
 }
 

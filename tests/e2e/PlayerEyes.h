@@ -78,6 +78,29 @@ inline std::optional<std::string> WordAfter(const std::string& line, const std::
     return line.substr(begin, end - begin);
 }
 
+// The line a screen logs for each of its buttons once it works: the button's path below the screen, then its point.
+inline std::string ButtonLine(const std::string& screen, const std::string& path)
+{
+    return "The screen \"" + screen + "\" offers \"" + path + "\" at ";
+}
+
+// Where the screen's button stands, as the last of its lines states.
+inline std::optional<sPoint> ButtonOf(const std::string& log, const std::string& screen, const std::string& path)
+{
+    const std::string marker = ButtonLine(screen, path);
+    return PointAfter(LastLine(log, marker), marker);
+}
+
+// Where the level map's location stands, as the map's last "opens" line states it.
+inline std::optional<sPoint> LocationOf(const std::string& log, const std::string& location)
+{
+    const std::string line = LastLine(log, "The level map opens");
+    const size_t at = line.find("\"" + location + "\" (result ");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return PointAfter(line.substr(at), ") at ");
+}
+
 // The level's field as its log line states it: cells of a size from its top-left corner, row 0 at the top.
 class cField
 {

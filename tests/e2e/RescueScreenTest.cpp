@@ -27,7 +27,6 @@ constexpr double kDrowningSeconds = 600.0;
 // The "start" sign and the rescue helicopter's body (0.85 0.2 0.15).
 constexpr sRgb kRescueStartSign = {255, 214, 77};
 constexpr sRgb kHelicopterBody = {217, 51, 38};
-constexpr sPoint kRescueStartButton = PlayerEyes::ScreenPoint(512, 400);
 
 // The first location opened through the level hook: a tourist falls into the lake, the player clicks it where the
 // game says it swims, and the helicopter flies in, lifts it out and the reward is paid.
@@ -64,10 +63,10 @@ protected:
         ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
         ASSERT_TRUE(WaitForScreen([&] { return Share(image, 0.46, 0.5, kRescueStartSign) > 0.05; }))
             << "waited for the start sign";
-        ASSERT_TRUE(WaitUntil(kRescueStepSeconds, [&] {
-            return window->ClickAt(kRescueStartButton.x, kRescueStartButton.y) &&
-                   WaitForScreen([&] { return Share(image, 0.46, 0.5, kRescueStartSign) < 0.01; }, 3.0);
-        })) << "waited for the start sign to go";
+        const std::string released = LevelSteps::ReleaseTheLevel(*window, LogPath(), [&] {
+            return window->Capture(image) && Share(image, 0.46, 0.5, kRescueStartSign) < 0.01;
+        }, kRescueStepSeconds);
+        ASSERT_EQ(released, "") << "waited for the start sign to go\n" << Log();
     }
 
     std::optional<ChildProcess> game;

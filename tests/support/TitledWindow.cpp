@@ -46,7 +46,7 @@ bool TitledWindow::ClickAt(double x, double y)
         int width = 0, height = 0;
         return WindowSize(m_display, window, width, height) &&
                Xdo({"mousemove", "--window", std::to_string(window), std::to_string(int(x * width)),
-                    std::to_string(int(y * height)), "sleep", "0.3", "click", "1"});
+                    std::to_string(int(y * height)), "click", "1"});
     });
 }
 

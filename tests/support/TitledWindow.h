@@ -22,7 +22,9 @@ public:
 
     // Its pixels as they are now.
     bool Capture(cWindowImage& image);
-    // Moves the pointer to the point given as fractions of the window's size, then clicks the left button.
+    // Moves the pointer to the point given as fractions of the window's size, then clicks the left button. No pause
+    // between them: the game reads a frame's pointer after all of that frame's events, so a move and a click that
+    // reach one frame press where the pointer went.
     bool ClickAt(double x, double y);
     // Keys and text reach the window under the pointer: the pointer first moves into the window's corner. Text
     // goes one character at a time, each key let go as soon as it is pressed: a key that a loaded machine keeps

@@ -6,6 +6,7 @@
 #include "engine/core/script/cScriptStack.h"
 #include "engine/core/text/StringEncoding.h"
 #include "engine/core/text/cTextManager.h"
+#include "engine/forms/ButtonPositions.h"
 #include "engine/forms/FormScenes.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/popups/cHintController.h"
@@ -398,6 +399,7 @@ void cGamePanel::SelectPage(int page, bool exclusive)
     else
         RefreshPage(m_pages[size_t(page)]);
     ShowPageButtons();
+    LogButtonPositions(*m_pages[size_t(page)]);
 }
 
 void cGamePanel::ResetPages()

@@ -69,6 +69,24 @@ TEST_F(InputManager, ClickInsideOneFrameGivesOnePressThenOneRelease)
     EXPECT_FALSE(Mouse().WasReleased(cInputManager::MOUSE_LEFT));
 }
 
+// A player's (or a test tool's) move and click that reach one frame: the frame presses where the pointer went, and
+// the next one releases there.
+TEST_F(InputManager, AMoveAndAClickInsideOneFrameGiveThePressAtTheNewPoint)
+{
+    Move(10, 10, 0, 0);
+    Frame();
+    Move(300, 400, 290, 390);
+    Feed(Button(SDL_BUTTON_LEFT, true, 300, 400));
+    Feed(Button(SDL_BUTTON_LEFT, false, 300, 400));
+    Frame();
+    EXPECT_TRUE(Mouse().WasPressed(cInputManager::MOUSE_LEFT));
+    EXPECT_FLOAT_EQ(input->m_Positions[cInputManager::DEVICE_MOUSE][0], 300.0f);
+    EXPECT_FLOAT_EQ(input->m_Positions[cInputManager::DEVICE_MOUSE][1], 400.0f);
+    Frame();
+    EXPECT_TRUE(Mouse().WasReleased(cInputManager::MOUSE_LEFT));
+    EXPECT_FLOAT_EQ(input->m_Positions[cInputManager::DEVICE_MOUSE][0], 300.0f);
+}
+
 TEST_F(InputManager, ClickSeenByTheMouseThreadFirstStillGivesOnePress)
 {
     Feed(Button(SDL_BUTTON_RIGHT, true));

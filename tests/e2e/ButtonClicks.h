@@ -1,0 +1,68 @@
+#pragma once
+
+#include "tests/e2e/PlayerEyes.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TitledWindow.h"
+#include "tests/support/WaitUntil.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Clicks where the game's log says things are, each repeated until the state it leads to holds.
+namespace ButtonClicks {
+
+// What one click shows within: a few frames, on a machine loaded ten times over. A click the game did not take (it
+// came in a frame before the button could take it) is made again after it.
+constexpr double kClickAnswerSeconds = 3.0;
+
+// Clicks the point until `done` holds, each click given `answerSeconds` to show; false once `seconds` have passed
+// without. A click that must not be taken twice (a step of a slider) is given as long as the whole wait.
+inline bool ClickUntil(TitledWindow& window, const PlayerEyes::sPoint& point, const std::function<bool()>& done,
+                       double seconds, double answerSeconds = kClickAnswerSeconds)
+{
+    return WaitUntil(seconds, [&] {
+        return window.ClickAt(point.x, point.y) && WaitUntil(answerSeconds, done);
+    });
+}
+
+// Waits until the screen has logged its button more than `shownBefore` times (it works: a form logs its buttons each
+// time it starts working); where the button stands, or nothing once `seconds` have passed.
+inline std::optional<PlayerEyes::sPoint> WaitForButton(const std::string& logPath, const std::string& screen,
+                                                        const std::string& path, double seconds,
+                                                        size_t shownBefore = 0)
+{
+    const std::string line = PlayerEyes::ButtonLine(screen, path);
+    if (!WaitUntil(seconds, [&] { return PlayerEyes::Count(ReadWholeFile(logPath), line) > shownBefore; }))
+        return std::nullopt;
+    return PlayerEyes::ButtonOf(ReadWholeFile(logPath), screen, path);
+}
+
+// How often the screen has logged its button so far.
+inline size_t ButtonShown(const std::string& logPath, const std::string& screen, const std::string& path)
+{
+    return PlayerEyes::Count(ReadWholeFile(logPath), PlayerEyes::ButtonLine(screen, path));
+}
+
+// Waits for the button (as WaitForButton), then clicks it until `done` holds. Empty once it does; else what was
+// waited for in vain.
+inline std::string ClickButton(TitledWindow& window, const std::string& logPath, const std::string& screen,
+                               const std::string& path, const std::function<bool()>& done, double seconds,
+                               size_t shownBefore = 0)
+{
+    const std::optional<PlayerEyes::sPoint> button = WaitForButton(logPath, screen, path, seconds, shownBefore);
+    if (!button)
+        return "waited for the screen \"" + screen + "\" to show its button \"" + path + "\"";
+    if (!ClickUntil(window, *button, done, seconds))
+        return "clicked \"" + path + "\" of the screen \"" + screen + "\"; waited for what it leads to";
+    return "";
+}
+
+// Whether the log has more lines with the text than `before`.
+inline bool HasMore(const std::string& logPath, const std::string& text, size_t before)
+{
+    return PlayerEyes::Count(ReadWholeFile(logPath), text) > before;
+}
+
+} // namespace ButtonClicks
