@@ -36,10 +36,9 @@ constexpr double kWorkSeconds = 180.0;
 // The level's goals within their ten minutes of game time, at the clock scale above on a slow machine.
 constexpr double kGoalSeconds = 420.0;
 
-// Colours only one thing on screen has: the panel's dark strip (also the goals window's back), the "start" sign,
-// the results window's back and its gold medal (its star picture tinted 1 0.84 0.1).
+// Colours only one thing on screen has: the panel's dark strip (also the goals window's back), the results window's
+// back and its gold medal (its star picture tinted 1 0.84 0.1).
 constexpr sRgb kStrip = {26, 43, 82};
-constexpr sRgb kStartSign = {255, 214, 77};
 constexpr sRgb kResultsBack = {247, 250, 255};
 constexpr sRgb kGoldMedal = {255, 180, 0};
 // The fade between two screens.
@@ -182,9 +181,7 @@ protected:
         ASSERT_TRUE(goalsShown) << "waited for the goals window's pixels";
         const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kStepSeconds);
         ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
-        ASSERT_TRUE(ClickButton(LevelSteps::kGamePanel, LevelSteps::kStartSign, [&] {
-            return window->Capture(image) && Share(image, 0.46, 0.5, kStartSign) < 0.01;
-        })) << "waited for the start sign to go";
+        ASSERT_EQ(LevelSteps::ReleaseTheLevel(*window, LogPath(), kStepSeconds), "") << Log();
         ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
         Keep("level");
     }

@@ -25,10 +25,10 @@ constexpr double kStepSeconds = 30.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
 // Colours only one thing on screen has: the first location's slope (its scene's 0.84 0.88 0.94), the panel's dark
-// strip and the "start" sign.
+// strip and the "start" sign (LevelSteps).
 constexpr sRgb kSlope = {214, 224, 240};
 constexpr sRgb kStrip = {26, 43, 82};
-constexpr sRgb kStartSign = {255, 214, 77};
+constexpr sRgb kStartSign = LevelSteps::kStartSignColour;
 // The heliport's yellow ring (0.95 0.8 0.25) and the flight dialog's frame (0.75 0.85 1).
 constexpr sRgb kHeliportRing = {242, 204, 64};
 constexpr sRgb kDialogFrame = {191, 217, 255};
@@ -126,10 +126,8 @@ protected:
         ASSERT_TRUE(shown) << "waited for the level's pixels: strip " << Share(image, 0.81, 0.825, kStrip)
                            << ", slope " << Share(image, 0.2, 0.3, kSlope) << ", start sign "
                            << Share(image, 0.46, 0.5, kStartSign);
-        const std::string released = LevelSteps::ReleaseTheLevel(window, LogPath(), [&] {
-            return window.Capture(image) && Share(image, 0.46, 0.5, kStartSign) < 0.01;
-        }, kStepSeconds);
-        ASSERT_EQ(released, "") << "waited for the start sign to go\n" << Log();
+        ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kStepSeconds), "") << Log();
+        window.Capture(image);
         KeepScreenshot("level_started");
         ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
     }

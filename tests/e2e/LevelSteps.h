@@ -1,12 +1,12 @@
 #pragma once
 
 #include "tests/e2e/ButtonClicks.h"
+#include "tests/e2e/ContentGame.h"
 #include "tests/e2e/PlayerEyes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,12 +18,32 @@ const char* const kGamePanel = "game_panel";
 const char* const kStartSign = "start";
 const char* const kMenuButton = "menu";
 
-// The panel's "start" sign holds the level until it is clicked: clicked where the panel says it stands until
-// `released` holds. Empty once it does; else what was waited for in vain.
-inline std::string ReleaseTheLevel(TitledWindow& window, const std::string& logPath,
-                                   const std::function<bool()>& released, double seconds)
+// The "start" sign's colour (its scene's 1 0.84 0.3), which nothing else of the level's screen has, and the half
+// height of the band through the sign where it shows (a 64-unit glow, a twentieth of the screen).
+constexpr ScreenPixels::sRgb kStartSignColour = {255, 214, 77};
+constexpr double kStartSignHalfBand = 0.02;
+
+// The share of the band across the window through the sign's point that has the sign's colour.
+inline double StartSignShare(const cWindowImage& image, const PlayerEyes::sPoint& sign)
 {
-    return ButtonClicks::ClickButton(window, logPath, kGamePanel, kStartSign, released, seconds);
+    return ScreenPixels::Share(image, sign.y - kStartSignHalfBand, sign.y + kStartSignHalfBand, kStartSignColour);
+}
+
+// The panel's "start" sign holds the level until it is clicked: once the window shows it, it is clicked where the
+// panel says it stands until its colour has gone from the window. Empty once it has; else what was waited for in
+// vain.
+inline std::string ReleaseTheLevel(TitledWindow& window, const std::string& logPath, double seconds)
+{
+    const std::optional<PlayerEyes::sPoint> sign = ButtonClicks::WaitForButton(logPath, kGamePanel, kStartSign, seconds);
+    if (!sign)
+        return "waited for the panel to show its start sign";
+    cWindowImage image;
+    if (!WaitUntil(seconds, [&] { return window.Capture(image) && StartSignShare(image, *sign) > 0.05; }))
+        return "waited for the start sign in the window's pixels";
+    const bool released = ButtonClicks::ClickUntil(window, *sign, [&] {
+        return window.Capture(image) && StartSignShare(image, *sign) < 0.01;
+    }, seconds);
+    return released ? std::string() : "clicked the start sign; waited for it to go";
 }
 
 // The level opens with its goals window; the log states where its button is and when it closes. Empty once it has

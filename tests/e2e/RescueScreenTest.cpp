@@ -24,8 +24,7 @@ constexpr const char* kRescueClockScale = "FROSTMARROWBAY_CLOCK_SCALE=2";
 constexpr double kRescueStepSeconds = 60.0;
 // The drowning, 120 s of the clock after play begins, on a machine loaded ten times over.
 constexpr double kDrowningSeconds = 600.0;
-// The "start" sign and the rescue helicopter's body (0.85 0.2 0.15).
-constexpr sRgb kRescueStartSign = {255, 214, 77};
+// The rescue helicopter's body (0.85 0.2 0.15).
 constexpr sRgb kHelicopterBody = {217, 51, 38};
 
 // The first location opened through the level hook: a tourist falls into the lake, the player clicks it where the
@@ -61,12 +60,7 @@ protected:
         ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
         const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kRescueStepSeconds);
         ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
-        ASSERT_TRUE(WaitForScreen([&] { return Share(image, 0.46, 0.5, kRescueStartSign) > 0.05; }))
-            << "waited for the start sign";
-        const std::string released = LevelSteps::ReleaseTheLevel(*window, LogPath(), [&] {
-            return window->Capture(image) && Share(image, 0.46, 0.5, kRescueStartSign) < 0.01;
-        }, kRescueStepSeconds);
-        ASSERT_EQ(released, "") << "waited for the start sign to go\n" << Log();
+        ASSERT_EQ(LevelSteps::ReleaseTheLevel(*window, LogPath(), kRescueStepSeconds), "") << Log();
     }
 
     std::optional<ChildProcess> game;
