@@ -147,7 +147,7 @@ TEST_F(BuildingPanelTest, TheGhostFollowsThePointOffsetByItsBoxCentreInFrontOfTh
     const cVector3 position = Ghost("hut")->GetNode().GetWorldPosition();
     EXPECT_FLOAT_EQ(position.x, 300.0f + (box.m_min.x + box.m_max.x) / 2.0f);
     EXPECT_FLOAT_EQ(position.y, 200.0f + (box.m_min.y + box.m_max.y) / 2.0f);
-    EXPECT_FLOAT_EQ(position.z, cPlacementCursor::kGhostDepth);
+    EXPECT_FLOAT_EQ(position.z, -1200.0f);
 }
 
 // --- the construction page

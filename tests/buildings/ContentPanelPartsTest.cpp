@@ -134,7 +134,7 @@ TEST_F(ContentPanelPartsTest, TheGhostOfEachTypeShowsItsLookWhereTheCursorMovesI
         EXPECT_TRUE(ghost->FindChild("ghost")->IsVisibleInTree());
         EXPECT_FALSE(ghost->FindChild("parent")->IsVisible());
         const cVector3 position = ghost->GetNode().GetWorldPosition();
-        EXPECT_NEAR(position.z, cPlacementCursor::kGhostDepth, 1e-3f);
+        EXPECT_NEAR(position.z, -1200.0f, 1e-3f);
         cursor.End();
     }
 }

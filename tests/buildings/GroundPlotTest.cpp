@@ -50,7 +50,7 @@ TEST_F(GroundPlotTest, APlotIsOnOfferFromTheStartAtItsMinCostAndTheOfferNeverRun
     EXPECT_FALSE(plot->IsOwned());
     EXPECT_TRUE(plot->FindChild("not_owned")->IsVisible());
     EXPECT_TRUE(plot->IsOnSale());
-    EXPECT_EQ(plot->GetSalePrice(), cBuilding::kDefaultMinCost);
+    EXPECT_EQ(plot->GetSalePrice(), 1000);
 
     // The level's settings give the price after the plot is placed: the offer shows it from the next frame.
     plot->SetProperty("min_cost", "450");

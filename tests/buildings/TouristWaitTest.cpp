@@ -190,8 +190,8 @@ TEST_F(TouristWaitTest, WalkersLeaveOneEveryFifthOfASecondToTheFirstHotelWithRoo
     for (size_t i = 1; i < frames.size(); ++i)
     {
         const float gap = float(frames[i] - frames[i - 1]) * cGameLogicKit::kFrameTime;
-        EXPECT_GE(gap, cTouristWait::kSpawnInterval - 1e-4f) << i;
-        EXPECT_LE(gap, cTouristWait::kSpawnInterval + cGameLogicKit::kFrameTime + 1e-4f) << i;
+        EXPECT_GE(gap, 0.2f - 1e-4f) << i;
+        EXPECT_LE(gap, 0.2f + cGameLogicKit::kFrameTime + 1e-4f) << i;
     }
     EXPECT_EQ(WalkerHotels(), (std::vector<cHotelBuilding*>{first, first, first, first, second, second}))
         << "the walkers on their way count against the first hotel's places";

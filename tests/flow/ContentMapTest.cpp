@@ -283,7 +283,7 @@ TEST_F(ContentMapTest, TheMoneyTargetIsWithinReachOfTheFirstLocationsIncome)
 {
     auto* panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
     kit.Step();
-    const float secondsToGo = float(panel->GetMoneyTarget()) * cGlobalPanel::kIncomePeriod / 300.0f;
+    const float secondsToGo = float(panel->GetMoneyTarget()) * 30.0f / 300.0f;
     EXPECT_EQ(cGlobalPanel::FormatTimeLeft(secondsToGo), "1:23:20");
 }
 

@@ -111,7 +111,7 @@ TEST_F(MovieWindowTest, TheWindowPlaysTheMovieWithItsSubtitlesThenClosesOnceAndG
     cGameObject* movie = window->FindChild("movie");
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->GetPropertyString("video"), "harbour");
-    EXPECT_EQ(window->GetNode().GetLocalMatrix().m[3][2], cMovieWindow::kDepth);
+    EXPECT_EQ(window->GetNode().GetLocalMatrix().m[3][2], -1500.0f);
     EXPECT_TRUE(window->IsAnimationPlaying(cMovieWindow::kAnimation));
     EXPECT_EQ(manager->GetModalTop(), window);
     // Movies are neither busy nor in the list the dialogs close.

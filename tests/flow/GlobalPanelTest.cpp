@@ -254,7 +254,7 @@ TEST_F(GlobalPanelTest, CharactersFillThePlacesInTheSavedOrderAndTheRestIsSkippe
     EXPECT_FALSE(panel->FindByPath("line/chars/mayor")->IsVisible()) << "no place is left for the third";
     const cVector3 at = panel->GetArranged()[1]->GetNode().GetWorldPosition();
     EXPECT_FLOAT_EQ(at.y, 500.0f) << "on the second place";
-    EXPECT_FLOAT_EQ(at.z, cGlobalPanel::kPortraitDepth);
+    EXPECT_FLOAT_EQ(at.z, -500.0f);
     EXPECT_EQ(panel->GetCharacterSide("ranger"), "_r");
     EXPECT_EQ(panel->GetCharacterSide("mayor"), "");
 }
@@ -304,7 +304,7 @@ TEST_F(GlobalPanelTest, ADialogAskedForBeforeThePanelWorksWaitsForIt)
     EXPECT_NE(dialog->GetState(), cGameForm::STATE_HIDDEN);
     const cVector3 at = dialog->GetNode().GetWorldPosition();
     EXPECT_FLOAT_EQ(at.x, 110.0f) << "beside the first place's dialog helper";
-    EXPECT_FLOAT_EQ(at.z, cGlobalPanel::kDialogDepth);
+    EXPECT_FLOAT_EQ(at.z, -50.0f);
 }
 
 // The quests count the dialog as current, which holds the map's input: it must show even without a portrait.

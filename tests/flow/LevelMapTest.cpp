@@ -455,10 +455,10 @@ TEST_F(LevelMapTest, TheAllGoldAwardNeedsFortyResults)
     for (int i = 1; i <= 39; ++i)
         Pass(i, 1);
     map->CheckAllGoldAward();
-    EXPECT_FALSE(state->HasAward(cLevelMap::kAllGoldAward));
+    EXPECT_FALSE(state->HasAward(10));
     Pass(40, 1);
     map->CheckAllGoldAward();
-    EXPECT_TRUE(state->HasAward(cLevelMap::kAllGoldAward));
+    EXPECT_TRUE(state->HasAward(10));
 }
 
 // --- the requirement pop-up

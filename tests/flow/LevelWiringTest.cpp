@@ -126,8 +126,8 @@ TEST_F(LevelWiringTest, TheMapPresentsTheAwardForEveryLocation)
     for (int location = 1; location <= 40; ++location)
         Pass(location, 1);
     start->GetLevelMap()->CheckAllGoldAward();
-    EXPECT_TRUE(state->HasAward(cLevelMap::kAllGoldAward));
-    EXPECT_EQ(GetAwardWindow()->GetShownAward(), cLevelMap::kAllGoldAward);
+    EXPECT_TRUE(state->HasAward(10));
+    EXPECT_EQ(GetAwardWindow()->GetShownAward(), 10);
 }
 
 // A click on the open in-game menu belongs to the menu: the quest bubbles hear of it.

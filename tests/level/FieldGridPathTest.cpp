@@ -14,6 +14,12 @@ namespace {
 using field_test::cFieldFixture;
 using cCellRect = cFieldGrid::cCellRect;
 
+// A cell's entry penalty by what stands on it, as the path rules give it: the yardsticks below never ask the grid.
+int32_t RulePenalty(const FieldCell& cell)
+{
+    return cell.kind == CELL_ROAD ? 0 : cell.kind == CELL_BUILDING ? 20 : 10;
+}
+
 // The relaxation as the path rules state it: depth first and recursive, neighbours left, right, up, down. The
 // grid fills iteratively; this is the yardstick its costs are held to.
 void RecursiveFill(const cFieldGrid& grid, std::vector<int32_t>& costs, int32_t x, int32_t y, int32_t cost)
@@ -21,7 +27,7 @@ void RecursiveFill(const cFieldGrid& grid, std::vector<int32_t>& costs, int32_t 
     if (!grid.IsOnGrid(x, y))
         return;
     const int32_t index = x + grid.GetWidth() * y;
-    const int32_t result = cost + grid.EntryPenalty(index);
+    const int32_t result = cost + RulePenalty(*grid.GetCell(index));
     if (costs[size_t(index)] <= result)
         return;
     costs[size_t(index)] = result;
@@ -88,15 +94,23 @@ TEST(FieldGridFillTest, TheIterativeFillEndsWithTheRecursiveFillsCostsOnRandomSm
     }
 }
 
-// The path rules written out plainly, apart from the grid's own fill: a cell's entry penalty by what stands on
-// it, and relaxation by whole sweeps over the field until no cost drops.
+// One row, filled from its left end: road, ground, building, ground, road. Each cell costs its left neighbour's
+// cost + 1 plus its penalty (road 0, ground 10, building 20).
+TEST(FieldGridFillTest, EachCellAddsItsPenaltyRoadNothingGroundTenBuildingTwenty)
+{
+    cFieldFixture f(5, 1);
+    f.grid->PlaceRoad(0);
+    f.grid->PlaceBuilding(2, "shed", true);
+    f.grid->PlaceRoad(4);
+    std::vector<int32_t> costs(5, INT32_MAX);
+    f.grid->FillCosts(costs, 0, 0, 1);
+    EXPECT_EQ(costs, (std::vector<int32_t>{1, 12, 33, 44, 45}));
+}
+
+// The path rules written out plainly, apart from the grid's own fill: relaxation by whole sweeps over the field
+// until no cost drops.
 constexpr int32_t kRuleStepX[4] = {-1, 1, 0, 0};
 constexpr int32_t kRuleStepY[4] = {0, 0, -1, 1};
-
-int64_t RulePenalty(const FieldCell& cell)
-{
-    return cell.kind == CELL_ROAD ? 0 : cell.kind == CELL_BUILDING ? 20 : 10;
-}
 
 // The costs the rules end with: the cells next to those holding `from` are entered at 1, a filled cell's
 // neighbours at its cost + 1; a cell takes an entry's cost plus its penalty when that is below what it holds.
@@ -265,6 +279,25 @@ TEST(FieldGridRulesTest, PathsAndReachabilityMatchTheRulesOnRandomFields)
             }
         }
     }
+}
+
+// A 5 x 3 field (# blocked, B a building, = road) between a start S and a target T:
+//   row 0:  # . = = #
+//   row 1:  S . B . T
+//   row 2:  # # # # #
+// The ground cell and the two road cells round the building cost less than crossing it: the walker goes round.
+TEST(FieldGridDetourTest, AWalkerGoesRoundABuildingWhenTheWayRoundCostsLessThanCrossingIt)
+{
+    cFieldFixture f(5, 3);
+    for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}})
+        f.SetBlocked(x, y);
+    f.grid->PlaceRoad(f.Index(2, 0));
+    f.grid->PlaceRoad(f.Index(3, 0));
+    f.grid->PlaceBuilding(f.Index(2, 1), "shed", true);
+    const std::vector<cVector3> points = f.grid->FindPath({cCellRect{0, 1, 1, 2}}, cCellRect{4, 1, 5, 2});
+    // (1, 1) 11, (1, 0) 22, (2, 0) 23, (3, 0) 24, (3, 1) 35; over the building (3, 1) would cost 43.
+    const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}};
+    EXPECT_EQ(CellsOf(*f.grid, points), expected);
 }
 
 // A 6 x 4 field, no water:

@@ -199,7 +199,7 @@ TEST_F(LevelFrameTest, ADrowningTouristNobodyRescuesSinksAndDisappears)
     EXPECT_EQ(level->GetDrownRect().top, 3);
     const cVector3 position = tourist->GetNode().GetWorldPosition();
     EXPECT_FLOAT_EQ(position.x, 2.5f * field_test::kCell);
-    EXPECT_FLOAT_EQ(position.z, cLevel::kTouristDepth);
+    EXPECT_FLOAT_EQ(position.z, -1000.0f);
     EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTouristDrow"});
 
     EXPECT_TRUE(StepUntil([&] { return !tourist->IsVisible(); }, 5)) << "nothing plays: it sinks at once";
@@ -215,19 +215,20 @@ TEST_F(LevelFrameTest, ARescueFliesInPicksTheTouristUpPaysOnceAndFliesOff)
     MakeWaterAt(*level, 3);
     level->DrownTourist();
     const int index = level->GetDrowningIndex();
+    ASSERT_EQ(index, 0) << "without research only the first tourist drowns";
     cGameObject* tourist = level->GetDrowningTourist(index);
     ASSERT_TRUE(level->StartRescue());
     EXPECT_FALSE(level->StartRescue()) << "a second click while the helicopter is on its way does nothing";
     cGameObject* helicopter = level->GetHelicopter();
     EXPECT_TRUE(helicopter->IsVisible());
-    EXPECT_FLOAT_EQ(helicopter->GetNode().GetWorldPosition().x, cLevel::kHelicopterStartX);
+    EXPECT_FLOAT_EQ(helicopter->GetNode().GetWorldPosition().x, 1200.0f);
     EXPECT_FALSE(tourist->FindChild("tourist")->IsVisible());
     EXPECT_TRUE(tourist->FindChild("rescue")->IsVisible());
 
     const int32_t money = state.GetLedger().GetMoney();
     kit.Step(0.1f);
     EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_FLYING_IN);
-    EXPECT_NEAR(helicopter->GetNode().GetWorldPosition().x, cLevel::kHelicopterStartX - 40.0f, 5.0f)
+    EXPECT_NEAR(helicopter->GetNode().GetWorldPosition().x, 1200.0f - 40.0f, 5.0f)
         << "400 units a second towards the tourist";
     ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() != cLevel::RESCUE_FLYING_IN; }));
     const cVector3 focus = tourist->FindByPath("tourist/focus")->GetNode().GetWorldPosition();
@@ -238,9 +239,34 @@ TEST_F(LevelFrameTest, ARescueFliesInPicksTheTouristUpPaysOnceAndFliesOff)
     ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_IDLE; }));
     EXPECT_FALSE(tourist->IsVisible());
     EXPECT_FALSE(helicopter->IsVisible()) << "it left the screen";
-    EXPECT_EQ(state.GetLedger().GetMoney(), money + cLevel::kRescueReward[index]) << "paid once";
+    EXPECT_EQ(state.GetLedger().GetMoney(), money + 1500) << "paid once, the first tourist's reward";
     kit.StepFrames(20, 0.1f);
-    EXPECT_EQ(state.GetLedger().GetMoney(), money + cLevel::kRescueReward[index]);
+    EXPECT_EQ(state.GetLedger().GetMoney(), money + 1500);
+}
+
+// With every tourist kind researched the drowning tourist is any of the four; its rescue pays its own kind's
+// reward and shows it over the pick-up.
+TEST_F(LevelFrameTest, EachTouristKindsRescuePaysThatKindsReward)
+{
+    state.m_researchLevels["tour"] = 3;
+    cLevel* level = StartedLevel();
+    const std::map<int, int32_t> rewards = {{0, 1500}, {1, 2000}, {2, 2500}, {3, 3000}};
+    std::map<int, int32_t> paid;
+    std::map<int, std::string> shown;
+    for (int round = 0; round < 60 && paid.size() < rewards.size(); ++round)
+    {
+        MakeWaterAt(*level, 3);
+        level->DrownTourist();
+        const int index = level->GetDrowningIndex();
+        const int32_t money = state.GetLedger().GetMoney();
+        ASSERT_TRUE(level->StartRescue()) << "round " << round;
+        ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_PICKING_UP; }));
+        shown[index] = level->GetIncomeTourist()->FindByPath("income/money")->GetPropertyString("text");
+        ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_IDLE; }));
+        paid[index] = state.GetLedger().GetMoney() - money;
+    }
+    EXPECT_EQ(paid, rewards);
+    EXPECT_EQ(shown, (std::map<int, std::string>{{0, "+1500"}, {1, "+2000"}, {2, "+2500"}, {3, "+3000"}}));
 }
 
 TEST_F(LevelFrameTest, ADrowningDuringARescueWaitsForItsTurn)

@@ -81,12 +81,12 @@ TEST_F(SuitcaseWalkerTest, ASuitcaseRollsAlongTheRoadToItsHotelWhereItInsertsIts
     cSuitcaseWalker* walker = Send();
     ASSERT_NE(walker, nullptr);
     EXPECT_EQ(walker->GetName(), "tourist");
-    EXPECT_FLOAT_EQ(walker->GetSpeed(), cSuitcaseWalker::kSpeed);
+    EXPECT_FLOAT_EQ(walker->GetSpeed(), 200.0f);
     EXPECT_EQ(hotel->GetTouristsOnTheWay(), 1);
     ASSERT_GT(walker->GetPath().GetPointCount(), 1u);
 
     f.kit.StepFrames(6);
-    EXPECT_FLOAT_EQ(walker->GetNode().GetWorldPosition().z, cPathWalker::kDepth);
+    EXPECT_FLOAT_EQ(walker->GetNode().GetWorldPosition().z, -220.0f);
     RollUntilHidden(*walker, 5.0f);
     EXPECT_FALSE(walker->IsVisible());
     EXPECT_EQ(hotel->GetTourists(), 1);

@@ -194,12 +194,12 @@ TEST_F(WalkingHumanTest, NoPersonSpawnsWithoutAWorkCellOrPastFifteenLive)
     EXPECT_EQ(cWalkingHuman::Spawn(f->level, noBase), nullptr);
     EXPECT_EQ(cWalkingHuman::Spawn(f->level, cWalkerGround{}), nullptr);
 
-    for (int32_t live = cWalkingHuman::GetLiveCount(); live < cWalkingHuman::kMaxLive; ++live)
+    for (int32_t live = cWalkingHuman::GetLiveCount(); live < 15; ++live)
         Spawn();
-    EXPECT_EQ(cWalkingHuman::GetLiveCount(), cWalkingHuman::kMaxLive);
-    EXPECT_EQ(cWalkingHuman::Spawn(f->level, ground), nullptr);
+    EXPECT_EQ(cWalkingHuman::GetLiveCount(), 15);
+    EXPECT_EQ(cWalkingHuman::Spawn(f->level, ground), nullptr) << "fifteen is the most that walk at once";
     delete f->level->FindChild(cWalkingHuman::kName);
-    EXPECT_EQ(cWalkingHuman::GetLiveCount(), cWalkingHuman::kMaxLive - 1);
+    EXPECT_EQ(cWalkingHuman::GetLiveCount(), 14);
     EXPECT_NE(cWalkingHuman::Spawn(f->level, ground), nullptr);
 }
 
@@ -230,7 +230,7 @@ TEST_F(WalkingHumanTest, APersonWalkingSidewaysStopsForAStepOnADrawAbove90AndWal
 
     StepWithDraw([](int draw) { return draw <= 90; });
     EXPECT_EQ(human.GetPart(), cWalkingHuman::PART_RIGHT) << "the saved pose comes back";
-    EXPECT_FLOAT_EQ(human.GetSpeed(), cWalkingHuman::kWalkSpeed);
+    EXPECT_FLOAT_EQ(human.GetSpeed(), 20.0f);
     EXPECT_GT(human.GetDistance(), walked);
 }
 
@@ -257,7 +257,7 @@ TEST_F(WalkingHumanTest, OnATurnThePartHolderGlidesToTheNewOffsetAtAQuarterOfThe
     cGameObject* holder = human.FindChild("parent");
     ASSERT_NE(holder, nullptr);
     StepWithDraw([](int draw) { return draw <= 90; });
-    const float step = cGameLogicKit::kFrameTime * cWalkingHuman::kWalkSpeed * 0.25f;
+    const float step = cGameLogicKit::kFrameTime * 20.0f * 0.25f;
     EXPECT_NEAR(human.GetPartOffset().y, -step, 1e-5f) << "toward (0, -10, 0), the offset of the right pose";
     EXPECT_FLOAT_EQ(human.GetPartOffset().x, 0.0f);
     EXPECT_NEAR(holder->GetNode().GetLocalMatrix().m[3][1], -step, 1e-5f);
@@ -274,7 +274,7 @@ TEST_F(WalkingHumanTest, AtTheEndOfItsWayAPersonFadesOutInOneSecondAndIsDeleted)
     cWalkingHuman& human = Spawn();
     const float length = human.GetPath().GetLength();
     // Walking on without stops: the path's length at 20 units a second, and a little more.
-    const int frames = int(length / cWalkingHuman::kWalkSpeed / cGameLogicKit::kFrameTime) + 2;
+    const int frames = int(length / 20.0f / cGameLogicKit::kFrameTime) + 2;
     for (int frame = 0; frame < frames; ++frame)
         StepWithDraw([](int draw) { return draw <= 90; });
     ASSERT_TRUE(human.IsFading());

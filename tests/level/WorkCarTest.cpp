@@ -105,7 +105,7 @@ TEST_F(WorkCarTest, ACarFollowsTheRoadToTheBuildingsEdgeHidesAndCountsOneWorker)
     f.kit.StepFrames(30);
     const cVector3 on = car.GetNode().GetWorldPosition();
     EXPECT_FLOAT_EQ(on.y, 60.0f) << "on the road's row";
-    EXPECT_FLOAT_EQ(on.z, cPathWalker::kDepth);
+    EXPECT_FLOAT_EQ(on.z, -220.0f);
     EXPECT_GT(on.x, 20.0f);
 
     DriveUntilHidden(car, 10.0f);
@@ -118,7 +118,7 @@ TEST_F(WorkCarTest, ACarFollowsTheRoadToTheBuildingsEdgeHidesAndCountsOneWorker)
     panel->OnCarDone(shed);
     EXPECT_TRUE(car.IsIdle());
     EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 0);
-    EXPECT_FLOAT_EQ(car.GetNode().GetWorldPosition().x, cWorkCar::kParkedAt) << "a hidden car is parked";
+    EXPECT_FLOAT_EQ(car.GetNode().GetWorldPosition().x, -1000.0f) << "a hidden car is parked";
     cCellRect cell;
     EXPECT_FALSE(car.GetCellRect(cell)) << "a parked car stands on no cell";
 }
@@ -134,10 +134,10 @@ TEST_F(WorkCarTest, ACarDrivesFullSpeedStraightOnAndSlowsAfterEachBend)
         factors.push_back(car.GetSpeedFactor());
     }
     ASSERT_GT(factors.size(), 60u);
-    EXPECT_FLOAT_EQ(factors[1], cPathWalker::kTurnFactor) << "its first unit turns it from facing up to the right";
+    EXPECT_FLOAT_EQ(factors[1], 0.4f) << "its first unit turns it from facing up to the right";
     EXPECT_FLOAT_EQ(factors[factors.size() / 2], 1.0f) << "straight along the road";
     const bool slowedAtTheEnd = std::find(factors.begin() + long(factors.size() * 3 / 4), factors.end(),
-                                          cPathWalker::kTurnFactor) != factors.end();
+                                          0.4f) != factors.end();
     EXPECT_TRUE(slowedAtTheEnd) << "the last leg bends up to the shed";
 }
 
@@ -189,7 +189,7 @@ TEST_F(WorkCarTest, AFadingCarThatNeverReachedTheFieldWaitsUntilItHides)
     EXPECT_EQ(Car(0).GetTarget(), hut);
     panel->OnCarDone(hut);
 
-    for (float t = 0.0f; t < cWorkCar::kFadeTime + 0.1f; t += cGameLogicKit::kFrameTime)
+    for (float t = 0.0f; t < 1.5f + 0.1f; t += cGameLogicKit::kFrameTime)
         f.kit.Step();
     for (size_t i = 0; i < 3; ++i)
         EXPECT_FALSE(Car(i).IsVisible()) << i << ": faded out";
@@ -226,8 +226,8 @@ TEST_F(WorkCarTest, ANewWorkCarSpeedAppliesOnlyToCarsMadeAfterwards)
 {
     cWorkCar::SetWorkCarSpeed(40.0f);
     SetWorkers(4);
-    cWorkCar::SetWorkCarSpeed(cPathWalker::kDefaultSpeed);
-    EXPECT_FLOAT_EQ(Car(0).GetSpeed(), cPathWalker::kDefaultSpeed);
+    cWorkCar::SetWorkCarSpeed(100.0f);
+    EXPECT_FLOAT_EQ(Car(0).GetSpeed(), 100.0f);
     EXPECT_FLOAT_EQ(Car(3).GetSpeed(), 40.0f);
 }
 

@@ -101,7 +101,7 @@ TEST_F(AwardScreens, AnAwardIsPresentedOverTheRoomAndFliesOntoItsPlaceInAnArc)
     const cVector3 halfWay = copy->GetNode().GetWorldPosition();
     const cVector3 place = room->FindAwardObject("4school")->GetNode().GetWorldPosition();
     EXPECT_NEAR(halfWay.x, (512.0f + place.x) / 2.0f, 0.5f);
-    EXPECT_NEAR(halfWay.y, (400.0f + place.y) / 2.0f + cAwardRoom::kArcHeight, 0.5f);
+    EXPECT_NEAR(halfWay.y, (400.0f + place.y) / 2.0f + 100.0f, 0.5f);
     Fly();
     EXPECT_TRUE(room->HasLanded());
     EXPECT_EQ(copy->GetNode().GetWorldPosition(), cVector3(place.x, place.y, place.z - 1.0f));
