@@ -1,27 +1,14 @@
-#include "engine/core/script/cScriptServer.h"
-#include "engine/core/script/cScriptStack.h"
-#include "engine/scene/cSceneManager.h"
-#include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/kinds/cUnstableBuilding.h"
 #include "game/buildings/panel/PanelFunctions.h"
-#include "game/buildings/panel/cBuildingPage.h"
-#include "game/flow/cGame.h"
 #include "game/flow/panels/cGamePanel.h"
-#include "game/level/ScenarioActionKinds.h"
 #include "game/level/cLevel.h"
 #include "game/level/cMaterialPage.h"
 #include "game/level/cResourcePanel.h"
-#include "game/level/cScenarioActionRegistry.h"
-#include "game/level/cTaskScript.h"
-#include "game/progress/quests/cQuestManager.h"
 #include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
-#include "game/progress/cResearchButtons.h"
-#include "game/progress/goals/cGoalsWindow.h"
-#include "game/services/cScopedService.h"
-#include "tests/gamekit/cGameLogicKit.h"
+#include "tests/gamekit/cShippedLocation.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +16,6 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
-#include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,16 +57,8 @@ void PrintTo(const sPlay& play, std::ostream* out)
     *out << play.location;
 }
 
-// The map's "apply_bonus", which the level map registers in the game: the names the scripts offered.
-std::vector<std::string> g_bonuses;
-void OnApplyBonus(cScriptStack* stack)
-{
-    g_bonuses.push_back(stack->StringAt(1));
-}
-
-// The game's own content played without a window: the game object starts the location as the map does, the game
-// panel is the real one over its scene "interface" with its goals window, and a player acts once a second of game
-// time. The player builds the orders through the level's own placement calls when the supplies cover them, buys
+// The game's own content played without a window (cShippedLocation), a player acting once a second of game time.
+// The player builds the orders through the level's own placement calls when the supplies cover them, buys
 // materials and workers with the money when they do not, repairs what breaks down and calls the helicopter for
 // every drowning tourist.
 class cLocationPlayer
@@ -92,49 +69,22 @@ public:
     // False when the location could not be made or has no field (the test fails, showing the log).
     bool Start()
     {
-        static const bool actions = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
-        (void)actions;
-        m_kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
-        m_installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
-        m_state.MakeCurrent();
-        // The quests' and the task functions, as the game's main makes them before any script: the locations'
-        // completions begin quests.
-        GetQuestManager();
-        cTaskScript::GetInstance();
-        g_bonuses.clear();
-        cScriptServer::GetInstance()->RegisterFunction("apply_bonus", MakeFunctor(&OnApplyBonus));
-        cBuildingPage::RegisterKinds();
-        cObjectKindRegistry& kinds = GetSceneManager()->GetKinds();
-        kinds.Register(cMaterialPage::kKind, cObjectKindRegistry::CreatorOf<cMaterialPage>);
-        kinds.Register(cWorkerPage::kKind, cObjectKindRegistry::CreatorOf<cWorkerPage>);
-        cBuildingLibrary::GetInstance()->LoadConfig();
-        m_panel = new cGamePanel();
-        auto goals = std::make_unique<cGoalsWindow>(*m_panel);
-        m_goals = goals.get();
-        m_panel->SetGoalsWindow(std::move(goals));
-        m_game = std::make_unique<cGame>();
-        m_kit.Step();
-        m_game->StartLevel(m_play.location, nullptr);
-        m_kit.Step();
-        m_level = cLevel::GetCurrent();
-        // A location without its scene has no field to play on.
-        return m_level && m_level->GetName() == m_play.location && m_level->GetGrid().GetCellCount() > 0;
+        if (!m_location.Start(m_play.location))
+            return false;
+        m_panel = &m_location.GetPanel();
+        m_level = &m_location.GetLevel();
+        return true;
     }
 
     // Reads the goals, lets the level run and plays until it is won or the time is up. True when it was won.
     bool Play()
     {
-        for (int frame = 0; frame < 10 * kFramesPerSecond && !m_goals->IsFormVisible(); ++frame)
-            m_kit.Step(kFrameTime);
-        if (!m_goals->IsFormVisible())
+        if (!m_location.WaitForGoals(kFrameTime))
             return false;
         m_startMoney = m_state.GetLedger().GetMoney();
         m_medalTime = m_level->GetMedalTime(cGoalsLevel::MEDAL_BRONZE);
         const float limit = std::min(m_play.limit, m_medalTime);
-        m_goals->OnOkClick();
-        for (int frame = 0; frame < 10 * kFramesPerSecond && !m_level->m_gameStarted; ++frame)
-            m_kit.Step(kFrameTime);
-        m_panel->SetFrozen(false);
+        m_location.CloseGoals(kFrameTime);
         // Frame by frame: a completed level ends, and goes, some frames later.
         bool completed = false;
         while (!completed && m_state.m_fLevelTime < limit)
@@ -142,7 +92,7 @@ public:
             Act();
             for (int frame = 0; frame < kFramesPerSecond && !completed; ++frame)
             {
-                m_kit.Step(kFrameTime);
+                m_location.GetKit().Step(kFrameTime);
                 completed = m_level->m_completed;
             }
         }
@@ -239,11 +189,9 @@ private:
     }
 
     const sPlay& m_play;
-    cGameLogicKit m_kit;
-    cGameState m_state;
+    cShippedLocation m_location;
+    cGameState& m_state = m_location.GetState();
     cGamePanel* m_panel = nullptr;
-    cGoalsWindow* m_goals = nullptr;
-    std::unique_ptr<cGame> m_game;
     cLevel* m_level = nullptr;
     size_t m_next = 0;
     int m_rescues = 0;
@@ -298,7 +246,7 @@ TEST_P(LocationBalanceTest, ASensiblePlayerWinsTheLocationInTime)
     EXPECT_TRUE(won) << "not won after " << player.GetLevelTime() << " s\n" << log;
     EXPECT_LT(player.GetLevelTime(), player.GetMedalTime()) << "a win without a medal";
     EXPECT_LT(player.GetLevelTime(), play.limit);
-    EXPECT_EQ(g_bonuses, play.bonuses);
+    EXPECT_EQ(cShippedLocation::GetBonuses(), play.bonuses);
     std::cout << play.location << ": won after " << player.GetLevelTime() << " s (bronze medal time "
               << player.GetMedalTime() << " s) with " << player.GetRescues()
               << " rescues and " << player.GetRepairs() << " repairs, " << player.GetPurchases()
