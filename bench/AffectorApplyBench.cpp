@@ -19,14 +19,14 @@ constexpr int kKeys = 16;
 
 cEmitterInstance LivingParticles(int count)
 {
-    SeedRandom(1);
+    SeedCosmeticRandom(1);
     static const cEmitterDesc kNoAffectors;
     cEmitterInstance instance(kNoAffectors);
     for (int i = 0; i < count; ++i)
     {
         cEmitterParticle& particle = instance.GetParticles().emplace_back();
         particle.life = 2.0f;
-        particle.age = RandomRange(0.0f, 2.0f);
+        particle.age = CosmeticRandomRange(0.0f, 2.0f);
         particle.serial = i;
     }
     return instance;

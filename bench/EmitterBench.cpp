@@ -88,7 +88,7 @@ void RunEmitter(benchmark::State& state, ePart part)
         state.SkipWithError("no recording device");
         return;
     }
-    SeedRandom(1);
+    SeedCosmeticRandom(1);
     const auto effect = EffectOf(10000);
     {
         cEmitter emitter(*effect);
@@ -167,9 +167,9 @@ private:
         for (int n = 0; n < int(whole); ++n)
         {
             cVector3 point;
-            point.z = RandomRange(p.z - h.z, p.z + h.z);
-            point.y = RandomRange(p.y - h.y, p.y + h.y);
-            point.x = RandomRange(p.x - h.x, p.x + h.x);
+            point.z = CosmeticRandomRange(p.z - h.z, p.z + h.z);
+            point.y = CosmeticRandomRange(p.y - h.y, p.y + h.y);
+            point.x = CosmeticRandomRange(p.x - h.x, p.x + h.x);
             m_particles.push_back({point, 0.0f, 1.0f, 0.0f});
         }
         m_vertices.resize(m_particles.size() * 4);
@@ -215,7 +215,7 @@ private:
 // removal) alternating with the plain loop (the goal: within 3x).
 void BM_EmitterUpdateNextToPlainLoop(benchmark::State& state)
 {
-    SeedRandom(1);
+    SeedCosmeticRandom(1);
     const auto effect = EffectOf(float(kSideBySideParticles));
     {
         cEmitter emitter(*effect);

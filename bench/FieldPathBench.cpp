@@ -70,7 +70,7 @@ void BM_FillCosts(benchmark::State& state)
     {
         std::fill(costs.begin(), costs.end(), INT32_MAX);
         costs[0] = 0;
-        f.grid.FillCosts(costs, {{1, 0, 1}, {0, 1, 1}});
+        f.grid.GetPaths().FillCosts(costs, {{1, 0, 1}, {0, 1, 1}});
         benchmark::DoNotOptimize(costs.data());
     }
 }

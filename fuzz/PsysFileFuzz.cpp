@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcmp(rewritten.GetData(), written.GetData(), written.GetSize()) != 0)
         std::abort();
 
-    SeedRandom(1);
+    SeedCosmeticRandom(1);
     cParticleSystem system(desc);
     const cEmitterCamera camera;
     // A few sequences are enough to reach every path; a file may name thousands.

@@ -5,6 +5,25 @@
 namespace {
 
 thread_local uint32_t t_randomState = 1;
+thread_local uint32_t t_cosmeticState = 1;
+
+int NextDraw(uint32_t& state)
+{
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFFu);
+}
+
+float DrawUnit(uint32_t& state)
+{
+    return static_cast<float>(NextDraw(state)) / 32767.0f;
+}
+
+float DrawRange(uint32_t& state, float min, float max)
+{
+    if (min >= max)
+        return min;
+    return min + DrawUnit(state) * (max - min);
+}
 
 } // namespace
 
@@ -20,18 +39,35 @@ void SeedRandom(uint32_t seed)
 
 int Random()
 {
-    t_randomState = t_randomState * 214013u + 2531011u;
-    return static_cast<int>((t_randomState >> 16) & 0x7FFFu);
+    return NextDraw(t_randomState);
 }
 
 float RandomFloat()
 {
-    return static_cast<float>(Random()) / 32767.0f;
+    return DrawUnit(t_randomState);
 }
 
 float RandomRange(float min, float max)
 {
-    if (min >= max)
-        return min;
-    return min + RandomFloat() * (max - min);
+    return DrawRange(t_randomState, min, max);
+}
+
+void SeedCosmeticRandom(uint32_t seed)
+{
+    t_cosmeticState = seed;
+}
+
+int CosmeticRandom()
+{
+    return NextDraw(t_cosmeticState);
+}
+
+float CosmeticRandomFloat()
+{
+    return DrawUnit(t_cosmeticState);
+}
+
+float CosmeticRandomRange(float min, float max)
+{
+    return DrawRange(t_cosmeticState, min, max);
 }

@@ -7,7 +7,7 @@ float AffectorRandomTable[kAffectorRandomTableSize] = {};
 void FillAffectorRandomTable()
 {
     for (float& entry : AffectorRandomTable)
-        entry = RandomFloat();
+        entry = CosmeticRandomFloat();
 }
 
 int32_t AffectorRandomTablePosition(int32_t slot, int32_t serial)

@@ -104,9 +104,9 @@ cVector3 cEmitterInstance::SpawnPoint(const cVector3& position) const
         return position;
     const cVector3& h = m_spawnHalfExtents;
     cVector3 point;
-    point.z = RandomRange(position.z - h.z, position.z + h.z);
-    point.y = RandomRange(position.y - h.y, position.y + h.y);
-    point.x = RandomRange(position.x - h.x, position.x + h.x);
+    point.z = CosmeticRandomRange(position.z - h.z, position.z + h.z);
+    point.y = CosmeticRandomRange(position.y - h.y, position.y + h.y);
+    point.x = CosmeticRandomRange(position.x - h.x, position.x + h.x);
     return point;
 }
 
@@ -133,7 +133,7 @@ void cEmitterInstance::Spawn(const cVector3& position)
                 m_pDescription->GetAlternativeCount(static_cast<AffectorParameter>(parameter)),
                 kMaxChoosableAlternatives);
             particle.alternatives[parameter] =
-                choices == 0 ? uint8_t(kNoAlternative) : static_cast<uint8_t>(size_t(Random()) % choices);
+                choices == 0 ? uint8_t(kNoAlternative) : static_cast<uint8_t>(size_t(CosmeticRandom()) % choices);
         }
     }
 }

@@ -124,7 +124,7 @@ private:
     float BlendFactor(const cEmitterParticle& record) const
     {
         if constexpr (kFreshBlend)
-            return RandomFloat();
+            return CosmeticRandomFloat();
         else if constexpr (kStoredBlend)
             return record.GetRandomSample(this->GetRandomSlot());
         else

@@ -17,7 +17,7 @@ constexpr uint32_t kFixedDirectionMode = 2;
 
 float RandomSigned()
 {
-    return 2.0f * RandomFloat() - 1.0f;
+    return 2.0f * CosmeticRandomFloat() - 1.0f;
 }
 
 // v as a direction (no translation) through m.
@@ -47,7 +47,7 @@ cVector3 RandomConeDeviation(const cVector3& direction, float cone)
     random.y = RandomSigned();
     random.x = RandomSigned();
     const cVector3 axis = Normalized(CrossProduct(random, direction));
-    const float angle = cone * 180.0f * RandomFloat() * std::numbers::pi_v<float> / 180.0f;
+    const float angle = cone * 180.0f * CosmeticRandomFloat() * std::numbers::pi_v<float> / 180.0f;
     cMatrix rotation;
     MatrixRotationAxis(rotation, axis, angle);
     return TransformDirection(direction, rotation);

@@ -216,14 +216,14 @@ cVector3 cParticleSystem::SurfacePoint() const
     // An empty or broken box reaches nowhere: the ray would start at infinity.
     if (!std::isfinite(reach))
         return {};
-    const float ux = 2.0f * RandomFloat() - 1.0f;
-    const float uy = 2.0f * RandomFloat() - 1.0f;
+    const float ux = 2.0f * CosmeticRandomFloat() - 1.0f;
+    const float uy = 2.0f * CosmeticRandomFloat() - 1.0f;
     cVector3 direction(ux, uy, 0.0f);
     direction.Normalize();
     cVector3 hit;
     if (!m_pSurface->IntersectRayNearest(cRay(direction * reach, -direction * reach), hit))
         return {};
-    return direction * (RandomFloat() * hit.Length());
+    return direction * (CosmeticRandomFloat() * hit.Length());
 }
 
 void cParticleSystem::UpdateParticles(float dt, const cEmitterCamera* camera)

@@ -204,6 +204,7 @@ void cEngineStartup::SeedRandom()
                         value);
     }
     ::SeedRandom(seed);
+    ::SeedCosmeticRandom(seed);
     LOG_INFO("The random generator starts from the seed %u (%s replays it)", seed, kSeedHook);
 }
 

@@ -24,7 +24,7 @@
 #include <array>
 #include <cstdlib>
 
-// Sections: set-up; cells and the world; placing; placement test and overlay; paths.
+// Sections: set-up; cells and the world; placing; placement test and overlay; paths (cFieldPaths answers them).
 
 namespace {
 
@@ -45,13 +45,6 @@ constexpr float kRoadLift = 3.0f;
 constexpr int32_t kShoreMargin = 2;
 // The buildings the demolish cursor never offers.
 constexpr const char* kHeadquarters = "hq";
-// What entering a cell costs beyond the step of 1.
-constexpr int32_t kRoadPenalty = 0;
-constexpr int32_t kGroundPenalty = 10;
-constexpr int32_t kBuildingPenalty = 20;
-// Neighbour order of every fill and trace: left, right, up, down.
-constexpr int32_t kStepX[4] = {-1, 1, 0, 0};
-constexpr int32_t kStepY[4] = {0, 0, -1, 1};
 
 bool FitsGround(int32_t padType, bool bottomRow, bool water)
 {
@@ -70,7 +63,7 @@ bool FitsGround(int32_t padType, bool bottomRow, bool water)
 
 } // namespace
 
-cFieldGrid::cFieldGrid(cGameObject& level) : m_level(level)
+cFieldGrid::cFieldGrid(cGameObject& level) : m_level(level), m_paths(*this)
 {
 }
 
@@ -120,9 +113,6 @@ bool cFieldGrid::ReadField(cGameObject& field)
     m_width = width;
     m_height = height;
     m_cells.assign(size_t(width) * size_t(height), FieldCell());
-    m_columns.resize(m_cells.size());
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        m_columns[i] = uint16_t(i % size_t(width));
     m_fieldBox = box;
     const float cellWidth = (box.m_max.x - box.m_min.x) / float(width);
     const float cellHeight = (box.m_max.y - box.m_min.y) / float(height);
@@ -408,6 +398,12 @@ cBuilding* cFieldGrid::FindBuildingAt(int32_t index) const
     return nullptr;
 }
 
+cBuilding* cFieldGrid::FindByHandle(int32_t handle) const
+{
+    cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(handle);
+    return std::find(m_buildings.begin(), m_buildings.end(), building) != m_buildings.end() ? building : nullptr;
+}
+
 void cFieldGrid::UpdateRoadShapes()
 {
     for (cRoadPiece* road : m_roads)
@@ -520,260 +516,12 @@ int32_t cFieldGrid::RandomCell() const
 
 // --- paths
 
-int32_t cFieldGrid::EntryPenalty(int32_t index) const
-{
-    switch (m_cells[size_t(index)].kind)
-    {
-    case CELL_ROAD:
-        return kRoadPenalty;
-    case CELL_BUILDING:
-        return kBuildingPenalty;
-    default:
-        return kGroundPenalty;
-    }
-}
-
-void cFieldGrid::FillCosts(std::vector<int32_t>& costs, int32_t x, int32_t y, int32_t cost) const
-{
-    FillCosts(costs, {{x, y, cost}});
-}
-
-void cFieldGrid::FillCosts(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries) const
-{
-    Fill(costs, entries, {});
-}
-
-// Dial's bucket queue: every step adds 1 plus a penalty of at most 20, so the costs waiting at any time span fewer
-// values than there are buckets, and each bucket holds one cost. Cells come out in order of cost; a cell whose cost
-// dropped after it was queued (an entry cheaper than the way that reached it first) comes out again at the lower
-// cost first and is skipped at the stale one. The entries join the queue when the walk reaches their cost, so they
-// may be given in any order. The final costs are the cheapest over all entries and paths, which is where the
-// recursive relaxation ends as well.
-//
-// Once a cell of `watched` holds a cost (not a marker) no higher than the walk's, every cell at or below that cost
-// is final, and the questions read no other: the cheapest watched cell (the first of equal ones), and from there
-// only cells cheaper than the cell they stand on. The fill stops there; its other costs may be higher than the full
-// fill's. The stop is tested once per cost, a handful of reads per step.
-void cFieldGrid::Fill(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries,
-                      const std::vector<int32_t>& watched) const
-{
-    struct cSeed
-    {
-        int32_t index, cost;
-    };
-    const size_t count = m_cells.size();
-    // The penalties side by side, read once: the walk reads each cell's several times.
-    m_penalties.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        m_penalties[i] = uint8_t(EntryPenalty(int32_t(i)));
-    std::vector<cSeed> seeds;
-    seeds.reserve(entries.size());
-    for (const cFillEntry& entry : entries)
-        if (IsOnGrid(entry.x, entry.y))
-        {
-            const int32_t index = entry.x + m_width * entry.y;
-            seeds.push_back({index, entry.cost + m_penalties[size_t(index)]});
-        }
-    std::stable_sort(seeds.begin(), seeds.end(), [](const cSeed& a, const cSeed& b) { return a.cost < b.cost; });
-    // A bucket holds one cost at a time and a cell at most once per cost: a cell's share of the queue each.
-    const size_t share = count;
-    if (m_queue.size() < kFillBuckets * share)
-        m_queue.assign(kFillBuckets * share, 0);
-    std::array<int32_t*, kFillBuckets> buckets;
-    std::array<int32_t*, kFillBuckets> ends;
-    for (size_t b = 0; b < kFillBuckets; ++b)
-        buckets[b] = ends[b] = m_queue.data() + b * share;
-    int32_t* const cost = costs.data();
-    ptrdiff_t waiting = 0;
-    const auto relax = [&](const cSeed& seed) {
-        if (seed.cost >= cost[seed.index])
-            return;
-        cost[seed.index] = seed.cost;
-        *ends[size_t(seed.cost) % kFillBuckets]++ = seed.index;
-        ++waiting;
-    };
-    const auto reached = [&](int32_t walk) {
-        return std::any_of(watched.begin(), watched.end(),
-                           [&](int32_t index) { return cost[index] >= 0 && cost[index] <= walk; });
-    };
-    size_t nextSeed = 0;
-    int32_t walk = 0;
-    while (waiting > 0 || nextSeed < seeds.size())
-    {
-        if (waiting == 0)
-            walk = seeds[nextSeed].cost;
-        for (; nextSeed < seeds.size() && seeds[nextSeed].cost <= walk; ++nextSeed)
-            relax(seeds[nextSeed]);
-        if (reached(walk))
-            return;
-        waiting += Walk(walk, buckets[size_t(walk) % kFillBuckets], ends, cost);
-        ++walk;
-    }
-}
-
-// The cells of one cost, each entering its four neighbours. A step from this cost reaches one of three buckets (by
-// the penalty: road, ground, building), whose ends stay in registers rather than in the array. Gives how many
-// entries joined the queue less those that left it.
-ptrdiff_t cFieldGrid::Walk(int32_t walk, int32_t* begin, std::array<int32_t*, kFillBuckets>& ends, int32_t* cost) const
-{
-    const uint8_t* const penalty = m_penalties.data();
-    const uint16_t* const column = m_columns.data();
-    const int32_t width = m_width;
-    const int32_t last = GetCellCount() - width;
-    int32_t*& end = ends[size_t(walk) % kFillBuckets];
-    int32_t*& roadEnd = ends[size_t(walk + 1 + kRoadPenalty) % kFillBuckets];
-    int32_t*& groundEnd = ends[size_t(walk + 1 + kGroundPenalty) % kFillBuckets];
-    int32_t*& buildingEnd = ends[size_t(walk + 1 + kBuildingPenalty) % kFillBuckets];
-    int32_t* road = roadEnd;
-    int32_t* ground = groundEnd;
-    int32_t* building = buildingEnd;
-    const auto enter = [&](int32_t index) {
-        const int32_t entry = penalty[index];
-        const int32_t value = walk + 1 + entry;
-        if (value >= cost[index])
-            return;
-        cost[index] = value;
-        int32_t*& to = entry == kRoadPenalty ? road : entry == kGroundPenalty ? ground : building;
-        *to++ = index;
-    };
-    // Nothing joins the walk's own bucket while it is emptied: every step costs at least 1.
-    for (const int32_t* at = begin; at != end; ++at)
-    {
-        const int32_t index = *at;
-        if (cost[index] != walk)
-            continue;
-        // Left, right, up, down; the column table spares a division per cell.
-        const int32_t x = column[index];
-        if (x > 0)
-            enter(index - 1);
-        if (x + 1 < width)
-            enter(index + 1);
-        if (index >= width)
-            enter(index - width);
-        if (index < last)
-            enter(index + width);
-    }
-    const ptrdiff_t change = (road - roadEnd) + (ground - groundEnd) + (building - buildingEnd) - (end - begin);
-    roadEnd = road;
-    groundEnd = ground;
-    buildingEnd = building;
-    end = begin;
-    return change;
-}
-
-void cFieldGrid::TracePath(const std::vector<int32_t>& costs, int32_t x, int32_t y,
-                           std::vector<cVector3>& points) const
-{
-    while (costs[size_t(x + m_width * y)] >= 1)
-    {
-        int32_t best = costs[size_t(x + m_width * y)];
-        int32_t bestStep = -1;
-        for (int32_t step = 0; step < 4; ++step)
-        {
-            const int32_t nx = x + kStepX[step];
-            const int32_t ny = y + kStepY[step];
-            if (!IsOnGrid(nx, ny))
-                continue;
-            const int32_t cost = costs[size_t(nx + m_width * ny)];
-            if (cost >= 0 && cost < best)
-            {
-                best = cost;
-                bestStep = step;
-            }
-        }
-        if (bestStep < 0)
-            return;
-        x += kStepX[bestStep];
-        y += kStepY[bestStep];
-        points.push_back(CellPosition(x, y));
-    }
-}
-
-void cFieldGrid::MarkRect(std::vector<int32_t>& costs, const cCellRect& rect, int32_t mark) const
-{
-    for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, m_height); ++y)
-        for (int32_t x = std::max(rect.left, 0); x < std::min(rect.right, m_width); ++x)
-            costs[size_t(x + m_width * y)] = mark;
-}
-
-std::vector<cFieldGrid::cFillEntry> cFieldGrid::EntriesAround(const std::vector<int32_t>& costs,
-                                                              int32_t mark) const
-{
-    std::vector<cFillEntry> entries;
-    for (int32_t index = 0; index < GetCellCount(); ++index)
-    {
-        if (costs[size_t(index)] != mark)
-            continue;
-        for (int32_t step = 0; step < 4; ++step)
-            entries.push_back({index % m_width + kStepX[step], index / m_width + kStepY[step], 1});
-    }
-    return entries;
-}
-
-std::vector<int32_t> cFieldGrid::NeighboursOf(const std::vector<int32_t>& costs, int32_t mark) const
-{
-    std::vector<int32_t> neighbours;
-    for (int32_t index = 0; index < GetCellCount(); ++index)
-    {
-        if (costs[size_t(index)] != mark)
-            continue;
-        for (int32_t step = 0; step < 4; ++step)
-        {
-            const int32_t nx = index % m_width + kStepX[step];
-            const int32_t ny = index / m_width + kStepY[step];
-            if (IsOnGrid(nx, ny))
-                neighbours.push_back(nx + m_width * ny);
-        }
-    }
-    return neighbours;
-}
-
-// A neighbour the fill never reached does not count: it is open ground cut off from the start, and a walker sent
-// there, or a delivery counted as connected through it, would cross what cannot be crossed.
-int32_t cFieldGrid::CheapestOf(const std::vector<int32_t>& costs, const std::vector<int32_t>& cells)
-{
-    int32_t best = -1;
-    int32_t bestCost = kUnreached;
-    for (const int32_t cell : cells)
-    {
-        const int32_t cost = costs[size_t(cell)];
-        if (cost >= 0 && cost < bestCost)
-        {
-            bestCost = cost;
-            best = cell;
-        }
-    }
-    return best;
-}
-
 bool cFieldGrid::IsReachable(const cCellRect& from, const cCellRect& to) const
 {
-    std::vector<int32_t> costs(m_cells.size());
-    for (size_t i = 0; i < m_cells.size(); ++i)
-        costs[i] = m_cells[i].kind == CELL_ROAD ? kUnreached : kBlocked;
-    MarkRect(costs, from, kFromMark);
-    MarkRect(costs, to, kTargetMark);
-    const std::vector<int32_t> around = NeighboursOf(costs, kTargetMark);
-    Fill(costs, EntriesAround(costs, kFromMark), around);
-    return CheapestOf(costs, around) >= 0;
+    return m_paths.IsReachable(from, to);
 }
 
 std::vector<cVector3> cFieldGrid::FindPath(const std::vector<cCellRect>& starts, const cCellRect& target) const
 {
-    std::vector<int32_t> costs(m_cells.size());
-    for (size_t i = 0; i < m_cells.size(); ++i)
-        costs[i] = m_cells[i].kind == CELL_ROAD || m_cells[i].available ? kUnreached : kBlocked;
-    for (const cCellRect& start : starts)
-        MarkRect(costs, start, 0);
-    MarkRect(costs, target, kTargetMark);
-    const std::vector<int32_t> around = NeighboursOf(costs, kTargetMark);
-    Fill(costs, EntriesAround(costs, 0), around);
-    std::vector<cVector3> points;
-    const int32_t first = CheapestOf(costs, around);
-    if (first < 0)
-        return points;
-    points.push_back(CellPosition(first % m_width, first / m_width));
-    TracePath(costs, first % m_width, first / m_width, points);
-    std::reverse(points.begin(), points.end());
-    return points;
+    return m_paths.FindPath(starts, target);
 }

@@ -4,9 +4,8 @@
 #include "engine/core/geometry/cBoundingBox.h"
 #include "game/buildings/cBuildingVisual.h"
 #include "game/level/FieldCell.h"
+#include "game/level/cFieldPaths.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,10 +28,7 @@ struct cBuildingType;
 // showing a quarter of one tile of its texture's 2 x 2 atlas (whether the cell fits the footprint under the
 // cursor). The quads live in the field mesh's own vertex and index buffers.
 //
-// Paths: one cost field per question, filled by an iterative relaxation that ends with the same costs as the
-// recursive fill the path rules are stated in (entering a road cell costs 1, a free cell 11, a building cell 21;
-// negative values are markers and never change). IsReachable asks whether road cells join two rectangles;
-// FindPath gives a walker's points from a start rectangle to the cell next to a target.
+// Paths: the grid's path questions (IsReachable, FindPath) are answered by its cFieldPaths.
 //
 // Ownership: buildings and road pieces are children of the level, which destroys them; the grid keeps them in its
 // lists until Init deletes them or RemoveBuilding forgets one. Main thread only; no lock.
@@ -41,11 +37,6 @@ class cFieldGrid
 public:
     using cCellRect = cBuildingVisual::cCellRect;
 
-    // Cost markers of the path questions.
-    static constexpr int32_t kFromMark = -1;
-    static constexpr int32_t kTargetMark = -2;
-    static constexpr int32_t kBlocked = -3;
-    static constexpr int32_t kUnreached = INT32_MAX;
     // The overlay's quad vertices: position and one texture coordinate pair.
     struct cOverlayVertex
     {
@@ -81,6 +72,7 @@ public:
     const cBoundingBox& GetCellBox() const { return m_cellBox; }
     const std::vector<cBuilding*>& GetBuildings() const { return m_buildings; }
     const std::vector<cRoadPiece*>& GetRoadPieces() const { return m_roads; }
+    const std::vector<FieldCell>& GetCells() const { return m_cells; }
 
     // --- cells and the world
     // Whether the point (z ignored) lies on the field, and its cell. The left and top edges belong to the field,
@@ -104,6 +96,8 @@ public:
     void RemoveBuilding(cBuilding* building);
     // The first building whose footprint holds the cell, or null.
     cBuilding* FindBuildingAt(int32_t index) const;
+    // The building of this grid behind the script-registry handle; null for a stale or foreign handle.
+    cBuilding* FindByHandle(int32_t handle) const;
     // Recomputes the shape of every road piece.
     void UpdateRoadShapes();
 
@@ -131,22 +125,8 @@ public:
     // centres); none when the target cannot be reached.
     std::vector<cVector3> FindPath(const std::vector<cCellRect>& starts, const cCellRect& target) const;
 
-    // One relaxation entry: the cell (x, y) entered at `cost`.
-    struct cFillEntry
-    {
-        int32_t x, y, cost;
-    };
-    // The cell's entry penalty is added to `cost`; a cell whose cost is already as low or lower, or that lies off
-    // the grid, is left; otherwise it takes the sum and its four neighbours are entered at that cost + 1, until no
-    // cell can be reached more cheaply. `costs` holds one value per cell.
-    void FillCosts(std::vector<int32_t>& costs, int32_t x, int32_t y, int32_t cost) const;
-    // The same for several entries at once: the costs the entries would give one after another, in any order.
-    void FillCosts(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries) const;
-    // From the cell, steps to the cheapest lower neighbour (left, right, up, down; the first on equal costs) until
-    // the cost is below 1 or no neighbour is lower, appending each cell's centre.
-    void TracePath(const std::vector<int32_t>& costs, int32_t x, int32_t y, std::vector<cVector3>& points) const;
-    // The entry penalty of a cell: 10 free, 0 road, 20 building.
-    int32_t EntryPenalty(int32_t index) const;
+    // The fills and traces behind the path questions.
+    const cFieldPaths& GetPaths() const { return m_paths; }
 
 private:
     bool ReadField(cGameObject& field);
@@ -158,21 +138,6 @@ private:
     void MarkBuildingCells(cBuilding& building, bool handCellTypes);
     void PositionBuilding(cBuilding& building, float z);
     int32_t ChooseTile(const FieldCell& cell, const cBuildingType* selected) const;
-    void MarkRect(std::vector<int32_t>& costs, const cCellRect& rect, int32_t mark) const;
-    // The entries at cost 1 from the four neighbours of every cell holding the mark.
-    std::vector<cFillEntry> EntriesAround(const std::vector<int32_t>& costs, int32_t mark) const;
-    // The on-grid neighbours of every cell holding the mark, in cell index and step order.
-    std::vector<int32_t> NeighboursOf(const std::vector<int32_t>& costs, int32_t mark) const;
-    // FillCosts, stopping once a cell of `watched` is reached at the lowest cost any of them can get; none
-    // watched, it runs to the end.
-    void Fill(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries,
-              const std::vector<int32_t>& watched) const;
-    // The fill's buckets: more than the largest step (21), so each holds one cost at a time.
-    static constexpr size_t kFillBuckets = 32;
-    // One cost's cells of the fill's queue (from `begin`) entering their neighbours.
-    ptrdiff_t Walk(int32_t walk, int32_t* begin, std::array<int32_t*, kFillBuckets>& ends, int32_t* cost) const;
-    // The cheapest reached cell of the list, the first of equal ones; -1 for none.
-    static int32_t CheapestOf(const std::vector<int32_t>& costs, const std::vector<int32_t>& cells);
 
     cGameObject& m_level;
     cScriptInterface* m_pScript = nullptr;
@@ -185,10 +150,5 @@ private:
     cBoundingBox m_cellBox;
     cBoundingBox m_fieldBox;
     cGameObject* m_pField = nullptr;
-    // The column of every cell, and the entry penalties of the last fill (scratch of FillCosts).
-    std::vector<uint16_t> m_columns;
-    mutable std::vector<uint8_t> m_penalties;
-    // The relaxation's buckets by cost modulo their count (larger than the largest step of 21), side by side in
-    // one block kept between calls, so a fill allocates nothing once warm.
-    mutable std::vector<int32_t> m_queue;
+    cFieldPaths m_paths;
 };

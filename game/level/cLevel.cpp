@@ -1,6 +1,5 @@
 #include "game/level/cLevel.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/script/cScriptInterface.h"
@@ -8,26 +7,23 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/neighbours/cQuestService.h"
 #include "engine/sound/cSoundManager.h"
-#include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
-#include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/cTouristWait.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
+#include "game/level/LevelMotion.h"
+#include "game/level/LevelVariables.h"
 #include "game/level/cResourcePanel.h"
-#include "game/level/cScenarioAction.h"
-#include "game/level/cScenarioActionRegistry.h"
-#include "game/level/cSuitcaseWalker.h"
 #include "game/progress/cGameState.h"
+#include "game/services/cServiceSlot.h"
 #include "game/progress/goals/cGoalsWindow.h"
 #include "game/services/cStandInReport.h"
 
-#include <algorithm>
 #include <climits>
 
 // Sections: [pointers] the program's level pointers; [construction]; [destruction]; [show and start] Show, the
-// start sequence and its bonuses, the fall queue; [states] the cross-fade, the goals window, Hide, OnMap,
-// OnRestart; [input handlers] the overlay on the panel's "on_build" and "on_cancel_build"; [services] sounds, the
-// level service, the buildings. The frame is in cLevelFrame.cpp, the input in cLevelInput.cpp.
+// start sequence and its bonuses; [frame]; [states] the cross-fade, the goals window, Hide, OnMap, OnRestart;
+// [services] the level service and the script. The parts live in files of their own names (README.md).
 
 namespace {
 
@@ -37,28 +33,8 @@ constinit cServiceSlot<cLevel> g_lastCreated("last created level");
 constinit cServiceSlot<cLevel> g_finished("finished level");
 
 const char* const kStuffScene = "stuff";
-const char* const kHelicopterScene = "helicopter";
-const char* const kIncomeScene = "income_tourist";
-const char* const kTouristScenes[cLevel::kTouristCount] = {"tourist", "tourist_1", "tourist_2", "tourist_3"};
 const char* const kPopupScenes[] = {"hotel_popup", "rating_popup", "income_popup", "help_popup", "hq_popup"};
 const char* const kInGameMenu = "in_game_options";
-// A medal time this long is not shown.
-constexpr float kHiddenMedalTime = 3600.0f;
-
-struct sSoundEntry
-{
-    const char* key;
-    const char* sound;
-};
-const sSoundEntry kSoundTable[] = {
-    {"place_building", "place_building"},     {"building_process", "building_process"},
-    {"demolish_process", "demolish_process"}, {"upgrade_process", "upgrade_process"},
-    {"money", "financial_operation"},         {"drown", "drown_tourist"},
-    {"break", "breakdown"},                   {"goal_complete", "goal_complete"},
-    {"level_complete", "level_complete"},     {"process_done", "process_done"},
-    {"insert_tourist", "moving_tourist"},     {"save_tourist", "save_tourist"},
-    {"helicopter", "helicopter"},             {"music", "track02game"},
-};
 
 // The game panel as a scene object: the level enables, hides and binds events on it. Null while the panel is
 // the silent one.
@@ -74,17 +50,162 @@ void RestartFromScript(cScriptHandle& script, const std::string& name)
     script.Assign(name);
 }
 
+void BuildScene(cLevel& level, const std::string& name)
+{
+    for (const std::string& scene : {name, std::string(kStuffScene)})
+    {
+        const cSceneTreeHandle handle(scene);
+        if (!handle || !handle->GetScene())
+        {
+            LOG_ERROR("The level \"%s\" has no scene \"%s\": it is left out of the level", name.c_str(),
+                      scene.c_str());
+            continue;
+        }
+        level.LoadFromNode(handle->GetScene()->GetRoot());
+    }
+    level.PrepareTree();
+}
+
+void InitGrid(cLevel& level)
+{
+    cGameObject* field = level.FindChild("field");
+    if (!field)
+        LOG_ERROR("The level \"%s\" has no child \"field\": it has no cells to build on", level.GetName().c_str());
+    else
+        level.GetGrid().Init(field);
+    GetGamePanelService().GetResources().SetWorkers(0, 0);
+}
+
+void UnbindIfTarget(cFunctorRef& entry, const void* target)
+{
+    if (entry && entry->GetTarget() == reinterpret_cast<uintptr_t>(target))
+        entry = cFunctorRef();
+}
+
+void BindPanelEvents(cLevel& level, bool on)
+{
+    cGameForm* panel = PanelForm();
+    if (!panel)
+        return;
+    cLevelFieldInput& input = level.GetFieldInput();
+    cGameObject* menu = panel->FindDescendant(kInGameMenu);
+    if (!on)
+    {
+        UnbindIfTarget(panel->GetEventEntry("on_build"), &input);
+        UnbindIfTarget(panel->GetEventEntry("on_cancel_build"), &input);
+        if (menu)
+        {
+            UnbindIfTarget(menu->GetEventEntry("on_restart"), &level);
+            UnbindIfTarget(menu->GetEventEntry("on_map"), &level);
+        }
+        return;
+    }
+    panel->SetEventHandler("on_build", MakeFunctor(&input, &cLevelFieldInput::OnGridOn));
+    panel->SetEventHandler("on_cancel_build", MakeFunctor(&input, &cLevelFieldInput::OnGridOff));
+    if (!menu)
+    {
+        LOG_ERROR("The game panel has no \"%s\": the level cannot be restarted or left from its menu", kInGameMenu);
+        return;
+    }
+    menu->SetEventHandler("on_restart", MakeFunctor(&level, &cLevel::OnRestart));
+    menu->SetEventHandler("on_map", MakeFunctor(&level, &cLevel::OnMap));
+}
+
+void BecomeCurrent(cLevel& level)
+{
+    g_current.Set(&level);
+    cStandInReport::OnLevelStarted(level.GetName());
+    GetSceneManager()->SetLevel(&level.GetSceneSide());
+    BuildingHostSlot().Set(&level.GetBuildingSide());
+    GoalsLevelSlot().Set(&level.GetGoalsSide());
+    if (cLevel* last = g_lastCreated.Find(); last && last->GetState() == cGameForm::STATE_CLOSED)
+        last->RequestDelete();
+    g_lastCreated.Set(&level);
+}
+
+void ForgetPointers(cLevel& level)
+{
+    if (g_current.Find() == &level)
+        cStandInReport::OnLevelEnded();
+    g_current.ResetIf(&level);
+    g_lastCreated.ResetIf(&level);
+    g_finished.ResetIf(&level);
+    if (cSceneManager::IsCreated() && &GetSceneManager()->GetLevel() == &level.GetSceneSide())
+        GetSceneManager()->SetLevel(nullptr);
+    BuildingHostSlot().ResetIf(&level.GetBuildingSide());
+    GoalsLevelSlot().ResetIf(&level.GetGoalsSide());
+    if (cResourcePanel* resources = cLevel::Resources())
+    {
+        if (resources->GetIncomeReceiver() == &level)
+            resources->SetIncomeReceiver(nullptr);
+        if (resources->GetGround() == &level.GetGround())
+            resources->SetGround(nullptr);
+    }
+    BindPanelEvents(level, false);
+    level.GetScriptFunctions().Register(false);
+    level.GetGrid().SetScript(nullptr);
+}
+
+void ResetGameState()
+{
+    cGameState* state = cGameState::GetCurrent();
+    if (!state)
+        return;
+    state->m_fLevelTime = 0.0f;
+    state->GetLedger().Clear();
+    state->m_goals.clear();
+}
+
+void ApplyResearchBonuses(cLevel& level)
+{
+    level.GetBuildingSide().ApplyResearchFactors();
+    level.GetRescue().SetTouristKinds(IsBuildingUnlocked("tour_3")   ? 4
+                                      : IsBuildingUnlocked("tour_2") ? 3
+                                      : IsBuildingUnlocked("tour_1") ? 2
+                                                                     : 1);
+    // A silent change: the money and its text move on and the open page refreshes, without the popup.
+    if (IsBuildingUnlocked("dop_1"))
+        GetGamePanelService().GetResources().AddMoney(cLevel::kBonusMoney, true);
+    cResourcePanel* resources = cLevel::Resources();
+    if (!resources)
+        return;
+    if (IsBuildingUnlocked("dop_2"))
+        resources->AddCapacity(cLevel::kBonusCapacity);
+    if (IsBuildingUnlocked("dop_3"))
+    {
+        cResourcePanel::cMedalTimes& times = resources->GetMedalTimes();
+        times.gold += cLevel::kBonusMedalTime;
+        times.silver += cLevel::kBonusMedalTime;
+        times.bronze += cLevel::kBonusMedalTime;
+    }
+}
+
+// Without a goals window (a game built without the goals) the level goes on as though the player had closed it at
+// once, so the opening fall and play still begin.
+void OpenGoalsWindow(cLevel& level)
+{
+    cGoalsWindow* window = GetGoalsWindow();
+    if (!window)
+    {
+        level.GetGoalsSide().OnGoalsWindowClosed();
+        return;
+    }
+    window->OpenForLevel();
+}
+
+// The income buildings' updates show the area markers of the hotels in their range again.
+void HideHotelMarkers()
+{
+    for (cHotelBuilding* hotel : cHotelBuilding::Instances())
+        if (hotel->IsOwned())
+            hotel->HideAreaMarker();
+}
+
 } // namespace
 
 cResourcePanel* cLevel::Resources()
 {
     return cResourcePanel::GetInstalled();
-}
-
-void cLevel::PlayBoth(cGameObject& object, const std::string& name)
-{
-    object.PlayMotion(name);
-    object.PlayAnimation(name);
 }
 
 int32_t ParseLevelNumber(const std::string& name)
@@ -122,11 +243,10 @@ cLevel* cLevel::GetFinished()
 // [construction]
 
 cLevel::cLevel(const std::string& name, const cLocationDesc& location)
-    : cGameForm(name), m_levelStopHandler(GetEventEntry("on_level_stop")), m_locationName(name),
-      m_location(location), m_grid(*this)
+    : cGameForm(name), m_levelStopHandler(GetEventEntry("on_level_stop")), m_location(location), m_grid(*this)
 {
     m_ground.grid = &m_grid;
-    BuildScene(name);
+    BuildScene(*this, name);
     if (cResourcePanel* resources = Resources())
     {
         resources->SetIncomeReceiver(this);
@@ -134,390 +254,140 @@ cLevel::cLevel(const std::string& name, const cLocationDesc& location)
     }
     if (cGoalsWindow* goals = GetGoalsWindow())
         goals->SetText(name + "_name");
-    CreateTouristWait();
-    CreateHelicopter();
+    m_buildings.CreateTouristWait();
     for (const char* scene : kPopupScenes)
         m_popups.emplace_back(scene);
-    CreateIncomeTourist();
-    CreateDrowningTourists();
-    InitGrid();
-    BindPanelEvents(true);
-    BindLevelVariables();
-    RegisterScriptFunctions(true);
+    m_rescue.Create();
+    InitGrid(*this);
+    BindPanelEvents(*this, true);
+    BindLevelVariables(*this);
+    m_scriptFunctions.Register(true);
     m_levelNumber = ParseLevelNumber(name);
-    LoadScript();
-    m_goalClosedHandler = MakeFunctor(this, &cLevel::OnGoalClosed);
-    BecomeCurrent();
-    FillSoundTable();
-}
-
-void cLevel::BuildScene(const std::string& name)
-{
-    for (const std::string& scene : {name, std::string(kStuffScene)})
-    {
-        const cSceneTreeHandle handle(scene);
-        if (!handle || !handle->GetScene())
-        {
-            LOG_ERROR("The level \"%s\" has no scene \"%s\": it is left out of the level", name.c_str(),
-                      scene.c_str());
-            continue;
-        }
-        LoadFromNode(handle->GetScene()->GetRoot());
-    }
-    PrepareTree();
-}
-
-cGameObject* cLevel::BuildChild(const std::string& scene, const std::string& name)
-{
-    const cSceneTreeHandle handle(scene);
-    if (!handle || !handle->GetScene())
-    {
-        LOG_ERROR("The level \"%s\" needs the scene \"%s\", which is missing: that part of the level is left out",
-                  m_locationName.c_str(), scene.c_str());
-        return nullptr;
-    }
-    return GetSceneManager()->CreateNamedObjectFromNode(&handle->GetScene()->GetRoot(), name, this);
-}
-
-// Where the tourists arrive, out of view.
-void cLevel::CreateTouristWait()
-{
-    m_pTouristWait = new cTouristWait(cTouristWait::kKindName, this);
-    m_pTouristWait->SetName("wait");
-    m_pTouristWait->GetNode().SetLocalMatrix(MakeTranslationMatrix({-1000.0f, -1000.0f, 1000.0f}));
-}
-
-void cLevel::CreateHelicopter()
-{
-    m_pHelicopter = BuildChild(kHelicopterScene, "helicopter");
-    if (m_pHelicopter)
-        m_pHelicopter->SetVisible(false);
-}
-
-void cLevel::CreateIncomeTourist()
-{
-    m_pIncomeTourist = BuildChild(kIncomeScene, "income");
-    if (m_pIncomeTourist)
-        m_pIncomeTourist->SetVisible(false);
-}
-
-void cLevel::CreateDrowningTourists()
-{
-    for (int i = 0; i < kTouristCount; ++i)
-    {
-        cGameObject* holder = BuildChild(kTouristScenes[i], "tourist");
-        cGameObject* tourist = holder && !holder->GetChildren().IsEmpty() ? holder->GetChildren()[0] : nullptr;
-        if (holder && !tourist)
-            LOG_ERROR("The scene \"%s\" has no child: tourist %d never drowns", kTouristScenes[i], i);
-        if (tourist)
-            tourist->SetVisible(false);
-        m_drowningTourists[size_t(i)] = tourist;
-    }
-    m_drowningIndex = 0;
-}
-
-void cLevel::InitGrid()
-{
-    cGameObject* field = FindChild("field");
-    if (!field)
-        LOG_ERROR("The level \"%s\" has no child \"field\": it has no cells to build on", m_locationName.c_str());
-    else
-        m_grid.Init(field);
-    GetGamePanelService().GetResources().SetWorkers(0, 0);
-}
-
-void cLevel::BindPanelEvents(bool on)
-{
-    cGameForm* panel = PanelForm();
-    if (!panel)
-        return;
-    cGameObject* menu = panel->FindDescendant(kInGameMenu);
-    if (!on)
-    {
-        UnbindIfMine(panel->GetEventEntry("on_build"));
-        UnbindIfMine(panel->GetEventEntry("on_cancel_build"));
-        if (menu)
-        {
-            UnbindIfMine(menu->GetEventEntry("on_restart"));
-            UnbindIfMine(menu->GetEventEntry("on_map"));
-        }
-        return;
-    }
-    panel->SetEventHandler("on_build", MakeFunctor(this, &cLevel::OnGridOn));
-    panel->SetEventHandler("on_cancel_build", MakeFunctor(this, &cLevel::OnGridOff));
-    if (!menu)
-    {
-        LOG_ERROR("The game panel has no \"%s\": the level cannot be restarted or left from its menu", kInGameMenu);
-        return;
-    }
-    menu->SetEventHandler("on_restart", MakeFunctor(this, &cLevel::OnRestart));
-    menu->SetEventHandler("on_map", MakeFunctor(this, &cLevel::OnMap));
-}
-
-void cLevel::UnbindIfMine(cFunctorRef& entry)
-{
-    if (entry && entry->GetTarget() == reinterpret_cast<uintptr_t>(this))
-        entry = cFunctorRef();
-}
-
-void cLevel::LoadScript()
-{
-    m_script.Assign(m_locationName);
+    m_script.Assign(name);
     if (!m_script)
-        LOG_WARNING("The level \"%s\" has no script: it runs without one", m_locationName.c_str());
+        LOG_WARNING("The level \"%s\" has no script: it runs without one", name.c_str());
     m_grid.SetScript(GetScript());
     CallScript("OnLoading");
-}
-
-void cLevel::BecomeCurrent()
-{
-    g_current.Set(this);
-    cStandInReport::OnLevelStarted(m_locationName);
-    GetSceneManager()->SetLevel(this);
-    BuildingHostSlot().Set(this);
-    GoalsLevelSlot().Set(this);
-    if (cLevel* last = g_lastCreated.Find(); last && last->GetState() == STATE_CLOSED)
-        last->RequestDelete();
-    g_lastCreated.Set(this);
-}
-
-void cLevel::FillSoundTable()
-{
-    for (const sSoundEntry& entry : kSoundTable)
-    {
-        cSoundHandle sound(entry.sound);
-        if (sound)
-            m_sounds[entry.key] = sound;
-        else
-            LOG_INFO("The level's sound \"%s\" is missing: \"%s\" plays nothing", entry.sound, entry.key);
-    }
-    m_demolishLocked = false;
+    BecomeCurrent(*this);
+    m_buildings.FillSoundTable();
 }
 
 // [destruction]
 
+// The tree goes with the form; the buildings in it find no level to call back.
 cLevel::~cLevel()
 {
-    LOG_INFO("The level \"%s\" is gone", m_locationName.c_str());
-    ForgetPointers();
-    m_settingsEvents.clear();
-    m_periodicActions.clear();
-    m_scheduledEvents.clear();
-    // The tree goes with the form; the buildings in it find no level to call back.
-    m_pendingBuildings.clear();
-    m_fallQueue.clear();
-}
-
-void cLevel::ForgetPointers()
-{
-    if (g_current.Find() == this)
-        cStandInReport::OnLevelEnded();
-    g_current.ResetIf(this);
-    g_lastCreated.ResetIf(this);
-    g_finished.ResetIf(this);
-    if (cSceneManager::IsCreated() && &GetSceneManager()->GetLevel() == this)
-        GetSceneManager()->SetLevel(nullptr);
-    BuildingHostSlot().ResetIf(this);
-    GoalsLevelSlot().ResetIf(this);
-    if (cResourcePanel* resources = Resources())
-    {
-        if (resources->GetIncomeReceiver() == this)
-            resources->SetIncomeReceiver(nullptr);
-        if (resources->GetGround() == &m_ground)
-            resources->SetGround(nullptr);
-    }
-    BindPanelEvents(false);
-    RegisterScriptFunctions(false);
-    m_grid.SetScript(nullptr);
+    LOG_INFO("The level \"%s\" is gone", GetName().c_str());
+    ForgetPointers(*this);
 }
 
 // [show and start]
 
 void cLevel::Show()
 {
-    const auto music = m_sounds.find("music");
-    if (music != m_sounds.end())
+    const auto& sounds = m_buildings.GetSounds();
+    if (const auto music = sounds.find("music"); music != sounds.end())
         PlayMusic(music->second);
     cGameForm::Show();
     PlayBoth(*this, "start");
-    ResetClocks();
-    GetGamePanelService().ResetPages();
-    if (cGameForm* panel = PanelForm())
-        panel->SetEnabled(true);
-    BuildPeriodicActions();
-    StartSequence();
-}
-
-void cLevel::ResetClocks()
-{
     m_gameTime = 0.0f;
     if (cResourcePanel* resources = Resources())
         resources->SyncFromGameState();
-    m_drownTimer.Restart();
-    // The first call comes in the first working frame; its argument counts from a second before the start.
-    m_scriptTimer = cPeriodicTimer::Due(kScriptTick);
-    m_sinceScriptCall = 2.0f * kScriptTick;
-    m_snowTimer = 15.0f + 15.0f * RandomFloat();
-    m_snowBurstTimer = 15.0f + 15.0f * RandomFloat();
-    if (cGameObject* snow = FindChild("snowflake"))
-        snow->SetVisible(false);
-    m_eagleTimer = 10.0f + 5.0f * RandomFloat();
-}
-
-void cLevel::BuildPeriodicActions()
-{
-    m_periodicActions.clear();
-    const auto add = [this](const char* kind, float period) -> cScenarioAction* {
-        std::shared_ptr<cScenarioAction> action = CreateScenarioAction(kind, "periodic", &m_settings);
-        if (!action)
-        {
-            LOG_ERROR("The scenario action kind \"%s\" is not registered; the level runs without it", kind);
-            return nullptr;
-        }
-        action->m_periodic = true;
-        action->m_time = period;
-        m_periodicActions.push_back(std::move(action));
-        return m_periodicActions.back().get();
-    };
-    if (cScenarioAction* drown = add("drown_tourist", m_drownCheck))
-        drown->m_params.push_back("1");
-    cScenarioAction* refill = add("run_out_of_stock", m_refillCheck);
-    cScenarioAction* breakdown = add("breakdown", m_repairCheck);
-    for (const auto& [typeName, type] : cBuildingLibrary::GetInstance()->GetBuildingTypes())
-    {
-        cScenarioAction* sale = type.m_buyPeriodicity > 0.0f ? add("sale_by_type", type.m_buyPeriodicity) : nullptr;
-        if (sale)
-        {
-            sale->m_offerDuration = kSaleOfferTime;
-            sale->m_params.push_back(typeName);
-        }
-        for (cScenarioAction* action : {refill, breakdown})
-            if (action)
-                action->m_params.push_back(typeName);
-    }
-}
-
-// Mended: the actions were made before the level's script read its settings, so every "*_check" period of a
-// settings file was ignored.
-float cLevel::CheckPeriod(const std::string& kind, float period) const
-{
-    if (kind == "drown_tourist")
-        return m_drownCheck;
-    if (kind == "run_out_of_stock")
-        return m_refillCheck;
-    if (kind == "breakdown")
-        return m_repairCheck;
-    return period;
-}
-
-// Events whose time has passed would all fire at once in the next frame: they are left out.
-void cLevel::OnSettingsEventsReplaced()
-{
-    m_scheduledEvents.clear();
-    for (const std::shared_ptr<cScenarioAction>& event : m_settingsEvents)
-        if (event->m_time > m_gameTime)
-            m_scheduledEvents.push_back(event);
-    if (m_gameTime > 0.0f)
-        LOG_INFO("The level \"%s\" read its settings again at %.1f s: %zu of its %zu events are still ahead and "
-                 "scheduled",
-                 m_locationName.c_str(), double(m_gameTime), m_scheduledEvents.size(), m_settingsEvents.size());
+    m_rescue.RestartCheckClock();
+    m_events.RestartScriptClock();
+    m_weather.Reset();
+    GetGamePanelService().ResetPages();
+    if (cGameForm* panel = PanelForm())
+        panel->SetEnabled(true);
+    m_events.BuildPeriodicActions();
+    StartSequence();
 }
 
 void cLevel::StartSequence()
 {
-    for (cGameObject* tourist : m_drowningTourists)
-        if (tourist)
-            tourist->SetVisible(false);
-    if (m_pHelicopter)
-        m_pHelicopter->SetVisible(false);
-    // A rescue under way when the level restarts ends with the helicopter it hid; nothing waits for it.
-    m_rescueState = RESCUE_IDLE;
-    m_waitingDrownings = 0;
+    m_rescue.Reset();
     cGamePanelService& panel = GetGamePanelService();
     panel.SetFrozen(true);
     PlayBoth(*this, "start");
     panel.ResetPages();
     m_gameTime = 0.0f;
-    m_ambientSounds.clear();
-    m_pendingBuildings.clear();
+    m_ambience.Clear();
+    m_buildings.ClearWorkersQueue();
     ResetGameState();
     m_grid.Init(nullptr);
     panel.GetResources().Reset();
     panel.Reset();
     CallScript("Initialize");
     // The suitcases on their way belong to this run.
-    m_pTouristWait->DeleteAllObjects();
+    m_buildings.GetTouristWait()->DeleteAllObjects();
     if (cResourcePanel* resources = Resources())
     {
         if (const cGameState* state = cGameState::GetCurrent())
             resources->SetCapacity(state->m_nPeople);
         resources->SetPairText(resources->GetCapacity() - resources->GetTourists());
     }
-    m_scheduledEvents = m_settingsEvents;
-    ApplyResearchBonuses();
-    BuildFallQueue();
+    m_events.Schedule();
+    ApplyResearchBonuses(*this);
+    m_fall.Build();
+    m_buildings.SetJustStarted();
     if (const cGameState* state = cGameState::GetCurrent())
-        LOG_INFO("The level \"%s\" starts with %d money, %d workers and %d materials", m_locationName.c_str(),
+        LOG_INFO("The level \"%s\" starts with %d money, %d workers and %d materials", GetName().c_str(),
                  state->GetLedger().GetMoney(), state->GetLedger().GetWorkers(), state->GetLedger().GetMaterials());
 }
 
-void cLevel::ResetGameState()
-{
-    cGameState* state = cGameState::GetCurrent();
-    if (!state)
-        return;
-    state->m_fLevelTime = 0.0f;
-    state->GetLedger().Clear();
-    state->m_goals.clear();
-}
+// [frame]
 
-void cLevel::ApplyResearchBonuses()
+void cLevel::Update(float dt)
 {
-    m_repairTimeFactor = IsBuildingUnlocked("str_1") ? kResearchTimeFactor : 1.0f;
-    m_upgradeTimeFactor = IsBuildingUnlocked("str_2") ? kResearchTimeFactor : 1.0f;
-    m_buildTimeFactor = IsBuildingUnlocked("str_3") ? kResearchTimeFactor : 1.0f;
-    m_touristKinds = IsBuildingUnlocked("tour_3")   ? 4
-                     : IsBuildingUnlocked("tour_2") ? 3
-                     : IsBuildingUnlocked("tour_1") ? 2
-                                                    : 1;
-    // A silent change: the money and its text move on and the open page refreshes, without the popup.
-    if (IsBuildingUnlocked("dop_1"))
-        GetGamePanelService().GetResources().AddMoney(kBonusMoney, true);
+    HideHotelMarkers();
+    m_ambience.Update(dt);
+    cGamePanelService& panel = GetGamePanelService();
+    const float paused = m_scriptFunctions.IsPaused() || panel.IsBlocking() ? 0.0f : dt;
+    m_walkers.Update(dt);
+    m_fall.Update(dt);
+    if (m_completion.IsCompleted())
+    {
+        cGameForm::Update(dt);
+        return;
+    }
+    if (cGameState* state = cGameState::GetCurrent())
+        state->m_fLevelTime += paused;
+    m_rescue.AdvanceCheckClock(paused);
     cResourcePanel* resources = Resources();
-    if (!resources)
-        return;
-    if (IsBuildingUnlocked("dop_2"))
-        resources->AddCapacity(kBonusCapacity);
-    if (IsBuildingUnlocked("dop_3"))
+    if (!panel.IsMenuShown())
     {
-        cResourcePanel::cMedalTimes& times = resources->GetMedalTimes();
-        times.gold += kBonusMedalTime;
-        times.silver += kBonusMedalTime;
-        times.bronze += kBonusMedalTime;
+        // The working buildings add their share during their own update.
+        if (resources)
+            resources->SetIncome(0);
+        cGameForm::Update(dt);
     }
+    if (resources)
+        resources->SetIncomeText();
+    m_gameTime += paused;
+    m_events.Update(paused);
+    m_rescue.Update(paused, m_scriptFunctions.IsPaused());
+    m_events.UpdateScriptTimer(paused);
+    m_buildings.UpdateWorkersQueue();
+    m_weather.Update(paused);
 }
 
-void cLevel::BuildFallQueue()
+void cLevel::PrepareInput()
 {
-    m_fallEnabled = false;
-    m_gameStarted = false;
-    m_fallQueue.clear();
-    for (cBuilding* building : m_grid.GetBuildings())
+    m_input.Prepare();
+}
+
+bool cLevel::OnInput()
+{
+    switch (m_input.Handle())
     {
-        if (!building->IsOwned() || building->GetKindIndex() == 0)
-            continue;
-        m_fallQueue.push_back(building);
-        // Each waits at the first frame of its fall until the fall plays it again from the start.
-        building->PlayMotion("fall");
-        building->StopMotionByName("fall");
-        building->PlayAnimation("fall");
-        building->StopAnimationByName("fall");
+    case cLevelFieldInput::INPUT_HELD:
+        return true;
+    case cLevelFieldInput::INPUT_TAKEN:
+        return false;
+    case cLevelFieldInput::INPUT_PASSED:
+        break;
     }
-    m_fallTimer.MakeDue();
-    // Stable: buildings of one kind drop in the order they were placed, however many there are.
-    std::stable_sort(m_fallQueue.begin(), m_fallQueue.end(),
-                     [](const cBuilding* a, const cBuilding* b) { return a->GetKindIndex() < b->GetKindIndex(); });
-    m_justStarted = true;
+    return cGameForm::OnInput();
 }
 
 // [states]
@@ -536,7 +406,7 @@ bool cLevel::UpdateAppear(float dt)
     }
     if (!cGameForm::UpdateAppear(dt))
         return false;
-    OpenGoalsWindow();
+    OpenGoalsWindow(*this);
     return true;
 }
 
@@ -574,126 +444,42 @@ bool cLevel::UpdateDisappear(float dt)
     return true;
 }
 
-// Without a goals window (a game built without the goals) the level goes on as though the player had closed it at
-// once, so the opening fall and play still begin.
-void cLevel::OpenGoalsWindow()
-{
-    cGoalsWindow* window = GetGoalsWindow();
-    if (!window)
-    {
-        OnGoalsWindowClosed();
-        return;
-    }
-    window->OpenForLevel();
-}
-
-void cLevel::OnGoalsWindowClosed()
-{
-    InvokeFunctor(m_goalClosedHandler, reinterpret_cast<uintptr_t>(this));
-}
-
-float cLevel::GetMedalTime(eMedal medal) const
-{
-    const cResourcePanel* resources = Resources();
-    if (!resources)
-        return kHiddenMedalTime;
-    const cResourcePanel::cMedalTimes& times = resources->GetMedalTimes();
-    switch (medal)
-    {
-    case MEDAL_GOLD:
-        return times.gold;
-    case MEDAL_SILVER:
-        return times.silver;
-    case MEDAL_BRONZE:
-        return times.bronze;
-    }
-    return kHiddenMedalTime;
-}
-
-void cLevel::OnGoalClosed(cGameObject*)
-{
-    m_fallEnabled = true;
-    CallScript("on_goal_closed");
-}
-
 void cLevel::Hide()
 {
     if (cGameForm* panel = PanelForm())
         panel->SetEnabled(false);
     GetNode().SetLocalMatrix(MakeTranslationMatrix({0.0f, 0.0f, kHiddenDepth}));
     cGameForm::Hide();
-    m_pendingBuildings.clear();
-    if (cGameObject* tourist = m_drowningTourists[size_t(m_drowningIndex)])
-        tourist->SetVisible(false);
+    m_buildings.ClearWorkersQueue();
+    m_rescue.HideTourist();
     if (cGameState* state = cGameState::GetCurrent())
         state->Save();
     GetSceneManager()->GetQuests().HideAll();
 }
 
-void cLevel::SetFinished()
+void cLevel::Finish()
 {
     g_finished.Set(this);
 }
 
 void cLevel::OnMap(cGameObject*)
 {
-    SetFinished();
+    Finish();
     InvokeFunctor(m_levelStopHandler, reinterpret_cast<uintptr_t>(this));
 }
 
 void cLevel::OnRestart(cGameObject*)
 {
     cBuildingLibrary::GetInstance()->LoadConfig();
-    RestartFromScript(m_script, m_locationName);
+    RestartFromScript(m_script, GetName());
     m_grid.SetScript(GetScript());
     StartSequence();
     PlayBoth(*this, "start");
-    OpenGoalsWindow();
+    OpenGoalsWindow(*this);
     PlayBoth(*this, "working");
 }
 
-// [input handlers]
-
-void cLevel::OnGridOn(cGameObject*)
-{
-    m_grid.ShowOverlay(true);
-}
-
-void cLevel::OnGridOff(cGameObject*)
-{
-    for (cBuilding* building : m_grid.GetBuildings())
-        building->HideRangeMarker();
-    m_grid.ClearHighlights();
-    m_grid.ShowOverlay(false);
-    m_grid.UpdateOverlay();
-}
-
 // [services]
-
-void cLevel::PlaySound(const std::string& key)
-{
-    const auto it = m_sounds.find(key);
-    if (it != m_sounds.end())
-        cSoundManager::GetInstance()->PlaySound(it->second, false, 0.0f, 1.0f);
-}
-
-void cLevel::StopSound(const std::string& key)
-{
-    const auto it = m_sounds.find(key);
-    if (it != m_sounds.end())
-        cSoundManager::GetInstance()->StopSound(it->second, 0.0f);
-}
-
-cGameObject* cLevel::SendSuitcase(cHotelBuilding& hotel, cGameObject& parent)
-{
-    return cSuitcaseWalker::Send(hotel, &parent, m_ground);
-}
-
-void cLevel::RemoveBuilding(cBuilding* building)
-{
-    m_grid.RemoveBuilding(building);
-    ForgetBuilding(building);
-}
 
 cScriptInterface* cLevel::GetScript() const
 {
@@ -704,37 +490,4 @@ void cLevel::CallScript(const std::string& function)
 {
     if (cScriptInterface* script = GetScript())
         script->CallFunction(function);
-}
-
-// A level the player has left stays on screen while it fades out; its buildings stand still meanwhile.
-bool cLevel::IsLevelEnded() const
-{
-    return g_finished.Find() == this;
-}
-
-cGameObject* cLevel::GetCurrentLevel() const
-{
-    return g_current.Find();
-}
-
-cGameObject* cLevel::FindBuildingAt(int cell) const
-{
-    return m_grid.FindBuildingAt(cell);
-}
-
-void cLevel::AddToWorkersQueue(cBuilding* building)
-{
-    if (std::find(m_pendingBuildings.begin(), m_pendingBuildings.end(), building) == m_pendingBuildings.end())
-        m_pendingBuildings.push_back(building);
-}
-
-void cLevel::RemoveFromWorkersQueue(cBuilding* building)
-{
-    std::erase(m_pendingBuildings, building);
-}
-
-void cLevel::ForgetBuilding(cBuilding* building)
-{
-    std::erase(m_pendingBuildings, building);
-    std::erase(m_fallQueue, building);
 }

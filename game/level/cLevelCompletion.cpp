@@ -1,3 +1,5 @@
+#include "game/level/cLevelCompletion.h"
+
 #include "engine/core/cLogger.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/sound/cSoundManager.h"
@@ -9,9 +11,6 @@
 #include "game/progress/Counters.h"
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
-
-// The level's completion ("level_complete"): the medal becomes the location's result in the saved game, the awards
-// it earns are shown, the research points are added and the results window opens; its closing ends the level.
 
 namespace {
 
@@ -45,26 +44,26 @@ void HidePanelStart()
 
 } // namespace
 
-void cLevel::CompleteLevel()
+void cLevelCompletion::Complete()
 {
     StopMusic(kMusicFade);
-    PlaySound("level_complete");
+    m_level.GetBuildingSide().PlaySound("level_complete");
     if (const cSoundHandle sound(kCompleteSound); sound)
         cSoundManager::GetInstance()->PlaySound(sound, false, 0.0f, 1.0f);
     if (m_completed)
     {
-        SetFinished();
+        m_level.Finish();
         return;
     }
-    cResourcePanel* resources = Resources();
+    cResourcePanel* resources = cLevel::Resources();
     const int32_t result = ResultOfMedal(resources ? resources->GetMedal() : cResourcePanel::kNoMedal);
     bool awardShown = false;
     if (cGameState* state = cGameState::GetCurrent())
     {
-        RecordLocationResult(*state, m_locationName, m_levelNumber, result, resources ? resources->GetTourists() : 0);
-        awardShown = ShowCompletionAwards(GrantCompletionAwards(*state));
-        state->m_nResearchPoints = SaturatingAdd(state->m_nResearchPoints, m_location.GetResearchPointsFor(result));
-        LOG_INFO("The level \"%s\" is complete with result %d in %.0f s", m_locationName.c_str(), result,
+        RecordLocationResult(*state, m_level.GetName(), m_level.GetLevelNumber(), result, resources ? resources->GetTourists() : 0);
+        awardShown = ShowAwards(GrantCompletionAwards(*state));
+        state->m_nResearchPoints = SaturatingAdd(state->m_nResearchPoints, m_level.GetLocation().GetResearchPointsFor(result));
+        LOG_INFO("The level \"%s\" is complete with result %d in %.0f s", m_level.GetName().c_str(), result,
                  double(state->m_fLevelTime));
     }
     cGamePanelService& panel = GetGamePanelService();
@@ -72,19 +71,19 @@ void cLevel::CompleteLevel()
     HidePanelStart();
     m_completed = true;
     cLevelResultsScreen& screen = GetLevelResultsScreen();
-    screen.PrepareResults(m_location, MakeFunctor(this, &cLevel::OnResultsClosed));
+    screen.PrepareResults(m_level.GetLocation(), MakeFunctor(this, &cLevelCompletion::OnResultsClosed));
     if (!awardShown)
         screen.ShowResults();
     if (resources)
         resources->SetIncomeHidden(true);
     panel.GetResources().SetWorkers(0, 0);
-    SetFinished();
+    m_level.Finish();
 }
 
 // Awards presented while one shows wait their turn: the results window follows the last of them. The close handler
 // reaches the level only through the award room; without one the results window shows at once (it would never
 // show, and the completed level would stay frozen).
-bool cLevel::ShowCompletionAwards(const std::vector<int>& awards)
+bool cLevelCompletion::ShowAwards(const std::vector<int>& awards)
 {
     cAwardWindow* window = GetAwardWindow();
     if (awards.empty() || !window || !window->GetRoom())
@@ -92,18 +91,18 @@ bool cLevel::ShowCompletionAwards(const std::vector<int>& awards)
     for (size_t i = 0; i < awards.size(); ++i)
     {
         const bool last = i + 1 == awards.size();
-        window->ShowAward(last ? MakeFunctor(this, &cLevel::OnCompletionAwardClosed) : cFunctorRef(), awards[i]);
+        window->ShowAward(last ? MakeFunctor(this, &cLevelCompletion::OnAwardClosed) : cFunctorRef(), awards[i]);
     }
     return true;
 }
 
-void cLevel::OnCompletionAwardClosed(cGameObject*)
+void cLevelCompletion::OnAwardClosed(cGameObject*)
 {
     GetLevelResultsScreen().ShowResults();
 }
 
-void cLevel::OnResultsClosed(cGameObject*)
+void cLevelCompletion::OnResultsClosed(cGameObject*)
 {
-    CallScript(m_levelNumber % 5 == 0 ? "OnPreLevelComplete" : "OnLevelComplete");
-    InvokeFunctor(m_levelStopHandler, reinterpret_cast<uintptr_t>(this));
+    m_level.CallScript(m_level.GetLevelNumber() % 5 == 0 ? "OnPreLevelComplete" : "OnLevelComplete");
+    m_level.OnMap(nullptr);
 }

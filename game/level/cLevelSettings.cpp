@@ -39,12 +39,12 @@ cScenarioBuilding Snapshot(cBuilding& building)
 
 void cLevelSettings::ClearSettingsEvents()
 {
-    m_level.GetSettingsEvents().clear();
+    m_level.GetEvents().GetSettingsEvents().clear();
 }
 
 void cLevelSettings::AddSettingsEvent(std::unique_ptr<cScenarioAction> action)
 {
-    m_level.GetSettingsEvents().push_back(std::move(action));
+    m_level.GetEvents().GetSettingsEvents().push_back(std::move(action));
 }
 
 void cLevelSettings::ClearOfferedTypes()
@@ -126,7 +126,7 @@ void cLevelSettings::PlaceRoad(int cell)
 
 void cLevelSettings::AddWorkCell(const cCellRect& cell)
 {
-    m_level.GetWorkCells().push_back({cell.left, cell.top, cell.right, cell.bottom});
+    m_level.GetGround().workCells.push_back({cell.left, cell.top, cell.right, cell.bottom});
 }
 
 void cLevelSettings::ShowResources()
@@ -147,7 +147,7 @@ void cLevelSettings::RefreshRoads()
 
 void cLevelSettings::DrownTourist()
 {
-    m_level.DrownTourist();
+    m_level.GetRescue().Drown();
 }
 
 std::vector<cScenarioBuilding> cLevelSettings::GetBuildings() const
@@ -211,7 +211,7 @@ bool cLevelSettings::PutOnSale(int32_t handle, float seconds)
 
 cBuilding* cLevelSettings::FindLiveBuilding(int32_t handle) const
 {
-    if (cBuilding* building = m_level.FindGridBuilding(handle))
+    if (cBuilding* building = m_level.GetGrid().FindByHandle(handle))
         return building;
     LOG_INFO("No building of this level has the handle %d; the command is skipped", handle);
     return nullptr;

@@ -11,6 +11,7 @@
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cLevel.h"
+#include "game/level/cLevelScriptFunctions.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/Counters.h"
@@ -44,7 +45,7 @@ int32_t WorkingHotelPlaces()
 cTaskScript::cTaskScript()
 {
     RegisterTaskFunctions(true);
-    cLevel::DeclareScriptFunctions(*this);
+    cLevelScriptFunctions::Declare(*this);
 }
 
 cTaskScript::~cTaskScript()

@@ -37,7 +37,7 @@ cWalkingHuman::cWalkingHuman(cGameObject* parent, const cWalkerGround& ground)
     : cPathWalker(kName, parent), m_pGrid(ground.grid)
 {
     ++g_liveCount;
-    LoadModel("human_" + std::to_string(1 + Random() % kModels));
+    LoadModel("human_" + std::to_string(1 + CosmeticRandom() % kModels));
     FindParts();
     PlanWalk(ground);
     ShowPart(PART_LEFT);
@@ -79,7 +79,7 @@ void cWalkingHuman::PlanWalk(const cWalkerGround& ground)
         return;
     // A copy: the level's list may change while the person walks.
     const std::vector<cCellRect> starts = ground.workCells;
-    const cCellRect start = starts[size_t(Random()) % starts.size()];
+    const cCellRect start = starts[size_t(CosmeticRandom()) % starts.size()];
     FindTarget(start);
 }
 
@@ -90,8 +90,8 @@ bool cWalkingHuman::FindTarget(const cCellRect& start)
     int32_t tries = 0;
     for (int32_t draw = 0; draw < kMaxDraws && tries < kTargetTries; ++draw)
     {
-        const int32_t column = width > 0 ? Random() % width : 0;
-        const int32_t row = height > 0 ? Random() % height : 0;
+        const int32_t column = width > 0 ? CosmeticRandom() % width : 0;
+        const int32_t row = height > 0 ? CosmeticRandom() % height : 0;
         const float dx = float(column - start.left);
         const float dy = float(row - start.top);
         if (std::sqrt(dx * dx + dy * dy) < kMinTargetCells)
@@ -163,7 +163,7 @@ void cWalkingHuman::EndStep()
 {
     if (m_part == PART_LEFT || m_part == PART_RIGHT || m_part == PART_STAND)
     {
-        const int32_t draw = Random() % 100;
+        const int32_t draw = CosmeticRandom() % 100;
         if (draw <= kWalkOnAtMost)
         {
             m_part = m_savedPart;

@@ -82,4 +82,20 @@ TEST(Random, EmptyRangeGivesMinWithoutDrawing)
     EXPECT_EQ(Random(), 41);
 }
 
+// The cosmetic stream is the same generator with a state of its own: draws on it leave the simulation's sequence
+// where it was, and the reverse.
+TEST(Random, CosmeticDrawsLeaveTheSimulationsSequence)
+{
+    SeedRandom(1);
+    SeedCosmeticRandom(1);
+    EXPECT_EQ(CosmeticRandom(), 41);
+    EXPECT_EQ(CosmeticRandom(), 18467);
+    EXPECT_EQ(Draw(3), (std::vector<int>{41, 18467, 6334}));
+    EXPECT_EQ(CosmeticRandom(), 6334);
+    EXPECT_EQ(CosmeticRandomFloat(), 26500.0f / 32767.0f);
+    EXPECT_EQ(CosmeticRandomRange(5.0f, 5.0f), 5.0f);
+    EXPECT_EQ(CosmeticRandomRange(0.0f, 2.0f), 2.0f * 19169.0f / 32767.0f);
+    EXPECT_EQ(Random(), 26500);
+}
+
 } // namespace

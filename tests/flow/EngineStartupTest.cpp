@@ -53,6 +53,7 @@ TEST(EngineStartup, TheSeedIsLoggedAndTheHookSetsIt)
     EXPECT_NE(log.find("starts from the seed 12345"), std::string::npos) << log;
     EXPECT_EQ(Random(), 7584);
     EXPECT_EQ(Random(), 19164);
+    EXPECT_EQ(CosmeticRandom(), 7584) << "the looks replay from the same seed";
 
     ::setenv("FROSTMARROWBAY_SEED", "12345x", 1);
     testing::internal::CaptureStderr();

@@ -71,7 +71,7 @@ protected:
         ASSERT_NE(level, nullptr);
         ASSERT_TRUE(RunUntil([&] { return window->IsFormVisible(); }));
         window->OnOkClick();
-        ASSERT_TRUE(RunUntil([&] { return level->m_gameStarted; }));
+        ASSERT_TRUE(RunUntil([&] { return level->GetFall().IsGameStarted(); }));
         panel->SetFrozen(false);
     }
 
@@ -91,7 +91,7 @@ protected:
         {
             if (done())
                 return true;
-            if (level && level->m_completed)
+            if (level && level->GetCompletion().IsCompleted())
                 return false;
             for (cBuilding* building : level ? level->GetGrid().GetBuildings() : std::vector<cBuilding*>{})
             {

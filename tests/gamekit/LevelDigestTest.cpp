@@ -23,7 +23,7 @@ const std::map<std::string, std::string> kLocationDigests = {
     {"location3", "68fd539199706f9c"},
     {"location4", "860fd5c2541f95d7"},
     {"location5", "a3483f08284d124c"},
-    {"location6", "507e5bd9fa2baa6d"},
+    {"location6", "5d16e7205f8bf478"},
 };
 
 // The run: a fixed seed, a fixed frame step and a fixed span of play after the goals close.
@@ -60,7 +60,7 @@ public:
 
     void Act()
     {
-        m_level.StartRescue();
+        m_level.GetRescue().Start();
         std::vector<const cBuildingType*> offered;
         cBuildingLibrary* library = cBuildingLibrary::GetInstance();
         for (const auto& [name, type] : library->GetBuildingTypes())

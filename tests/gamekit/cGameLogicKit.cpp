@@ -61,6 +61,7 @@ void cGameLogicKit::Start()
 void cGameLogicKit::StartIn(const std::string& folder)
 {
     SeedRandom(m_seed);
+    SeedCosmeticRandom(m_seed);
     PushCurrentDirectory(folder);
     m_bStarted = true;
 

@@ -67,7 +67,7 @@ void CollectWalkers(const cGameObject& object, std::vector<std::string>& lines)
 
 } // namespace
 
-cLevelDigest::cLevelDigest(const cLevel& level, const cGameState& state)
+cLevelDigest::cLevelDigest(cLevel& level, const cGameState& state)
 {
     const cResourcePanelPart& resources = GetGamePanelService().GetResources();
     m_summary = level.GetName() + "\n";
@@ -76,8 +76,8 @@ cLevelDigest::cLevelDigest(const cLevel& level, const cGameState& state)
                  ", workers " + std::to_string(state.GetLedger().GetWorkers()) + " (" + std::to_string(state.GetLedger().GetBusyWorkers()) +
                  " busy), tourists " + std::to_string(resources.GetTourists()) + " of " +
                  std::to_string(resources.GetCapacity()) + ", saved " + std::to_string(state.m_nSavedTourists) + "\n";
-    m_summary += "rescue: state " + std::to_string(level.GetRescueState()) + ", tourist " +
-                 std::to_string(level.GetDrowningIndex()) + "\n";
+    m_summary += "rescue: state " + std::to_string(level.GetRescue().GetState()) + ", tourist " +
+                 std::to_string(level.GetRescue().GetDrowningIndex()) + "\n";
     std::vector<std::string> buildings;
     for (const cBuilding* building : level.GetGrid().GetBuildings())
         buildings.push_back(BuildingLine(*building));

@@ -16,7 +16,7 @@ class cLevel;
 class cLevelDigest
 {
 public:
-    cLevelDigest(const cLevel& level, const cGameState& state);
+    cLevelDigest(cLevel& level, const cGameState& state);
 
     // One fact a line.
     const std::string& GetSummary() const { return m_summary; }

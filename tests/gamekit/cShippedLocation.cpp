@@ -76,10 +76,10 @@ bool cShippedLocation::WaitForGoals(float dt)
 bool cShippedLocation::CloseGoals(float dt)
 {
     m_goals->OnOkClick();
-    for (float waited = 0.0f; waited < kLongestWait && !m_level->m_gameStarted; waited += dt)
+    for (float waited = 0.0f; waited < kLongestWait && !m_level->GetFall().IsGameStarted(); waited += dt)
         m_kit.Step(dt);
     m_panel->SetFrozen(false);
-    return m_level->m_gameStarted;
+    return m_level->GetFall().IsGameStarted();
 }
 
 const std::vector<std::string>& cShippedLocation::GetBonuses()

@@ -167,18 +167,18 @@ TEST(ContentLevelTest, TheFirstLocationBuildsAsALevelWithEveryPartAndSound)
     EXPECT_NE(level->GetScript(), nullptr);
     EXPECT_EQ(level->GetLevelNumber(), 1);
     EXPECT_EQ(level->GetGrid().GetWidth(), 24);
-    EXPECT_EQ(level->GetSounds().size(), 14u);
+    EXPECT_EQ(level->GetBuildingSide().GetSounds().size(), 14u);
     for (const char* path : {"snowflake", "eagle_01", "eagle_02", "eagle_03"})
         EXPECT_NE(level->FindChild(path), nullptr) << path;
-    for (int i = 0; i < cLevel::kTouristCount; ++i)
+    for (int i = 0; i < cLevelRescue::kTouristCount; ++i)
     {
-        ASSERT_NE(level->GetDrowningTourist(i), nullptr) << i;
+        ASSERT_NE(level->GetRescue().GetDrowningTourist(i), nullptr) << i;
         // What the rescue needs: the swimmer with the helicopter's target and the click area, and the rope.
         for (const char* path : {"tourist/focus", "tourist/click_area", "rescue"})
-            EXPECT_NE(level->GetDrowningTourist(i)->FindByPath(path), nullptr) << i << " " << path;
+            EXPECT_NE(level->GetRescue().GetDrowningTourist(i)->FindByPath(path), nullptr) << i << " " << path;
     }
-    EXPECT_NE(level->GetHelicopter()->FindChild("helicopter"), nullptr);
-    EXPECT_NE(level->GetIncomeTourist()->FindByPath("income/money"), nullptr);
+    EXPECT_NE(level->GetRescue().GetHelicopter()->FindChild("helicopter"), nullptr);
+    EXPECT_NE(level->GetRescue().GetIncomeTourist()->FindByPath("income/money"), nullptr);
     for (const cSceneTreeHandle& popup : level->GetPopups())
         EXPECT_TRUE(popup);
 

@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override { delete level; }
 
-    cGameObject* Tourist() const { return level->GetDrowningTourist(level->GetDrowningIndex()); }
+    cGameObject* Tourist() const { return level->GetRescue().GetDrowningTourist(level->GetRescue().GetDrowningIndex()); }
     // Seconds of 0.1 s frames until the condition holds, at most `limit`; the limit when it never did.
     template <typename F>
     float SecondsUntil(F condition, float limit)
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(ContentRescueTest, ATouristNobodyRescuesStrugglesInSightThenSinks)
 {
-    level->DrownTourist();
+    level->GetRescue().Drown();
     cGameObject* tourist = Tourist();
     ASSERT_TRUE(tourist->IsVisible()) << "the first location has water to drown in";
     EXPECT_TRUE(tourist->FindChild("tourist")->IsVisible());
@@ -50,34 +50,34 @@ TEST_F(ContentRescueTest, ATouristNobodyRescuesStrugglesInSightThenSinks)
     const float inSight = SecondsUntil([&] { return !tourist->IsVisible(); }, 30.0f);
     EXPECT_GE(inSight, 6.0f) << "the player has seconds to see it and call the helicopter";
     EXPECT_LT(inSight, 30.0f) << "it sinks in the end";
-    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE);
+    EXPECT_EQ(level->GetRescue().GetState(), cLevelRescue::RESCUE_IDLE);
 }
 
 TEST_F(ContentRescueTest, TheHelicopterDipsPaysTheRewardAndClimbsAway)
 {
-    level->DrownTourist();
+    level->GetRescue().Drown();
     cGameObject* tourist = Tourist();
     kit.StepFrames(10, kStep);
     ASSERT_TRUE(tourist->IsVisible());
-    ASSERT_TRUE(level->StartRescue());
-    cGameObject* helicopter = level->GetHelicopter();
-    cGameObject* reward = level->GetIncomeTourist();
+    ASSERT_TRUE(level->GetRescue().Start());
+    cGameObject* helicopter = level->GetRescue().GetHelicopter();
+    cGameObject* reward = level->GetRescue().GetIncomeTourist();
     EXPECT_TRUE(helicopter->IsVisible());
 
-    const float flight = SecondsUntil([&] { return level->GetRescueState() != cLevel::RESCUE_FLYING_IN; }, 10.0f);
+    const float flight = SecondsUntil([&] { return level->GetRescue().GetState() != cLevelRescue::RESCUE_FLYING_IN; }, 10.0f);
     EXPECT_LT(flight, 10.0f) << "the helicopter reaches the tourist";
-    ASSERT_EQ(level->GetRescueState(), cLevel::RESCUE_PICKING_UP);
+    ASSERT_EQ(level->GetRescue().GetState(), cLevelRescue::RESCUE_PICKING_UP);
     EXPECT_TRUE(reward->IsVisible()) << "the reward shows over the tourist";
     EXPECT_TRUE(tourist->IsVisible()) << "the tourist hangs on the rope while the helicopter dips";
 
-    const float pickUp = SecondsUntil([&] { return level->GetRescueState() != cLevel::RESCUE_PICKING_UP; }, 10.0f);
+    const float pickUp = SecondsUntil([&] { return level->GetRescue().GetState() != cLevelRescue::RESCUE_PICKING_UP; }, 10.0f);
     EXPECT_GE(pickUp, 1.0f) << "the helicopter's dip plays";
-    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_CLIMBING);
+    EXPECT_EQ(level->GetRescue().GetState(), cLevelRescue::RESCUE_CLIMBING);
     EXPECT_FALSE(tourist->IsVisible()) << "lifted out";
-    const float climb = SecondsUntil([&] { return level->GetRescueState() != cLevel::RESCUE_CLIMBING; }, 10.0f);
+    const float climb = SecondsUntil([&] { return level->GetRescue().GetState() != cLevelRescue::RESCUE_CLIMBING; }, 10.0f);
     EXPECT_GE(climb, 0.5f) << "the climb plays";
     EXPECT_TRUE(SecondsUntil([&] { return !helicopter->IsVisible(); }, 20.0f) < 20.0f) << "it flies off the screen";
-    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE);
+    EXPECT_EQ(level->GetRescue().GetState(), cLevelRescue::RESCUE_IDLE);
     EXPECT_FALSE(reward->IsVisible()) << "the reward has floated away";
 }
 
@@ -85,11 +85,11 @@ TEST_F(ContentRescueTest, TheHelicopterDipsPaysTheRewardAndClimbsAway)
 // the helicopter is as large as ever (its rotor 110 units wide).
 TEST_F(ContentRescueTest, AnEarlyClickCallsAHelicopterOfFullSize)
 {
-    level->DrownTourist();
+    level->GetRescue().Drown();
     kit.Step(kStep);
-    ASSERT_TRUE(level->StartRescue());
+    ASSERT_TRUE(level->GetRescue().Start());
     kit.Step(kStep);
-    const cMatrix& rotor = level->GetHelicopter()->FindByPath("helicopter/rotor")->GetNode().GetWorldMatrix();
+    const cMatrix& rotor = level->GetRescue().GetHelicopter()->FindByPath("helicopter/rotor")->GetNode().GetWorldMatrix();
     EXPECT_NEAR(rotor.m[0][0], 110.0f, 1.0f);
 }
 

@@ -71,10 +71,10 @@ TEST(FieldGridFillTest, TheIterativeFillEndsWithTheRecursiveFillsCostsOnRandomSm
             for (int32_t& cost : costs)
             {
                 const int roll = Random() % 10;
-                cost = roll == 0 ? cFieldGrid::kBlocked : roll == 1 ? 0 : INT32_MAX;
+                cost = roll == 0 ? cFieldPaths::kBlocked : roll == 1 ? 0 : INT32_MAX;
             }
             std::vector<int32_t> expected = costs;
-            std::vector<cFieldGrid::cFillEntry> entries;
+            std::vector<cFieldPaths::cFillEntry> entries;
             for (int i = 0; i < 3; ++i)
             {
                 const int32_t x = Random() % (width + 2) - 1;
@@ -84,11 +84,11 @@ TEST(FieldGridFillTest, TheIterativeFillEndsWithTheRecursiveFillsCostsOnRandomSm
                 RecursiveFill(*f.grid, expected, x, y, cost);
             }
             std::vector<int32_t> together = costs;
-            f.grid->FillCosts(together, entries);
+            f.grid->GetPaths().FillCosts(together, entries);
             EXPECT_EQ(together, expected) << "width " << width << ", round " << round;
             std::vector<int32_t> oneByOne = costs;
             for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-                f.grid->FillCosts(oneByOne, it->x, it->y, it->cost);
+                f.grid->GetPaths().FillCosts(oneByOne, it->x, it->y, it->cost);
             EXPECT_EQ(oneByOne, expected) << "in the other order; width " << width << ", round " << round;
         }
     }
@@ -103,7 +103,7 @@ TEST(FieldGridFillTest, EachCellAddsItsPenaltyRoadNothingGroundTenBuildingTwenty
     f.grid->PlaceBuilding(2, "shed", true);
     f.grid->PlaceRoad(4);
     std::vector<int32_t> costs(5, INT32_MAX);
-    f.grid->FillCosts(costs, 0, 0, 1);
+    f.grid->GetPaths().FillCosts(costs, 0, 0, 1);
     EXPECT_EQ(costs, (std::vector<int32_t>{1, 12, 33, 44, 45}));
 }
 
@@ -160,7 +160,7 @@ int32_t RuleTargetNeighbour(const cFieldGrid& grid, const std::vector<int32_t>& 
     int32_t best = -1;
     int32_t bestCost = INT32_MAX;
     for (int32_t index = 0; index < int32_t(costs.size()); ++index)
-        for (int step = 0; costs[size_t(index)] == cFieldGrid::kTargetMark && step < 4; ++step)
+        for (int step = 0; costs[size_t(index)] == cFieldPaths::kTargetMark && step < 4; ++step)
         {
             const int32_t nx = index % width + kRuleStepX[step];
             const int32_t ny = index / width + kRuleStepY[step];
@@ -192,11 +192,11 @@ std::vector<std::pair<int, int>> RulePath(const cFieldGrid& grid, const std::vec
     for (int32_t index = 0; index < grid.GetCellCount(); ++index)
     {
         const FieldCell& cell = *grid.GetCell(index);
-        costs[size_t(index)] = cell.kind == CELL_ROAD || cell.available ? INT32_MAX : cFieldGrid::kBlocked;
+        costs[size_t(index)] = cell.kind == CELL_ROAD || cell.available ? INT32_MAX : cFieldPaths::kBlocked;
     }
     for (const cCellRect& start : starts)
         MarkCells(grid, costs, start, 0);
-    MarkCells(grid, costs, target, cFieldGrid::kTargetMark);
+    MarkCells(grid, costs, target, cFieldPaths::kTargetMark);
     costs = RuleCosts(grid, costs, 0);
     std::vector<std::pair<int, int>> cells;
     int32_t at = RuleTargetNeighbour(grid, costs);
@@ -224,10 +224,10 @@ bool RuleReachable(const cFieldGrid& grid, const cCellRect& from, const cCellRec
 {
     std::vector<int32_t> costs(size_t(grid.GetCellCount()));
     for (int32_t index = 0; index < grid.GetCellCount(); ++index)
-        costs[size_t(index)] = grid.GetCell(index)->kind == CELL_ROAD ? INT32_MAX : cFieldGrid::kBlocked;
-    MarkCells(grid, costs, from, cFieldGrid::kFromMark);
-    MarkCells(grid, costs, to, cFieldGrid::kTargetMark);
-    costs = RuleCosts(grid, costs, cFieldGrid::kFromMark);
+        costs[size_t(index)] = grid.GetCell(index)->kind == CELL_ROAD ? INT32_MAX : cFieldPaths::kBlocked;
+    MarkCells(grid, costs, from, cFieldPaths::kFromMark);
+    MarkCells(grid, costs, to, cFieldPaths::kTargetMark);
+    costs = RuleCosts(grid, costs, cFieldPaths::kFromMark);
     return RuleTargetNeighbour(grid, costs) >= 0;
 }
 

@@ -308,7 +308,7 @@ TEST_F(LevelEndTest, AStaleOrUnknownHandleMakesEveryBuildingFunctionDoNothing)
     cLevel* level = MakeLevel();
     cSpecialBuilding* heli = BuildHeli(*level);
     ASSERT_NE(heli, nullptr);
-    level->RemoveBuilding(heli);
+    level->GetBuildingSide().RemoveBuilding(heli);
     delete heli;
     // Under the sanitizers any of these reaching the deleted building would fail the test.
     Run(*level, "custom_command(h, 'add_button', 'a', 'b', 'c', 'd') custom_command(12345, 'run_job') "
@@ -357,7 +357,7 @@ TEST_F(LevelEndTest, CompletionTurnsTheLevelTimeIntoTheResultRecordsItAndShowsTh
         EXPECT_EQ(state.m_locations[kPlain].result, c.result) << c.time;
         EXPECT_EQ(state.m_nResearchPoints, 5 + 10 * c.result) << c.time;
         EXPECT_EQ(state.m_nNewLocation, 21) << "the first pass of the location";
-        EXPECT_TRUE(level->m_completed);
+        EXPECT_TRUE(level->GetCompletion().IsCompleted());
         EXPECT_TRUE(panel.frozen);
         EXPECT_FALSE(panel.start->IsVisible()) << "nothing releases a completed level";
         EXPECT_EQ(results.prepared, kPlain);

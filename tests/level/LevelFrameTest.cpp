@@ -1,9 +1,13 @@
 #include "tests/level/LevelFixture.h"
 
+#include "engine/app/shell/cWin32Application.h"
+#include "engine/core/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,7 +57,7 @@ protected:
         kit.StepFrames(3);
         panel->frozen = false;
         kit.Step();
-        EXPECT_TRUE(level->m_gameStarted);
+        EXPECT_TRUE(level->GetFall().IsGameStarted());
         g_probes.clear();
         return level;
     }
@@ -75,17 +79,17 @@ TEST_F(LevelFrameTest, ScheduledEventsFireInTimeOrderSeveralInOneFrameWhenDue)
     std::vector<std::string> notes;
     cScenarioLevel* side = &level->GetSettingsSide();
     for (const auto& [time, note] : std::vector<std::pair<float, std::string>>{{0.5f, "a"}, {0.55f, "b"}, {2.05f, "c"}})
-        level->GetSettingsEvents().push_back(std::make_unique<cNoteAction>(side, time, note, notes));
+        level->GetEvents().GetSettingsEvents().push_back(std::make_unique<cNoteAction>(side, time, note, notes));
     level->Show();
     kit.StepFrames(3);
     panel->frozen = false;
-    ASSERT_EQ(level->GetScheduledEvents().size(), 3u);
+    ASSERT_EQ(level->GetEvents().GetScheduledEvents().size(), 3u);
 
     kit.Step(0.4f);
     EXPECT_TRUE(notes.empty()) << "nothing is due before 0.5 s";
     kit.Step(0.2f);
     EXPECT_EQ(notes, (std::vector<std::string>{"a", "b"})) << "both due in this frame, the earlier first";
-    EXPECT_EQ(level->GetScheduledEvents().size(), 1u);
+    EXPECT_EQ(level->GetEvents().GetScheduledEvents().size(), 1u);
     panel->frozen = true;
     kit.StepFrames(30, 0.1f);
     EXPECT_EQ(notes.size(), 2u) << "the game time stands still while the panel holds the level";
@@ -94,7 +98,7 @@ TEST_F(LevelFrameTest, ScheduledEventsFireInTimeOrderSeveralInOneFrameWhenDue)
     EXPECT_EQ(notes.size(), 2u);
     kit.Step(0.1f);
     EXPECT_EQ(notes, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_TRUE(level->GetScheduledEvents().empty());
+    EXPECT_TRUE(level->GetEvents().GetScheduledEvents().empty());
 }
 
 TEST_F(LevelFrameTest, APausedLevelKeepsItsSubtreeGoingButItsClocksAndTimerStandStill)
@@ -106,7 +110,7 @@ TEST_F(LevelFrameTest, APausedLevelKeepsItsSubtreeGoingButItsClocksAndTimerStand
         << "a second after the last call, in the first frame past it, with the time since then";
     g_probes.clear();
 
-    level->m_dialogPause = true;
+    level->GetScriptFunctions().SetPaused(true);
     const float gameTime = level->GetGameTime();
     const float levelTime = state.m_fLevelTime;
     const int updates = child->updates;
@@ -116,7 +120,7 @@ TEST_F(LevelFrameTest, APausedLevelKeepsItsSubtreeGoingButItsClocksAndTimerStand
     EXPECT_TRUE(g_probes.empty()) << "no OnTimer while paused";
     EXPECT_EQ(child->updates, updates + 30) << "the subtree goes on with the frame's own step";
 
-    level->m_dialogPause = false;
+    level->GetScriptFunctions().SetPaused(false);
     kit.StepFrames(4, 0.5f);
     EXPECT_EQ(ProbedFunctions(), (std::vector<std::string>{"OnTimer 1.0", "OnTimer 1.0"}))
         << "once a second again, met on reaching it";
@@ -152,7 +156,7 @@ TEST_F(LevelFrameTest, TheInGameMenuStopsTheSubtreeAndCompletionStopsEverythingB
     EXPECT_EQ(child->updates, updates) << "buildings and walkers stand still under the in-game menu";
     panel->menu->SetVisible(false);
 
-    level->m_completed = true;
+    level->GetCompletion().Complete();
     const float gameTime = level->GetGameTime();
     kit.StepFrames(5);
     EXPECT_EQ(child->updates, updates + 5) << "the form's own update still walks the tree";
@@ -178,11 +182,11 @@ TEST_F(LevelFrameTest, TheRandomEventsGateOpensPastTheMedalTimesOrAtTheScriptsSt
     for (const sCase& c : cases)
     {
         panel->resources->GetMedalTimes() = {c.gold, c.silver, c.bronze};
-        level->m_randomStart = c.randomStart;
+        level->GetEvents().SetRandomStart(c.randomStart);
         state.m_fLevelTime = c.levelTime;
-        const float before = level->GetPeriodicActions().front()->m_timer.GetElapsed();
+        const float before = level->GetEvents().GetPeriodicActions().front()->m_timer.GetElapsed();
         kit.Step(0.01f);
-        const bool ran = level->GetPeriodicActions().front()->m_timer.GetElapsed() != before;
+        const bool ran = level->GetEvents().GetPeriodicActions().front()->m_timer.GetElapsed() != before;
         EXPECT_EQ(ran, c.open) << c.gold << " " << c.levelTime << " " << c.randomStart;
     }
 }
@@ -192,34 +196,34 @@ TEST_F(LevelFrameTest, ADrowningTouristNobodyRescuesSinksAndDisappears)
     cLevel* level = StartedLevel(kTimerLocation);
     MakeWaterAt(*level, 2 + kWidth * 3);
     const int32_t money = state.GetLedger().GetMoney();
-    level->DrownTourist();
-    cGameObject* tourist = level->GetDrowningTourist(level->GetDrowningIndex());
+    level->GetRescue().Drown();
+    cGameObject* tourist = level->GetRescue().GetDrowningTourist(level->GetRescue().GetDrowningIndex());
     ASSERT_TRUE(tourist->IsVisible());
-    EXPECT_EQ(level->GetDrownRect().left, 2);
-    EXPECT_EQ(level->GetDrownRect().top, 3);
+    EXPECT_EQ(level->GetRescue().GetDrownRect().left, 2);
+    EXPECT_EQ(level->GetRescue().GetDrownRect().top, 3);
     const cVector3 position = tourist->GetNode().GetWorldPosition();
     EXPECT_FLOAT_EQ(position.x, 2.5f * field_test::kCell);
     EXPECT_FLOAT_EQ(position.z, -1000.0f);
     EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTouristDrow"});
 
     EXPECT_TRUE(StepUntil([&] { return !tourist->IsVisible(); }, 5)) << "nothing plays: it sinks at once";
-    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE);
-    EXPECT_FALSE(level->GetHelicopter()->IsVisible());
+    EXPECT_EQ(level->GetRescue().GetState(), cLevelRescue::RESCUE_IDLE);
+    EXPECT_FALSE(level->GetRescue().GetHelicopter()->IsVisible());
     EXPECT_EQ(state.GetLedger().GetMoney(), money) << "a drowned tourist pays nothing";
-    EXPECT_FALSE(level->StartRescue()) << "nobody left to rescue";
+    EXPECT_FALSE(level->GetRescue().Start()) << "nobody left to rescue";
 }
 
 TEST_F(LevelFrameTest, ARescueFliesInPicksTheTouristUpPaysOnceAndFliesOff)
 {
     cLevel* level = StartedLevel();
     MakeWaterAt(*level, 3);
-    level->DrownTourist();
-    const int index = level->GetDrowningIndex();
+    level->GetRescue().Drown();
+    const int index = level->GetRescue().GetDrowningIndex();
     ASSERT_EQ(index, 0) << "without research only the first tourist drowns";
-    cGameObject* tourist = level->GetDrowningTourist(index);
-    ASSERT_TRUE(level->StartRescue());
-    EXPECT_FALSE(level->StartRescue()) << "a second click while the helicopter is on its way does nothing";
-    cGameObject* helicopter = level->GetHelicopter();
+    cGameObject* tourist = level->GetRescue().GetDrowningTourist(index);
+    ASSERT_TRUE(level->GetRescue().Start());
+    EXPECT_FALSE(level->GetRescue().Start()) << "a second click while the helicopter is on its way does nothing";
+    cGameObject* helicopter = level->GetRescue().GetHelicopter();
     EXPECT_TRUE(helicopter->IsVisible());
     EXPECT_FLOAT_EQ(helicopter->GetNode().GetWorldPosition().x, 1200.0f);
     EXPECT_FALSE(tourist->FindChild("tourist")->IsVisible());
@@ -227,16 +231,16 @@ TEST_F(LevelFrameTest, ARescueFliesInPicksTheTouristUpPaysOnceAndFliesOff)
 
     const int32_t money = state.GetLedger().GetMoney();
     kit.Step(0.1f);
-    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_FLYING_IN);
+    EXPECT_EQ(level->GetRescue().GetState(), cLevelRescue::RESCUE_FLYING_IN);
     EXPECT_NEAR(helicopter->GetNode().GetWorldPosition().x, 1200.0f - 40.0f, 5.0f)
         << "400 units a second towards the tourist";
-    ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() != cLevel::RESCUE_FLYING_IN; }));
+    ASSERT_TRUE(StepUntil([&] { return level->GetRescue().GetState() != cLevelRescue::RESCUE_FLYING_IN; }));
     const cVector3 focus = tourist->FindByPath("tourist/focus")->GetNode().GetWorldPosition();
     const cVector3 at = helicopter->GetNode().GetWorldPosition();
     EXPECT_NEAR(at.x, focus.x, 1e-2f);
     EXPECT_NEAR(at.y, focus.y, 1e-2f);
 
-    ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_IDLE; }));
+    ASSERT_TRUE(StepUntil([&] { return level->GetRescue().GetState() == cLevelRescue::RESCUE_IDLE; }));
     EXPECT_FALSE(tourist->IsVisible());
     EXPECT_FALSE(helicopter->IsVisible()) << "it left the screen";
     EXPECT_EQ(state.GetLedger().GetMoney(), money + 1500) << "paid once, the first tourist's reward";
@@ -256,13 +260,13 @@ TEST_F(LevelFrameTest, EachTouristKindsRescuePaysThatKindsReward)
     for (int round = 0; round < 60 && paid.size() < rewards.size(); ++round)
     {
         MakeWaterAt(*level, 3);
-        level->DrownTourist();
-        const int index = level->GetDrowningIndex();
+        level->GetRescue().Drown();
+        const int index = level->GetRescue().GetDrowningIndex();
         const int32_t money = state.GetLedger().GetMoney();
-        ASSERT_TRUE(level->StartRescue()) << "round " << round;
-        ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_PICKING_UP; }));
-        shown[index] = level->GetIncomeTourist()->FindByPath("income/money")->GetPropertyString("text");
-        ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_IDLE; }));
+        ASSERT_TRUE(level->GetRescue().Start()) << "round " << round;
+        ASSERT_TRUE(StepUntil([&] { return level->GetRescue().GetState() == cLevelRescue::RESCUE_PICKING_UP; }));
+        shown[index] = level->GetRescue().GetIncomeTourist()->FindByPath("income/money")->GetPropertyString("text");
+        ASSERT_TRUE(StepUntil([&] { return level->GetRescue().GetState() == cLevelRescue::RESCUE_IDLE; }));
         paid[index] = state.GetLedger().GetMoney() - money;
     }
     EXPECT_EQ(paid, rewards);
@@ -273,9 +277,9 @@ TEST_F(LevelFrameTest, ADrowningDuringARescueWaitsForItsTurn)
 {
     cLevel* level = StartedLevel(kTimerLocation);
     MakeWaterAt(*level, 2);
-    level->DrownTourist();
-    ASSERT_TRUE(level->StartRescue());
-    level->DrownTourist();
+    level->GetRescue().Drown();
+    ASSERT_TRUE(level->GetRescue().Start());
+    level->GetRescue().Drown();
     EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTouristDrow"}) << "the second waits";
     g_probes.clear();
 
@@ -284,29 +288,29 @@ TEST_F(LevelFrameTest, ADrowningDuringARescueWaitsForItsTurn)
         return std::count(calls.begin(), calls.end(), "OnTouristDrow") == 1;
     };
     ASSERT_TRUE(StepUntil(drowned));
-    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE) << "the helicopter had gone first";
-    EXPECT_FALSE(level->GetHelicopter()->IsVisible());
-    EXPECT_TRUE(level->GetDrowningTourist(level->GetDrowningIndex())->IsVisible());
-    EXPECT_TRUE(level->StartRescue()) << "the waiting tourist can be rescued";
+    EXPECT_EQ(level->GetRescue().GetState(), cLevelRescue::RESCUE_IDLE) << "the helicopter had gone first";
+    EXPECT_FALSE(level->GetRescue().GetHelicopter()->IsVisible());
+    EXPECT_TRUE(level->GetRescue().GetDrowningTourist(level->GetRescue().GetDrowningIndex())->IsVisible());
+    EXPECT_TRUE(level->GetRescue().Start()) << "the waiting tourist can be rescued";
 }
 
 TEST_F(LevelFrameTest, ARestartDuringARescueLeavesTheRescueIdle)
 {
     cLevel* level = StartedLevel();
     MakeWaterAt(*level, 2);
-    level->DrownTourist();
-    ASSERT_TRUE(level->StartRescue());
-    level->DrownTourist();
+    level->GetRescue().Drown();
+    ASSERT_TRUE(level->GetRescue().Start());
+    level->GetRescue().Drown();
     level->OnRestart(nullptr);
-    EXPECT_EQ(level->GetRescueState(), cLevel::RESCUE_IDLE);
-    EXPECT_FALSE(level->GetHelicopter()->IsVisible());
+    EXPECT_EQ(level->GetRescue().GetState(), cLevelRescue::RESCUE_IDLE);
+    EXPECT_FALSE(level->GetRescue().GetHelicopter()->IsVisible());
     kit.StepFrames(20, 0.1f);
-    EXPECT_FALSE(level->GetDrowningTourist(level->GetDrowningIndex())->IsVisible())
+    EXPECT_FALSE(level->GetRescue().GetDrowningTourist(level->GetRescue().GetDrowningIndex())->IsVisible())
         << "the drowning that waited for the old rescue went with it";
 
     MakeWaterAt(*level, 2);
-    level->DrownTourist();
-    EXPECT_TRUE(level->StartRescue()) << "the next drowning can be rescued";
+    level->GetRescue().Drown();
+    EXPECT_TRUE(level->GetRescue().Start()) << "the next drowning can be rescued";
 }
 
 TEST_F(LevelFrameTest, TheDrowningCheckNeedsTouristsOnTheFieldAndClearWater)
@@ -316,15 +320,15 @@ TEST_F(LevelFrameTest, TheDrowningCheckNeedsTouristsOnTheFieldAndClearWater)
     MakeWaterAt(*level, 0);
     panel->resources->GetMedalTimes() = {0.0f, 0.0f, 0.0f};
     state.m_fLevelTime = 5.0f;
-    level->m_drownProbability = 100.0f;
-    level->m_drownCheck = 1.0f;
+    level->SetProperty("drown_probability", "100");
+    level->SetProperty("drown_check", "1");
     kit.StepFrames(15, 0.1f);
-    cGameObject* tourist = level->GetDrowningTourist(level->GetDrowningIndex());
+    cGameObject* tourist = level->GetRescue().GetDrowningTourist(level->GetRescue().GetDrowningIndex());
     EXPECT_FALSE(tourist->IsVisible()) << "no tourists on the field, nobody drowns";
 
     panel->resources->AddArrivals(3);
     ASSERT_TRUE(StepUntil([&] { return tourist->IsVisible(); }, 11)) << "the next check, a second later";
-    EXPECT_EQ(level->GetDrownRect().left, 2) << "never in the two outermost columns";
+    EXPECT_EQ(level->GetRescue().GetDrownRect().left, 2) << "never in the two outermost columns";
 }
 
 // A tourist the drowning check brings back after its rescue is the swimmer again, not the rope the rescue left
@@ -336,18 +340,87 @@ TEST_F(LevelFrameTest, ATouristRescuedOnceDrownsAgainAsTheSwimmer)
     panel->resources->GetMedalTimes() = {0.0f, 0.0f, 0.0f};
     panel->resources->AddArrivals(3);
     state.m_fLevelTime = 5.0f;
-    level->m_drownProbability = 0.0f;
-    level->DrownTourist();
-    cGameObject* tourist = level->GetDrowningTourist(level->GetDrowningIndex());
-    ASSERT_TRUE(level->StartRescue());
-    ASSERT_TRUE(StepUntil([&] { return level->GetRescueState() == cLevel::RESCUE_IDLE; }));
+    level->SetProperty("drown_probability", "0");
+    level->GetRescue().Drown();
+    cGameObject* tourist = level->GetRescue().GetDrowningTourist(level->GetRescue().GetDrowningIndex());
+    ASSERT_TRUE(level->GetRescue().Start());
+    ASSERT_TRUE(StepUntil([&] { return level->GetRescue().GetState() == cLevelRescue::RESCUE_IDLE; }));
     ASSERT_FALSE(tourist->IsVisible());
 
-    level->m_drownProbability = 100.0f;
-    level->m_drownCheck = 1.0f;
+    level->SetProperty("drown_probability", "100");
+    level->SetProperty("drown_check", "1");
     ASSERT_TRUE(StepUntil([&] { return tourist->IsVisible(); }, 11)) << "the drowning check brings it back";
     EXPECT_TRUE(tourist->FindChild("tourist")->IsVisible());
     EXPECT_FALSE(tourist->FindChild("rescue")->IsVisible());
+}
+
+
+// The drownings, their cells and tourists draw on the simulation's stream, which no look touches: from one seed and
+// one step, a run with the window in the background (no ambient sound is chosen there) and a run whose looks draw
+// many more numbers play the same drownings, rescues and rewards as a run in the foreground.
+TEST_F(LevelFrameTest, TheWindowsFocusAndTheLooksLeaveThePlayAsTheSeedMadeIt)
+{
+    enum eRun
+    {
+        FOCUSED,
+        IN_BACKGROUND,
+        MORE_LOOKS,
+    };
+    struct sOutcome
+    {
+        std::vector<std::string> history;
+        int nextDraw = 0;
+        int nextLook = 0;
+    };
+    const auto play = [&](eRun run) {
+        cLevel* level = StartedLevel(kTimerLocation);
+        SeedRandom(2024);
+        SeedCosmeticRandom(2024);
+        cWin32Application::GetInstance()->SetActive(run != IN_BACKGROUND);
+        for (const int cell : {2, 3, 2 + kWidth, 3 + kWidth * 2})
+            MakeWaterAt(*level, cell);
+        panel->resources->GetMedalTimes() = {0.0f, 0.0f, 0.0f};
+        panel->resources->AddArrivals(3);
+        state.m_fLevelTime = 5.0f;
+        level->SetProperty("drown_probability", "40");
+        level->SetProperty("drown_check", "1");
+        // A sound that is not music and waits for nothing: a new one is chosen whenever the last has ended.
+        level->GetAmbience().Add({cSoundHandle("place_building"), false, 0.0f});
+        cLevelRescue& rescue = level->GetRescue();
+        sOutcome outcome;
+        for (int frame = 0; frame < 400; ++frame)
+        {
+            if (run == MORE_LOOKS)
+                for (int i = 0; i < frame % 7; ++i)
+                    CosmeticRandom();
+            kit.Step(0.1f);
+            if (frame % 25 == 0)
+                level->GetRescue().Drown();
+            if (frame % 3 == 0)
+                rescue.Start();
+            const cBuildingVisual::cCellRect& rect = rescue.GetDrownRect();
+            outcome.history.push_back(std::to_string(rescue.GetDrowningIndex()) + " at " + std::to_string(rect.left) +
+                                      "," + std::to_string(rect.top) + " " + std::to_string(rescue.GetState()) +
+                                      " money " + std::to_string(state.GetLedger().GetMoney()));
+        }
+        outcome.nextDraw = Random();
+        outcome.nextLook = CosmeticRandom();
+        delete level;
+        cWin32Application::GetInstance()->SetActive(true);
+        return outcome;
+    };
+    const sOutcome focused = play(FOCUSED);
+    const sOutcome background = play(IN_BACKGROUND);
+    const sOutcome moreLooks = play(MORE_LOOKS);
+
+    const std::set<std::string> cells(focused.history.begin(), focused.history.end());
+    ASSERT_GE(cells.size(), 6u) << "the run saw several drownings and rescues";
+    EXPECT_GT(state.GetLedger().GetMoney(), 1500 * 2) << "at least two rewards were paid";
+    EXPECT_NE(focused.nextLook, background.nextLook) << "the foreground chose ambient sounds; the background none";
+    EXPECT_EQ(background.history, focused.history);
+    EXPECT_EQ(background.nextDraw, focused.nextDraw);
+    EXPECT_EQ(moreLooks.history, focused.history);
+    EXPECT_EQ(moreLooks.nextDraw, focused.nextDraw);
 }
 
 } // namespace
@@ -388,19 +461,19 @@ TEST_F(LevelSettingsReloadTest, ReadingTheSettingsWhileTheLevelPlaysSchedulesOnl
     EXPECT_GE(std::count(calls.begin(), calls.end(), "OnTimer"), 2) << log;
     EXPECT_NE(log.find("read its settings again"), std::string::npos) << log;
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnTouristDrow"), 1) << "the 2.5 s event once";
-    ASSERT_EQ(level->GetScheduledEvents().size(), 1u) << "only the 40 s event is ahead";
-    EXPECT_EQ(level->GetScheduledEvents()[0], level->GetSettingsEvents()[1]) << "the new file's, not a deleted one";
-    EXPECT_EQ(level->GetScheduledEvents()[0]->m_time, 40.0f);
+    ASSERT_EQ(level->GetEvents().GetScheduledEvents().size(), 1u) << "only the 40 s event is ahead";
+    EXPECT_EQ(level->GetEvents().GetScheduledEvents()[0], level->GetEvents().GetSettingsEvents()[1]) << "the new file's, not a deleted one";
+    EXPECT_EQ(level->GetEvents().GetScheduledEvents()[0]->m_time, 40.0f);
 }
 
 // Mended: the periodic actions were made before the script read the settings, so their check periods were dead.
 TEST_F(LevelSettingsReloadTest, ThePeriodicActionsTakeTheCheckPeriodsOfTheSettings)
 {
     cLevel* level = StartedLevel(kTimerLocation);
-    level->m_randomStart = 0.001f;
+    level->GetEvents().SetRandomStart(0.001f);
     kit.StepFrames(2, 0.1f);
     std::map<std::string, float> periods;
-    for (const auto& action : level->GetPeriodicActions())
+    for (const auto& action : level->GetEvents().GetPeriodicActions())
         periods[action->GetKind()] = action->m_time;
     EXPECT_EQ(periods["drown_tourist"], 3.0f);
     EXPECT_EQ(periods["breakdown"], 4.0f);

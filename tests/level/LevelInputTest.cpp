@@ -51,7 +51,7 @@ protected:
         kit.StepFrames(3);
         panel->frozen = false;
         kit.Step();
-        ASSERT_TRUE(level->m_gameStarted);
+        ASSERT_TRUE(level->GetFall().IsGameStarted());
     }
     void TearDown() override
     {
@@ -94,19 +94,19 @@ TEST_F(LevelInputTest, TheHoverFollowsThePointerCellByCellAndOffTheFieldParksThe
     Choose("hut");
     const cVector3 inside = Centre(2, 1);
     PointAt(inside.x, inside.y);
-    EXPECT_TRUE(level->IsPlacementValid());
-    EXPECT_EQ(level->GetHoverCell(), 2 + kWidth * 1);
+    EXPECT_TRUE(level->GetFieldInput().IsPlacementValid());
+    EXPECT_EQ(level->GetFieldInput().GetHoverCell(), 2 + kWidth * 1);
     EXPECT_FLOAT_EQ(cursor.ghost.x, inside.x) << "the ghost sits on the footprint's centre";
     EXPECT_FLOAT_EQ(cursor.ghost.y, inside.y);
     EXPECT_TRUE(level->GetGrid().IsOverlayVisible());
 
     PointAt(-30.0f, 50.0f);
-    EXPECT_FALSE(level->IsPlacementValid());
+    EXPECT_FALSE(level->GetFieldInput().IsPlacementValid());
     EXPECT_FLOAT_EQ(cursor.ghost.x, -1000.0f) << "off the field the ghost goes off the screen";
 
     cursor.mode = cPlacementCursorPart::kIdle;
     PointAt(inside.x, inside.y);
-    EXPECT_FALSE(level->IsPlacementValid()) << "no hover while not placing";
+    EXPECT_FALSE(level->GetFieldInput().IsPlacementValid()) << "no hover while not placing";
 }
 
 TEST_F(LevelInputTest, APressPlacesTheChosenTypeWhereTheHoverFitsAndEndsThePlacement)
@@ -142,7 +142,7 @@ TEST_F(LevelInputTest, ABuildingTooWideForTheFieldIsRedAndNotPlaced)
     cursor.type = &wide;
     const cVector3 edge = Centre(kWidth - 1, 0);
     PointAt(edge.x, edge.y);
-    EXPECT_FALSE(level->IsPlacementValid());
+    EXPECT_FALSE(level->GetFieldInput().IsPlacementValid());
     EXPECT_EQ(level->GetGrid().GetCell(kWidth - 1, 0)->highlight, HIGHLIGHT_BLOCKED)
         << "its cells inside the field show red";
     Press();
@@ -160,7 +160,7 @@ TEST_F(LevelInputTest, DemolishModeNeverPlacesAndAClickBeforePlayDoesNothing)
 
     Choose("hut");
     PointAt(point.x, point.y);
-    level->m_gameStarted = false;
+    level->GetFall().Build();
     EXPECT_TRUE(Press()) << "the input is taken while the goals are still open";
     EXPECT_TRUE(level->GetGrid().GetBuildings().empty());
 }

@@ -30,7 +30,7 @@ protected:
         panel->frozen = false;
         kit.StepFrames(4, 0.5f);
         const std::string log = GetCapturedStderr();
-        ASSERT_TRUE(level->m_gameStarted);
+        ASSERT_TRUE(level->GetFall().IsGameStarted());
         EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"OnTimer"});
         EXPECT_EQ(CountOf(log, "Script location16, function OnTimer: ended: it ran longer than 0.2 s"), 1u) << log;
         EXPECT_EQ(CountOf(log, "Script location16, function OnTimer: it ran too long, so the game no longer calls it"),

@@ -31,18 +31,18 @@ TEST_F(LevelTest, ConstructionBuildsEveryPartAndCallsOnLoading)
     EXPECT_NE(level->FindChild("snowflake"), nullptr) << "the stuff is built into the level";
     EXPECT_EQ(level->GetGrid().GetWidth(), kWidth);
     EXPECT_EQ(level->GetGrid().GetHeight(), kHeight);
-    EXPECT_EQ(level->GetTouristWait()->GetName(), "wait");
-    EXPECT_STREQ(level->GetTouristWait()->GetKindName(), "tourist_wait");
-    EXPECT_EQ(level->GetTouristWait()->GetNode().GetLocalMatrix().m[3][0], -1000.0f);
-    ASSERT_NE(level->GetHelicopter(), nullptr);
-    EXPECT_FALSE(level->GetHelicopter()->IsVisible());
-    EXPECT_NE(level->GetHelicopter()->FindChild("helicopter"), nullptr);
-    ASSERT_NE(level->GetIncomeTourist(), nullptr);
-    EXPECT_FALSE(level->GetIncomeTourist()->IsVisible());
-    EXPECT_NE(level->GetIncomeTourist()->FindByPath("income/money"), nullptr);
-    for (int i = 0; i < cLevel::kTouristCount; ++i)
+    EXPECT_EQ(level->GetBuildingSide().GetTouristWait()->GetName(), "wait");
+    EXPECT_STREQ(level->GetBuildingSide().GetTouristWait()->GetKindName(), "tourist_wait");
+    EXPECT_EQ(level->GetBuildingSide().GetTouristWait()->GetNode().GetLocalMatrix().m[3][0], -1000.0f);
+    ASSERT_NE(level->GetRescue().GetHelicopter(), nullptr);
+    EXPECT_FALSE(level->GetRescue().GetHelicopter()->IsVisible());
+    EXPECT_NE(level->GetRescue().GetHelicopter()->FindChild("helicopter"), nullptr);
+    ASSERT_NE(level->GetRescue().GetIncomeTourist(), nullptr);
+    EXPECT_FALSE(level->GetRescue().GetIncomeTourist()->IsVisible());
+    EXPECT_NE(level->GetRescue().GetIncomeTourist()->FindByPath("income/money"), nullptr);
+    for (int i = 0; i < cLevelRescue::kTouristCount; ++i)
     {
-        cGameObject* tourist = level->GetDrowningTourist(i);
+        cGameObject* tourist = level->GetRescue().GetDrowningTourist(i);
         ASSERT_NE(tourist, nullptr) << i;
         EXPECT_EQ(tourist->GetName(), "drowning") << "the first child of the built tourist " << i;
         EXPECT_NE(tourist->FindByPath("tourist/focus"), nullptr) << i;
@@ -60,17 +60,17 @@ TEST_F(LevelTest, TheSoundTableHoldsTheSoundsThereArePlaysThemOnceAndIgnoresTheR
 {
     cLevel* level = MakeLevel();
     std::vector<std::string> keys;
-    for (const auto& [key, sound] : level->GetSounds())
+    for (const auto& [key, sound] : level->GetBuildingSide().GetSounds())
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"music", "place_building"}))
         << "only the sounds the content has: \"music\" is \"track02game\"";
     cSoundManager* sounds = cSoundManager::GetInstance();
-    level->PlaySound("place_building");
-    level->PlaySound("drown");
-    level->PlaySound("no_such_key");
+    level->GetBuildingSide().PlaySound("place_building");
+    level->GetBuildingSide().PlaySound("drown");
+    level->GetBuildingSide().PlaySound("no_such_key");
     EXPECT_TRUE(sounds->IsSoundPlaying(cSoundHandle("place_building")));
     EXPECT_EQ(sounds->GetSoundCount(), 1u) << "keys without a sound play nothing";
-    level->StopSound("place_building");
+    level->GetBuildingSide().StopSound("place_building");
     kit.Step();
     EXPECT_FALSE(sounds->IsSoundPlaying(cSoundHandle("place_building")));
     level->Show();
@@ -123,7 +123,7 @@ TEST_F(LevelTest, TheStartSequenceResetsTheLevelBeforeInitialize)
     EXPECT_EQ(seen.buildings, 0u) << "the grid was initialised again";
     EXPECT_EQ(panel->resets, 1) << "the panel was reset before the script ran";
     EXPECT_TRUE(panel->frozen) << "the level waits for its start sign";
-    EXPECT_TRUE(level->m_justStarted);
+    EXPECT_TRUE(level->GetBuildingSide().IsJustStarted());
 }
 
 TEST_F(LevelTest, ResearchBonusesFollowTheUnlockedResearches)
@@ -162,10 +162,10 @@ TEST_F(LevelTest, ResearchBonusesFollowTheUnlockedResearches)
         times = {100.0f, 200.0f, 300.0f};
         state.m_nPeople = 6;
         level->StartSequence();
-        EXPECT_FLOAT_EQ(level->m_repairTimeFactor, c.repair) << label;
-        EXPECT_FLOAT_EQ(level->m_upgradeTimeFactor, c.upgrade) << label;
-        EXPECT_FLOAT_EQ(level->m_buildTimeFactor, c.build) << label;
-        EXPECT_EQ(level->m_touristKinds, c.touristKinds) << label;
+        EXPECT_FLOAT_EQ(level->GetBuildingSide().GetRepairTimeFactor(), c.repair) << label;
+        EXPECT_FLOAT_EQ(level->GetBuildingSide().GetUpgradeTimeFactor(), c.upgrade) << label;
+        EXPECT_FLOAT_EQ(level->GetBuildingSide().GetBuildTimeFactor(), c.build) << label;
+        EXPECT_EQ(level->GetRescue().GetTouristKinds(), c.touristKinds) << label;
         EXPECT_EQ(state.GetLedger().GetMoney(), c.money) << label;
         EXPECT_EQ(panel->resources->GetCapacity(), 6 + c.capacityAdded) << label;
         EXPECT_FLOAT_EQ(times.gold, 100.0f + c.medalAdded) << label;
@@ -182,9 +182,9 @@ TEST_F(LevelTest, ResearchBonusesFollowTheUnlockedResearches)
 TEST_F(LevelTest, ShowBuildsThePeriodicActionsAndRestartKeepsThemAndRecopiesTheSettingsEvents)
 {
     cLevel* level = MakeLevel();
-    level->m_drownCheck = 7.0f;
+    level->SetProperty("drown_check", "7");
     level->Show();
-    const auto& periodic = level->GetPeriodicActions();
+    const auto& periodic = level->GetEvents().GetPeriodicActions();
     ASSERT_EQ(periodic.size(), 4u);
     EXPECT_EQ(periodic[0]->GetKind(), "drown_tourist");
     EXPECT_FLOAT_EQ(periodic[0]->m_time, 7.0f);
@@ -206,14 +206,14 @@ TEST_F(LevelTest, ShowBuildsThePeriodicActionsAndRestartKeepsThemAndRecopiesTheS
         before.push_back(action.get());
 
     // Events the settings file gave after the start are scheduled only from the next start on.
-    level->GetSettingsEvents().push_back(CreateScenarioAction("drown_tourist", "event", nullptr));
-    level->GetSettingsEvents().push_back(CreateScenarioAction("breakdown", "event", nullptr));
-    EXPECT_TRUE(level->GetScheduledEvents().empty());
+    level->GetEvents().GetSettingsEvents().push_back(CreateScenarioAction("drown_tourist", "event", nullptr));
+    level->GetEvents().GetSettingsEvents().push_back(CreateScenarioAction("breakdown", "event", nullptr));
+    EXPECT_TRUE(level->GetEvents().GetScheduledEvents().empty());
     g_probes.clear();
     level->OnRestart(nullptr);
-    ASSERT_EQ(level->GetScheduledEvents().size(), 2u);
-    EXPECT_EQ(level->GetScheduledEvents()[0], level->GetSettingsEvents()[0]);
-    EXPECT_EQ(level->GetScheduledEvents()[1], level->GetSettingsEvents()[1]);
+    ASSERT_EQ(level->GetEvents().GetScheduledEvents().size(), 2u);
+    EXPECT_EQ(level->GetEvents().GetScheduledEvents()[0], level->GetEvents().GetSettingsEvents()[0]);
+    EXPECT_EQ(level->GetEvents().GetScheduledEvents()[1], level->GetEvents().GetSettingsEvents()[1]);
     ASSERT_EQ(periodic.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(periodic[i].get(), before[i]) << "restart keeps periodic action " << i;
@@ -250,28 +250,28 @@ TEST_F(LevelTest, TheOpeningFallDropsOwnedBuildingsBySortKeyThenStartsPlay)
     cLevel* level = MakeLevel(kFallLocation);
     level->Show();
     std::vector<int32_t> keys;
-    for (const cBuilding* building : level->GetFallQueue())
+    for (const cBuilding* building : level->GetFall().GetQueue())
         keys.push_back(building->GetKindIndex());
     EXPECT_EQ(keys, (std::vector<int32_t>{-1, 3, 3, 10, 20})) << "ascending; 0 and buildings not owned stay out";
     const std::vector<cBuilding*>& grid = level->GetGrid().GetBuildings();
     ASSERT_EQ(grid.size(), 7u);
-    EXPECT_EQ(level->GetFallQueue()[1], grid[1]) << "equal keys keep the order they were placed in";
-    EXPECT_EQ(level->GetFallQueue()[2], grid[5]);
+    EXPECT_EQ(level->GetFall().GetQueue()[1], grid[1]) << "equal keys keep the order they were placed in";
+    EXPECT_EQ(level->GetFall().GetQueue()[2], grid[5]);
 
     // The fall waits for the goals window only: it runs on the frame's own step, under the start sign too.
     kit.StepFrames(3);
-    EXPECT_TRUE(level->m_fallEnabled) << "the goals window closed (at once, while there is none)";
+    EXPECT_TRUE(level->GetFall().IsEnabled()) << "the goals window closed (at once, while there is none)";
     EXPECT_TRUE(panel->frozen);
-    EXPECT_EQ(level->GetFallQueue().size(), 4u) << "the first drops at once";
+    EXPECT_EQ(level->GetFall().GetQueue().size(), 4u) << "the first drops at once";
     kit.Step(0.2f);
-    EXPECT_EQ(level->GetFallQueue().size(), 4u);
+    EXPECT_EQ(level->GetFall().GetQueue().size(), 4u);
     kit.Step(0.11f);
-    EXPECT_EQ(level->GetFallQueue().size(), 3u) << "the next 0.3 s later";
+    EXPECT_EQ(level->GetFall().GetQueue().size(), 3u) << "the next 0.3 s later";
     g_probes.clear();
     for (int i = 0; i < 5; ++i)
         kit.Step(0.31f);
-    EXPECT_TRUE(level->GetFallQueue().empty());
-    EXPECT_TRUE(level->m_gameStarted);
+    EXPECT_TRUE(level->GetFall().GetQueue().empty());
+    EXPECT_TRUE(level->GetFall().IsGameStarted());
     EXPECT_EQ(ProbedFunctions(), std::vector<std::string>{"on_game_started"});
 }
 
@@ -283,17 +283,17 @@ TEST_F(LevelTest, BuildingsWaitingForWorkersAreOfferedTheStartEveryFrameAndForgo
     kit.StepFrames(2);
     cBuilding* hut = level->GetGrid().PlaceBuilding(0, "hut", false);
     cBuilding* shed = level->GetGrid().PlaceBuilding(1, "shed", false);
-    ASSERT_EQ(level->GetPendingBuildings(), (std::vector<cBuilding*>{hut, shed}));
+    ASSERT_EQ(level->GetBuildingSide().GetPendingBuildings(), (std::vector<cBuilding*>{hut, shed}));
     kit.Step();
-    EXPECT_EQ(level->GetPendingBuildings(), std::vector<cBuilding*>{shed})
+    EXPECT_EQ(level->GetBuildingSide().GetPendingBuildings(), std::vector<cBuilding*>{shed})
         << "the hut needs no workers and starts; the shed's two workers have no car";
-    level->RemoveBuilding(shed);
+    level->GetBuildingSide().RemoveBuilding(shed);
     delete shed;
-    EXPECT_TRUE(level->GetPendingBuildings().empty());
+    EXPECT_TRUE(level->GetBuildingSide().GetPendingBuildings().empty());
     cBuilding* again = level->GetGrid().PlaceBuilding(1, "shed", false);
-    ASSERT_EQ(level->GetPendingBuildings(), std::vector<cBuilding*>{again});
+    ASSERT_EQ(level->GetBuildingSide().GetPendingBuildings(), std::vector<cBuilding*>{again});
     delete again; // a building destroyed with the tree, without RemoveBuilding
-    EXPECT_TRUE(level->GetPendingBuildings().empty());
+    EXPECT_TRUE(level->GetBuildingSide().GetPendingBuildings().empty());
 }
 
 // Calls a level script function from a script of its own, as a quest script would after the level went.
@@ -309,12 +309,12 @@ void CallFromScript(const std::string& chunk)
 TEST_F(LevelTest, ALevelThatGoesClearsEveryPointerThatNamesIt)
 {
     cLevel* level = MakeLevel();
-    const cBuildingHost* host = level;
+    const cBuildingHost* host = &level->GetBuildingSide();
     EXPECT_EQ(cLevel::GetCurrent(), level);
     EXPECT_EQ(cLevel::GetLastCreated(), level);
     EXPECT_EQ(GetSceneManager()->GetLevel().GetCurrentLevel(), level);
     EXPECT_EQ(&GetBuildingHost(), host);
-    const cGoalsLevel* goalsLevel = level;
+    const cGoalsLevel* goalsLevel = &level->GetGoalsSide();
     EXPECT_EQ(&GetGoalsLevel(), goalsLevel);
     EXPECT_EQ(panel->resources->GetGround()->grid, &level->GetGrid());
     panel->menu->FireEvent("on_map");
@@ -345,7 +345,7 @@ TEST_F(LevelTest, AnOlderLevelGoingLeavesTheNewerOnesPointersAndFunctions)
     delete first;
     EXPECT_EQ(cLevel::GetCurrent(), second);
     EXPECT_EQ(GetSceneManager()->GetLevel().GetCurrentLevel(), second);
-    EXPECT_EQ(&GetBuildingHost(), static_cast<cBuildingHost*>(second));
+    EXPECT_EQ(&GetBuildingHost(), &second->GetBuildingSide());
     CallFromScript("set_loc_var('kept', 'yes')");
     std::string kept;
     second->GetLocationVars().GetText("kept", kept);
@@ -412,17 +412,17 @@ TEST_F(LevelTest, ScriptFunctionsKeepLocationVariablesAndLevelFlags)
     level->GetLocationVars().GetText("copy", copy);
     EXPECT_EQ(copy, "snow!") << "a variable never set reads as an empty text";
     EXPECT_FLOAT_EQ(level->GetGameTime(), 12.5f);
-    EXPECT_TRUE(level->m_demolishLocked);
-    EXPECT_FALSE(level->m_drowningAllowed);
-    EXPECT_TRUE(level->m_fallEnabled);
-    EXPECT_FLOAT_EQ(level->m_randomStart, 40.0f);
-    EXPECT_TRUE(level->m_dialogPause);
+    EXPECT_TRUE(level->GetBuildingSide().IsDemolishLocked());
+    EXPECT_FALSE(level->GetRescue().IsDrowningAllowed());
+    EXPECT_TRUE(level->GetFall().IsEnabled());
+    EXPECT_FLOAT_EQ(level->GetEvents().GetRandomStart(), 40.0f);
+    EXPECT_TRUE(level->GetScriptFunctions().IsPaused());
     CallFromScript("load_xml('location12_settings') stop_level(false)");
-    EXPECT_FALSE(level->m_dialogPause);
+    EXPECT_FALSE(level->GetScriptFunctions().IsPaused());
     EXPECT_EQ(state.GetLedger().GetMoney(), 1234);
     EXPECT_EQ(state.GetLedger().GetWorkers(), 3);
     EXPECT_EQ(state.m_nMaxPeople, 9);
-    EXPECT_FLOAT_EQ(level->m_drownProbability, 2.5f);
+    EXPECT_FLOAT_EQ(std::stof(level->GetPropertyString("drown_probability")), 2.5f);
     EXPECT_FLOAT_EQ(panel->resources->GetMedalTimes().gold, 90.0f);
     EXPECT_EQ(level->GetPropertyString("road_load"), "") << "accepted and ignored";
     CallFromScript("worker_speed(150)");
@@ -456,26 +456,26 @@ TEST_F(LevelTest, LoadXmlFillsTheLevelFromEveryElementOfTheSettingsFile)
     EXPECT_EQ(grid.GetCell(3)->kind, CELL_ROAD);
     EXPECT_EQ(grid.GetRoadPieces().size(), 1u);
     EXPECT_EQ(grid.GetCell(8)->available, 0);
-    ASSERT_EQ(level->GetWorkCells().size(), 1u);
-    EXPECT_EQ(level->GetWorkCells()[0].left, 8 % kWidth);
-    EXPECT_EQ(level->GetWorkCells()[0].top, 8 / kWidth);
+    ASSERT_EQ(level->GetGround().workCells.size(), 1u);
+    EXPECT_EQ(level->GetGround().workCells[0].left, 8 % kWidth);
+    EXPECT_EQ(level->GetGround().workCells[0].top, 8 / kWidth);
 
-    ASSERT_EQ(level->GetSettingsEvents().size(), 1u);
-    const cScenarioAction& sale = *level->GetSettingsEvents()[0];
+    ASSERT_EQ(level->GetEvents().GetSettingsEvents().size(), 1u);
+    const cScenarioAction& sale = *level->GetEvents().GetSettingsEvents()[0];
     EXPECT_EQ(sale.GetKind(), "building_sale");
     EXPECT_FLOAT_EQ(sale.m_time, 60.0f);
     EXPECT_FLOAT_EQ(sale.m_offerDuration, 15.0f);
 
     CallFromScript("load_xml('location12_full')");
-    EXPECT_EQ(level->GetSettingsEvents().size(), 1u) << "a second read replaces the events";
+    EXPECT_EQ(level->GetEvents().GetSettingsEvents().size(), 1u) << "a second read replaces the events";
 }
 
 TEST_F(LevelTest, AScenarioActionActsOnALiveBuildingThroughItsHandleAndFailsOnceItIsGone)
 {
     cLevel* level = MakeLevel();
     CallFromScript("load_xml('location12_full')");
-    ASSERT_EQ(level->GetSettingsEvents().size(), 1u);
-    cScenarioAction& sale = *level->GetSettingsEvents()[0];
+    ASSERT_EQ(level->GetEvents().GetSettingsEvents().size(), 1u);
+    cScenarioAction& sale = *level->GetEvents().GetSettingsEvents()[0];
     cBuilding* kiosk = level->GetGrid().FindBuildingAt(1);
     ASSERT_NE(kiosk, nullptr);
 

@@ -82,7 +82,7 @@ public:
         if (!m_location.WaitForGoals(kFrameTime))
             return false;
         m_startMoney = m_state.GetLedger().GetMoney();
-        m_medalTime = m_level->GetMedalTime(cGoalsLevel::MEDAL_BRONZE);
+        m_medalTime = m_level->GetGoalsSide().GetMedalTime(cGoalsLevel::MEDAL_BRONZE);
         const float limit = std::min(m_play.limit, m_medalTime);
         m_location.CloseGoals(kFrameTime);
         // Frame by frame: a completed level ends, and goes, some frames later.
@@ -93,7 +93,7 @@ public:
             for (int frame = 0; frame < kFramesPerSecond && !completed; ++frame)
             {
                 m_location.GetKit().Step(kFrameTime);
-                completed = m_level->m_completed;
+                completed = m_level->GetCompletion().IsCompleted();
             }
         }
         return completed;
@@ -113,7 +113,7 @@ public:
 private:
     void Act()
     {
-        if (m_level->StartRescue())
+        if (m_level->GetRescue().Start())
             ++m_rescues;
         Repair();
         if (m_next < m_play.orders.size() && Build(m_play.orders[m_next]))

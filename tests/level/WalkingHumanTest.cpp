@@ -80,7 +80,7 @@ protected:
     // One frame whose first draw (the end of the person's step) satisfies the test.
     template <typename Test> void StepWithDraw(Test test)
     {
-        SeedRandom(SeedWhoseFirstDraw(test));
+        SeedCosmeticRandom(SeedWhoseFirstDraw(test));
         f->kit.Step();
     }
 
@@ -118,7 +118,7 @@ TEST_F(WalkingHumanTest, APersonWalksOnlyOverRoadCellsToATargetAtLeastTenCellsAw
     bool sawNearDraw = false;
     for (uint32_t seed = 1; seed <= 12; ++seed)
     {
-        SeedRandom(seed);
+        SeedCosmeticRandom(seed);
         cReplayedRandom replay(seed);
         replay.Next();
         replay.Next();
@@ -159,9 +159,9 @@ TEST_F(WalkingHumanTest, NearDrawsAreRepeatedWithoutUsingUpOneOfTheThreeTries)
             ++far;
     }
     ASSERT_GT(near, 0) << "the seed must draw near targets too";
-    SeedRandom(seed);
+    SeedCosmeticRandom(seed);
     cWalkingHuman& human = Spawn();
-    EXPECT_EQ(Random(), replay.Next()) << "three tries and the near draws among them, nothing more";
+    EXPECT_EQ(CosmeticRandom(), replay.Next()) << "three tries and the near draws among them, nothing more";
     EXPECT_EQ(human.GetPath().GetPointCount(), 0u);
 }
 
@@ -171,12 +171,12 @@ TEST_F(WalkingHumanTest, APersonWithNoWayHidesAndIsRemovedAndNearDrawsOnASmallFi
     MakeField(5, 5, 2);
     const int32_t before = cWalkingHuman::GetLiveCount();
     const uint32_t seed = 3;
-    SeedRandom(seed);
+    SeedCosmeticRandom(seed);
     cReplayedRandom replay(seed);
     for (int draw = 0; draw < 2 + 2 * cWalkingHuman::kMaxDraws; ++draw)
         replay.Next();
     cWalkingHuman& human = Spawn();
-    EXPECT_EQ(Random(), replay.Next()) << "the model, the start and kMaxDraws target draws";
+    EXPECT_EQ(CosmeticRandom(), replay.Next()) << "the model, the start and kMaxDraws target draws";
     EXPECT_EQ(human.GetPath().GetPointCount(), 0u);
     EXPECT_FALSE(human.IsVisible());
     EXPECT_TRUE(human.IsDeleteRequested());
@@ -206,7 +206,7 @@ TEST_F(WalkingHumanTest, NoPersonSpawnsWithoutAWorkCellOrPastFifteenLive)
 TEST_F(WalkingHumanTest, APersonWalkingSidewaysStopsForAStepOnADrawAbove90AndWalksOnOtherwise)
 {
     MakeField(24, 1, 0);
-    SeedRandom(5);
+    SeedCosmeticRandom(5);
     cWalkingHuman& human = Spawn();
     EXPECT_EQ(human.GetPart(), cWalkingHuman::PART_LEFT) << "the first pose";
     ASSERT_FALSE(human.FindByPath("parent/stand")->IsVisible());
@@ -237,7 +237,7 @@ TEST_F(WalkingHumanTest, APersonWalkingSidewaysStopsForAStepOnADrawAbove90AndWal
 TEST_F(WalkingHumanTest, APersonWalkingUpNeverStops)
 {
     MakeField(1, 24, 0, true);
-    SeedRandom(5);
+    SeedCosmeticRandom(5);
     cWalkingHuman& human = Spawn();
     StepWithDraw([](int draw) { return draw <= 90; });
     // The field's rows grow toward -y in the world: walking away from row 0 is walking up.
@@ -252,7 +252,7 @@ TEST_F(WalkingHumanTest, APersonWalkingUpNeverStops)
 TEST_F(WalkingHumanTest, OnATurnThePartHolderGlidesToTheNewOffsetAtAQuarterOfTheWalkingSpeed)
 {
     MakeField(24, 1, 0);
-    SeedRandom(5);
+    SeedCosmeticRandom(5);
     cWalkingHuman& human = Spawn();
     cGameObject* holder = human.FindChild("parent");
     ASSERT_NE(holder, nullptr);
@@ -269,7 +269,7 @@ TEST_F(WalkingHumanTest, OnATurnThePartHolderGlidesToTheNewOffsetAtAQuarterOfThe
 TEST_F(WalkingHumanTest, AtTheEndOfItsWayAPersonFadesOutInOneSecondAndIsDeleted)
 {
     MakeField(24, 1, 0);
-    SeedRandom(5);
+    SeedCosmeticRandom(5);
     const int32_t before = cWalkingHuman::GetLiveCount();
     cWalkingHuman& human = Spawn();
     const float length = human.GetPath().GetLength();

@@ -191,7 +191,7 @@ TEST(AffectorApply, EmitterLevelKindsSampleTheInstanceClock)
         {"crossed, stored blend of the crossed pair", KeyCrossedStoredBlend, band, 2.05f, 0.1f, Blend::Stored, 30, 60},
         {"crossed, fresh blend of the crossed pair", KeyCrossedFreshBlend, band, 0, 0.1f, Blend::Fresh, 10, 20},
     };
-    SeedRandom(5);
+    SeedCosmeticRandom(5);
     FillAffectorRandomTable();
     for (const Case& row : cases)
     {
@@ -200,9 +200,9 @@ TEST(AffectorApply, EmitterLevelKindsSampleTheInstanceClock)
         instance.GetBaseValues().size = 0;
         const auto affector = MakeAffector(row.kind, Size, row.keys);
         affector->SetRandomSlot(3);
-        SeedRandom(77);
-        float c = RandomFloat();
-        SeedRandom(77);
+        SeedCosmeticRandom(77);
+        float c = CosmeticRandomFloat();
+        SeedCosmeticRandom(77);
         if (row.blend == Blend::Stored)
             c = AffectorRandomTable[43];
         if (row.blend == Blend::None)
@@ -235,10 +235,10 @@ TEST(AffectorApply, KeyCrossedKindsWriteOnlyInTheUpdateThatPassesTheKey)
     // Nothing crossed: nothing written, but the fresh kind has drawn its factor all the same.
     const auto fresh = MakeAffector(KeyCrossedFreshBlend, Size, {{5, 1}, {5, 2}});
     cEmitterInstance later = SeededInstance(1, 0.1f);
-    SeedRandom(1);
+    SeedCosmeticRandom(1);
     fresh->Apply(later);
     EXPECT_FLOAT_EQ(later.GetBaseValues().size, 1);
-    EXPECT_EQ(Random(), 18467) << "one draw (41) was taken before the search";
+    EXPECT_EQ(CosmeticRandom(), 18467) << "one draw (41) was taken before the search";
 }
 
 TEST(AffectorApply, AffectorsOfOneQuantityCombine)
@@ -279,7 +279,7 @@ TEST(AffectorApply, ParticleLevelKindsSampleEachParticleAtItsLifeFraction)
 
 TEST(AffectorApply, StoredBlendIsConstantPerParticleAndFreshBlendIsNew)
 {
-    SeedRandom(11);
+    SeedCosmeticRandom(11);
     FillAffectorRandomTable();
     cEmitterInstance instance = SeededInstance(0, 0.1f);
     auto& particles = instance.GetParticles();
@@ -292,9 +292,9 @@ TEST(AffectorApply, StoredBlendIsConstantPerParticleAndFreshBlendIsNew)
     const auto stored = MakeAffector(ParticleLifeStoredBlend, Size, band);
     stored->SetRandomSlot(2);
     const auto fresh = MakeAffector(ParticleLifeFreshBlend, Angle, band);
-    SeedRandom(3);
-    const float draws[4] = {RandomFloat(), RandomFloat(), RandomFloat(), RandomFloat()};
-    SeedRandom(3);
+    SeedCosmeticRandom(3);
+    const float draws[4] = {CosmeticRandomFloat(), CosmeticRandomFloat(), CosmeticRandomFloat(), CosmeticRandomFloat()};
+    SeedCosmeticRandom(3);
     for (int update = 0; update < 2; ++update)
     {
         for (cEmitterParticle& particle : particles)
@@ -343,10 +343,10 @@ TEST(AffectorApply, ParticleLevelEmitterQuantitiesStillDrawTheirFreshFactor)
     cEmitterInstance instance = SeededInstance(0, 0.1f);
     instance.GetParticles() = {LivingParticle(), LivingParticle()};
     const auto rate = MakeAffector(ParticleLifeFreshBlend, EmissionRate, {{0, 5}, {0, 9}});
-    SeedRandom(1);
+    SeedCosmeticRandom(1);
     rate->Apply(instance);
     EXPECT_FLOAT_EQ(instance.GetEmissionAccumulator(), 1);
-    EXPECT_EQ(Random(), 6334) << "one draw per particle (41, 18467) was taken";
+    EXPECT_EQ(CosmeticRandom(), 6334) << "one draw per particle (41, 18467) was taken";
 }
 
 TEST(AffectorApply, CurvesThatDoNotFitTheirKindWriteNothing)

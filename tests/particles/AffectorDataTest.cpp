@@ -104,14 +104,14 @@ TEST(AffectorRegistry, CreationFillsTheRandomTableAndDestructionSparesItsAffecto
 {
     SingletoneBase::DestroyAll();
     EXPECT_FALSE(cAffectorRegistry::IsCreated());
-    SeedRandom(1);
+    SeedCosmeticRandom(1);
     const auto survivor = MakeAffector(EmitterTime, Size, {{2, 1}});
     EXPECT_TRUE(cAffectorRegistry::IsCreated());
-    const int afterCreation = Random();
-    SeedRandom(1);
+    const int afterCreation = CosmeticRandom();
+    SeedCosmeticRandom(1);
     for (float entry : AffectorRandomTable)
-        EXPECT_EQ(entry, RandomFloat());
-    EXPECT_EQ(Random(), afterCreation) << "the table took exactly its 100 draws";
+        EXPECT_EQ(entry, CosmeticRandomFloat());
+    EXPECT_EQ(CosmeticRandom(), afterCreation) << "the table took exactly its 100 draws";
 
     SingletoneBase::DestroyAll();
     EXPECT_FALSE(cAffectorRegistry::IsCreated());

@@ -178,7 +178,7 @@ TEST(AffectorRandomTable, PositionIsSlotPlusSerialModuloOneHundred)
 
 TEST(AffectorRandomTable, FillDrawsTheGeneratorInOrderAndRecordsReadTheirEntry)
 {
-    SeedRandom(1);
+    SeedCosmeticRandom(1);
     FillAffectorRandomTable();
     EXPECT_FLOAT_EQ(AffectorRandomTable[0], 41.0f / 32767.0f);
     EXPECT_FLOAT_EQ(AffectorRandomTable[1], 18467.0f / 32767.0f);

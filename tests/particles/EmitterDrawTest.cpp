@@ -30,7 +30,7 @@ protected:
     {
         GraphicsTest::SetUp();
         CreateDevice(Mode(1024, 768, true));
-        SeedRandom(3);
+        SeedCosmeticRandom(3);
         // Inside a frame, so the device checks every draw's range against the bound buffers.
         m_pGraphics->BeginFrame();
     }

@@ -24,7 +24,7 @@ const cEmitterCamera kEmitterCamera;
 class EmitterInstanceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SeedRandom(7); }
+    void SetUp() override { SeedCosmeticRandom(7); }
 
     // Updates the instance `times` times by dt at `position`; returns the particle count the last update reported.
     uint32_t Run(cEmitterInstance& instance, int times, float dt, bool loop = false,

@@ -31,7 +31,7 @@ protected:
     {
         GpuPixelTest::SetUp();
         ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kWidth, kHeight, false)));
-        SeedRandom(11);
+        SeedCosmeticRandom(11);
         MakeDefaultGameCamera(camera, 1024, 768);
     }
     void TearDown() override

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         SceneModelTest::SetUp();
-        SeedRandom(5);
+        SeedCosmeticRandom(5);
         RegisterParticleKinds();
         ModelDescription quad;
         quad.meshes.push_back(Quad("dummy", {}));

@@ -31,7 +31,7 @@ protected:
     {
         GpuPixelTest::SetUp();
         ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kParticleViewWidth, kParticleViewHeight, false)));
-        SeedRandom(17);
+        SeedCosmeticRandom(17);
         MakeDefaultGameCamera(camera, 1024, 768);
     }
     void TearDown() override

@@ -24,7 +24,7 @@ protected:
     {
         GraphicsTest::SetUp();
         CreateDevice(Mode(1024, 768, true));
-        SeedRandom(seed);
+        SeedCosmeticRandom(seed);
         manager = GetSceneManager();
     }
     void StartFrame()

@@ -44,7 +44,7 @@ struct cStepper
 
 float U()
 {
-    return 2.0f * RandomFloat() - 1.0f;
+    return 2.0f * CosmeticRandomFloat() - 1.0f;
 }
 
 TEST(ParticleSystem, SequencesArePlayedByTheirExactNameAndUnknownNamesChangeNothing)
@@ -92,7 +92,7 @@ TEST(ParticleSystem, BurstsComeOnlyWhileTheEmissionWindowIsOpenWhateverTheFrameR
     d.sequences = {{"s", 2.0f, true}};
     for (float dt : {0.016f, 0.05f, 0.3f})
     {
-        SeedRandom(1);
+        SeedCosmeticRandom(1);
         cParticleSystem system(d);
         system.Play("s");
         float sinceBurst = 0.0f;
@@ -226,11 +226,11 @@ TEST(ParticleSystem, ASpawnDrawsLifeSmearAngleSpinDirectionSizeAndSpeedInThatOrd
     d.azimuthVariation = 0.25f;
     d.sizeVariation = 0.5f;
     d.speedVariation = 0.5f;
-    SeedRandom(42);
+    SeedCosmeticRandom(42);
     std::vector<float> u;
     for (int i = 0; i < 8; ++i)
         u.push_back(U());
-    SeedRandom(42);
+    SeedCosmeticRandom(42);
     cMatrix spawn;
     spawn.SetTranslation({1.0f, 2.0f, 3.0f});
     cParticle p;
@@ -257,7 +257,7 @@ TEST(ParticleSystem, AnOwnerThatJumpsSpreadsTheNextBurstAlongTheJumpAndTiltsItsD
 {
     const cParticleEffectDesc effect = SimpleEffect(40, 0.1f, 100.0f);
     cParticleSystem system(effect);
-    SeedRandom(7);
+    SeedCosmeticRandom(7);
     system.Play("loop");
     cStepper stepper{system, 0.1f};
     ASSERT_TRUE(stepper.Step());
@@ -356,7 +356,7 @@ TEST(ParticleSystem, ParticlesAreKeptInAscendingDepthOfTheirFirstCorner)
     d.polarAngle = std::numbers::pi_v<float> / 2;
     d.azimuthVariation = std::numbers::pi_v<float>;
     cParticleSystem system(d);
-    SeedRandom(11);
+    SeedCosmeticRandom(11);
     system.Play("loop");
     cStepper{system, 0.1f}.Run(4);
     const auto& particles = system.GetParticles();
@@ -390,7 +390,7 @@ TEST(ParticleSystem, DirectionModeTwoAimsAlongTheFixedDirectionWithinTheCone)
         d.directionMode = 2;
         d.direction = {3.0f, 0.0f, 0.0f};
         d.cone = cone;
-        SeedRandom(5);
+        SeedCosmeticRandom(5);
         cParticle p;
         float smallestCos = 1.0f;
         for (int i = 0; i < 200; ++i)
@@ -439,7 +439,7 @@ TEST(ParticleSystem, SurfaceEmissionSpreadsParticlesInsideTheOutlineAroundTheOwn
     cParticleSystem system(d);
     system.SetTransform(owner);
     system.SetSurface(&disc);
-    SeedRandom(3);
+    SeedCosmeticRandom(3);
     system.Play("loop");
     system.Update(0.1f, &kCamera);
     ASSERT_EQ(system.GetParticles().size(), 200u);

@@ -43,7 +43,7 @@ TEST_F(FlashTest, ShowsForItsVisibleTimeAndWaitsHiddenForTimesFromTheSeededGener
 {
     cGameFlash* flash = MakeFlash("2", "6");
     flash->SetProperty("visible_time", "0.5");
-    SeedRandom(1234);
+    SeedCosmeticRandom(1234);
     cReferenceGenerator reference(1234);
 
     flash->Update(0.01f); // starts shown with its timer run out: hides and waits
@@ -67,17 +67,17 @@ TEST_F(FlashTest, ShowsForItsVisibleTimeAndWaitsHiddenForTimesFromTheSeededGener
 TEST_F(FlashTest, EqualBoundsWaitExactlyThatLongWithoutDrawing)
 {
     cGameFlash* flash = MakeFlash("5", "5");
-    SeedRandom(77);
+    SeedCosmeticRandom(77);
     flash->Update(0.01f);
     EXPECT_EQ(flash->GetTimer(), 5.0f);
-    SeedRandom(77);
-    const int first = Random();
-    SeedRandom(77);
+    SeedCosmeticRandom(77);
+    const int first = CosmeticRandom();
+    SeedCosmeticRandom(77);
     flash->Update(5.0f);
     flash->Update(0.01f); // shown
     flash->Update(0.31f); // hidden again: 5 s once more
     EXPECT_EQ(flash->GetTimer(), 5.0f);
-    EXPECT_EQ(Random(), first) << "no number was drawn";
+    EXPECT_EQ(CosmeticRandom(), first) << "no number was drawn";
 }
 
 TEST_F(FlashTest, AManualFlashShowsOnlyWhenAskedAndAlwaysEndsHidden)

@@ -32,7 +32,7 @@ void cGameFlash::Update(float dt)
     {
         // A manual flash always ends hidden.
         SetShown(!m_bManual && !m_bShown);
-        m_timer = m_bShown ? m_visibleTime : RandomRange(m_randomMin, m_randomMax);
+        m_timer = m_bShown ? m_visibleTime : CosmeticRandomRange(m_randomMin, m_randomMax);
     }
     cGameObject::Update(dt);
 }

@@ -31,8 +31,6 @@
 
 namespace {
 
-// Portraits of the characters after the first three speak from the left.
-constexpr size_t kRightSideCharacters = 3;
 constexpr const char* kIncreaseEffect = "map_income_sfx";
 constexpr const char* kMoneyTargetFile = "levels_desc";
 // How long an income increase stays beside the income at the least: left standing it read as the income twice.
@@ -79,12 +77,6 @@ std::string RequirementOf(const std::string& check)
 {
     const size_t blank = check.find(' ');
     return blank == std::string::npos ? std::string() : check.substr(blank + 1);
-}
-
-cMatrix WithDepth(cMatrix world, float z)
-{
-    world.m[3][2] = z;
-    return world;
 }
 
 cGameObject* BuildFromScene(const char* sceneName, const char* objectName, cGameObject* parent)
@@ -173,8 +165,6 @@ void cGlobalPanel::FindParts()
     m_pMoneyText = FindUnderLine("money_icon/money");
     m_pTimeText = FindUnderLine("time");
     m_pResearchText = FindUnderLine("research_points");
-    if (cGameObject* slots = FindUnderLine("panel"))
-        slots->FindNumberedChildren("character_", m_characterSlots, 1);
     m_pArrow = FindUnderLine("arrow");
     if (m_pArrow)
         m_pArrow->SetVisible(false);
@@ -204,10 +194,7 @@ void cGlobalPanel::BuildPortraits()
     if (!m_pLine)
         return;
     m_pPortraits = BuildFromScene("characters", "chars", m_pLine);
-    if (!m_pPortraits)
-        return;
-    for (cGameObject* portrait : m_pPortraits->GetChildren())
-        m_portraits.push_back(portrait);
+    m_characters.Attach(FindUnderLine("panel"), m_pPortraits);
 }
 
 void cGlobalPanel::BuildResearchEffect()
@@ -370,23 +357,10 @@ void cGlobalPanel::EndIncreaseEffect(float dt)
     increase->SetVisible(false);
 }
 
-void cGlobalPanel::ReportPortraitClick()
-{
-    for (cGameObject* portrait : m_portraits)
-    {
-        if (!portrait->IsEnabledInTree() || !portrait->IsVisibleInTree())
-            continue;
-        if (!portrait->GetNode().GetCollisionModel().IntersectRay(portrait->GetLocalPickRay()))
-            continue;
-        GetSceneManager()->GetQuests().OnCharacterClick(portrait->GetName());
-        return;
-    }
-}
-
 bool cGlobalPanel::OnInput()
 {
     if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
-        ReportPortraitClick();
+        m_characters.ReportClick();
     const cQuestService& quests = GetSceneManager()->GetQuests();
     const bool dialogOpen = cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
     if (!quests.IsControlAllowed() || quests.GetClickTarget() || dialogOpen)
@@ -399,89 +373,25 @@ void cGlobalPanel::OnStateChanged(uint32_t state)
     if (state != STATE_WORKING)
         return;
     // A request may queue again; only those waiting now are replayed.
-    std::vector<cPendingCharacter> pending;
-    pending.swap(m_pending);
-    for (const cPendingCharacter& request : pending)
-        ShowCharacter(request.form, request.character);
+    for (const auto& [form, character] : m_characters.TakePending())
+        ShowCharacter(form, character);
 }
 
 // --- characters
 
 void cGlobalPanel::ArrangeCharacters()
 {
-    const cGameState* state = cGameState::GetCurrent();
-    const std::vector<std::string> none;
-    const std::vector<std::string>& characters = state ? state->m_characters : none;
-    if (characters.size() > m_characterSlots.size())
-        LOG_WARNING("The player has %zu characters and the global panel %zu places: the later ones are not shown",
-                    characters.size(), m_characterSlots.size());
-    m_arranged.assign(std::min(characters.size(), m_characterSlots.size()), nullptr);
-    for (cGameObject* portrait : m_portraits)
-    {
-        const auto found = std::find(characters.begin(), characters.end(), portrait->GetName());
-        const size_t index = size_t(found - characters.begin());
-        if (index < m_arranged.size())
-            m_arranged[index] = portrait;
-        else
-            portrait->SetVisible(false);
-    }
-    for (size_t i = m_arranged.size(); i-- > 0;)
-    {
-        if (!m_arranged[i])
-        {
-            LOG_ERROR("The global panel has no portrait of the character \"%s\"", characters[i].c_str());
-            continue;
-        }
-        GetSceneManager()->UpdateHierarchy(m_characterSlots[i]);
-        m_arranged[i]->SetVisible(true);
-        m_arranged[i]->GetNode().SetWorldMatrix(
-            WithDepth(m_characterSlots[i]->GetNode().GetWorldMatrix(), kPortraitDepth));
-    }
+    m_characters.Arrange();
 }
 
 std::string cGlobalPanel::GetCharacterSide(const std::string& character) const
 {
-    for (size_t i = 0; i < m_arranged.size(); ++i)
-        if (m_arranged[i] && m_arranged[i]->GetName() == character)
-            return i < kRightSideCharacters ? "_r" : "_l";
-    return "";
+    return m_characters.GetSide(character);
 }
 
 void cGlobalPanel::ShowCharacter(cGameForm* form, const std::string& character)
 {
-    if (!form)
-        return;
-    if (GetState() != STATE_WORKING)
-    {
-        m_pending.push_back({character, form});
-        return;
-    }
-    size_t index = 0;
-    while (index < m_arranged.size() && !(m_arranged[index] && m_arranged[index]->GetName() == character))
-        ++index;
-    if (form->GetState() == STATE_HIDDEN)
-        form->Show();
-    else
-        form->SelectState(STATE_WORKING);
-    // Mended: a character without a place on the panel kept its dialog hidden while the dialog, current for the
-    // quests, held the map's input; the player could neither read it nor go on. It shows where it stands.
-    if (index == m_arranged.size())
-    {
-        LOG_WARNING("The character \"%s\" has no place on the global panel: its dialog shows where it stands",
-                    character.c_str());
-        return;
-    }
-    cGameObject* helper = m_characterSlots[index]->FindChild("dialog_helper");
-    if (!helper)
-    {
-        LOG_ERROR("The global panel's scene \"%s\" has no \"dialog_helper\" in \"%s\": the dialog stays where it is",
-                  kScene, m_characterSlots[index]->GetName().c_str());
-        return;
-    }
-    GetSceneManager()->UpdateHierarchy(helper);
-    cVector3 position = helper->GetNode().GetWorldPosition();
-    position.z = kDialogDepth;
-    form->GetNode().SetWorldMatrix(MakeTranslationMatrix(position));
+    m_characters.Show(form, character, GetState() == STATE_WORKING);
 }
 
 // --- upgrades

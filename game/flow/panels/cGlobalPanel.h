@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/forms/cGameForm.h"
+#include "game/flow/panels/cPanelCharacters.h"
 #include "game/services/cServiceSlot.h"
 
 #include <string>
@@ -82,18 +83,12 @@ public:
 
     // --- parts others read
     const std::vector<cGameObject*>& GetUpgradeButtons() const { return m_upgradeButtons; }
-    const std::vector<cGameObject*>& GetArranged() const { return m_arranged; }
+    const std::vector<cGameObject*>& GetArranged() const { return m_characters.GetArranged(); }
     cGameObject* GetBubble() const { return m_pBubble; }
     cGameObject* GetResearchEffect() const { return m_pResearchEffect; }
-    size_t GetPendingCount() const { return m_pending.size(); }
+    size_t GetPendingCount() const { return m_characters.GetPendingCount(); }
 
 private:
-    struct cPendingCharacter
-    {
-        std::string character;
-        cGameForm* form = nullptr;
-    };
-
     cGameObject* FindUnderLine(std::string_view path) const;
     void FindParts();
     void ReadMoneyTarget();
@@ -120,7 +115,6 @@ private:
     void OnOpenResearchScene(cGameObject*);
     void OnCloseResearchScene(cGameObject*);
     void OnOpenAwardRoom(cGameObject*);
-    void ReportPortraitClick();
     // The upgrade button of the research a requirement names, when it shows in the current group; else null.
     cGameObject* FindNeededUpgrade(const std::string& requirement, const std::vector<std::string>& names) const;
     void PointArrowAt(cGameObject& button);
@@ -138,13 +132,10 @@ private:
     cGameObject* m_pResearchEffect = nullptr;
     cGameForm* m_pResearchScene = nullptr;
     cGameForm* m_pAwardRoom = nullptr;
+    cLevelMap* m_pLevelMap = nullptr;
     // The holder of the portraits ("line/chars").
     cGameObject* m_pPortraits = nullptr;
-    cLevelMap* m_pLevelMap = nullptr;
-    std::vector<cGameObject*> m_portraits;
-    std::vector<cGameObject*> m_characterSlots;
-    std::vector<cPendingCharacter> m_pending;
-    std::vector<cGameObject*> m_arranged;
+    cPanelCharacters m_characters;
     std::vector<cGameObject*> m_upgradeButtons;
     const cGameState* m_pLastState = nullptr;
     float m_shownTimeLeft = -1.0f;

@@ -1,3 +1,5 @@
+#include "game/level/cLevelScriptFunctions.h"
+
 #include "engine/core/cLogger.h"
 #include "engine/core/script/cScriptObjectRegistry.h"
 #include "engine/core/script/cScriptStack.h"
@@ -14,17 +16,12 @@
 #include "game/level/cTaskScript.h"
 #include "game/progress/GameLimits.h"
 #include "game/progress/ScriptNumbers.h"
-
-#include <algorithm>
-
-// The level's script functions: the contract between the game and a location's script. Each is bound to the
-// level that registered it last (through the task script's dispatcher); that level takes them back when it goes,
-// so a script calling one later reaches nothing.
+#include "game/services/cServiceSlot.h"
 
 namespace {
 
-// The level whose functions are registered.
-constinit cServiceSlot<cLevel> g_scriptOwner("level owning the script functions");
+// The functions registered.
+constinit cServiceSlot<cLevelScriptFunctions> g_scriptOwner("level owning the script functions");
 
 // An ambient sound that is not music plays until it ends.
 constexpr float kEffectDelay = 10000000.0f;
@@ -38,46 +35,46 @@ bool BoolArg(const cScriptStack& stack, int index)
 
 } // namespace
 
-const auto& cLevel::ScriptFunctions()
+const auto& cLevelScriptFunctions::Functions()
 {
-    using tHandler = void (cLevel::*)(cScriptStack*);
+    using tHandler = void (cLevelScriptFunctions::*)(cScriptStack*);
     struct sFunction
     {
         const char* name;
         tHandler handler;
     };
     static constexpr sFunction kFunctions[] = {
-        {"build_custom", &cLevel::OnBuildCustom},
-        {"custom_command", &cLevel::OnCustomCommand},
-        {"building_count", &cLevel::OnBuildingCount},
-        {"upgrade", &cLevel::OnUpgrade},
-        {"get_loc_var", &cLevel::OnGetLocVar},
-        {"set_loc_var", &cLevel::OnSetLocVar},
-        {"load_xml", &cLevel::OnLoadXml},
-        {"set_building_param", &cLevel::OnSetBuildingParam},
-        {"level_complete", &cLevel::OnLevelComplete},
-        {"stop_level", &cLevel::OnStopLevel},
-        {"start_animation", &cLevel::OnStartAnimation},
-        {"break_building", &cLevel::OnBreakBuilding},
-        {"set_sound_effect", &cLevel::OnSetSoundEffect},
-        {"play_sound", &cLevel::OnPlaySound},
-        {"display_dlg", &cLevel::OnDisplayDialog},
-        {"start_random_at", &cLevel::OnStartRandomAt},
-        {"set_fall", &cLevel::OnSetFall},
-        {"allow_demolish", &cLevel::OnAllowDemolish},
-        {"allow_drow", &cLevel::OnAllowDrown},
-        {"play_time", &cLevel::OnPlayTime},
+        {"build_custom", &cLevelScriptFunctions::OnBuildCustom},
+        {"custom_command", &cLevelScriptFunctions::OnCustomCommand},
+        {"building_count", &cLevelScriptFunctions::OnBuildingCount},
+        {"upgrade", &cLevelScriptFunctions::OnUpgrade},
+        {"get_loc_var", &cLevelScriptFunctions::OnGetLocVar},
+        {"set_loc_var", &cLevelScriptFunctions::OnSetLocVar},
+        {"load_xml", &cLevelScriptFunctions::OnLoadXml},
+        {"set_building_param", &cLevelScriptFunctions::OnSetBuildingParam},
+        {"level_complete", &cLevelScriptFunctions::OnLevelComplete},
+        {"stop_level", &cLevelScriptFunctions::OnStopLevel},
+        {"start_animation", &cLevelScriptFunctions::OnStartAnimation},
+        {"break_building", &cLevelScriptFunctions::OnBreakBuilding},
+        {"set_sound_effect", &cLevelScriptFunctions::OnSetSoundEffect},
+        {"play_sound", &cLevelScriptFunctions::OnPlaySound},
+        {"display_dlg", &cLevelScriptFunctions::OnDisplayDialog},
+        {"start_random_at", &cLevelScriptFunctions::OnStartRandomAt},
+        {"set_fall", &cLevelScriptFunctions::OnSetFall},
+        {"allow_demolish", &cLevelScriptFunctions::OnAllowDemolish},
+        {"allow_drow", &cLevelScriptFunctions::OnAllowDrown},
+        {"play_time", &cLevelScriptFunctions::OnPlayTime},
     };
     return kFunctions;
 }
 
-void cLevel::DeclareScriptFunctions(cTaskScript& tasks)
+void cLevelScriptFunctions::Declare(cTaskScript& tasks)
 {
-    for (const auto& function : ScriptFunctions())
+    for (const auto& function : Functions())
         tasks.DeclareFunction(function.name);
 }
 
-void cLevel::RegisterScriptFunctions(bool on)
+void cLevelScriptFunctions::Register(bool on)
 {
     if (!on && g_scriptOwner.Find() != this)
         return;
@@ -86,29 +83,22 @@ void cLevel::RegisterScriptFunctions(bool on)
     if (!on && !cTaskScript::IsCreated())
         return;
     cTaskScript* tasks = cTaskScript::GetInstance();
-    for (const auto& function : ScriptFunctions())
+    for (const auto& function : Functions())
         tasks->RegisterFunction(function.name, on ? MakeFunctor(this, function.handler) : cFunctorRef());
 }
 
-cBuilding* cLevel::FindGridBuilding(int32_t handle) const
-{
-    cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(handle);
-    const std::vector<cBuilding*>& buildings = m_grid.GetBuildings();
-    return std::find(buildings.begin(), buildings.end(), building) != buildings.end() ? building : nullptr;
-}
-
 // A type whose model no script preloaded is preloaded here: the script asked for it to stand at once.
-void cLevel::OnBuildCustom(cScriptStack* stack)
+void cLevelScriptFunctions::OnBuildCustom(cScriptStack* stack)
 {
     const std::string type = stack->StringAt(2);
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();
     if (!library->FindModel(type))
         library->PreloadModel(type);
-    cBuilding* building = m_grid.PlaceSpecialBuilding(stack->IntAt(1), type);
+    cBuilding* building = m_level.GetGrid().PlaceSpecialBuilding(stack->IntAt(1), type);
     stack->PushInt(building ? cScriptObjectRegistry::GetInstance()->Register(building) : 0);
 }
 
-void cLevel::OnCustomCommand(cScriptStack* stack)
+void cLevelScriptFunctions::OnCustomCommand(cScriptStack* stack)
 {
     cSpecialBuilding* building = cSpecialBuilding::FindByHandle(stack->IntAt(1));
     if (!building)
@@ -120,7 +110,7 @@ void cLevel::OnCustomCommand(cScriptStack* stack)
     building->RunCommand(*stack);
 }
 
-void cLevel::OnBuildingCount(cScriptStack* stack)
+void cLevelScriptFunctions::OnBuildingCount(cScriptStack* stack)
 {
     const std::string type = stack->StringAt(1);
     bool owned = true;
@@ -136,7 +126,7 @@ void cLevel::OnBuildingCount(cScriptStack* stack)
     }
     const bool byParameter = !parameter.empty() && parameter != "player_own";
     int32_t count = 0;
-    for (const cBuilding* building : m_grid.GetBuildings())
+    for (const cBuilding* building : m_level.GetGrid().GetBuildings())
     {
         if (building->GetName() != type || building->GetState() != cBuilding::WORKING)
             continue;
@@ -146,69 +136,58 @@ void cLevel::OnBuildingCount(cScriptStack* stack)
     stack->PushInt(count);
 }
 
-void cLevel::OnUpgrade(cScriptStack* stack)
+void cLevelScriptFunctions::OnUpgrade(cScriptStack* stack)
 {
-    if (cBuilding* building = FindGridBuilding(stack->IntAt(1)))
+    if (cBuilding* building = m_level.GetGrid().FindByHandle(stack->IntAt(1)))
         building->SetProperty("upgrade", stack->StringAt(2));
 }
 
-void cLevel::OnGetLocVar(cScriptStack* stack)
+void cLevelScriptFunctions::OnGetLocVar(cScriptStack* stack)
 {
     std::string value;
-    m_locationVars.GetText(stack->StringAt(1), value);
+    m_level.GetLocationVars().GetText(stack->StringAt(1), value);
     stack->PushString(value);
 }
 
-void cLevel::OnSetLocVar(cScriptStack* stack)
+void cLevelScriptFunctions::OnSetLocVar(cScriptStack* stack)
 {
-    m_locationVars.SetText(stack->StringAt(1), stack->StringAt(2));
+    m_level.GetLocationVars().SetText(stack->StringAt(1), stack->StringAt(2));
 }
 
-void cLevel::OnLoadXml(cScriptStack* stack)
+void cLevelScriptFunctions::OnLoadXml(cScriptStack* stack)
 {
-    LoadLevelSettings(stack->StringAt(1), m_settings);
-    OnSettingsEventsReplaced();
+    LoadLevelSettings(stack->StringAt(1), m_level.GetSettingsSide());
+    m_level.GetEvents().OnSettingsEventsReplaced();
 }
 
-void cLevel::OnSetBuildingParam(cScriptStack* stack)
+void cLevelScriptFunctions::OnSetBuildingParam(cScriptStack* stack)
 {
-    if (cBuilding* building = FindGridBuilding(stack->IntAt(1)))
+    if (cBuilding* building = m_level.GetGrid().FindByHandle(stack->IntAt(1)))
         building->SetProperty(stack->StringAt(2), stack->StringAt(3));
 }
 
 // Safe from any callback: completion deletes nothing, and the level is left only when the results window closes.
-void cLevel::OnLevelComplete(cScriptStack*)
+void cLevelScriptFunctions::OnLevelComplete(cScriptStack*)
 {
-    CompleteLevel();
+    m_level.GetCompletion().Complete();
 }
 
-void cLevel::OnStopLevel(cScriptStack* stack)
+void cLevelScriptFunctions::OnStopLevel(cScriptStack* stack)
 {
     const bool paused = BoolArg(*stack, 1);
-    m_dialogPause = paused;
-    GetGamePanelService().SetDialogShown(paused);
-    cGameObject* tourist = m_drowningTourists[size_t(m_drowningIndex)];
-    if (!tourist || !tourist->IsVisible())
-        return;
-    if (paused)
-    {
-        tourist->StopAnimationByName("build");
-        tourist->StopMotionByName("build");
-        return;
-    }
-    tourist->ResumeAnimationByName("build");
-    tourist->ResumeMotionByName("build");
+    SetPaused(paused);
+    m_level.GetRescue().HoldTourist(paused);
 }
 
-void cLevel::OnStartAnimation(cScriptStack* stack)
+void cLevelScriptFunctions::OnStartAnimation(cScriptStack* stack)
 {
     const std::string name = stack->StringAt(1);
-    PlayMotion(name);
-    PlayAnimation(name);
+    m_level.PlayMotion(name);
+    m_level.PlayAnimation(name);
 }
 
 // Without any check: a broken building shows its repair sign again.
-void cLevel::OnBreakBuilding(cScriptStack* stack)
+void cLevelScriptFunctions::OnBreakBuilding(cScriptStack* stack)
 {
     const cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(stack->IntAt(1));
     for (cUnstableBuilding* unstable : cUnstableBuilding::Instances())
@@ -221,9 +200,9 @@ void cLevel::OnBreakBuilding(cScriptStack* stack)
     }
 }
 
-void cLevel::OnSetSoundEffect(cScriptStack* stack)
+void cLevelScriptFunctions::OnSetSoundEffect(cScriptStack* stack)
 {
-    cAmbientSound entry;
+    cLevelAmbience::cAmbientSound entry;
     entry.sound.Assign(stack->StringAt(1));
     if (!entry.sound)
         return;
@@ -236,10 +215,10 @@ void cLevel::OnSetSoundEffect(cScriptStack* stack)
             return;
         entry.delay = *delay;
     }
-    m_ambientSounds.push_back(std::move(entry));
+    m_level.GetAmbience().Add(std::move(entry));
 }
 
-void cLevel::OnPlaySound(cScriptStack* stack)
+void cLevelScriptFunctions::OnPlaySound(cScriptStack* stack)
 {
     const cSoundHandle sound(stack->StringAt(1));
     if (sound)
@@ -247,24 +226,23 @@ void cLevel::OnPlaySound(cScriptStack* stack)
 }
 
 // A dialog whose scene is missing is not opened, and the level is not paused for it.
-void cLevel::OnDisplayDialog(cScriptStack* stack)
+void cLevelScriptFunctions::OnDisplayDialog(cScriptStack* stack)
 {
     const std::string scene = stack->StringAt(1);
-    auto* form = new cModalForm(scene, this);
+    auto* form = new cModalForm(scene, &m_level);
     if (!BuildFormFromScene(*form, scene))
     {
         LOG_ERROR("display_dlg(\"%s\"): the dialog's scene is missing; no dialog opens", scene.c_str());
         delete form;
         return;
     }
-    form->SetChildEventHandler("back/close", "on_click", MakeFunctor(this, &cLevel::OnDialogClose));
+    form->SetChildEventHandler("back/close", "on_click", MakeFunctor(this, &cLevelScriptFunctions::OnDialogClose));
     m_dialogs.push_back({form, stack->StringAt(2)});
     form->Show();
-    m_dialogPause = true;
-    GetGamePanelService().SetDialogShown(true);
+    SetPaused(true);
 }
 
-void cLevel::OnDialogClose(cGameObject* sender)
+void cLevelScriptFunctions::OnDialogClose(cGameObject* sender)
 {
     for (const cLevelDialog& dialog : m_dialogs)
     {
@@ -276,38 +254,43 @@ void cLevel::OnDialogClose(cGameObject* sender)
         const std::string onClose = dialog.onClose;
         dialog.form->Hide();
         if (!onClose.empty())
-            CallScript(onClose);
-        m_dialogPause = false;
-        GetGamePanelService().SetDialogShown(false);
+            m_level.CallScript(onClose);
+        SetPaused(false);
         return;
     }
 }
 
-void cLevel::OnStartRandomAt(cScriptStack* stack)
+void cLevelScriptFunctions::OnStartRandomAt(cScriptStack* stack)
 {
     // Negative: the random events wait for the medal times alone.
     if (const std::optional<float> start =
             ScriptFloat(*stack, 1, GameLimits::kSignedSeconds, "the random events keep their start"))
-        m_randomStart = *start;
+        m_level.GetEvents().SetRandomStart(*start);
 }
 
-void cLevel::OnSetFall(cScriptStack* stack)
+void cLevelScriptFunctions::OnSetFall(cScriptStack* stack)
 {
-    m_fallEnabled = BoolArg(*stack, 1);
+    m_level.GetFall().SetEnabled(BoolArg(*stack, 1));
 }
 
-void cLevel::OnAllowDemolish(cScriptStack* stack)
+void cLevelScriptFunctions::OnAllowDemolish(cScriptStack* stack)
 {
-    m_demolishLocked = BoolArg(*stack, 1);
+    m_level.GetBuildingSide().SetDemolishLocked(BoolArg(*stack, 1));
 }
 
-void cLevel::OnAllowDrown(cScriptStack* stack)
+void cLevelScriptFunctions::OnAllowDrown(cScriptStack* stack)
 {
-    m_drowningAllowed = BoolArg(*stack, 1);
+    m_level.GetRescue().SetDrowningAllowed(BoolArg(*stack, 1));
 }
 
-void cLevel::OnPlayTime(cScriptStack* stack)
+void cLevelScriptFunctions::OnPlayTime(cScriptStack* stack)
 {
     if (const std::optional<float> time = ScriptFloat(*stack, 1, GameLimits::kSeconds, "the clock keeps its time"))
-        m_gameTime = *time;
+        m_level.SetGameTime(*time);
+}
+
+void cLevelScriptFunctions::SetPaused(bool paused)
+{
+    m_paused = paused;
+    GetGamePanelService().SetDialogShown(paused);
 }

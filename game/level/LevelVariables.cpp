@@ -1,4 +1,5 @@
 #include "engine/core/properties/PropertyBinders.h"
+#include "game/level/LevelVariables.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
 #include "game/progress/cGameState.h"
@@ -56,24 +57,20 @@ cPropertyBinder* MedalTime(float cResourcePanel::cMedalTimes::*member)
 
 } // namespace
 
-void cLevel::BindLevelVariables()
+void BindLevelVariables(cLevel& level)
 {
-    cPropertyMap& properties = GetProperties();
+    cPropertyMap& properties = level.GetProperties();
     cPropertyTable& table = properties.GetTable();
     // Accepted from older settings files and ignored.
     table.Bind("road_load", new cAccessorBinder<cStringText>(nullptr, nullptr));
-    properties.BindFloat("drown_probability", &m_drownProbability);
+    level.GetRescue().BindVariables(properties);
     table.Bind("max_people", GameStateNumber(&cGameState::m_nMaxPeople));
     table.Bind("initial_people", GameStateNumber(&cGameState::m_nPeople));
     table.Bind("gold_time", MedalTime(&cResourcePanel::cMedalTimes::gold));
     table.Bind("silver_time", MedalTime(&cResourcePanel::cMedalTimes::silver));
     table.Bind("bronze_time", MedalTime(&cResourcePanel::cMedalTimes::bronze));
-    properties.BindFloat("refill_check", &m_refillCheck);
-    properties.BindFloat("repair_check", &m_repairCheck);
-    properties.BindFloat("drown_check", &m_drownCheck);
-    properties.BindFloat("random_event_check", &m_randomEventCheck);
+    level.GetEvents().BindVariables(properties);
     table.Bind("money", LedgerNumber(cLedger::eItem::Money));
     table.Bind("workers", LedgerNumber(cLedger::eItem::Workers));
     table.Bind("materials", LedgerNumber(cLedger::eItem::Materials));
-    m_randomStart = -1.0f;
 }

@@ -1,0 +1,130 @@
+#include "game/level/cLevelBuildingSide.h"
+
+#include "engine/core/cLogger.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/sound/cSoundManager.h"
+#include "game/buildings/cBuilding.h"
+#include "game/buildings/cTouristWait.h"
+#include "game/level/cLevel.h"
+#include "game/level/cSuitcaseWalker.h"
+#include "game/progress/cGameState.h"
+
+#include <algorithm>
+
+namespace {
+
+struct sSoundEntry
+{
+    const char* key;
+    const char* sound;
+};
+const sSoundEntry kSoundTable[] = {
+    {"place_building", "place_building"},     {"building_process", "building_process"},
+    {"demolish_process", "demolish_process"}, {"upgrade_process", "upgrade_process"},
+    {"money", "financial_operation"},         {"drown", "drown_tourist"},
+    {"break", "breakdown"},                   {"goal_complete", "goal_complete"},
+    {"level_complete", "level_complete"},     {"process_done", "process_done"},
+    {"insert_tourist", "moving_tourist"},     {"save_tourist", "save_tourist"},
+    {"helicopter", "helicopter"},             {"music", "track02game"},
+};
+
+} // namespace
+
+void cLevelBuildingSide::FillSoundTable()
+{
+    for (const sSoundEntry& entry : kSoundTable)
+    {
+        cSoundHandle sound(entry.sound);
+        if (sound)
+            m_sounds[entry.key] = sound;
+        else
+            LOG_INFO("The level's sound \"%s\" is missing: \"%s\" plays nothing", entry.sound, entry.key);
+    }
+    m_demolishLocked = false;
+}
+
+void cLevelBuildingSide::CreateTouristWait()
+{
+    m_pTouristWait = new cTouristWait(cTouristWait::kKindName, &m_level);
+    m_pTouristWait->SetName("wait");
+    m_pTouristWait->GetNode().SetLocalMatrix(MakeTranslationMatrix({-1000.0f, -1000.0f, 1000.0f}));
+}
+
+void cLevelBuildingSide::ApplyResearchFactors()
+{
+    m_repairTimeFactor = IsBuildingUnlocked("str_1") ? kResearchTimeFactor : 1.0f;
+    m_upgradeTimeFactor = IsBuildingUnlocked("str_2") ? kResearchTimeFactor : 1.0f;
+    m_buildTimeFactor = IsBuildingUnlocked("str_3") ? kResearchTimeFactor : 1.0f;
+}
+
+void cLevelBuildingSide::UpdateWorkersQueue()
+{
+    // A building's start may add or drop waiting buildings: walk a copy and skip the ones that left meanwhile.
+    const std::vector<cBuilding*> waiting = m_pendingBuildings;
+    for (cBuilding* building : waiting)
+    {
+        const auto it = std::find(m_pendingBuildings.begin(), m_pendingBuildings.end(), building);
+        if (it == m_pendingBuildings.end() || !building->TryStartProcess())
+            continue;
+        m_pendingBuildings.erase(std::find(m_pendingBuildings.begin(), m_pendingBuildings.end(), building));
+        LOG_INFO("The level \"%s\": \"%s\" has its workers and starts its work", m_level.GetName().c_str(),
+                 building->GetName().c_str());
+    }
+}
+
+void cLevelBuildingSide::PlaySound(const std::string& key)
+{
+    const auto it = m_sounds.find(key);
+    if (it != m_sounds.end())
+        cSoundManager::GetInstance()->PlaySound(it->second, false, 0.0f, 1.0f);
+}
+
+void cLevelBuildingSide::StopSound(const std::string& key)
+{
+    const auto it = m_sounds.find(key);
+    if (it != m_sounds.end())
+        cSoundManager::GetInstance()->StopSound(it->second, 0.0f);
+}
+
+cGameObject* cLevelBuildingSide::SendSuitcase(cHotelBuilding& hotel, cGameObject& parent)
+{
+    return cSuitcaseWalker::Send(hotel, &parent, m_level.GetGround());
+}
+
+void cLevelBuildingSide::AddToWorkersQueue(cBuilding* building)
+{
+    if (std::find(m_pendingBuildings.begin(), m_pendingBuildings.end(), building) == m_pendingBuildings.end())
+        m_pendingBuildings.push_back(building);
+}
+
+void cLevelBuildingSide::RemoveFromWorkersQueue(cBuilding* building)
+{
+    std::erase(m_pendingBuildings, building);
+}
+
+void cLevelBuildingSide::RemoveBuilding(cBuilding* building)
+{
+    m_level.GetGrid().RemoveBuilding(building);
+    ForgetBuilding(building);
+}
+
+void cLevelBuildingSide::ForgetBuilding(cBuilding* building)
+{
+    std::erase(m_pendingBuildings, building);
+    m_level.GetFall().Forget(building);
+}
+
+bool cLevelBuildingSide::IsLevelEnded() const
+{
+    return cLevel::GetFinished() == &m_level;
+}
+
+bool cLevelBuildingSide::IsLevelRunning() const
+{
+    return !m_level.GetCompletion().IsCompleted() && !IsLevelEnded();
+}
+
+cScriptInterface* cLevelBuildingSide::GetScript() const
+{
+    return m_level.GetScript();
+}
