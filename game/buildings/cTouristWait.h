@@ -21,9 +21,9 @@ class cHotelBuilding;
 // (cBuildingHost::SendSuitcase), since the walkers live above the buildings. The player can neither sell nor
 // demolish it.
 //
-// Mended: a hotel destroyed while suitcases head to it is never touched again (the suitcase's tourist leaves); a
-// hotel no way leads to is skipped for the next one with room; a suitcase's events are acted on once; a suitcase
-// whose hotel goes into demolition gives its place back, so a demolition the player cancels loses no places.
+// A hotel destroyed while suitcases head to it is never touched again (the suitcase's tourist leaves); a hotel no
+// way leads to is skipped for the next one with room; a suitcase's events are acted on once; a suitcase whose
+// hotel goes into demolition gives its place back, so a demolition the player cancels loses no places.
 class cTouristWait : public cBuilding
 {
 public:

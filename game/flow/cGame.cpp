@@ -399,7 +399,7 @@ void cGame::OnLevelStop(cGameObject* level)
         state->InitResearchLevels();
     }
     static_cast<cLevel*>(level)->Hide();
-    // Mended: the panel stayed, its goals and its page's strip over the map.
+    // The panel goes with the level, its goals and its page's strip with it, so nothing of it covers the map.
     HideGamePanel();
     ShowMapOrMainMenu();
     if (cGameState* state = cGameState::GetCurrent())

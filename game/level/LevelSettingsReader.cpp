@@ -220,8 +220,8 @@ void ReadEvents(const cXmlNode& element, const std::string& file, std::vector<Ev
     }
 }
 
-// Mended: two events the file can hold could never happen, and the author was never told. A building the player
-// owns from the start is never offered for sale; only a hotel runs out of stock.
+// Two events the file can hold could never happen, so the author is told: a building the player owns from the
+// start is never offered for sale, and only a hotel runs out of stock.
 std::string ImpossibleEventReason(const EventRecord& record, const cSettingsLevel& level)
 {
     if (record.type == "run_out_of_stock" && record.target.rfind(cHotelBuilding::kPrefix, 0) != 0)

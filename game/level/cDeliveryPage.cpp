@@ -112,7 +112,7 @@ void cDeliveryPage::EndDelivery()
     m_delivery = -1;
 }
 
-// Mended: the money is checked at the click, not at the last refresh, and a lot dearer than the money left does
+// The money is checked at the click, not at the last refresh, and a lot dearer than the money left does
 // not start (the button may still show enabled from a refresh before the money went).
 void cDeliveryPage::OnLotClick(cGameObject* clicked)
 {

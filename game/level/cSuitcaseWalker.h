@@ -14,7 +14,7 @@ struct cWalkerGround;
 // demolished it fires "on_demolish_hotel" every frame until the tourist wait deletes it. Both events are looked up
 // when the suitcase is made, so handlers bound afterwards are the ones fired.
 //
-// Mended: a hotel that is destroyed while its suitcase is on the way is never touched again; the suitcase fires
+// A hotel that is destroyed while its suitcase is on the way is never touched again; the suitcase fires
 // "on_demolish_hotel" for it as for a demolished hotel (its tourist leaves the resort). A suitcase with no way to
 // its hotel is never sent (Send).
 class cSuitcaseWalker : public cPathWalker

@@ -18,7 +18,7 @@ struct cWalkerGround;
 // rest (a person walking up or down never stops; the fade pauses while it stands). On a turn the part holder
 // glides to the new pose's offset at a quarter of the walking speed.
 //
-// Mended: a person for whom no way is found (no target reachable over roads within three tries, no work cell)
+// A person for whom no way is found (no target reachable over roads within three tries, no work cell)
 // asks to be deleted at once rather than standing at the origin forever and holding a place in the live count;
 // draws of a target closer than ten cells are capped, so a small field never loops.
 class cWalkingHuman : public cPathWalker

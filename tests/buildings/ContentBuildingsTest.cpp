@@ -135,8 +135,8 @@ TEST_F(ContentBuildingsTest, TheDrawnPartsAreModelObjectsAndEveryPartIsCreated)
     }
 }
 
-// Scenes give colours alpha first. Mended: the building scenes gave their parts' colours red first, so the walls of
-// the cafe were three quarters transparent and blue, and every building looked washed out.
+// Scenes give colours alpha first; a building scene that gave them red first would show its walls three quarters
+// transparent and blue.
 TEST_F(ContentBuildingsTest, EveryModelPartOfABuildingIsOpaque)
 {
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();

@@ -157,8 +157,8 @@ TEST_F(TouristWaitTest, AtTheStartTheHotelsFillAtOnceTheLastFirstWithoutArrivalA
     EXPECT_TRUE(host.justStarted) << "cleared only once the level runs";
 }
 
-// Mended: a frame's time past the fifth of a second was dropped, and the interval met only below it, so at 10
-// frames a second a walker left every third frame (0.3 s).
+// The interval is met on reaching a fifth of a second and the time past it carries over: at 10 frames a second a
+// walker leaves every second frame, not every third (0.3 s).
 TEST_F(TouristWaitTest, AtTenFramesASecondAWalkerLeavesEverySecondFrame)
 {
     Resources().capacity = 6;

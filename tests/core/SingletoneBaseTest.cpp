@@ -127,7 +127,7 @@ TEST_F(SingletoneBaseTest, ADestroyedServiceClearsItsFlagAndIsNeverReachedAgain)
     cCountedService::GetInstance();
     SingletoneBase::DestroyAll();
     EXPECT_FALSE(cCountedService::IsCreated());
-    // Mended: the getter kept the destroyed instance's address; a late caller now gets a new service.
+    // The getter forgets a destroyed instance: a late caller gets a new service, never the old address.
     EXPECT_NE(cCountedService::GetInstance(), nullptr);
     EXPECT_EQ(cCountedService::constructions, 2);
 }

@@ -116,7 +116,7 @@ TEST_F(GameCheatKeys, EachKeyActsOnceOnItsPressNotWhileHeld)
     }
 }
 
-// Mended: pressed often enough, the keys wrapped the counters into a debt.
+// However often they are pressed, the keys never wrap the counters into a debt.
 TEST_F(GameCheatKeys, TheMoneyAndPointsStopAtTheirLimits)
 {
     SetCheatMode(true);

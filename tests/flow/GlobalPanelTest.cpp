@@ -99,7 +99,7 @@ protected:
     int increases = 0;
 };
 
-// Mended: a period was met only past it, so exactly 30 s paid nothing and each payment came a frame late.
+// A period is met on reaching it: exactly 30 s pays, and no payment comes a frame late.
 TEST_F(GlobalPanelTest, TheIncomeIsPaidOnceTheTimerReachesThePeriodAndTheRemainderStays)
 {
     state->m_nWealth = 1000;

@@ -77,8 +77,8 @@ TEST_F(LevelWiringTest, ALocationOpenedWithoutTheMapShowsItsResearchPointsToo)
 }
 
 // The goals window's rows: a long count ("12500 / 80000", digits of the main font 13 units wide) ends before the
-// goal's text begins at the left of its row box (300 units wide), in every row (mended: "2500 / 8000Gather 8000
-// coins").
+// goal's text begins at the left of its row box (300 units wide), in every row, never run together
+// ("2500 / 8000Gather 8000 coins").
 TEST_F(LevelWiringTest, ALongCountEndsBeforeTheGoalsText)
 {
     cModalForm* window = GetGoalsWindow()->GetWindow();
@@ -140,7 +140,7 @@ TEST_F(LevelWiringTest, TheQuestBubblesKnowWhenTheInGameMenuIsOpen)
     EXPECT_TRUE(menuOpen());
 }
 
-// A question over a level holds it (mended: a hotel broke down while the window-close question waited).
+// A question over a level holds it: no hotel breaks down while the window-close question waits.
 TEST_F(LevelWiringTest, AQuestionOverTheLevelHoldsIt)
 {
     cLevel* level = PlayLocation1();

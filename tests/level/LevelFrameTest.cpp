@@ -127,9 +127,9 @@ TEST_F(LevelFrameTest, APausedLevelKeepsItsSubtreeGoingButItsClocksAndTimerStand
     EXPECT_NEAR(level->GetGameTime(), gameTime + 2.0f, 1e-4f);
 }
 
-// "OnTimer" comes once a second of game time at any frame rate: 60 calls in a minute (mended: a call came only in
-// the first frame past the second and that frame's overshoot was dropped, so at 16 frames a second, whose steps
-// make a second exactly, a "second" lasted 17 frames). The steps of 16, 32 and 64 frames a second add up exactly.
+// "OnTimer" comes once a second of game time at any frame rate: 60 calls in a minute. A second is met on reaching it
+// and the overshoot carries, so at 16 frames a second, whose steps make a second exactly, a second lasts 16
+// frames, not 17. The steps of 16, 32 and 64 frames a second add up exactly.
 TEST_F(LevelFrameTest, TheScriptTimerKeepsItsRateAtAnyFrameRate)
 {
     for (const int fps : {10, 16, 32, 64})
@@ -447,7 +447,7 @@ protected:
     }
 };
 
-// Mended: the events a read replaced stayed in the schedule and were run after they had been deleted.
+// The events a read replaces leave the schedule; none runs after it has been deleted.
 TEST_F(LevelSettingsReloadTest, ReadingTheSettingsWhileTheLevelPlaysSchedulesOnlyTheNewEventsStillAhead)
 {
     cLevel* level = StartedLevel(kTimerLocation);
@@ -466,7 +466,7 @@ TEST_F(LevelSettingsReloadTest, ReadingTheSettingsWhileTheLevelPlaysSchedulesOnl
     EXPECT_EQ(level->GetEvents().GetScheduledEvents()[0]->m_time, 40.0f);
 }
 
-// Mended: the periodic actions were made before the script read the settings, so their check periods were dead.
+// The periodic actions take the check periods the settings give, whenever the script reads them.
 TEST_F(LevelSettingsReloadTest, ThePeriodicActionsTakeTheCheckPeriodsOfTheSettings)
 {
     cLevel* level = StartedLevel(kTimerLocation);

@@ -219,7 +219,7 @@ TEST_F(LevelSettingsReader, EventsOfOneTypeMergeOnlyAtTheExactSameTime)
     EXPECT_EQ(level.events[2]->m_params, Calls{"b"});
 }
 
-// Mended: events that could never happen were kept without a word to the content's author.
+// Events that could never happen are refused with a word to the content's author.
 TEST_F(LevelSettingsReader, EventsThatCanNeverHappenAreRefusedWithALogLineNamingTheFile)
 {
     cScenarioBuilding owned;

@@ -124,8 +124,8 @@ TEST_F(QuestManager, AnAddedQuestStartsAtTheNextUpdateAndHearsTheTimerThenEveryS
                 timerFrames.push_back(frame);
     }
     EXPECT_EQ(Records().front(), "init");
-    // A second is met on reaching it (mended: reaching exactly 0 did not fire, so at two frames a second the timer
-    // came every 1.5 s).
+    // A second is met on reaching it, exactly 0 included: at two frames a second the timer comes every second, not
+    // every 1.5 s.
     EXPECT_THAT(timerFrames, ElementsAre(1, 3, 5, 7));
 }
 

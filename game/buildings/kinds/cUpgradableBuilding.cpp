@@ -186,9 +186,8 @@ void cUpgradableBuilding::RefreshContextMenu()
     if (menu.GetBuilding() != this)
         return;
     const int32_t research = cBuildingLibrary::GetInstance()->GetResearchLevel(GetName());
-    // Mended: the pop-up's x was held at the building's, which for a building on the right of the field put the
-    // upgrade's costs over the panel's building card, far from the button they belong to. It stands over the
-    // button, as the menu anchors it.
+    // The upgrade's costs stand over the upgrade button, as the menu anchors them, never at the building's x,
+    // which for a building on the right of the field is over the panel's building card.
     menu.SetButton("upgrade", m_upgradeLevel < research, enough);
     OpenSaleButtons(menu);
 }

@@ -10,7 +10,7 @@
 // not opened the type; a button whose "ignore" property is "true" is left alone. The page counts as available
 // while one of its buttons shows.
 //
-// Mended: a click re-checks what the player has at that moment; a button whose type the player can no longer
+// A click re-checks what the player has at that moment; a button whose type the player can no longer
 // afford refreshes the page instead of choosing the type.
 class cBuildingPage : public cGameGeometry, public cPanelPage
 {

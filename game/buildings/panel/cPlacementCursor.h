@@ -12,7 +12,7 @@
 // own slots, so a handler bound to them later is the one fired.
 //
 // The ghosts are the hidden model copies of the building library's container, one per type, taken when the panel
-// is built. A ghost not in use waits hidden at (-1000, -1000, 1000). Mended: beginning another mode parks the
+// is built. A ghost not in use waits hidden at (-1000, -1000, 1000). Beginning another mode parks the
 // ghost already shown, and a button whose type has no ghost leaves no type or box chosen, so the next click on the
 // field never places the type chosen before.
 class cPlacementCursor : public cPlacementCursorPart

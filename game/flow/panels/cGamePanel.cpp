@@ -478,7 +478,7 @@ bool cGamePanel::IsBlocking() const
         return true;
     if (m_pGoals->IsFormVisible())
         return true;
-    // Mended: a level went on (a hotel broke down) while the window-close or any other question waited.
+    // Any question (the window-close one too) holds the level, so nothing breaks down while it waits.
     if (IsMessageBoxShown())
         return true;
     return m_pEffectForm && m_pEffectForm->IsVisible();

@@ -28,7 +28,7 @@ class cScriptStack;
 // walks a copy of the names and looks each quest up again before its call, and the click target is looked for in
 // the scene again before it is used. A quest whose script is missing, does not compile or fails at its start
 // logs and stays stopped; its saved state (active name, progress, startup function) is left as it was, so a
-// mended script picks up where it left off.
+// corrected script picks up where it left off.
 //
 // Main thread only. The game installs it as the scene manager's quest service; everything the quests show beyond
 // plain forms (speech bubbles, portraits, the map) goes through the host the game flow hands over.
