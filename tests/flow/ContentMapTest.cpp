@@ -396,4 +396,23 @@ TEST_F(ContentMapTest, TheSecondIslandsRouteIsBoughtWithTheWealthAndOpensItsFirs
     EXPECT_TRUE(sixth->IsEnabled()) << "the second island's first location opens";
 }
 
+// A saved game from before the route had a price passed the second island's first location: the route counts as
+// bought, so the island it played on stays reachable.
+TEST_F(ContentMapTest, ASavedGameThatPassedALocationBehindTheRouteKeepsItOpen)
+{
+    const cScopedService<cResearchButtons> research(ResearchButtonsSlot(), &BuildingConfigResearch());
+    state->m_researchLevels.clear();
+    state->MakeCurrent();
+    cBuildingLibrary::GetInstance();
+    kit.Step();
+    for (int i = 1; i <= 6; ++i)
+        Pass(i, 1, 5);
+    state->m_nWealth = 100;
+    map->Refresh();
+    EXPECT_TRUE(IsBuildingUnlocked("route_1"));
+    EXPECT_EQ(state->m_nWealth, 100) << "nothing is paid for it";
+    EXPECT_TRUE(map->GetRoutes().at(0)->IsVisible()) << "the route shows as bought";
+    EXPECT_FALSE(map->FindChild("buy_route_1")->IsVisible());
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 #include "game/flow/map/cLevelStarter.h"
 #include "game/flow/map/cLocationCriteriaPopup.h"
 #include "game/flow/map/cRoutePricePopup.h"
+#include "game/flow/research/ResearchRules.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/progress/CheckedNumbers.h"
 #include "game/progress/Counters.h"
@@ -210,6 +211,7 @@ void cLevelMap::Refresh()
         return;
     state->m_nIncomeTotal = 0;
     state->m_nPeopleTotal = 0;
+    OpenRoutesOfPassedLocations(*state);
     for (cGameObject* button : m_bonusButtons)
         RefreshBonusButton(button, *state);
     for (auto& [name, desc] : m_descriptions)
@@ -268,6 +270,24 @@ void cLevelMap::AddToTotals(cGameState& state, const cLocationDesc& desc, const 
 {
     state.m_nIncomeTotal = SaturatingAdd(state.m_nIncomeTotal, desc.GetMoneyFor(record.result));
     state.m_nPeopleTotal = SaturatingAdd(state.m_nPeopleTotal, record.tourists);
+}
+
+// A player who passed a location behind a route reached it when the route was free: it stays open to them, so an
+// older saved game loses no location it had played.
+void cLevelMap::OpenRoutesOfPassedLocations(cGameState& state) const
+{
+    for (const auto& [name, desc] : m_descriptions)
+    {
+        const auto record = state.m_locations.find(name);
+        if (desc.m_island == 0 || record == state.m_locations.end() || record->second.result <= 0)
+            continue;
+        const std::string route = IslandRouteName(desc.m_island);
+        if (IsBuildingUnlocked(route))
+            continue;
+        LOG_INFO("The saved game passed \"%s\" behind the route \"%s\": the route counts as bought", name.c_str(),
+                 route.c_str());
+        CompleteResearch(state, route);
+    }
 }
 
 void cLevelMap::RefreshRoute(cGameObject* route, const cGameState& state)

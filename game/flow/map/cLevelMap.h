@@ -105,6 +105,7 @@ private:
     void RefreshBonusButton(cGameObject* button, const cGameState& state);
     void RefreshLocation(cGameObject* location, cLocationDesc& desc, cGameState& state);
     void RefreshRoute(cGameObject* route, const cGameState& state);
+    void OpenRoutesOfPassedLocations(cGameState& state) const;
     cGameObject* FindRoute(const std::string& name) const;
     // The locations the player can start, each with its best result (0 none, 1 passed .. 4 gold) and its place in
     // the logical screen; then the bonus buttons that show, each with its place.
