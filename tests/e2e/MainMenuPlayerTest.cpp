@@ -141,15 +141,14 @@ protected:
         }, kQuitSeconds), "") << Stderr();
         const std::optional<PlayerEyes::sPoint> plus = PlayerEyes::ButtonOf(Stderr(), kOptionsMenu, kSoundPlus);
         ASSERT_TRUE(plus);
-        // One click at a time, each once the one before shows (the slider moves): two clicks that reach one slow
-        // frame are one press of the button, and a click the window took is never made again.
-        for (int step = 0; step < 2; ++step)
+        // One click at a time, each once the one before has set its volume (the log says so): two clicks that reach
+        // one slow frame are one press of the button, and a click the window took is never made again.
+        for (const char* volume : {"0.800000", "0.900000"})
         {
-            cWindowImage before, after;
-            window->Capture(before);
+            const std::string line = std::string("The options set \"sound_volume\" to ") + volume;
             ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *plus, [&] {
-                return window->Capture(after) && after.pixels != before.pixels;
-            }, kQuitSeconds, kQuitSeconds)) << "waited for the sound slider to move";
+                return PlayerEyes::Count(Stderr(), line) > 0;
+            }, kQuitSeconds, kQuitSeconds)) << "waited for the sound volume " << volume << "\n" << Stderr();
         }
         ASSERT_EQ(ButtonClicks::ClickButton(*window, StderrPath(), kOptionsMenu, "window_options/close",
                                             [&] { return MenuShowsAllButtons(); }, kQuitSeconds), "")

@@ -63,7 +63,9 @@ void SetChecked(cGameObject* box, bool checked)
 // A slider's volume (0 .. 100) as the configuration's fraction, in "%f".
 void WriteVolume(const char* key, cGameObject* slider)
 {
-    Config()->SetText(key, FloatToString(TextToFloat(slider->GetPropertyString("cur")) / 100.0f));
+    const std::string value = FloatToString(TextToFloat(slider->GetPropertyString("cur")) / 100.0f);
+    Config()->SetText(key, value);
+    LOG_INFO("The options set \"%s\" to %s", key, value.c_str());
 }
 
 cOptionsBackend* GameBackend()
