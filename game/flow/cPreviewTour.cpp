@@ -9,6 +9,7 @@
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/cResearchLab.h"
 #include "game/flow/research/cResearchScene.h"
+#include "game/progress/AwardTable.h"
 #include "game/progress/awards/cAwardRoom.h"
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
@@ -93,6 +94,8 @@ bool cPreviewTour::Show(const std::string& name)
     cGameForm* panel = FindPanel(name);
     if (!panel)
         return false;
+    if (panel == m_screens.awardRoom)
+        ShowSampleAwards();
     LOG_INFO("The panel \"%s\" shows on its own", name.c_str());
     panel->Show();
     return true;
@@ -124,6 +127,12 @@ bool cPreviewTour::OpenMiniGame(const std::string& name) const
         cDialogManager::GetInstance()->ShowIspy(scene, nullptr, "");
     else if (function == "show_game")
         cDialogManager::GetInstance()->ShowCardGame(scene, nullptr, "");
+    else if (function == "show_dialog")
+    {
+        cDialogManager::GetInstance()->ShowDialog(scene, nullptr, "");
+        LOG_INFO("The dialog \"%s\" shows on its own", scene.c_str());
+        return true;
+    }
     else
         return false;
     LOG_INFO("The mini-game \"%s\" shows on its own", scene.c_str());
@@ -172,6 +181,16 @@ void cPreviewTour::ShowSampleGoals()
     goals.SetTask("money", "icon_coin", 250, 2, "goals/preview/money");
     goals.SetProgress(2, "hotels");
     goals.SetProgress(250, "money");
+}
+
+// Without a player the room's shelves would stand empty: a game state of the tour's own holds every award.
+void cPreviewTour::ShowSampleAwards()
+{
+    cGameState* state = OwnState();
+    if (!state)
+        return;
+    for (int32_t award = 1; award <= kAwardCount; ++award)
+        state->m_awards.push_back(award);
 }
 
 // Without a player the map has nothing to reveal: a game state of the tour's own has just passed the first group

@@ -30,10 +30,10 @@ struct sPreviewScreens
 
 // A test hook's screens shown on their own once loading is done, instead of the main menu, one after the other: a
 // panel ("game_panel", "global_panel", "award_room", "research_lab", "research_scene"), a window over its screen
-// ("goals", "award_receive", "level_map_effect") or a mini-game as a script's call would open it
-// ("show_ispy:<scene>", "show_game:<scene>"). Each logs that it shows on its own; Tab hides what shows and, once it
-// has gone, shows the next, so that one started game can show them all. Without a player, the windows that need one get a game state
-// of the tour's own.
+// ("goals", "award_receive", "level_map_effect"), a mini-game as a script's call would open it ("show_ispy:<scene>",
+// "show_game:<scene>") or a dialog ("show_dialog:<scene>"). Each logs that it shows on its own; Tab hides what
+// shows and, once it has gone, shows the next, so that one started game can show them all. Without a player, the
+// windows that need one get a game state of the tour's own, and the award room holds every award.
 class cPreviewTour : public cGameObject
 {
 public:
@@ -56,6 +56,7 @@ private:
     bool OpenMiniGame(const std::string& name) const;
     bool ShowWindow(const std::string& name);
     void ShowSampleGoals();
+    void ShowSampleAwards();
     void ShowSampleReveal();
     // A fresh game state of the tour's own, unless a player's is current; null then.
     cGameState* OwnState();

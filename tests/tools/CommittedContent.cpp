@@ -166,6 +166,7 @@ const std::vector<sCommittedTexture> kCommittedTextures = {
     {"overlay", "content/data/textures/field_overlay.png"},
     {"minigames", "content/data/textures/minigame_atlas.png"},
     {"award_cup", "content/data/textures/award_cup.png"},
+    {"portraits", "content/data/textures/portraits.png"},
     {"research", "content/data/textures/research_pictures.png"},
     {"level_buttons", "content/data/textures/level_buttons.png"},
     {"player_logos", "content/data/textures/player_logos.png"},

@@ -360,33 +360,101 @@ TEST(TextureTool, TheMiniGamePicturesSitInTheirCellsInsideATransparentBorder)
     }
 }
 
-TEST(TextureTool, TheAwardCupIsAGreyCupOnItsFootInsideATransparentBorder)
+namespace
 {
-    const cDecodedImage cup = MakeAwardCup();
-    ASSERT_EQ(cup.width, kAwardCupSize);
-    ASSERT_EQ(cup.height, kAwardCupSize);
-    const uint32_t half = kAwardCupSize / 2;
-    struct Case
-    {
-        uint32_t x, y;
-        bool opaque;
-    };
-    // The bowl's middle, the stem, the foot, a handle's ring; the corners, the hole of a handle, beside the stem.
-    const Case cases[] = {{half, half - 12, true}, {half, half + 10, true},  {half, half + 22, true},
-                          {half + 24, half - 13, true}, {2, 2, false},     {half + 20, half - 13, false},
-                          {half + 10, half + 10, false}};
-    for (const Case& c : cases)
-    {
-        const uint32_t pixel = At(cup, c.x, c.y);
-        EXPECT_EQ(pixel >> 24, c.opaque ? 255u : 0u) << c.x << "," << c.y;
-        if (c.opaque)
+// The texels of an atlas cell in reading order, and how many of them are drawn (not fully clear).
+struct sCellTexels
+{
+    std::vector<uint32_t> texels;
+    size_t drawn = 0;
+    std::set<uint32_t> colours;
+};
+
+sCellTexels CellTexels(const cDecodedImage& atlas, uint32_t index, uint32_t cell)
+{
+    const uint32_t columns = atlas.width / cell;
+    const uint32_t x = (index % columns) * cell, y = (index / columns) * cell;
+    sCellTexels out;
+    for (uint32_t row = y; row < y + cell; ++row)
+        for (uint32_t column = x; column < x + cell; ++column)
         {
-            EXPECT_TRUE((pixel & 0xff) == ((pixel >> 8) & 0xff) && (pixel & 0xff) == ((pixel >> 16) & 0xff))
-                << "grey, so the scene's colour tints it";
+            const uint32_t texel = At(atlas, column, row);
+            out.texels.push_back(texel);
+            out.drawn += (texel >> 24) != 0;
+            out.colours.insert(texel);
         }
+    return out;
+}
+
+bool BorderIsClear(const sCellTexels& cell, uint32_t size)
+{
+    for (uint32_t i = 0; i < size; ++i)
+        if (cell.texels[i] || cell.texels[(size - 1) * size + i] || cell.texels[i * size] ||
+            cell.texels[i * size + size - 1])
+            return false;
+    return true;
+}
+} // namespace
+
+// Each award's trophy: a shaded drawing of its own on a clear ground, standing on the wooden plinth every trophy
+// shares, with the white medallion above; the cells after the eleventh stay empty.
+TEST(TextureTool, EachAwardIsATrophyOfItsOwnOnAPlinth)
+{
+    const cDecodedImage cups = MakeAwardCups();
+    ASSERT_EQ(cups.width, 512u);
+    ASSERT_EQ(cups.height, 512u);
+    constexpr uint32_t cell = 128, awards = 11;
+    std::set<std::vector<uint32_t>> looks;
+    for (uint32_t index = 0; index < 16; ++index)
+    {
+        SCOPED_TRACE(index);
+        const sCellTexels texels = CellTexels(cups, index, cell);
+        EXPECT_TRUE(BorderIsClear(texels, cell));
+        if (index >= awards)
+        {
+            EXPECT_EQ(texels.drawn, 0u) << "an empty cell";
+            continue;
+        }
+        const uint32_t x = (index % 4) * cell, y = (index / 4) * cell;
+        EXPECT_EQ(At(cups, x + 3, y + 3), 0u) << "the corner is clear";
+        EXPECT_EQ(At(cups, x + 64, y + 118), 0xff5a3a24u) << "the plinth at the foot";
+        EXPECT_EQ(At(cups, x + 64 - 16, y + 41), 0xfff8f6eeu) << "the medallion left of its emblem";
+        EXPECT_GT(texels.drawn, size_t(cell * cell / 5)) << "big enough to read on the shelf";
+        EXPECT_LT(texels.drawn, size_t(cell * cell * 3 / 4)) << "a trophy, not a filled square";
+        EXPECT_GE(texels.colours.size(), 6u) << "shaded metal and an emblem, not one flat colour";
+        looks.insert(texels.texels);
     }
-    for (uint32_t i = 0; i < kAwardCupSize; ++i)
-        EXPECT_EQ(At(cup, i, 0) | At(cup, 0, i), 0u) << "border at " << i;
+    EXPECT_EQ(looks.size(), size_t(awards)) << "no two trophies alike";
+}
+
+// The story's people: each a portrait in a white ring on a round ground, the person outlined in dark so it reads
+// on its ground; five different people, the rest of the atlas empty.
+TEST(TextureTool, ThePortraitsAreFiveDistinctOutlinedPeopleInRings)
+{
+    const cDecodedImage portraits = MakePortraits();
+    ASSERT_EQ(portraits.width, 512u);
+    ASSERT_EQ(portraits.height, 256u);
+    constexpr uint32_t cell = 128, people = 5;
+    std::set<std::vector<uint32_t>> looks;
+    for (uint32_t index = 0; index < 8; ++index)
+    {
+        SCOPED_TRACE(index);
+        const sCellTexels texels = CellTexels(portraits, index, cell);
+        EXPECT_TRUE(BorderIsClear(texels, cell));
+        if (index >= people)
+        {
+            EXPECT_EQ(texels.drawn, 0u) << "an empty cell";
+            continue;
+        }
+        const uint32_t x = (index % 4) * cell, y = (index / 4) * cell;
+        EXPECT_EQ(At(portraits, x + 4, y + 4), 0u) << "clear outside the ring";
+        EXPECT_EQ(At(portraits, x + 64, y + 4), 0xfff4f8ffu) << "the white ring at the top";
+        EXPECT_EQ(At(portraits, x + 12, y + 64) >> 24, 0xffu) << "the ground inside the ring";
+        EXPECT_TRUE(texels.colours.count(0xff1a2233u)) << "a dark outline around the person";
+        EXPECT_GE(texels.colours.size(), 12u) << "a face with its features, not a flat square";
+        looks.insert(texels.texels);
+    }
+    EXPECT_EQ(looks.size(), size_t(people)) << "no two people alike";
 }
 
 TEST(TextureTool, TheGameConfigurationNamesTheArrowAndItsHotSpot)

@@ -361,28 +361,6 @@ uint32_t MiniGameShape(uint32_t cell, float u, float v)
     }
 }
 
-// The cup at (u, v), both -1 to 1 with v up: a bowl, a stem, a foot and two ring handles; 0 outside.
-uint32_t AwardCupPixel(uint32_t px, uint32_t py)
-{
-    if (px == 0 || py == 0 || px == kAwardCupSize - 1 || py == kAwardCupSize - 1)
-        return 0;
-    const float half = float(kAwardCupSize) / 2.0f;
-    const float u = (float(px) + 0.5f - half) / (half - 1.0f);
-    const float v = (half - float(py) - 0.5f) / (half - 1.0f);
-    // The bowl narrows from its rim (v 0.8) to its bottom (v -0.1); the handles are rings beside it.
-    const bool bowl = v < 0.8f && v > -0.1f && std::fabs(u) < 0.25f + 0.35f * (v + 0.1f) / 0.9f;
-    const float handle = std::hypot(std::fabs(u) - 0.62f, v - 0.42f);
-    const bool handles = handle > 0.12f && handle < 0.22f && std::fabs(u) > 0.55f;
-    const bool stem = v <= -0.1f && v > -0.6f && std::fabs(u) < 0.1f;
-    const bool foot = v <= -0.6f && v > -0.85f && std::fabs(u) < 0.45f;
-    if (!bowl && !handles && !stem && !foot)
-        return 0;
-    // Light from the left: brightest at the left third, darker toward the right edge.
-    const float light = std::clamp(1.0f - 0.45f * std::fabs(u + 0.3f), 0.45f, 1.0f);
-    const uint32_t grey = uint32_t(255.0f * light);
-    return Argb(255, grey, grey, grey);
-}
-
 // The hotel: a red-roofed house with two lit windows and a door.
 uint32_t HotelShape(float u, float v)
 {
@@ -768,9 +746,18 @@ cDecodedImage MakeMiniGamePictures()
     });
 }
 
-cDecodedImage MakeAwardCup()
+cDecodedImage MakeAwardCups()
 {
-    return FillImage(kAwardCupSize, AwardCupPixel);
+    return FillImage(kAwardCupsSize, [](uint32_t x, uint32_t y) {
+        return AtlasCellPixel(x, y, kAwardCupCell, kAwardCupsSize, AwardCupShape);
+    });
+}
+
+cDecodedImage MakePortraits()
+{
+    return FillImage(kPortraitsWidth, kPortraitsHeight, [](uint32_t x, uint32_t y) {
+        return AtlasCellPixel(x, y, kPortraitCell, kPortraitsWidth, PortraitShape);
+    });
 }
 
 cDecodedImage MakeResearchPictures()
@@ -829,7 +816,8 @@ bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
         {"panel_icons", MakePanelIcons},
         {"overlay", MakeFieldOverlay},
         {"minigames", MakeMiniGamePictures},
-        {"award_cup", MakeAwardCup},
+        {"award_cup", MakeAwardCups},
+        {"portraits", MakePortraits},
         {"research", MakeResearchPictures},
         {"level_buttons", MakeLevelButtons},
         {"player_logos", MakePlayerLogos},

@@ -61,10 +61,25 @@ cDecodedImage MakeMenuBackdrop();
 constexpr uint32_t kPanelIconsSize = 128;
 constexpr uint32_t kPanelIconCell = 32;
 cDecodedImage MakePanelIcons();
-// The award cup: 64 x 64, a grey-shaded cup on a foot with two handles on a transparent ground (a one-texel
-// transparent border), lit from the left; white where it is brightest, so the scene's colour tints each award.
-constexpr uint32_t kAwardCupSize = 64;
-cDecodedImage MakeAwardCup();
+// The awards' trophies: 512 x 512 in 4 by 4 cells of 128 x 128 from the top left, each inside a one-texel
+// transparent border on a transparent ground, in the award room's order (20hut, 10gold, 20cottage, 60saved,
+// 4school, 15cafe, 100income_build, 5vill, all_complete, all_gold, all_cups; the last five cells are empty). Each is
+// a trophy of gold, silver or bronze (a cup with handles, a lidded cup or a star on a post) on a wooden plinth,
+// with a white medallion whose emblem tells what it was won for: a hut, a star, a cottage, a lifebuoy, crossed
+// skis, a mug, a coin, three houses, a check mark, a star, a crown.
+constexpr uint32_t kAwardCupsSize = 512;
+constexpr uint32_t kAwardCupCell = 128;
+constexpr uint32_t kAwardCount = 11;
+cDecodedImage MakeAwardCups();
+// The story's people: 512 x 256 in 4 by 2 cells of 128 x 128 from the top left, each a head-and-shoulders portrait
+// on a coloured round ground inside a white ring, transparent outside the ring: grandpa (white beard, glasses),
+// the mayor (grey bun, chain of office), the ranger (wide-brimmed hat, beard), the instructor (blue beanie with
+// goggles, red jacket), the girl (red hair under a white bobble hat). The last three cells are empty.
+constexpr uint32_t kPortraitsWidth = 512;
+constexpr uint32_t kPortraitsHeight = 256;
+constexpr uint32_t kPortraitCell = 128;
+constexpr uint32_t kPortraitCount = 5;
+cDecodedImage MakePortraits();
 // The level map's location buttons: 256 x 128 in 4 by 2 cells of 64 x 64, the looks the level button kind picks
 // by UV offset (top row: normal, hovered, pressed, passed; bottom row: disabled, passed hovered, passed pressed,
 // empty), each a coloured disc in a white ring on a transparent ground.
@@ -115,8 +130,8 @@ constexpr uint32_t kPlayerFigureHeight = 512;
 cDecodedImage MakePlayerFigures();
 
 // The picture a texturetool command draws ("atlas", "particle", "cursor", "demolish_cursor", "logo", "checkbox",
-// "button", "backdrop", "panel_icons", "overlay", "minigames", "award_cup", "research", "level_buttons", "player_logos",
-// "player_figures"); false for any other name.
+// "button", "backdrop", "panel_icons", "overlay", "minigames", "award_cup", "portraits", "research", "level_buttons",
+// "player_logos", "player_figures"); false for any other name.
 bool MakeNamedTexture(const std::string& command, cDecodedImage& image);
 
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.

@@ -21,6 +21,7 @@ int Usage()
                          "       texturetool overlay OUT.png\n"
                          "       texturetool minigames OUT.png\n"
                          "       texturetool award_cup OUT.png\n"
+                         "       texturetool portraits OUT.png\n"
                          "       texturetool research OUT.png\n"
                          "       texturetool level_buttons OUT.png\n"
                          "       texturetool player_logos OUT.png\n"
