@@ -158,11 +158,13 @@ TEST(CommittedContent, BinariesAreTheFilesThatAreNotText)
 
 namespace
 {
-// The scene generators of scripts/ that write into a folder given to them, and the scenes each one writes.
+// The generators of scripts/ that write into a folder given to them, the files each one writes (by stem) and the
+// committed folder they belong in.
 struct sSceneGenerator
 {
     const char* script;
     std::vector<std::string> scenes;
+    const char* committedFolder = "content/data/scenes/";
 };
 
 // A generated scene is committed exactly as its generator writes it: an edit by hand would be lost at the next run.
@@ -180,6 +182,7 @@ TEST(CommittedContent, EveryGeneratedSceneIsWhatItsGeneratorWrites)
           "raiting_button_0", "raiting_button_1", "raiting_button_2", "raiting_button_3", "raiting_button_4",
           "raiting_button_5"}},
         {"scripts/make-minigame-scenes.py", {"ispy_slope", "cards_lodge"}},
+        {"scripts/make-picture-models.py", {"award_cup", "portraits"}, "content/models/"},
     };
     for (const sSceneGenerator& generator : generators)
     {
@@ -198,7 +201,7 @@ TEST(CommittedContent, EveryGeneratedSceneIsWhatItsGeneratorWrites)
             const std::string name = entry.path().stem().string();
             EXPECT_NE(std::find(generator.scenes.begin(), generator.scenes.end(), name), generator.scenes.end())
                 << name;
-            EXPECT_TRUE(IsCommittedAs("content/data/scenes/" + entry.path().filename().string(),
+            EXPECT_TRUE(IsCommittedAs(generator.committedFolder + entry.path().filename().string(),
                                       ReadWholeFile(entry.path().string())));
         }
         EXPECT_EQ(written, generator.scenes.size());
