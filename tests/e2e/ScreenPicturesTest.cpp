@@ -18,6 +18,9 @@ struct sPictureArea
 {
     const char* what;
     double x, y, halfWidth, halfHeight;
+    // The least mean brightness (0 to 255) of the picture: snow stands out from the sea around it. A missing
+    // texture leaves the one drawn before bound, so only the picture's own look tells it from its neighbour's.
+    double brightness = 0.0;
 };
 
 // The main menu's backdrop left of the buttons and under the greeting (sky, mountains, slopes), and the player
@@ -31,8 +34,8 @@ const std::vector<sPictureArea> kMainMenuPictures = {
 // The level map's sea of hills away from the islands and the global panel's strips, and each island.
 const std::vector<sPictureArea> kMapPictures = {
     {"the map's hills", 600, 200, 60, 60},
-    {"the first island", 380, 370, 80, 60},
-    {"the second island", 830, 520, 60, 40},
+    {"the first island", 380, 370, 80, 60, 150.0},
+    {"the second island", 830, 520, 60, 40, 150.0},
 };
 
 // The faults of the screen's picture areas, one a line; empty when each holds a picture.
@@ -41,10 +44,12 @@ std::string Faults(const cWindowImage& image, const std::vector<sPictureArea>& a
     std::string faults;
     for (const sPictureArea& area : areas)
     {
-        const std::string fault =
-            PictureFault(image, AreaAround(area.x, area.y, area.halfWidth, area.halfHeight), area.what);
+        const ScreenPixels::sArea where = AreaAround(area.x, area.y, area.halfWidth, area.halfHeight);
+        const std::string fault = PictureFault(image, where, area.what);
         if (!fault.empty())
             faults += fault + "\n";
+        else if (const double brightness = ScreenPixels::LookOf(image, where).brightness; brightness < area.brightness)
+            faults += std::string(area.what) + ": too dark for it, brightness " + std::to_string(brightness) + "\n";
     }
     return faults;
 }
