@@ -74,8 +74,10 @@ def info(name, figures):
     parts.append(text("cost", -110, -36, 41, LIGHT))
     parts.append(text("text_time", 60, -36, 41, LIGHT, extra='text_id="research_lab/labels/time"'))
     parts.append(text("time", 130, -36, 41, LIGHT))
-    parts.append(text("research_process", 0, -62, 41, "1 1 0.85 0.4", extra='text_id="research_lab/labels/running"'))
-    parts.append(text("another_research", 0, -62, 41, "1 1 0.6 0.5", extra='text_id="research_lab/labels/another"'))
+    # The state of the research takes the panel's width: its longer form does not fit a short label.
+    for state, colour, key in (("research_process", "1 1 0.85 0.4", "running"),
+                               ("another_research", "1 1 0.6 0.5", "another")):
+        parts.append(text(state, 0, -62, 41, colour, extra=f'text_id="research_lab/labels/{key}"', model="panel_line"))
     return f'<object name="{name}" {at(0, 0, -30)}>' + "".join(parts) + "</object>"
 
 

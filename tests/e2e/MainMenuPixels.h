@@ -11,8 +11,8 @@ namespace MainMenuPixels {
 
 constexpr int kButtonRgb[3] = {255, 245, 219};
 constexpr int kTolerance = 8;
-// A column through the buttons left of their labels, in the logical screen (1024 wide).
-constexpr double kButtonColumn = 446.0 / 1024.0;
+// A column through the buttons' faces left of their labels (inside their frames), in the logical screen (1024 wide).
+constexpr double kButtonColumn = 448.0 / 1024.0;
 // The column crosses four buttons: the player's and the three of the menu. A box over the menu (the missing sound
 // device, the new player's name) hides all but the player's, above it.
 constexpr int kAllButtonRows = 4;

@@ -171,4 +171,6 @@ const std::vector<sCommittedTexture> kCommittedTextures = {
     {"level_buttons", "content/data/textures/level_buttons.png"},
     {"player_logos", "content/data/textures/player_logos.png"},
     {"player_figures", "content/data/textures/player_figures.png"},
+    {"map_backdrop", "content/data/textures/map_backdrop.png"},
+    {"map_island", "content/data/textures/map_island.png"},
 };

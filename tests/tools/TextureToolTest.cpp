@@ -125,7 +125,7 @@ TEST(TextureTool, TheFieldOverlayShowsNothingFreeFitsAndBlockedInTheQuartersTheC
 }
 
 // The "button" kind shifts the texture by half the atlas: the hovered, pressed and disabled cells must each look
-// unlike the normal one, which leaves the button's own colour as it is.
+// unlike the normal one, whose face leaves the button's own colour as it is inside a frame.
 TEST(TextureTool, TheButtonAtlasHasADistinctLookPerState)
 {
     const cDecodedImage atlas = MakeButtonAtlas();
@@ -136,11 +136,16 @@ TEST(TextureTool, TheButtonAtlasHasADistinctLookPerState)
     const auto look = [&](uint32_t column, uint32_t row) {
         return std::pair{At(atlas, column * w + 1, row * h + h / 2), At(atlas, column * w + w / 2, row * h + h / 2)};
     };
-    EXPECT_EQ(look(0, 0), (std::pair{0xffffffffu, 0xffffffffu})) << "normal: the scene's colour";
+    EXPECT_EQ(look(0, 0).second, 0xffffffffu) << "normal: the scene's colour";
+    EXPECT_LT(look(0, 0).first & 0xff, 255u) << "normal: framed";
+    EXPECT_EQ(look(0, 0).first >> 24, 255u) << "normal: an opaque frame";
     EXPECT_NE(look(1, 0), look(0, 0)) << "hovered";
+    EXPECT_LT(look(1, 0).first & 0xff, look(0, 0).first & 0xff) << "hovered: a darker frame";
     EXPECT_NE(look(0, 1), look(0, 0)) << "pressed";
     EXPECT_NE(look(0, 1), look(1, 0)) << "pressed unlike hovered";
     EXPECT_LT(look(1, 1).second >> 24, 255u) << "disabled is see-through";
+    for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{w - 1, 0u}, std::pair{0u, h - 1}, std::pair{w - 1, h - 1}})
+        EXPECT_EQ(At(atlas, x, y) >> 24, 0u) << "rounded: the corner " << x << ", " << y << " is transparent";
 }
 
 // Each committed picture is what its command in tools/README.md draws now, and the atlas's DXT5 form is what the
@@ -207,6 +212,43 @@ TEST(TextureTool, TheMenuBackdropIsAnOpaqueSkyOverSnowWithFirs)
     EXPECT_GT(Brightness(snow), 3 * 220) << "snow in front";
     EXPECT_GT(dark, size_t(500)) << "firs stand on the slopes";
     EXPECT_LT(dark, size_t(kMenuBackdropSize) * kMenuBackdropSize / 10) << "but do not cover them";
+}
+
+// The map's sea covers the whole screen, so it is opaque everywhere, blue, and never one flat colour; an island is
+// opaque snow in its middle and fades to nothing at its edges, where the sea must show around it.
+TEST(TextureTool, TheMapIsAnOpaqueSeaWithIslandsThatFadeIntoIt)
+{
+    const cDecodedImage sea = MakeMapBackdrop();
+    ASSERT_EQ(sea.width, kMapBackdropSize);
+    ASSERT_EQ(sea.height, kMapBackdropSize);
+    std::set<uint32_t> colours;
+    for (uint32_t y = 0; y < kMapBackdropSize; ++y)
+        for (uint32_t x = 0; x < kMapBackdropSize; ++x)
+        {
+            const uint32_t pixel = At(sea, x, y);
+            ASSERT_EQ(pixel >> 24, 0xffu) << x << ", " << y;
+            colours.insert(pixel);
+        }
+    EXPECT_GT(colours.size(), size_t(1000)) << "swell, waves and floes, not a flat fill";
+    const uint32_t open = At(sea, 256, 256);
+    EXPECT_GT(open & 0xff, (open >> 16) & 0xff) << "the sea is blue";
+
+    const cDecodedImage island = MakeMapIsland();
+    ASSERT_EQ(island.width, kMapIslandSize);
+    ASSERT_EQ(island.height, kMapIslandSize);
+    const uint32_t last = kMapIslandSize - 1, middle = kMapIslandSize / 2;
+    for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{last, 0u}, std::pair{0u, last}, std::pair{last, last},
+                               std::pair{middle, 0u}, std::pair{0u, middle}})
+        EXPECT_EQ(At(island, x, y) >> 24, 0u) << "clear at the edge " << x << ", " << y;
+    size_t snow = 0, land = 0;
+    for (uint32_t y = middle - 40; y < middle + 40; ++y)
+        for (uint32_t x = middle - 40; x < middle + 40; ++x, ++land)
+        {
+            ASSERT_EQ(At(island, x, y) >> 24, 0xffu) << "opaque land at " << x << ", " << y;
+            snow += Brightness(At(island, x, y)) > 3 * 170;
+        }
+    EXPECT_GT(snow, land / 2) << "mostly snow";
+    EXPECT_LT(snow, land) << "with firs in it";
 }
 
 TEST(TextureTool, ThePlayerBadgesAreEightDistinctRingedDiscsOnAClearGround)

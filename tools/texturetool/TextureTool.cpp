@@ -688,16 +688,23 @@ cDecodedImage MakeButtonAtlas()
 {
     struct sLook
     {
-        uint32_t alpha, face, rim;
+        uint32_t alpha, face, rim, rimWidth;
     };
-    // normal (plain: the scene's colour as it is), hovered (framed), pressed (darker, framed), disabled (dim)
-    static constexpr sLook kLooks[] = {{255, 255, 255}, {255, 255, 120}, {255, 190, 120}, {140, 150, 150}};
-    constexpr uint32_t cellWidth = kButtonAtlasWidth / 2, cellHeight = kButtonAtlasHeight / 2, rim = 3;
+    // normal (a white face, so the button shows its scene colour as it is, in a soft frame), hovered (a dark frame),
+    // pressed (darker face, dark frame), disabled (dim and half transparent)
+    static constexpr sLook kLooks[] = {{255, 255, 180, 2}, {255, 255, 90, 3}, {255, 200, 90, 3}, {140, 150, 150, 2}};
+    constexpr uint32_t cellWidth = kButtonAtlasWidth / 2, cellHeight = kButtonAtlasHeight / 2;
+    constexpr float kCorner = 6.0f;
     return FillImage(kButtonAtlasWidth, kButtonAtlasHeight, [](uint32_t x, uint32_t y) {
         const sLook& look = kLooks[(y / cellHeight) * 2 + x / cellWidth];
-        const uint32_t cx = x % cellWidth, cy = y % cellHeight;
-        const bool onRim = cx < rim || cy < rim || cx >= cellWidth - rim || cy >= cellHeight - rim;
-        const uint32_t grey = onRim ? look.rim : look.face;
+        // How far inside the rounded outline the texel's centre lies.
+        const float cx = float(x % cellWidth) + 0.5f, cy = float(y % cellHeight) + 0.5f;
+        const float dx = std::max(0.0f, std::max(kCorner - cx, cx - (float(cellWidth) - kCorner)));
+        const float dy = std::max(0.0f, std::max(kCorner - cy, cy - (float(cellHeight) - kCorner)));
+        const float inside = kCorner - std::hypot(dx, dy);
+        if (inside <= 0.0f)
+            return 0u;
+        const uint32_t grey = inside < float(look.rimWidth) ? look.rim : look.face;
         return Argb(look.alpha, grey, grey, grey);
     });
 }
@@ -822,6 +829,8 @@ bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
         {"level_buttons", MakeLevelButtons},
         {"player_logos", MakePlayerLogos},
         {"player_figures", MakePlayerFigures},
+        {"map_backdrop", MakeMapBackdrop},
+        {"map_island", MakeMapIsland},
     };
     const auto maker = kMakers.find(command);
     if (maker == kMakers.end())

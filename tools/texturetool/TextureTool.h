@@ -87,6 +87,15 @@ constexpr uint32_t kLevelButtonsWidth = 256;
 constexpr uint32_t kLevelButtonsHeight = 128;
 constexpr uint32_t kLevelButtonCell = 64;
 cDecodedImage MakeLevelButtons();
+// The level map's sea: a winter sea seen from above, drawn for a 1024 x 768 screen and stretched over a square
+// texture: the swell's deep and open water, rows of wave crests, drifting ice floes, the edges darker.
+constexpr uint32_t kMapBackdropSize = 512;
+cDecodedImage MakeMapBackdrop();
+// One island of the level map: 256 x 256, a snowy island from above filling the square (a ragged coast with rocks,
+// snow over hills lit from the top left, woods of firs) inside a ring of shallows and surf that fades out to a
+// transparent ground, so the sea shows around it.
+constexpr uint32_t kMapIslandSize = 256;
+cDecodedImage MakeMapIsland();
 // The field's placement overlay: 128 x 128 in a 2 x 2 atlas of 64 x 64 tiles, of which each field cell shows the
 // top-left quarter (32 x 32). Top left: nothing (transparent); top right: a free cell, a faint white wash with a
 // brighter outline; bottom left: a cell that fits the footprint, green; bottom right: a cell that does not, red.
@@ -131,7 +140,7 @@ cDecodedImage MakePlayerFigures();
 
 // The picture a texturetool command draws ("atlas", "particle", "cursor", "demolish_cursor", "logo", "checkbox",
 // "button", "backdrop", "panel_icons", "overlay", "minigames", "award_cup", "portraits", "research", "level_buttons",
-// "player_logos", "player_figures"); false for any other name.
+// "player_logos", "player_figures", "map_backdrop", "map_island"); false for any other name.
 bool MakeNamedTexture(const std::string& command, cDecodedImage& image);
 
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.

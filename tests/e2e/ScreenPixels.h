@@ -1,0 +1,124 @@
+#pragma once
+
+#include "tests/support/XWindowCommands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+
+// What the window's pixels show: colours, and whether an area holds a picture or only a flat or black fill where a
+// picture belongs (a texture that failed to load draws its quad in one colour; a scene that never showed leaves the
+// clear colour).
+namespace ScreenPixels {
+
+struct sRgb
+{
+    int r, g, b;
+};
+
+constexpr int kTolerance = 10;
+
+inline bool Is(uint32_t rgb, const sRgb& colour)
+{
+    return std::abs(int(rgb >> 16 & 0xff) - colour.r) <= kTolerance &&
+           std::abs(int(rgb >> 8 & 0xff) - colour.g) <= kTolerance && std::abs(int(rgb & 0xff) - colour.b) <= kTolerance;
+}
+
+// The share of the pixels of the band (fractions of the height, from the top) that have the colour.
+inline double Share(const cWindowImage& image, double top, double bottom, const sRgb& colour)
+{
+    int hits = 0, all = 0;
+    for (int y = int(top * image.height); y < int(bottom * image.height); ++y)
+        for (int x = 0; x < image.width; ++x, ++all)
+            hits += Is(image.At(x, y), colour) ? 1 : 0;
+    return all ? double(hits) / all : 0.0;
+}
+
+// A rectangle of the window as fractions of its size from the top-left corner.
+struct sArea
+{
+    double left, top, right, bottom;
+};
+
+// An area of the logical screen (1024 by 768, y up) around a point, as a window area.
+constexpr sArea AreaAround(double x, double y, double halfWidth, double halfHeight)
+{
+    return {(x - halfWidth) / 1024.0, (768.0 - y - halfHeight) / 768.0, (x + halfWidth) / 1024.0,
+            (768.0 - y + halfHeight) / 768.0};
+}
+
+// How an area looks: the colours it holds, the share of its commonest one, its mean brightness (0 to 255).
+struct sAreaLook
+{
+    int colours = 0;
+    double commonest = 1.0;
+    double brightness = 0.0;
+};
+
+// A colour with its lowest two bits of each channel dropped: the rounding of a smooth fill is not a picture.
+inline uint32_t Coarse(uint32_t rgb)
+{
+    return rgb & 0xfcfcfc;
+}
+
+inline sAreaLook LookOf(const cWindowImage& image, const sArea& area)
+{
+    const int left = std::clamp(int(area.left * image.width), 0, image.width);
+    const int right = std::clamp(int(area.right * image.width), left, image.width);
+    const int top = std::clamp(int(area.top * image.height), 0, image.height);
+    const int bottom = std::clamp(int(area.bottom * image.height), top, image.height);
+    std::unordered_map<uint32_t, int> counts;
+    double brightness = 0.0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const uint32_t rgb = image.At(x, y);
+            ++counts[Coarse(rgb)];
+            brightness += ((rgb >> 16 & 0xff) + (rgb >> 8 & 0xff) + (rgb & 0xff)) / 3.0;
+        }
+    const int all = (right - left) * (bottom - top);
+    if (all == 0)
+        return {};
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        most = std::max(most, count);
+    return {int(counts.size()), double(most) / all, brightness / all};
+}
+
+// A picture holds at least this many colours, none of them over this share of the area, and is not near black.
+constexpr int kPictureColours = 24;
+constexpr double kPictureCommonest = 0.5;
+constexpr double kPictureBrightness = 24.0;
+
+// Empty when the area shows a picture; else why not, naming the area, for a test's failure message.
+inline std::string PictureFault(const cWindowImage& image, const sArea& area, const std::string& what)
+{
+    const sAreaLook look = LookOf(image, area);
+    std::ostringstream fault;
+    fault << what << " (" << area.left << ", " << area.top << ")-(" << area.right << ", " << area.bottom << "): ";
+    if (look.brightness < kPictureBrightness)
+        fault << "black, brightness " << look.brightness;
+    else if (look.colours < kPictureColours || look.commonest > kPictureCommonest)
+        fault << "flat, " << look.colours << " colours, the commonest on " << look.commonest << " of it";
+    else
+        return {};
+    return fault.str();
+}
+
+// With FM_SCREENSHOT_DIR set, the screenshot is kept there as "<name>.ppm" for a person to look at.
+inline void KeepScreenshot(const cWindowImage& image, const std::string& name)
+{
+    const char* folder = std::getenv("FM_SCREENSHOT_DIR");
+    if (!folder || image.pixels.empty())
+        return;
+    std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << image.width << " " << image.height << "\n255\n";
+    for (const uint32_t rgb : image.pixels)
+        out << char(rgb >> 16 & 0xff) << char(rgb >> 8 & 0xff) << char(rgb & 0xff);
+}
+
+} // namespace ScreenPixels
