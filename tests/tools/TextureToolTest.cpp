@@ -369,11 +369,11 @@ TEST(TextureTool, TheMiniGamePicturesSitInTheirCellsInsideATransparentBorder)
     ASSERT_EQ(pictures.width, kMiniGamePicturesSize);
     ASSERT_EQ(pictures.height, kMiniGamePicturesSize);
     // Cell centres: the bell's body, the star, the fir's lowest tier, the snowflake's hub, the mug, the snowman
-    // where its snowballs meet (the outline), the bar across the coin, the flask's bulb, the card's back and face;
-    // the glow (checked below); then the empty cells.
+    // where its snowballs meet (the outline), the bar across the coin, the flask's bulb, the card's back (its
+    // snowflake's hub) and face; the glow (checked below); then the empty cells.
     const uint32_t kGlow = 10;
     const uint32_t centres[] = {0xffe8b53au, 0xffffd700u, 0xff2e8b3eu, 0xff3d8fe0u, 0xffc8322du, 0xff8fa0b8u,
-                                0xffb8860bu, 0xff4cc46au, 0xff2a4f9au, 0xfffdf6e3u, 0u,          0u,
+                                0xffb8860bu, 0xff4cc46au, 0xff3d8fe0u, 0xfffdf6e3u, 0u,          0u,
                                 0u,          0u,          0u,          0u};
     const uint32_t cell = kMiniGamePictureCell, columns = kMiniGamePicturesSize / cell;
     for (uint32_t i = 0; i < columns * columns; ++i)

@@ -314,7 +314,7 @@ uint32_t SnowmanShape(float u, float v)
     return 0;
 }
 
-// The card's back: a blue face with a lattice inside a white frame and a dark edge.
+// The card's back: a blue face with a lattice and a snowflake medallion inside a white frame and a dark edge.
 uint32_t CardBackShape(float u, float v)
 {
     const float edge = std::min(1.0f - std::fabs(u), 1.0f - std::fabs(v));
@@ -322,9 +322,18 @@ uint32_t CardBackShape(float u, float v)
         return 0xff1a2f60u;
     if (edge < 0.16f)
         return 0xfff4f8ffu;
+    // A snowflake on a white medallion in the middle, over a lattice on a blue that deepens towards the bottom.
+    const float medallion = std::hypot(u, v);
+    if (medallion < 0.46f)
+    {
+        if (const uint32_t flake = SnowflakeShape(u / 0.4f, v / 0.4f))
+            return flake;
+        return medallion > 0.4f ? 0xff1a2f60u : 0xfff4f8ffu;
+    }
     const float lattice = std::min(std::fabs(std::fmod(u + v + 4.0f, 0.5f) - 0.25f),
                                    std::fabs(std::fmod(u - v + 4.0f, 0.5f) - 0.25f));
-    return lattice < 0.04f ? 0xff6f95d8u : 0xff2a4f9au;
+    const float depth = (1.0f - v) / 2.0f;
+    return lattice < 0.04f ? Mix(0xff8fb0e8u, 0xff5a7cc0u, depth) : Mix(0xff3560b0u, 0xff1e3c78u, depth);
 }
 
 // The card's face: cream inside a thin grey frame.

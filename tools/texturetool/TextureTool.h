@@ -105,8 +105,8 @@ cDecodedImage MakeFieldOverlay();
 // The mini-games' pictures: 256 x 256 in 4 by 4 cells of 64 x 64 from the top left, each inside a one-texel
 // transparent border. Row 0: a gold bell, a yellow star, a green fir, a blue snowflake; row 1: a red mug, a
 // snowman, a gold coin, a green flask (all on a transparent ground: the hidden objects and the card pictures);
-// row 2: the card's back (blue, framed, with a lattice), the card's face (cream with a grey frame), a white glow
-// with four rays (the effects). The last five cells are empty.
+// row 2: the card's back (blue, framed, a lattice, a snowflake medallion), the card's face (cream with a grey
+// frame), a white glow with four rays (the effects). The last five cells are empty.
 constexpr uint32_t kMiniGamePicturesSize = 256;
 constexpr uint32_t kMiniGamePictureCell = 64;
 cDecodedImage MakeMiniGamePictures();
