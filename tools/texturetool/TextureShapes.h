@@ -12,3 +12,6 @@ uint32_t PanelIconShape(uint32_t icon, float u, float v);
 // The research lab's pictures of the researches that are not buildings, by number: level (0 to 2) * 4 + group,
 // the groups being builders, tourism, sponsors and materials.
 uint32_t ResearchBonusShape(uint32_t bonus, float u, float v);
+// The level map's pictures by texel: the sea of kMapBackdropSize, an island of kMapIslandSize.
+uint32_t MapSeaPixel(uint32_t px, uint32_t py);
+uint32_t MapIslandPixel(uint32_t px, uint32_t py);

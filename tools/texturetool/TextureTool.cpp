@@ -756,6 +756,16 @@ cDecodedImage MakeMenuBackdrop()
     return FillImage(kMenuBackdropSize, MenuBackdropPixel);
 }
 
+cDecodedImage MakeMapBackdrop()
+{
+    return FillImage(kMapBackdropSize, MapSeaPixel);
+}
+
+cDecodedImage MakeMapIsland()
+{
+    return FillImage(kMapIslandSize, MapIslandPixel);
+}
+
 cDecodedImage MakeLevelButtons()
 {
     return FillImage(kLevelButtonsWidth, kLevelButtonsHeight, LevelButtonPixel);
