@@ -265,7 +265,8 @@ def signature(name, x0, x1, bottom, storey):
         return [disc("sign_round", x1 - 6, bottom + storey * 0.85, 14, "1 0.95 0.6 0.2", -2),
                 disc("barrel", x1 + 8, bottom + 7, 14, "1 0.55 0.35 0.15", -2)]
     if name == "income_button_4":  # a pool with steam
-        return [block("pool", x1 + 2, bottom - 2, 22, 8, "1 0.45 0.8 0.95", -2)] + smoke("steam_", x1 + 2, bottom + 6, -2.5, 9)
+        return ([block("pool", x1 + 2, bottom - 2, 22, 8, "1 0.45 0.8 0.95", -2)]
+                + smoke("steam_", x1 + 2, bottom + 6, -2.5, 9))
     # the ski school: a flag and a little skier
     return flag("school_flag_", x1 + 8, bottom, storey * 1.4, "1 0.9 0.2 0.2") + [
         disc("skier_head", x0 - 8, bottom + 20, 7, "1 0.96 0.8 0.66", -2),
@@ -424,7 +425,8 @@ def site_parts():
             '<geometry name="scaffold" model="building_site.scaffold" color="1 0.71 0.54 0.31"/>',
             block("crane_mast", 44, -30, 4, 90, CRANE, -1.5), box("crane_jib", 16, 61, 74, 4, CRANE, -1.5),
             box("crane_weight", 50, 57, 8, 8, DARK, -1.6),
-            moving("crane_hook", -8, 59, -1.7, (f"{SHAPES}.chair", CABLE), "hook", [("working", 0, 2, 3, True)], 6, 24),
+            moving("crane_hook", -8, 59, -1.7, (f"{SHAPES}.chair", CABLE), "hook", [("working", 0, 2, 3, True)], 6,
+                   24),
             box("planks_low", -32, -27, 24, 4, WOOD, -2), box("planks_high", -30, -23, 20, 4, "1 0.72 0.55 0.32", -2)]
 
 
