@@ -3,7 +3,7 @@
 "hotel_button_0".."4" (hut, cottage, chalet, lodge, holiday village), the income buildings "income_button_0".."5"
 (cafe, rental, shop, bar, spa, ski school) and the rating buildings "raiting_button_0".."5" (chair lift, T-bar,
 double chair, gondola, cable car, ski jump). Each is drawn from the unit shapes of the model "building_shapes", the
-panel quad and the older models "hotel", "cafe" and "lift", at the size of its footprint in "building_config"
+panel quad, "smoke_puff" and the construction site "building_site", at the size of its footprint in "building_config"
 (40 units a cell, centred on the building's origin, standing upright from its lower edge).
 
 An upgradable building (the hotels and income buildings) has one look per upgrade level under "parent":
