@@ -128,7 +128,7 @@ def house(tag, x, bottom, w, storey, storeys, wall, roof, roof_h, columns, z=0.0
     """A house of one or more storeys with a row of windows on each (the top `lit` rows lit), a door and a gable
     roof with snow on its ridge."""
     parts = [block(f"{tag}walls", x, bottom, w, storey * storeys, wall, z),
-             block(f"{tag}base", x, bottom, w * 1.04, storey * 0.14, STONE, z - 0.3)]
+             block(f"{tag}base", x, bottom - storey * 0.1, w * 1.04, storey * 0.1, STONE, z - 0.3)]
     top = bottom + storey * storeys
     parts.append(gable(f"{tag}roof", x, top, w * 1.16, roof_h, roof, z))
     parts.append(gable(f"{tag}snow", x, top + roof_h * 0.55, w * 1.16 * 0.45, roof_h * 0.45, SNOW, z - 0.2))
@@ -287,7 +287,7 @@ def income_look(name, level):
     storeys = 2 if level >= 2 else 1
     x0, x1 = x - body_w / 2, x + body_w / 2
     parts = [block("walls", x, bottom, body_w, storey * storeys, wall),
-             block("base", x, bottom, body_w * 1.04, storey * 0.14, STONE, -0.3)]
+             block("base", x, bottom - storey * 0.1, body_w * 1.04, storey * 0.1, STONE, -0.3)]
     top = bottom + storey * storeys
     if gabled:
         parts.append(gable("roof", x, top, body_w * 1.18, storey * 0.8, roof))
