@@ -8,7 +8,8 @@
 --
 -- A location whose play is only its goals hands its name, goals and price percentage to play(), which defines the
 -- level's OnLoading, Initialize, OnTimer and OnRepairComplete; a location with more to do builds its own from new(),
--- load(), start(), follow(), repaired() and configure_supplies().
+-- load(), start(), follow(), repaired() and configure_supplies(). story() tells the islands' story at their first and
+-- last locations.
 
 local round = {}
 round.__index = round
@@ -23,13 +24,29 @@ local CAR_SPEED = 100
 -- of places or repairs, and its green otherwise (the colour the panel's scene gives it).
 local PANEL_COLOURS = {"1 1 1 1", "1 1 0.45 0.35", "1 0.7 1 0.7"}
 
--- How far the resort has come towards each kind of goal, by the goal's name.
+-- The buildings of every level of a kind: "hotel_button" counts hotel_button_0 to hotel_button_4.
+local LEVELS = {hotel_button = 4, income_button = 5, raiting_button = 5}
+
+local function count_all(kind)
+    local count = 0
+    for level = 0, LEVELS[kind] do
+        count = count + building_count(kind .. "_" .. level)
+    end
+    return count
+end
+
+-- How far the resort has come towards each kind of goal, by the goal's name: the first level of a kind
+-- ("hotels": huts), or every level of it ("any_hotels").
 local MEASURES = {
     tourists = function() return get_param("cur_tourist") end,
     money = function() return get_param("money") end,
+    income = function() return get_param("income") end,
     hotels = function() return building_count("hotel_button_0") end,
     shops = function() return building_count("income_button_0") end,
     lifts = function() return building_count("raiting_button_0") end,
+    any_hotels = function() return count_all("hotel_button") end,
+    any_shops = function() return count_all("income_button") end,
+    any_lifts = function() return count_all("raiting_button") end,
     repairs = function(self) return self.repairs end,
 }
 
@@ -117,6 +134,36 @@ function round.play(description)
         goals:repaired()
     end
     return goals
+end
+
+-- The islands' story around a location: {opens = note, closes = island}. The note shows at the first play of an
+-- island's first location; the island's talk ("<island>_end") and then its letter ("<island>_letter") follow the
+-- first pass of its last location. A later play tells nothing again.
+function round.story(number, story)
+    local passed_before = nil
+    function on_game_started()
+        if passed_before ~= nil then
+            return
+        end
+        passed_before = is_level_completed(number)
+        if story.opens and not passed_before then
+            display_dlg(story.opens, "")
+        end
+    end
+    if not story.closes then
+        return
+    end
+    -- The map calls it after revealing the building a group of five earned, in a state of its own: there the
+    -- location is passed already, and only a first pass gets the reveal.
+    function OnLevelComplete()
+        if passed_before then
+            return
+        end
+        show_dialog(story.closes .. "_end", "on_island_talk_closed")
+    end
+    function on_island_talk_closed()
+        show_document(story.closes .. "_letter", "")
+    end
 end
 
 return round
