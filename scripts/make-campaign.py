@@ -34,7 +34,7 @@ MAP_ALPHABET = set(".~^RTv=wxP")
 GROUND_SIZES = {(3, 3), (4, 4), (5, 5), (6, 6), (9, 5), (9, 6)}
 KIND_STEMS = {"hotel": "hotel_button", "income": "income_button", "lift": "raiting_button"}
 EVENT_TYPES = {"breakdown", "drown_tourist", "run_out_of_stock", "building_sale", "sale_by_type"}
-MEDALS = ["passed", "bronze", "silver", "gold"]
+MEDALS = ["none", "bronze", "silver", "gold"]
 SETTINGS_NUMBERS = ["money", "workers", "materials", "max_people", "initial_people", "gold_time", "silver_time",
                     "bronze_time"]
 SETTINGS_CHECKS = ["drown_probability", "drown_check", "repair_check", "refill_check"]

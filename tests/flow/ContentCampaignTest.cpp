@@ -273,7 +273,7 @@ struct sCampaignProgress
 
 int MedalIndex(const std::string& medal)
 {
-    const std::vector<std::string> medals = {"passed", "bronze", "silver", "gold"};
+    const std::vector<std::string> medals = {"none", "bronze", "silver", "gold"};
     return int(std::find(medals.begin(), medals.end(), medal) - medals.begin());
 }
 
@@ -488,8 +488,12 @@ TEST(ContentCampaignTest, TheMapShowsFortyLocationsApartAndClearOfThePanels)
     // The requirement pop-up has a row for each research a location names.
     const std::string hint = ContentFile("content/data/scenes/location_hint.rscene");
     for (const std::string& check : checks)
+    {
         if (check.rfind("building, ", 0) == 0)
+        {
             EXPECT_NE(hint.find("name=\"" + check.substr(10) + "\""), std::string::npos) << check;
+        }
+    }
     EXPECT_EQ(shadows.size(), size_t(kCampaignLength));
     // A button is 64 by 64 with its route mark up to 49 above its middle and its medal star (30 units at 0.8, 42
     // below the middle) down to 54 below; the global panel's strips end at 110 from the bottom and begin at 712.
@@ -504,9 +508,13 @@ TEST(ContentCampaignTest, TheMapShowsFortyLocationsApartAndClearOfThePanels)
         EXPECT_TRUE(std::abs(at.first - house.first) >= 68 || std::abs(at.second - house.second) >= 68)
             << "under the holiday house";
         for (const auto& [other, there] : buttons)
+        {
             if (other != name)
+            {
                 EXPECT_TRUE(std::abs(at.first - there.first) >= 64 || std::abs(at.second - there.second) >= 103)
                     << "over " << other;
+            }
+        }
     }
 }
 
