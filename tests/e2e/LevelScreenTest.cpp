@@ -113,9 +113,9 @@ protected:
         EXPECT_TRUE(WaitForLog("location1: start 1 initialised")) << Log();
         // The money is the settings' 1000 plus what the player's research adds.
         EXPECT_TRUE(WaitForLog("money, 5 workers and 40 materials")) << Log();
-        // The goals window shows what levels_desc gives the location: 10, 15, 20 and 30 research points for a pass,
+        // The goals window shows what levels_desc gives the location: 33, 50, 66 and 100 research points for a pass,
         // bronze, silver and gold.
-        EXPECT_TRUE(WaitForLog("The goals window shows research points 10 / 15 / 20 / 30")) << Log();
+        EXPECT_TRUE(WaitForLog("The goals window shows research points 33 / 50 / 66 / 100")) << Log();
         EXPECT_TRUE(WaitForLog("The random generator starts from the seed")) << "a run can be replayed\n" << Log();
         ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
         const bool shown = WaitForScreen(window, [&] {
