@@ -21,15 +21,14 @@ FIELD_LEFT, FIELD_TOP = 32, 680
 GROUND_X, GROUND_Y = 512, 384
 ALPHABET = set(".~^RTv=wxP")
 
-# Colours of the flat pictures, by the cell letter that carries them.
-FLAT = {
-    "^": ("slope", "1 0.84 0.88 0.94"),
-    "~": ("lake", "1 0.42 0.62 0.82"),
-    "R": ("rocks", "1 0.52 0.5 0.48"),
-    "T": ("fir", "1 0.16 0.36 0.24"),
-    "v": ("view", "1 0.98 0.86 0.55"),
-}
-SNOW_COLOUR = "1 0.93 0.95 0.98"
+# Which piece of the model "terrain_piece" stands on a cell of a letter, in how many looks; the ground's own
+# pieces lie at depth 1 (their edges at 1.5) in front of the snow, what stands up at 2.
+PIECE = {"R": "rocks", "T": "firs", "v": "view"}
+LOOKS = {"R": 4, "T": 4, "v": 1}
+# The water and the slope run on over SPAN by SPAN cells before their pictures repeat.
+SPAN = 4
+# The sides of a cell by the bit they set in an edge piece's number.
+SIDES = ((8, 0, -1), (4, -1, 0), (2, 0, 1), (1, 1, 0))
 
 
 class MapError(ValueError):
@@ -52,51 +51,65 @@ def cell_centre(x, y):
     return (FIELD_LEFT + CELL * x + CELL // 2 - GROUND_X, FIELD_TOP - CELL * y - CELL // 2 - GROUND_Y)
 
 
-def rectangles(rows, letter):
-    """Covers the cells of one letter with few rectangles (x, y, width, height): each grows right along its row,
-    then down over the rows that hold the same run."""
-    taken = [[False] * COLUMNS for _ in range(ROWS)]
-    found = []
+def open_sides(rows, x, y):
+    """The bits of the sides of cell (x, y) whose neighbour is of another letter; the field's border is none."""
+    mask = 0
+    for bit, dx, dy in SIDES:
+        nx, ny = x + dx, y + dy
+        if 0 <= nx < COLUMNS and 0 <= ny < ROWS and rows[ny][nx] != rows[y][x]:
+            mask |= bit
+    return mask
+
+
+def look(x, y, looks):
+    """A fixed look for the cell, so neighbours seldom repeat each other."""
+    return (x * 7 + y * 13 + (x * y) % 5) % looks
+
+
+def piece(name, part, x, y, z, size=CELL):
+    cx, cy = cell_centre(x, y)
+    return (f'\t\t<geometry name="{name}" model="terrain_piece.{part}" '
+            f'local="{size} 0 0 0 {size} 0 0 0 1 {cx} {cy} {z}"/>')
+
+
+def ground_pieces(rows, letter, part, edge, name):
+    """The ground of every cell of a letter (the piece `part`, named `name` with the cell), then the edges where it
+    meets other ground, on top."""
+    cells = [(x, y) for y in range(ROWS) for x in range(COLUMNS) if rows[y][x] == letter]
+    lines = [piece(f"{name}_{x}_{y}", f"{part}_{x % SPAN}_{y % SPAN}", x, y, -1) for x, y in cells]
+    for x, y in cells:
+        mask = open_sides(rows, x, y)
+        if mask:
+            lines.append(piece(f"{edge}_{x}_{y}", f"{edge}_{mask}", x, y, -1.5))
+    return lines
+
+
+def standing_pieces(rows):
+    """Rocks, firs and view points row by row from the top, so a nearer one stands in front."""
+    lines = []
     for y in range(ROWS):
         for x in range(COLUMNS):
-            if rows[y][x] != letter or taken[y][x]:
-                continue
-            width = 1
-            while x + width < COLUMNS and rows[y][x + width] == letter and not taken[y][x + width]:
-                width += 1
-            height = 1
-            while y + height < ROWS and all(rows[y + height][x + i] == letter and not taken[y + height][x + i]
-                                            for i in range(width)):
-                height += 1
-            for j in range(height):
-                for i in range(width):
-                    taken[y + j][x + i] = True
-            found.append((x, y, width, height))
-    return found
-
-
-def quad(name, width, height, x, y, z, colour):
-    return (f'\t\t<geometry name="{name}" model="panel_quad" local="{width} 0 0 0 {height} 0 0 0 1 {x:g} {y:g} {z}" '
-            f'color="{colour}"/>')
-
-
-def flat_pictures(rows):
-    lines = [quad("snow", 1024, 768, 0, 0, 0, SNOW_COLOUR)]
-    for letter, (name, colour) in FLAT.items():
-        for n, (x, y, w, h) in enumerate(rectangles(rows, letter), 1):
-            cx, cy = cell_centre(x, y)
-            lines.append(quad(f"{name}_{n}", CELL * w, CELL * h, cx + CELL * (w - 1) / 2, cy - CELL * (h - 1) / 2,
-                              -1, colour))
+            letter = rows[y][x]
+            if letter in PIECE:
+                part = PIECE[letter] if LOOKS[letter] == 1 else f"{PIECE[letter]}_{look(x, y, LOOKS[letter])}"
+                lines.append(piece(f"{PIECE[letter]}_{x}_{y}", part, x, y, -2))
     return lines
+
+
+def pictures(rows):
+    lines = [f'\t\t<geometry name="snow" model="terrain_piece.snow" local="1024 0 0 0 768 0 0 0 1 0 0 0"/>']
+    lines += ground_pieces(rows, "^", "slope", "slope_side", "slope")
+    lines += ground_pieces(rows, "~", "water", "shore", "lake")
+    return lines + standing_pieces(rows)
 
 
 def scene_text(name, rows):
     check_rows(rows)
-    body = "\n".join(flat_pictures(rows))
+    body = "\n".join(pictures(rows))
     return f'''<?xml version="1.0" encoding="UTF-8"?>
 <!-- The location "{name}", written by scripts/terrain_scene.py from its map of 24 by 16 cells of 40 units (x 32 to
-     992, y 40 to 680 on the y-up screen). "ground" draws the snow, slope, water, rocks, firs and view points behind
-     everything of the level; the game draws roads and plots on their cells. The field ("field", model "field") is
+     992, y 40 to 680 on the y-up screen). "ground" draws the snow, slope, water, rocks, firs and view points (model
+     "terrain_piece") behind everything of the level; the game draws roads and plots on their cells. The field ("field", model "field") is
      hidden: the field grid shows it as the placement overlay. -->
 <{name}>
 \t<object name="ground" local="1 0 0 0 1 0 0 0 1 {GROUND_X} {GROUND_Y} 50" sort="0">

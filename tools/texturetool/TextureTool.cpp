@@ -1,5 +1,6 @@
 #include "tools/texturetool/TextureTool.h"
 
+#include "tools/texturetool/TerrainPictures.h"
 #include "tools/texturetool/TextureShapes.h"
 
 #include "engine/graphics/textures/image/DdsFile.h"
@@ -805,6 +806,10 @@ bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
         {"player_figures", MakePlayerFigures},
         {"map_backdrop", MakeMapBackdrop},
         {"map_island", MakeMapIsland},
+        {"terrain_snow", MakeTerrainSnow},
+        {"terrain_water", MakeTerrainWater},
+        {"terrain_slope", MakeTerrainSlope},
+        {"terrain_atlas", MakeTerrainAtlas},
     };
     const auto maker = kMakers.find(command);
     if (maker == kMakers.end())
