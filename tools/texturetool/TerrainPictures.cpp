@@ -152,6 +152,23 @@ sColour SlopeSideTexel(float t)
     return Rgb(96, 124, 176, 0.6f * fade * fade);
 }
 
+// The road across its width (t from 0 to 1) and along it (s in texels): packed snow, white where the road's
+// colour shows as it is, with two wheel ruts and darker verges; grit speckles it.
+sColour RoadTexel(float t, float s)
+{
+    const float across = std::fabs(t - 0.5f) * 2.0f;
+    const float wobble = 0.03f * (WrappedNoise(s / 16.0f, 0.0f, 8, 61) - 0.5f);
+    sColour c = Rgb(255, 255, 255);
+    if (std::fabs(across - 0.56f + wobble) < 0.1f)
+        c = Rgb(214, 210, 206);
+    if (across > 0.82f)
+        c = Blend(Rgb(196, 192, 190), Rgb(176, 172, 170), (across - 0.82f) / 0.18f);
+    const float grit = Hash(int32_t(t * 128.0f), int32_t(s), 63);
+    if (across < 0.32f)
+        return c;
+    return grit > 0.93f ? Blend(c, Rgb(150, 140, 130), 0.5f) : c;
+}
+
 // --- Sprites: (u, v) from -1 to 1 across the cell, v up. ---
 
 struct sBoulder
@@ -288,6 +305,8 @@ sColour AtlasTexel(uint32_t px, uint32_t py)
         return ShoreTexel(x / float(cell), y);
     if (row == 0 && column == 1)
         return SlopeSideTexel(x / float(cell));
+    if (row == 0 && column == 3)
+        return RoadTexel(x / float(cell), y);
     const uint32_t inX = px % cell, inY = py % cell;
     if (inX == 0 || inY == 0 || inX == cell - 1 || inY == cell - 1)
         return {0, 0, 0, 0};
