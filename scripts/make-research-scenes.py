@@ -46,12 +46,13 @@ def hint_of(key):
     return "bonus"
 
 
-# The buildings' researches show the building; every other research has a picture of its own in "research_bonus".
+# A building type's researches (its key and "#" and the level, or the heliport's "heliport_" and the level) show that
+# type, from "research_buildings"; every other research has a picture of its own in "research_bonus".
 def picture_of(key):
-    for prefix, model in (("hotel_button", "research_hotel"), ("income_button", "research_cafe"),
-                          ("raiting_button", "research_lift"), ("heliport", "research_heliport")):
-        if key.startswith(prefix):
-            return model
+    if key.startswith("heliport"):
+        return "research_buildings.heliport"
+    if key.startswith(("hotel_button", "income_button", "raiting_button")):
+        return "research_buildings." + key.split("#")[0]
     return "research_bonus." + key
 
 

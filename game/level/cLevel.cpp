@@ -64,6 +64,9 @@ void BuildScene(cLevel& level, const std::string& name)
         level.LoadFromNode(handle->GetScene()->GetRoot());
     }
     level.PrepareTree();
+    // The ground's open water drifts for as long as the level lasts.
+    if (cGameObject* ground = level.FindChild("ground"))
+        ground->PlayAnimationLoop("ripple", true);
 }
 
 void InitGrid(cLevel& level)

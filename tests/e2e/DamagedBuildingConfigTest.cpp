@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -26,18 +25,9 @@ constexpr struct
     {R"(repair_time="6")", R"(repair_time="1e30")"},
 };
 
-// The content as the game reads it, with the building configuration replaced by a damaged copy: every other entry
-// of the content and its data folder is a link to the shipped one.
+// The content as the game reads it, with the building configuration replaced by a damaged copy.
 void MakeDamagedContent(const fs::path& game)
 {
-    fs::remove(game);
-    fs::create_directories(game / "data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(FM_SOURCE_DIR "/content"))
-        if (entry.path().filename() != "data")
-            fs::create_symlink(entry.path(), game / entry.path().filename());
-    for (const fs::directory_entry& entry : fs::directory_iterator(FM_SOURCE_DIR "/content/data"))
-        if (entry.path().filename() != "building_config.xml")
-            fs::create_symlink(entry.path(), game / "data" / entry.path().filename());
     std::string config = ReadWholeFile(FM_SOURCE_DIR "/content/data/building_config.xml");
     for (const auto& damage : kHotelDamage)
     {
@@ -45,7 +35,7 @@ void MakeDamagedContent(const fs::path& game)
         ASSERT_NE(at, std::string::npos) << "the shipped file no longer has " << damage.shipped;
         config.replace(at, std::string(damage.shipped).size(), damage.damaged);
     }
-    std::ofstream(game / "data" / "building_config.xml", std::ios::binary | std::ios::trunc) << config;
+    ReplaceContentFile(game, "building_config.xml", config);
 }
 
 // A damaged building configuration in front of the game, played as a new player would into the first location:

@@ -24,9 +24,7 @@ using ScreenPixels::sRgb;
 constexpr double kStepSeconds = 30.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
-// Colours only one thing on screen has: the first location's slope (its scene's 0.84 0.88 0.94), the panel's dark
-// strip and the "start" sign (LevelSteps).
-constexpr sRgb kSlope = {214, 224, 240};
+// Colours only one thing on screen has: the panel's dark strip and the "start" sign (LevelSteps).
 constexpr sRgb kStrip = {26, 43, 82};
 constexpr sRgb kStartSign = LevelSteps::kStartSignColour;
 // The heliport's yellow ring (0.95 0.8 0.25) and the flight dialog's frame (0.75 0.85 1).
@@ -40,6 +38,35 @@ constexpr sRgb kHotelWalls = {232, 214, 176};
 // The band of the screen (fractions of its height from the top) the hotel placed below stands in.
 constexpr double kHotelTop = 0.6;
 constexpr double kHotelBottom = 0.8;
+
+// Where the first location's ground shows a picture (the logical screen, y up: centre and half size), clear of the
+// panel, the goals, the start sign, the road and the buildings standing from the start: a flat colour (a texture
+// that is missing) or black (a scene that never showed) there is a fault.
+struct sGroundArea
+{
+    const char* what;
+    double x, y, halfWidth, halfHeight;
+};
+const sGroundArea kGroundPictures[] = {
+    {"the snow meadow", 252, 460, 60, 40},
+    {"the groomed slope", 760, 560, 100, 30},
+    {"the rocks", 92, 620, 50, 50},
+    {"the lake", 832, 260, 70, 50},
+};
+
+// The faults of the ground's pictures, one a line; empty when each shows a picture.
+std::string GroundFaults(const cWindowImage& image)
+{
+    std::string faults;
+    for (const sGroundArea& area : kGroundPictures)
+    {
+        const std::string fault = ScreenPixels::PictureFault(
+            image, ScreenPixels::AreaAround(area.x, area.y, area.halfWidth, area.halfHeight), area.what);
+        if (!fault.empty())
+            faults += fault + "\n";
+    }
+    return faults;
+}
 
 // The screens and buttons the level's steps click, as their log lines name them: the in-game menu's "Main menu",
 // the construction page's small hotel, the context page with the heliport's balloon button, the flight dialog's
@@ -113,19 +140,19 @@ protected:
         EXPECT_TRUE(WaitForLog("location1: start 1 initialised")) << Log();
         // The money is the settings' 1000 plus what the player's research adds.
         EXPECT_TRUE(WaitForLog("money, 5 workers and 40 materials")) << Log();
-        // The goals window shows what levels_desc gives the location: 10, 15, 20 and 30 research points for a pass,
+        // The goals window shows what levels_desc gives the location: 33, 50, 66 and 100 research points for a pass,
         // bronze, silver and gold.
-        EXPECT_TRUE(WaitForLog("The goals window shows research points 10 / 15 / 20 / 30")) << Log();
+        EXPECT_TRUE(WaitForLog("The goals window shows research points 33 / 50 / 66 / 100")) << Log();
         EXPECT_TRUE(WaitForLog("The random generator starts from the seed")) << "a run can be replayed\n" << Log();
         ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
         const bool shown = WaitForScreen(window, [&] {
-            return Share(image, 0.81, 0.825, kStrip) > 0.5 && Share(image, 0.2, 0.3, kSlope) > 0.2 &&
+            return Share(image, 0.81, 0.825, kStrip) > 0.5 && GroundFaults(image).empty() &&
                    Share(image, 0.46, 0.5, kStartSign) > 0.05;
         });
         KeepScreenshot("level_location1");
         ASSERT_TRUE(shown) << "waited for the level's pixels: strip " << Share(image, 0.81, 0.825, kStrip)
-                           << ", slope " << Share(image, 0.2, 0.3, kSlope) << ", start sign "
-                           << Share(image, 0.46, 0.5, kStartSign);
+                           << ", start sign " << Share(image, 0.46, 0.5, kStartSign) << "\n"
+                           << GroundFaults(image);
         ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kStepSeconds), "") << Log();
         window.Capture(image);
         KeepScreenshot("level_started");

@@ -51,7 +51,7 @@ void ClickThroughTheScene(cGameLogicKit& kit, int x, int y)
     kit.Step();
 }
 
-// The game's own map content: six locations of which the first opens at the start, the sixth beyond the first
+// The game's own map content: forty locations of which the first opens at the start, the sixth beyond the first
 // group of five, each with its description; the results window with every line.
 class ContentMapTest : public MapTestBase
 {
@@ -74,8 +74,8 @@ protected:
 
 TEST_F(ContentMapTest, EveryLocationHasItsDescriptionAndOnlyTheFirstOpensAtTheStart)
 {
-    ASSERT_EQ(map->GetLocations().size(), 6u);
-    ASSERT_EQ(map->GetRoutes().size(), 1u);
+    ASSERT_EQ(map->GetLocations().size(), 40u);
+    ASSERT_EQ(map->GetRoutes().size(), 3u);
     map->Refresh();
     for (cGameObject* location : map->GetLocations())
     {
@@ -293,7 +293,7 @@ TEST_F(ContentMapTest, TheRequirementPopUpsHaveTheirSlots)
     for (const cHintEntry& entry : map->GetHintController()->GetEntries())
         if (entry.target && entry.target->GetName().rfind("location", 0) == 0)
             ++popups;
-    EXPECT_EQ(popups, 4u) << "locations 3 to 6 name their requirements";
+    EXPECT_EQ(popups, 38u) << "every location from the third names its requirements";
 }
 
 TEST_F(ContentMapTest, TheResultsWindowHasEveryLine)

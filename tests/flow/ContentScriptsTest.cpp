@@ -43,7 +43,6 @@ const std::map<std::string, std::vector<std::string>> kRegistered = {
 // called by some shipped script.
 const std::map<std::string, const char*> kUnusedByTheStory = {
     {"quest_get_param", "no quest waits for blueprints: the research lab and the city show them"},
-    {"dlg_manual_stop", "every quest dialog closes at the player's click"},
     {"allow_control", "check_click waits on the map and on the level alike; a lock would hold a player whose marker "
                       "is not on the screen"},
     {"release_build", "no quest ends a building placement the player started"},
@@ -52,22 +51,19 @@ const std::map<std::string, const char*> kUnusedByTheStory = {
     {"run_level", "the map starts every level"},
     {"add_people", "the locations' tourists come from their hotels"},
     {"set_var", "no script sets a scene object's property"},
-    {"add_building", "every building type the locations offer is loaded with the level"},
-    {"worker_speed", "the work cars keep their speed"},
-    {"upgrade", "the player upgrades buildings"},
+    {"add_building", "every building type the locations offer is loaded with the level, and build_custom "
+                      "loads the heliport itself"},
     {"set_building_param", "the player's buildings keep their configured properties"},
-    {"stop_level", "no location pauses itself"},
+    {"stop_level", "display_dlg pauses the level for its dialogs, and no script learns of a drowning, the "
+                    "moment a pause would hold"},
     {"start_animation", "the locations' scenes have no script-run animation"},
     {"set_sound_effect", "the locations have no ambient sound of their own"},
-    {"start_random_at", "the locations' settings time their random events"},
     {"set_fall", "every location opens with its fall"},
-    {"allow_demolish", "the player may always sell and remove"},
     {"allow_drow", "the lake's drowning events come from its settings"},
     {"play_time", "no location moves its clock"},
     {"panel_hide", "no location hides a part of the game panel"},
-    {"setupColor", "the panel keeps its colours"},
-    {"setFreeze", "no location holds the start button"},
-    {"hide_awards", "the awards show at every completion"},
+    {"setFreeze", "the level holds the start button at every start itself"},
+    {"hide_awards", "every location pays research points for its medals, which the goals window shows"},
 };
 
 // Lua's own functions the scripts may call, and the words that a "(" may follow.

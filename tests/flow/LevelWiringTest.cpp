@@ -52,7 +52,7 @@ protected:
     cGamePanel* panel = nullptr;
 };
 
-// levels_desc gives location1 10, 15, 20 and 30 research points for a pass, bronze, silver and gold.
+// levels_desc gives location1 33, 50, 66 and 100 research points for a pass, bronze, silver and gold.
 TEST_F(LevelWiringTest, TheGoalsWindowShowsTheResearchPointsOfTheLocationThatStarts)
 {
     cLevel* level = PlayLocation1();
@@ -60,10 +60,10 @@ TEST_F(LevelWiringTest, TheGoalsWindowShowsTheResearchPointsOfTheLocationThatSta
     for (int frame = 0; frame < 600 && !GetGoalsWindow()->IsFormVisible(); ++frame)
         kit.Step();
     ASSERT_TRUE(GetGoalsWindow()->IsFormVisible()) << "the level opens with its goals";
-    EXPECT_EQ(GoalsText("common_rp"), "10");
-    EXPECT_EQ(GoalsText("bronze_rp"), "15");
-    EXPECT_EQ(GoalsText("silver_rp"), "20");
-    EXPECT_EQ(GoalsText("gold_rp"), "30");
+    EXPECT_EQ(GoalsText("common_rp"), "33");
+    EXPECT_EQ(GoalsText("bronze_rp"), "50");
+    EXPECT_EQ(GoalsText("silver_rp"), "66");
+    EXPECT_EQ(GoalsText("gold_rp"), "100");
 }
 
 // The level hook's start (a location opened without the map) takes the map's description all the same.
@@ -73,7 +73,7 @@ TEST_F(LevelWiringTest, ALocationOpenedWithoutTheMapShowsItsResearchPointsToo)
     for (int frame = 0; frame < 600 && !GetGoalsWindow()->IsFormVisible(); ++frame)
         kit.Step();
     ASSERT_TRUE(GetGoalsWindow()->IsFormVisible());
-    EXPECT_EQ(GoalsText("common_rp") + " " + GoalsText("gold_rp"), "10 30");
+    EXPECT_EQ(GoalsText("common_rp") + " " + GoalsText("gold_rp"), "33 100");
 }
 
 // The goals window's rows: a long count ("12500 / 80000", digits of the main font 13 units wide) ends before the

@@ -1,3 +1,4 @@
+#include "engine/core/script/cScriptServer.h"
 #include "engine/forms/popups/cPopupForm.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cObjectKindRegistry.h"
@@ -21,6 +22,8 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
+void IgnorePanelColours(cScriptStack*) {}
+
 // The game's panel and first location as the game reads them from content/data, with the delivery page kinds
 // registered as the game's start-up registers them.
 class ContentLevelEndTest : public ::testing::Test
@@ -40,6 +43,8 @@ protected:
         ASSERT_NE(panel, nullptr);
         // The goals window registers the script's goal functions.
         goals = std::make_unique<cGoalsWindow>(*panel);
+        // The game panel's colours, which every location's start sets; the scene's panel here has none.
+        cScriptServer::GetInstance()->RegisterFunction("setupColor", MakeFunctor(&IgnorePanelColours));
     }
 
     cGameLogicKit kit;

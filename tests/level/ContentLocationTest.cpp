@@ -181,6 +181,9 @@ TEST(ContentLevelTest, TheFirstLocationBuildsAsALevelWithEveryPartAndSound)
     EXPECT_NE(level->GetRescue().GetIncomeTourist()->FindByPath("income/money"), nullptr);
     for (const cSceneTreeHandle& popup : level->GetPopups())
         EXPECT_TRUE(popup);
+    const cGameObject* ground = level->FindChild("ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_TRUE(ground->IsAnimationPlaying("ripple")) << "the lake's water drifts from the start";
 
     // Its script reads the settings file when the level starts: the shop stands below the road, finished.
     level->Show();

@@ -34,18 +34,22 @@ std::set<std::string> QuestScriptCaptures(const std::string& text, const std::re
     return found;
 }
 
-// Every form a content script shows through quest_display_dlg is made by that script under its own name and with
-// each side's suffix, and every form a script makes has its scene in the content.
+// Every form a content script shows through quest_display_dlg is made by that script, or by a script it runs
+// through "using", under its own name and with each side's suffix, and every form a script makes has its scene in
+// the content.
 TEST(ContentQuestForms, EveryShownFormIsMadeForBothSidesOfTheMapAndHasItsScene)
 {
     const std::regex shown(R"re(quest_display_dlg\(\s*"[^"]*"\s*,\s*"([^"]+)")re");
     const std::regex made(R"re(add_dialog_form\(\s*"([^"]+)"\s*\))re");
+    const std::regex used(R"re(using\(\s*"([a-z_0-9]+)"\s*\))re");
     const std::filesystem::path scenes = FM_SOURCE_DIR "/content/data/scenes";
     size_t shownForms = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kQuestScriptFolder))
     {
         const std::string text = QuestScriptText(entry.path());
-        const std::set<std::string> makes = QuestScriptCaptures(text, made);
+        std::set<std::string> makes = QuestScriptCaptures(text, made);
+        for (const std::string& shared : QuestScriptCaptures(text, used))
+            makes.merge(QuestScriptCaptures(QuestScriptText(entry.path().parent_path() / (shared + ".lua")), made));
         for (const std::string& form : QuestScriptCaptures(text, shown))
         {
             ++shownForms;

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <set>
@@ -256,16 +256,40 @@ TEST_P(LocationBalanceTest, ASensiblePlayerWinsTheLocationInTime)
 INSTANTIATE_TEST_SUITE_P(Locations, LocationBalanceTest, ::testing::ValuesIn(Plays()),
                          [](const testing::TestParamInfo<sPlay>& info) { return std::string(info.param.location); });
 
-// Every location the campaign describes is played above.
-TEST(CampaignBalanceTest, EveryLocationOfTheCampaignIsPlayed)
+// The cells of one line of the campaign table, quoted cells keeping their commas.
+std::vector<std::string> TableCells(const std::string& line)
 {
-    std::set<std::string> described;
-    for (const auto& entry : std::filesystem::directory_iterator(FM_SOURCE_DIR "/content/data/locations"))
-        described.insert(entry.path().stem().string());
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (char c : line)
+    {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
+    return cells;
+}
+
+// Every location whose script is written by hand is played above; the generated ones are played by the scripted
+// player of the whole-campaign check.
+TEST(CampaignBalanceTest, EveryHandWrittenLocationIsPlayed)
+{
+    std::ifstream table(FM_SOURCE_DIR "/content/campaign/locations.csv");
+    ASSERT_TRUE(table) << "the campaign table is missing";
+    std::set<std::string> handWritten;
+    for (std::string line; std::getline(table, line);)
+    {
+        const std::vector<std::string> cells = TableCells(line);
+        if (cells.size() > 4 && cells[4] == "own")
+            handWritten.insert("location" + cells[0]);
+    }
     std::set<std::string> played;
     for (const sPlay& play : Plays())
         played.insert(play.location);
-    EXPECT_EQ(played, described);
+    EXPECT_EQ(played, handWritten);
 }
 
 } // namespace

@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,13 +35,14 @@ protected:
     {
         GpuPixelTest::SetUp();
         ASSERT_TRUE(m_pGraphics->CreateDevice(Mode(kLocationViewWidth, kLocationViewHeight, false)));
-        for (const char* model : {"panel_quad", "field", "road_piece"})
+        for (const char* model : {"panel_quad", "field", "road_piece", "terrain_piece"})
         {
             const std::string bytes = ContentFile(std::string("models/") + model + ".gscene");
             ASSERT_FALSE(bytes.empty()) << model;
             Add("gscene", model, bytes.data(), bytes.size());
         }
-        for (const char* texture : {"engine_atlas", "field_overlay"})
+        for (const char* texture :
+             {"engine_atlas", "field_overlay", "terrain_snow", "terrain_water", "terrain_slope", "terrain_atlas"})
         {
             const std::string bytes = ContentFile(std::string("textures/") + texture + ".png");
             Add("png", texture, bytes.data(), bytes.size());
@@ -63,6 +71,17 @@ protected:
     {
         const cVector3 centre = m_grid->CellPosition(x, y);
         return Pixel(uint32_t(centre.x / 4.0f), uint32_t(kLocationViewHeight - 1 - int(centre.y / 4.0f)));
+    }
+    // The pixels over the cell (10 by 10 at this size), inside a one-pixel margin.
+    std::vector<uint32_t> CellPixels(int x, int y)
+    {
+        const cVector3 centre = m_grid->CellPosition(x, y);
+        const int left = int(centre.x / 4.0f) - 4, top = kLocationViewHeight - 1 - int(centre.y / 4.0f) - 4;
+        std::vector<uint32_t> pixels;
+        for (int py = top; py < top + 8; ++py)
+            for (int px = left; px < left + 8; ++px)
+                pixels.push_back(Pixel(uint32_t(px), uint32_t(py)));
+        return pixels;
     }
     void DrawFrame()
     {
@@ -141,6 +160,64 @@ TEST_F(LocationPixelTest, TheOverlayLeavesThePlacedBuildingsInSight)
     m_pGraphics->EndFrame();
     EXPECT_TRUE(ColorNear(covered, alone, 12)) << std::hex << covered << ": the overlay hides the building";
     EXPECT_GT(Green(beside), Red(beside) + 20) << std::hex << beside << ": the free cells beside it still fit";
+}
+
+// The ground of the first location as its map lays it out: each kind of cell shows its own picture, and the
+// snow and the slope are textured, not flat colour.
+TEST_F(LocationPixelTest, EachKindOfCellShowsItsPicture)
+{
+    struct sCase
+    {
+        const char* what;
+        int x, y;
+        std::function<bool(uint32_t)> shows;
+    };
+    const sCase cases[] = {
+        {"open water: deep blue", 19, 11, [](uint32_t c) { return Blue(c) > Red(c) + 60 && Red(c) < 120; }},
+        {"rocks: dark grey stone", 1, 1,
+         [](uint32_t c) { return Red(c) < 150 && std::abs(Red(c) - Green(c)) < 20 && Blue(c) < Red(c) + 30; }},
+        {"a fir: green needles", 9, 4, [](uint32_t c) { return Green(c) > Red(c) + 30 && Green(c) > Blue(c); }},
+        {"the view point: a wooden deck", 14, 0, [](uint32_t c) { return Red(c) > Blue(c) + 50; }},
+        {"the slope: a groomed blue-white", 20, 3,
+         [](uint32_t c) { return Blue(c) > 200 && Blue(c) > Red(c) + 12 && Red(c) > 150; }},
+    };
+    DrawFrame();
+    for (const sCase& c : cases)
+    {
+        const std::vector<uint32_t> pixels = CellPixels(c.x, c.y);
+        EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), c.shows)) << c.what << " at cell " << c.x << ", " << c.y
+                                                                        << ": " << std::hex << pixels[27];
+    }
+    // A flat picture has one colour; snow and slope carry drifts, grain and grooming.
+    for (const auto& [what, x, y] : {std::tuple{"snow", 5, 5}, std::tuple{"slope", 17, 3}})
+    {
+        std::set<uint32_t> colours;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                for (uint32_t pixel : CellPixels(x + dx, y + dy))
+                    colours.insert(pixel);
+        EXPECT_GE(colours.size(), 12u) << what << " looks flat";
+    }
+    m_pGraphics->EndFrame();
+}
+
+// The water drifts once its "ripple" plays: the same pixels differ a few seconds later.
+TEST_F(LocationPixelTest, TheWaterMovesWhileItsRipplePlays)
+{
+    cGameObject* ground = m_level->FindDescendant("ground");
+    ASSERT_NE(ground, nullptr);
+    ground->PlayAnimationLoop("ripple", true);
+    DrawFrame();
+    const std::vector<uint32_t> before = CellPixels(19, 11);
+    m_pGraphics->EndFrame();
+    cSceneManager::GetInstance()->Update(5.0f);
+    DrawFrame();
+    const std::vector<uint32_t> after = CellPixels(19, 11);
+    m_pGraphics->EndFrame();
+    size_t changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != after[i] ? 1 : 0;
+    EXPECT_GT(changed, before.size() / 4) << "of " << before.size() << " water pixels";
 }
 
 } // namespace

@@ -43,7 +43,8 @@ protected:
         kit.WriteScript("probe", lua);
         kit.Start();
         for (const char* name : {"load_xml", "set_task", "modify_task", "level_complete", "material_config",
-                                 "worker_config", "get_param", "building_count", "is_level_completed"})
+                                 "worker_config", "get_param", "building_count", "is_level_completed", "worker_speed",
+                                 "start_random_at", "setupColor"})
             cScriptServer::GetInstance()->RegisterFunction(name, MakeFunctor(this, &LocationRoundTest::Record));
         CaptureStderr();
         probe.Assign("probe");
@@ -102,6 +103,7 @@ TEST_F(LocationRoundTest, EachStartReadsTheSettingsSetsTheGoalsAndPricesTheLots)
     ASSERT_TRUE(script->CallFunction("Initialize")) << log;
     const std::vector<std::string> expected = {
         "load_xml location4_settings",
+        "setupColor 1 1 1 1 1 1 0.45 0.35 1 0.7 1 0.7",
         "set_task lifts icon_worker 2 1 goals/location4/lifts",
         "set_task repairs icon_material 2 1 goals/location4/repairs",
         "set_task money icon_coin 18000 1 goals/location4/money",
@@ -114,6 +116,23 @@ TEST_F(LocationRoundTest, EachStartReadsTheSettingsSetsTheGoalsAndPricesTheLots)
         "worker_config 2 4 676 12",
     };
     EXPECT_EQ(Calls(), expected);
+}
+
+// The cars a level's start makes take the speed as it stands: the round sets it as the level loads, the location's
+// own or the plain one, so a slow location's speed does not follow the player to the next.
+TEST_F(LocationRoundTest, TheLevelsLoadingSetsTheWorkCarsSpeed)
+{
+    cScriptInterface* script = Load(R"(using("location_round").play{
+        location = "location4", supply_percent = 130, car_speed = 70,
+        goals = {{name = "lifts", icon = "icon_worker", target = 2}},
+    }
+    local plain = using("location_round").new("location1", {{name = "hotels", icon = "icon_worker", target = 1}})
+    function LoadPlain() plain:load() end)");
+    ASSERT_NE(script, nullptr) << log;
+    ASSERT_TRUE(script->CallFunction("OnLoading")) << log;
+    EXPECT_EQ(Calls(), std::vector<std::string>{"worker_speed 70"});
+    ASSERT_TRUE(script->CallFunction("LoadPlain"));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"worker_speed 100"});
 }
 
 // The prices each location's script listed before the locations shared the round: the round's percentage of the

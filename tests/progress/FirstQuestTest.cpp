@@ -79,6 +79,28 @@ TEST_F(FirstQuest, TheArrowPointsAgainOnceALevelHasStarted)
     EXPECT_EQ(state->m_questProgress["first_steps"], "done");
 }
 
+// A click beside the note does not close it while the arrow points: the instruction stays until it is done, and the
+// closing note that follows goes at a click again.
+TEST_F(FirstQuest, TheInstructionStaysUntilTheHotelsPageIsClicked)
+{
+    Activate({"first_steps"});
+    Frame();
+    EXPECT_FALSE(quests->IsManualStop()) << "the greeting goes at a click";
+    Answer("on_yes");
+    EXPECT_TRUE(quests->IsManualStop());
+    Frame();
+    manager->SetPickRay(cRay(cVector3(500.0f, 500.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
+    Frame(0.1f, true);
+    Frame();
+    EXPECT_TRUE(Shows("quest_note")) << "a click beside the hotels page left the instruction up";
+    EXPECT_EQ(state->m_questProgress["first_steps"], "build");
+
+    manager->SetPickRay(cRay(cVector3(0.0f, 0.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
+    Frame(0.1f, true);
+    EXPECT_EQ(state->m_questProgress["first_steps"], "done");
+    EXPECT_FALSE(quests->IsManualStop()) << "the closing note goes at a click";
+}
+
 TEST_F(FirstQuest, ARefusalIsAskedAgainWhenThePlayerClicksGrandpa)
 {
     Activate({"first_steps"});

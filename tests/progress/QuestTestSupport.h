@@ -20,6 +20,7 @@
 
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,7 +99,8 @@ protected:
 
     void Write(const std::string& relative, const std::string& text) { folder.Write("data/" + relative, text); }
     void WriteQuest(const std::string& name, const std::string& lua) { Write("scripts/" + name + ".lua", lua); }
-    // The game's own script of that name (content/data/scripts), written as a quest of the test's folder.
+    // The game's own script of that name (content/data/scripts), written as a quest of the test's folder, with the
+    // shared scripts it runs through "using".
     void WriteContentQuest(const std::string& name)
     {
         std::ifstream file(std::string(FM_SOURCE_DIR) + "/content/data/scripts/" + name + ".lua");
@@ -106,6 +108,11 @@ protected:
         text << file.rdbuf();
         ASSERT_FALSE(text.str().empty()) << name;
         WriteQuest(name, text.str());
+        const std::string code = std::regex_replace(text.str(), std::regex("--[^\n]*"), "");
+        const std::regex used(R"re(using\("([a-z_0-9]+)"\))re");
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), used); it != std::sregex_iterator(); ++it)
+            if ((*it)[1].str() != name)
+                WriteContentQuest((*it)[1].str());
     }
     // Calls the global in the running quest, as a dialog's answer does.
     void CallInQuest(const std::string& quest, const std::string& function)

@@ -173,4 +173,8 @@ const std::vector<sCommittedTexture> kCommittedTextures = {
     {"player_figures", "content/data/textures/player_figures.png"},
     {"map_backdrop", "content/data/textures/map_backdrop.png"},
     {"map_island", "content/data/textures/map_island.png"},
+    {"terrain_snow", "content/data/textures/terrain_snow.png"},
+    {"terrain_water", "content/data/textures/terrain_water.png"},
+    {"terrain_slope", "content/data/textures/terrain_slope.png"},
+    {"terrain_atlas", "content/data/textures/terrain_atlas.png"},
 };

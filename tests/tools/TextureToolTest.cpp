@@ -275,19 +275,22 @@ TEST(TextureTool, ThePlayerBadgesAreEightDistinctRingedDiscsOnAClearGround)
     EXPECT_EQ(looks.size(), size_t(kPlayerLogoCount)) << "no two badges alike";
 }
 
-// The research lab's pictures, the buildings' and one for each research that is not a building: every cell a bold
-// drawing of its own on a clear ground, inside a clear border.
-TEST(TextureTool, TheResearchPicturesAreSixteenDistinctDrawingsOnAClearGround)
+// The research lab's pictures: one for each building type (three rows of six: hotels and the heliport, income
+// buildings, lifts) and one for each research that is not a building (three rows of four). Every picture is a bold
+// drawing of its own on a clear ground, inside a clear border; the cells left over are clear.
+TEST(TextureTool, TheResearchPicturesAreThirtyDistinctDrawingsOnAClearGround)
 {
     const cDecodedImage pictures = MakeResearchPictures();
-    ASSERT_EQ(pictures.width, kResearchPicturesSize);
-    ASSERT_EQ(pictures.height, kResearchPicturesSize);
-    constexpr uint32_t cell = kResearchPictureCell, columns = kResearchPicturesSize / kResearchPictureCell;
+    ASSERT_EQ(pictures.width, 512u);
+    ASSERT_EQ(pictures.height, 512u);
+    constexpr uint32_t cell = 64, columns = 8;
+    const uint32_t drawnColumns[columns] = {6, 6, 6, 4, 4, 4, 0, 0};
     std::set<std::vector<uint32_t>> looks;
     for (uint32_t index = 0; index < columns * columns; ++index)
     {
         SCOPED_TRACE(index);
         const uint32_t x = (index % columns) * cell, y = (index / columns) * cell;
+        const bool used = index % columns < drawnColumns[index / columns];
         size_t drawn = 0;
         std::vector<uint32_t> look;
         for (uint32_t row = y; row < y + cell; ++row)
@@ -302,11 +305,16 @@ TEST(TextureTool, TheResearchPicturesAreSixteenDistinctDrawingsOnAClearGround)
                 drawn += (texel >> 24) != 0;
                 look.push_back(texel);
             }
+        if (!used)
+        {
+            EXPECT_EQ(drawn, 0u) << "a cell no research shows is clear";
+            continue;
+        }
         EXPECT_GT(drawn, size_t(cell * cell / 10)) << "bold enough to read small";
         EXPECT_LT(drawn, size_t(cell * cell * 3 / 4)) << "a shape, not a filled square";
         looks.insert(look);
     }
-    EXPECT_EQ(looks.size(), size_t(columns * columns)) << "no two pictures alike";
+    EXPECT_EQ(looks.size(), 30u) << "no two pictures alike";
 }
 
 TEST(TextureTool, ThePlayerFiguresAreAManAndAWomanOutlinedOnAClearGround)

@@ -1,10 +1,8 @@
+#include "tools/texturetool/TextureShapes.h"
 #include "tools/texturetool/TextureTool.h"
-
-#include "platform/gpu/GpuTypes.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 // The level map's pictures: a winter sea seen from above and the snowy islands laid on it. Both are drawn from the
 // same smooth noise, so the sea's swell and the islands' hills share one hand; colours stay within the menus' blues
@@ -73,9 +71,11 @@ constexpr sShade kSnow{0.96f, 0.98f, 1.0f, 1.0f};
 constexpr sShade kSnowShadow{0.68f, 0.76f, 0.9f, 1.0f};
 constexpr sShade kFir{0.1f, 0.27f, 0.22f, 1.0f};
 
+} // namespace
+
 // The sea at (x, y) of a 1024 by 768 screen: the swell's depth from the noise, crests of waves in long rows, a
 // few drifting ice floes, and the edges darkening like an old chart's.
-uint32_t SeaPixel(uint32_t px, uint32_t py)
+uint32_t MapSeaPixel(uint32_t px, uint32_t py)
 {
     const float x = (float(px) + 0.5f) * 1024.0f / float(kMapBackdropSize);
     const float y = (float(py) + 0.5f) * 768.0f / float(kMapBackdropSize);
@@ -90,6 +90,8 @@ uint32_t SeaPixel(uint32_t px, uint32_t py)
     return Packed(Scaled(sea, 0.72f + 0.28f * std::min(edge, 1.0f)));
 }
 
+namespace
+{
 // A fir seen from above where the lattice cell of (x, y) plants one: a dark disc with a lit side, its cell's
 // chance given by the noise so firs gather in woods.
 bool FirAt(float x, float y, float& light)
@@ -105,10 +107,12 @@ bool FirAt(float x, float y, float& light)
     return d < 1.0f;
 }
 
+} // namespace
+
 // A snowy island filling its square, corners too, so locations placed anywhere on it stand on land: a ragged
 // coast inside a ring of surf and shallows (which fade into the sea before the square's edge), a rim of rocks,
 // snow over hills lit from the top left, and woods of firs.
-uint32_t IslandPixel(uint32_t px, uint32_t py)
+uint32_t MapIslandPixel(uint32_t px, uint32_t py)
 {
     const float x = (float(px) + 0.5f) / float(kMapIslandSize) * 2.0f - 1.0f;
     const float y = (float(py) + 0.5f) / float(kMapIslandSize) * 2.0f - 1.0f;
@@ -135,28 +139,4 @@ uint32_t IslandPixel(uint32_t px, uint32_t py)
     if (FirAt(x, y, light) && d < 0.9f)
         return Packed(Scaled(kFir, light));
     return Packed(Blend(kSnow, kSnowShadow, 0.35f + slope * 0.6f + (1.0f - h) * 0.2f));
-}
-
-cDecodedImage DrawImage(uint32_t size, uint32_t (*pixel)(uint32_t, uint32_t))
-{
-    cDecodedImage image;
-    image.Allocate(size, size, D3DFMT_A8R8G8B8);
-    for (uint32_t y = 0; y < size; ++y)
-        for (uint32_t x = 0; x < size; ++x)
-        {
-            const uint32_t c = pixel(x, y);
-            std::memcpy(image.Row(y) + size_t(x) * 4, &c, 4);
-        }
-    return image;
-}
-} // namespace
-
-cDecodedImage MakeMapBackdrop()
-{
-    return DrawImage(kMapBackdropSize, SeaPixel);
-}
-
-cDecodedImage MakeMapIsland()
-{
-    return DrawImage(kMapIslandSize, IslandPixel);
 }

@@ -29,15 +29,6 @@ sDiagonal Diagonal(float u, float v)
     return {(u + v) * kHalfRoot2, (v - u) * kHalfRoot2};
 }
 
-// The first layer that draws at this texel: earlier layers lie on top.
-template <class... tLayers>
-uint32_t Layered(tLayers... layers)
-{
-    uint32_t colour = 0;
-    ((colour = colour ? colour : layers), ...);
-    return colour;
-}
-
 // A green plus in a white rim at the upper right: the research adds something.
 uint32_t PlusMark(float u, float v)
 {

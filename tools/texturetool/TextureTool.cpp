@@ -1,5 +1,6 @@
 #include "tools/texturetool/TextureTool.h"
 
+#include "tools/texturetool/TerrainPictures.h"
 #include "tools/texturetool/TextureShapes.h"
 
 #include "engine/graphics/textures/image/DdsFile.h"
@@ -287,15 +288,6 @@ uint32_t SnowflakeShape(float u, float v)
     return nearest < 0.08f ? 0xff3d8fe0u : 0;
 }
 
-// The mug: a red body with a white band and a handle on the right.
-uint32_t MugShape(float u, float v)
-{
-    if (std::fabs(u + 0.15f) < 0.5f && v > -0.7f && v < 0.45f)
-        return v > -0.2f && v < -0.02f ? 0xfff4f0e8u : 0xffc8322du;
-    const float ring = std::hypot(u - 0.38f, v + 0.12f);
-    return u > 0.35f && ring > 0.2f && ring < 0.34f ? 0xffa02522u : 0;
-}
-
 // The snowman: two snowballs with a grey outline, a black hat and an orange nose.
 uint32_t SnowmanShape(float u, float v)
 {
@@ -370,54 +362,15 @@ uint32_t MiniGameShape(uint32_t cell, float u, float v)
     }
 }
 
-// The hotel: a red-roofed house with two lit windows and a door.
-uint32_t HotelShape(float u, float v)
-{
-    if (v > 0.1f && v < 0.8f && std::fabs(u) < (0.8f - v) * 1.2f)
-        return 0xffb03a2eu;
-    if (std::fabs(u) > 0.7f || v > 0.1f || v < -0.8f)
-        return 0;
-    if (std::fabs(u) < 0.14f && v < -0.35f)
-        return 0xff7a4a1eu;
-    if (std::fabs(std::fabs(u) - 0.4f) < 0.14f && v > -0.3f && v < -0.05f)
-        return 0xffffd24au;
-    return 0xfff4f0e8u;
-}
-
-// The lift: a chair hanging from a cable that crosses the picture.
-uint32_t LiftShape(float u, float v)
-{
-    if (std::fabs(v - 0.6f - 0.15f * u) < 0.05f)
-        return 0xff404850u;
-    if (std::fabs(u) < 0.05f && v < 0.6f && v > -0.1f)
-        return 0xff404850u;
-    if (std::fabs(u) < 0.5f && v <= -0.1f && v > -0.25f)
-        return 0xff2a6fc0u;
-    return u > 0.35f && u < 0.5f && v <= -0.1f && v > -0.6f ? 0xff2a6fc0u : 0;
-}
-
-// The heliport: a white "H" on a green disc with a yellow ring.
-uint32_t HeliportShape(float u, float v)
-{
-    const float r = std::hypot(u, v);
-    if (r > 0.88f)
-        return 0;
-    if (r > 0.74f)
-        return 0xffffd24au;
-    const bool bar = std::fabs(std::fabs(u) - 0.3f) < 0.09f && std::fabs(v) < 0.45f;
-    return bar || (std::fabs(u) < 0.3f && std::fabs(v) < 0.08f) ? 0xfff4f0e8u : 0xff2e8b3eu;
-}
-
+// Rows 0 to 2 the buildings by kind, rows 3 to 5 the other researches by level, four groups a row.
 uint32_t ResearchShape(uint32_t cell, float u, float v)
 {
-    switch (cell)
-    {
-    case 0: return HotelShape(u, v);
-    case 1: return MugShape(u, v);
-    case 2: return LiftShape(u, v);
-    case 3: return HeliportShape(u, v);
-    default: return ResearchBonusShape(cell - 4, u, v);
-    }
+    constexpr uint32_t columns = kResearchPicturesSize / kResearchPictureCell;
+    const uint32_t row = cell / columns, column = cell % columns;
+    if (row < kResearchBuildingRows)
+        return ResearchBuildingShape(row, column, u, v);
+    const uint32_t level = row - kResearchBuildingRows;
+    return level < 3 && column < 4 ? ResearchBonusShape(level * 4 + column, u, v) : 0;
 }
 
 // The level buttons' looks by cell, row by row from the top left: normal, hovered, pressed, passed; disabled, passed
@@ -743,6 +696,16 @@ cDecodedImage MakeMenuBackdrop()
     return FillImage(kMenuBackdropSize, MenuBackdropPixel);
 }
 
+cDecodedImage MakeMapBackdrop()
+{
+    return FillImage(kMapBackdropSize, MapSeaPixel);
+}
+
+cDecodedImage MakeMapIsland()
+{
+    return FillImage(kMapIslandSize, MapIslandPixel);
+}
+
 cDecodedImage MakeLevelButtons()
 {
     return FillImage(kLevelButtonsWidth, kLevelButtonsHeight, LevelButtonPixel);
@@ -840,6 +803,10 @@ bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
         {"player_figures", MakePlayerFigures},
         {"map_backdrop", MakeMapBackdrop},
         {"map_island", MakeMapIsland},
+        {"terrain_snow", MakeTerrainSnow},
+        {"terrain_water", MakeTerrainWater},
+        {"terrain_slope", MakeTerrainSlope},
+        {"terrain_atlas", MakeTerrainAtlas},
     };
     const auto maker = kMakers.find(command);
     if (maker == kMakers.end())

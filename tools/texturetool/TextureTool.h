@@ -111,15 +111,20 @@ constexpr uint32_t kMiniGamePicturesSize = 256;
 constexpr uint32_t kMiniGamePictureCell = 64;
 cDecodedImage MakeMiniGamePictures();
 
-// The research lab's pictures: 256 x 256 in 4 by 4 cells of 64 x 64 from the top left, each inside a one-texel
-// transparent border on a transparent ground. Row 0, the buildings: a red-roofed hotel, a red mug (the cafe), a
-// lift chair on its cable, a heliport's "H" on a green disc. Rows 1 to 3, the researches that are not buildings, by
-// level I to III, in the columns builders, tourism, sponsors and materials: a spanner (repairs), two tourists, a
-// stack of coins with a plus, planks with a plus; a green arrow rising beside a house (upgrades), three tourists, two
-// hard hats with a plus, a lorry of planks with speed lines; a hammer (building), four tourists under a star, a
-// stopwatch with a plus, a crate under a star.
-constexpr uint32_t kResearchPicturesSize = 256;
+// The research lab's pictures: 512 x 512 in 8 by 8 cells of 64 x 64 from the top left, each inside a one-texel
+// transparent border on a transparent ground. Rows 0 to 2, the building types in the order of their keys: the hotels
+// (a log hut, a red-roofed cottage, a wooden chalet with a balcony, a tall lodge with a chimney, a village of three
+// houses) and in column 5 the heliport's "H" on a green disc; the income buildings (a red mug for the cafe, skis with
+// a price tag for the rental, a shopping bag, a glass of beer for the bar, a steaming pool for the spa, a flag over a
+// ski for the ski school); the lifts (a chair on its cable, a T-bar, two chairs, a gondola, a cable car between its
+// masts, a jumper leaving a ramp). Rows 3 to 5, the researches that are not buildings, by level I to III, in the
+// columns builders, tourism, sponsors and materials: a spanner (repairs), two tourists, a stack of coins with a plus,
+// planks with a plus; a green arrow rising beside a house (upgrades), three tourists, two hard hats with a plus, a
+// lorry of planks with speed lines; a hammer (building), four tourists under a star, a stopwatch with a plus, a crate
+// under a star. The other cells are clear.
+constexpr uint32_t kResearchPicturesSize = 512;
 constexpr uint32_t kResearchPictureCell = 64;
+constexpr uint32_t kResearchBuildingRows = 3;
 cDecodedImage MakeResearchPictures();
 
 // The badges a player picks from when they are created (the main menu shows theirs): 512 x 256 in 4 by 2 cells of

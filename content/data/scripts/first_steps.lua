@@ -7,13 +7,11 @@
 
 local QUEST = "first_steps"
 
+local forms = using("quest_forms")
+assert(type(forms) == "table", "first_steps: the quest forms did not load: " .. tostring(forms))
+
 local function make_forms()
-    add_dialog_form("quest_bubble")
-    add_dialog_form("quest_bubble_r")
-    add_dialog_form("quest_bubble_l")
-    add_dialog_form("quest_note")
-    add_dialog_form("quest_note_r")
-    add_dialog_form("quest_note_l")
+    forms.make()
     add_scene("super_arrow")
     add_scene("super_arrow2")
 end
@@ -22,8 +20,10 @@ function greet()
     quest_display_dlg("grandpa", "quest_bubble", "quests/first_steps/welcome", "on_yes", "on_no")
 end
 
+-- The note stays while the arrow points: a click elsewhere does not take the instruction away before it is done.
 function point_at_hotels()
     quest_display_dlg("grandpa", "quest_note", "quests/first_steps/build")
+    dlg_manual_stop(true)
     show_form("super_arrow", "hotels_page")
     check_click("hotels_page", "on_hotels_clicked")
 end

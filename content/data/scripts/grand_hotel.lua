@@ -7,14 +7,8 @@
 local QUEST = "grand_hotel"
 local TARGET = 5000
 
-local function make_forms()
-    add_dialog_form("quest_bubble")
-    add_dialog_form("quest_bubble_r")
-    add_dialog_form("quest_bubble_l")
-    add_dialog_form("quest_note")
-    add_dialog_form("quest_note_r")
-    add_dialog_form("quest_note_l")
-end
+local forms = using("quest_forms")
+assert(type(forms) == "table", "grand_hotel: the quest forms did not load: " .. tostring(forms))
 
 local function show_goal()
     quest_display_dlg("grandpa", "quest_note", "quests/grand_hotel/goal")
@@ -34,7 +28,7 @@ function offer()
 end
 
 function on_init()
-    make_forms()
+    forms.make()
     char_quest("grandpa", QUEST)
     quest_progress(QUEST, "offer")
     quest_startup(QUEST, "on_resume")
@@ -43,7 +37,7 @@ function on_init()
 end
 
 function on_resume()
-    make_forms()
+    forms.make()
     if quest_get_progress(QUEST) == "offer" then
         offer()
     end

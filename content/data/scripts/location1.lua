@@ -5,7 +5,10 @@
 --
 -- The meadow teaches the round of the game in three goals: build a hotel, build a second shop beside the one that
 -- stands, and repair the hotel once it has broken down (the script breaks the first hotel a while after it opens,
--- so that every player meets a repair). The heliport the script places by the road flies balloon trips for the
+-- so that every player meets a repair). From the first hotel's opening until its repair the context menus offer no
+-- sale and no removal: a tutorial hotel sold before it broke down would leave the repair goal out of reach (the
+-- flag of allow_demolish locks them). The repaired hotel reopens a level higher, the meadow's reward for the first
+-- repair. The heliport the script places by the road flies balloon trips for the
 -- tourists: each landing pays, and the first shows a dialog. Passing the meadow for the first time offers the
 -- holiday house on the map. The goals and the supply lots are the round the locations share (location_round.lua).
 
@@ -15,6 +18,8 @@ local FLIGHT_SECONDS = 6.0
 local FLIGHT_REWARD = 150
 -- Seconds between the first hotel's opening and its breakdown.
 local BREAKDOWN_DELAY = 20.0
+-- The level the first hotel reopens at after its repair.
+local TUTORIAL_REWARD_LEVEL = 1
 
 local round = using("location_round")
 assert(type(round) == "table", "location1: the shared round did not load: " .. tostring(round))
@@ -35,6 +40,7 @@ local passed_before = false
 
 function OnLoading()
     log("location1: the level is loading")
+    goals:load()
 end
 
 local function place_heliport()
@@ -55,6 +61,7 @@ function Initialize()
     hotels = 0
     hotel = nil
     breakdown_in = -1.0
+    allow_demolish(false)
     passed_before = is_level_completed(1)
     place_heliport()
     log("location1: start " .. get_loc_var("starts") .. " initialised")
@@ -79,6 +86,7 @@ function OnBuildComplete(building)
     if standing > hotels and hotel == nil then
         hotel = building
         breakdown_in = BREAKDOWN_DELAY
+        allow_demolish(true)
     end
     hotels = standing
     log("location1: " .. hotels .. " hotels stand")
@@ -86,6 +94,13 @@ end
 
 function OnRepairComplete(building)
     log("location1: repair " .. (goals.repairs + 1) .. " is done")
+    if building == hotel then
+        allow_demolish(false)
+        -- Never a step down: a player who upgraded a hotel already keeps the levels.
+        if building_count("hotel_button_0", "upgrade", TUTORIAL_REWARD_LEVEL) == 0 then
+            upgrade(hotel, TUTORIAL_REWARD_LEVEL)
+        end
+    end
     goals:repaired()
 end
 

@@ -1,5 +1,5 @@
 -- The second location's script, Pine ridge: a location played for its goals alone, by the round the locations
--- share (location_round.lua), which gives the level its Initialize, OnTimer and OnRepairComplete.
+-- share (location_round.lua), which gives the level its OnLoading, Initialize, OnTimer and OnRepairComplete.
 --
 -- Two hotels stand on the slope: the ridge asks for a lift that draws more tourists, a third hotel to house them,
 -- and 8000 coins.

@@ -1,5 +1,5 @@
 -- The fifth location's script, Sunny slope: a location played for its goals, by the round the locations share
--- (location_round.lua), which gives the level its Initialize, OnTimer and OnRepairComplete.
+-- (location_round.lua), which gives the level its OnLoading, Initialize, OnTimer and OnRepairComplete.
 --
 -- The long slope pays well: it asks for twenty-four tourists, two repairs and 30000 coins. Its completion reveals
 -- the first island's building on the map, whose end calls OnLevelComplete: Grandpa's second quest begins there.

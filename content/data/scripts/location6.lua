@@ -1,5 +1,5 @@
 -- The sixth location's script, Far island: a location played for its goals alone, by the round the locations share
--- (location_round.lua), which gives the level its Initialize, OnTimer and OnRepairComplete.
+-- (location_round.lua), which gives the level its OnLoading, Initialize, OnTimer and OnRepairComplete.
 --
 -- The first location of the second island: thirty tourists, four shops and 40000 coins.
 

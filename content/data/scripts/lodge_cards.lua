@@ -7,14 +7,8 @@
 local QUEST = "lodge_cards"
 local PRIZE = 500
 
-local function make_forms()
-    add_dialog_form("quest_bubble")
-    add_dialog_form("quest_bubble_r")
-    add_dialog_form("quest_bubble_l")
-    add_dialog_form("quest_note")
-    add_dialog_form("quest_note_r")
-    add_dialog_form("quest_note_l")
-end
+local forms = using("quest_forms")
+assert(type(forms) == "table", "lodge_cards: the quest forms did not load: " .. tostring(forms))
 
 function invite()
     quest_progress(QUEST, "invited")
@@ -22,7 +16,7 @@ function invite()
 end
 
 function on_init()
-    make_forms()
+    forms.make()
     char_enable("instructor")
     char_quest("instructor", QUEST)
     quest_startup(QUEST, "on_resume")
@@ -30,7 +24,7 @@ function on_init()
 end
 
 function on_resume()
-    make_forms()
+    forms.make()
     invite()
 end
 

@@ -7,14 +7,8 @@
 local QUEST = "lost_things"
 local REWARD = 300
 
-local function make_forms()
-    add_dialog_form("quest_bubble")
-    add_dialog_form("quest_bubble_r")
-    add_dialog_form("quest_bubble_l")
-    add_dialog_form("quest_note")
-    add_dialog_form("quest_note_r")
-    add_dialog_form("quest_note_l")
-end
+local forms = using("quest_forms")
+assert(type(forms) == "table", "lost_things: the quest forms did not load: " .. tostring(forms))
 
 function offer()
     quest_progress(QUEST, "offer")
@@ -22,14 +16,14 @@ function offer()
 end
 
 function on_init()
-    make_forms()
+    forms.make()
     char_quest("grandpa", QUEST)
     quest_startup(QUEST, "on_resume")
     offer()
 end
 
 function on_resume()
-    make_forms()
+    forms.make()
     offer()
 end
 

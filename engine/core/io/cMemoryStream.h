@@ -25,6 +25,7 @@ public:
     uint32_t Seek(int32_t offset, int origin) override;
     // Grows and advances by the bytes the source actually delivered, never by the count asked.
     void WriteFromStream(cStream& source, uint32_t count) override;
+    const uint8_t* BytesInMemory() const override { return m_buffer.get(); }
     // Reallocates to exactly `capacity` bytes, cutting size and position when they no longer fit.
     virtual bool SetCapacity(uint32_t capacity);
 

@@ -35,6 +35,9 @@ public:
     virtual uint32_t Write(const void* buffer, uint32_t count) = 0;
     virtual uint32_t Seek(int32_t offset, int origin) = 0;
     virtual void WriteFromStream(cStream& source, uint32_t count);
+    // All GetSize() bytes of the stream, from its beginning, where they already lie in memory; null otherwise.
+    // Readers that take a whole stream at once (unpacking an archive entry) use them in place, without a copy.
+    virtual const uint8_t* BytesInMemory() const { return nullptr; }
 
     // The whole stream from its beginning; holds only the bytes the read delivered.
     std::vector<uint8_t> ReadAll();

@@ -11,6 +11,7 @@
 #include "engine/core/io/cFileStream.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/io/cMemoryStream.h"
+#include "platform/os/OsMappedFile.h"
 #include "engine/core/resources/cResource.h"
 #include "engine/core/resources/cResourceManager.h"
 
@@ -248,11 +249,17 @@ bool cResourceFile::OpenArchive(const std::string& path)
         return false;
 
     m_archiveStream = std::move(file);
+    // Resources unpack straight from the mapping; an archive that cannot be mapped (or no longer has the size it
+    // was checked at) is read through the file.
+    m_archiveMapping = std::make_unique<cOsMappedFile>();
+    if (!m_archiveMapping->Map(path) || m_archiveMapping->Size() != fileSize)
+        m_archiveMapping.reset();
     cResourceManager* manager = cResourceManager::GetInstance();
     for (const auto& entry : entries)
     {
         cResourceInfo info;
-        info.SetStream(new cArchiveEntryStream(*m_archiveStream, entry.offset, entry.size));
+        const uint8_t* mapped = m_archiveMapping ? m_archiveMapping->Data() + entry.offset : nullptr;
+        info.SetStream(new cArchiveEntryStream(*m_archiveStream, entry.offset, entry.size, mapped));
         info.method = lists.methods[entry.methodIndex];
         AddResource(manager->CreateResource(lists.kinds[entry.kindIndex], lists.names[entry.nameIndex], info));
     }

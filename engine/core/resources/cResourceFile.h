@@ -5,6 +5,7 @@
 #include <vector>
 
 class cFilePath;
+class cOsMappedFile;
 class cResource;
 class cStream;
 struct cArchiveLists;
@@ -40,4 +41,6 @@ private:
     std::string m_currentFolder;
     int m_scanDepth = 0;
     std::unique_ptr<cStream> m_archiveStream;
+    // The archive's bytes in memory when it could be mapped (the entries then read from there).
+    std::unique_ptr<cOsMappedFile> m_archiveMapping;
 };

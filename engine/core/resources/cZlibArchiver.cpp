@@ -31,24 +31,32 @@ bool cZlibArchiver::Compress(cStream& source, cMemoryStream& target)
 
 bool cZlibArchiver::Decompress(cStream& source, cMemoryStream& target)
 {
-    // Resources load through here: the block is read once into memory that is not cleared first, and unpacked
-    // straight into the target, so the only work besides zlib's is the read itself.
+    // Resources load through here: a block in memory already (a mapped archive's entry) is unpacked where it
+    // lies; any other is read once into memory that is not cleared first. Either way it unpacks straight into the
+    // target, so the only work besides zlib's is at most the read itself.
     target.SetSize(0);
     const uint32_t blockSize = source.GetSize();
     if (blockSize == 0)
         return false;
+    if (const uint8_t* inPlace = source.BytesInMemory())
+        return Unpack(inPlace, blockSize, target);
     const std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
     source.Seek(0, cStream::ORIGIN_BEGIN);
     const uint32_t got = source.Read(block.get(), blockSize);
     if (got == 0)
         return false;
+    return Unpack(block.get(), got, target);
+}
+
+bool cZlibArchiver::Unpack(const uint8_t* block, uint32_t blockSize, cMemoryStream& target)
+{
     uint32_t unpackedSize = 0;
-    if (!ZlibBlockUnpackedSize(block.get(), got, unpackedSize))
+    if (!ZlibBlockUnpackedSize(block, blockSize, unpackedSize))
     {
         LOG_AT(cLogger::LEVEL_ERROR, kZlibArchiverSource, 53, "zlib uncompression failed: implausible unpacked size");
         return false;
     }
-    if (!target.SetSize(unpackedSize) || !ZlibUnpackBlock(block.get(), got, target.GetData(), unpackedSize))
+    if (!target.SetSize(unpackedSize) || !ZlibUnpackBlock(block, blockSize, target.GetData(), unpackedSize))
     {
         target.SetSize(0);
         LOG_AT(cLogger::LEVEL_ERROR, kZlibArchiverSource, 53, "zlib uncompression failed");

@@ -329,6 +329,38 @@ TEST_F(ResourceArchiveTest, HandBuiltArchiveOpensLazily)
     b->Release();
 }
 
+// An opened archive's entries read from its mapping: their bytes are in memory for the unpacker to take in place,
+// and reads in pieces go on where the last one ended, as reads through the file do.
+TEST_F(ResourceArchiveTest, EntriesReadFromTheArchiveInMemory)
+{
+    ArchiveBuilder builder;
+    builder.names = {"a", "b"};
+    builder.data = "0123456789" + ZlibBlock("packed text");
+    builder.entries = {{0, 10, 0, 0, 0}, {10, static_cast<uint32_t>(builder.data.size() - 10), 0, 1, 1}};
+    OpenBytes(builder.Build());
+    cProbeResource* a = FindProbe("a");
+    ASSERT_NE(a, nullptr);
+    cStream* stream = a->GetResourceInfo().GetStream();
+    ASSERT_NE(stream, nullptr);
+    ASSERT_NE(stream->BytesInMemory(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream->BytesInMemory()), 10), "0123456789");
+
+    char piece[8] = {};
+    stream->Seek(2, cStream::ORIGIN_BEGIN);
+    ASSERT_EQ(stream->Read(piece, 3), 3u);
+    EXPECT_EQ(std::string(piece, 3), "234");
+    ASSERT_EQ(stream->Read(piece, 8), 5u) << "a read stops at the entry's end";
+    EXPECT_EQ(std::string(piece, 5), "56789");
+    EXPECT_EQ(stream->Read(piece, 8), 0u);
+    EXPECT_EQ(stream->Tell(), 10u);
+
+    cProbeResource* b = FindProbe("b");
+    ASSERT_NE(b, nullptr);
+    b->Acquire();
+    EXPECT_EQ(b->text, "packed text");
+    b->Release();
+}
+
 struct CorruptCase
 {
     const char* what;

@@ -154,25 +154,23 @@ TEST_F(ContentResearchTest, EveryItemsNameStandsClearOfTheGlowsAboveAndBelowIt)
     }
 }
 
-// What a research's picture shows: the kind of building for a building type's levels ("hotel_button" for
-// "hotel_button_0#2" and "hotel_button_3#1": the item's title names the type), the building for the heliport's
-// ("heliport_3"), the research itself for every other one ("str_2").
+// What a research's picture shows: the building type for a type's levels ("hotel_button_0" for "hotel_button_0#2"),
+// the building for the heliport's ("heliport_3"), the research itself for every other one ("str_2").
 std::string PictureSubject(const std::string& key)
 {
     const size_t hash = key.find('#');
     const std::string base = key.substr(0, hash != std::string::npos ? hash : key.rfind('_'));
-    if (!cBuildingLibrary::GetInstance()->FindBuildingType(base))
-        return key;
-    return hash != std::string::npos ? base.substr(0, base.rfind('_')) : base;
+    return cBuildingLibrary::GetInstance()->FindBuildingType(base) ? base : key;
 }
 
-// A building kind's researches share its picture; every research that is not a building has one of its own, in the
-// item and in the lab's big picture alike.
+// A building type's researches share its picture, and no other type shows it; every research that is not a building
+// has one of its own, in the item and in the lab's big picture alike.
 TEST_F(ContentResearchTest, EveryResearchThatIsNoBuildingHasAPictureOfItsOwn)
 {
     auto* lab = new cResearchLab(&GetSceneManager()->GetRoot());
     kit.Step();
     std::map<const void*, std::string> subjects; // the model part drawn, and what it shows
+    std::map<std::string, const void*> pictures; // and back
     size_t ownPictures = 0;
     for (const auto& [key, research] : cBuildingLibrary::GetInstance()->GetResearches())
     {
@@ -191,6 +189,8 @@ TEST_F(ContentResearchTest, EveryResearchThatIsNoBuildingHasAPictureOfItsOwn)
         ownPictures += subject == key;
         const auto [known, added] = subjects.emplace(part, subject);
         EXPECT_EQ(known->second, subject) << "the picture of " << known->second << " again";
+        const auto [shown, first] = pictures.emplace(subject, part);
+        EXPECT_EQ(shown->second, part) << "a second picture of " << subject;
     }
     EXPECT_GE(ownPictures, 12u) << "builders, tourism, sponsors and materials, three levels each";
 }

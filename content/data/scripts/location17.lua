@@ -1,0 +1,18 @@
+-- Crystal caves, location 17 on the third island: The caves draw crowds, and the shops run dry. It asks to run 3
+-- lifts of any kind, run 5 hotels of any kind, gather 56500 coins. The round the locations share (location_round.lua)
+-- gives the level its OnLoading, Initialize, OnTimer and OnRepairComplete. Written by scripts/make-campaign.py from
+-- content/campaign/: change the sources and run it again.
+
+local round = using("location_round")
+assert(type(round) == "table", "location17: the shared round did not load: " .. tostring(round))
+
+round.play{
+    location = "location17",
+    -- The supply lots cost this share of the first location's prices.
+    supply_percent = 205,
+    goals = {
+        {name = "any_lifts", icon = "icon_worker", target = 3},
+        {name = "any_hotels", icon = "icon_worker", target = 5},
+        {name = "money", icon = "icon_coin", target = 56500},
+    },
+}
