@@ -1,0 +1,142 @@
+#include "game/progress/AwardTable.h"
+#include "game/progress/cGameState.h"
+#include "tests/gamekit/cCampaignPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every step of the campaign takes this seed: the run is the same on every machine.
+constexpr uint32_t kCampaignSeed = 20261215;
+
+// The saved results of the medals: 4 gold, 3 silver, 2 bronze, 1 passed.
+int ResultOfMedalName(const std::string& medal)
+{
+    static const std::map<std::string, int> results = {
+        {"gold", 4}, {"silver", 3}, {"bronze", 2}, {"none", 1}, {"pass", 1}, {"passed", 1}};
+    const auto found = results.find(medal);
+    return found == results.end() ? 0 : found->second;
+}
+
+std::vector<std::string> SplitRow(const std::string& line, char separator)
+{
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, separator);)
+    {
+        const size_t first = cell.find_first_not_of(" \t\r\"");
+        const size_t last = cell.find_last_not_of(" \t\r\"");
+        cells.push_back(first == std::string::npos ? std::string() : cell.substr(first, last - first + 1));
+    }
+    return cells;
+}
+
+// The medal each location's design expects a sensible player to reach: the column "medal" of the campaign table
+// (a delimited text file in content/campaign whose header names the columns, the location in a column "location",
+// "name" or "number"). A location the table does not name expects gold: its settings give a gold time, which a
+// sensible player reaches.
+std::map<std::string, int> ReadDesignMedals()
+{
+    std::map<std::string, int> medals;
+    const std::filesystem::path folder = FM_SOURCE_DIR "/content/campaign";
+    if (!std::filesystem::is_directory(folder))
+        return medals;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        std::ifstream file(entry.path());
+        std::string header;
+        if (!std::getline(file, header) || header.find("medal") == std::string::npos)
+            continue;
+        const char separator = header.find('\t') != std::string::npos  ? '\t'
+                               : header.find('|') != std::string::npos ? '|'
+                               : header.find(';') != std::string::npos ? ';'
+                                                                       : ',';
+        const std::vector<std::string> columns = SplitRow(header, separator);
+        size_t medalColumn = columns.size(), nameColumn = columns.size();
+        for (size_t column = 0; column < columns.size(); ++column)
+        {
+            if (columns[column] == "medal")
+                medalColumn = column;
+            else if (nameColumn == columns.size() &&
+                     (columns[column] == "location" || columns[column] == "name" || columns[column] == "number"))
+                nameColumn = column;
+        }
+        if (medalColumn == columns.size() || nameColumn == columns.size())
+            continue;
+        for (std::string line; std::getline(file, line);)
+        {
+            const std::vector<std::string> cells = SplitRow(line, separator);
+            if (cells.size() <= std::max(medalColumn, nameColumn) || cells[nameColumn].empty())
+                continue;
+            std::string name = cells[nameColumn];
+            if (name.find_first_not_of("0123456789") == std::string::npos)
+                name = "location" + name;
+            medals[name] = ResultOfMedalName(cells[medalColumn]);
+        }
+    }
+    return medals;
+}
+
+const char* MedalName(int result)
+{
+    static const char* const names[] = {"not passed", "passed without a medal", "bronze", "silver", "gold"};
+    return result >= 0 && result <= 4 ? names[result] : "?";
+}
+
+std::string Describe(const sLocationOutcome& outcome)
+{
+    std::ostringstream out;
+    out << outcome.location << ": " << (outcome.won ? "won" : "not won") << " after " << int(outcome.levelTime)
+        << " s (gold " << outcome.medalTimes[0] << ", silver " << outcome.medalTimes[1] << ", bronze "
+        << outcome.medalTimes[2] << "), " << MedalName(outcome.result) << "; map wait " << int(outcome.mapWait)
+        << " s, " << outcome.researches << " researches, " << outcome.built << " built, " << outcome.upgrades
+        << " upgrades, " << outcome.offersBought << " offers bought, " << outcome.repairs << " repairs, "
+        << outcome.rescues << " rescues";
+    if (!outcome.openGoals.empty())
+        out << "; goals open: " << outcome.openGoals;
+    return out.str();
+}
+
+// A new player plays the whole campaign in order, carried from location to location by the saved game: every
+// location opens on the map and is won with at least the medal its design expects, and by the end of the campaign
+// every award is held.
+TEST(WholeCampaignTest, ANewPlayerWinsEveryLocationInOrderWithItsDesignMedal)
+{
+    const std::vector<std::string> campaign = cCampaignPlayer::ReadCampaign();
+    ASSERT_FALSE(campaign.empty()) << "levels_desc.xml lists no location";
+    const std::map<std::string, int> design = ReadDesignMedals();
+    cCampaignPlayer player(kCampaignSeed);
+    for (const std::string& location : campaign)
+    {
+        const sLocationOutcome outcome = player.Play(location);
+        std::cout << Describe(outcome) << "\n";
+        const auto expected = design.find(location);
+        const int medal = expected == design.end() ? 4 : expected->second;
+        ASSERT_TRUE(outcome.opened) << location << " never opened on the map\n" << Describe(outcome);
+        ASSERT_TRUE(outcome.started) << location << " could not be started";
+        ASSERT_TRUE(outcome.won) << Describe(outcome);
+        EXPECT_GE(outcome.result, medal) << location << " expects " << MedalName(medal) << "\n" << Describe(outcome);
+    }
+    cGameState state;
+    ASSERT_TRUE(player.LoadProgress(state));
+    EXPECT_EQ(state.GetLastPassedLocation(), int(campaign.size()));
+    // The awards for twenty golds and for every location need the whole campaign.
+    if (campaign.size() < size_t(cGameState::kLastLocation))
+    {
+        std::cout << "The campaign has " << campaign.size() << " locations of " << cGameState::kLastLocation
+                  << ": the awards are checked once it is whole\n";
+        return;
+    }
+    for (int id = 1; id <= kAwardCount; ++id)
+        EXPECT_TRUE(state.HasAward(id)) << "the award " << AwardName(id - 1) << " was not earned";
+}
+
+} // namespace

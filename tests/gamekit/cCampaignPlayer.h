@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/io/cMemoryStream.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cGameState;
+
+// What became of one location of the campaign.
+struct sLocationOutcome
+{
+    std::string location;
+    // The map opened the location (after the wait below); false: the campaign cannot go on.
+    bool opened = false;
+    // Seconds the player waited on the map for the wealth, the route or the research the location asked.
+    float mapWait = 0.0f;
+    bool started = false;
+    bool won = false;
+    // The saved result: 0 not passed, 1 passed without a medal, 2 bronze, 3 silver, 4 gold.
+    int32_t result = 0;
+    float levelTime = 0.0f;
+    float medalTimes[3] = {0.0f, 0.0f, 0.0f}; // gold, silver, bronze
+    // The goals not met when the level ended without a win: "name current/target", one each.
+    std::string openGoals;
+    int rescues = 0;
+    int repairs = 0;
+    int built = 0;
+    int upgrades = 0;
+    int offersBought = 0;
+    int researches = 0;
+};
+
+// A new player playing the shipped campaign in order, as the game carries them from one location to the next:
+// the saved game (cGameState's saved block) goes from the level to the level map and on to the next level, so
+// research, results, wealth, awards and their counters carry over, as the profile file carries them.
+//
+// On the map (between levels) the player spends the research points on the cheapest researches they pay, waits
+// for each to finish and for the wealth the next location asks, buys the island's route once the wealth covers it,
+// and enters once the location opens. In the level a cResortPlayer plays until the goals complete the level or the
+// time reaches twice the bronze medal time. Every step uses the injected clock and the seed given.
+class cCampaignPlayer
+{
+public:
+    // The longest the player waits on the map for one location: two hours of game time.
+    static constexpr float kLongestMapWait = 7200.0f;
+    // A level not won within this many bronze medal times is given up.
+    static constexpr float kLevelTimeLimit = 2.0f;
+
+    explicit cCampaignPlayer(uint32_t seed);
+
+    // The campaign's locations in the order of content/data/levels_desc.xml.
+    static std::vector<std::string> ReadCampaign();
+
+    // The map, then the level, from the saved game so far; the saved game then holds the level's result.
+    sLocationOutcome Play(const std::string& location);
+
+    // The saved game so far read into the state.
+    bool LoadProgress(cGameState& state) const;
+
+private:
+    bool VisitMap(const std::string& location, sLocationOutcome& outcome);
+    void PlayLevel(const std::string& location, sLocationOutcome& outcome);
+    void SaveProgress(cGameState& state);
+
+    uint32_t m_seed;
+    cMemoryStream m_progress;
+};

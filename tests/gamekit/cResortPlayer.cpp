@@ -1,0 +1,406 @@
+#include "tests/gamekit/cResortPlayer.h"
+
+#include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cBuildingType.h"
+#include "game/buildings/cGroundPlot.h"
+#include "game/buildings/kinds/KindFigures.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
+#include "game/buildings/kinds/cRatingBuilding.h"
+#include "game/buildings/kinds/cUnstableBuilding.h"
+#include "game/buildings/kinds/cUpgradableBuilding.h"
+#include "game/buildings/panel/PanelFunctions.h"
+#include "game/flow/panels/cGamePanel.h"
+#include "game/level/cLevel.h"
+#include "game/level/cMaterialPage.h"
+#include "game/level/cResourcePanel.h"
+#include "game/level/cWorkerPage.h"
+#include "game/progress/cGameState.h"
+#include "game/progress/goals/cGoalsWindow.h"
+#include "tests/gamekit/cShippedLocation.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// The goals that count buildings of one type, as the locations' round measures them.
+const struct
+{
+    const char* goal;
+    const char* type;
+} kCountedGoals[] = {{"hotels", "hotel_button_0"}, {"shops", "income_button_0"}, {"lifts", "raiting_button_0"}};
+
+constexpr const char* kHotels = "hotel_button";
+constexpr const char* kIncome = "income_button";
+constexpr const char* kRating = "raiting_button";
+
+// Money kept for the repairs and supplies a breakdown asks.
+constexpr int32_t kRepairReserve = 300;
+// Once money is the only goal left, spending stops at this share of its target: what is built by then earns the
+// rest sooner than anything bought later would pay back.
+constexpr double kSavingShare = 0.5;
+
+const std::string& TypeNameOf(const cBuilding& building)
+{
+    static const std::string none;
+    return building.GetType() ? building.GetType()->m_name : none;
+}
+
+bool IsKind(const std::string& type, const std::string& kind)
+{
+    return type.rfind(kind + "_", 0) == 0;
+}
+
+int32_t HotelWorth(const cBuildingType& type)
+{
+    return AttributeInt(&type, "people", 0);
+}
+
+int32_t RatingWorth(const cBuildingType& type)
+{
+    return AttributeInt(&type, "people", 0);
+}
+
+int32_t IncomeWorth(const cBuildingType& type)
+{
+    return type.m_income * AttributeInt(&type, "range", 1);
+}
+
+// Cells between two rectangles along the nearer axis gaps (0 when they touch or overlap).
+int32_t Gap(const cBuildingVisual::cCellRect& a, const cBuildingVisual::cCellRect& b)
+{
+    const int32_t dx = std::max({0, b.left - a.right, a.left - b.right});
+    const int32_t dy = std::max({0, b.top - a.bottom, a.top - b.bottom});
+    return std::max(dx, dy);
+}
+
+} // namespace
+
+cResortPlayer::cResortPlayer(cShippedLocation& location)
+    : m_location(location), m_level(location.GetLevel()), m_state(location.GetState())
+{
+}
+
+void cResortPlayer::Act()
+{
+    Rescue();
+    Repair();
+    if (BuyOffer() || BuildForCountGoals() || BuildForTourists() || BuildForIncome())
+        return;
+    Upgrade();
+}
+
+// --- goals
+
+bool cResortPlayer::FindGoal(const std::string& name, int64_t& current, int64_t& target) const
+{
+    const std::vector<std::string>& goals = m_location.GetGoals().GetGoalList();
+    const auto record = m_state.m_goals.find(name);
+    if (std::find(goals.begin(), goals.end(), name) == goals.end() || record == m_state.m_goals.end())
+        return false;
+    current = record->second.current;
+    target = record->second.target;
+    return true;
+}
+
+bool cResortPlayer::IsGoalOpen(const std::string& name) const
+{
+    int64_t current = 0, target = 0;
+    return FindGoal(name, current, target) && current < target;
+}
+
+bool cResortPlayer::MaySpend(int32_t price) const
+{
+    const int32_t money = m_state.GetLedger().GetMoney();
+    if (money - price < kRepairReserve)
+        return false;
+    int64_t current = 0, target = 0;
+    if (!FindGoal("money", current, target) || current >= target)
+        return true;
+    for (const std::string& goal : m_location.GetGoals().GetGoalList())
+        if (goal != "money" && IsGoalOpen(goal))
+            return true;
+    return double(money) < kSavingShare * double(target);
+}
+
+// --- upkeep
+
+void cResortPlayer::Rescue()
+{
+    if (m_level.GetRescue().Start())
+        ++m_rescues;
+}
+
+// A broken building waits for its repair until the repair's bar shows.
+void cResortPlayer::Repair()
+{
+    for (cUnstableBuilding* building : std::vector<cUnstableBuilding*>(cUnstableBuilding::Instances()))
+    {
+        if (!building->IsOwned() || !building->IsAwaitingRepair() || building->GetProgress())
+            continue;
+        if (m_state.GetLedger().GetMaterials() < building->GetRepairMaterials() ||
+            m_state.GetLedger().GetWorkers() < building->GetRepairWorkers())
+        {
+            BuySupplies(building->GetRepairMaterials(), building->GetRepairWorkers());
+            continue;
+        }
+        building->OnOwnerClick();
+        ++m_repairs;
+    }
+}
+
+bool cResortPlayer::BuyOffer()
+{
+    for (cBuilding* building : m_level.GetGrid().GetBuildings())
+    {
+        if (building->IsOwned() || !building->IsOnSale() || dynamic_cast<cGroundPlot*>(building))
+            continue;
+        if (!MaySpend(building->GetSalePrice()))
+            continue;
+        building->Buy();
+        if (building->IsOwned())
+        {
+            ++m_offersBought;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- what to build
+
+bool cResortPlayer::BuildForCountGoals()
+{
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    for (const auto& counted : kCountedGoals)
+    {
+        int64_t current = 0, target = 0;
+        if (!FindGoal(counted.goal, current, target) || CountOwned(counted.type) >= target)
+            continue;
+        const cBuildingType* type = library->FindBuildingType(counted.type);
+        if (type && library->IsBuildingOpened(counted.type))
+            return Build(*type);
+    }
+    return false;
+}
+
+bool cResortPlayer::BuildForTourists()
+{
+    int64_t current = 0, target = 0;
+    int64_t wanted = 0;
+    if (FindGoal("tourists", current, target))
+        wanted = current < target ? target + 1 : 0;
+    else if (IsGoalOpen("money"))
+        wanted = m_state.m_nMaxPeople / 2;
+    wanted = std::min<int64_t>(wanted, m_state.m_nMaxPeople);
+    const cResourcePanel* resources = cLevel::Resources();
+    if (wanted <= 0 || !resources)
+        return false;
+    const int32_t places = HotelPlaces();
+    int32_t draw = resources->GetCapacity();
+    for (cBuilding* building : m_level.GetGrid().GetBuildings())
+        if (building->IsOwned() && building->GetState() != cBuilding::WORKING && IsKind(TypeNameOf(*building), kRating))
+            draw += AttributeInt(building->GetType(), "people", 0);
+    if (places < wanted && places <= draw)
+        if (const cBuildingType* hotel = ChooseType(kHotels, HotelWorth))
+            return Build(*hotel);
+    if (draw < wanted)
+        if (const cBuildingType* rating = ChooseType(kRating, RatingWorth))
+            return Build(*rating);
+    if (places < wanted)
+        if (const cBuildingType* hotel = ChooseType(kHotels, HotelWorth))
+            return Build(*hotel);
+    return false;
+}
+
+// Income buildings earn from the tourists their range reaches: one for each hotel.
+bool cResortPlayer::BuildForIncome()
+{
+    if (!IsGoalOpen("money") || CountKind(kIncome) >= CountKind(kHotels))
+        return false;
+    const cBuildingType* shop = ChooseType(kIncome, IncomeWorth);
+    return shop && Build(*shop);
+}
+
+bool cResortPlayer::Upgrade()
+{
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    for (cBuilding* building : m_level.GetGrid().GetBuildings())
+    {
+        auto* upgradable = dynamic_cast<cUpgradableBuilding*>(building);
+        if (!upgradable || !upgradable->IsOwned() || upgradable->GetState() != cBuilding::WORKING ||
+            upgradable->IsUpgrading() || upgradable->IsBroken() || upgradable->GetProgress())
+            continue;
+        const int32_t next = upgradable->GetUpgradeLevel() + 1;
+        if (next > library->GetResearchLevel(TypeNameOf(*upgradable)))
+            continue;
+        const int32_t materials = upgradable->GetUpgradeMaterials(next);
+        const int32_t workers = upgradable->GetUpgradeWorkers(next);
+        if (m_state.GetLedger().GetMaterials() < materials || m_state.GetLedger().GetWorkers() < workers)
+        {
+            BuySupplies(materials, workers);
+            return false;
+        }
+        upgradable->StartUpgrade();
+        ++m_upgrades;
+        return true;
+    }
+    return false;
+}
+
+const cBuildingType* cResortPlayer::ChooseType(const std::string& kind, int32_t (*worth)(const cBuildingType&)) const
+{
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    const cBuildingType* best = nullptr;
+    double bestWorth = -1.0;
+    for (const auto& [name, type] : library->GetBuildingTypes())
+    {
+        if (!IsKind(name, kind) || !library->IsBuildingOpened(name))
+            continue;
+        const double value = double(worth(type)) / double(std::max(1, type.m_materials));
+        if (value > bestWorth || (value == bestWorth && worth(type) > worth(*best)))
+        {
+            best = &type;
+            bestWorth = value;
+        }
+    }
+    return best;
+}
+
+// --- placement
+
+bool cResortPlayer::Build(const cBuildingType& type)
+{
+    if (CanAffordBuilding(type.m_name) != eAffordable::Yes)
+    {
+        BuySupplies(type.m_materials, type.m_worker);
+        return false;
+    }
+    const int32_t cell = ChooseCell(type);
+    if (cell < 0)
+        return BuyPlot();
+    if (!m_level.GetGrid().PlaceBuilding(cell, type.m_name, false))
+        return false;
+    ++m_built;
+    return true;
+}
+
+int32_t cResortPlayer::ChooseCell(const cBuildingType& type)
+{
+    cFieldGrid& grid = m_level.GetGrid();
+    std::vector<cBuildingVisual::cCellRect> roads;
+    for (int32_t index = 0; index < grid.GetCellCount(); ++index)
+        if (grid.GetCell(index)->kind == CELL_ROAD)
+            roads.push_back({index % grid.GetWidth(), index / grid.GetWidth(), index % grid.GetWidth() + 1,
+                             index / grid.GetWidth() + 1});
+    const bool income = IsKind(type.m_name, kIncome);
+    const int32_t range = AttributeInt(&type, "range", 0);
+    int32_t bestCell = -1;
+    int64_t bestScore = LLONG_MIN;
+    for (int32_t index = 0; index < grid.GetCellCount(); ++index)
+    {
+        const int32_t x = index % grid.GetWidth();
+        const int32_t y = index / grid.GetWidth();
+        const cBuildingVisual::cCellRect rect{x, y, x + type.m_sizeX, y + type.m_sizeY};
+        if (!grid.CheckPlacement({x, y, x + type.m_sizeX, y + type.m_sizeY}, type))
+            continue;
+        int32_t roadGap = INT32_MAX;
+        for (const auto& road : roads)
+            roadGap = std::min(roadGap, Gap(rect, road));
+        int64_t score = -int64_t(roadGap);
+        if (income)
+        {
+            int64_t reached = 0;
+            for (cBuilding* building : grid.GetBuildings())
+                if (auto* hotel = dynamic_cast<cHotelBuilding*>(building); hotel && hotel->IsOwned())
+                    reached += Gap(rect, hotel->GetCellRect()) <= range ? HotelWorth(*hotel->GetType()) : 0;
+            if (reached == 0)
+                continue;
+            score += reached * 100;
+        }
+        if (score > bestScore)
+        {
+            bestScore = score;
+            bestCell = index;
+        }
+    }
+    grid.ClearHighlights();
+    return bestCell;
+}
+
+bool cResortPlayer::BuyPlot()
+{
+    for (cBuilding* building : m_level.GetGrid().GetBuildings())
+    {
+        auto* plot = dynamic_cast<cGroundPlot*>(building);
+        if (!plot || plot->IsBought() || !MaySpend(plot->GetMinCost()))
+            continue;
+        plot->Buy();
+        if (!plot->IsBought())
+            continue;
+        ++m_offersBought;
+        return true;
+    }
+    return false;
+}
+
+// The largest lot the money pays, of materials when they are short, else of workers when they are.
+void cResortPlayer::BuySupplies(int32_t materials, int32_t workers)
+{
+    cGamePanel& panel = m_location.GetPanel();
+    if (m_state.GetLedger().GetMaterials() < materials)
+    {
+        if (auto* page = dynamic_cast<cMaterialPage*>(panel.FindChild("page_4")))
+            BuyLot(*page, page->GetNormalLots());
+    }
+    else if (m_state.GetLedger().GetWorkers() < workers)
+    {
+        if (auto* page = dynamic_cast<cWorkerPage*>(panel.FindChild("page_5")))
+            BuyLot(*page, page->GetLots());
+    }
+}
+
+bool cResortPlayer::BuyLot(cDeliveryPage& page, const std::vector<cDeliveryLot>& lots)
+{
+    if (page.GetDelivery() >= 0)
+        return false;
+    for (size_t lot = std::min(lots.size(), page.GetButtons().size()); lot-- > 0;)
+        if (lots[lot].price <= m_state.GetLedger().GetMoney() - kRepairReserve / 2 || lot == 0)
+        {
+            if (lots[lot].price > m_state.GetLedger().GetMoney())
+                return false;
+            page.OnLotClick(page.GetButtons()[lot]);
+            ++m_purchases;
+            return true;
+        }
+    return false;
+}
+
+// --- counts
+
+int32_t cResortPlayer::CountOwned(const std::string& type) const
+{
+    const auto& buildings = m_level.GetGrid().GetBuildings();
+    return int32_t(std::count_if(buildings.begin(), buildings.end(), [&](const cBuilding* building) {
+        return building->IsOwned() && TypeNameOf(*building) == type;
+    }));
+}
+
+int32_t cResortPlayer::CountKind(const std::string& kind) const
+{
+    const auto& buildings = m_level.GetGrid().GetBuildings();
+    return int32_t(std::count_if(buildings.begin(), buildings.end(), [&](const cBuilding* building) {
+        return building->IsOwned() && IsKind(TypeNameOf(*building), kind);
+    }));
+}
+
+// Every owned hotel's places, counting one still under construction at its type's first level.
+int32_t cResortPlayer::HotelPlaces() const
+{
+    int32_t places = 0;
+    for (cBuilding* building : m_level.GetGrid().GetBuildings())
+        if (auto* hotel = dynamic_cast<cHotelBuilding*>(building); hotel && hotel->IsOwned())
+            places += std::max(hotel->GetMaxPeople(), HotelWorth(*hotel->GetType()));
+    return places;
+}
