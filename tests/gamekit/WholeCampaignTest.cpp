@@ -1,9 +1,13 @@
+#include "game/buildings/BuildingConfigResearch.h"
 #include "game/progress/AwardTable.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cCampaignPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +17,12 @@
 #include <vector>
 
 namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// The characters of a failing location's log shown with the failure.
+constexpr size_t kLogTail = 4000;
 
 // Every step of the campaign takes this seed: the run is the same on every machine.
 constexpr uint32_t kCampaignSeed = 20261215;
@@ -116,13 +126,17 @@ TEST(WholeCampaignTest, ANewPlayerWinsEveryLocationInOrderWithItsDesignMedal)
     cCampaignPlayer player(kCampaignSeed);
     for (const std::string& location : campaign)
     {
+        CaptureStderr();
         const sLocationOutcome outcome = player.Play(location);
+        const std::string log = GetCapturedStderr();
         std::cout << Describe(outcome) << "\n";
+        // The game's log of a location that fails the check, its last lines: what the level did at the end.
+        const std::string tail = log.substr(log.size() - std::min(log.size(), kLogTail));
         const auto expected = design.find(location);
         const int medal = expected == design.end() ? 4 : expected->second;
-        ASSERT_TRUE(outcome.opened) << location << " never opened on the map\n" << Describe(outcome);
-        ASSERT_TRUE(outcome.started) << location << " could not be started";
-        ASSERT_TRUE(outcome.won) << Describe(outcome);
+        ASSERT_TRUE(outcome.opened) << location << " never opened on the map\n" << Describe(outcome) << "\n" << tail;
+        ASSERT_TRUE(outcome.started) << location << " could not be started\n" << tail;
+        ASSERT_TRUE(outcome.won) << Describe(outcome) << "\n" << tail;
         EXPECT_GE(outcome.result, medal) << location << " expects " << MedalName(medal) << "\n" << Describe(outcome);
     }
     cGameState state;
@@ -137,6 +151,38 @@ TEST(WholeCampaignTest, ANewPlayerWinsEveryLocationInOrderWithItsDesignMedal)
     }
     for (int id = 1; id <= kAwardCount; ++id)
         EXPECT_TRUE(state.HasAward(id)) << "the award " << AwardName(id - 1) << " was not earned";
+}
+
+// On the map the research the next location asks is bought first, the rest of the points go to the cheapest, the
+// player waits for both to finish, and the island's route is bought as soon as the wealth covers it. location6
+// asks hotel_button_0#1 (400 points, 60 s) and the route of island 1 (1500); mat_1 (250 points, 60 s) is the
+// cheapest other research. Gold on location1..5 brings 300 + 360 + 420 + 480 + 600 = 2160 every 30 s.
+TEST(WholeCampaignTest, TheMapResearchesWhatTheLocationAsksFirstAndBuysTheRouteWithTheWealth)
+{
+    cCampaignPlayer player(kCampaignSeed);
+    {
+        cScopedService<cResearchButtons> research(ResearchButtonsSlot(), &BuildingConfigResearch());
+        cGameState state;
+        for (int number = 1; number <= 5; ++number)
+            state.m_locations["location" + std::to_string(number)].result = 4;
+        state.m_nResearchPoints = 650;
+        player.SaveProgress(state);
+    }
+    sLocationOutcome outcome;
+    ASSERT_TRUE(player.VisitMap("location6", outcome));
+    EXPECT_EQ(outcome.researches, 2);
+    // Two researches of 60 s one after the other; the income's fourth period falls at the end.
+    EXPECT_NEAR(outcome.mapWait, 120.0f, 0.2f);
+    cScopedService<cResearchButtons> research(ResearchButtonsSlot(), &BuildingConfigResearch());
+    cGameState state;
+    ASSERT_TRUE(player.LoadProgress(state));
+    EXPECT_EQ(state.GetResearchLevel("hotel_button_0"), 1);
+    EXPECT_EQ(state.GetResearchLevel("mat"), 1);
+    EXPECT_EQ(state.GetResearchLevel("str"), 0);
+    EXPECT_EQ(state.GetResearchLevel("route"), 1);
+    EXPECT_EQ(state.m_nResearchPoints, 0);
+    EXPECT_FALSE(state.m_bResearching);
+    EXPECT_EQ(state.m_nWealth % 2160, 2160 - 1500);
 }
 
 } // namespace

@@ -154,7 +154,10 @@ bool cCampaignPlayer::VisitMap(const std::string& location, sLocationOutcome& ou
                 break;
             ++outcome.researches;
         }
-        if (desc.m_island > 0 && !IsBuildingUnlocked(route))
+        // The route's buy button is enabled once the wealth covers its price.
+        const auto price = researches.find(route);
+        if (desc.m_island > 0 && !IsBuildingUnlocked(route) && price != researches.end() &&
+            state.m_nWealth >= price->second.money_fast)
             BuyRoute(state, researches, route);
         outcome.opened = desc.IsOpen(state);
         if ((outcome.opened && !state.m_bResearching) || outcome.mapWait >= kLongestMapWait)

@@ -56,13 +56,17 @@ public:
     // The map, then the level, from the saved game so far; the saved game then holds the level's result.
     sLocationOutcome Play(const std::string& location);
 
+    // The map's part of Play: researches, waits, buys the route; true once the location is open. The saved game
+    // then holds what the map changed.
+    bool VisitMap(const std::string& location, sLocationOutcome& outcome);
+
     // The saved game so far read into the state.
     bool LoadProgress(cGameState& state) const;
+    // The state's saved block becomes the saved game (a player's progress to start from).
+    void SaveProgress(cGameState& state);
 
 private:
-    bool VisitMap(const std::string& location, sLocationOutcome& outcome);
     void PlayLevel(const std::string& location, sLocationOutcome& outcome);
-    void SaveProgress(cGameState& state);
 
     uint32_t m_seed;
     cMemoryStream m_progress;
