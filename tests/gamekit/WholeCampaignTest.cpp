@@ -4,6 +4,7 @@
 #include "game/progress/cResearchButtons.h"
 #include "game/services/cScopedService.h"
 #include "tests/gamekit/cCampaignPlayer.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,12 @@ constexpr size_t kLogTail = 4000;
 // Every step of the campaign takes this seed: the run is the same on every machine.
 constexpr uint32_t kCampaignSeed = 20261215;
 
-// The saved results of the medals: 4 gold, 3 silver, 2 bronze, 1 passed.
+// The saved results of the medals: 4 gold, 3 silver, 2 bronze, 1 passed; -1 for a word that names none.
 int ResultOfMedalName(const std::string& medal)
 {
-    static const std::map<std::string, int> results = {
-        {"gold", 4}, {"silver", 3}, {"bronze", 2}, {"none", 1}, {"pass", 1}, {"passed", 1}};
+    static const std::map<std::string, int> results = {{"gold", 4}, {"silver", 3}, {"bronze", 2}, {"none", 1}};
     const auto found = results.find(medal);
-    return found == results.end() ? 0 : found->second;
+    return found == results.end() ? -1 : found->second;
 }
 
 std::vector<std::string> SplitRow(const std::string& line, char separator)
@@ -51,12 +51,12 @@ std::vector<std::string> SplitRow(const std::string& line, char separator)
 
 // The medal each location's design expects a sensible player to reach: the column "medal" of the campaign table
 // (a delimited text file in content/campaign whose header names the columns, the location in a column "location",
-// "name" or "number"). A location the table does not name expects gold: its settings give a gold time, which a
-// sensible player reaches.
-std::map<std::string, int> ReadDesignMedals()
+// "name" or "number"; a number stands for "location<number>"). A location the table does not name expects gold:
+// its settings give a gold time, which a sensible player reaches. A medal word the game has no medal for reads as
+// -1, which the check refuses.
+std::map<std::string, int> ReadDesignMedals(const std::filesystem::path& folder)
 {
     std::map<std::string, int> medals;
-    const std::filesystem::path folder = FM_SOURCE_DIR "/content/campaign";
     if (!std::filesystem::is_directory(folder))
         return medals;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -122,7 +122,7 @@ TEST(WholeCampaignTest, ANewPlayerWinsEveryLocationInOrderWithItsDesignMedal)
 {
     const std::vector<std::string> campaign = cCampaignPlayer::ReadCampaign();
     ASSERT_FALSE(campaign.empty()) << "levels_desc.xml lists no location";
-    const std::map<std::string, int> design = ReadDesignMedals();
+    const std::map<std::string, int> design = ReadDesignMedals(FM_SOURCE_DIR "/content/campaign");
     cCampaignPlayer player(kCampaignSeed);
     for (const std::string& location : campaign)
     {
@@ -134,6 +134,7 @@ TEST(WholeCampaignTest, ANewPlayerWinsEveryLocationInOrderWithItsDesignMedal)
         const std::string tail = log.substr(log.size() - std::min(log.size(), kLogTail));
         const auto expected = design.find(location);
         const int medal = expected == design.end() ? 4 : expected->second;
+        ASSERT_GT(medal, 0) << "the campaign table's medal for " << location << " is none of gold, silver, bronze, none";
         ASSERT_TRUE(outcome.opened) << location << " never opened on the map\n" << Describe(outcome) << "\n" << tail;
         ASSERT_TRUE(outcome.started) << location << " could not be started\n" << tail;
         ASSERT_TRUE(outcome.won) << Describe(outcome) << "\n" << tail;
@@ -151,6 +152,30 @@ TEST(WholeCampaignTest, ANewPlayerWinsEveryLocationInOrderWithItsDesignMedal)
     }
     for (int id = 1; id <= kAwardCount; ++id)
         EXPECT_TRUE(state.HasAward(id)) << "the award " << AwardName(id - 1) << " was not earned";
+}
+
+// The campaign table's medal column, found by its header whatever the separator, names the location by name or
+// number; the first of the name columns counts, and a word outside the medals reads as -1.
+TEST(WholeCampaignTest, TheDesignMedalsComeFromTheCampaignTablesMedalColumn)
+{
+    const struct
+    {
+        const char* table;
+        std::map<std::string, int> medals;
+    } cases[] = {
+        {"location,island,medal\nlocation1,0,gold\nlocation2,0,silver\n", {{"location1", 4}, {"location2", 3}}},
+        {"number\tmedal\tname\n7\tbronze\tLake\n8\tnone\tRidge\n", {{"location7", 2}, {"location8", 1}}},
+        {"name | medal\nlocation9 | platinum\n", {{"location9", -1}}},
+        {"location,island\nlocation1,0\n", {}},
+    };
+    for (const auto& table : cases)
+    {
+        SCOPED_TRACE(table.table);
+        TempDir folder;
+        folder.Write("locations.csv", table.table);
+        folder.Write("README.md", "The medal each location expects.\n");
+        EXPECT_EQ(ReadDesignMedals(folder.Path()), table.medals);
+    }
 }
 
 // On the map the research the next location asks is bought first, the rest of the points go to the cheapest, the

@@ -110,6 +110,19 @@ bool cResortPlayer::IsGoalOpen(const std::string& name) const
     return FindGoal(name, current, target) && current < target;
 }
 
+bool cResortPlayer::WantsGrowth() const
+{
+    for (const std::string& goal : m_location.GetGoals().GetGoalList())
+    {
+        const bool known = goal == "tourists" || goal == "repairs" ||
+                           std::any_of(std::begin(kCountedGoals), std::end(kCountedGoals),
+                                       [&](const auto& counted) { return goal == counted.goal; });
+        if ((goal == "money" || !known) && IsGoalOpen(goal))
+            return true;
+    }
+    return false;
+}
+
 bool cResortPlayer::MaySpend(int32_t price) const
 {
     const int32_t money = m_state.GetLedger().GetMoney();
@@ -191,7 +204,7 @@ bool cResortPlayer::BuildForTourists()
     int64_t wanted = 0;
     if (FindGoal("tourists", current, target))
         wanted = current < target ? target + 1 : 0;
-    else if (IsGoalOpen("money"))
+    else if (WantsGrowth())
         wanted = m_state.m_nMaxPeople / 2;
     wanted = std::min<int64_t>(wanted, m_state.m_nMaxPeople);
     const cResourcePanel* resources = cLevel::Resources();
@@ -217,7 +230,7 @@ bool cResortPlayer::BuildForTourists()
 // Income buildings earn from the tourists their range reaches: one for each hotel.
 bool cResortPlayer::BuildForIncome()
 {
-    if (!IsGoalOpen("money") || CountKind(kIncome) >= CountKind(kHotels))
+    if (!WantsGrowth() || CountKind(kIncome) >= CountKind(kHotels))
         return false;
     const cBuildingType* shop = ChooseType(kIncome, IncomeWorth);
     return shop && Build(*shop);

@@ -40,7 +40,10 @@ private:
     // The current measure and target of the level's goal of that name; false when the level has no such goal.
     bool FindGoal(const std::string& name, int64_t& current, int64_t& target) const;
     bool IsGoalOpen(const std::string& name) const;
-    // Money the player keeps back: once every goal but money is met, what the income will not bring in time.
+    // Money, or a goal this player has no rule for, is open: the resort grows in tourists and income.
+    bool WantsGrowth() const;
+    // Whether the price may be spent: a reserve for repairs stays, and once money is the last open goal, nothing
+    // more is spent past half its target.
     bool MaySpend(int32_t price) const;
 
     void Rescue();
