@@ -110,6 +110,8 @@ std::string Describe(const sLocationOutcome& outcome)
         << " s, " << outcome.researches << " researches, " << outcome.built << " built, " << outcome.upgrades
         << " upgrades, " << outcome.offersBought << " offers bought, " << outcome.repairs << " repairs, "
         << outcome.rescues << " rescues";
+    if (!outcome.closedBy.empty())
+        out << "; closed by: " << outcome.closedBy;
     if (!outcome.openGoals.empty())
         out << "; goals open: " << outcome.openGoals;
     return out.str();

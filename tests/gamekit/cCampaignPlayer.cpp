@@ -67,6 +67,26 @@ void CountTotals(cGameState& state, const cLocationDescTable& table)
     }
 }
 
+// The requirements of the location the state does not meet, as the map's requirement pop-up names them.
+std::string ClosedBy(const cGameState& state, const cLocationDesc& desc)
+{
+    std::ostringstream out;
+    for (const std::string& type : desc.m_buildingTypes)
+        if (!IsBuildingUnlocked(type))
+            out << "research " << type << " (points " << state.m_nResearchPoints << "); ";
+    if (desc.m_level >= 0 && state.GetLastPassedLocation() < desc.m_level)
+        out << "location" << desc.m_level << " not passed; ";
+    if (state.m_nWealth < desc.m_moneyRequired)
+        out << "wealth " << state.m_nWealth << " of " << desc.m_moneyRequired << "; ";
+    if (state.m_nPeopleTotal < desc.m_tourist)
+        out << "tourists " << state.m_nPeopleTotal << " of " << desc.m_tourist << "; ";
+    if (state.m_nIncomeTotal < desc.m_income)
+        out << "income " << state.m_nIncomeTotal << " of " << desc.m_income << "; ";
+    if (desc.m_island > 0 && !IsBuildingUnlocked(IslandRouteName(desc.m_island)))
+        out << "route of island " << desc.m_island << "; ";
+    return out.str();
+}
+
 // The level's goals that are not met, "name current/target" each.
 std::string OpenGoals(const cShippedLocation& location)
 {
@@ -166,6 +186,8 @@ bool cCampaignPlayer::VisitMap(const std::string& location, sLocationOutcome& ou
         AdvanceResearch(state, researches, kCampaignStep);
         outcome.mapWait += kCampaignStep;
     }
+    if (!outcome.opened)
+        outcome.closedBy = ClosedBy(state, desc);
     SaveProgress(state);
     return outcome.opened;
 }
@@ -174,7 +196,7 @@ void cCampaignPlayer::PlayLevel(const std::string& location, sLocationOutcome& o
 {
     cShippedLocation shipped(m_seed);
     cGameState& state = shipped.GetState();
-    if (!LoadProgress(state) || !shipped.Start(location) || !shipped.WaitForGoals(kCampaignStep))
+    if (!LoadProgress(state) || !shipped.Start(location, true) || !shipped.WaitForGoals(kCampaignStep))
         return;
     cLevel& level = shipped.GetLevel();
     for (int medal = 0; medal < 3; ++medal)

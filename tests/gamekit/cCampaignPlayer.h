@@ -14,6 +14,8 @@ struct sLocationOutcome
     std::string location;
     // The map opened the location (after the wait below); false: the campaign cannot go on.
     bool opened = false;
+    // What kept the location closed at the end of the wait, one requirement after another; empty once open.
+    std::string closedBy;
     // Seconds the player waited on the map for the wealth, the route or the research the location asked.
     float mapWait = 0.0f;
     bool started = false;

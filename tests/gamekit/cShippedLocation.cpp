@@ -2,6 +2,7 @@
 
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
+#include "engine/core/xml/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/cBuildingLibrary.h"
@@ -10,6 +11,7 @@
 #include "game/flow/panels/cGamePanel.h"
 #include "game/level/ScenarioActionKinds.h"
 #include "game/level/cLevel.h"
+#include "game/level/cLocationDesc.h"
 #include "game/level/cMaterialPage.h"
 #include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cTaskScript.h"
@@ -35,7 +37,7 @@ cShippedLocation::cShippedLocation(uint32_t seed) : m_kit(seed) {}
 
 cShippedLocation::~cShippedLocation() = default;
 
-bool cShippedLocation::Start(const std::string& location)
+bool cShippedLocation::Start(const std::string& location, bool asTheMapDescribes)
 {
     static const bool actions = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
     (void)actions;
@@ -59,7 +61,15 @@ bool cShippedLocation::Start(const std::string& location)
     m_panel->SetGoalsWindow(std::move(goals));
     m_game = std::make_unique<cGame>();
     m_kit.Step();
-    m_game->StartLevel(location, nullptr);
+    if (asTheMapDescribes)
+    {
+        const cXmlHandle levelsDesc("levels_desc");
+        cLocationDescTable table;
+        ReadLocationDesc(table, location, levelsDesc ? &levelsDesc->GetRoot() : nullptr, "levels_desc");
+        m_game->StartLevel(location, LookupLocationDesc(table, location));
+    }
+    else
+        m_game->StartLevel(location, nullptr);
     m_kit.Step();
     m_level = cLevel::GetCurrent();
     // A location without its scene has no field to play on.

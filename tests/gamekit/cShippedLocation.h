@@ -28,8 +28,10 @@ public:
     cShippedLocation(const cShippedLocation&) = delete;
     cShippedLocation& operator=(const cShippedLocation&) = delete;
 
-    // False when the location could not be made or has no field.
-    bool Start(const std::string& location);
+    // False when the location could not be made or has no field. With `asTheMapDescribes` the level gets the
+    // description the level map gives it (the research points and income of levels_desc.xml and the location's
+    // file), as a start from the map; without, the defaults of a level started with no map.
+    bool Start(const std::string& location, bool asTheMapDescribes = false);
     // Frames of dt until the goals window shows, for at most ten seconds of game time; false when it never did.
     bool WaitForGoals(float dt);
     // Closes the goals as the player does, frames of dt until play starts (at most ten seconds) and lets the panel
