@@ -31,26 +31,48 @@ constexpr uint32_t kCampaignSeed = 20261215;
 // The saved results of the medals: 4 gold, 3 silver, 2 bronze, 1 passed; -1 for a word that names none.
 int ResultOfMedalName(const std::string& medal)
 {
-    static const std::map<std::string, int> results = {{"gold", 4}, {"silver", 3}, {"bronze", 2}, {"none", 1}};
+    static const std::map<std::string, int> results = {
+        {"gold", 4}, {"silver", 3}, {"bronze", 2}, {"passed", 1}, {"none", 1}};
     const auto found = results.find(medal);
     return found == results.end() ? -1 : found->second;
 }
 
+// The cells of a delimited row; a cell in double quotes may hold the separator, and "" inside one is a quote.
 std::vector<std::string> SplitRow(const std::string& line, char separator)
 {
-    std::vector<std::string> cells;
-    std::stringstream row(line);
-    for (std::string cell; std::getline(row, cell, separator);)
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (size_t at = 0; at < line.size(); ++at)
     {
-        const size_t first = cell.find_first_not_of(" \t\r\"");
-        const size_t last = cell.find_last_not_of(" \t\r\"");
-        cells.push_back(first == std::string::npos ? std::string() : cell.substr(first, last - first + 1));
+        const char c = line[at];
+        if (c == '"' && quoted && at + 1 < line.size() && line[at + 1] == '"')
+            cells.back() += line[++at];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == separator && !quoted)
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
+    for (std::string& cell : cells)
+    {
+        const size_t first = cell.find_first_not_of(" \t\r");
+        cell = first == std::string::npos ? std::string() : cell.substr(first, cell.find_last_not_of(" \t\r") - first + 1);
     }
     return cells;
 }
 
+// The next line that is not a comment ("#" first); false at the end.
+bool ReadTableLine(std::istream& file, std::string& line)
+{
+    while (std::getline(file, line))
+        if (line.empty() || line[0] != '#')
+            return true;
+    return false;
+}
+
 // The medal each location's design expects a sensible player to reach: the column "medal" of the campaign table
-// (a delimited text file in content/campaign whose header names the columns, the location in a column "location",
+// (a delimited text file in content/campaign whose header, the first line not a "#" comment, names the columns, the location in a column "location",
 // "name" or "number"; a number stands for "location<number>"). A location the table does not name expects gold:
 // its settings give a gold time, which a sensible player reaches. A medal word the game has no medal for reads as
 // -1, which the check refuses.
@@ -63,7 +85,7 @@ std::map<std::string, int> ReadDesignMedals(const std::filesystem::path& folder)
     {
         std::ifstream file(entry.path());
         std::string header;
-        if (!std::getline(file, header) || header.find("medal") == std::string::npos)
+        if (!ReadTableLine(file, header) || header.find("medal") == std::string::npos)
             continue;
         const char separator = header.find('\t') != std::string::npos  ? '\t'
                                : header.find('|') != std::string::npos ? '|'
@@ -81,7 +103,7 @@ std::map<std::string, int> ReadDesignMedals(const std::filesystem::path& folder)
         }
         if (medalColumn == columns.size() || nameColumn == columns.size())
             continue;
-        for (std::string line; std::getline(file, line);)
+        for (std::string line; ReadTableLine(file, line);)
         {
             const std::vector<std::string> cells = SplitRow(line, separator);
             if (cells.size() <= std::max(medalColumn, nameColumn) || cells[nameColumn].empty())
@@ -165,6 +187,8 @@ TEST(WholeCampaignTest, TheDesignMedalsComeFromTheCampaignTablesMedalColumn)
         const char* table;
         std::map<std::string, int> medals;
     } cases[] = {
+        {"# the table\nlocation,tagline,medal\n1,\"quiet, \"\"white\"\"\",gold\n# a note\n2,steep,passed\n",
+         {{"location1", 4}, {"location2", 1}}},
         {"location,island,medal\nlocation1,0,gold\nlocation2,0,silver\n", {{"location1", 4}, {"location2", 3}}},
         {"number\tmedal\tname\n7\tbronze\tLake\n8\tnone\tRidge\n", {{"location7", 2}, {"location8", 1}}},
         {"name | medal\nlocation9 | platinum\n", {{"location9", -1}}},

@@ -75,6 +75,15 @@ int32_t Gap(const cBuildingVisual::cCellRect& a, const cBuildingVisual::cCellRec
     return std::max(dx, dy);
 }
 
+// The goals that count every type of a kind.
+const struct
+{
+    const char* goal;
+    const char* kind;
+    int32_t (*worth)(const cBuildingType&);
+} kCountedKinds[] = {{"any_hotels", kHotels, HotelWorth}, {"any_shops", kIncome, IncomeWorth},
+                     {"any_lifts", kRating, RatingWorth}};
+
 } // namespace
 
 cResortPlayer::cResortPlayer(cShippedLocation& location)
@@ -116,6 +125,8 @@ bool cResortPlayer::WantsGrowth() const
     {
         const bool known = goal == "tourists" || goal == "repairs" ||
                            std::any_of(std::begin(kCountedGoals), std::end(kCountedGoals),
+                                       [&](const auto& counted) { return goal == counted.goal; }) ||
+                           std::any_of(std::begin(kCountedKinds), std::end(kCountedKinds),
                                        [&](const auto& counted) { return goal == counted.goal; });
         if ((goal == "money" || !known) && IsGoalOpen(goal))
             return true;
@@ -185,6 +196,14 @@ bool cResortPlayer::BuyOffer()
 
 bool cResortPlayer::BuildForCountGoals()
 {
+    for (const auto& counted : kCountedKinds)
+    {
+        int64_t current = 0, target = 0;
+        if (!FindGoal(counted.goal, current, target) || CountKind(counted.kind) >= target)
+            continue;
+        if (const cBuildingType* type = ChooseType(counted.kind, counted.worth))
+            return Build(*type);
+    }
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();
     for (const auto& counted : kCountedGoals)
     {
