@@ -28,10 +28,10 @@ constexpr int kCampaignFramesPerSecond = 10;
 const std::string kContent = FM_SOURCE_DIR "/content";
 
 // The researches the player may start now: not done, prerequisites done, paid by the points; routes are bought
-// on the map with the wealth instead. A research the location asks comes first, and while it is not paid yet the
-// points are saved for it; else the cheapest first.
+// on the map with the wealth instead. The first research a location ahead asks (the map's requirement pop-ups name
+// them) comes first, and while it is not paid yet the points are saved for it; else the cheapest first.
 std::vector<std::string> AffordableResearches(const cGameState& state, const ResearchTable& table,
-                                              const cLocationDesc& next)
+                                              const std::vector<const cLocationDesc*>& ahead)
 {
     const auto startable = [&](const std::string& key) {
         const auto research = table.find(key);
@@ -39,9 +39,10 @@ std::vector<std::string> AffordableResearches(const cGameState& state, const Res
                ArePrerequisitesDone(research->second);
     };
     const auto paid = [&](const std::string& key) { return table.at(key).money_time <= state.m_nResearchPoints; };
-    for (const std::string& asked : next.m_buildingTypes)
-        if (startable(asked))
-            return paid(asked) ? std::vector<std::string>{asked} : std::vector<std::string>{};
+    for (const cLocationDesc* next : ahead)
+        for (const std::string& asked : next->m_buildingTypes)
+            if (startable(asked))
+                return paid(asked) ? std::vector<std::string>{asked} : std::vector<std::string>{};
     std::vector<std::string> keys;
     for (const auto& [key, research] : table)
         if (startable(key) && paid(key))
@@ -160,16 +161,21 @@ bool cCampaignPlayer::VisitMap(const std::string& location, sLocationOutcome& ou
     const ResearchTable& researches = cBuildingLibrary::GetInstance()->GetResearches();
     const cXmlHandle levelsDesc("levels_desc");
     cLocationDescTable table;
-    for (const std::string& name : ReadCampaign())
+    const std::vector<std::string> campaign = ReadCampaign();
+    for (const std::string& name : campaign)
         ReadLocationDesc(table, name, levelsDesc ? &levelsDesc->GetRoot() : nullptr, "levels_desc");
     const cLocationDesc& desc = LookupLocationDesc(table, location);
+    std::vector<const cLocationDesc*> ahead;
+    for (const std::string& name : campaign)
+        if (name == location || !ahead.empty())
+            ahead.push_back(&LookupLocationDesc(table, name));
     CountTotals(state, table);
     const std::string route = IslandRouteName(desc.m_island);
     for (;;)
     {
         while (!state.m_bResearching)
         {
-            const std::vector<std::string> affordable = AffordableResearches(state, researches, desc);
+            const std::vector<std::string> affordable = AffordableResearches(state, researches, ahead);
             if (affordable.empty() || !StartResearch(state, researches, affordable.front()))
                 break;
             ++outcome.researches;

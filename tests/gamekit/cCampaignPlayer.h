@@ -38,7 +38,8 @@ struct sLocationOutcome
 // the saved game (cGameState's saved block) goes from the level to the level map and on to the next level, so
 // research, results, wealth, awards and their counters carry over, as the profile file carries them.
 //
-// On the map (between levels) the player spends the research points on the cheapest researches they pay, waits
+// On the map (between levels) the player saves the research points for the first research a location ahead asks
+// and spends the rest on the cheapest researches they pay, waits
 // for each to finish and for the wealth the next location asks, buys the island's route once the wealth covers it,
 // and enters once the location opens. In the level a cResortPlayer plays until the goals complete the level or the
 // time reaches twice the bronze medal time. Every step uses the injected clock and the seed given.
