@@ -204,10 +204,11 @@ TEST(WholeCampaignTest, TheDesignMedalsComeFromTheCampaignTablesMedalColumn)
     }
 }
 
-// On the map the research the next location asks is bought first, the rest of the points go to the cheapest, the
-// player waits for both to finish, and the island's route is bought as soon as the wealth covers it. location6
-// asks hotel_button_0#1 (400 points, 60 s) and the route of island 1 (1500); mat_1 (250 points, 60 s) is the
-// cheapest other research. Gold on location1..5 brings 300 + 360 + 420 + 480 + 600 = 2160 every 30 s.
+// On the map the research the next location asks is bought first, the rest of the points are kept for the research
+// a later location asks, the player waits for the research to finish, and the island's route is bought as soon as
+// the wealth covers it. location6 asks hotel_button_0#1 (400 points, 60 s) and the route of island 1 (1500);
+// location11 asks income_button_0#1, so the other 250 points wait for it rather than buying mat_1 (250 points).
+// Gold on location1..5 brings 300 + 360 + 420 + 480 + 600 = 2160 every 30 s.
 TEST(WholeCampaignTest, TheMapResearchesWhatTheLocationAsksFirstAndBuysTheRouteWithTheWealth)
 {
     cCampaignPlayer player(kCampaignSeed);
@@ -221,17 +222,17 @@ TEST(WholeCampaignTest, TheMapResearchesWhatTheLocationAsksFirstAndBuysTheRouteW
     }
     sLocationOutcome outcome;
     ASSERT_TRUE(player.VisitMap("location6", outcome));
-    EXPECT_EQ(outcome.researches, 2);
-    // Two researches of 60 s one after the other; the income's fourth period falls at the end.
-    EXPECT_NEAR(outcome.mapWait, 120.0f, 0.2f);
+    EXPECT_EQ(outcome.researches, 1);
+    // One research of 60 s; the income's second period falls at the end.
+    EXPECT_NEAR(outcome.mapWait, 60.0f, 0.2f);
     cScopedService<cResearchButtons> research(ResearchButtonsSlot(), &BuildingConfigResearch());
     cGameState state;
     ASSERT_TRUE(player.LoadProgress(state));
     EXPECT_EQ(state.GetResearchLevel("hotel_button_0"), 1);
-    EXPECT_EQ(state.GetResearchLevel("mat"), 1);
+    EXPECT_EQ(state.GetResearchLevel("mat"), 0);
     EXPECT_EQ(state.GetResearchLevel("str"), 0);
     EXPECT_EQ(state.GetResearchLevel("route"), 1);
-    EXPECT_EQ(state.m_nResearchPoints, 0);
+    EXPECT_EQ(state.m_nResearchPoints, 250);
     EXPECT_FALSE(state.m_bResearching);
     EXPECT_EQ(state.m_nWealth % 2160, 2160 - 1500);
 }
