@@ -240,14 +240,18 @@ int32_t cSceneCompiler::AddString(std::string_view text)
 {
     if (text.empty())
         return -1;
+    const auto store = [&] {
+        m_tables.stringOffsets.push_back(static_cast<uint32_t>(m_tables.pool.size()));
+        m_tables.pool.insert(m_tables.pool.end(), text.begin(), text.end());
+        m_tables.pool.push_back('\0');
+        return static_cast<int32_t>(m_tables.stringOffsets.size() - 1);
+    };
+    // The two indices never meet: a text is in the one its length picks.
+    if (text.size() <= cShortTextIndex::kMaxSize)
+        return m_shortStringIndex.FindOrAdd(text, store);
     return m_stringIndex.FindOrAdd(
         cTableIndex::Hash(text.data(), text.size()), [&](int32_t index) { return SameBytes(StoredString(index), text); },
-        [&] {
-            m_tables.stringOffsets.push_back(static_cast<uint32_t>(m_tables.pool.size()));
-            m_tables.pool.insert(m_tables.pool.end(), text.begin(), text.end());
-            m_tables.pool.push_back('\0');
-            return static_cast<int32_t>(m_tables.stringOffsets.size() - 1);
-        });
+        store);
 }
 
 template <class Read>
@@ -256,7 +260,8 @@ int32_t cSceneCompiler::EntryOfText(std::string_view text, sTextEntries& entries
     bool added = false;
     const int32_t at = entries.index.FindOrAdd(
         cTableIndex::Hash(text.data(), text.size()),
-        [&](int32_t known) { return SameBytes(entries.texts[static_cast<size_t>(known)].text, text); },
+        // Placements are dozens of bytes: one block comparison beats a loop over them.
+        [&](int32_t known) { return entries.texts[static_cast<size_t>(known)].text == text; },
         [&] {
             added = true;
             entries.texts.push_back({text, -1});

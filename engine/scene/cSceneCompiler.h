@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/cCompiledScene.h"
+#include "engine/scene/cShortTextIndex.h"
 #include "engine/scene/cTableIndex.h"
 
 #include <string>
@@ -61,6 +62,8 @@ private:
 
     // Strings go into the pool as they are first met, so the indices look into the tables themselves.
     cSceneTables m_tables;
+    // Strings of up to 16 bytes (most of a scene's) by their bytes, longer ones by hash and comparison.
+    cShortTextIndex m_shortStringIndex;
     cTableIndex m_stringIndex;
     cTableIndex m_matrixIndex;
     cTableIndex m_colorIndex;

@@ -6,6 +6,7 @@
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/xml/cXmlNodePool.h"
 #include "engine/core/xml/cXmlParser.h"
+#include "engine/core/xml/cXmlStrictReader.h"
 
 cXmlDocument::cXmlDocument()
     : cXmlDocument("default")
@@ -73,6 +74,12 @@ bool cXmlDocument::ParseText(std::string_view text, std::string_view source)
     root.value.clear();
     // The texts of earlier parses go with their nodes, unless a node moved into another tree may still view them.
     m_nodePool->ForgetAllButFirst();
+    if (cXmlStrictReader::Read(m_nodePool->KeepText(text), text.size(), root))
+        return true;
+    // Outside the strict reader's form: the general reader reads the original bytes and has the last word.
+    root.DeleteChildren();
+    root.name.clear();
+    root.value.clear();
     if (cXmlParser::Parse(m_nodePool->KeepText(text), text.size(), root, source))
         return true;
     root.DeleteChildren();

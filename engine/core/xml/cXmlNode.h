@@ -68,6 +68,7 @@ public:
 private:
     friend class cXmlDocument;
     friend class cXmlParser;
+    friend class cXmlStrictReader;
 
     // A node whose memory comes from `pool` (the heap when null), as will its children's and attributes'.
     static cXmlNode* New(std::string_view nodeName, cXmlNodePool* pool);

@@ -5,61 +5,9 @@
 #include "engine/core/xml/cXmlNode.h"
 #include "engine/core/xml/cXmlNodePool.h"
 #include "engine/core/xml/cXmlTokenizer.h"
+#include "engine/core/xml/XmlEntities.h"
 
-#include <algorithm>
-#include <cstring>
-#include <span>
 #include <string>
-
-namespace {
-
-struct sEntity
-{
-    std::string_view text;
-    char stands;
-};
-
-// The writer escapes a line feed as "&#xD;&#xA;"; a lone "&#xA;" is read as one too. Element text knows neither.
-constexpr sEntity kEntities[] = {
-    {"&quot;", '"'}, {"&lt;", '<'}, {"&rt;", '>'}, {"&amp;", '&'}, {"&#xD;&#xA;", '\n'}, {"&#xA;", '\n'},
-};
-constexpr std::span<const sEntity> kTextEntities(kEntities, 4);
-constexpr std::span<const sEntity> kAttributeEntities(kEntities);
-
-// Replaces the entities in one pass, in place (each is longer than the byte it stands for), and returns the new
-// size. What a replaced entity leaves is never read again, so "&amp;lt;" gives "&lt;". Only an ampersand can
-// start an entity, so the bytes between two of them move as one block.
-size_t Unescape(char* text, size_t size, std::span<const sEntity> entities)
-{
-    const std::string_view all(text, size);
-    size_t in = all.find('&');
-    if (in == std::string_view::npos)
-        return size;
-    size_t out = in;
-    while (in < size)
-    {
-        const std::string_view rest = all.substr(in);
-        // The byte after "&" tells the entities apart (but for the two line feeds): most are never compared.
-        const auto entity = std::find_if(entities.begin(), entities.end(), [&](const sEntity& candidate) {
-            return rest.size() > 1 && rest[1] == candidate.text[1] && rest.starts_with(candidate.text);
-        });
-        const size_t taken = entity == entities.end() ? 1 : entity->text.size();
-        text[out++] = entity == entities.end() ? '&' : entity->stands;
-        in += taken;
-        const size_t plain = std::min(all.find('&', in), size) - in;
-        std::memmove(text + out, text + in, plain);
-        out += plain;
-        in += plain;
-    }
-    return out;
-}
-
-bool ClosesItself(std::string_view commentToken)
-{
-    return commentToken.size() >= 5 && commentToken.ends_with("--");
-}
-
-} // namespace
 
 class cXmlParser::cRun
 {
@@ -138,7 +86,7 @@ private:
         {
             // A comment whose opening token ends in its own closing hyphens ("<!---->", "<!--x-->") ends
             // there rather than swallowing the document up to the next pair of hyphens.
-            if (!ClosesItself(Token()))
+            if (!CommentClosesItself(Token()))
                 m_tokens.SkipToCommentEnd();
             return SkipToTagEnd();
         }
@@ -211,7 +159,7 @@ private:
         }
         if (m_tokens.Is('>'))
         {
-            TakeValue(m_current->value, m_tokens.ReadElementText(), kTextEntities);
+            TakeValue(m_current->value, m_tokens.ReadElementText(), UnescapeXmlText);
             m_state = STATE_BETWEEN;
             return true;
         }
@@ -229,7 +177,7 @@ private:
             LOG_WARNING("Xml::Expected '=' but found %s (in %s)", TokenText().c_str(), Source());
             return false;
         }
-        TakeValue(attribute->value, m_tokens.ReadQuotedValue(), kAttributeEntities);
+        TakeValue(attribute->value, m_tokens.ReadQuotedValue(), UnescapeXmlAttribute);
         return true;
     }
 
@@ -244,7 +192,7 @@ private:
         return token;
     }
 
-    void TakeValue(cXmlString& value, std::string_view text, std::span<const sEntity> entities)
+    void TakeValue(cXmlString& value, std::string_view text, size_t (*unescape)(char*, size_t))
     {
         if (text.empty())
         {
@@ -254,7 +202,7 @@ private:
             return;
         }
         char* bytes = InText(text);
-        const size_t size = m_tokens.HadAmpersand() ? Unescape(bytes, text.size(), entities) : text.size();
+        const size_t size = m_tokens.HadAmpersand() ? unescape(bytes, text.size()) : text.size();
         bytes[size] = '\0';
         value.SetView(bytes, size);
     }
@@ -338,4 +286,9 @@ private:
 bool cXmlParser::Parse(char* text, size_t size, cXmlNode& root, std::string_view source)
 {
     return cRun(text, size, root, source).Run();
+}
+
+bool cXmlParser::CommentClosesItself(std::string_view token)
+{
+    return token.size() >= 5 && token.ends_with("--");
 }

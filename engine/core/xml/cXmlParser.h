@@ -19,6 +19,9 @@ public:
     // empty or ends before its root element is closed, logs the reason with `source` (the file's name) and returns
     // false, leaving the partial tree in `root` for the caller to discard.
     static bool Parse(char* text, size_t size, cXmlNode& root, std::string_view source = {});
+    // Whether a comment's opening token ("!--" and what follows up to a delimiter) holds its own closing hyphens
+    // ("<!---->", "<!--x-->"): the comment then ends there rather than at the next pair of hyphens.
+    static bool CommentClosesItself(std::string_view token);
 
 private:
     class cRun;

@@ -62,6 +62,7 @@ public:
 private:
     friend class cXmlNode;
     friend class cXmlParser;
+    friend class cXmlStrictReader;
 
     cXmlString& Assign(std::string_view text);
     void Release();
