@@ -39,9 +39,11 @@ cShortTextIndex::sKey cShortTextIndex::KeyOf(std::string_view text)
 
 size_t cShortTextIndex::SlotOf(const sKey& key, size_t mask)
 {
+    // A product's low bits see only the factor's low bits, and names like "item0" and "item1" differ in their
+    // last byte, the top of the word: the slot comes from the high half of a final product.
     uint64_t hash = (key.head ^ key.size) * 0x9E3779B97F4A7C15ull;
-    hash = (hash ^ key.tail) * 0xFF51AFD7ED558CCDull;
-    return static_cast<size_t>(hash ^ (hash >> 29)) & mask;
+    hash = (hash ^ (hash >> 32) ^ key.tail) * 0xFF51AFD7ED558CCDull;
+    return static_cast<size_t>((hash ^ (hash >> 29)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
 }
 
 void cShortTextIndex::Grow()
