@@ -125,7 +125,9 @@ TEST(XmlStrictReader, DeclinesWhatItDoesNotReadAndTheDocumentStillReadsItAsBefor
         const std::optional<std::string> general = GeneralTree(text);
         EXPECT_EQ(document.ParseText(text, "test"), general.has_value()) << what;
         if (general)
+        {
             EXPECT_EQ(DumpXml(document.root), *general) << what;
+        }
     }
 }
 
