@@ -10,8 +10,9 @@ namespace {
 using PreviewScreens::sScreen;
 
 // The award room holding every award (the preview's own game state): cups standing in their niches on both rows,
-// the wall's wainscot. The hidden-object game: the lodge, the mountain over the wood, the bell beside the door, the
-// star on the big fir. The card game: cards of the first and the last row, the table's planks by the deck.
+// the wall's wainscot; its blue wall above them. The hidden-object game: the lodge, the mountain over the wood, the bell beside
+// the door, the star on the big fir; its sky. The card game: cards of the first and the last row, the table's
+// planks by the deck; the green cloth between the rows.
 const std::vector<sScreen>& MiniScreens()
 {
     static const std::vector<sScreen> screens = {
@@ -20,17 +21,20 @@ const std::vector<sScreen>& MiniScreens()
          {{"the hut cup in the first niche", 137, 500, 26, 40},
           {"the rescue cup in the fourth niche", 587, 500, 26, 40},
           {"the all-cups cup in the last niche", 812, 300, 26, 40},
-          {"the wainscot", 300, 100, 120, 30}}},
+          {"the wainscot", 300, 100, 120, 30}},
+         {{{"the wall above the cups", 300, 660, 150, 30}, {41, 56, 92}}}},
         {"show_ispy:ispy_slope",
          "\"ispy_slope\" shows on its own",
          {{"the lodge", 730, 300, 120, 80},
           {"the mountain over the wood", 400, 520, 150, 80},
           {"the bell beside the door", 778, 248, 16, 16},
-          {"the star on the big fir", 58, 450, 16, 16}}},
+          {"the star on the big fir", 58, 450, 16, 16}},
+         {{{"the sky", 300, 660, 150, 30}, {76, 108, 163}}}},
         {"show_game:cards_lodge",
          "\"cards_lodge\" shows on its own",
          {{"the first card", 192, 560, 40, 60}, {"the last card", 704, 220, 40, 60},
-          {"the planks below the deck", 512, 40, 200, 20}}},
+          {"the planks below the deck", 512, 40, 200, 20}},
+         {{{"the cloth between the rows", 512, 475, 300, 8}, {38, 100, 76}}}},
     };
     return screens;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,29 @@ struct sPicture
     double x, y, halfWidth, halfHeight;
 };
 
-// A screen the hook shows, the line its log states then, and the pictures it shows.
+// A place whose mean colour tells the screen from the one before it (which may still be fading out), within
+// kSignTolerance in each channel.
+struct sSign
+{
+    sPicture place;
+    ScreenPixels::sRgb mean;
+};
+
+constexpr int kSignTolerance = 30;
+
+// A screen the hook shows, the line its log states then, the pictures it shows and the signs that it is the one.
 struct sScreen
 {
     const char* preview;
     const char* line;
     std::vector<sPicture> pictures;
+    std::vector<sSign> signs = {};
 };
+
+inline ScreenPixels::sArea AreaOf(const sPicture& place)
+{
+    return ScreenPixels::AreaAround(place.x, place.y, place.halfWidth, place.halfHeight);
+}
 
 // The hook's value: every screen's preview, in order.
 inline std::string PreviewList(const std::vector<sScreen>& screens)
@@ -50,10 +67,17 @@ inline std::string Faults(const cWindowImage& image, const sScreen& screen)
     std::string faults;
     for (const sPicture& picture : screen.pictures)
     {
-        const std::string fault = ScreenPixels::PictureFault(
-            image, ScreenPixels::AreaAround(picture.x, picture.y, picture.halfWidth, picture.halfHeight), picture.what);
+        const std::string fault = ScreenPixels::PictureFault(image, AreaOf(picture), picture.what);
         if (!fault.empty())
             faults += fault + "\n";
+    }
+    for (const sSign& sign : screen.signs)
+    {
+        const ScreenPixels::sRgb mean = ScreenPixels::MeanOf(image, AreaOf(sign.place));
+        if (std::abs(mean.r - sign.mean.r) > kSignTolerance || std::abs(mean.g - sign.mean.g) > kSignTolerance ||
+            std::abs(mean.b - sign.mean.b) > kSignTolerance)
+            faults += std::string(sign.place.what) + ": another screen's colour " + std::to_string(mean.r) + ", " +
+                      std::to_string(mean.g) + ", " + std::to_string(mean.b) + "\n";
     }
     return faults;
 }

@@ -87,7 +87,7 @@ bool LedgeAt(const sPlace& place, float x, float y, sHue& hue)
 // The brass name plate under a place: a rounded plate with a bevel; the cup's name is written on it.
 bool PlateAt(const sPlace& place, float x, float y, sHue& hue)
 {
-    const float cy = place.ledge + 41.0f, halfWidth = 68.0f, halfHeight = 20.0f, round = 6.0f;
+    const float cy = place.ledge + 41.0f, halfWidth = 71.0f, halfHeight = 20.0f, round = 6.0f;
     const float dx = std::max(std::fabs(x - place.x) - (halfWidth - round), 0.0f);
     const float dy = std::max(std::fabs(y - cy) - (halfHeight - round), 0.0f);
     const float outside = std::hypot(dx, dy) - round;
@@ -96,7 +96,7 @@ bool PlateAt(const sPlace& place, float x, float y, sHue& hue)
     const float bevel = std::clamp(-outside / 3.0f, 0.0f, 1.0f);
     const float sheen = 0.5f + 0.5f * std::sin((x - place.x) / 25.0f + (y - cy) / 12.0f);
     hue = Toward(kBrassDark, Toward(kBrass, Hex(0xf0d890), 0.35f * sheen), 0.35f + 0.65f * bevel);
-    if (std::hypot(std::fabs(x - place.x) - (halfWidth - 7.0f), y - cy) < 2.0f)
+    if (std::hypot(std::fabs(x - place.x) - (halfWidth - 4.5f), y - cy) < 2.0f)
         hue = kBrassDark;
     return true;
 }
