@@ -10,9 +10,9 @@ namespace {
 using PreviewScreens::sScreen;
 
 // The award room holding every award (the preview's own game state): cups standing in their niches on both rows,
-// the wall's wainscot; its blue wall above them. The hidden-object game: the lodge, the mountain over the wood, the bell beside
-// the door, the star on the big fir; its sky. The card game: cards of the first and the last row, the table's
-// planks by the deck; the green cloth between the rows.
+// the wall's wainscot; its blue wall above them. The hidden-object game: the lodge, the mountain over the wood, the
+// bell beside the door, the star on the big fir; its sky. The card game: cards of the first and the last row, the
+// table's planks by the deck; the green cloth between the rows.
 const std::vector<sScreen>& MiniScreens()
 {
     static const std::vector<sScreen> screens = {

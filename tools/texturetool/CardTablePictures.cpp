@@ -33,7 +33,7 @@ sColour Planks(float x, float y)
 sColour Felt(float x, float y, float depth)
 {
     const float nap = Fractal(x / 7.0f, y / 7.0f, 3, 89u);
-    sColour felt = Lit(Toward(Hex(0x1c4a3a), Hex(0x2a6a50), nap), 1.0f);
+    const sColour felt = Toward(Hex(0x1c4a3a), Hex(0x2a6a50), nap);
     // A gold stitched border a little inside the cloth's edge, and the cloth's rim darkened where it folds over.
     if (depth > 10.0f && depth < 13.0f && std::fmod(x + y, 10.0f) < 6.0f)
         return Hex(0xe8b53a);

@@ -239,7 +239,8 @@ bool LodgeAt(float x, float y, sPaint& paint)
     // The chimney rises through the right side of the roof.
     if (InRect(x, y, 800.0f, 332.0f, 836.0f, RoofUnderside(818.0f)))
     {
-        const bool joint = std::fmod(y, 11.0f) < 1.5f || std::fmod(x + (std::fmod(y, 22.0f) < 11.0f ? 0.0f : 9.0f), 18.0f) < 1.5f;
+        const float stagger = std::fmod(y, 22.0f) < 11.0f ? 0.0f : 9.0f;
+        const bool joint = std::fmod(y, 11.0f) < 1.5f || std::fmod(x + stagger, 18.0f) < 1.5f;
         paint = joint ? Lit(kStone, 0.6f) : Lit(kStone, 0.85f + 0.3f * ValueNoise(x / 6.0f, y / 6.0f, 71u));
         if (y < 342.0f)
             paint = Toward(kSnow, kSnowShade, (x - 800.0f) / 40.0f);
@@ -272,7 +273,8 @@ bool LodgeAt(float x, float y, sPaint& paint)
             return true;
         }
         const float board = std::fmod(x - kLodgeLeft, 16.0f);
-        paint = Lit(Toward(kLog, kLogDark, board < 1.5f ? 0.9f : 0.2f), 0.9f + 0.2f * Fractal(x / 3.0f, y / 50.0f, 2, 67u));
+        const float grain = Fractal(x / 3.0f, y / 50.0f, 2, 67u);
+        paint = Lit(Toward(kLog, kLogDark, board < 1.5f ? 0.9f : 0.2f), 0.9f + 0.2f * grain);
         return true;
     }
     // Windows with snow on their sills, and the door with its lit pane.
@@ -295,7 +297,10 @@ bool LodgeAt(float x, float y, sPaint& paint)
         if (InRect(x, y, 714.0f, 510.0f, 746.0f, 536.0f))
             paint = WindowPane(x, y, 714.0f, 510.0f, 746.0f, 536.0f);
         else
-            paint = Lit(kLogDark, 0.8f + 0.3f * Fractal(x / 2.0f, y / 40.0f, 2, 69u) - (std::fabs(x - 730.0f) < 1.0f ? 0.3f : 0.0f));
+        {
+            const float seam = std::fabs(x - 730.0f) < 1.0f ? 0.3f : 0.0f;
+            paint = Lit(kLogDark, 0.8f + 0.3f * Fractal(x / 2.0f, y / 40.0f, 2, 69u) - seam);
+        }
         return true;
     }
     paint = LogWall(x, y);
@@ -318,7 +323,8 @@ float SmokeAt(float x, float y)
         const float py = 318.0f - 150.0f * t;
         const float radius = 14.0f + 20.0f * t;
         const float d = std::hypot(x - px, (y - py) * 1.2f) / radius;
-        ink = std::max(ink, (1.0f - t * 0.7f) * 0.75f * Ramp(1.0f, 0.4f, d + 0.3f * (Fractal(x / 12.0f, y / 12.0f, 3, 79u) - 0.5f)));
+        const float edge = d + 0.3f * (Fractal(x / 12.0f, y / 12.0f, 3, 79u) - 0.5f);
+        ink = std::max(ink, (1.0f - t * 0.7f) * 0.75f * Ramp(1.0f, 0.4f, edge));
     }
     return ink;
 }
@@ -382,8 +388,11 @@ sPaint LodgeScene(float x, float y)
         paint = thing;
     // The warm light from the windows and the door on the snow before the lodge.
     if (y > kLodgeFoot && y < 680.0f)
-        paint = Toward(paint, kWindow, 0.35f * Bump(x, 730.0f, 60.0f) * Bump(y, 610.0f, 26.0f) +
-                                           0.2f * (Bump(x, 625.0f, 40.0f) + Bump(x, 835.0f, 40.0f)) * Bump(y, 604.0f, 18.0f));
+    {
+        const float door = 0.35f * Bump(x, 730.0f, 60.0f) * Bump(y, 610.0f, 26.0f);
+        const float windows = 0.2f * (Bump(x, 625.0f, 40.0f) + Bump(x, 835.0f, 40.0f)) * Bump(y, 604.0f, 18.0f);
+        paint = Toward(paint, kWindow, door + windows);
+    }
     if (LodgeAt(x, y, thing))
         paint = thing;
     if (FrontThingsAt(x, y, thing))

@@ -70,7 +70,8 @@ cDecodedImage PaintScreenPicture(uint32_t size, sColour (*paint)(float x, float 
     for (uint32_t py = 0; py < size; ++py)
         for (uint32_t px = 0; px < size; ++px)
         {
-            const sColour c = paint((float(px) + 0.5f) * 1024.0f / float(size), (float(py) + 0.5f) * 768.0f / float(size));
+            const float x = (float(px) + 0.5f) * 1024.0f / float(size), y = (float(py) + 0.5f) * 768.0f / float(size);
+            const sColour c = paint(x, y);
             const uint32_t argb = 0xff000000u | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
             std::memcpy(image.Row(py) + size_t(px) * 4, &argb, 4);
         }
