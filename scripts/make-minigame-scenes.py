@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the story's mini-game scenes into content/data/scenes: the hidden-object picture "ispy_slope" (the things
-the guests lost on the slope, each with its slot in the inventory bar) and the card table "cards_lodge" (the lodge's
+the guests lost around the ski lodge, each with its slot in the inventory bar) and the card table "cards_lodge" (the lodge's
 deck, two cards of each picture, dealt in three rows). The quests open them with show_ispy and show_game. The models
-are "minigame_pictures" and "minigame_card" (scripts/make-models.sh); positions are in the logical screen (1024 by
-768, y up). Items and icons are never scaled: the game moves them by world translations.
+are "minigame_pictures", "minigame_card", "ispy_lodge" and "card_table" (scripts/make-models.sh); positions are in the logical screen (1024 by
+768, y up). Icons are never scaled: the game moves them by world translations; the things in the picture only fade.
 Usage: scripts/make-minigame-scenes.py [FOLDER]"""
 import os
 import sys
@@ -12,15 +12,18 @@ BUTTON = "1 1 0.96 0.86"
 DARK = "1 0.1 0.17 0.32"
 SOUNDS = 'click_snd="button_click" select_snd="button_select"'
 
-# The lost things and where each lies on the hill picture (x, y): among the firs, on the slopes and in the sky.
+# The lost things, where each lies on the lodge picture (x, y) and how large it is drawn there: each where it blends
+# with what is around it, a little smaller than its icon in the bar. The coin in the lit snow before the porch, the
+# mug on the left window's sill, the bell on the wall beside the door, the star on the top of the big fir, the flask
+# and the fir among the wood's firs, the snowman in the snow by the fence.
 LOST_THINGS = [
-    ("coin", 612, 232),
-    ("mug", 118, 396),
-    ("bell", 905, 610),
-    ("star", 338, 655),
-    ("flask", 760, 428),
-    ("snowman", 236, 214),
-    ("fir", 700, 300),
+    ("coin", 660, 148, 0.5),
+    ("mug", 615, 233, 0.6),
+    ("bell", 778, 248, 0.6),
+    ("star", 58, 450, 0.6),
+    ("flask", 462, 276, 0.6),
+    ("snowman", 560, 146, 0.8),
+    ("fir", 228, 268, 0.8),
 ]
 # The lodge's deck: the pictures, each on two cards, and the rows they are dealt in (the card names number each row
 # from 1: card_11 ... card_16, card_21 ..., card_31 ...).
@@ -67,16 +70,16 @@ def slot(name, x):
 
 def ispy_slope():
     step = 1024 // (len(LOST_THINGS) + 1)
-    items = "".join(f'\t\t<geometry name="{name}" model="minigame_pictures.{name}" {at(x, y, -110)} sort="61"/>\n'
-                    for name, x, y in LOST_THINGS)
-    slots = "".join(slot(name, step * (i + 1)) for i, (name, _, _) in enumerate(LOST_THINGS))
-    return ('<!-- The guests\' lost things on the slope (show_ispy "ispy_slope"): the hill picture with the things to '
+    items = "".join(f'\t\t<geometry name="{name}" model="minigame_pictures.{name}" {at(x, y, -110, size, size)} '
+                    'sort="61"/>\n' for name, x, y, size in LOST_THINGS)
+    slots = "".join(slot(name, step * (i + 1)) for i, (name, *_) in enumerate(LOST_THINGS))
+    return ('<!-- The guests\' lost things on the slope (show_ispy "ispy_slope"): the lodge picture with the things to '
             'find ("back", picked by their meshes), the inventory bar with a slot per thing in the same order, the '
             'buttons "skip" and "menu", and the banner that plays "win". The window fades in and out. Written by '
             'scripts/make-minigame-scenes.py. -->\n'
             '<ispy_slope motion="minigame_pictures.fade">\n' + FADE
             + '\t<object name="back">\n'
-            f'\t\t<geometry name="picture" model="menu_backdrop" {at(512, 384, -100)} sort="60"/>\n' + items
+            f'\t\t<geometry name="picture" model="ispy_lodge" {at(512, 384, -100)} sort="60"/>\n' + items
             + '\t\t<object name="interface">\n'
             f'\t\t\t<geometry name="bar" model="panel_quad" {at(512, 55, -120, 1024, 110)} color="0.8 0.1 0.14 0.25" '
             'sort="62"/>\n'
@@ -113,8 +116,12 @@ def card(name, picture, x, y):
             '\t\t\t<add_motion name="start" first="9" last="10" length="0.5"/>\n'
             '\t\t\t<geometry name="back" model="minigame_card.back" sort="62"/>\n'
             '\t\t\t<geometry name="face" model="minigame_card.face" local="-1 0 0 0 1 0 0 0 -1 0 0 1" sort="62"/>\n'
-            f'\t\t\t<geometry name="picture" model="minigame_pictures.{picture}" local="-1 0 0 0 1 0 0 0 -1 0 0 2" '
+            f'\t\t\t<geometry name="picture" model="minigame_pictures.{picture}" local="-1.2 0 0 0 1.2 0 0 0 -1 0 0 2" '
             'sort="62"/>\n'
+            f'\t\t\t<geometry name="corner_top" model="minigame_pictures.{picture}" '
+            'local="-0.3 0 0 0 0.3 0 0 0 -1 31 52 2" sort="62"/>\n'
+            f'\t\t\t<geometry name="corner_bottom" model="minigame_pictures.{picture}" '
+            'local="0.3 0 0 0 -0.3 0 0 0 -1 -31 -52 2" sort="62"/>\n'
             '\t\t</object>\n'
             '\t</object>\n')
 
@@ -129,12 +136,12 @@ def cards_lodge():
             cards.append(card(f"card_{row + 1}{place + 1}", pictures.pop(0), left + CARD_SPACING * place, y))
     return ('<!-- The lodge\'s card table (show_game "cards_lodge"): sixteen cards, eight pairs, in rows of six, six '
             'and four. Each card ("card_RN", row R, place N) is picked by its box and holds the child of its own name '
-            'whose "card" names its picture, and "turn", which plays the card\'s motion over the back and the face. '
+            'whose "card" names its picture, and "turn", which plays the card\'s motion over the back and the face with its '
+            'picture, large in the middle and small in two corners as on a playing card. '
             'The buttons "skip" and "menu", and the banner that plays "win". The window fades in and out. Written by '
             'scripts/make-minigame-scenes.py. -->\n'
             '<cards_lodge motion="minigame_pictures.fade">\n' + FADE
-            + f'\t<geometry name="table" model="panel_quad" {at(512, 384, -100, 1024, 768)} color="1 0.3 0.2 0.14" '
-            'sort="60"/>\n'
+            + f'\t<geometry name="table" model="card_table" {at(512, 384, -100)} sort="60"/>\n'
             f'\t<text name="title" model="box_title_area" {at(300, 725, -120)} color="1 1 1 1" '
             'text_id="minigames/labels/cards_lodge" font_id="0" alignment="lc" sort="66"/>\n'
             + "".join(cards)

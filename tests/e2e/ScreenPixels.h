@@ -89,6 +89,26 @@ inline sAreaLook LookOf(const cWindowImage& image, const sArea& area)
     return {int(counts.size()), double(most) / all, brightness / all};
 }
 
+// The mean colour of an area: what tells one screen's picture from another's.
+inline sRgb MeanOf(const cWindowImage& image, const sArea& area)
+{
+    const int left = std::clamp(int(area.left * image.width), 0, image.width);
+    const int right = std::clamp(int(area.right * image.width), left, image.width);
+    const int top = std::clamp(int(area.top * image.height), 0, image.height);
+    const int bottom = std::clamp(int(area.bottom * image.height), top, image.height);
+    long r = 0, g = 0, b = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const uint32_t rgb = image.At(x, y);
+            r += rgb >> 16 & 0xff;
+            g += rgb >> 8 & 0xff;
+            b += rgb & 0xff;
+        }
+    const long all = long(right - left) * (bottom - top);
+    return all ? sRgb{int(r / all), int(g / all), int(b / all)} : sRgb{0, 0, 0};
+}
+
 // A picture holds at least this many colours, none of them over this share of the area, and is not near black.
 constexpr int kPictureColours = 24;
 constexpr double kPictureCommonest = 0.5;

@@ -15,8 +15,10 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // False (with the reason in Error) when the server could not be started within a minute.
-    bool Start();
+    // False (with the reason in Error) when the server could not be started within a minute. The screen is 1024 by
+    // 768 unless a test asks for another size.
+    bool Start() { return Start(1024, 768); }
+    bool Start(int width, int height);
     // Ends the server now, as the end of a desktop session does (SIGTERM: it drops every client and removes its
     // lock, so its display number is free again), and waits until it is gone.
     void Stop();

@@ -177,4 +177,7 @@ const std::vector<sCommittedTexture> kCommittedTextures = {
     {"terrain_water", "content/data/textures/terrain_water.png"},
     {"terrain_slope", "content/data/textures/terrain_slope.png"},
     {"terrain_atlas", "content/data/textures/terrain_atlas.png"},
+    {"ispy_lodge", "content/data/textures/ispy_lodge.png"},
+    {"award_room", "content/data/textures/award_room.png"},
+    {"card_table", "content/data/textures/card_table.png"},
 };

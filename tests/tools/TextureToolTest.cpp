@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -214,6 +216,106 @@ TEST(TextureTool, TheMenuBackdropIsAnOpaqueSkyOverSnowWithFirs)
     EXPECT_LT(dark, size_t(kMenuBackdropSize) * kMenuBackdropSize / 10) << "but do not cover them";
 }
 
+// A full-screen picture's texel at a point of the logical screen (1024 by 768, y down) it is stretched over.
+uint32_t AtScreen(const cDecodedImage& picture, float x, float y)
+{
+    return At(picture, uint32_t(x * float(picture.width) / 1024.0f), uint32_t(y * float(picture.height) / 768.0f));
+}
+
+bool Bluish(uint32_t argb)
+{
+    return (argb & 0xff) > ((argb >> 16) & 0xff) + 20;
+}
+
+// Wood, brass and lamplight: far more red than blue.
+bool Warm(uint32_t argb)
+{
+    const uint32_t red = (argb >> 16) & 0xff, blue = argb & 0xff;
+    return red > 2 * blue && red > blue + 25;
+}
+
+bool Greenish(uint32_t argb)
+{
+    return ((argb >> 8) & 0xff) > ((argb >> 16) & 0xff) + 20 && ((argb >> 8) & 0xff) > (argb & 0xff);
+}
+
+// What a full-screen picture must show at a screen point, and what fails if it does not.
+struct sScreenPoint
+{
+    const char* what;
+    float x, y;
+    bool (*holds)(uint32_t);
+};
+
+// The full-screen pictures are opaque, many-coloured, and hold their parts where the scenes over them expect them:
+// the hidden objects lie on the lodge, its windows and the wood; the cups stand in the room's niches; the deck is
+// dealt on the table's cloth.
+TEST(TextureTool, TheFullScreenPicturesShowTheirPartsWhereTheScenesPlaceThem)
+{
+    const auto snow = [](uint32_t argb) { return Brightness(argb) > 3 * 180; };
+    const auto dark = [](uint32_t argb) { return Brightness(argb) < 3 * 110; };
+    const struct
+    {
+        const char* command;
+        std::vector<sScreenPoint> points;
+    } pictures[] = {
+        {"ispy_lodge",
+         {{"the sky at the top", 200, 20, Bluish},
+          {"the left window's light", 610, 510, Warm},
+          {"the lodge's logs", 580, 530, Warm},
+          {"the snow in front", 600, 720, snow},
+          {"the big fir on the left", 58, 500, dark}}},
+        {"award_room",
+         {{"the wall under the title", 512, 45, Bluish},
+          {"the first cup's niche", 137, 280, Bluish},
+          {"the last cup's niche", 812, 480, Bluish},
+          {"the first cup's plate", 137, 357, Warm},
+          {"the wainscot", 576, 700, Warm}}},
+        {"card_table",
+         {{"the cloth under the deck", 512, 380, Greenish},
+          {"the planks in a corner", 40, 40, Warm},
+          {"the planks below the cloth", 512, 720, Warm}}},
+    };
+    for (const auto& [command, points] : pictures)
+    {
+        SCOPED_TRACE(command);
+        cDecodedImage picture;
+        ASSERT_TRUE(MakeNamedTexture(command, picture));
+        ASSERT_EQ(picture.width, 1024u);
+        ASSERT_EQ(picture.height, 1024u);
+        std::set<uint32_t> colours;
+        for (uint32_t y = 0; y < picture.height; y += 3)
+            for (uint32_t x = 0; x < picture.width; x += 3)
+            {
+                ASSERT_EQ(At(picture, x, y) >> 24, 0xffu) << x << ", " << y;
+                colours.insert(At(picture, x, y));
+            }
+        EXPECT_GT(colours.size(), 500u) << "a picture, not a few flat fills";
+        for (const sScreenPoint& point : points)
+            EXPECT_TRUE(point.holds(AtScreen(picture, point.x, point.y)))
+                << point.what << std::hex << ": " << AtScreen(picture, point.x, point.y);
+    }
+}
+
+// The award room's wall under its title keeps within a few steps of its one blue (41, 56, 92), which the panel
+// screen test looks for, though it is papered.
+TEST(TextureTool, TheAwardRoomsWallStaysNearItsBlue)
+{
+    cDecodedImage room;
+    ASSERT_TRUE(MakeNamedTexture("award_room", room));
+    std::set<uint32_t> colours;
+    for (float y = 38.0f; y < 62.0f; y += 1.0f)
+        for (float x = 0.0f; x < 1024.0f; x += 1.0f)
+        {
+            const uint32_t texel = AtScreen(room, x, y);
+            colours.insert(texel);
+            ASSERT_TRUE(std::abs(int((texel >> 16) & 0xff) - 41) <= 8 && std::abs(int((texel >> 8) & 0xff) - 56) <= 8 &&
+                        std::abs(int(texel & 0xff) - 92) <= 8)
+                << x << ", " << y << std::hex << ": " << texel;
+        }
+    EXPECT_GT(colours.size(), 1u) << "its paper shows";
+}
+
 // The map's sea covers the whole screen, so it is opaque everywhere, blue, and never one flat colour; an island is
 // opaque snow in its middle and fades to nothing at its edges, where the sea must show around it.
 TEST(TextureTool, TheMapIsAnOpaqueSeaWithIslandsThatFadeIntoIt)
@@ -371,6 +473,15 @@ TEST(TextureTool, ThePanelIconsSitInTheirCellsInsideATransparentBorder)
     }
 }
 
+// Within a few steps of light of the colour in every channel: the pictures are lit across their cells.
+bool Near(uint32_t argb, uint32_t expected)
+{
+    for (const uint32_t shift : {0u, 8u, 16u, 24u})
+        if (std::abs(int((argb >> shift) & 0xff) - int((expected >> shift) & 0xff)) > 4)
+            return false;
+    return true;
+}
+
 TEST(TextureTool, TheMiniGamePicturesSitInTheirCellsInsideATransparentBorder)
 {
     const cDecodedImage pictures = MakeMiniGamePictures();
@@ -389,7 +500,8 @@ TEST(TextureTool, TheMiniGamePicturesSitInTheirCellsInsideATransparentBorder)
         const uint32_t x0 = (i % columns) * cell, y0 = (i / columns) * cell;
         if (i != kGlow)
         {
-            EXPECT_EQ(At(pictures, x0 + cell / 2, y0 + cell / 2), centres[i]) << i;
+            EXPECT_TRUE(Near(At(pictures, x0 + cell / 2, y0 + cell / 2), centres[i]))
+                << i << ": " << std::hex << At(pictures, x0 + cell / 2, y0 + cell / 2);
         }
         for (uint32_t k = 0; k < cell; ++k)
         {
@@ -401,12 +513,54 @@ TEST(TextureTool, TheMiniGamePicturesSitInTheirCellsInsideATransparentBorder)
     const uint32_t glowX = (kGlow % columns) * cell, glowY = (kGlow / columns) * cell;
     EXPECT_EQ(At(pictures, glowX + cell / 2, glowY + cell / 2) & 0xffffffu, 0xffffffu);
     EXPECT_GT(At(pictures, glowX + cell / 2, glowY + cell / 2) >> 24, 0xe0u);
-    EXPECT_EQ(At(pictures, glowX + 8, glowY + 8) >> 24, 0u);
-    // The card's back and face fill their cells, so a card shows no hole.
-    for (const uint32_t x : {1u, 32u, 62u})
+    EXPECT_EQ(At(pictures, glowX + 16, glowY + 16) >> 24, 0u);
+}
+
+// A card shows no hole: its back and face are opaque across the middle from edge to edge (the card's quad keeps a
+// texel and a half inside its cell) and along its middle column; their corners are rounded off.
+TEST(TextureTool, TheCardsAreWholeWithRoundedCorners)
+{
+    const cDecodedImage pictures = MakeMiniGamePictures();
+    const uint32_t cell = kMiniGamePictureCell, top = 2 * cell;
+    for (const uint32_t left : {0u, cell})
     {
-        EXPECT_EQ(At(pictures, 0 * cell + x, 2 * cell + 1) >> 24, 0xffu) << x;
-        EXPECT_EQ(At(pictures, 1 * cell + x, 2 * cell + 62) >> 24, 0xffu) << x;
+        SCOPED_TRACE(left ? "face" : "back");
+        for (uint32_t k = 2; k < cell - 2; ++k)
+        {
+            EXPECT_EQ(At(pictures, left + k, top + cell / 2) >> 24, 0xffu) << k;
+            EXPECT_EQ(At(pictures, left + cell / 2, top + k) >> 24, 0xffu) << k;
+        }
+        for (const auto& [x, y] : {std::pair{2u, 2u}, std::pair{cell - 3, 2u}, std::pair{2u, cell - 3},
+                                   std::pair{cell - 3, cell - 3}})
+            EXPECT_EQ(At(pictures, left + x, top + y) >> 24, 0u) << x << ", " << y;
+        // The card's dark edge, then inside it the back's white frame or the face's gold line.
+        EXPECT_EQ(At(pictures, left + 2, top + cell / 2), 0xff1a2f60u);
+        std::set<uint32_t> edge;
+        for (uint32_t x = 3; x < 10; ++x)
+            edge.insert(At(pictures, left + x, top + cell / 2));
+        EXPECT_TRUE(edge.count(left ? 0xffe8b53au : 0xfff4f8ffu));
+    }
+}
+
+// The hidden objects are painted, not flat: each is lit across its cell and darker along its rim.
+TEST(TextureTool, TheHiddenObjectsAreShadedWithADarkerRim)
+{
+    const cDecodedImage pictures = MakeMiniGamePictures();
+    const uint32_t cell = kMiniGamePictureCell, columns = kMiniGamePicturesSize / cell;
+    for (uint32_t i = 0; i < 8; ++i)
+    {
+        const uint32_t x0 = (i % columns) * cell, y0 = (i / columns) * cell;
+        std::set<uint32_t> colours;
+        for (uint32_t y = y0; y < y0 + cell; ++y)
+            for (uint32_t x = x0; x < x0 + cell; ++x)
+                colours.insert(At(pictures, x, y));
+        EXPECT_GT(colours.size(), 40u) << i;
+        // Along the cell's middle row from the left, the first drawn texel is the rim: darker than the middle.
+        uint32_t x = x0 + 1;
+        while (x < x0 + cell / 2 && (At(pictures, x, y0 + cell / 2) >> 24) == 0)
+            ++x;
+        const uint32_t rim = At(pictures, x, y0 + cell / 2), middle = At(pictures, x0 + cell / 2, y0 + cell / 2);
+        EXPECT_LT(Brightness(rim), Brightness(middle)) << i << std::hex << " rim " << rim << " middle " << middle;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "tools/texturetool/TextureTool.h"
 
+#include "tools/texturetool/AwardRoomPictures.h"
+#include "tools/texturetool/CardTablePictures.h"
+#include "tools/texturetool/IspyPictures.h"
 #include "tools/texturetool/TerrainPictures.h"
 #include "tools/texturetool/TextureShapes.h"
 
@@ -306,32 +309,52 @@ uint32_t SnowmanShape(float u, float v)
     return 0;
 }
 
-// The card's back: a blue face with a lattice and a snowflake medallion inside a white frame and a dark edge.
-uint32_t CardBackShape(float u, float v)
+// A card is drawn on a 100 by 140 quad: its cell's (u, v) in the card's own units, from its centre.
+constexpr float kCardHalfWidth = 50.0f, kCardHalfHeight = 70.0f, kCardCorner = 9.0f;
+
+// How deep (x, y) lies inside the card's rounded outline, in card units; negative outside.
+float CardDepth(float x, float y)
 {
-    const float edge = std::min(1.0f - std::fabs(u), 1.0f - std::fabs(v));
-    if (edge < 0.06f)
-        return 0xff1a2f60u;
-    if (edge < 0.16f)
-        return 0xfff4f8ffu;
-    // A snowflake on a white medallion in the middle, over a lattice on a blue that deepens towards the bottom.
-    const float medallion = std::hypot(u, v);
-    if (medallion < 0.46f)
-    {
-        if (const uint32_t flake = SnowflakeShape(u / 0.4f, v / 0.4f))
-            return flake;
-        return medallion > 0.4f ? 0xff1a2f60u : 0xfff4f8ffu;
-    }
-    const float lattice = std::min(std::fabs(std::fmod(u + v + 4.0f, 0.5f) - 0.25f),
-                                   std::fabs(std::fmod(u - v + 4.0f, 0.5f) - 0.25f));
-    const float depth = (1.0f - v) / 2.0f;
-    return lattice < 0.04f ? Mix(0xff8fb0e8u, 0xff5a7cc0u, depth) : Mix(0xff3560b0u, 0xff1e3c78u, depth);
+    const float qx = std::fabs(x) - (kCardHalfWidth - kCardCorner), qy = std::fabs(y) - (kCardHalfHeight - kCardCorner);
+    return kCardCorner - std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) - std::min(std::max(qx, qy), 0.0f);
 }
 
-// The card's face: cream inside a thin grey frame.
+// The card's back: a round-cornered card with a dark edge and a white frame; inside, a lattice on a blue that
+// deepens towards the bottom and a snowflake on a white medallion in the middle.
+uint32_t CardBackShape(float u, float v)
+{
+    const float x = u * kCardHalfWidth, y = v * kCardHalfHeight, depth = CardDepth(x, y);
+    if (depth < 0.0f)
+        return 0;
+    if (depth < 2.5f)
+        return 0xff1a2f60u;
+    if (depth < 7.0f)
+        return 0xfff4f8ffu;
+    const float medallion = std::hypot(x, y) / kCardHalfWidth;
+    if (medallion < 0.62f)
+    {
+        if (const uint32_t flake = SnowflakeShape(x / 27.0f, y / 27.0f))
+            return flake;
+        return medallion > 0.54f ? 0xff1a2f60u : 0xfff4f8ffu;
+    }
+    const float lattice = std::min(std::fabs(std::fmod(x + y + 400.0f, 20.0f) - 10.0f),
+                                   std::fabs(std::fmod(x - y + 400.0f, 20.0f) - 10.0f));
+    const float shade = (1.0f - v) / 2.0f;
+    return lattice < 1.3f ? Mix(0xff8fb0e8u, 0xff5a7cc0u, shade) : Mix(0xff3560b0u, 0xff1e3c78u, shade);
+}
+
+// The card's face: cream, warmer towards its rounded edge, inside a dark edge and a thin gold line. The card's
+// picture and its small copies in two corners are drawn over it by the scene.
 uint32_t CardFaceShape(float u, float v)
 {
-    return std::min(1.0f - std::fabs(u), 1.0f - std::fabs(v)) < 0.06f ? 0xff9a9a9au : 0xfffdf6e3u;
+    const float x = u * kCardHalfWidth, y = v * kCardHalfHeight, depth = CardDepth(x, y);
+    if (depth < 0.0f)
+        return 0;
+    if (depth < 2.5f)
+        return 0xff1a2f60u;
+    if (depth > 5.0f && depth < 6.5f)
+        return 0xffe8b53au;
+    return Mix(0xfffdf6e3u, 0xfff0dfb8u, std::pow(std::hypot(x / kCardHalfWidth, y / kCardHalfHeight) / 1.3f, 3.0f));
 }
 
 // The glow: white, its alpha a soft disc with four thin rays.
@@ -343,7 +366,7 @@ uint32_t GlowShape(float u, float v)
     return Argb(uint32_t(std::lround(std::max(disc * disc, ray) * 255.0f)), 255, 255, 255);
 }
 
-uint32_t MiniGameShape(uint32_t cell, float u, float v)
+uint32_t MiniGamePictureShape(uint32_t cell, float u, float v)
 {
     switch (cell)
     {
@@ -355,10 +378,37 @@ uint32_t MiniGameShape(uint32_t cell, float u, float v)
     case 5: return SnowmanShape(u, v);
     case 6: return PanelIconShape(0, u, v);
     case 7: return PanelIconShape(5, u, v);
+    default: return 0;
+    }
+}
+
+// The pictures are painted, not flat: lit from the upper left (unchanged in the middle of the cell) and darker
+// along their rim, so each reads as a thing lying in the hidden-object scene and on a card.
+uint32_t ShadedMiniGamePicture(uint32_t cell, float u, float v)
+{
+    const uint32_t colour = MiniGamePictureShape(cell, u, v);
+    if (!colour)
+        return 0;
+    constexpr float kRim = 2.5f * 2.0f / float(kMiniGamePictureCell - 2);
+    bool rim = false;
+    for (const auto& [du, dv] : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f},
+                                 std::pair{0.0f, -1.0f}})
+        rim = rim || !MiniGamePictureShape(cell, u + du * kRim, v + dv * kRim);
+    const float light = rim ? 0.62f : 1.0f + 0.16f * (v - u);
+    uint32_t out = colour & 0xff000000u;
+    for (const uint32_t shift : {0u, 8u, 16u})
+        out |= uint32_t(std::clamp(std::lround(float((colour >> shift) & 0xff) * light), 0l, 255l)) << shift;
+    return out;
+}
+
+uint32_t MiniGameShape(uint32_t cell, float u, float v)
+{
+    switch (cell)
+    {
     case 8: return CardBackShape(u, v);
     case 9: return CardFaceShape(u, v);
     case 10: return GlowShape(u, v);
-    default: return 0;
+    default: return ShadedMiniGamePicture(cell, u, v);
     }
 }
 
@@ -807,6 +857,9 @@ bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
         {"terrain_water", MakeTerrainWater},
         {"terrain_slope", MakeTerrainSlope},
         {"terrain_atlas", MakeTerrainAtlas},
+        {"ispy_lodge", MakeIspyLodge},
+        {"award_room", MakeAwardRoom},
+        {"card_table", MakeCardTable},
     };
     const auto maker = kMakers.find(command);
     if (maker == kMakers.end())

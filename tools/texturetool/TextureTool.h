@@ -102,13 +102,14 @@ cDecodedImage MakeMapIsland();
 // Every tile is the same all over, outline included, so sampling never bleeds a neighbour's colour in.
 cDecodedImage MakeFieldOverlay();
 
-// The mini-games' pictures: 256 x 256 in 4 by 4 cells of 64 x 64 from the top left, each inside a one-texel
+// The mini-games' pictures: 512 x 512 in 4 by 4 cells of 128 x 128 from the top left, each inside a one-texel
 // transparent border. Row 0: a gold bell, a yellow star, a green fir, a blue snowflake; row 1: a red mug, a
-// snowman, a gold coin, a green flask (all on a transparent ground: the hidden objects and the card pictures);
-// row 2: the card's back (blue, framed, a lattice, a snowflake medallion), the card's face (cream with a grey
-// frame), a white glow with four rays (the effects). The last five cells are empty.
-constexpr uint32_t kMiniGamePicturesSize = 256;
-constexpr uint32_t kMiniGamePictureCell = 64;
+// snowman, a gold coin, a green flask (all on a transparent ground, lit from the upper left with a darker rim: the
+// hidden objects and the card pictures); row 2: the card's back and face, drawn for the card's 100 by 140 quad with
+// rounded corners (the back blue inside a white frame, a lattice, a snowflake medallion; the face cream inside a
+// dark edge and a gold line), a white glow with four rays (the effects). The last five cells are empty.
+constexpr uint32_t kMiniGamePicturesSize = 512;
+constexpr uint32_t kMiniGamePictureCell = 128;
 cDecodedImage MakeMiniGamePictures();
 
 // The research lab's pictures: 512 x 512 in 8 by 8 cells of 64 x 64 from the top left, each inside a one-texel
