@@ -1,16 +1,16 @@
 #pragma once
 
+#include "tests/gamekit/cLevelUpkeep.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class cBuilding;
 struct cBuildingType;
-class cDeliveryPage;
 class cGameState;
 class cLevel;
 class cShippedLocation;
-struct cDeliveryLot;
 
 // A scripted player of one running location, acting once a second of game time through the commands a player
 // has: the helicopter for a drowning tourist, the repair of a broken building, the supply pages when materials or
@@ -31,7 +31,7 @@ public:
 
     int GetRescues() const { return m_rescues; }
     int GetRepairs() const { return m_repairs; }
-    int GetPurchases() const { return m_purchases; }
+    int GetPurchases() const { return m_upkeep.GetPurchases(); }
     int GetBuilt() const { return m_built; }
     int GetUpgrades() const { return m_upgrades; }
     int GetOffersBought() const { return m_offersBought; }
@@ -47,7 +47,6 @@ private:
     bool MaySpend(int32_t price) const;
 
     void Rescue();
-    void Repair();
     bool BuyOffer();
     bool BuildForCountGoals();
     bool BuildForTourists();
@@ -63,8 +62,6 @@ private:
     int32_t ChooseCell(const cBuildingType& type);
     // A plot of ground on offer next to a road, bought when the field has no room left for the type.
     bool BuyPlot();
-    void BuySupplies(int32_t materials, int32_t workers);
-    bool BuyLot(cDeliveryPage& page, const std::vector<cDeliveryLot>& lots);
 
     int32_t CountOwned(const std::string& type) const;
     int32_t CountKind(const std::string& kind) const;
@@ -73,9 +70,9 @@ private:
     cShippedLocation& m_location;
     cLevel& m_level;
     cGameState& m_state;
+    cLevelUpkeep m_upkeep;
     int m_rescues = 0;
     int m_repairs = 0;
-    int m_purchases = 0;
     int m_built = 0;
     int m_upgrades = 0;
     int m_offersBought = 0;
