@@ -1,5 +1,6 @@
 #include "tests/gamekit/cResortPlayer.h"
 
+#include "engine/forms/cModalForm.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGroundPlot.h"
@@ -113,6 +114,7 @@ cResortPlayer::cResortPlayer(cShippedLocation& location)
 
 void cResortPlayer::Act()
 {
+    CloseNotes();
     Rescue();
     m_repairs += m_upkeep.Repair();
     if (BuyOffer() || BuildForCountGoals() || BuildForTourists() || BuildForIncome())
@@ -169,6 +171,20 @@ bool cResortPlayer::MaySpend(int32_t price) const
 }
 
 // --- upkeep
+
+// A script's note holds the level until its close button is pressed; the player reads it and presses it.
+void cResortPlayer::CloseNotes()
+{
+    const cObjectChildList& children = m_level.GetChildren();
+    for (size_t child = 0; child < children.Size(); ++child)
+    {
+        auto* note = dynamic_cast<cModalForm*>(children[child]);
+        cGameObject* close = note && note->IsVisible() ? note->FindByPath("back/close") : nullptr;
+        if (!close)
+            continue;
+        close->FireEvent("on_click");
+    }
+}
 
 void cResortPlayer::Rescue()
 {

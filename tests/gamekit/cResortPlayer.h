@@ -13,9 +13,9 @@ class cLevel;
 class cShippedLocation;
 
 // A scripted player of one running location, acting once a second of game time through the commands a player
-// has: the helicopter for a drowning tourist, the repair of a broken building, the supply pages when materials or
-// workers run short, the buy button of a plot or a building on sale, the construction panel's placement and a
-// building's upgrade button.
+// has: the close button of a script's note, the helicopter for a drowning tourist, the repair of a broken
+// building, the supply pages when materials or workers run short, the buy button of a plot or a building on sale,
+// the construction panel's placement and a building's upgrade button.
 //
 // It builds by what the goals ask: a counted type until its count is met; for tourists, hotel places and the lifts
 // and slopes that draw people, keeping one just ahead of the other; for money, income buildings beside the hotels
@@ -46,6 +46,7 @@ private:
     // more is spent past half its target.
     bool MaySpend(int32_t price) const;
 
+    void CloseNotes();
     void Rescue();
     bool BuyOffer();
     bool BuildForCountGoals();
