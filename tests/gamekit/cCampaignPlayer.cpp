@@ -223,6 +223,8 @@ void cCampaignPlayer::PlayLevel(const std::string& location, sLocationOutcome& o
             shipped.GetKit().Step(kCampaignStep);
             outcome.won = level.GetCompletion().IsCompleted();
         }
+        if (!outcome.won && outcome.openAtGold.empty() && state.m_fLevelTime >= outcome.medalTimes[0])
+            outcome.openAtGold = OpenGoals(shipped);
     }
     outcome.levelTime = state.m_fLevelTime;
     if (const auto record = state.m_locations.find(location); record != state.m_locations.end())
