@@ -11,6 +11,7 @@
 #include "game/buildings/panel/PanelFunctions.h"
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
+#include "game/progress/cAwardManager.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/goals/cGoalsWindow.h"
 #include "tests/gamekit/cShippedLocation.h"
@@ -65,6 +66,10 @@ int32_t IncomeWorth(const cBuildingType& type)
 {
     return type.m_income * AttributeInt(&type, "range", 1);
 }
+
+// A type whose building award is not held yet weighs this much more: a player who sees the award room's counts
+// builds towards them where the types are close in worth.
+constexpr double kAwardPull = 3.0;
 
 // Cells between two rectangles along the nearer axis gaps (0 when they touch or overlap).
 int32_t Gap(const cBuildingVisual::cCellRect& a, const cBuildingVisual::cCellRect& b)
@@ -308,7 +313,8 @@ const cBuildingType* cResortPlayer::ChooseType(const std::string& kind, int32_t 
     {
         if (!IsKind(name, kind) || !library->IsBuildingOpened(name))
             continue;
-        const double value = double(worth(type)) / double(std::max(1, type.m_materials));
+        const double pull = AdvancesAward(name) ? kAwardPull : 1.0;
+        const double value = pull * double(worth(type)) / double(std::max(1, type.m_materials));
         if (value > bestWorth || (value == bestWorth && worth(type) > worth(*best)))
         {
             best = &type;
@@ -316,6 +322,23 @@ const cBuildingType* cResortPlayer::ChooseType(const std::string& kind, int32_t 
         }
     }
     return best;
+}
+
+// The award counts go by the type, or by its kind's stem for a type without an entry of its own.
+bool cResortPlayer::AdvancesAward(const std::string& type) const
+{
+    const cAwardManager* awards = cAwardManager::GetInstance();
+    const cAwardEntry* entry = awards->FindByType(type);
+    std::string key = type;
+    if (!entry)
+    {
+        entry = awards->FindByTypePrefix(type);
+        key = type.substr(0, type.rfind('_'));
+    }
+    if (!entry)
+        return false;
+    const auto built = m_state.m_buildCounts.find(key);
+    return (built == m_state.m_buildCounts.end() ? 0 : built->second) < entry->count;
 }
 
 // --- placement

@@ -55,8 +55,11 @@ private:
     bool Upgrade();
 
     // The offered type of that kind ("hotel_button", "income_button", "raiting_button") with the most of what
-    // `worth` measures per material, among those the money allows now; null when none is offered.
+    // `worth` measures per material, a type whose building award is not held yet counting more; null when none is
+    // offered.
     const cBuildingType* ChooseType(const std::string& kind, int32_t (*worth)(const cBuildingType&)) const;
+    // Whether one more of the type counts towards a building award not held yet.
+    bool AdvancesAward(const std::string& type) const;
     // Builds the type where it serves best, buying supplies first when they are short; true when placed.
     bool Build(const cBuildingType& type);
     // The free cell for the type's footprint nearest the hotels (income buildings) or the road (the rest), or -1.
