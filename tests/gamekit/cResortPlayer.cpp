@@ -17,8 +17,6 @@
 #include "tests/gamekit/cShippedLocation.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <functional>
 #include <utility>
 
