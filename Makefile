@@ -45,7 +45,7 @@ build-test: deps
 # The fuzzers run first so that CTest's summary closes the output.
 test: build-test
 	scripts/run-fuzzers.sh $(BUILD_TEST)/fuzz $(FUZZ_SECONDS) $(JOBS)
-	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) -LE balance
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
 
 # One test, or every test a GoogleTest filter matches, from the test build: make test-one T='Suite.Case'.
 test-one:

@@ -74,7 +74,6 @@ cLevelFieldInput::eOutcome cLevelFieldInput::Handle()
         return INPUT_TAKEN;
     }
     cLevelRescue& rescue = m_level.GetRescue();
-    rescue.CountSavedTourist();
     if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
     {
         if (rescue.TryStartAtPointer())

@@ -198,7 +198,12 @@ void cLevelRescue::Update(float dt, bool paused)
 void cLevelRescue::UpdateAway(float dt)
 {
     if (m_state == RESCUE_CLIMBING && !IsPlayingEither(*m_pHelicopter, "up"))
+    {
         m_state = RESCUE_FLYING_OFF;
+        // Counted here rather than where the field reads input: a menu or a story window that holds the field's
+        // input for the whole flight off lost the save.
+        CountSavedTourist();
+    }
     else if (m_state == RESCUE_FLYING_OFF)
     {
         MoveWorld(*m_pHelicopter, {-kHelicopterSpeed * dt, 0.0f, 0.0f});

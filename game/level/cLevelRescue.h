@@ -71,9 +71,6 @@ public:
     bool Start();
     // A press on the drowning tourist's click area starts the rescue.
     bool TryStartAtPointer();
-    // Once the helicopter flies off, the saved tourist counts once for the awards.
-    void CountSavedTourist();
-
     int32_t GetState() const { return m_state; }
     int32_t GetDrowningIndex() const { return m_drowningIndex; }
     const cBuildingVisual::cCellRect& GetDrownRect() const { return m_drownRect; }
@@ -82,6 +79,8 @@ public:
     cGameObject* GetDrowningTourist(int index) const { return m_tourists[size_t(index)]; }
 
 private:
+    // As the helicopter flies off, the saved tourist counts once for the awards.
+    void CountSavedTourist();
     cGameObject* CurrentTourist() const { return m_tourists[size_t(m_drowningIndex)]; }
     void ShowDrowningTourist(int32_t cell);
     void UpdateAway(float dt);

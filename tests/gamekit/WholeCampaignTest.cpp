@@ -136,6 +136,8 @@ std::string Describe(const sLocationOutcome& outcome)
         out << "; closed by: " << outcome.closedBy;
     if (!outcome.openGoals.empty())
         out << "; goals open: " << outcome.openGoals;
+    else if (!outcome.openAtGold.empty())
+        out << "; goals open at the gold time: " << outcome.openAtGold;
     return out.str();
 }
 
@@ -174,8 +176,12 @@ TEST(WholeCampaignTest, ANewPlayerWinsEveryLocationInOrderWithItsDesignMedal)
                   << ": the awards are checked once it is whole\n";
         return;
     }
+    std::ostringstream counts;
+    counts << state.m_nSavedTourists << " tourists saved;";
+    for (const auto& [type, count] : state.m_buildCounts)
+        counts << " " << type << " " << count;
     for (int id = 1; id <= kAwardCount; ++id)
-        EXPECT_TRUE(state.HasAward(id)) << "the award " << AwardName(id - 1) << " was not earned";
+        EXPECT_TRUE(state.HasAward(id)) << "the award " << AwardName(id - 1) << " was not earned: " << counts.str();
 }
 
 // The campaign table's medal column, found by its header whatever the separator, names the location by name or

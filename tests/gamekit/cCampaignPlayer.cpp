@@ -212,7 +212,10 @@ void cCampaignPlayer::PlayLevel(const std::string& location, sLocationOutcome& o
     outcome.started = true;
     cResortPlayer player(shipped);
     const float limit = outcome.medalTimes[2] * kLevelTimeLimit;
-    while (!outcome.won && state.m_fLevelTime < limit)
+    // A level whose clock stands still (held by a note nobody closes) ends the play at twice the frames the limit
+    // takes, rather than never.
+    const int seconds = int(limit) * 2;
+    for (int second = 0; !outcome.won && state.m_fLevelTime < limit && second < seconds; ++second)
     {
         player.Act();
         for (int frame = 0; frame < kCampaignFramesPerSecond && !outcome.won; ++frame)
@@ -220,6 +223,8 @@ void cCampaignPlayer::PlayLevel(const std::string& location, sLocationOutcome& o
             shipped.GetKit().Step(kCampaignStep);
             outcome.won = level.GetCompletion().IsCompleted();
         }
+        if (!outcome.won && outcome.openAtGold.empty() && state.m_fLevelTime >= outcome.medalTimes[0])
+            outcome.openAtGold = OpenGoals(shipped);
     }
     outcome.levelTime = state.m_fLevelTime;
     if (const auto record = state.m_locations.find(location); record != state.m_locations.end())

@@ -26,6 +26,8 @@ struct sLocationOutcome
     float medalTimes[3] = {0.0f, 0.0f, 0.0f}; // gold, silver, bronze
     // The goals not met when the level ended without a win: "name current/target", one each.
     std::string openGoals;
+    // The goals not met yet when the gold medal time passed, the same way; empty for a win in gold time.
+    std::string openAtGold;
     int rescues = 0;
     int repairs = 0;
     int built = 0;

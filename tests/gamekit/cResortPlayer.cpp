@@ -1,26 +1,24 @@
 #include "tests/gamekit/cResortPlayer.h"
 
+#include "engine/forms/cModalForm.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGroundPlot.h"
 #include "game/buildings/kinds/KindFigures.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/kinds/cRatingBuilding.h"
-#include "game/buildings/kinds/cUnstableBuilding.h"
 #include "game/buildings/kinds/cUpgradableBuilding.h"
 #include "game/buildings/panel/PanelFunctions.h"
-#include "game/flow/panels/cGamePanel.h"
 #include "game/level/cLevel.h"
-#include "game/level/cMaterialPage.h"
 #include "game/level/cResourcePanel.h"
-#include "game/level/cWorkerPage.h"
+#include "game/progress/cAwardManager.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/goals/cGoalsWindow.h"
 #include "tests/gamekit/cShippedLocation.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -67,12 +65,37 @@ int32_t IncomeWorth(const cBuildingType& type)
     return type.m_income * AttributeInt(&type, "range", 1);
 }
 
+// A type whose building award is not held yet weighs this much more: a player who sees the award room's counts
+// builds towards them where the types are close in worth.
+constexpr double kAwardPull = 3.0;
+
 // Cells between two rectangles along the nearer axis gaps (0 when they touch or overlap).
 int32_t Gap(const cBuildingVisual::cCellRect& a, const cBuildingVisual::cCellRect& b)
 {
     const int32_t dx = std::max({0, b.left - a.right, a.left - b.right});
     const int32_t dy = std::max({0, b.top - a.bottom, a.top - b.bottom});
     return std::max(dx, dy);
+}
+
+// Whether every cell of the footprint is on the field, available, free and of the ground the pad asks: land, water,
+// or for a shore pad water under the bottom row and land under the rest.
+bool StandsOnFreeGround(const cFieldGrid& grid, const cBuildingVisual::cCellRect& rect, int32_t padType)
+{
+    if (rect.right > grid.GetWidth() || rect.bottom > grid.GetHeight())
+        return false;
+    for (int32_t y = rect.top; y < rect.bottom; ++y)
+        for (int32_t x = rect.left; x < rect.right; ++x)
+        {
+            const FieldCell& cell = *grid.GetCell(x, y);
+            const bool water = cell.water != 0;
+            const bool ground = padType == cBuildingType::PAD_LAND    ? !water
+                                : padType == cBuildingType::PAD_WATER ? water
+                                : padType == cBuildingType::PAD_SHORE ? water == (y == rect.bottom - 1)
+                                                                      : false;
+            if (!cell.available || !cell.IsFree() || !ground)
+                return false;
+        }
+    return true;
 }
 
 // The goals that count every type of a kind.
@@ -87,14 +110,16 @@ const struct
 } // namespace
 
 cResortPlayer::cResortPlayer(cShippedLocation& location)
-    : m_location(location), m_level(location.GetLevel()), m_state(location.GetState())
+    : m_location(location), m_level(location.GetLevel()), m_state(location.GetState()),
+      m_upkeep(location.GetPanel(), location.GetState(), kRepairReserve / 2)
 {
 }
 
 void cResortPlayer::Act()
 {
+    CloseNotes();
     Rescue();
-    Repair();
+    m_repairs += m_upkeep.Repair();
     if (BuyOffer() || BuildForCountGoals() || BuildForTourists() || BuildForIncome())
         return;
     Upgrade();
@@ -150,28 +175,24 @@ bool cResortPlayer::MaySpend(int32_t price) const
 
 // --- upkeep
 
+// A script's note holds the level until its close button is pressed; the player reads it and presses it.
+void cResortPlayer::CloseNotes()
+{
+    const cObjectChildList& children = m_level.GetChildren();
+    for (size_t child = 0; child < children.Size(); ++child)
+    {
+        auto* note = dynamic_cast<cModalForm*>(children[child]);
+        cGameObject* close = note && note->IsVisible() ? note->FindByPath("back/close") : nullptr;
+        if (!close)
+            continue;
+        close->FireEvent("on_click");
+    }
+}
+
 void cResortPlayer::Rescue()
 {
     if (m_level.GetRescue().Start())
         ++m_rescues;
-}
-
-// A broken building waits for its repair until the repair's bar shows.
-void cResortPlayer::Repair()
-{
-    for (cUnstableBuilding* building : std::vector<cUnstableBuilding*>(cUnstableBuilding::Instances()))
-    {
-        if (!building->IsOwned() || !building->IsAwaitingRepair() || building->GetProgress())
-            continue;
-        if (m_state.GetLedger().GetMaterials() < building->GetRepairMaterials() ||
-            m_state.GetLedger().GetWorkers() < building->GetRepairWorkers())
-        {
-            BuySupplies(building->GetRepairMaterials(), building->GetRepairWorkers());
-            continue;
-        }
-        building->OnOwnerClick();
-        ++m_repairs;
-    }
 }
 
 bool cResortPlayer::BuyOffer()
@@ -271,7 +292,7 @@ bool cResortPlayer::Upgrade()
         const int32_t workers = upgradable->GetUpgradeWorkers(next);
         if (m_state.GetLedger().GetMaterials() < materials || m_state.GetLedger().GetWorkers() < workers)
         {
-            BuySupplies(materials, workers);
+            m_upkeep.BuySupplies(materials, workers);
             return false;
         }
         upgradable->StartUpgrade();
@@ -290,7 +311,8 @@ const cBuildingType* cResortPlayer::ChooseType(const std::string& kind, int32_t 
     {
         if (!IsKind(name, kind) || !library->IsBuildingOpened(name))
             continue;
-        const double value = double(worth(type)) / double(std::max(1, type.m_materials));
+        const double pull = AdvancesAward(name) ? kAwardPull : 1.0;
+        const double value = pull * double(worth(type)) / double(std::max(1, type.m_materials));
         if (value > bestWorth || (value == bestWorth && worth(type) > worth(*best)))
         {
             best = &type;
@@ -300,13 +322,30 @@ const cBuildingType* cResortPlayer::ChooseType(const std::string& kind, int32_t 
     return best;
 }
 
+// The award counts go by the type, or by its kind's stem for a type without an entry of its own.
+bool cResortPlayer::AdvancesAward(const std::string& type) const
+{
+    const cAwardManager* awards = cAwardManager::GetInstance();
+    const cAwardEntry* entry = awards->FindByType(type);
+    std::string key = type;
+    if (!entry)
+    {
+        entry = awards->FindByTypePrefix(type);
+        key = type.substr(0, type.rfind('_'));
+    }
+    if (!entry)
+        return false;
+    const auto built = m_state.m_buildCounts.find(key);
+    return (built == m_state.m_buildCounts.end() ? 0 : built->second) < entry->count;
+}
+
 // --- placement
 
 bool cResortPlayer::Build(const cBuildingType& type)
 {
     if (CanAffordBuilding(type.m_name) != eAffordable::Yes)
     {
-        BuySupplies(type.m_materials, type.m_worker);
+        m_upkeep.BuySupplies(type.m_materials, type.m_worker);
         return false;
     }
     const int32_t cell = ChooseCell(type);
@@ -318,47 +357,54 @@ bool cResortPlayer::Build(const cBuildingType& type)
     return true;
 }
 
+// One pass over the field's own cells rates every footprint that stands on free, available ground of the pad's
+// kind; only the best is put to the field's placement test (which also paints the overlay, a pass over every cell),
+// the next ones only if the field refuses it.
 int32_t cResortPlayer::ChooseCell(const cBuildingType& type)
 {
     cFieldGrid& grid = m_level.GetGrid();
+    const int32_t width = grid.GetWidth();
     std::vector<cBuildingVisual::cCellRect> roads;
     for (int32_t index = 0; index < grid.GetCellCount(); ++index)
         if (grid.GetCell(index)->kind == CELL_ROAD)
-            roads.push_back({index % grid.GetWidth(), index / grid.GetWidth(), index % grid.GetWidth() + 1,
-                             index / grid.GetWidth() + 1});
+            roads.push_back({index % width, index / width, index % width + 1, index / width + 1});
     const bool income = IsKind(type.m_name, kIncome);
     const int32_t range = AttributeInt(&type, "range", 0);
-    int32_t bestCell = -1;
-    int64_t bestScore = LLONG_MIN;
+    std::vector<const cHotelBuilding*> hotels;
+    for (cBuilding* building : grid.GetBuildings())
+        if (auto* hotel = dynamic_cast<const cHotelBuilding*>(building); hotel && hotel->IsOwned())
+            hotels.push_back(hotel);
+    std::vector<std::pair<int64_t, int32_t>> candidates;
     for (int32_t index = 0; index < grid.GetCellCount(); ++index)
     {
-        const int32_t x = index % grid.GetWidth();
-        const int32_t y = index / grid.GetWidth();
-        const cBuildingVisual::cCellRect rect{x, y, x + type.m_sizeX, y + type.m_sizeY};
-        if (!grid.CheckPlacement({x, y, x + type.m_sizeX, y + type.m_sizeY}, type))
+        const cBuildingVisual::cCellRect rect{index % width, index / width, index % width + type.m_sizeX,
+                                              index / width + type.m_sizeY};
+        if (!StandsOnFreeGround(grid, rect, type.m_padType))
             continue;
         int32_t roadGap = INT32_MAX;
         for (const auto& road : roads)
             roadGap = std::min(roadGap, Gap(rect, road));
-        int64_t score = -int64_t(roadGap);
-        if (income)
+        int64_t reached = 0;
+        for (const cHotelBuilding* hotel : hotels)
+            reached += Gap(rect, hotel->GetCellRect()) <= range ? HotelWorth(*hotel->GetType()) : 0;
+        if (income && reached == 0)
+            continue;
+        candidates.emplace_back(-int64_t(roadGap) + (income ? reached * 100 : 0), -index);
+    }
+    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    int32_t chosen = -1;
+    for (const auto& [score, negatedIndex] : candidates)
+    {
+        const int32_t index = -negatedIndex;
+        const int32_t x = index % width, y = index / width;
+        if (grid.CheckPlacement({x, y, x + type.m_sizeX, y + type.m_sizeY}, type))
         {
-            int64_t reached = 0;
-            for (cBuilding* building : grid.GetBuildings())
-                if (auto* hotel = dynamic_cast<cHotelBuilding*>(building); hotel && hotel->IsOwned())
-                    reached += Gap(rect, hotel->GetCellRect()) <= range ? HotelWorth(*hotel->GetType()) : 0;
-            if (reached == 0)
-                continue;
-            score += reached * 100;
-        }
-        if (score > bestScore)
-        {
-            bestScore = score;
-            bestCell = index;
+            chosen = index;
+            break;
         }
     }
     grid.ClearHighlights();
-    return bestCell;
+    return chosen;
 }
 
 bool cResortPlayer::BuyPlot()
@@ -374,38 +420,6 @@ bool cResortPlayer::BuyPlot()
         ++m_offersBought;
         return true;
     }
-    return false;
-}
-
-// The largest lot the money pays, of materials when they are short, else of workers when they are.
-void cResortPlayer::BuySupplies(int32_t materials, int32_t workers)
-{
-    cGamePanel& panel = m_location.GetPanel();
-    if (m_state.GetLedger().GetMaterials() < materials)
-    {
-        if (auto* page = dynamic_cast<cMaterialPage*>(panel.FindChild("page_4")))
-            BuyLot(*page, page->GetNormalLots());
-    }
-    else if (m_state.GetLedger().GetWorkers() < workers)
-    {
-        if (auto* page = dynamic_cast<cWorkerPage*>(panel.FindChild("page_5")))
-            BuyLot(*page, page->GetLots());
-    }
-}
-
-bool cResortPlayer::BuyLot(cDeliveryPage& page, const std::vector<cDeliveryLot>& lots)
-{
-    if (page.GetDelivery() >= 0)
-        return false;
-    for (size_t lot = std::min(lots.size(), page.GetButtons().size()); lot-- > 0;)
-        if (lots[lot].price <= m_state.GetLedger().GetMoney() - kRepairReserve / 2 || lot == 0)
-        {
-            if (lots[lot].price > m_state.GetLedger().GetMoney())
-                return false;
-            page.OnLotClick(page.GetButtons()[lot]);
-            ++m_purchases;
-            return true;
-        }
     return false;
 }
 

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "tests/gamekit/cLevelUpkeep.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class cBuilding;
 struct cBuildingType;
-class cDeliveryPage;
 class cGameState;
 class cLevel;
 class cShippedLocation;
-struct cDeliveryLot;
 
 // A scripted player of one running location, acting once a second of game time through the commands a player
-// has: the helicopter for a drowning tourist, the repair of a broken building, the supply pages when materials or
-// workers run short, the buy button of a plot or a building on sale, the construction panel's placement and a
-// building's upgrade button.
+// has: the close button of a script's note, the helicopter for a drowning tourist, the repair of a broken
+// building, the supply pages when materials or workers run short, the buy button of a plot or a building on sale,
+// the construction panel's placement and a building's upgrade button.
 //
 // It builds by what the goals ask: a counted type until its count is met; for tourists, hotel places and the lifts
 // and slopes that draw people, keeping one just ahead of the other; for money, income buildings beside the hotels
@@ -31,7 +31,7 @@ public:
 
     int GetRescues() const { return m_rescues; }
     int GetRepairs() const { return m_repairs; }
-    int GetPurchases() const { return m_purchases; }
+    int GetPurchases() const { return m_upkeep.GetPurchases(); }
     int GetBuilt() const { return m_built; }
     int GetUpgrades() const { return m_upgrades; }
     int GetOffersBought() const { return m_offersBought; }
@@ -46,8 +46,8 @@ private:
     // more is spent past half its target.
     bool MaySpend(int32_t price) const;
 
+    void CloseNotes();
     void Rescue();
-    void Repair();
     bool BuyOffer();
     bool BuildForCountGoals();
     bool BuildForTourists();
@@ -55,16 +55,17 @@ private:
     bool Upgrade();
 
     // The offered type of that kind ("hotel_button", "income_button", "raiting_button") with the most of what
-    // `worth` measures per material, among those the money allows now; null when none is offered.
+    // `worth` measures per material, a type whose building award is not held yet counting more; null when none is
+    // offered.
     const cBuildingType* ChooseType(const std::string& kind, int32_t (*worth)(const cBuildingType&)) const;
+    // Whether one more of the type counts towards a building award not held yet.
+    bool AdvancesAward(const std::string& type) const;
     // Builds the type where it serves best, buying supplies first when they are short; true when placed.
     bool Build(const cBuildingType& type);
     // The free cell for the type's footprint nearest the hotels (income buildings) or the road (the rest), or -1.
     int32_t ChooseCell(const cBuildingType& type);
     // A plot of ground on offer next to a road, bought when the field has no room left for the type.
     bool BuyPlot();
-    void BuySupplies(int32_t materials, int32_t workers);
-    bool BuyLot(cDeliveryPage& page, const std::vector<cDeliveryLot>& lots);
 
     int32_t CountOwned(const std::string& type) const;
     int32_t CountKind(const std::string& kind) const;
@@ -73,9 +74,9 @@ private:
     cShippedLocation& m_location;
     cLevel& m_level;
     cGameState& m_state;
+    cLevelUpkeep m_upkeep;
     int m_rescues = 0;
     int m_repairs = 0;
-    int m_purchases = 0;
     int m_built = 0;
     int m_upgrades = 0;
     int m_offersBought = 0;

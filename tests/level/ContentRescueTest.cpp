@@ -1,5 +1,6 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/level/cLevel.h"
+#include "game/progress/cGameState.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,23 @@ TEST_F(ContentRescueTest, TheHelicopterDipsPaysTheRewardAndClimbsAway)
     EXPECT_TRUE(SecondsUntil([&] { return !helicopter->IsVisible(); }, 20.0f) < 20.0f) << "it flies off the screen";
     EXPECT_EQ(level->GetRescue().GetState(), cLevelRescue::RESCUE_IDLE);
     EXPECT_FALSE(reward->IsVisible()) << "the reward has floated away";
+}
+
+// The saved tourist counts once the helicopter leaves with it, whatever reaches the field meanwhile: no frame here
+// passes input to the level, as none does while a menu or a story window holds it.
+TEST_F(ContentRescueTest, ASavedTouristCountsOnceEvenWhenTheFieldTakesNoInput)
+{
+    cGameState state;
+    state.MakeCurrent();
+    level->GetRescue().Drown();
+    kit.StepFrames(10, kStep);
+    ASSERT_TRUE(level->GetRescue().Start());
+    cGameObject* helicopter = level->GetRescue().GetHelicopter();
+    const float away = SecondsUntil(
+        [&] { return level->GetRescue().GetState() == cLevelRescue::RESCUE_IDLE && !helicopter->IsVisible(); }, 60.0f);
+    ASSERT_LT(away, 60.0f) << "the rescue ends";
+    kit.StepFrames(10, kStep);
+    EXPECT_EQ(state.m_nSavedTourists, 1);
 }
 
 // The helicopter takes the swimmer's transform, its translation replaced: clicked the moment the tourist falls in,

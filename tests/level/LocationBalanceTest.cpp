@@ -1,13 +1,10 @@
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
-#include "game/buildings/kinds/cUnstableBuilding.h"
 #include "game/buildings/panel/PanelFunctions.h"
-#include "game/flow/panels/cGamePanel.h"
 #include "game/level/cLevel.h"
-#include "game/level/cMaterialPage.h"
 #include "game/level/cResourcePanel.h"
-#include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
+#include "tests/gamekit/cLevelUpkeep.h"
 #include "tests/gamekit/cShippedLocation.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,8 +69,8 @@ public:
     {
         if (!m_location.Start(m_play.location))
             return false;
-        m_panel = &m_location.GetPanel();
         m_level = &m_location.GetLevel();
+        m_upkeep.emplace(m_location.GetPanel(), m_state, 0);
         return true;
     }
 
@@ -105,7 +103,7 @@ public:
     size_t GetOrdersBuilt() const { return m_next; }
     int GetRescues() const { return m_rescues; }
     int GetRepairs() const { return m_repairs; }
-    int GetPurchases() const { return m_purchases; }
+    int GetPurchases() const { return m_upkeep ? m_upkeep->GetPurchases() : 0; }
     int32_t GetStartMoney() const { return m_startMoney; }
     // The bronze medal time the settings file gave the level.
     float GetMedalTime() const { return m_medalTime; }
@@ -115,27 +113,9 @@ private:
     {
         if (m_level->GetRescue().Start())
             ++m_rescues;
-        Repair();
+        m_repairs += m_upkeep->Repair();
         if (m_next < m_play.orders.size() && Build(m_play.orders[m_next]))
             ++m_next;
-    }
-
-    // A broken building waits for its repair until the repair's bar shows.
-    void Repair()
-    {
-        for (cUnstableBuilding* building : std::vector<cUnstableBuilding*>(cUnstableBuilding::Instances()))
-        {
-            if (!building->IsOwned() || !building->IsAwaitingRepair() || building->GetProgress())
-                continue;
-            if (m_state.GetLedger().GetMaterials() < building->GetRepairMaterials() ||
-                m_state.GetLedger().GetWorkers() < building->GetRepairWorkers())
-            {
-                BuySupplies(building->GetRepairMaterials(), building->GetRepairWorkers());
-                continue;
-            }
-            building->OnOwnerClick();
-            ++m_repairs;
-        }
     }
 
     bool Build(const sOrder& order)
@@ -145,7 +125,7 @@ private:
             return false;
         if (CanAffordBuilding(order.type) != eAffordable::Yes)
         {
-            BuySupplies(type->m_materials, type->m_worker);
+            m_upkeep->BuySupplies(type->m_materials, type->m_worker);
             return false;
         }
         cFieldGrid& grid = m_level->GetGrid();
@@ -160,43 +140,15 @@ private:
         return grid.PlaceBuilding(order.cell, order.type, false) != nullptr;
     }
 
-    // The largest lot the money pays, of materials when they are short, else of workers when they are.
-    void BuySupplies(int32_t materials, int32_t workers)
-    {
-        if (m_state.GetLedger().GetMaterials() < materials)
-        {
-            if (auto* page = dynamic_cast<cMaterialPage*>(m_panel->FindChild("page_4")))
-                BuyLot(*page, page->GetNormalLots());
-        }
-        else if (m_state.GetLedger().GetWorkers() < workers)
-        {
-            if (auto* page = dynamic_cast<cWorkerPage*>(m_panel->FindChild("page_5")))
-                BuyLot(*page, page->GetLots());
-        }
-    }
-
-    void BuyLot(cDeliveryPage& page, const std::vector<cDeliveryLot>& lots)
-    {
-        if (page.GetDelivery() >= 0)
-            return;
-        for (size_t lot = std::min(lots.size(), page.GetButtons().size()); lot-- > 0;)
-            if (lots[lot].price <= m_state.GetLedger().GetMoney())
-            {
-                page.OnLotClick(page.GetButtons()[lot]);
-                ++m_purchases;
-                return;
-            }
-    }
-
     const sPlay& m_play;
     cShippedLocation m_location;
     cGameState& m_state = m_location.GetState();
-    cGamePanel* m_panel = nullptr;
     cLevel* m_level = nullptr;
+    // Repairs and supplies; a lot may spend the last coin.
+    std::optional<cLevelUpkeep> m_upkeep;
     size_t m_next = 0;
     int m_rescues = 0;
     int m_repairs = 0;
-    int m_purchases = 0;
     int32_t m_startMoney = 0;
     float m_medalTime = 0.0f;
     std::optional<cScopedService<cResearchButtons>> m_installedResearch;
