@@ -177,4 +177,7 @@ const std::vector<sCommittedTexture> kCommittedTextures = {
     {"terrain_water", "content/data/textures/terrain_water.png"},
     {"terrain_slope", "content/data/textures/terrain_slope.png"},
     {"terrain_atlas", "content/data/textures/terrain_atlas.png"},
+    {"particle_flake", "content/data/textures/particle_flake.png"},
+    {"particle_coin", "content/data/textures/particle_coin.png"},
+    {"particle_star", "content/data/textures/particle_star.png"},
 };

@@ -28,6 +28,7 @@ int Usage()
                          "       texturetool player_figures OUT.png\n"
                          "       texturetool map_backdrop OUT.png\n"
                          "       texturetool map_island OUT.png\n"
+                         "       texturetool particle_flake|particle_coin|particle_star OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
