@@ -55,7 +55,7 @@ def plot(width, height):
 \t\t</object>
 \t</object>
 \t<object name="not_owned"/>
-\t<text name="cost" model="panel_label" local="1 0 0 0 1 0 0 0 1 0 12 -12" text="" font_id="0" alignment="cc" color="1 1 0.92 0.35"/>
+\t<text name="cost" model="panel_label" local="1 0 0 0 1 0 0 0 1 0 12 -12" text="" font_id="0" alignment="cc" color="1 0.6 0.38 0.05"/>
 \t<object name="pb" local="1 0 0 0 1 0 0 0 1 0 {-(h // 2 + 10)} -20"/>
 </{name}>
 '''
