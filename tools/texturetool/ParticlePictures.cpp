@@ -1,6 +1,7 @@
 #include "tools/texturetool/ParticlePictures.h"
 
 #include "platform/gpu/GpuTypes.h"
+#include "tools/texturetool/TexelColour.h"
 #include "tools/texturetool/TextureShapes.h"
 
 #include <algorithm>
@@ -10,26 +11,9 @@
 // Edges are smoothed over about one texel, so a sprite drawn small or turning keeps a clean outline.
 namespace particle_art
 {
-struct sTexel
-{
-    float r, g, b, a;
-};
-
-uint32_t PackTexel(const sTexel& c)
-{
-    const auto byte = [](float f) { return uint32_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
-    return (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
-}
-
-// `top` laid over `under` by its alpha.
-sTexel Above(const sTexel& under, const sTexel& top)
-{
-    const float a = top.a + under.a * (1.0f - top.a);
-    if (a <= 0.0f)
-        return {0, 0, 0, 0};
-    const auto channel = [&](float t, float u) { return (t * top.a + u * under.a * (1.0f - top.a)) / a; };
-    return {channel(top.r, under.r), channel(top.g, under.g), channel(top.b, under.b), a};
-}
+using texel::Over;
+using texel::Packed;
+using texel::sColour;
 
 // 1 inside an edge, 0 outside, over `soft` (in u units) across it; `inside` is how far within the edge the point is.
 float Coverage(float inside, float soft)
@@ -48,13 +32,13 @@ cDecodedImage FillSprite(uint32_t size, tShape shape)
         for (uint32_t x = 0; x < size; ++x)
         {
             const float u = (float(x) + 0.5f - half) / half, v = (half - float(y) - 0.5f) / half;
-            const uint32_t c = PackTexel(shape(u, v));
+            const uint32_t c = Packed(shape(u, v));
             std::memcpy(image.Row(y) + size_t(x) * 4, &c, 4);
         }
     return image;
 }
 
-sTexel FlakeTexel(float u, float v)
+sColour FlakeTexel(float u, float v)
 {
     float nearest = 2.0f;
     for (int arm = 0; arm < 6; ++arm)
@@ -72,10 +56,10 @@ sTexel FlakeTexel(float u, float v)
     const float halo = 0.35f * std::clamp(1.0f - r, 0.0f, 1.0f);
     const float core = Coverage(0.22f - r, 0.08f);
     const float arms = Coverage(0.09f - nearest, 0.07f);
-    return Above({0.85f, 0.93f, 1.0f, halo}, {1.0f, 1.0f, 1.0f, std::max(core, arms)});
+    return Over({0.85f, 0.93f, 1.0f, halo}, {1.0f, 1.0f, 1.0f, std::max(core, arms)});
 }
 
-sTexel CoinTexel(float u, float v)
+sColour CoinTexel(float u, float v)
 {
     const float r = std::hypot(u, v);
     const float edge = Coverage(0.9f - r, 0.07f);
@@ -83,7 +67,7 @@ sTexel CoinTexel(float u, float v)
         return {0, 0, 0, 0};
     // The panels' coin gold, brighter towards the light at the upper left.
     const float light = std::clamp(0.5f + 0.35f * (v - u), 0.0f, 1.0f);
-    sTexel face{1.0f, 0.70f + 0.20f * light, 0.16f + 0.30f * light, edge};
+    sColour face{1.0f, 0.70f + 0.20f * light, 0.16f + 0.30f * light, edge};
     const bool rim = r > 0.70f;
     const bool bar = std::fabs(u) < 0.13f && std::fabs(v) < 0.45f;
     if (rim || bar)
@@ -92,10 +76,10 @@ sTexel CoinTexel(float u, float v)
     if (rim && std::fmod(std::atan2(v, u) + 3.1415927f, 0.3927f) < 0.13f)
         face = {0.86f, 0.66f, 0.12f, edge};
     const float glint = Coverage(0.16f - std::hypot(u + 0.32f, v - 0.34f), 0.1f);
-    return Above(face, {1.0f, 1.0f, 0.95f, glint * edge});
+    return Over(face, {1.0f, 1.0f, 0.95f, glint * edge});
 }
 
-sTexel StarTexel(float u, float v)
+sColour StarTexel(float u, float v)
 {
     const float r = std::hypot(u, v);
     const float angle = std::atan2(u, v);
@@ -104,8 +88,8 @@ sTexel StarTexel(float u, float v)
     const float glow = 0.55f * std::pow(std::clamp(1.0f - r, 0.0f, 1.0f), 2.0f);
     // White at the heart, the panels' star gold (255, 215, 0) at the tips.
     const float warm = std::clamp(r / std::max(reach, 0.01f), 0.0f, 1.0f);
-    const sTexel star{1.0f, 1.0f - 0.16f * warm, 1.0f - warm, body};
-    return Above({1.0f, 0.85f, 0.35f, glow}, star);
+    const sColour star{1.0f, 1.0f - 0.16f * warm, 1.0f - warm, body};
+    return Over({1.0f, 0.85f, 0.35f, glow}, star);
 }
 } // namespace particle_art
 
