@@ -2,7 +2,10 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
 #include "game/level/cLevel.h"
+#include "game/flow/panels/cGamePanel.h"
+#include "game/buildings/panel/cResourcePanelPart.h"
 #include "tests/gamekit/cGameLogicKit.h"
+#include "tests/gamekit/cShippedLocation.h"
 #include "tests/graphics/GpuPixelTest.h"
 #include "tests/support/TestStreams.h"
 
@@ -113,6 +116,23 @@ TEST_F(ContentParticlesPlayTest, ASnowfallStartsFallsAndEnds)
         kit.Step(0.5f);
     EXPECT_FALSE(level->IsMotionPlayingByName("snow1")) << "a pause follows";
     delete level;
+}
+
+// Money coming in sends coins up from the control panel's money figure; money going out does not.
+TEST(ContentParticlesPanelTest, AGainSendsCoinsFromTheMoneyFigureAndASpendingDoesNot)
+{
+    cShippedLocation location;
+    ASSERT_TRUE(location.Start("location1"));
+    ASSERT_TRUE(location.WaitForGoals(0.1f));
+    ASSERT_TRUE(location.CloseGoals(0.1f));
+    cGameObject* popup = location.GetPanel().FindDescendant("small_money");
+    ASSERT_NE(popup, nullptr);
+    location.GetPanel().GetResources().SpendMoney(10);
+    location.GetKit().Step(0.1f);
+    EXPECT_FALSE(popup->IsAnimationPlaying("money_in")) << "a spending shows its figure only";
+    location.GetPanel().GetResources().AddMoney(100, false);
+    location.GetKit().Step(0.1f);
+    EXPECT_TRUE(popup->IsAnimationPlaying("money_in")) << "a gain sends coins";
 }
 
 } // namespace
