@@ -24,9 +24,17 @@ void cLevelWeather::Reset()
 {
     m_snowTimer = 15.0f + 15.0f * CosmeticRandomFloat();
     m_snowBurstTimer = 15.0f + 15.0f * CosmeticRandomFloat();
-    if (cGameObject* snow = m_level.FindChild("snowflake"))
+    if (cGameObject* snow = Snow())
+    {
+        snow->StopAnimation();
         snow->SetVisible(false);
+    }
     m_eagleTimer = 10.0f + 5.0f * CosmeticRandomFloat();
+}
+
+cGameObject* cLevelWeather::Snow() const
+{
+    return m_level.FindChild("snowflake");
 }
 
 void cLevelWeather::Update(float dt)
@@ -42,8 +50,13 @@ void cLevelWeather::UpdateSnow(float dt)
     {
         if (m_snowTimer > 0.0f)
             return;
-        if (cGameObject* snow = m_level.FindChild("snowflake"))
+        if (cGameObject* snow = Snow())
+        {
             snow->SetVisible(true);
+            // The flakes are particle effects named as the motions: they fall while "snow1" lasts.
+            snow->PlayAnimation("snow1");
+            snow->PlayAnimationLoop("snow1", true);
+        }
         m_snowTimer = kSnowLength + kSnowLength * CosmeticRandomFloat();
         const float latest = m_snowTimer - kSnowBurstLead;
         m_snowBurstTimer =
@@ -57,12 +70,17 @@ void cLevelWeather::UpdateSnow(float dt)
     if (m_snowBurstTimer <= 0.0f && m_snowBurstTimer > kSnowBurstDone)
     {
         m_level.PlayMotion("snow2");
+        if (cGameObject* snow = Snow())
+            snow->PlayAnimation("snow2");
         m_snowBurstTimer = kSnowBurstDone;
     }
     if (m_snowTimer >= 0.0f)
         return;
     m_level.StopMotionByName("snow1");
     m_level.PlayMotion("hide_snow");
+    // No new flakes; those in the air still land.
+    if (cGameObject* snow = Snow())
+        snow->PlayAnimationLoop("snow1", false);
     m_snowTimer = kSnowPause + kSnowPause * CosmeticRandomFloat();
 }
 

@@ -15,6 +15,8 @@ public:
     void Update(float dt);
 
 private:
+    // The level's snowfall object; null when its scene has none.
+    cGameObject* Snow() const;
     void UpdateSnow(float dt);
     void UpdateEagles(float dt);
 

@@ -23,6 +23,8 @@ namespace {
 
 const char* const kTurnSound = "turn_complete";
 const char* const kIncome = "income";
+// What a gain plays on the money pop-up besides its own look: the scene's coins, where it has them.
+const char* const kMoneyIn = "money_in";
 // The game panel's colours of the income text: the normal state (the third) and the shortage warning (the second).
 constexpr int kNormalColour = 2;
 constexpr int kWarningColour = 1;
@@ -190,6 +192,8 @@ void cResourcePanel::ShowMoneyPopup(int32_t amount)
     m_pPopup->SetProperty("font_id", amount > 0 ? kGainFont : kLossFont);
     m_pPopup->SetProperty("text", SignedNumberText(amount));
     Play(m_pPopup, "appear");
+    if (amount > 0)
+        m_pPopup->PlayAnimation(kMoneyIn);
     m_popupState = POPUP_APPEAR;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/resources/cResourceManager.h"
 #include "engine/core/script/cScriptServer.h"
 #include "engine/graphics/device/cGraphics.h"
+#include "engine/particles/cGameEmitter.h"
+#include "engine/particles/cGamePSystem.h"
 #include "engine/core/cConfig.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundSystem.h"
@@ -89,6 +91,9 @@ void cGameLogicKit::StartIn(const std::string& folder)
     cScriptServer::GetInstance();
     m_pSound = std::make_unique<cGameSound>();
     GetSceneManager()->SetSound(m_pSound.get());
+    // The shipped scenes hold particle effects, whose kinds the game's start-up registers.
+    RegisterEmitterKinds();
+    RegisterParticleKinds();
     cInputManager* input = cInputManager::GetInstance();
     EXPECT_TRUE(input->Init(false));
     cInputSystem::Get().HandleEvent(SdlEvents::Window(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 768));

@@ -180,4 +180,7 @@ const std::vector<sCommittedTexture> kCommittedTextures = {
     {"ispy_lodge", "content/data/textures/ispy_lodge.png"},
     {"award_room", "content/data/textures/award_room.png"},
     {"card_table", "content/data/textures/card_table.png"},
+    {"particle_flake", "content/data/textures/particle_flake.png"},
+    {"particle_coin", "content/data/textures/particle_coin.png"},
+    {"particle_star", "content/data/textures/particle_star.png"},
 };

@@ -1,6 +1,7 @@
 #include "tools/texturetool/TerrainPictures.h"
 
 #include "platform/gpu/GpuTypes.h"
+#include "tools/texturetool/TexelColour.h"
 #include "tools/texturetool/TextureShapes.h"
 
 #include <algorithm>
@@ -14,38 +15,11 @@ namespace terrain_art
 {
 constexpr float kTau = 6.28318531f;
 
-struct sColour
-{
-    float r, g, b, a;
-};
-
-sColour Rgb(uint32_t r, uint32_t g, uint32_t b, float a = 1.0f)
-{
-    return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
-}
-
-sColour Blend(const sColour& from, const sColour& to, float t)
-{
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-            from.a + (to.a - from.a) * t};
-}
-
-// `top` laid over `under` by its alpha.
-sColour Over(const sColour& under, const sColour& top)
-{
-    const float a = top.a + under.a * (1.0f - top.a);
-    if (a <= 0.0f)
-        return {0, 0, 0, 0};
-    const auto channel = [&](float t, float u) { return (t * top.a + u * under.a * (1.0f - top.a)) / a; };
-    return {channel(top.r, under.r), channel(top.g, under.g), channel(top.b, under.b), a};
-}
-
-uint32_t Packed(const sColour& c)
-{
-    const auto byte = [](float f) { return uint32_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
-    return (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
-}
+using texel::Blend;
+using texel::Over;
+using texel::Packed;
+using texel::Rgb;
+using texel::sColour;
 
 // A fixed pseudo-random value from 0 to 1 for a lattice point.
 float Hash(int32_t x, int32_t y, uint32_t seed)

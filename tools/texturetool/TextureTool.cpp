@@ -3,6 +3,7 @@
 #include "tools/texturetool/AwardRoomPictures.h"
 #include "tools/texturetool/CardTablePictures.h"
 #include "tools/texturetool/IspyPictures.h"
+#include "tools/texturetool/ParticlePictures.h"
 #include "tools/texturetool/TerrainPictures.h"
 #include "tools/texturetool/TextureShapes.h"
 
@@ -860,6 +861,9 @@ bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
         {"ispy_lodge", MakeIspyLodge},
         {"award_room", MakeAwardRoom},
         {"card_table", MakeCardTable},
+        {"particle_flake", MakeParticleFlake},
+        {"particle_coin", MakeParticleCoin},
+        {"particle_star", MakeParticleStar},
     };
     const auto maker = kMakers.find(command);
     if (maker == kMakers.end())

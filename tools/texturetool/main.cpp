@@ -31,6 +31,7 @@ int Usage()
                          "       texturetool ispy_lodge OUT.png\n"
                          "       texturetool award_room OUT.png\n"
                          "       texturetool card_table OUT.png\n"
+                         "       texturetool particle_flake|particle_coin|particle_star OUT.png\n"
                          "       texturetool dds IN.(png|tga|bmp|dds) OUT.dds [dxt1|dxt3|dxt5|a8r8g8b8]\n");
     return 2;
 }
