@@ -8,8 +8,11 @@ SCENES = "content/data/scenes/"
 DARK = "1 0.1 0.17 0.32"
 LIGHT = "1 0.93 0.95 1"
 BUTTON = "1 1 0.96 0.86"
-# The lab's items stand in rows of ten.
-COLUMNS = 10
+# The lab's items stand in rows of eleven, 93 apart: the glows (84 wide) keep a gap and the outer ones stay on the
+# 1024 wide screen. A sixth row would run into the research's progress, so five rows hold 55 researches at most.
+COLUMNS = 11
+COLUMN_STEP = 93
+FIRST_COLUMN = 47
 # The city's buttons are 2 by 1.4 times the square button; their texts take the inverse to keep the font's size.
 CITY_BUTTON = (2, 1.4)
 UNDO_CITY_BUTTON = (0.5, 0.714286)
@@ -83,10 +86,12 @@ def info(name, figures):
 
 
 def research_lab(keys):
+    if len(keys) > 5 * COLUMNS:
+        raise SystemExit(f"make-research-scenes.py: {len(keys)} researches do not fit the lab's five rows of {COLUMNS}")
     items = []
     pictures = []
     for i, key in enumerate(keys):
-        x = 62 + 100 * (i % COLUMNS)
+        x = FIRST_COLUMN + COLUMN_STEP * (i % COLUMNS)
         y = 620 - 106 * (i // COLUMNS)
         # The item's glow (84 units) ends 10 above the middle of its name, whose line (20 high) ends 2 above the next
         # row's glow; five rows end above the research's progress.

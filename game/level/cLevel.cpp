@@ -166,6 +166,10 @@ void ApplyResearchBonuses(cLevel& level)
                                       : IsBuildingUnlocked("tour_2") ? 3
                                       : IsBuildingUnlocked("tour_1") ? 2
                                                                      : 1);
+    level.GetRescue().SetHeliportLevel(IsBuildingUnlocked("heliport_3")   ? 3
+                                       : IsBuildingUnlocked("heliport_2") ? 2
+                                       : IsBuildingUnlocked("heliport_1") ? 1
+                                                                          : 0);
     // A silent change: the money and its text move on and the open page refreshes, without the popup.
     if (IsBuildingUnlocked("dop_1"))
         GetGamePanelService().GetResources().AddMoney(cLevel::kBonusMoney, true);

@@ -195,6 +195,11 @@ void cLevelRescue::Update(float dt, bool paused)
     UpdateIncomeEffect();
 }
 
+void cLevelRescue::SetHeliportLevel(int32_t level)
+{
+    m_helicopterSpeed = kHelicopterSpeed * (1.0f + 0.25f * float(std::clamp(level, 0, 3)));
+}
+
 void cLevelRescue::UpdateAway(float dt)
 {
     if (m_state == RESCUE_CLIMBING && !IsPlayingEither(*m_pHelicopter, "up"))
@@ -206,7 +211,7 @@ void cLevelRescue::UpdateAway(float dt)
     }
     else if (m_state == RESCUE_FLYING_OFF)
     {
-        MoveWorld(*m_pHelicopter, {-kHelicopterSpeed * dt, 0.0f, 0.0f});
+        MoveWorld(*m_pHelicopter, {-m_helicopterSpeed * dt, 0.0f, 0.0f});
         cGameObject* machine = m_pHelicopter->FindChild("helicopter");
         const cBoundingBox box = machine ? machine->GetNode().GetWorldBox() : cBoundingBox();
         if (!BoxesOverlapXY(box, ScreenBox()))
@@ -249,7 +254,7 @@ void cLevelRescue::UpdateFlyingIn(cGameObject& tourist, float dt)
     const float dx = target.x - from.x;
     const float dy = target.y - from.y;
     const float distance = std::sqrt(dx * dx + dy * dy);
-    const float step = std::min(distance, kHelicopterSpeed * dt);
+    const float step = std::min(distance, m_helicopterSpeed * dt);
     if (distance > 0.0f)
         MoveWorld(*m_pHelicopter, {dx / distance * step, dy / distance * step, 0.0f});
     if (distance - step > kArrived)

@@ -49,6 +49,10 @@ public:
     // The research "tour_1..3": how many of the tourists may drown (1 to 4).
     void SetTouristKinds(int32_t kinds) { m_touristKinds = kinds; }
     int32_t GetTouristKinds() const { return m_touristKinds; }
+    // The research "heliport_1..3" (0 to 3 levels done): each level adds a quarter of kHelicopterSpeed to the
+    // flight in and the flight off.
+    void SetHeliportLevel(int32_t level);
+    float GetHelicopterSpeed() const { return m_helicopterSpeed; }
     // "allow_drow": false makes every drowning asked for do nothing.
     void SetDrowningAllowed(bool allowed) { m_drowningAllowed = allowed; }
     bool IsDrowningAllowed() const { return m_drowningAllowed; }
@@ -96,6 +100,7 @@ private:
     cPeriodicTimer m_drownTimer;
     float m_drownProbability = 0.0f;
     int32_t m_touristKinds = 1;
+    float m_helicopterSpeed = kHelicopterSpeed;
     bool m_drowningAllowed = true;
     int32_t m_drowningIndex = 0;
     int32_t m_state = RESCUE_IDLE;

@@ -6,8 +6,9 @@ class cScriptStack;
 
 // The game panel's material page (kind "material_page"): lot buttons "material_button_0", "_1", ... and last the
 // bonus button "material_button_bonus", configured by the level script's "material_config". Research changes it:
-// "mat_1" shows the bonus button, "mat_2" makes deliveries slower by the factor 0.75 (a lot of 10 s takes 13.3 s),
-// "mat_3" offers the bonus lots instead of the normal ones. Three objects show a delivery's progress: the child
+// "mat_1" shows the bonus button, "mat_2" shortens deliveries by the factor 0.75 (a lot of 10 s takes 7.5 s; the
+// older rule divided by the factor, so the research the player paid for made every delivery slower), "mat_3"
+// offers the bonus lots instead of the normal ones. Three objects show a delivery's progress: the child
 // "build_progress", the panel's "back_4/clock" and the child "clock_big"; at its end they play "hide" first, and
 // the materials arrive once no visible one still plays it.
 //
@@ -32,7 +33,7 @@ public:
 
 protected:
     const std::vector<cDeliveryLot>& GetCurrentLots() const override;
-    float GetDuration(const cDeliveryLot& lot) const override { return lot.time / m_timeFactor; }
+    float GetDuration(const cDeliveryLot& lot) const override { return lot.time * m_timeFactor; }
     bool FinishDelivery(const cDeliveryLot& lot) override;
     void EndDelivery() override;
 

@@ -124,8 +124,8 @@ TEST_F(ContentKindNamesTest, EveryResearchOfABuildingNamesATypeAndHasItsTitleAnd
         ++buildingResearches;
         EXPECT_NE(library->FindBuildingType(key.substr(0, hash)), nullptr);
     }
-    // Three levels of each of the eleven hotel and income types, and the lift's.
-    EXPECT_EQ(buildingResearches, 34u);
+    // Three levels of each of the eleven hotel and income types, and one of each of the six lifts.
+    EXPECT_EQ(buildingResearches, 39u);
     const cXmlHandle xml("building_config");
     ASSERT_TRUE(xml);
     for (const cXmlNode* research = xml->GetRoot().FindChild("researches")->firstChild; research;

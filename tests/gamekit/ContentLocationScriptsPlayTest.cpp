@@ -1,5 +1,7 @@
+#include "engine/forms/popups/cPopupForm.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/kinds/cUpgradableBuilding.h"
+#include "game/buildings/special/cSpecialBuilding.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/level/cLevel.h"
 #include "game/level/cWorkCar.h"
@@ -90,6 +92,33 @@ TEST_F(ContentLocationScriptsPlayTest, TheMeadowsRewardNeverTakesAnUpgradeAway)
     ASSERT_TRUE(PlayUntil([&] { return !upgradable->IsAwaitingRepair() && !upgradable->GetProgress(); }));
     location.GetKit().StepFrames(12, kPlayStep);
     EXPECT_EQ(upgradable->GetUpgradeLevel(), 2);
+}
+
+// The meadow's heliport is a special building its script drives: the context menu offers the script's balloon
+// button, enabled while no flight is under way; a click starts a flight of 6 s, whose landing pays 150.
+TEST_F(ContentLocationScriptsPlayTest, TheMeadowsHeliportFliesABalloonThatPaysOnLanding)
+{
+    Open("location1");
+    auto* heliport = dynamic_cast<cSpecialBuilding*>(location.GetLevel().GetGrid().FindBuildingAt(176));
+    ASSERT_NE(heliport, nullptr);
+    heliport->Click();
+    cGameObject* balloon = location.GetPanel().FindByPath("page_6/special/cb_balloon");
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_TRUE(balloon->IsVisible());
+    EXPECT_TRUE(balloon->IsEnabled()) << "no flight is under way";
+    const int32_t before = location.GetState().GetLedger().GetMoney();
+    balloon->FireEvent("on_click");
+    EXPECT_EQ(heliport->GetJobEndFunction(), "on_flight_done");
+    EXPECT_TRUE(heliport->FindHintPopup("heliport_hint")->FindChild("icon")->IsVisible()) << "the flight shows";
+    EXPECT_NE(heliport->GetProgress(), nullptr) << "the flight is the heliport's job";
+    const cGameObject* flying = heliport->FindHintPopup("heliport_hint")->FindChild("icon");
+    float flown = 0.0f;
+    ASSERT_TRUE(PlayUntil([&] {
+        flown += kPlayStep;
+        return !flying->IsVisible();
+    })) << "the balloon lands";
+    EXPECT_NEAR(flown, 6.0f, 0.5f);
+    EXPECT_GE(location.GetState().GetLedger().GetMoney(), before + 150) << "the landing pays";
 }
 
 // The rock garden's work cars pick their way between the rocks; every other location drives them at the plain

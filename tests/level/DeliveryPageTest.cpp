@@ -200,14 +200,15 @@ TEST_F(DeliveryPageTest, AWorkerLotIsPaidAtTheClickAndAddsItsWorkersWhenItEnds)
     EXPECT_FALSE(workers->GetProgressObjects()[0]->IsVisible());
 }
 
-TEST_F(DeliveryPageTest, MaterialResearchMakesADeliveryLastTheTimeOverThreeQuarters)
+// "mat_2" shortens a delivery to three quarters of its time: the research is bought to make deliveries sooner.
+TEST_F(DeliveryPageTest, MaterialResearchMakesADeliveryLastThreeQuartersOfItsTime)
 {
     struct sCase
     {
         int research;
         float seconds;
     };
-    for (const sCase& c : {sCase{0, 10.0f}, sCase{2, 13.3f}})
+    for (const sCase& c : {sCase{0, 10.0f}, sCase{2, 7.5f}})
     {
         state.m_researchLevels["mat"] = c.research;
         CallScript("material_config(1, 50, 200, 10.0)");

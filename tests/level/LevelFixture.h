@@ -142,7 +142,10 @@ class cBonusResearch : public cResearchButtons
 {
 public:
     void GetAllButtons(std::vector<std::string>& names) const override { GetSpecialBuildings(names); }
-    void GetSpecialBuildings(std::vector<std::string>& names) const override { names = {"str", "tour", "dop"}; }
+    void GetSpecialBuildings(std::vector<std::string>& names) const override
+    {
+        names = {"str", "tour", "dop", "heliport"};
+    }
     void GetAvailableButtons(std::vector<std::string>&, int32_t) const override {}
 };
 inline cBonusResearch g_research;
@@ -203,7 +206,7 @@ protected:
         kit.Start();
         state.MakeCurrent();
         installedResearch.emplace(ResearchButtonsSlot(), &g_research);
-        for (const char* research : {"str", "tour", "dop"})
+        for (const char* research : {"str", "tour", "dop", "heliport"})
             state.m_researchLevels[research] = 0;
         cScriptServer::GetInstance()->RegisterFunction("probe", MakeFunctor(&OnProbe));
         cScriptServer::GetInstance()->RegisterFunction("place", MakeFunctor(&OnPlace));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -107,10 +109,15 @@ TEST_F(LocationRoundTest, EachStartReadsTheSettingsSetsTheGoalsAndPricesTheLots)
         "set_task lifts icon_worker 2 1 goals/location4/lifts",
         "set_task repairs icon_material 2 1 goals/location4/repairs",
         "set_task money icon_coin 18000 1 goals/location4/money",
+        // Each lot twice: the plain one, and the one "mat_3" offers (half as much again, a boolean last).
         "material_config 0 10 130 6",
+        "material_config 0 15 130 6 ",
         "material_config 1 25 286 10",
+        "material_config 1 37 286 10 ",
         "material_config 2 60 624 16",
+        "material_config 2 90 624 16 ",
         "material_config 3 90 650 12",
+        "material_config 3 135 650 12 ",
         "worker_config 0 1 195 5",
         "worker_config 1 2 364 8",
         "worker_config 2 4 676 12",
@@ -166,6 +173,9 @@ TEST_F(LocationRoundTest, TheLotsCostTheLocationsOwnPrices)
             int count = 0;
             int price = 0;
             words >> name >> index >> count >> price;
+            // The bonus lots (a fifth argument) cost what the plain ones do; the plain ones are counted.
+            if (std::count(call.begin(), call.end(), ' ') > 4)
+                continue;
             (name == "material_config" ? materials : workers).push_back(price);
         }
         EXPECT_EQ(materials, c.materials) << c.percent;

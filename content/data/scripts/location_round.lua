@@ -103,6 +103,8 @@ function round.configure_supplies(percent)
     end
     for index, lot in ipairs(MATERIAL_LOTS) do
         material_config(index - 1, lot[1], price(lot[2]), lot[3])
+        -- The research "mat_3" offers these instead: half as much again for the same price and time.
+        material_config(index - 1, math.floor(lot[1] * 3 / 2), price(lot[2]), lot[3], true)
     end
     for index, lot in ipairs(WORKER_LOTS) do
         worker_config(index - 1, lot[1], price(lot[2]), lot[3])
