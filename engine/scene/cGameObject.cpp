@@ -36,6 +36,21 @@ bool IsCulled(cSceneNode& node, const cCamera* camera)
     return !frustum.IsBoxVisible(box);
 }
 
+// The walks visit children scattered over the heap, and the first read of each (its flags, near its start) waits
+// for memory; the children a few places ahead are fetched while the walk is busy with this one and its subtree.
+constexpr size_t kChildAhead = 3;
+
+void PrefetchChild(const cObjectChildList& children, size_t index)
+{
+    if (index + kChildAhead >= children.Size())
+        return;
+    const char* child = reinterpret_cast<const char*>(children[index + kChildAhead]);
+    // Its flags, the node's marks and its world colour lie in its first three cache lines.
+    __builtin_prefetch(child);
+    __builtin_prefetch(child + 64);
+    __builtin_prefetch(child + 128);
+}
+
 } // namespace
 
 cGameObject::cGameObject(std::string name, cGameObject* parent)
@@ -183,8 +198,18 @@ cGameObject* cGameObject::FindChildByProperty(std::string_view name, const std::
 
 // --- state
 
+void cGameObject::SetVisible(bool visible)
+{
+    if (visible == m_bVisible)
+        return;
+    m_bVisible = visible;
+    m_node.MarkSubtreeStale();
+}
+
 void cGameObject::SetEnabled(bool enabled)
 {
+    if (enabled != m_bEnabled)
+        m_node.MarkSubtreeStale();
     m_bEnabled = enabled;
     OnEnabledChanged();
 }
@@ -263,7 +288,7 @@ bool cGameObject::SetBuiltinProperty(int32_t id, const std::string& text)
         m_sort = TextToInt(text);
         return true;
     case ID_VISIBLE:
-        m_bVisible = StringToBool(text);
+        SetVisible(StringToBool(text));
         return true;
     case ID_OPAQUE:
         SetOpaque(StringToBool(text));
@@ -345,6 +370,7 @@ void cGameObject::Update(float dt)
     m_children.MarkUnchanged();
     for (size_t index = 0; index < m_children.Size();)
     {
+        PrefetchChild(m_children, index);
         cGameObject* child = m_children[index];
         if (child->m_bDeleteRequested)
         {
@@ -362,12 +388,22 @@ void cGameObject::Update(float dt)
 
 void cGameObject::UpdateHierarchy(bool forceTransform, bool forceColor)
 {
+    m_node.ClearSubtreeStale();
     m_node.UpdateWorldMatrix(forceTransform);
     m_node.UpdateColor(forceColor);
-    m_bVisibleInTree = m_bVisible && (!m_pParent || m_pParent->m_bVisibleInTree);
-    m_bEnabledInTree = m_bEnabled && (!m_pParent || m_pParent->m_bEnabledInTree);
-    for (cGameObject* child : m_children)
-        child->UpdateHierarchy(forceTransform, forceColor);
+    const bool visible = m_bVisible && (!m_pParent || m_pParent->m_bVisibleInTree);
+    const bool enabled = m_bEnabled && (!m_pParent || m_pParent->m_bEnabledInTree);
+    const bool inTreeChanged = visible != m_bVisibleInTree || enabled != m_bEnabledInTree;
+    m_bVisibleInTree = visible;
+    m_bEnabledInTree = enabled;
+    const bool forced = forceTransform || forceColor || inTreeChanged;
+    for (size_t index = 0; index < m_children.Size(); ++index)
+    {
+        PrefetchChild(m_children, index);
+        cGameObject* child = m_children[index];
+        if (forced || child->m_node.IsSubtreeStale())
+            child->UpdateHierarchy(forceTransform, forceColor);
+    }
 }
 
 void cGameObject::DispatchInput(bool blocked)
@@ -447,9 +483,13 @@ void cGameObject::CollectRenderItemsAs(cRenderList& list, const cCamera*& camera
     // A camera object among the children changes this copy: it holds for its later siblings and their subtrees,
     // not for what the caller collects after this object.
     const cCamera* childCamera = camera;
-    for (cGameObject* child : m_children)
+    for (size_t index = 0; index < m_children.Size(); ++index)
+    {
+        PrefetchChild(m_children, index);
+        cGameObject* child = m_children[index];
         if (child->m_bVisible)
             child->CollectRenderItems(list, childCamera);
+    }
     if (!HasFlag(FLAG_LAYER))
         return;
     // The subtree's items lie together from `first` on; a layer nested deeper has already claimed its own.

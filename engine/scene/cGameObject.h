@@ -105,7 +105,7 @@ public:
 
     // --- state
     bool IsVisible() const { return m_bVisible; }
-    void SetVisible(bool visible) { m_bVisible = visible; }
+    void SetVisible(bool visible);
     bool IsVisibleInTree() const { return m_bVisibleInTree; }
     bool IsEnabled() const { return m_bEnabled; }
     void SetEnabled(bool enabled);
@@ -192,7 +192,9 @@ public:
     // way; a change of the child list ends the walk for this frame.
     virtual void Update(float dt);
     // Brings world matrices, colours and the in-tree bytes of the subtree up to date; a recomputed node forces its
-    // whole subtree.
+    // whole subtree, and a child whose in-tree bytes follow a change of this object's is visited too. Other children
+    // are visited only when they or a node below them changed (cSceneNode::IsSubtreeStale): an untouched subtree is
+    // already up to date.
     void UpdateHierarchy(bool forceTransform, bool forceColor);
     // The input walk: the object, then its visible and enabled children in order, until a click is consumed or the
     // child list changes. While blocked, only the top of the modal stack takes input again. The pick ray a camera
@@ -271,6 +273,7 @@ private:
     cGameObject* m_pParent = nullptr;
     cObjectChildList m_children;
     cDrawable* m_pDrawable = nullptr;
+    std::unique_ptr<cMotionPlayer> m_pMotion;
     uint32_t m_flags = FLAG_NO_BATCHING;
     int32_t m_sort = 0;
     int32_t m_debugMode = 0;
@@ -286,6 +289,5 @@ private:
     std::string m_motionName;
     std::map<int32_t, cFunctorRef> m_eventHandlers;
     cPropertyMap m_properties;
-    std::unique_ptr<cMotionPlayer> m_pMotion;
     uint32_t m_serial;
 };

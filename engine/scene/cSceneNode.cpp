@@ -49,6 +49,7 @@ void cSceneNode::SetWorldMatrix(const cMatrix& world)
     m_bInverseValid = false;
     m_bWorldBoxStale = true;
     m_bWorldMatrixDirty = true;
+    MarkSubtreeStale();
     m_world = world;
     m_local = m_pParentNode ? world * m_pParentNode->GetInverseWorld() : world;
 }
@@ -60,9 +61,23 @@ void cSceneNode::UpdateBounds()
     m_bWorldBoxStale = false;
 }
 
+void cSceneNode::SetParentNode(cSceneNode* parent)
+{
+    m_pParentNode = parent;
+    if (parent && m_bSubtreeStale)
+        parent->MarkSubtreeStale();
+}
+
+void cSceneNode::MarkSubtreeStale()
+{
+    for (cSceneNode* node = this; node && !node->m_bSubtreeStale; node = node->m_pParentNode)
+        node->m_bSubtreeStale = true;
+}
+
 void cSceneNode::MarkWorldMatrixDirty()
 {
     m_bWorldMatrixDirty = true;
+    MarkSubtreeStale();
     // The cached inverse belongs to the old placement; keeping it would rebase a child that is moved under this
     // node before the next refresh on where the node was, not where it is.
     m_bInverseValid = false;
@@ -84,6 +99,7 @@ void cSceneNode::SetLocalColor(const cColor& color)
 {
     m_localColor = color;
     m_bWorldColorDirty = true;
+    MarkSubtreeStale();
 }
 
 void cSceneNode::SetLocalBox(const cBoundingBox& box)

@@ -13,7 +13,9 @@ cColor ColorMin(const cColor& a, const cColor& b);
 // World values are derived lazily: writers of the local matrix, colour or box go through the setters, which mark
 // what is stale; the hierarchy refresh of the scene (cGameObject::UpdateHierarchy, once a frame) recomputes a node
 // only when it or one of its ancestors changed, passing a raised force flag down to the children of every node it
-// recomputed. The parent link belongs to the parent object's child list.
+// recomputed. Every mark of staleness also marks the node's ancestors as having a stale node below them, so the
+// refresh descends only into subtrees that hold one: a frame in which a few walkers move costs their paths down
+// from the root, not a visit to every node. The parent link belongs to the parent object's child list.
 //
 // Matrices are row-vector matrices with the translation in the fourth row; world = local x parent world.
 class cSceneNode
@@ -39,8 +41,16 @@ public:
     void UpdateBounds();
 
     cSceneNode* GetParentNode() const { return m_pParentNode; }
-    // Only the child list of the parent object links and unlinks nodes.
-    void SetParentNode(cSceneNode* parent) { m_pParentNode = parent; }
+    // Only the child list of the parent object links and unlinks nodes. A stale node brings its mark to its new
+    // ancestors.
+    void SetParentNode(cSceneNode* parent);
+
+    // Whether this node or one below it changed since the refresh last passed here.
+    bool IsSubtreeStale() const { return m_bSubtreeStale; }
+    // Marks this node and its ancestors; every marked node's ancestors are marked, so the climb stops at the first.
+    void MarkSubtreeStale();
+    // The refresh's visit; the refresh goes on into every marked child.
+    void ClearSubtreeStale() { m_bSubtreeStale = false; }
 
     const cMatrix& GetLocalMatrix() const { return m_local; }
     void SetLocalMatrix(const cMatrix& local);
@@ -88,6 +98,8 @@ private:
     bool m_bWorldColorDirty = true;
     bool m_bColorChanged = false;
     bool m_bMatrixChanged = false;
+    // A new node has never been refreshed.
+    bool m_bSubtreeStale = true;
     cColor m_localColor{1.0f, 1.0f, 1.0f, 1.0f};
     cColor m_worldColor{1.0f, 1.0f, 1.0f, 1.0f};
     cMatrix m_local;

@@ -77,6 +77,7 @@ bool cFieldGrid::Init(cGameObject* field)
             return false;
         BuildOverlay();
     }
+    m_paths.ForgetCells();
     for (FieldCell& cell : m_cells)
     {
         cell.available = 1;
@@ -184,6 +185,7 @@ void cFieldGrid::DeletePlaced()
 
 FieldCell* cFieldGrid::GetCell(int32_t index)
 {
+    m_paths.ForgetCells();
     return index >= 0 && index < GetCellCount() ? &m_cells[size_t(index)] : nullptr;
 }
 
@@ -316,6 +318,7 @@ void cFieldGrid::PositionBuilding(cBuilding& building, float z)
 
 void cFieldGrid::MarkBuildingCells(cBuilding& building, bool handCellTypes)
 {
+    m_paths.ForgetCells();
     const cCellRect& rect = building.GetCellRect();
     for (int32_t y = rect.top; y < rect.bottom; ++y)
         for (int32_t x = rect.left; x < rect.right; ++x)
@@ -335,6 +338,7 @@ void cFieldGrid::PlaceRoad(int32_t index)
     FieldCell& cell = m_cells[size_t(index)];
     if (!cell.available || !cell.IsFree() || cell.water)
         return;
+    m_paths.ForgetCells();
     cell.kind = CELL_ROAD;
     cell.index = int32_t(m_roads.size());
     cRoadPiece* road = new cRoadPiece(&m_level, *this, index);
@@ -371,6 +375,7 @@ void cFieldGrid::RemoveBuilding(cBuilding* building)
         return;
     const int32_t position = int32_t(found - m_buildings.begin());
     m_buildings.erase(found);
+    m_paths.ForgetCells();
     for (FieldCell& cell : m_cells)
     {
         if (cell.kind != CELL_BUILDING)

@@ -63,7 +63,8 @@ public:
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
     int32_t GetCellCount() const { return int32_t(m_cells.size()); }
-    // The cell of that index, or null off the grid.
+    // The cell of that index, or null off the grid. The writable cell counts as changed for the path questions:
+    // write through it at once, never keep it past the next question.
     FieldCell* GetCell(int32_t index);
     const FieldCell* GetCell(int32_t index) const;
     const FieldCell* GetCell(int32_t x, int32_t y) const;

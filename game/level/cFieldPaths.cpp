@@ -35,6 +35,28 @@ void cFieldPaths::FillCosts(std::vector<int32_t>& costs, const std::vector<cFill
     Fill(costs, entries, {});
 }
 
+void cFieldPaths::LearnCells() const
+{
+    const std::vector<FieldCell>& cells = m_grid.GetCells();
+    const size_t count = cells.size();
+    const int32_t width = m_grid.GetWidth();
+    if (m_bCellsKnown && m_penalties.size() == count && m_knownWidth == width)
+        return;
+    m_columns.resize(count);
+    m_penalties.resize(count);
+    m_ground.resize(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const FieldCell& cell = cells[i];
+        m_columns[i] = uint16_t(i % size_t(width));
+        m_penalties[i] = uint8_t(EntryPenalty(int32_t(i)));
+        const bool road = cell.kind == CELL_ROAD;
+        m_ground[i] = uint8_t((road ? kRoadBit : 0) | (road || cell.available ? kWalkableBit : 0));
+    }
+    m_knownWidth = width;
+    m_bCellsKnown = true;
+}
+
 // Dial's bucket queue: every step adds 1 plus a penalty of at most 20, so the costs waiting at any time span fewer
 // values than there are buckets, and each bucket holds one cost. Cells come out in order of cost; a cell whose cost
 // dropped after it was queued (an entry cheaper than the way that reached it first) comes out again at the lower
@@ -49,25 +71,11 @@ void cFieldPaths::FillCosts(std::vector<int32_t>& costs, const std::vector<cFill
 void cFieldPaths::Fill(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries,
                       const std::vector<int32_t>& watched) const
 {
-    struct cSeed
-    {
-        int32_t index, cost;
-    };
+    LearnCells();
     const size_t count = m_grid.GetCells().size();
     const int32_t width = m_grid.GetWidth();
-    if (m_columns.size() != count || m_columnsWidth != width)
-    {
-        m_columns.resize(count);
-        for (size_t i = 0; i < count; ++i)
-            m_columns[i] = uint16_t(i % size_t(width));
-        m_columnsWidth = width;
-    }
-    // The penalties side by side, read once: the walk reads each cell's several times.
-    m_penalties.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        m_penalties[i] = uint8_t(EntryPenalty(int32_t(i)));
-    std::vector<cSeed> seeds;
-    seeds.reserve(entries.size());
+    std::vector<cSeed>& seeds = m_seeds;
+    seeds.clear();
     for (const cFillEntry& entry : entries)
         if (m_grid.IsOnGrid(entry.x, entry.y))
         {
@@ -191,6 +199,15 @@ void cFieldPaths::TracePath(const std::vector<int32_t>& costs, int32_t x, int32_
     }
 }
 
+std::vector<int32_t>& cFieldPaths::ResetCosts(uint8_t open) const
+{
+    LearnCells();
+    m_costs.resize(m_ground.size());
+    for (size_t i = 0; i < m_ground.size(); ++i)
+        m_costs[i] = (m_ground[i] & open) ? kUnreached : kBlocked;
+    return m_costs;
+}
+
 void cFieldPaths::MarkRect(std::vector<int32_t>& costs, const cCellRect& rect, int32_t mark) const
 {
     const int32_t width = m_grid.GetWidth();
@@ -199,38 +216,35 @@ void cFieldPaths::MarkRect(std::vector<int32_t>& costs, const cCellRect& rect, i
             costs[size_t(x + width * y)] = mark;
 }
 
-std::vector<cFieldPaths::cFillEntry> cFieldPaths::EntriesAround(const std::vector<int32_t>& costs,
-                                                                int32_t mark) const
+void cFieldPaths::EntriesAround(const std::vector<int32_t>& costs, const cCellRect* rects, size_t count,
+                                int32_t mark) const
 {
     const int32_t width = m_grid.GetWidth();
-    std::vector<cFillEntry> entries;
-    for (int32_t index = 0; index < m_grid.GetCellCount(); ++index)
-    {
-        if (costs[size_t(index)] != mark)
-            continue;
-        for (int32_t step = 0; step < 4; ++step)
-            entries.push_back({index % width + kStepX[step], index / width + kStepY[step], 1});
-    }
-    return entries;
+    m_entries.clear();
+    for (const cCellRect* rect = rects; rect != rects + count; ++rect)
+        for (int32_t y = std::max(rect->top, 0); y < std::min(rect->bottom, m_grid.GetHeight()); ++y)
+            for (int32_t x = std::max(rect->left, 0); x < std::min(rect->right, width); ++x)
+            {
+                if (costs[size_t(x + width * y)] != mark)
+                    continue;
+                for (int32_t step = 0; step < 4; ++step)
+                    m_entries.push_back({x + kStepX[step], y + kStepY[step], 1});
+            }
 }
 
-std::vector<int32_t> cFieldPaths::NeighboursOf(const std::vector<int32_t>& costs, int32_t mark) const
+void cFieldPaths::NeighboursOf(const cCellRect& rect) const
 {
     const int32_t width = m_grid.GetWidth();
-    std::vector<int32_t> neighbours;
-    for (int32_t index = 0; index < m_grid.GetCellCount(); ++index)
-    {
-        if (costs[size_t(index)] != mark)
-            continue;
-        for (int32_t step = 0; step < 4; ++step)
-        {
-            const int32_t nx = index % width + kStepX[step];
-            const int32_t ny = index / width + kStepY[step];
-            if (m_grid.IsOnGrid(nx, ny))
-                neighbours.push_back(nx + width * ny);
-        }
-    }
-    return neighbours;
+    m_around.clear();
+    for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, m_grid.GetHeight()); ++y)
+        for (int32_t x = std::max(rect.left, 0); x < std::min(rect.right, width); ++x)
+            for (int32_t step = 0; step < 4; ++step)
+            {
+                const int32_t nx = x + kStepX[step];
+                const int32_t ny = y + kStepY[step];
+                if (m_grid.IsOnGrid(nx, ny))
+                    m_around.push_back(nx + width * ny);
+            }
 }
 
 // A neighbour the fill never reached does not count: it is open ground cut off from the start, and a walker sent
@@ -253,30 +267,26 @@ int32_t cFieldPaths::CheapestOf(const std::vector<int32_t>& costs, const std::ve
 
 bool cFieldPaths::IsReachable(const cCellRect& from, const cCellRect& to) const
 {
-    const std::vector<FieldCell>& cells = m_grid.GetCells();
-    std::vector<int32_t> costs(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i)
-        costs[i] = cells[i].kind == CELL_ROAD ? kUnreached : kBlocked;
+    std::vector<int32_t>& costs = ResetCosts(kRoadBit);
     MarkRect(costs, from, kFromMark);
     MarkRect(costs, to, kTargetMark);
-    const std::vector<int32_t> around = NeighboursOf(costs, kTargetMark);
-    Fill(costs, EntriesAround(costs, kFromMark), around);
-    return CheapestOf(costs, around) >= 0;
+    NeighboursOf(to);
+    EntriesAround(costs, &from, 1, kFromMark);
+    Fill(costs, m_entries, m_around);
+    return CheapestOf(costs, m_around) >= 0;
 }
 
 std::vector<cVector3> cFieldPaths::FindPath(const std::vector<cCellRect>& starts, const cCellRect& target) const
 {
-    const std::vector<FieldCell>& cells = m_grid.GetCells();
-    std::vector<int32_t> costs(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i)
-        costs[i] = cells[i].kind == CELL_ROAD || cells[i].available ? kUnreached : kBlocked;
+    std::vector<int32_t>& costs = ResetCosts(kWalkableBit);
     for (const cCellRect& start : starts)
         MarkRect(costs, start, 0);
     MarkRect(costs, target, kTargetMark);
-    const std::vector<int32_t> around = NeighboursOf(costs, kTargetMark);
-    Fill(costs, EntriesAround(costs, 0), around);
+    NeighboursOf(target);
+    EntriesAround(costs, starts.data(), starts.size(), 0);
+    Fill(costs, m_entries, m_around);
     std::vector<cVector3> points;
-    const int32_t first = CheapestOf(costs, around);
+    const int32_t first = CheapestOf(costs, m_around);
     if (first < 0)
         return points;
     const int32_t width = m_grid.GetWidth();

@@ -16,8 +16,11 @@ class cFieldGrid;
 // 11, a building cell 21; negative values are markers and never change). IsReachable asks whether road cells join
 // two rectangles; FindPath gives a walker's points from a start rectangle to the cell next to a target.
 //
-// The grid owns its paths and they read its cells as they stand at each question; the scratch kept between calls
-// (columns, penalties, the bucket queue) makes a fill allocate nothing once warm. Main thread only; no lock.
+// The grid owns its paths. What the questions read of the cells (each one's penalty and whether it may be walked
+// or driven on) is kept side by side in flat arrays, read again only after the grid said its cells changed
+// (ForgetCells: every write of a cell's kind or availability, and every cell handed out for writing). With the
+// other scratch kept between calls (columns, costs, entries, the bucket queue) a question allocates nothing once
+// warm but the points it returns. Main thread only; no lock.
 class cFieldPaths
 {
 public:
@@ -36,6 +39,9 @@ public:
     explicit cFieldPaths(const cFieldGrid& grid) : m_grid(grid) {}
     cFieldPaths(const cFieldPaths&) = delete;
     cFieldPaths& operator=(const cFieldPaths&) = delete;
+
+    // The grid's cells changed: the next question reads them again.
+    void ForgetCells() { m_bCellsKnown = false; }
 
     // Whether road cells touching both rectangles join them.
     bool IsReachable(const cCellRect& from, const cCellRect& to) const;
@@ -61,11 +67,20 @@ public:
     int32_t EntryPenalty(int32_t index) const;
 
 private:
+    // What the cells are, by the bits of m_ground.
+    static constexpr uint8_t kRoadBit = 1;
+    static constexpr uint8_t kWalkableBit = 2;
+
+    // Reads the cells into the flat arrays when the grid changed them or its size.
+    void LearnCells() const;
+    // Every cell's cost: kUnreached where a cell has one of the bits, kBlocked elsewhere; the costs live in m_costs.
+    std::vector<int32_t>& ResetCosts(uint8_t open) const;
     void MarkRect(std::vector<int32_t>& costs, const cCellRect& rect, int32_t mark) const;
-    // The entries at cost 1 from the four neighbours of every cell holding the mark.
-    std::vector<cFillEntry> EntriesAround(const std::vector<int32_t>& costs, int32_t mark) const;
-    // The on-grid neighbours of every cell holding the mark, in cell index and step order.
-    std::vector<int32_t> NeighboursOf(const std::vector<int32_t>& costs, int32_t mark) const;
+    // Into m_entries: the entries at cost 1 from the four neighbours of every cell of the rectangles still holding
+    // the mark (a cell of overlapping rectangles enters twice, which changes no cost).
+    void EntriesAround(const std::vector<int32_t>& costs, const cCellRect* rects, size_t count, int32_t mark) const;
+    // Into m_around: the on-grid neighbours of every cell of the rectangle, in cell index and step order.
+    void NeighboursOf(const cCellRect& rect) const;
     // FillCosts, stopping once a cell of `watched` is reached at the lowest cost any of them can get; none
     // watched, it runs to the end.
     void Fill(std::vector<int32_t>& costs, const std::vector<cFillEntry>& entries,
@@ -78,10 +93,22 @@ private:
     static int32_t CheapestOf(const std::vector<int32_t>& costs, const std::vector<int32_t>& cells);
 
     const cFieldGrid& m_grid;
-    // The column of every cell (for the grid's width then), and the entry penalties of the last fill.
+    // The cells as the questions read them, valid while m_bCellsKnown: the column of every cell (for the width
+    // they were read at), its entry penalty and its ground bits.
+    mutable bool m_bCellsKnown = false;
+    mutable int32_t m_knownWidth = 0;
     mutable std::vector<uint16_t> m_columns;
-    mutable int32_t m_columnsWidth = 0;
     mutable std::vector<uint8_t> m_penalties;
+    mutable std::vector<uint8_t> m_ground;
+    // A question's costs, entries, the neighbours of its target and the fill's sorted seeds.
+    mutable std::vector<int32_t> m_costs;
+    mutable std::vector<cFillEntry> m_entries;
+    mutable std::vector<int32_t> m_around;
+    struct cSeed
+    {
+        int32_t index, cost;
+    };
+    mutable std::vector<cSeed> m_seeds;
     // The relaxation's buckets by cost modulo their count (larger than the largest step of 21), side by side in
     // one block kept between calls, so a fill allocates nothing once warm.
     mutable std::vector<int32_t> m_queue;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -105,6 +106,38 @@ TEST(FieldGridFillTest, EachCellAddsItsPenaltyRoadNothingGroundTenBuildingTwenty
     std::vector<int32_t> costs(5, INT32_MAX);
     f.grid->GetPaths().FillCosts(costs, 0, 0, 1);
     EXPECT_EQ(costs, (std::vector<int32_t>{1, 12, 33, 44, 45}));
+}
+
+// The paths keep what they read of the cells between questions; every way a cell changes must reach the next
+// one. The middle cell's penalty shows what the fill saw: road 0, ground 10, building 20.
+TEST(FieldGridFillTest, EveryChangeOfACellReachesTheNextFill)
+{
+    cFieldFixture f(3, 1);
+    const auto middlePenalty = [&f] {
+        std::vector<int32_t> costs(3, INT32_MAX);
+        f.grid->GetPaths().FillCosts(costs, 1, 0, 0);
+        return costs[1];
+    };
+    cBuilding* shed = nullptr;
+    struct cCase
+    {
+        const char* change;
+        std::function<void()> make;
+        int32_t penalty;
+    };
+    const cCase cases[] = {
+        {"nothing yet", [] {}, 10},
+        {"a road is laid", [&] { f.grid->PlaceRoad(1); }, 0},
+        {"the grid starts again", [&] { f.grid->Init(f.field); }, 10},
+        {"a building is placed", [&] { shed = f.grid->PlaceBuilding(1, "shed", true); }, 20},
+        {"the building is removed", [&] { f.grid->RemoveBuilding(shed); }, 10},
+        {"the cell is written directly", [&] { f.grid->GetCell(1)->kind = CELL_ROAD; }, 0},
+    };
+    for (const cCase& test : cases)
+    {
+        test.make();
+        EXPECT_EQ(middlePenalty(), test.penalty) << test.change;
+    }
 }
 
 // The path rules written out plainly, apart from the grid's own fill: relaxation by whole sweeps over the field

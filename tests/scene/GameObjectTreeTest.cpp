@@ -251,6 +251,97 @@ TEST(GameObjectTree, VisibilityAndEnablingReachTheSubtreeAtTheNextRefresh)
     EXPECT_FALSE(button->IsEnabledInTree());
 }
 
+// The refresh from the root descends only into subtrees that hold a change; every kind of change made deep in a
+// tree refreshed before must still reach the node and its subtree, and leave the untouched branch alone.
+TEST(GameObjectTree, TheRefreshReachesEveryChangeDeepInACleanTree)
+{
+    struct cTree
+    {
+        cTree()
+        {
+            root.UpdateHierarchy(false, false);
+            for (cGameObject* object : {&root, a, b, c, d, e})
+                object->GetNode().ClearChangeMarks();
+        }
+        cGameObject root{"root"};
+        cGameObject* a = new cGameObject("a", &root);
+        cGameObject* b = new cGameObject("b", a);
+        cGameObject* c = new cGameObject("c", b);
+        cGameObject* d = new cGameObject("d", &root);
+        cGameObject* e = new cGameObject("e", d);
+    };
+    struct cCase
+    {
+        const char* change;
+        void (*make)(cTree&);
+        void (*check)(cTree&);
+    };
+    const cCase cases[] = {
+        {"a middle node moves",
+         [](cTree& t) { t.b->GetNode().SetPosition({3.0f, 4.0f, 5.0f}); },
+         [](cTree& t) { ExpectVectorNear(t.c->GetNode().GetWorldPosition(), {3.0f, 4.0f, 5.0f}); }},
+        {"the deepest node is placed in the world",
+         [](cTree& t) { t.c->GetNode().SetWorldMatrix(MakeTranslationMatrix({-7.0f, 0.0f, 2.0f})); },
+         [](cTree& t) { ExpectVectorNear(t.c->GetNode().GetWorldPosition(), {-7.0f, 0.0f, 2.0f}); }},
+        {"a middle node fades",
+         [](cTree& t) { t.b->GetNode().SetLocalColor({1.0f, 1.0f, 1.0f, 0.25f}); },
+         [](cTree& t) { EXPECT_FLOAT_EQ(t.c->GetWorldAlpha(), 0.25f); }},
+        {"the top node is hidden",
+         [](cTree& t) { t.a->SetVisible(false); },
+         [](cTree& t) { EXPECT_FALSE(t.c->IsVisibleInTree()); }},
+        {"the top node is hidden through its property",
+         [](cTree& t) { t.a->SetProperty("visible", "false"); },
+         [](cTree& t) { EXPECT_FALSE(t.c->IsVisibleInTree()); }},
+        {"the top node is disabled",
+         [](cTree& t) { t.a->SetEnabled(false); },
+         [](cTree& t) { EXPECT_FALSE(t.c->IsEnabledInTree()); }},
+        {"the deepest node goes under the other branch, which moved",
+         [](cTree& t) {
+             t.e->GetNode().SetPosition({0.0f, 9.0f, 0.0f});
+             t.c->SetParent(t.e, false);
+         },
+         [](cTree& t) { ExpectVectorNear(t.c->GetNode().GetWorldPosition(), {0.0f, 9.0f, 0.0f}); }},
+        {"a child joins while its hidden ancestor is shown again",
+         [](cTree& t) {
+             t.a->SetVisible(false);
+             t.root.UpdateHierarchy(false, false);
+             t.a->SetVisible(true);
+             new cGameObject("f", t.c);
+         },
+         [](cTree& t) { EXPECT_TRUE(t.c->GetChildren()[0]->IsVisibleInTree()); }},
+    };
+    for (const cCase& test : cases)
+    {
+        SCOPED_TRACE(test.change);
+        cTree tree;
+        test.make(tree);
+        tree.root.UpdateHierarchy(false, false);
+        test.check(tree);
+        for (cGameObject* object : {&tree.root, tree.a, tree.b, tree.c, tree.d, tree.e})
+            EXPECT_FALSE(object->GetNode().IsSubtreeStale()) << object->GetName() << " is left stale";
+    }
+}
+
+TEST(GameObjectTree, AChangeMarksOnlyItsWayUpToTheRoot)
+{
+    cGameObject root("root");
+    auto* a = new cGameObject("a", &root);
+    auto* b = new cGameObject("b", a);
+    auto* d = new cGameObject("d", &root);
+    auto* e = new cGameObject("e", d);
+    root.UpdateHierarchy(false, false);
+
+    b->GetNode().SetPosition({1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(root.GetNode().IsSubtreeStale());
+    EXPECT_TRUE(a->GetNode().IsSubtreeStale());
+    EXPECT_TRUE(b->GetNode().IsSubtreeStale());
+    EXPECT_FALSE(d->GetNode().IsSubtreeStale());
+    EXPECT_FALSE(e->GetNode().IsSubtreeStale());
+    // Showing what is shown already changes nothing.
+    d->SetVisible(true);
+    EXPECT_FALSE(d->GetNode().IsSubtreeStale());
+}
+
 TEST(GameObjectTree, WorldColourAndAlphaFlowDownTheTree)
 {
     cGameObject root("root");

@@ -54,10 +54,12 @@ void AssignMatrix(cMatrix& destination, const cMatrix& source)
 
 cMatrix& MatrixMultiply(const cMatrix& a, cMatrix& out, const cMatrix& b)
 {
+    // Row by row, each row of b scaled and added in turn: four lanes at a time, every element summed in the same
+    // order (k = 0 to 3 onto zero) as one element at a time would be, so results stay bit for bit the same.
     cMatrix r = kZeroMatrix;
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col)
-            for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 4; ++k)
+            for (int col = 0; col < 4; ++col)
                 r.m[row][col] += a.m[row][k] * b.m[k][col];
     out = r;
     return out;
