@@ -177,4 +177,5 @@ const std::vector<sCommittedTexture> kCommittedTextures = {
     {"terrain_water", "content/data/textures/terrain_water.png"},
     {"terrain_slope", "content/data/textures/terrain_slope.png"},
     {"terrain_atlas", "content/data/textures/terrain_atlas.png"},
+    {"panel", "content/data/textures/panel_atlas.png"},
 };

@@ -1,5 +1,6 @@
 #include "tools/texturetool/TextureTool.h"
 
+#include "tools/texturetool/PanelPictures.h"
 #include "tools/texturetool/TerrainPictures.h"
 #include "tools/texturetool/TextureShapes.h"
 
@@ -807,6 +808,7 @@ bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
         {"terrain_water", MakeTerrainWater},
         {"terrain_slope", MakeTerrainSlope},
         {"terrain_atlas", MakeTerrainAtlas},
+        {"panel", MakePanelAtlas},
     };
     const auto maker = kMakers.find(command);
     if (maker == kMakers.end())
