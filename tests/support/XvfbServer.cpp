@@ -51,7 +51,7 @@ bool XvfbServer::Start()
     ChildProcess::Options options;
     // -noreset: without it the server resets whenever its last client leaves, and a test's own probes (xdotool)
     // are often the only client; a program connecting during such a reset is refused and finds no display.
-    options.args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    options.args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", m_screen + "x24", "-nolisten", "tcp",
                     "-noreset"};
     options.inheritedFd = fds[1];
     m_server = std::make_unique<ChildProcess>(options);

@@ -15,6 +15,8 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
+    // The screen's size for the next Start ("1024x768" unless set): the game fits its window to it.
+    void SetScreenSize(int width, int height) { m_screen = std::to_string(width) + "x" + std::to_string(height); }
     // False (with the reason in Error) when the server could not be started within a minute.
     bool Start();
     // Ends the server now, as the end of a desktop session does (SIGTERM: it drops every client and removes its
@@ -26,5 +28,6 @@ public:
 private:
     std::unique_ptr<ChildProcess> m_server;
     std::string m_display;
+    std::string m_screen = "1024x768";
     std::string m_error;
 };
