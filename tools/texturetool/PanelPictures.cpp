@@ -1,6 +1,7 @@
 #include "tools/texturetool/PanelPictures.h"
 
 #include "platform/gpu/GpuTypes.h"
+#include "tools/texturetool/TextureShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,33 +9,12 @@
 
 namespace panel_art
 {
-// A fixed pseudo-random value from 0 to 1 for a lattice point.
-float LatticeValue(int32_t x, int32_t y, uint32_t seed)
-{
-    uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 2246822519u ^ seed * 3266489917u;
-    h = (h ^ (h >> 15)) * 2246822519u;
-    return float((h ^ (h >> 13)) & 0xffffu) / 65535.0f;
-}
-
-// Smooth value noise from 0 to 1 at (x, y) in lattice units.
-float SmoothValue(float x, float y, uint32_t seed)
-{
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int32_t ix = int32_t(fx), iy = int32_t(fy);
-    const float tx = x - fx, ty = y - fy;
-    const float sx = tx * tx * (3.0f - 2.0f * tx), sy = ty * ty * (3.0f - 2.0f * ty);
-    const float top = LatticeValue(ix, iy, seed) + (LatticeValue(ix + 1, iy, seed) - LatticeValue(ix, iy, seed)) * sx;
-    const float bottom =
-        LatticeValue(ix, iy + 1, seed) + (LatticeValue(ix + 1, iy + 1, seed) - LatticeValue(ix, iy + 1, seed)) * sx;
-    return top + (bottom - top) * sy;
-}
-
 // Three octaves of noise from about 0 to 1 over the cell (u, v from 0 to 1).
 float Grain(float u, float v, float scale, uint32_t seed)
 {
-    return 0.55f * SmoothValue(u * scale, v * scale, seed) + 0.3f * SmoothValue(u * scale * 2.0f, v * scale * 2.0f,
+    return 0.55f * SmoothNoise(u * scale, v * scale, seed) + 0.3f * SmoothNoise(u * scale * 2.0f, v * scale * 2.0f,
                                                                                 seed + 1) +
-           0.15f * SmoothValue(u * scale * 4.0f, v * scale * 4.0f, seed + 2);
+           0.15f * SmoothNoise(u * scale * 4.0f, v * scale * 4.0f, seed + 2);
 }
 
 // How near (1) or far (0) t is from a line at `at`, `half` wide on each side.
@@ -84,7 +64,7 @@ uint32_t FrameTexel(float u, float v)
 uint32_t PaperTexel(float u, float v)
 {
     const float dx = std::min(u, 1.0f - u), dy = std::min(v, 1.0f - v);
-    const float fibres = SmoothValue(u * 64.0f, v * 6.0f, 31) + SmoothValue(u * 5.0f, v * 48.0f, 37);
+    const float fibres = SmoothNoise(u * 64.0f, v * 6.0f, 31) + SmoothNoise(u * 5.0f, v * 48.0f, 37);
     float level = 0.92f + 0.05f * (fibres - 1.0f) + 0.04f * (Grain(u, v, 5.0f, 41) - 0.5f);
     level -= 0.14f * (1.0f - std::clamp(std::min(dx * 1.6f, dy) / 0.08f, 0.0f, 1.0f));
     return Grey(level);
