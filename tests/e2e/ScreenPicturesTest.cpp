@@ -175,7 +175,10 @@ TEST_P(ScreenPicturesTest, ADialogShowsItsPortraitOnATexturedPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenPicturesTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<sScreen>& info) { return "s" + SizeName(info.param); });
+                         [](const ::testing::TestParamInfo<sScreen>& info) {
+                             std::string name = "s";
+                             return name.append(SizeName(info.param));
+                         });
 
 // A level of each island opened with the level hook: its goals window on the panels' textured page, then once "start"
 // releases it, the field's ground in pictures.
