@@ -58,9 +58,7 @@ constexpr sRoad kRoads[] = {{0, 7, 8}, {10, 7, 14}, {0, 5, 24}, {7, 6, 1}, {10, 
 // The building the level breaks down a second into play.
 constexpr const char* kBreaks = "hotel_button_1";
 
-// The goals window's dark blue, which the level's field never shows, and the red of a broken building's warning
-// sign (its scene's 0.86 0.16 0.12).
-constexpr ScreenPixels::sRgb kGoalsWindow = {26, 43, 82};
+// The red of a broken building's warning sign (its scene's 0.86 0.16 0.12).
 constexpr ScreenPixels::sRgb kWarningSign = {219, 41, 31};
 
 // A building drawn in flat colours shows a handful of them in its footprint (walls, roof, windows, door, the snow
@@ -199,7 +197,7 @@ TEST_P(BuildingLooksScreenTest, EveryBuildingShowsOnItsFootprintBreaksDownAndIsR
     const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());
     ASSERT_TRUE(field) << "the field is stated in the log\n" << Log();
     const bool fieldAlone =
-        WaitForScreen(window, [&] { return ScreenPixels::Share(image, 0.2, 0.8, kGoalsWindow) < 0.001; });
+        WaitForScreen(window, [&] { return !ScreenPixels::ShowsGoalsWindow(image); });
     Keep("standing");
     ASSERT_TRUE(fieldAlone) << "waited for the goals window to fade";
     ASSERT_NO_FATAL_FAILURE(ExpectEveryBuildingShows(*field));

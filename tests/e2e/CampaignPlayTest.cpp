@@ -36,9 +36,8 @@ constexpr double kWorkSeconds = 180.0;
 // The level's goals within their ten minutes of game time, at the clock scale above on a slow machine.
 constexpr double kGoalSeconds = 420.0;
 
-// Colours only one thing on screen has: the panel's dark strip (also the goals window's back), the results window's
-// back and its gold medal (its star picture tinted 1 0.84 0.1).
-constexpr sRgb kStrip = {26, 43, 82};
+// Colours only one thing on screen has: the results window's back and its gold medal (its star picture tinted
+// 1 0.84 0.1).
 constexpr sRgb kResultsBack = {247, 250, 255};
 constexpr sRgb kGoldMedal = {255, 180, 0};
 // The fade between two screens.
@@ -176,7 +175,7 @@ protected:
     void StartTheLevel()
     {
         ASSERT_TRUE(WaitForLog("The level \"location1\" shows")) << Log();
-        const bool goalsShown = WaitForScreen([&] { return Share(image, 0.2, 0.8, kStrip) > 0.1; });
+        const bool goalsShown = WaitForScreen([&] { return ScreenPixels::ShowsGoalsWindow(image); });
         Keep("goals");
         ASSERT_TRUE(goalsShown) << "waited for the goals window's pixels";
         const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kStepSeconds);

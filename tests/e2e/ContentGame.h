@@ -14,7 +14,8 @@ struct cContentGame
 {
     bool Start(int width = 1024, int height = 768)
     {
-        if (!display.Start(width, height))
+        display.SetScreenSize(width, height);
+        if (!display.Start())
             return false;
         std::filesystem::create_directory_symlink(FM_SOURCE_DIR "/content", root.Path() / "game");
         std::filesystem::create_directories(root.Path() / "appdata");

@@ -123,7 +123,7 @@ protected:
     // closes it.
     void CloseGoalsWindow(TitledWindow& window)
     {
-        const bool goalsShown = WaitForScreen(window, [&] { return Share(image, 0.2, 0.8, kStrip) > 0.1; });
+        const bool goalsShown = WaitForScreen(window, [&] { return ScreenPixels::ShowsGoalsWindow(image); });
         KeepScreenshot("level_goals");
         ASSERT_TRUE(goalsShown) << "waited for the goals window";
         const std::string closed = LevelSteps::CloseGoalsWindow(window, LogPath(), kStepSeconds);

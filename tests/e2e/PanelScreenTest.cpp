@@ -29,17 +29,27 @@ constexpr sRgb kStartSign = {255, 214, 77};
 constexpr sRgb kFrame = {191, 217, 255};
 constexpr sRgb kRoomWall = {41, 56, 92};
 
-struct sPanelCase
+// What shows that a panel is drawn: a colour filling a share of a band of the window, or, for a dialog's page, the
+// panels' textured dark blue in an area of it (ScreenPixels::PanelPageFault), where a flat fill fails.
+struct sFeature
 {
-    const char* panel;
-    // What shows that the panel is drawn: a colour filling a share of a band of the window.
     double top, bottom;
     sRgb colour;
     double share;
-    // And a second feature of it.
-    double top2, bottom2;
-    sRgb colour2;
-    double share2;
+    bool page = false;
+    ScreenPixels::sArea area = {};
+};
+
+sFeature Page(const ScreenPixels::sArea& area)
+{
+    return {0.0, 0.0, kStrip, 0.0, true, area};
+}
+
+struct sPanelCase
+{
+    const char* panel;
+    sFeature first;
+    sFeature second;
 };
 
 // The panels and windows in the order the game shows them, each over the plain background.
@@ -47,21 +57,21 @@ const std::vector<sPanelCase>& PanelCases()
 {
     static const std::vector<sPanelCase> cases = {
         // The game panel: its strip along the bottom, and the start sign in the middle of the screen.
-        {"game_panel", 0.81, 0.825, kStrip, 0.5, 0.46, 0.5, kStartSign, 0.05},
+        {"game_panel", {0.81, 0.825, kStrip, 0.5}, {0.46, 0.5, kStartSign, 0.05}},
         // The global panel: its strip along the top, and the cream award room button at the bottom right (without
         // a player no upgrade is offered).
-        {"global_panel", 0.01, 0.03, kStrip, 0.5, 0.925, 0.95, kCream, 0.03},
-        // The goals window over the game panel (the preview's two sample goals above): its dark page between the
-        // goals and the medal rows, its "ok" under them.
-        {"goals", 0.5, 0.54, kStrip, 0.4, 0.705, 0.725, kCream, 0.05},
-        // An award over the award room: the window's page in the middle and the top of its light frame.
-        {"award_receive", 0.55, 0.6, kStrip, 0.3, 0.2865, 0.2895, kFrame, 0.2},
+        {"global_panel", {0.01, 0.03, kStrip, 0.5}, {0.925, 0.95, kCream, 0.03}},
+        // The goals window over the game panel (the preview's two sample goals above): its page left of the goals,
+        // its "ok" under them.
+        {"goals", Page(ScreenPixels::kGoalsPage), {0.705, 0.725, kCream, 0.05}},
+        // An award over the award room: the window's page left of its text and the top of its light frame.
+        {"award_receive", Page({0.256, 0.35, 0.283, 0.65}), {0.2865, 0.2895, kFrame, 0.2}},
         // The award room: its wall, and its "ok" at the bottom.
-        {"award_room", 0.05, 0.08, kRoomWall, 0.5, 0.915, 0.93, kCream, 0.05},
+        {"award_room", {0.05, 0.08, kRoomWall, 0.5}, {0.915, 0.93, kCream, 0.05}},
         // The map revealing the first group's building: the global panel's strip along the top, and the top of
         // the light frame of the balloon that names the building (it shows for ten seconds once the building is
         // up).
-        {"level_map_effect", 0.01, 0.03, kStrip, 0.5, 0.0825, 0.0885, kFrame, 0.3},
+        {"level_map_effect", {0.01, 0.03, kStrip, 0.5}, {0.0825, 0.0885, kFrame, 0.3}},
     };
     return cases;
 }
@@ -83,11 +93,15 @@ class PanelScreenTest : public ::testing::Test, protected cContentGame
 {
 protected:
     void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
-    bool Shows(const sPanelCase& c) const
+    // Empty when the feature shows; else what the window holds there.
+    std::string Missing(const sFeature& f) const
     {
-        return Share(image, c.top, c.bottom, c.colour) >= c.share &&
-               Share(image, c.top2, c.bottom2, c.colour2) >= c.share2;
+        if (f.page)
+            return ScreenPixels::PanelPageFault(image, f.area, "the page");
+        const double share = Share(image, f.top, f.bottom, f.colour);
+        return share >= f.share ? std::string() : "the band's colour on " + std::to_string(share) + " of it";
     }
+    bool Shows(const sPanelCase& c) const { return Missing(c.first).empty() && Missing(c.second).empty(); }
     // Screenshots until the panel's pixels show, or the time is up; the last one stays in `image`.
     bool WaitForPanel(TitledWindow& window, const sPanelCase& c, double seconds)
     {
@@ -129,9 +143,8 @@ TEST_F(PanelScreenTest, EachPanelShowsOnItsOwnOverAPlainBackground)
         ASSERT_NE(Log().find(line), std::string::npos) << "another panel showed instead\n" << Log();
         const bool shown = WaitForPanel(window, c, kStepSeconds);
         KeepScreenshot(c.panel);
-        EXPECT_TRUE(shown) << c.panel << ": waited for the panel's pixels; first band "
-                           << Share(image, c.top, c.bottom, c.colour) << ", second band "
-                           << Share(image, c.top2, c.bottom2, c.colour2);
+        EXPECT_TRUE(shown) << c.panel << ": waited for the panel's pixels; first: " << Missing(c.first)
+                           << "; second: " << Missing(c.second);
     }
     EXPECT_EQ(Log().find("that part of the panel is left out"), std::string::npos) << Log();
     game.Kill();

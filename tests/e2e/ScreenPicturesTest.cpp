@@ -1,3 +1,4 @@
+#include "tests/e2e/LevelSteps.h"
 #include "tests/e2e/MapOpening.h"
 #include "tests/e2e/ScreenPixels.h"
 
@@ -5,7 +6,9 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -38,6 +41,38 @@ const std::vector<sPictureArea> kMapPictures = {
     {"the second island", 830, 520, 60, 40, 150.0},
 };
 
+// The first dialog's speaker, grandpa: his portrait left on his panel, and the panel's page above his line.
+const std::vector<sPictureArea> kDialogPictures = {
+    {"grandpa's portrait", 157, 190, 42, 42},
+};
+constexpr ScreenPixels::sArea kDialogPage = AreaAround(780, 228, 220, 22);
+
+// The field of a level once it plays: the ground between the global panel's strip and the game panel.
+const std::vector<sPictureArea> kFieldPictures = {
+    {"the field's left half", 300, 420, 180, 120},
+    {"the field's right half", 724, 420, 180, 120},
+};
+
+// A screen the game's window opens on, and the size the window takes there (the logical screen's shape, most of a
+// large screen; a small one keeps the windowed fit of 1024 x 768, three quarters of the screen's height).
+struct sScreen
+{
+    int width, height;
+    int windowWidth, windowHeight;
+};
+
+const sScreen kScreens[] = {{1280, 720, 720, 540}, {1920, 1080, 1224, 918}};
+
+std::string SizeName(const sScreen& screen)
+{
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
+void PrintTo(const sScreen& screen, std::ostream* out)
+{
+    *out << SizeName(screen);
+}
+
 // The faults of the screen's picture areas, one a line; empty when each holds a picture.
 std::string Faults(const cWindowImage& image, const std::vector<sPictureArea>& areas)
 {
@@ -57,9 +92,25 @@ std::string Faults(const cWindowImage& image, const std::vector<sPictureArea>& a
 // The main menu and the level map as a player sees them: every place that holds a picture shows one (not the flat
 // colour of a quad whose texture is missing, not black). Each screen is looked at until its pictures show (the
 // fades), then kept as a screenshot under FM_SCREENSHOT_DIR.
-class ScreenPicturesTest : public MapGameTest
+class ScreenPicturesBase : public MapGameTest
 {
 protected:
+    void StartOn(const sScreen& screen)
+    {
+        this->screen = screen;
+        display.SetScreenSize(screen.width, screen.height);
+        MapGameTest::SetUp();
+    }
+    void StartGame(const std::string& hook)
+    {
+        ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+        options.environment.push_back(hook);
+        game.emplace(options);
+        ASSERT_TRUE(game->Started());
+        window.emplace(display.Display(), "Frostmarrowbay", &*game);
+        ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
+    }
+    std::string Named(const std::string& name) const { return name + "_" + SizeName(screen); }
     // Empty once the screen shows its pictures; else the faults of the last screenshot.
     std::string WaitForPictures(const std::vector<sPictureArea>& areas, const std::string& name)
     {
@@ -68,23 +119,32 @@ protected:
             faults = window->Capture(image) ? Faults(image, areas) : "no screenshot";
             return faults.empty();
         }, std::chrono::milliseconds(250));
-        ScreenPixels::KeepScreenshot(image, name);
+        ScreenPixels::KeepScreenshot(image, Named(name));
         return faults;
     }
+    // The window's size in the last screenshot is the size the game chose for the screen.
+    void ExpectTheWindowFitsTheScreen() const
+    {
+        EXPECT_EQ(image.width, screen.windowWidth) << SizeName(screen);
+        EXPECT_EQ(image.height, screen.windowHeight) << SizeName(screen);
+    }
 
+    sScreen screen{};
     cWindowImage image;
 };
 
-TEST_F(ScreenPicturesTest, TheMainMenuAndTheMapShowTheirPictures)
+class ScreenPicturesTest : public ScreenPicturesBase, public ::testing::WithParamInterface<sScreen>
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.emplace_back("FROSTMARROWBAY_PLAYER=1");
-    game.emplace(options);
-    ASSERT_TRUE(game->Started());
-    window.emplace(display.Display(), "Frostmarrowbay", &*game);
-    ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
+protected:
+    void SetUp() override { StartOn(GetParam()); }
+};
+
+TEST_P(ScreenPicturesTest, TheMainMenuAndTheMapShowTheirPictures)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame("FROSTMARROWBAY_PLAYER=1"));
     ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kGameStartSeconds)) << Log();
     EXPECT_EQ(WaitForPictures(kMainMenuPictures, "pictures_main_menu"), "");
+    ExpectTheWindowFitsTheScreen();
 
     const std::string opened = MapOpening::OpenMap(*window, LogPath());
     ASSERT_EQ(opened, "") << Log();
@@ -96,5 +156,62 @@ TEST_F(ScreenPicturesTest, TheMainMenuAndTheMapShowTheirPictures)
     pictures.push_back({"the first location's button", first->x * 1024.0, 768.0 - first->y * 768.0, 18, 18});
     EXPECT_EQ(WaitForPictures(pictures, "pictures_map"), "");
 }
+
+// The first dialog as the preview hook shows it: grandpa's portrait, and his panel's framed page in the panels'
+// textured dark blue, not a flat fill.
+TEST_P(ScreenPicturesTest, ADialogShowsItsPortraitOnATexturedPage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame("FROSTMARROWBAY_PREVIEW_PANEL=show_dialog:intro"));
+    ASSERT_TRUE(WaitForFileText(LogPath(), "\"intro\" shows on its own", kGameStartSeconds)) << Log();
+    EXPECT_EQ(WaitForPictures(kDialogPictures, "pictures_dialog"), "");
+    // The panel fades in with the portrait: its page is looked at until it shows.
+    std::string page;
+    WaitUntil(MapOpening::kStepSeconds, [&] {
+        page = window->Capture(image) ? ScreenPixels::PanelPageFault(image, kDialogPage, "grandpa's panel")
+                                      : "no screenshot";
+        return page.empty();
+    }, std::chrono::milliseconds(250));
+    EXPECT_EQ(page, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenPicturesTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<sScreen>& info) {
+                             std::string name = "s";
+                             return name.append(SizeName(info.param));
+                         });
+
+// A level of each island opened with the level hook: its goals window on the panels' textured page, then once "start"
+// releases it, the field's ground in pictures.
+class IslandLevelPicturesTest : public ScreenPicturesBase,
+                                public ::testing::WithParamInterface<std::tuple<sScreen, const char*>>
+{
+protected:
+    void SetUp() override { StartOn(std::get<0>(GetParam())); }
+};
+
+TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndItsField)
+{
+    const std::string location = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(StartGame("FROSTMARROWBAY_OPEN_LEVEL=" + location));
+    ASSERT_TRUE(WaitForFileText(LogPath(), "The level \"" + location + "\" shows", kGameStartSeconds)) << Log();
+    const bool goals = WaitUntil(MapOpening::kStepSeconds, [&] {
+        return window->Capture(image) && ScreenPixels::ShowsGoalsWindow(image);
+    }, std::chrono::milliseconds(250));
+    ScreenPixels::KeepScreenshot(image, Named("pictures_" + location + "_goals"));
+    ASSERT_TRUE(goals) << ScreenPixels::PanelPageFault(image, ScreenPixels::kGoalsPage, "the goals window's page");
+    ASSERT_EQ(LevelSteps::CloseGoalsWindow(*window, LogPath(), MapOpening::kStepSeconds), "") << Log();
+    ASSERT_EQ(LevelSteps::ReleaseTheLevel(*window, LogPath(), MapOpening::kStepSeconds), "") << Log();
+    ASSERT_TRUE(WaitForFileText(LogPath(), "The level \"" + location + "\": play begins", MapOpening::kStepSeconds))
+        << Log();
+    EXPECT_EQ(WaitForPictures(kFieldPictures, "pictures_" + location), "");
+}
+
+// The first location of each of the four islands.
+INSTANTIATE_TEST_SUITE_P(Islands, IslandLevelPicturesTest,
+                         ::testing::Combine(::testing::ValuesIn(kScreens),
+                                            ::testing::Values("location1", "location7", "location16", "location26")),
+                         [](const ::testing::TestParamInfo<std::tuple<sScreen, const char*>>& info) {
+                             return std::string(std::get<1>(info.param)) + "_" + SizeName(std::get<0>(info.param));
+                         });
 
 } // namespace

@@ -129,6 +129,51 @@ inline std::string PictureFault(const cWindowImage& image, const sArea& area, co
     return fault.str();
 }
 
+// The mean colour of an area (black for an empty one).
+inline sRgb MeanOf(const cWindowImage& image, const sArea& area)
+{
+    const int left = std::clamp(int(area.left * image.width), 0, image.width);
+    const int right = std::clamp(int(area.right * image.width), left, image.width);
+    const int top = std::clamp(int(area.top * image.height), 0, image.height);
+    const int bottom = std::clamp(int(area.bottom * image.height), top, image.height);
+    long red = 0, green = 0, blue = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const uint32_t rgb = image.At(x, y);
+            red += rgb >> 16 & 0xff;
+            green += rgb >> 8 & 0xff;
+            blue += rgb & 0xff;
+        }
+    const long all = long(right - left) * (bottom - top);
+    if (all == 0)
+        return {0, 0, 0};
+    return {int(red / all), int(green / all), int(blue / all)};
+}
+
+// Empty when the area shows the dialogs' and pop-ups' page: a picture (its grain and lattice, not one flat fill)
+// that is dark blue on average, the panels' colour; else why not, naming the area.
+inline std::string PanelPageFault(const cWindowImage& image, const sArea& area, const std::string& what)
+{
+    const std::string fault = PictureFault(image, area, what);
+    if (!fault.empty())
+        return fault;
+    const sRgb mean = MeanOf(image, area);
+    if (mean.b - mean.r >= 30 && mean.b <= 150)
+        return {};
+    std::ostringstream out;
+    out << what << ": not the panels' dark blue, mean " << mean.r << " " << mean.g << " " << mean.b;
+    return out.str();
+}
+
+// The goals window's page a level opens with, left of its goals and medal rows (window fractions).
+constexpr sArea kGoalsPage = {0.273, 0.323, 0.293, 0.674};
+
+inline bool ShowsGoalsWindow(const cWindowImage& image)
+{
+    return PanelPageFault(image, kGoalsPage, "the goals window's page").empty();
+}
+
 // With FM_SCREENSHOT_DIR set, the screenshot is kept there as "<name>.ppm" for a person to look at.
 inline void KeepScreenshot(const cWindowImage& image, const std::string& name)
 {

@@ -53,6 +53,12 @@ class cRecordingOptionsBackend : public cOptionsBackend
 public:
     bool IsDesktopAbove800x600() override { return desktopAbove; }
     bool IsNativeAspect() override { return nativeAspect; }
+    // A large desktop's default window, so leaving the low quality shows which size it goes back to.
+    void GetDefaultWindowSize(int& width, int& height) override
+    {
+        width = 1176;
+        height = 882;
+    }
     void ResetDevice() override
     {
         // The store hands out one shared buffer: each text is copied before the next read.
@@ -205,12 +211,12 @@ TEST_F(GameOptionsTest, LowQualityResizesResetsSwitchesTheCursorAndTheTextures)
         {"true",
          {"textures compressed", "hide window", "reset 800x600 window=true wide=false", "hardware cursor on",
           "show window"},
-         {"textures high", "hide window", "reset 1024x768 window=true wide=false", "hardware cursor off",
+         {"textures high", "hide window", "reset 1176x882 window=true wide=false", "hardware cursor off",
           "show window"}},
         // Full screen: the window stays as it is.
         {"false",
          {"textures compressed", "reset 800x600 window=false wide=false", "hardware cursor on"},
-         {"textures high", "reset 1024x768 window=false wide=false", "hardware cursor off"}},
+         {"textures high", "reset 1176x882 window=false wide=false", "hardware cursor off"}},
     };
     for (const sCase& c : cases)
     {
@@ -224,8 +230,8 @@ TEST_F(GameOptionsTest, LowQualityResizesResetsSwitchesTheCursorAndTheTextures)
         EXPECT_EQ(Get("video.height"), "600");
         Box("low_quality")->Click();
         EXPECT_EQ(backend.Take(), c.off);
-        EXPECT_EQ(Get("video.width"), "1024");
-        EXPECT_EQ(Get("video.height"), "768");
+        EXPECT_EQ(Get("video.width"), "1176");
+        EXPECT_EQ(Get("video.height"), "882");
         TearDown();
     }
 }

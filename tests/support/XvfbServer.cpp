@@ -40,7 +40,7 @@ void XvfbServer::Stop()
     m_server.reset();
 }
 
-bool XvfbServer::Start(int width, int height)
+bool XvfbServer::Start()
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -51,8 +51,8 @@ bool XvfbServer::Start(int width, int height)
     ChildProcess::Options options;
     // -noreset: without it the server resets whenever its last client leaves, and a test's own probes (xdotool)
     // are often the only client; a program connecting during such a reset is refused and finds no display.
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    options.args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    options.args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", m_screen + "x24", "-nolisten", "tcp",
+                    "-noreset"};
     options.inheritedFd = fds[1];
     m_server = std::make_unique<ChildProcess>(options);
     close(fds[1]);

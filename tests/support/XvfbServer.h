@@ -15,10 +15,10 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // False (with the reason in Error) when the server could not be started within a minute. The screen is 1024 by
-    // 768 unless a test asks for another size.
-    bool Start() { return Start(1024, 768); }
-    bool Start(int width, int height);
+    // The screen's size for the next Start ("1024x768" unless set): the game fits its window to it.
+    void SetScreenSize(int width, int height) { m_screen = std::to_string(width) + "x" + std::to_string(height); }
+    // False (with the reason in Error) when the server could not be started within a minute.
+    bool Start();
     // Ends the server now, as the end of a desktop session does (SIGTERM: it drops every client and removes its
     // lock, so its display number is free again), and waits until it is gone.
     void Stop();
@@ -28,5 +28,6 @@ public:
 private:
     std::unique_ptr<ChildProcess> m_server;
     std::string m_display;
+    std::string m_screen = "1024x768";
     std::string m_error;
 };

@@ -183,4 +183,5 @@ const std::vector<sCommittedTexture> kCommittedTextures = {
     {"particle_flake", "content/data/textures/particle_flake.png"},
     {"particle_coin", "content/data/textures/particle_coin.png"},
     {"particle_star", "content/data/textures/particle_star.png"},
+    {"panel", "content/data/textures/panel_atlas.png"},
 };

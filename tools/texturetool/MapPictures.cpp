@@ -32,7 +32,8 @@ uint32_t Packed(const sShade& shade)
     return channel(shade.a) << 24 | channel(shade.r) << 16 | channel(shade.g) << 8 | channel(shade.b);
 }
 
-// A repeatable value in [0, 1) for a lattice point.
+} // namespace
+
 float LatticeValue(int x, int y, uint32_t seed)
 {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
@@ -51,6 +52,9 @@ float SmoothNoise(float x, float y, uint32_t seed)
         LatticeValue(ix, iy + 1, seed) + (LatticeValue(ix + 1, iy + 1, seed) - LatticeValue(ix, iy + 1, seed)) * sx;
     return top + (bottom - top) * sy;
 }
+
+namespace
+{
 
 // Four octaves of the noise, each half as strong as the one before; about 0 to 1.
 float LayeredNoise(float x, float y, uint32_t seed)

@@ -14,6 +14,10 @@ uint32_t Layered(tLayers... layers)
     return colour;
 }
 
+// A repeatable value in [0, 1) for a lattice point.
+float LatticeValue(int x, int y, uint32_t seed);
+// Smooth value noise from 0 to 1 at (x, y) in lattice units.
+float SmoothNoise(float x, float y, uint32_t seed);
 // Distance from p to the segment a..b.
 float SegmentDistance(float px, float py, float ax, float ay, float bx, float by);
 // The panels' icons by number: 0 coin, 1 hard hat, 2 planks, 3 tourist, 4 star, 5 research flask.

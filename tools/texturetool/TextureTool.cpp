@@ -3,6 +3,7 @@
 #include "tools/texturetool/AwardRoomPictures.h"
 #include "tools/texturetool/CardTablePictures.h"
 #include "tools/texturetool/IspyPictures.h"
+#include "tools/texturetool/PanelPictures.h"
 #include "tools/texturetool/ParticlePictures.h"
 #include "tools/texturetool/TerrainPictures.h"
 #include "tools/texturetool/TextureShapes.h"
@@ -864,6 +865,7 @@ bool MakeNamedTexture(const std::string& command, cDecodedImage& image)
         {"particle_flake", MakeParticleFlake},
         {"particle_coin", MakeParticleCoin},
         {"particle_star", MakeParticleStar},
+        {"panel", MakePanelAtlas},
     };
     const auto maker = kMakers.find(command);
     if (maker == kMakers.end())

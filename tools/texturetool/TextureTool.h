@@ -146,8 +146,8 @@ cDecodedImage MakePlayerFigures();
 
 // The picture a texturetool command draws ("atlas", "particle", "cursor", "demolish_cursor", "logo", "checkbox",
 // "button", "backdrop", "panel_icons", "overlay", "minigames", "award_cup", "portraits", "research", "level_buttons",
-// "player_logos", "player_figures", "map_backdrop", "map_island", the terrain pictures and the particle sprites); false
-// for any other name.
+// "player_logos", "player_figures", "map_backdrop", "map_island", the terrain pictures, the particle sprites,
+// "panel"); false for any other name.
 bool MakeNamedTexture(const std::string& command, cDecodedImage& image);
 
 // PNG bytes (RGBA) of an A8R8G8B8 image; false for other formats.

@@ -266,8 +266,13 @@ void cGameOptions::OnLowQuality(cGameObject* box)
     const bool window = ReadBool(kWindowKey);
     if (window)
         m_pBackend->ShowWindow(false);
-    Config()->SetText(kWidthKey, checked ? "800" : "1024");
-    Config()->SetText(kHeightKey, checked ? "600" : "768");
+    // Leaving the low quality gives back the window a player who never chose a size gets, not a fixed 1024 x 768
+    // that would shrink the window on a large screen.
+    int width = 800, height = 600;
+    if (!checked)
+        m_pBackend->GetDefaultWindowSize(width, height);
+    Config()->SetText(kWidthKey, std::to_string(width));
+    Config()->SetText(kHeightKey, std::to_string(height));
     m_pBackend->ResetDevice();
     m_pBackend->SetHardwareCursor(checked);
     if (window)

@@ -5,6 +5,7 @@
 #include "engine/app/shell/cWin32Application.h"
 #include "engine/core/cConfig.h"
 #include "engine/forms/boxes/cMessageBox.h"
+#include "engine/graphics/device/DefaultWindowSize.h"
 #include "engine/graphics/device/cGraphics.h"
 #include "engine/scene/cursor/cCursorManager.h"
 #include "platform/window/cWindowBackend.h"
@@ -17,6 +18,15 @@ bool cGameOptionsBackend::IsDesktopAbove800x600()
 bool cGameOptionsBackend::IsNativeAspect()
 {
     return !cGraphics::IsCreated() || cGraphics::GetInstance()->IsNativeAspect();
+}
+
+void cGameOptionsBackend::GetDefaultWindowSize(int& width, int& height)
+{
+    // Without a device there is no desktop to fit: the logical screen's own size.
+    const sWindowSize size = cGraphics::IsCreated() ? DefaultWindowSize(cGraphics::GetInstance()->GetWorkArea())
+                                                    : DefaultWindowSize(GpuRect{});
+    width = size.width;
+    height = size.height;
 }
 
 void cGameOptionsBackend::ResetDevice()

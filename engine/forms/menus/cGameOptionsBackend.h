@@ -9,6 +9,7 @@ class cGameOptionsBackend : public cOptionsBackend
 public:
     bool IsDesktopAbove800x600() override;
     bool IsNativeAspect() override;
+    void GetDefaultWindowSize(int& width, int& height) override;
     void ResetDevice() override;
     void SetHighQualityTextures(bool allowed) override;
     void SetHardwareCursor(bool on) override;

@@ -14,6 +14,8 @@ public:
     virtual bool IsDesktopAbove800x600() = 0;
     // The current mode has the desktop's aspect, so a widescreen choice makes no difference.
     virtual bool IsNativeAspect() = 0;
+    // The window's size for a player who never chose one (what the full-quality screen goes back to).
+    virtual void GetDefaultWindowSize(int& width, int& height) = 0;
     // Resets the device to the configured video mode (the one the "video.*" keys hold).
     virtual void ResetDevice() = 0;
     // Chooses the texture format (compressed when not allowed) and reloads the textures when it changes.

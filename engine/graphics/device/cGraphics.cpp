@@ -10,6 +10,7 @@
 #include "engine/graphics/effects/cShaderResource.h"
 #include "engine/graphics/textures/TextureResourceKinds.h"
 #include "engine/graphics/text/cFontResource.h"
+#include "engine/graphics/device/DefaultWindowSize.h"
 #include "engine/graphics/device/cSdlGraphicsPlatform.h"
 #include "engine/graphics/textures/cTextureResource.h"
 #include "platform/gpu/cRenderDevice.h"
@@ -55,7 +56,10 @@ cVideoMode Sanitized(const cVideoMode& mode)
 cGraphics::cGraphics() : m_pPlatform(std::make_unique<cSdlGraphicsPlatform>())
 {
     SetDevice(this);
-    m_configuredMode = cVideoMode{0, 0, kDefaultWidth, kDefaultHeight, 32, 0, false, false};
+    RefreshDesktop();
+    // The window's size when the configuration holds none yet; a stored choice replaces it when bound.
+    const sWindowSize size = DefaultWindowSize(m_workArea);
+    m_configuredMode = cVideoMode{0, 0, size.width, size.height, 32, 0, false, false};
     m_currentViewport.maxZ = 1.0f;
     RegisterTextureResourceKinds();
     RegisterSceneResourceKind();
@@ -66,7 +70,6 @@ cGraphics::cGraphics() : m_pPlatform(std::make_unique<cSdlGraphicsPlatform>())
     m_textureMemoryThreshold = 0;
     m_defaultTextureFilter = D3DTEXF_POINT;
     m_primitiveType = D3DPT_TRIANGLELIST;
-    RefreshDesktop();
     m_supportedFormats[ENGINE_FORMAT_DXT5] = true;
     m_supportedFormats[ENGINE_FORMAT_DXT3] = true;
     m_supportedFormats[ENGINE_FORMAT_DXT1] = true;
@@ -91,6 +94,7 @@ cGraphics::~cGraphics()
     for (cDirectXTexture* texture : m_renderTargetPool)
         delete texture;
     m_renderTargetPool.clear();
+    m_pMissingTexture.reset();
     m_pPlatform->UnsubscribeActivation(this);
     m_pQuery.reset();
     m_pRenderDevice.reset();
@@ -115,6 +119,13 @@ void cGraphics::SetPlatform(std::unique_ptr<cGraphicsPlatform> platform)
     m_pPlatform = std::move(platform);
     m_pPlatform->SubscribeActivation(this);
     RefreshDesktop();
+}
+
+cDirectXTexture* cGraphics::GetMissingTexture()
+{
+    if (!m_pMissingTexture)
+        m_pMissingTexture.reset(CreateMissingTextureChecker());
+    return m_pMissingTexture.get();
 }
 
 void cGraphics::RefreshDesktop()

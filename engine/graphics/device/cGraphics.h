@@ -101,6 +101,8 @@ public:
     void SetBlendState(const cBlendState* state);
     void SetSamplerState(uint32_t sampler, const cSamplerState* state);
     void SetTexture(uint32_t stage, cDirectXTexture* texture);
+    // The checker bound in place of a picture that is missing; made on first use, lives as long as the device.
+    cDirectXTexture* GetMissingTexture();
     void SetTextureStageState(uint32_t stage, const cTextureStageState& state);
     void SetTextureTransform(uint32_t stage, const cMatrix& m);
     void ApplyTextureTransform(uint32_t stage);
@@ -113,6 +115,7 @@ public:
     void ForgetTexture(cDirectXTexture* texture);
 
     const cVideoMode& GetConfiguredMode() const { return m_configuredMode; }
+    const GpuRect& GetWorkArea() const { return m_workArea; }
     const cVideoMode& GetCurrentMode() const { return m_currentMode; }
     const cGameViewport& GetCurrentViewport() const { return m_currentViewport; }
     bool IsLighting() const { return m_lighting; }
@@ -156,6 +159,7 @@ private:
     D3DPRESENT_PARAMETERS m_presentParams;
     cCamera* m_pCurrentCamera = nullptr;
     std::unique_ptr<cGpuQuery> m_pQuery;
+    std::unique_ptr<cDirectXTexture> m_pMissingTexture;
     int32_t m_framesSinceWait = 0;
     cVideoMode m_configuredMode;
     cVideoMode m_currentMode;

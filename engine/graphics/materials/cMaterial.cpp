@@ -1,5 +1,7 @@
 #include "engine/graphics/materials/cMaterial.h"
 
+#include "engine/core/ReportOnce.h"
+#include "engine/core/cLogger.h"
 #include "engine/graphics/textures/cDirectXTexture.h"
 #include "engine/graphics/effects/cEffect.h"
 #include "engine/graphics/device/cGraphics.h"
@@ -22,6 +24,21 @@ const cBlendState* SharedBlend(bool enabled, uint32_t destination)
     state.alphaDest = D3DBLEND_INVSRCALPHA;
     state.enabled = enabled;
     return cGraphics::GetInstance()->GetBlendState(state);
+}
+// The texture the layer draws: its own, or the checker when its picture is missing (not found by name, or a
+// resource whose image could not be made, which is named in the log once).
+cDirectXTexture* TextureToDraw(const cTextureLayer& layer)
+{
+    cDirectXTexture* texture = layer.GetTexture();
+    if (layer.IsMissing())
+        return cGraphics::GetInstance()->GetMissingTexture();
+    const cTextureResource* resource = layer.GetTextureResource();
+    if (!resource || (texture && texture->HasTexture()))
+        return texture;
+    if (IsFirstReport("texture without picture:" + resource->GetName()))
+        LOG_ERROR("texture \"%s\" has no picture; its surfaces show a magenta and black checker",
+                  resource->GetName().c_str());
+    return cGraphics::GetInstance()->GetMissingTexture();
 }
 } // namespace
 
@@ -104,8 +121,9 @@ void cMaterial::Apply() const
     for (uint32_t i = 0; i < layers; ++i)
     {
         const cTextureLayer& layer = m_layers[i];
-        // A layer without a texture keeps whatever its stage had; its sampler and combiners still apply.
-        if (cDirectXTexture* texture = layer.GetTexture())
+        // A layer without a texture keeps whatever its stage had (a caller may have bound one); its sampler and
+        // combiners still apply. A picture that is missing shows as the checker rather than the stage's last one.
+        if (cDirectXTexture* texture = TextureToDraw(layer))
         {
             texture->Bind(i);
             cMatrix matrix = layer.m_matrix;

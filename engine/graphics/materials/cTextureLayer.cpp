@@ -21,7 +21,8 @@ cTextureLayer::cTextureLayer()
 }
 
 cTextureLayer::cTextureLayer(const cTextureLayer& other)
-    : m_matrix(other.m_matrix), m_pTexture(other.m_pTexture), m_pSamplerState(other.m_pSamplerState)
+    : m_matrix(other.m_matrix), m_pTexture(other.m_pTexture), m_pSamplerState(other.m_pSamplerState),
+      m_bMissing(other.m_bMissing)
 {
     if (other.m_pResource)
         other.m_pResource->Acquire();
@@ -35,6 +36,7 @@ cTextureLayer& cTextureLayer::operator=(const cTextureLayer& other)
     m_pTexture = other.m_pTexture;
     m_pSamplerState = other.m_pSamplerState;
     m_matrix = other.m_matrix;
+    m_bMissing = other.m_bMissing;
     return *this;
 }
 
@@ -50,6 +52,7 @@ void cTextureLayer::SetTextureResource(cTextureResource* resource)
     cTextureResource* old = m_pResource;
     m_pResource = resource;
     m_pTexture = resource ? resource->GetTexture() : nullptr;
+    m_bMissing = false;
     ReleaseResource(old);
 }
 

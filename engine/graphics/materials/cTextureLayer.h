@@ -22,8 +22,16 @@ public:
 
     // Takes one reference of the resource (may be null), releases the one held, and draws its texture object.
     void SetTextureResource(cTextureResource* resource);
+    // The picture this layer was made for could not be found: the layer draws the missing-texture checker until a
+    // texture is set.
+    void SetMissing() { m_bMissing = true; }
+    bool IsMissing() const { return m_bMissing; }
     // Draws this texture object; no reference is taken and the resource stays as it was.
-    void SetTexture(cDirectXTexture* texture) { m_pTexture = texture; }
+    void SetTexture(cDirectXTexture* texture)
+    {
+        m_pTexture = texture;
+        m_bMissing = false;
+    }
     // The shared sampler state with these address modes and the layer's filter.
     const cSamplerState* SetAddressMode(uint32_t u, uint32_t v);
     // The shared sampler state with this filter and the layer's address modes.
@@ -39,4 +47,5 @@ private:
     cTextureResource* m_pResource = nullptr;
     cDirectXTexture* m_pTexture = nullptr;
     const cSamplerState* m_pSamplerState = nullptr;
+    bool m_bMissing = false;
 };

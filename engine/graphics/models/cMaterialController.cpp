@@ -24,7 +24,8 @@ bool ResolveTexture(cTextureLayer& layer, const char* name, int line)
         // Once per name: every material and frame that misses the same texture would repeat the line.
         if (IsFirstReport(std::string("texture:") + name))
             cLogger::GetInstance()->Log(cLogger::LEVEL_ERROR, kMaterialControllerSource, line,
-                                        "texture missing: %s; its surfaces are drawn untextured", name);
+                                        "texture missing: %s; its surfaces show a magenta and black checker", name);
+        layer.SetMissing();
         return false;
     }
     layer.SetTextureResource(handle.Get());

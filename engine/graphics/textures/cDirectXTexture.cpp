@@ -361,6 +361,24 @@ cDirectXTexture* CreateWhiteTexture()
     return texture;
 }
 
+cDirectXTexture* CreateMissingTextureChecker()
+{
+    auto* texture = new cDirectXTexture();
+    if (!texture->Create(2, 2, ENGINE_FORMAT_A8R8G8B8, D3DPOOL_MANAGED, false))
+        return texture;
+    uint32_t pitch = 0, height = 0;
+    uint8_t* bits = static_cast<uint8_t*>(texture->Lock(&pitch, &height));
+    if (!bits)
+        return texture;
+    constexpr uint32_t kMagenta = 0xffff00ffu;
+    constexpr uint32_t kBlack = 0xff000000u;
+    const uint32_t rows[2][2] = {{kMagenta, kBlack}, {kBlack, kMagenta}};
+    for (uint32_t y = 0; y < 2; ++y)
+        std::memcpy(bits + size_t(y) * pitch, rows[y], sizeof rows[y]);
+    texture->Unlock();
+    return texture;
+}
+
 bool MergeAlphaFromTexture(cDirectXTexture& colour, cDirectXTexture& alpha, const cTextureInfo& colourInfo,
                            const cTextureInfo& alphaInfo)
 {

@@ -85,6 +85,9 @@ void UnbindTexture(uint32_t stage);
 cDirectXTexture* CreateScreenRenderTarget();
 // A new 1 x 1 opaque white texture.
 cDirectXTexture* CreateWhiteTexture();
+// A new 2 x 2 magenta and black checker: what a surface shows whose picture is missing, so the fault is seen
+// instead of another picture standing in for it.
+cDirectXTexture* CreateMissingTextureChecker();
 // Alpha of each colour texel := the mean of the alpha texture's red, green and blue there, over the area both
 // images cover. False when the colour texture is not A8R8G8B8 or the alpha texture is in a format without colour
 // channels (the merge needs 4-byte colour texels and readable alpha texels).

@@ -4,7 +4,11 @@
 #include "engine/graphics/effects/cShaderResource.h"
 #include "tests/graphics/models/ModelTestFixture.h"
 
+#include "tests/support/TestText.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -225,4 +229,60 @@ TEST_F(MaterialTest, MaterialOfATextureModulatesItByTheConstantColour)
         EXPECT_TRUE(material.m_pBlendState->enabled);
     }
     EXPECT_EQ(a->GetRefCount(), 0);
+}
+
+// A picture that is missing shows the magenta and black checker, never the picture the stage held before: a
+// texture name no source has, and a texture whose bytes make no image (named in the log once). A layer that
+// never had a texture still keeps the stage's picture, which callers that bind their own rely on.
+TEST_F(MaterialTest, AMissingPictureShowsTheCheckerNotTheStagesLastPicture)
+{
+    cMaterialPtr before;
+    before.Reset(Layered({AddTexture("grass", 0xff00ff00u)}, 1));
+    cTextureResource* damaged = static_cast<cTextureResource*>(Add("png", "damaged.png", "no png", 6));
+    struct sCase
+    {
+        const char* what;
+        cTextureResource* texture;
+        bool missing;
+        bool checker;
+    };
+    const sCase cases[] = {
+        {"a name no source has", nullptr, true, true},
+        {"bytes that make no image", damaged, false, true},
+        {"no texture at all", nullptr, false, false},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cMaterialPtr material;
+        material.Reset(Layered({c.texture}, 1));
+        if (c.missing)
+            material->m_layers[0].SetMissing();
+        before->Apply();
+        ASSERT_EQ(m_pGraphics->GetCachedTexture(0), before->m_layers[0].GetTexture());
+        testing::internal::CaptureStderr();
+        material->Apply();
+        material->Apply();
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (c.checker)
+            EXPECT_EQ(m_pGraphics->GetCachedTexture(0), m_pGraphics->GetMissingTexture());
+        else
+            EXPECT_EQ(m_pGraphics->GetCachedTexture(0), before->m_layers[0].GetTexture());
+        EXPECT_EQ(CountOf(log, "\"damaged.png\" has no picture"), c.texture ? 1u : 0u) << log;
+    }
+
+    cDirectXTexture* checker = m_pGraphics->GetMissingTexture();
+    ASSERT_EQ(checker->GetWidth(), 2u);
+    ASSERT_EQ(checker->GetHeight(), 2u);
+    uint32_t pitch = 0, height = 0;
+    const auto* bits = static_cast<const uint8_t*>(checker->Lock(&pitch, &height));
+    ASSERT_NE(bits, nullptr);
+    uint32_t texels[2][2];
+    for (uint32_t y = 0; y < 2; ++y)
+        std::memcpy(texels[y], bits + size_t(y) * pitch, sizeof texels[y]);
+    checker->Unlock();
+    EXPECT_EQ(texels[0][0], 0xffff00ffu);
+    EXPECT_EQ(texels[0][1], 0xff000000u);
+    EXPECT_EQ(texels[1][0], 0xff000000u);
+    EXPECT_EQ(texels[1][1], 0xffff00ffu);
 }

@@ -154,7 +154,9 @@ TEST_F(MeshTest, TexturesAreResolvedOncePerRequest)
     const std::string log = GetCapturedStderr();
     EXPECT_EQ(CountOf(log, "texture missing: roof.png"), 1u) << log;
     EXPECT_EQ(Layer(roof, 0, 0).GetTexture(), nullptr);
+    EXPECT_TRUE(Layer(roof, 0, 0).IsMissing()) << "drawn as the missing-texture checker";
     EXPECT_EQ(Layer(roof, 1, 0).GetTexture(), wall->GetTexture());
+    EXPECT_FALSE(Layer(roof, 1, 0).IsMissing());
 }
 
 TEST_F(MeshTest, ControllerComesFromTheRecordsKind)
