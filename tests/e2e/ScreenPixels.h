@@ -89,7 +89,7 @@ inline sAreaLook LookOf(const cWindowImage& image, const sArea& area)
     return {int(counts.size()), double(most) / all, brightness / all};
 }
 
-// The mean colour of an area: what tells one screen's picture from another's.
+// The mean colour of an area (black for an empty one): what tells one screen's picture from another's.
 inline sRgb MeanOf(const cWindowImage& image, const sArea& area)
 {
     const int left = std::clamp(int(area.left * image.width), 0, image.width);
@@ -127,28 +127,6 @@ inline std::string PictureFault(const cWindowImage& image, const sArea& area, co
     else
         return {};
     return fault.str();
-}
-
-// The mean colour of an area (black for an empty one).
-inline sRgb MeanOf(const cWindowImage& image, const sArea& area)
-{
-    const int left = std::clamp(int(area.left * image.width), 0, image.width);
-    const int right = std::clamp(int(area.right * image.width), left, image.width);
-    const int top = std::clamp(int(area.top * image.height), 0, image.height);
-    const int bottom = std::clamp(int(area.bottom * image.height), top, image.height);
-    long red = 0, green = 0, blue = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const uint32_t rgb = image.At(x, y);
-            red += rgb >> 16 & 0xff;
-            green += rgb >> 8 & 0xff;
-            blue += rgb & 0xff;
-        }
-    const long all = long(right - left) * (bottom - top);
-    if (all == 0)
-        return {0, 0, 0};
-    return {int(red / all), int(green / all), int(blue / all)};
 }
 
 // Empty when the area shows the dialogs' and pop-ups' page: a picture (its grain and lattice, not one flat fill)
