@@ -9,12 +9,16 @@
 
 // The game over the whole content in its own display, as `make run` starts it: the display, the folders (the
 // content as "<root>/game", an empty "<root>/appdata") and the log. Start before anything else; false with the
-// display's error when it does not start. The display's screen is 1024 by 768 unless the test asks for another.
+// display's error when it does not start. The display's screen is 1024 by 768 unless the test asks for another (here or through the display).
 struct cContentGame
 {
-    bool Start(int width = 1024, int height = 768)
+    bool Start(int width, int height)
     {
         display.SetScreenSize(width, height);
+        return Start();
+    }
+    bool Start()
+    {
         if (!display.Start())
             return false;
         std::filesystem::create_directory_symlink(FM_SOURCE_DIR "/content", root.Path() / "game");

@@ -1,6 +1,7 @@
 #include "tools/texturetool/CardTablePictures.h"
 
 #include "tools/texturetool/ScreenPicture.h"
+#include "tools/texturetool/TextureShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ sColour Planks(float x, float y)
 {
     const float plank = std::floor(y / 64.0f), within = std::fmod(y, 64.0f);
     const float seam = within < 2.0f ? 0.45f : (within < 4.0f ? 0.8f : 1.0f);
-    return WoodGrain(x + 173.0f * plank, y, seam * (0.9f + 0.2f * LatticeHash(int32_t(plank), 0, 83u)));
+    return WoodGrain(x + 173.0f * plank, y, seam * (0.9f + 0.2f * LatticeValue(int32_t(plank), 0, 83u)));
 }
 
 sColour Felt(float x, float y, float depth)

@@ -1,6 +1,7 @@
 #include "tools/texturetool/IspyPictures.h"
 
 #include "tools/texturetool/ScreenPicture.h"
+#include "tools/texturetool/TextureShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +86,7 @@ sPaint SnowSlope(float x, float y, float top, uint32_t seed)
     const float over = Fractal(x / 90.0f, (y - 3.0f) / 30.0f, 5, seed);
     sPaint snow = Toward(kSnow, kSnowShade, 0.25f + 0.5f * (drift - 0.4f) + 12.0f * (drift - over));
     snow = Toward(snow, kSnowShade, 0.2f * Ramp(0.0f, 160.0f, y - top));
-    if (LatticeHash(int32_t(x), int32_t(y), seed + 99u) > 0.997f)
+    if (LatticeValue(int32_t(x), int32_t(y), seed + 99u) > 0.997f)
         return kSnow;
     return snow;
 }
@@ -106,14 +107,14 @@ sFirLook FirAt(float x, float y, float foot, float centre, float height, uint32_
     if (y > foot - 0.1f * height)
         return {std::fabs(dx) < 0.045f * height ? 1.0f : 0.0f, kLogDark};
     const float along = (y - top) / (0.9f * height) * 4.0f, tier = std::floor(along), within = along - tier;
-    const float ragged = 0.02f * height * (ValueNoise(y / 3.0f, centre, seed) - 0.5f);
+    const float ragged = 0.02f * height * (SmoothNoise(y / 3.0f, centre, seed) - 0.5f);
     const float half = (0.06f + 0.055f * tier + 0.16f * within) * height + ragged;
     if (std::fabs(dx) > half)
         return {0.0f, {}};
     const float side = dx / half;
     sPaint paint = Toward(kFirLit, kFir, 0.5f + 0.5f * side);
     // Snow lies along the upper edge of each tier's drooping branches.
-    const float snowEdge = 0.28f + 0.18f * std::fabs(side) + 0.12f * ValueNoise(x / 4.0f, tier, seed + 5u);
+    const float snowEdge = 0.28f + 0.18f * std::fabs(side) + 0.12f * SmoothNoise(x / 4.0f, tier, seed + 5u);
     if (within < snowEdge && within > snowEdge - 0.16f)
         paint = Toward(kSnow, kSnowShade, 0.2f + 0.5f * std::max(side, 0.0f));
     return {1.0f, paint};
@@ -128,13 +129,13 @@ sFirLook WoodAt(float x, float y)
     const int32_t column = int32_t(std::floor(x / kColumn));
     for (int32_t c = column - 3; c <= column + 3; ++c)
     {
-        const float centre = (float(c) + LatticeHash(c, 1, 41u)) * kColumn;
+        const float centre = (float(c) + LatticeValue(c, 1, 41u)) * kColumn;
         // The wood thins out towards the lodge's clearing and the lift's run.
         const float density = Fractal(centre / 160.0f, 2.5f, 3, 43u) - 0.4f * Bump(centre, 600.0f, 130.0f);
         if (density < 0.38f)
             continue;
-        const float foot = Hill(centre) + 18.0f + 70.0f * LatticeHash(c, 2, 41u);
-        const float height = 26.0f + 30.0f * LatticeHash(c, 3, 41u) + 0.12f * (foot - 450.0f);
+        const float foot = Hill(centre) + 18.0f + 70.0f * LatticeValue(c, 2, 41u);
+        const float height = 26.0f + 30.0f * LatticeValue(c, 3, 41u) + 0.12f * (foot - 450.0f);
         if (foot <= bestFoot)
             continue;
         const sFirLook fir = FirAt(x, y, foot, centre, height, uint32_t(c));
@@ -241,7 +242,7 @@ bool LodgeAt(float x, float y, sPaint& paint)
     {
         const float stagger = std::fmod(y, 22.0f) < 11.0f ? 0.0f : 9.0f;
         const bool joint = std::fmod(y, 11.0f) < 1.5f || std::fmod(x + stagger, 18.0f) < 1.5f;
-        paint = joint ? Lit(kStone, 0.6f) : Lit(kStone, 0.85f + 0.3f * ValueNoise(x / 6.0f, y / 6.0f, 71u));
+        paint = joint ? Lit(kStone, 0.6f) : Lit(kStone, 0.85f + 0.3f * SmoothNoise(x / 6.0f, y / 6.0f, 71u));
         if (y < 342.0f)
             paint = Toward(kSnow, kSnowShade, (x - 800.0f) / 40.0f);
         return true;
@@ -256,7 +257,7 @@ bool LodgeAt(float x, float y, sPaint& paint)
         {
             const float depth = (y - (under - 26.0f)) / 26.0f;
             paint = Toward(x < kApexX ? kSnow : Toward(kSnow, kSnowShade, 0.45f), kSnowShade, depth * 0.7f);
-            if (y > under - 5.0f + 4.0f * ValueNoise(x / 7.0f, 3.0f, 73u))
+            if (y > under - 5.0f + 4.0f * SmoothNoise(x / 7.0f, 3.0f, 73u))
                 paint = Toward(kSnowShade, kSnowDeep, 0.3f);
         }
         return true;
@@ -305,7 +306,7 @@ bool LodgeAt(float x, float y, sPaint& paint)
     }
     paint = LogWall(x, y);
     // The snow banked along the foot of the wall, and the eave's shadow.
-    if (y > kLodgeFoot - 10.0f - 6.0f * ValueNoise(x / 12.0f, 1.0f, 75u))
+    if (y > kLodgeFoot - 10.0f - 6.0f * SmoothNoise(x / 12.0f, 1.0f, 75u))
         paint = Toward(kSnowShade, kSnow, 0.3f);
     else if (y < kWallTop + 14.0f)
         paint = Lit(paint, 0.6f);

@@ -1,6 +1,7 @@
 #include "tools/texturetool/ScreenPicture.h"
 
 #include "platform/gpu/GpuTypes.h"
+#include "tools/texturetool/TextureShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,32 +26,13 @@ float Ramp(float from, float to, float x)
     return t * t * (3.0f - 2.0f * t);
 }
 
-float LatticeHash(int32_t x, int32_t y, uint32_t seed)
-{
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
-}
-
-float ValueNoise(float x, float y, uint32_t seed)
-{
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int32_t ix = int32_t(fx), iy = int32_t(fy);
-    const float tx = x - fx, ty = y - fy;
-    const float sx = tx * tx * (3.0f - 2.0f * tx), sy = ty * ty * (3.0f - 2.0f * ty);
-    const float top = LatticeHash(ix, iy, seed) + (LatticeHash(ix + 1, iy, seed) - LatticeHash(ix, iy, seed)) * sx;
-    const float bottom =
-        LatticeHash(ix, iy + 1, seed) + (LatticeHash(ix + 1, iy + 1, seed) - LatticeHash(ix, iy + 1, seed)) * sx;
-    return top + (bottom - top) * sy;
-}
-
 float Fractal(float x, float y, int32_t octaves, uint32_t seed)
 {
     float sum = 0.0f, weight = 0.5f, total = 0.0f;
     for (int32_t octave = 0; octave < octaves; ++octave, weight *= 0.5f)
     {
         const float scale = float(1 << octave);
-        sum += weight * ValueNoise(x * scale, y * scale, seed + uint32_t(octave));
+        sum += weight * SmoothNoise(x * scale, y * scale, seed + uint32_t(octave));
         total += weight;
     }
     return sum / total;
@@ -58,7 +40,7 @@ float Fractal(float x, float y, int32_t octaves, uint32_t seed)
 
 sColour WoodGrain(float x, float y, float light)
 {
-    const float grain = ValueNoise(x / 60.0f, y / 3.0f, 7u) * 0.7f + ValueNoise(x / 9.0f, y / 1.5f, 9u) * 0.3f;
+    const float grain = SmoothNoise(x / 60.0f, y / 3.0f, 7u) * 0.7f + SmoothNoise(x / 9.0f, y / 1.5f, 9u) * 0.3f;
     return Lit(Toward(Hex(0x4a2c14), Hex(0x8a5a2e), grain), light);
 }
 

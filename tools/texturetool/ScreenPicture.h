@@ -24,11 +24,7 @@ sColour Toward(const sColour& from, const sColour& to, float t);
 sColour Lit(const sColour& colour, float light);
 // 0 below `from`, 1 above `to`, smooth between.
 float Ramp(float from, float to, float x);
-// A fixed value from 0 to 1 for a lattice point.
-float LatticeHash(int32_t x, int32_t y, uint32_t seed);
-// Smooth value noise from 0 to 1 at (x, y) in lattice units.
-float ValueNoise(float x, float y, uint32_t seed);
-// Octaves of the noise, each twice as fine and half as strong; about 0 to 1.
+// Octaves of SmoothNoise (TextureShapes.h), each twice as fine and half as strong; about 0 to 1.
 float Fractal(float x, float y, int32_t octaves, uint32_t seed);
 // Wood whose grain runs along x, from the dark to the light of the cups' plinths, times `light`.
 sColour WoodGrain(float x, float y, float light);
