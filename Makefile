@@ -51,7 +51,7 @@ test: build-test
 test-one:
 	scripts/run-test.sh $(BUILD_TEST) '$(T)'
 
-# What CI runs (.ci/run): the whole tree optimised, then every test.
+# Before a submission: the whole tree optimised (the warnings only GCC's optimiser finds), then every test.
 ci: build-all
 	$(MAKE) --no-print-directory test
 

@@ -27,9 +27,23 @@ constexpr int kCampaignFramesPerSecond = 10;
 
 const std::string kContent = FM_SOURCE_DIR "/content";
 
+// The research to start on the way to `key`: the key itself, or the first research it needs that is not done
+// (a lift's survey needs the one of the lift before it); the key when it is unknown or done.
+std::string FirstStepTo(const ResearchTable& table, const std::string& key)
+{
+    const auto research = table.find(key);
+    if (research == table.end() || IsResearchDone(key))
+        return key;
+    for (const std::string& needed : research->second.prerequisites)
+        if (!IsResearchDone(needed))
+            return FirstStepTo(table, needed);
+    return key;
+}
+
 // The researches the player may start now: not done, prerequisites done, paid by the points; routes are bought
 // on the map with the wealth instead. The first research a location ahead asks (the map's requirement pop-ups name
-// them) comes first, and while it is not paid yet the points are saved for it; else the cheapest first.
+// them), or the first research on its way, comes first, and while it is not paid yet the points are saved for it;
+// else the cheapest first.
 std::vector<std::string> AffordableResearches(const cGameState& state, const ResearchTable& table,
                                               const std::vector<const cLocationDesc*>& ahead)
 {
@@ -41,8 +55,11 @@ std::vector<std::string> AffordableResearches(const cGameState& state, const Res
     const auto paid = [&](const std::string& key) { return table.at(key).money_time <= state.m_nResearchPoints; };
     for (const cLocationDesc* next : ahead)
         for (const std::string& asked : next->m_buildingTypes)
-            if (startable(asked))
-                return paid(asked) ? std::vector<std::string>{asked} : std::vector<std::string>{};
+        {
+            const std::string first = FirstStepTo(table, asked);
+            if (startable(first))
+                return paid(first) ? std::vector<std::string>{first} : std::vector<std::string>{};
+        }
     std::vector<std::string> keys;
     for (const auto& [key, research] : table)
         if (startable(key) && paid(key))
