@@ -22,8 +22,9 @@ class cMainMenu;
 void OnSystemCursorClick(cGameObject* box);
 
 // The game's start: the studio's splash logo, then the loading screen while the loading thread builds the game's
-// screens stage by stage, each detached and handed to the scene through its re-parent queue; when the bar is full
-// the main menu shows. Once loading is done the window's close button asks before the game ends.
+// screens stage by stage, each detached and handed to the scene through its re-parent queue; once the bar is full
+// and the loading screen has faded out (or, loading done behind the logo, once the logo has), the main menu shows.
+// Once loading is done the window's close button asks before the game ends.
 class cStartScreen : public cLoadingScreen
 {
 public:

@@ -1,10 +1,12 @@
 #include "tests/e2e/LevelSteps.h"
+#include "tests/e2e/MainMenuPixels.h"
 #include "tests/e2e/MapOpening.h"
 #include "tests/e2e/ScreenPixels.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -71,6 +73,11 @@ std::string SizeName(const sScreen& screen)
 void PrintTo(const sScreen& screen, std::ostream* out)
 {
     *out << SizeName(screen);
+}
+
+std::string ScreenCaseName(const ::testing::TestParamInfo<sScreen>& info)
+{
+    return "s" + SizeName(info.param);
 }
 
 // The faults of the screen's picture areas, one a line; empty when each holds a picture.
@@ -174,11 +181,50 @@ TEST_P(ScreenPicturesTest, ADialogShowsItsPortraitOnATexturedPage)
     EXPECT_EQ(page, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenPicturesTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<sScreen>& info) {
-                             std::string name = "s";
-                             return name.append(SizeName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenPicturesTest, ::testing::ValuesIn(kScreens), ScreenCaseName);
+
+// The hand-over from the loading screen: from the moment the game logs the main menu or the first dialog as shown
+// until it is on screen, no frame holds the loading screen's title, caption or bar.
+class LoadingHandOverTest : public ScreenPicturesBase, public ::testing::WithParamInterface<sScreen>
+{
+protected:
+    void SetUp() override { StartOn(GetParam()); }
+    // Empty when every capture from now until `shown` holds for one holds nothing of the loading screen; else the
+    // first leftover seen (kept as "<name>_leftover"), or what never showed.
+    std::string LeftoversUntil(const std::function<bool()>& shown, const std::string& name)
+    {
+        std::string leftover;
+        const bool showed = WaitUntil(MapOpening::kStepSeconds, [&] {
+            if (!window->Capture(image))
+                return false;
+            if (leftover.empty() && !(leftover = ScreenPixels::LoadingScreenFault(image)).empty())
+                ScreenPixels::KeepScreenshot(image, Named(name + "_leftover"));
+            return shown();
+        }, std::chrono::milliseconds(50));
+        ScreenPixels::KeepScreenshot(image, Named(name));
+        return showed ? leftover : name + " never showed\n" + leftover;
+    }
+};
+
+TEST_P(LoadingHandOverTest, TheMainMenuShowsWithNothingOfTheLoadingScreenLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame("FROSTMARROWBAY_PLAYER=1"));
+    ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kGameStartSeconds)) << Log();
+    EXPECT_EQ(LeftoversUntil([&] { return MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kUncoveredButtonRows; },
+                             "handover_main_menu"),
+              "");
+}
+
+TEST_P(LoadingHandOverTest, TheFirstDialogShowsWithNothingOfTheLoadingScreenLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame("FROSTMARROWBAY_PREVIEW_PANEL=show_dialog:intro"));
+    ASSERT_TRUE(WaitForFileText(LogPath(), "\"intro\" shows on its own", kGameStartSeconds)) << Log();
+    EXPECT_EQ(LeftoversUntil([&] { return ScreenPixels::PanelPageFault(image, kDialogPage, "").empty(); },
+                             "handover_dialog"),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingHandOverTest, ::testing::ValuesIn(kScreens), ScreenCaseName);
 
 // A level of each island opened with the level hook: its goals window on the panels' textured page, then once "start"
 // releases it, the field's ground in pictures.

@@ -65,12 +65,24 @@ inline uint32_t Coarse(uint32_t rgb)
     return rgb & 0xfcfcfc;
 }
 
-inline sAreaLook LookOf(const cWindowImage& image, const sArea& area)
+// An area in the image's pixels, cut to the image: columns [left, right), rows [top, bottom).
+struct sPixelRect
+{
+    int left, top, right, bottom;
+};
+
+inline sPixelRect PixelsOf(const cWindowImage& image, const sArea& area)
 {
     const int left = std::clamp(int(area.left * image.width), 0, image.width);
     const int right = std::clamp(int(area.right * image.width), left, image.width);
     const int top = std::clamp(int(area.top * image.height), 0, image.height);
     const int bottom = std::clamp(int(area.bottom * image.height), top, image.height);
+    return {left, top, right, bottom};
+}
+
+inline sAreaLook LookOf(const cWindowImage& image, const sArea& area)
+{
+    const auto [left, top, right, bottom] = PixelsOf(image, area);
     std::unordered_map<uint32_t, int> counts;
     double brightness = 0.0;
     for (int y = top; y < bottom; ++y)
@@ -92,10 +104,7 @@ inline sAreaLook LookOf(const cWindowImage& image, const sArea& area)
 // The mean colour of an area (black for an empty one): what tells one screen's picture from another's.
 inline sRgb MeanOf(const cWindowImage& image, const sArea& area)
 {
-    const int left = std::clamp(int(area.left * image.width), 0, image.width);
-    const int right = std::clamp(int(area.right * image.width), left, image.width);
-    const int top = std::clamp(int(area.top * image.height), 0, image.height);
-    const int bottom = std::clamp(int(area.bottom * image.height), top, image.height);
+    const auto [left, top, right, bottom] = PixelsOf(image, area);
     long r = 0, g = 0, b = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
@@ -150,6 +159,62 @@ constexpr sArea kGoalsPage = {0.273, 0.323, 0.293, 0.674};
 inline bool ShowsGoalsWindow(const cWindowImage& image)
 {
     return PanelPageFault(image, kGoalsPage, "the goals window's page").empty();
+}
+
+inline int Brightness(uint32_t rgb)
+{
+    return (int(rgb >> 16 & 0xff) + int(rgb >> 8 & 0xff) + int(rgb & 0xff)) / 3;
+}
+
+// Sharp edges in an area: neighbouring pixels whose brightness differs by at least kEdgeContrast. Pairs side by
+// side (across) mark the upright strokes of letters; pairs one above the other (down) mark a level line. A smooth
+// picture (sky, snow, a page's grain) has almost none; a hill's outline crosses a row once or twice.
+enum class eEdges
+{
+    Across,
+    Down,
+};
+constexpr int kEdgeContrast = 24;
+
+inline int EdgeCount(const cWindowImage& image, const sPixelRect& rect, eEdges direction)
+{
+    const int dx = direction == eEdges::Across ? 1 : 0;
+    const int dy = 1 - dx;
+    int edges = 0;
+    for (int y = rect.top; y + dy < rect.bottom; ++y)
+        for (int x = rect.left; x + dx < rect.right; ++x)
+            edges += std::abs(Brightness(image.At(x, y)) - Brightness(image.At(x + dx, y + dy))) >= kEdgeContrast;
+    return edges;
+}
+
+// Empty when nothing of the loading screen shows: its title, the caption under its bar (letters: more than two
+// edges a row across them) and its bar's frame (a level line over more than half the width it spans); else what
+// shows, for a test's failure message. The areas lie where the main menu and the dialogs have smooth picture
+// only, between and away from their own buttons and texts.
+inline std::string LoadingScreenFault(const cWindowImage& image)
+{
+    struct sMark
+    {
+        const char* what;
+        sArea area;
+        eEdges edges;
+    };
+    const sMark marks[] = {
+        {"the loading screen's title", AreaAround(512, 420, 100, 8), eEdges::Across},
+        {"the loading screen's caption", AreaAround(512, 80, 130, 8), eEdges::Across},
+        {"the loading bar's frame", AreaAround(512, 120, 290, 18), eEdges::Down},
+    };
+    std::string faults;
+    for (const sMark& mark : marks)
+    {
+        const sPixelRect rect = PixelsOf(image, mark.area);
+        const int edges = EdgeCount(image, rect, mark.edges);
+        const int limit = mark.edges == eEdges::Across ? 2 * (rect.bottom - rect.top) : (rect.right - rect.left) / 2;
+        if (edges > limit)
+            faults += std::string(mark.what) + " shows: " + std::to_string(edges) + " sharp edges, at most " +
+                      std::to_string(limit) + " in a smooth picture\n";
+    }
+    return faults;
 }
 
 // With FM_SCREENSHOT_DIR set, the screenshot is kept there as "<name>.ppm" for a person to look at.

@@ -89,7 +89,9 @@ TEST_F(StartScreenTest, TheLogoThenTheLoadingScreenThenTheMainMenu)
     EXPECT_NE(menu->FindDescendant("buttons"), nullptr) << "built from the scene \"mainmenu\"";
     EXPECT_EQ(seen, std::vector<std::string>{"loading"});
     EXPECT_FLOAT_EQ(progressLength, 2.0f) << "the bar's clip \"loading\"";
-    // The screen fades out over the menu, closes, and is deleted at the next update.
+    const cGameObject* loading = manager->GetRoot().FindChild("loading");
+    EXPECT_TRUE(!loading || !loading->IsVisible()) << "the screen has faded out before the menu shows";
+    // The closed screen is deleted at the next updates.
     for (int frame = 0; frame < 30 && manager->GetRoot().FindChild("loading"); ++frame)
         manager->Update(0.1f);
     EXPECT_EQ(manager->GetRoot().FindChild("loading"), nullptr) << "the screen deleted itself";

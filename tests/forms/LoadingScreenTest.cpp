@@ -60,7 +60,7 @@ TEST_F(LoadingScreenTest, TheThreadMakesTheBoxesFirstThenOneStagePerStepUntilDon
 }
 
 // The bar moves at one second of animation per second and never ahead of the reported work; the screen hides
-// only once the bar is at its end, fires "on_complete" as it starts to disappear, and calls OnLoaded once.
+// only once the bar is at its end, fires "on_complete" once it has closed, and calls OnLoaded once.
 TEST_F(LoadingScreenTest, TheBarFollowsTheWorkAtRealTimeSpeedAndHidesAtItsEnd)
 {
     cTestLoadingScreen* screen = MakeScreen(1);
@@ -99,25 +99,54 @@ TEST_F(LoadingScreenTest, TheBarFollowsTheWorkAtRealTimeSpeedAndHidesAtItsEnd)
     }
     EXPECT_EQ(frames, 5) << "from 0.9 s to 2 s at a quarter second per frame";
     EXPECT_EQ(screen->GetState(), cGameForm::STATE_DISAPPEAR);
+    EXPECT_EQ(screen->completeCalls, 0) << "nothing comes while the screen still fades";
+    Frame(); // no disappear animation: closed at once
     EXPECT_EQ(screen->completeCalls, 1);
-    Frame(); // closed: deleted at the next walk
-    Frame();
+    Frame(); // deleted at the next walk
     EXPECT_TRUE(destroyed);
 }
 
-TEST_F(LoadingScreenTest, LoadingDoneBeforeTheScreenShowsPutsTheBarAtItsEndAndHidesAtOnce)
+// Whatever "on_complete" shows must not lie under the fading bar and texts: it comes only once the disappear
+// animation has run to its end and the screen has closed.
+TEST_F(LoadingScreenTest, TheNextScreenComesOnlyOnceTheScreenHasFadedOut)
+{
+    cTestLoadingScreen* screen = MakeScreen(1);
+    screen->drawable.known.insert("disappear");
+    screen->AddSplashLogos(false, {});
+    Frame();
+    RunThreadSteps(*screen, 10);
+    for (int frame = 0; frame < 20 && screen->GetState() == cGameForm::STATE_WORKING; ++frame)
+        Frame();
+    ASSERT_EQ(screen->GetState(), cGameForm::STATE_DISAPPEAR);
+    for (int frame = 0; frame < 4; ++frame)
+        Frame();
+    EXPECT_EQ(screen->GetState(), cGameForm::STATE_DISAPPEAR) << "the fade holds while its animation plays";
+    EXPECT_EQ(screen->completeCalls, 0);
+    screen->drawable.Finish();
+    Frame();
+    EXPECT_FALSE(screen->IsVisible());
+    EXPECT_EQ(screen->completeCalls, 1);
+}
+
+// Loading ended behind the logos: the screen never draws (its bar and texts stay hidden, it neither appears nor
+// disappears) and closes at the next update, firing "on_complete" then.
+TEST_F(LoadingScreenTest, LoadingDoneBeforeTheScreenShowsKeepsItOutOfSightAndClosesIt)
 {
     cTestLoadingScreen* screen = MakeScreen(1);
     RunThreadSteps(*screen, 10);
     ASSERT_TRUE(screen->IsDone());
     screen->Show();
-    EXPECT_EQ(screen->GetState(), cGameForm::STATE_DISAPPEAR);
-    EXPECT_EQ(screen->completeCalls, 1);
+    EXPECT_EQ(screen->GetState(), cGameForm::STATE_HIDDEN);
+    EXPECT_FALSE(screen->bar->IsVisible()) << "nothing of the screen is drawn";
+    EXPECT_EQ(screen->completeCalls, 0);
     EXPECT_FLOAT_EQ(screen->GetShownProgress(), 2.0f);
     EXPECT_FLOAT_EQ(screen->drawable.m_time, 2.0f);
     Frame();
     EXPECT_EQ(screen->loadedCalls, 1) << "the first update sees done";
-    EXPECT_FLOAT_EQ(screen->drawable.m_time, 2.0f) << "the bar stays full while the screen disappears";
+    EXPECT_EQ(screen->completeCalls, 1);
+    EXPECT_FALSE(screen->IsVisible());
+    Frame();
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(LoadingScreenTest, WithoutAProgressAnimationTheScreenHidesOnceWorkingAndDone)
@@ -252,11 +281,56 @@ TEST_F(LoadingScreenTest, TheThreadWaitsForTheLastLogoAfterItsLastStage)
     EXPECT_TRUE(screen->IsDone());
     EXPECT_TRUE(screen->RunStage());
     EXPECT_EQ(screen->stagesRun, 1);
-    Frame(); // the logo works, has nothing to show, and disappears: the screen shows, done at once, and hides
+    Frame(); // the logo works, has nothing to show, and disappears: the screen, done, stays out of sight
     EXPECT_TRUE(screen->GetLogos()[0]->IsOnScreen());
     EXPECT_TRUE(screen->RunStage());
-    EXPECT_EQ(screen->GetState(), cGameForm::STATE_DISAPPEAR);
-    EXPECT_EQ(screen->completeCalls, 1);
+    EXPECT_EQ(screen->GetState(), cGameForm::STATE_HIDDEN);
+    EXPECT_EQ(screen->completeCalls, 0);
+}
+
+// The logos' fades and the screen's: "on_complete" waits for the last logo to close whichever way the screen
+// goes, passed over (loading ended behind the logo) or shown (the bar fills while the logo fades out).
+TEST_F(LoadingScreenTest, TheNextScreenComesOnlyOnceTheLastLogoHasClosed)
+{
+    // Each logo's states play through a drawable of its picture until the test ends them; they outlive the logos.
+    cAnimationSet fades[2];
+    for (const bool doneBehindTheLogo : {true, false})
+    {
+        SCOPED_TRACE(doneBehindTheLogo ? "done behind the logo" : "done while the screen shows");
+        cAnimationSet& fade = fades[doneBehindTheLogo ? 0 : 1];
+        fade.known = {"working", "disappear"};
+        destroyed = false;
+        cTestLoadingScreen* screen = MakeScreen(1);
+        screen->AddSplashLogos(false, {{"only", "t"}});
+        cLogoForm* logo = screen->GetLogos()[0];
+        (new cGameObject("picture", logo))->SetDrawable(&fade);
+        Frame(); // the logo works
+        ASSERT_EQ(logo->GetState(), cGameForm::STATE_WORKING);
+        if (doneBehindTheLogo)
+            RunThreadSteps(*screen, 10);
+        logo->Hide(); // its fade-out starts and shows the screen
+        RunThreadSteps(*screen, 10);
+        ASSERT_TRUE(screen->IsDone());
+        // Long enough for the bar to fill: two seconds at a quarter second per frame.
+        for (int frame = 0; frame < 12; ++frame)
+        {
+            Frame();
+            ASSERT_TRUE(logo->IsOnScreen());
+            EXPECT_EQ(screen->completeCalls, 0) << "frame " << frame;
+            EXPECT_LT(screen->GetState(), cGameForm::STATE_DISAPPEAR) << "the screen waits for the logo";
+        }
+        EXPECT_EQ(screen->GetState(), doneBehindTheLogo ? cGameForm::STATE_HIDDEN : cGameForm::STATE_WORKING);
+        fade.Finish();
+        for (int frame = 0; frame < 4 && screen->completeCalls == 0; ++frame)
+            Frame();
+        EXPECT_FALSE(logo->IsOnScreen());
+        EXPECT_EQ(screen->completeCalls, 1);
+        for (int frame = 0; frame < 4 && !destroyed; ++frame)
+            Frame();
+        EXPECT_TRUE(destroyed);
+        Frame(); // the logo goes at the walk after the screen's
+        EXPECT_TRUE(manager->GetRoot().FindChild("only") == nullptr);
+    }
 }
 
 // The window's close button, on an application with a scripted window.

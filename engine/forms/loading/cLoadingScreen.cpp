@@ -91,15 +91,25 @@ void cLoadingScreen::Show()
     PlayAnimation(kProgressAnimation);
     StopMotion();
     StopAnimation();
-    cGameForm::Show();
     m_progressLength = std::max(GetAnimationLengthByName(kProgressAnimation),
                                 GetMotionLengthByName(kProgressAnimation));
     if (GetStageProgress() < 1.0f)
-        return;
-    // Loading ended behind the logos: the bar is full at once and stays so while the screen disappears.
+        return cGameForm::Show();
+    // Loading ended behind the logos: a bar shown only to be taken away again would draw under the last logo's
+    // fade, and the next screen would come while both still fade. The screen stays out of sight and closes as
+    // the last logo goes.
     m_shownProgress = m_progressLength;
     PoseProgress();
-    Hide();
+    PassOver();
+}
+
+void cLoadingScreen::PassOver()
+{
+    m_bPassedOver = true;
+    // Visible, so that the scene updates it, with nothing of its own drawn.
+    for (cGameObject* child : GetChildren())
+        child->SetVisible(false);
+    SetVisible(true);
 }
 
 void cLoadingScreen::Update(float dt)
@@ -118,6 +128,15 @@ void cLoadingScreen::Update(float dt)
         SetCloseHandler(cFunctorRef());
         OnLoaded();
     }
+    // The screen leaves only once no logo draws over it: whatever follows it must find the screen clear.
+    if (!AreLogosHidden())
+        return;
+    if (m_bPassedOver)
+    {
+        m_bPassedOver = false;
+        SelectState(STATE_CLOSED);
+        return;
+    }
     if (std::fabs(m_shownProgress - m_progressLength) < kEndTolerance && GetState() == STATE_WORKING)
         Hide();
 }
@@ -133,13 +152,10 @@ void cLoadingScreen::PoseProgress()
 void cLoadingScreen::SelectState(uint32_t state)
 {
     cGameForm::SelectState(state);
-    if (state == STATE_DISAPPEAR)
-    {
-        FireEntry(m_onComplete);
-        return;
-    }
     if (state != STATE_CLOSED)
         return;
+    // Only now: a next screen shown as this one starts to fade would lie under its bar and texts.
+    FireEntry(m_onComplete);
     // This runs inside the scene's update, under its lock, and a stage of the thread may be waiting for that lock:
     // the thread is joined once the update has let it go, and only then do the logos (which the thread asks) and the
     // screen go.

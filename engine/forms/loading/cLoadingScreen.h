@@ -15,9 +15,11 @@ class cLogoForm;
 // creates the shared message boxes, then runs the derived screen's LoadStage again and again until the derived
 // screen calls SetDone; the main thread meanwhile draws the form and moves its progress animation ("loading")
 // toward the reported progress at one second of animation per second, never ahead of the work. Splash logos may
-// come first (AddSplashLogos). When the bar has reached its end the form disappears, fires "on_complete", and once
-// closed deletes its logos, joins the thread once the scene lock is free, and deletes itself. Closing the window
-// while loading stops the thread and ends the program.
+// come first (AddSplashLogos). When the bar has reached its end and no logo is on screen the form disappears; once
+// it has closed (faded out completely) it fires "on_complete", deletes its logos, joins the thread once the scene
+// lock is free, and deletes itself. When loading ended while the logos showed, the form never shows: it closes as
+// the last logo goes. Either way the next screen comes to a clear screen. Closing the window while loading stops
+// the thread and ends the program.
 //
 // Threads: the loading thread runs RunStage (and so LoadStage). It builds objects detached from the scene and
 // attaches them only through the scene manager's re-parent queue; GPU objects are made by the main thread at their
@@ -79,6 +81,8 @@ private:
     void InstallCloseHandler();
     bool AreLogosHidden() const;
     void ShowOnQueue(uintptr_t);
+    // Loading is done before the screen could show: it stays out of sight, updated, until it closes.
+    void PassOver();
     // Joins the thread and asks for the screen's deletion; outside the scene lock.
     void FinishClosing(uintptr_t);
     // The progress animation at the shown progress.
@@ -89,6 +93,7 @@ private:
     float m_progressLength = 0.0f;
     float m_shownProgress = 0.0f;
     bool m_bLoadedNotified = false;
+    bool m_bPassedOver = false;
     std::atomic<bool> m_bBoxesCreated{false};
     std::atomic<bool> m_bDone{false};
     std::atomic<float> m_stageProgress{0.0f};
