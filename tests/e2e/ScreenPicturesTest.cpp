@@ -77,7 +77,9 @@ void PrintTo(const sScreen& screen, std::ostream* out)
 
 std::string ScreenCaseName(const ::testing::TestParamInfo<sScreen>& info)
 {
-    return "s" + SizeName(info.param);
+    // Appended, not "s" + ...: GCC's string-overflow warning misreads the sum.
+    std::string name = "s";
+    return name.append(SizeName(info.param));
 }
 
 // The faults of the screen's picture areas, one a line; empty when each holds a picture.

@@ -315,9 +315,10 @@ TEST_F(LoadingScreenTest, TheNextScreenComesOnlyOnceTheLastLogoHasClosed)
         for (int frame = 0; frame < 12; ++frame)
         {
             Frame();
+            // Asserted: a screen that went on would take the logo with it.
+            ASSERT_EQ(screen->completeCalls, 0) << "frame " << frame;
+            ASSERT_LT(screen->GetState(), cGameForm::STATE_DISAPPEAR) << "the screen waits for the logo";
             ASSERT_TRUE(logo->IsOnScreen());
-            EXPECT_EQ(screen->completeCalls, 0) << "frame " << frame;
-            EXPECT_LT(screen->GetState(), cGameForm::STATE_DISAPPEAR) << "the screen waits for the logo";
         }
         EXPECT_EQ(screen->GetState(), doneBehindTheLogo ? cGameForm::STATE_HIDDEN : cGameForm::STATE_WORKING);
         fade.Finish();
