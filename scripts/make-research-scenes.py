@@ -101,7 +101,10 @@ def research_lab(keys):
             # The picture stands above the price, which would hide its foot.
             f'<geometry name="icon" model="{picture_of(key)}" {at(0, 11, -1, 0.7, 0.7)} sort="6"/>'
             + text("cost", 0, -22, 6)
-            + f'<geometry name="done" model="icon_star" {at(30, 30, -3)} color="1 1 0.84 0" sort="8"/>' + "</button>"
+            # The finished mark stays inside the button's corner: past its edge it would touch the name of the row
+            # above.
+            + f'<geometry name="done" model="icon_star" {at(26, 26, -3, 0.6, 0.6)} color="1 1 0.84 0" sort="8"/>'
+            + "</button>"
             # Under the button, on the lab's dark ground: a sibling, so the button's cream does not tint it.
             + text(f"{key}_title", x, y - 52, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"', scale=(0.8, 0.8)))
         pictures.append(f'<geometry name="{key}" model="{picture_of(key)}" {at(160, 120, -3, 1.6, 1.6)} sort="12"/>')

@@ -1,3 +1,4 @@
+#include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/text/StringEncoding.h"
 #include "engine/core/xml/cXmlDocument.h"
 #include "engine/forms/boxes/MessageBoxes.h"
@@ -91,7 +92,10 @@ TEST_F(LevelWiringTest, ALongCountEndsBeforeTheGoalsText)
         ASSERT_NE(need, nullptr);
         ASSERT_NE(text, nullptr);
         const float countEnd = need->GetNode().GetWorldPosition().x + 2.5f * 13.0f;
-        const float textStart = text->GetNode().GetWorldPosition().x - 150.0f;
+        // The row box's left edge, through the text's own scale (the goal draws at a smaller text step).
+        cVector3 rowLeft;
+        TransformCoord(rowLeft, cVector3(-150.0f, 0.0f, 0.0f), text->GetNode().GetWorldMatrix());
+        const float textStart = rowLeft.x;
         EXPECT_LT(countEnd + 10.0f, textStart);
     }
 }
