@@ -203,6 +203,14 @@ std::vector<sWidestText> WidestTexts()
         widest.push_back({"research_lab", std::string(info) + "/cost", {kCount}});
         widest.push_back({"research_lab", std::string(info) + "/time", {kTime}});
     }
+    // A building's pop-ups: workers and materials a repair or an upgrade takes, the price of a sale or a purchase.
+    for (const char* popup : {"repair_popup", "upgrade_popup"})
+    {
+        widest.push_back({popup, "hotel_button_popup/w", {kShortTarget}});
+        widest.push_back({popup, "hotel_button_popup/m", {"999"}});
+    }
+    for (const char* popup : {"sell_popup", "buy_popup"})
+        widest.push_back({popup, "hotel_button_popup/cost", {kFiveDigits}});
     for (int i = 0; i < 6; ++i)
     {
         const std::string button = "line/upg_button_" + std::to_string(i);
