@@ -68,14 +68,13 @@ eNodeAttribute NodeAttributeOf(std::string_view name)
     }
 }
 
-void CountBelow(const cXmlNode& element, size_t& elements, size_t& attributes)
+// The elements below, without visiting their attributes (most of a scene's nodes).
+size_t CountBelow(const cXmlNode& element)
 {
+    size_t elements = 0;
     for (const cXmlNode* child = element.firstChild; child; child = child->next)
-    {
-        ++elements;
-        attributes += static_cast<size_t>(child->CountAttributes());
-        CountBelow(*child, elements, attributes);
-    }
+        elements += 1 + CountBelow(*child);
+    return elements;
 }
 
 } // namespace
@@ -93,13 +92,11 @@ bool ParseMatrixText(std::string_view text, cMatrix& matrix)
 cSceneTables cSceneCompiler::Compile(const cXmlNode& element, const std::string& sceneName)
 {
     cSceneCompiler compiler;
-    // Every element below is at most one node and every attribute at most one property: tables of their final
-    // size at once, rather than grown (and copied) a few times over.
-    size_t elements = 0;
-    size_t attributes = 0;
-    CountBelow(element, elements, attributes);
+    // Every element below is at most one node: the node table at its final size at once, rather than grown (and
+    // copied) a few times over. Properties (eight bytes each) grow as they come.
+    const size_t elements = CountBelow(element);
     compiler.m_tables.nodes.reserve(1 + elements);
-    compiler.m_tables.properties.reserve(attributes);
+    compiler.m_tables.properties.reserve(elements);
     cCompiledSceneNode root;
     root.name = compiler.AddString(sceneName);
     root.kind = compiler.AddString("object");
@@ -260,8 +257,7 @@ int32_t cSceneCompiler::EntryOfText(std::string_view text, sTextEntries& entries
     bool added = false;
     const int32_t at = entries.index.FindOrAdd(
         cTableIndex::Hash(text.data(), text.size()),
-        // Placements are dozens of bytes: one block comparison beats a loop over them.
-        [&](int32_t known) { return entries.texts[static_cast<size_t>(known)].text == text; },
+        [&](int32_t known) { return SameBytes(entries.texts[static_cast<size_t>(known)].text, text); },
         [&] {
             added = true;
             entries.texts.push_back({text, -1});

@@ -1,5 +1,6 @@
 #include "engine/scene/cShortTextIndex.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -37,13 +38,14 @@ cShortTextIndex::sKey cShortTextIndex::KeyOf(std::string_view text)
     return key;
 }
 
-size_t cShortTextIndex::SlotOf(const sKey& key, size_t mask)
+size_t cShortTextIndex::SlotOf(const sKey& key, int shift)
 {
-    // A product's low bits see only the factor's low bits, and names like "item0" and "item1" differ in their
-    // last byte, the top of the word: the slot comes from the high half of a final product.
-    uint64_t hash = (key.head ^ key.size) * 0x9E3779B97F4A7C15ull;
-    hash = (hash ^ (hash >> 32) ^ key.tail) * 0xFF51AFD7ED558CCDull;
-    return static_cast<size_t>((hash ^ (hash >> 29)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    // The top bits of a product see every bit of the factor, and names like "item0" and "item1" differ in their
+    // last byte, the top of the word: the slot is the top of the products. Two products side by side, not one after
+    // the other, so a lookup does not wait for a chain of multiplies.
+    const uint64_t hash = (key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xFF51AFD7ED558CCDull) ^
+                          (uint64_t(key.size) * 0xC4CEB9FE1A85EC53ull);
+    return static_cast<size_t>(hash >> shift);
 }
 
 void cShortTextIndex::Grow()
@@ -51,11 +53,12 @@ void cShortTextIndex::Grow()
     std::vector<sSlot> old(m_slots.empty() ? kFirstShortSlots : m_slots.size() * 2);
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
+    m_shift = 64 - std::countr_zero(m_slots.size());
     for (const sSlot& slot : old)
     {
         if (slot.entry < 0)
             continue;
-        size_t at = SlotOf(slot.key, mask);
+        size_t at = SlotOf(slot.key, m_shift);
         while (m_slots[at].entry >= 0)
             at = (at + 1) & mask;
         m_slots[at] = slot;

@@ -33,11 +33,13 @@ private:
     };
 
     static sKey KeyOf(std::string_view text);
-    static size_t SlotOf(const sKey& key, size_t mask);
+    // The slot of a key in a table of 2^(64 - shift) slots.
+    static size_t SlotOf(const sKey& key, int shift);
     void Grow();
 
     std::vector<sSlot> m_slots;
     size_t m_count = 0;
+    int m_shift = 64;
 };
 
 template <class Add>
@@ -48,7 +50,7 @@ int32_t cShortTextIndex::FindOrAdd(std::string_view text, Add add)
         Grow();
     const sKey key = KeyOf(text);
     const size_t mask = m_slots.size() - 1;
-    for (size_t at = SlotOf(key, mask);; at = (at + 1) & mask)
+    for (size_t at = SlotOf(key, m_shift);; at = (at + 1) & mask)
     {
         sSlot& slot = m_slots[at];
         if (slot.entry < 0)

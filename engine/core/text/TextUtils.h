@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,16 +25,30 @@ inline std::string_view TrimView(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-// Whether two texts hold the same bytes, compared one by one: for the few bytes of a name, quicker than a call of
-// memcmp.
+// Whether two texts hold the same bytes, compared a word at a time in place (the last word overlapping the one
+// before it): for the few dozen bytes of a name or a placement, quicker than a call of memcmp. Reads nothing
+// outside the two texts.
 inline bool SameBytes(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const size_t size = a.size();
+    if (size != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
+    const auto word = [](const char* at) {
+        uint64_t value = 0;
+        std::memcpy(&value, at, sizeof(value));
+        return value;
+    };
+    if (size < 8)
+    {
+        for (size_t i = 0; i < size; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    for (size_t at = 0; at + 8 < size; at += 8)
+        if (word(a.data() + at) != word(b.data() + at))
             return false;
-    return true;
+    return word(a.data() + size - 8) == word(b.data() + size - 8);
 }
 
 // A number as a change is shown to the player: "+5", "0", "-3".

@@ -2,6 +2,7 @@
 
 #include "engine/core/text/TextUtils.h"
 #include "engine/core/xml/XmlEntities.h"
+#include "engine/core/xml/XmlScan.h"
 #include "engine/core/xml/cXmlNode.h"
 #include "engine/core/xml/cXmlNodePool.h"
 #include "engine/core/xml/cXmlParser.h"
@@ -188,13 +189,14 @@ private:
         if (nameEnd + 1 >= m_last || nameEnd[0] != '=' || nameEnd[1] != '"')
             return false;
         char* const value = nameEnd + 2;
-        char* const quote = FindByte(value, m_last, '"');
+        bool escaped = false;
+        char* const quote = FindStop(value, '"', escaped);
         if (quote >= m_last)
             return false;
         cXmlNode* attribute = cXmlNode::NewViewing(m_pool, m_at, static_cast<size_t>(nameEnd - m_at));
         *nameEnd = '\0';
         m_current->AppendToList(m_current->firstAttribute, attribute);
-        TakeValue(attribute->value, value, static_cast<size_t>(quote - value), UnescapeXmlAttribute);
+        TakeValue(attribute->value, value, static_cast<size_t>(quote - value), escaped, UnescapeXmlAttribute);
         m_at = quote + 1;
         return true;
     }
@@ -206,12 +208,13 @@ private:
         if (m_at >= m_last)
             return false;
         char* const start = SkipBlanks(m_at + 1);
-        char* const open = FindByte(start, m_last, '<');
+        bool escaped = false;
+        char* const open = FindStop(start, '<', escaped);
         if (open >= m_last)
             return false;
         const std::string_view text = TrimView(std::string_view(start, static_cast<size_t>(open - start)));
         if (!text.empty())
-            TakeValue(m_current->value, const_cast<char*>(text.data()), text.size(), UnescapeXmlText);
+            TakeValue(m_current->value, const_cast<char*>(text.data()), text.size(), escaped, UnescapeXmlText);
         m_at = open + 1;
         m_bOpenTaken = true;
         return true;
@@ -250,11 +253,18 @@ private:
         return m_bDone;
     }
 
-    static void TakeValue(cXmlString& value, char* bytes, size_t size, size_t (*unescape)(char*, size_t))
+    // The first `stop` from `at` on, or the final byte; `escaped` tells whether an "&" comes before it.
+    char* FindStop(char* at, char stop, bool& escaped) const
+    {
+        return const_cast<char*>(FindXmlStop(at, m_last, stop, escaped));
+    }
+
+    static void TakeValue(cXmlString& value, char* bytes, size_t size, bool escaped,
+                          size_t (*unescape)(char*, size_t))
     {
         if (size == 0)
             return;
-        if (std::memchr(bytes, '&', size))
+        if (escaped)
             size = unescape(bytes, size);
         bytes[size] = '\0';
         value.SetView(bytes, size);

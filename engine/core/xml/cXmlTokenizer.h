@@ -1,15 +1,11 @@
 #pragma once
 
 #include "engine/core/text/TextUtils.h"
+#include "engine/core/xml/XmlScan.h"
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // Token reader of the engine's XML dialect over bytes in memory, with one byte of lookahead.
 // A read stores the next byte as the current character; the input counts as ended as soon as its last byte
@@ -172,32 +168,9 @@ inline size_t cXmlTokenizer::ReadUntil(Stop stop)
     m_hadAmpersand = false;
     if (Ended())
         return {};
-    // Values and texts are most of a document's bytes. Most values end within 16 bytes, where one compare of the
-    // block finds the end and any "&" at once; longer ones go to memchr, which takes many bytes a step.
     const char* const start = m_next - 1;
     const char* const last = m_end - 1; // the final byte is read but never taken
-    const char* at = nullptr;
-#if defined(__SSE2__)
-    if (last - start >= 16)
-    {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
-        const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(stop))));
-        if (stops != 0)
-        {
-            const int length = __builtin_ctz(stops);
-            const auto ampersands =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('&'))));
-            m_hadAmpersand = (ampersands & ((1u << length) - 1)) != 0;
-            at = start + length;
-        }
-    }
-#endif
-    if (!at)
-    {
-        const auto* found = static_cast<const char*>(std::memchr(start, stop, static_cast<size_t>(last - start)));
-        at = found ? found : last;
-        m_hadAmpersand = std::memchr(start, '&', static_cast<size_t>(at - start)) != nullptr;
-    }
+    const char* const at = FindXmlStop(start, last, stop, m_hadAmpersand);
     m_current = *at;
     m_next = at + 1;
     return {start, static_cast<size_t>(at - start)};
