@@ -14,6 +14,8 @@
 #include "engine/scene/render/cDebugBoxDrawer.h"
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -478,7 +480,7 @@ void cGameObject::CollectRenderItemsAs(cRenderList& list, const cCamera*& camera
     if ((hasSomethingToDraw || HasFlag(FLAG_ALWAYS_COLLECT) || m_debugMode != 0) && !IsCulled(m_node, camera))
     {
         const bool opaque = HasFlag(FLAG_OPAQUE) && alpha == 1.0f;
-        list.push_back({this, camera, opaque ? cRenderItem::kOpaque : 0u});
+        AddRenderItem(list, camera, opaque ? cRenderItem::kOpaque : 0u);
     }
     // A camera object among the children changes this copy: it holds for its later siblings and their subtrees,
     // not for what the caller collects after this object.
@@ -496,6 +498,17 @@ void cGameObject::CollectRenderItemsAs(cRenderList& list, const cCamera*& camera
     for (size_t i = first; i < list.size(); ++i)
         if (list[i].m_layer == 0)
             list[i].m_layer = m_serial;
+}
+
+float cGameObject::GetRenderDepth() const
+{
+    const float z = m_node.GetWorldMatrix().m[3][2];
+    return std::isnan(z) ? std::numeric_limits<float>::infinity() : z;
+}
+
+void cGameObject::AddRenderItem(cRenderList& list, const cCamera* camera, uint32_t flags)
+{
+    list.push_back({this, camera, flags, 0u, m_sort, GetRenderDepth()});
 }
 
 void cGameObject::Render()

@@ -116,6 +116,9 @@ public:
     // The opaque flag, and the opaque mark of every material of the drawable's mesh.
     void SetOpaque(bool opaque);
     int32_t GetSort() const { return m_sort; }
+    // The world z the draw order reads; a NaN counts as the farthest (+infinity), so the order stays a strict weak
+    // order whatever the matrices hold.
+    float GetRenderDepth() const;
     void SetSort(int32_t sort) { m_sort = sort; }
     void SetSortRecursive(int32_t sort);
     // Asks the scene to put the object on top of the modal stack, or to take it off.
@@ -255,6 +258,9 @@ public:
     void SetMotionTimeByName(const std::string& name, float seconds);
     void SetMotionProgressByName(const std::string& name, float fraction);
     void SetMotionDuration(const std::string& name, float seconds);
+
+    // Appends the object's render item with its order keys (sort value, world depth) read now.
+    void AddRenderItem(cRenderList& list, const cCamera* camera, uint32_t flags);
 
 protected:
     // The standard collection with the kind's answer to "has something to draw" in place of the drawable test.

@@ -41,6 +41,8 @@ HRESULT cGpuBuffer::Unlock()
     if (!m_locked)
         return D3DERR_INVALIDCALL;
     m_locked = false;
+    // Even a read-only lock handed out a pointer through which the bytes could have changed.
+    ++m_locks;
     if (!(m_lockFlags & D3DLOCK_READONLY) && m_lockSize > 0)
         OnWritten(m_lockOffset, m_lockSize, (m_lockFlags & D3DLOCK_DISCARD) != 0);
     return S_OK;

@@ -42,6 +42,9 @@ public:
     uint32_t GetUsage() const { return m_usage; }
     bool IsLocked() const { return m_locked; }
     const uint8_t* GetBytes() const { return m_bytes.data(); }
+    // How many locks have ended: a reader that keeps something worked out from the bytes can tell that they may
+    // have changed since.
+    uint32_t GetLockCount() const { return m_locks; }
 
 protected:
     // Called when a writable lock ends; the range is what was locked.
@@ -51,6 +54,7 @@ private:
     std::vector<uint8_t> m_bytes;
     uint32_t m_usage;
     bool m_locked = false;
+    uint32_t m_locks = 0;
     uint32_t m_lockOffset = 0;
     uint32_t m_lockSize = 0;
     uint32_t m_lockFlags = 0;

@@ -956,8 +956,7 @@ void cOpenGLDevice::BindVertexArrays(const cVertexLayout& layout, int32_t baseVe
 
 void cOpenGLDevice::OnDraw(uint32_t type, int32_t baseVertex, uint32_t startIndex, uint32_t indexCount)
 {
-    const cGpuVertexDeclaration* declaration = CurrentDeclaration();
-    const cVertexLayout layout = declaration ? declaration->GetLayout() : LayoutFromFVF(CurrentFVF());
+    const cVertexLayout layout = CurrentLayout();
     if (layout.position < 0 || layout.pretransformed)
     {
         SetErrorText("vertex format without an untransformed position");

@@ -49,6 +49,9 @@ void cRenderDevice::Track(cGpuObject* object)
 void cRenderDevice::Forget(cGpuObject* object)
 {
     m_objects.erase(object);
+    // A buffer made later at the same address must not find this one's indices.
+    if (m_indexScan.buffer == object)
+        m_indexScan = sIndexScan();
     for (cGpuTexture*& t : m_textures)
         if (t == object)
             t = nullptr;
@@ -145,6 +148,7 @@ void cRenderDevice::RestoreDefaultState()
     m_pStream = nullptr;
     m_streamOffset = m_streamStride = 0;
     m_fvf = 0;
+    m_fvfLayout = LayoutFromFVF(0);
     m_pDeclaration = nullptr;
     m_pIndices = nullptr;
     OnStateRestored();
@@ -402,6 +406,7 @@ void cRenderDevice::SetFVF(uint32_t fvf)
 {
     Record(eGpuCall::FVF, fvf);
     m_fvf = fvf;
+    m_fvfLayout = LayoutFromFVF(fvf);
     m_pDeclaration = nullptr;
 }
 
@@ -410,7 +415,10 @@ void cRenderDevice::SetVertexDeclaration(cGpuVertexDeclaration* declaration)
     Record(eGpuCall::Declaration);
     m_pDeclaration = declaration;
     if (declaration)
+    {
         m_fvf = 0;
+        m_fvfLayout = LayoutFromFVF(0);
+    }
 }
 
 void cRenderDevice::SetIndices(cGpuIndexBuffer* buffer)
@@ -467,10 +475,7 @@ bool cRenderDevice::CheckDrawRange(int32_t baseVertex, uint32_t startIndex, uint
         SetErrorText("draw reads past the index buffer");
         return false;
     }
-    const uint8_t* bytes = m_pIndices->GetBytes() + size_t(startIndex) * 2;
-    uint32_t maxIndex = 0;
-    for (uint32_t i = 0; i < indexCount; ++i)
-        maxIndex = std::max<uint32_t>(maxIndex, uint32_t(bytes[2 * i]) | (uint32_t(bytes[2 * i + 1]) << 8));
+    const uint32_t maxIndex = HighestIndex(startIndex, indexCount);
     if (baseVertex < 0)
     {
         SetErrorText("draw reads past the vertex buffer");
@@ -478,9 +483,7 @@ bool cRenderDevice::CheckDrawRange(int32_t baseVertex, uint32_t startIndex, uint
     }
     // The last vertex drawn must fit whole: its elements may reach beyond the stride (a declaration's offsets, or
     // a format larger than the stream's stride).
-    const uint64_t vertexBytes =
-        std::max<uint64_t>(m_streamStride, m_pDeclaration ? m_pDeclaration->GetLayout().stride
-                                                          : GetFVFVertexSize(m_fvf));
+    const uint64_t vertexBytes = std::max<uint64_t>(m_streamStride, CurrentLayout().stride);
     const uint64_t lastVertexEnd =
         uint64_t(m_streamOffset) + (uint64_t(baseVertex) + maxIndex) * m_streamStride + vertexBytes;
     if (lastVertexEnd > m_pStream->GetSize())
@@ -489,6 +492,20 @@ bool cRenderDevice::CheckDrawRange(int32_t baseVertex, uint32_t startIndex, uint
         return false;
     }
     return true;
+}
+
+uint32_t cRenderDevice::HighestIndex(uint32_t startIndex, uint32_t indexCount)
+{
+    sIndexScan& scan = m_indexScan;
+    if (scan.buffer == m_pIndices && !m_pIndices->IsLocked() && scan.locks == m_pIndices->GetLockCount() &&
+        scan.start == startIndex && scan.count == indexCount)
+        return scan.highest;
+    const uint8_t* bytes = m_pIndices->GetBytes() + size_t(startIndex) * 2;
+    uint32_t highest = 0;
+    for (uint32_t i = 0; i < indexCount; ++i)
+        highest = std::max<uint32_t>(highest, uint32_t(bytes[2 * i]) | (uint32_t(bytes[2 * i + 1]) << 8));
+    scan = {m_pIndices, m_pIndices->GetLockCount(), startIndex, indexCount, highest};
+    return highest;
 }
 
 HRESULT cRenderDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t /*minIndex*/,

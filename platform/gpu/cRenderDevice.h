@@ -160,6 +160,9 @@ protected:
     uint32_t StreamStride() const { return m_streamStride; }
     uint32_t CurrentFVF() const { return m_fvf; }
     cGpuVertexDeclaration* CurrentDeclaration() const { return m_pDeclaration; }
+    // The layout of the vertices drawn: the declaration's, or the FVF's (worked out once when the FVF is set, not
+    // at every draw).
+    const cVertexLayout& CurrentLayout() const { return m_pDeclaration ? m_pDeclaration->GetLayout() : m_fvfLayout; }
     bool InScene() const { return m_inScene; }
 
     // Backend hooks; state is stored before they run.
@@ -187,6 +190,8 @@ private:
     void Forget(cGpuObject* object);
     void Record(eGpuCall kind, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0, uint32_t d = 0);
     bool CheckDrawRange(int32_t baseVertex, uint32_t startIndex, uint32_t indexCount);
+    // The highest of the bound indices from `startIndex` on (a range inside the buffer).
+    uint32_t HighestIndex(uint32_t startIndex, uint32_t indexCount);
 
     std::array<uint32_t, kGpuRenderStateCount> m_renderStates{};
     std::array<std::array<uint32_t, kGpuStageStateCount>, kGpuStageCount> m_stageStates{};
@@ -204,8 +209,20 @@ private:
     uint32_t m_streamOffset = 0;
     uint32_t m_streamStride = 0;
     uint32_t m_fvf = 0;
+    cVertexLayout m_fvfLayout;
     cGpuVertexDeclaration* m_pDeclaration = nullptr;
     cGpuIndexBuffer* m_pIndices = nullptr;
+    // The last range HighestIndex read: the objects of one model draw the same range of the same indices again
+    // and again, which is read once while the buffer is neither written nor locked.
+    struct sIndexScan
+    {
+        const cGpuIndexBuffer* buffer = nullptr;
+        uint32_t locks = 0;
+        uint32_t start = 0;
+        uint32_t count = 0;
+        uint32_t highest = 0;
+    };
+    sIndexScan m_indexScan;
 
     D3DPRESENT_PARAMETERS m_params;
     D3DCAPS9 m_caps;

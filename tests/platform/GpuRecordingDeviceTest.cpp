@@ -115,6 +115,29 @@ TEST(GpuRecordingDevice, DrawWhoseLastVertexReachesPastTheBufferFails)
     EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), S_OK);
 }
 
+TEST(GpuRecordingDevice, ARangeDrawnAgainIsCheckedAgainstTheIndicesItHoldsNow)
+{
+    QuadScene scene;
+    auto& dev = scene.dev;
+    dev->SetFVF(D3DFVF_XYZ);
+    ASSERT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), S_OK);
+    // The same range, its last index now 4: one vertex past the four of the buffer.
+    void* p = nullptr;
+    ASSERT_EQ(scene.ib->Lock(10, 2, &p, 0), S_OK);
+    const uint16_t past = 4;
+    std::memcpy(p, &past, sizeof past);
+    EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL) << "while locked";
+    scene.ib->Unlock();
+    EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(dev->GetErrorText(), "draw reads past the vertex buffer");
+    // Another buffer bound in its place is read for itself.
+    auto other = dev->CreateIndexBuffer(12, 0, D3DPOOL_MANAGED);
+    dev->SetIndices(other.get());
+    EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), S_OK) << "all indices 0";
+    dev->SetIndices(scene.ib.get());
+    EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+}
+
 TEST(GpuRecordingDevice, DestroyedObjectsLeaveTheirBindings)
 {
     auto dev = cRecordingDevice::Create(Params());

@@ -110,32 +110,41 @@ TEST_F(SceneRendererTest, ANaNDepthSortsAsTheFarthestAndTheOrderStaysStrict)
 TEST_F(SceneRendererTest, TheDrawOrderKeepsRenderItemLessOverSignedSortsAndDepthsOfEverySign)
 {
     // Sort values and depths across every sign and magnitude the folded sort key has to keep in order, with many
-    // equal keys; the drawn order must never put an item after one that RenderItemLess puts after it.
-    const int32_t sorts[] = {std::numeric_limits<int32_t>::min(), -70000, -1, 0, 1, 65536,
-                             std::numeric_limits<int32_t>::max()};
+    // equal keys; the drawn order must never put an item after one that RenderItemLess puts after it. The sort
+    // values of a frame either span the whole range or lie close together (as in every scene the game ships),
+    // which the renderer folds into a key of its own.
+    const int32_t wide[] = {std::numeric_limits<int32_t>::min(), -70000, -1, 0, 1, 65536,
+                            std::numeric_limits<int32_t>::max()};
+    const int32_t close[] = {-70000, -2, -1, 0, 1, 3, 65536};
     const float inf = std::numeric_limits<float>::infinity();
     const float depths[] = {-inf, -1e30f, -3.5f, -0.0f, 0.0f, 1e-40f, 2.25f, 1e30f, inf};
-    uint32_t seed = 12345;
-    const auto next = [&seed](uint32_t range) {
-        seed = seed * 214013u + 2531011u;
-        return (seed >> 16) % range;
-    };
-    for (int i = 0; i < 400; ++i)
+    for (const int32_t* sorts : {wide, close})
     {
-        const bool opaque = next(2) == 0;
-        Add("item " + std::to_string(i))
-            .Set(sorts[next(std::size(sorts))], opaque, opaque ? 1.0f : 0.5f, depths[next(std::size(depths))]);
+        m_root = std::make_unique<cGameObject>("root");
+        m_objects.clear();
+        m_log.clear();
+        uint32_t seed = 12345;
+        const auto next = [&seed](uint32_t range) {
+            seed = seed * 214013u + 2531011u;
+            return (seed >> 16) % range;
+        };
+        for (int i = 0; i < 400; ++i)
+        {
+            const bool opaque = next(2) == 0;
+            Add("item " + std::to_string(i))
+                .Set(sorts[next(std::size(wide))], opaque, opaque ? 1.0f : 0.5f, depths[next(std::size(depths))]);
+        }
+        Frame();
+        ASSERT_EQ(m_log.size(), 400u);
+        const auto itemOf = [this](const cDrawRecord& record) {
+            const cDrawLogger* object = m_objects[size_t(std::stoi(record.name.substr(5)))];
+            return cRenderItem{const_cast<cDrawLogger*>(object), nullptr,
+                               object->HasFlag(cGameObject::FLAG_OPAQUE) ? cRenderItem::kOpaque : 0u};
+        };
+        for (size_t i = 1; i < m_log.size(); ++i)
+            EXPECT_FALSE(RenderItemLess(itemOf(m_log[i]), itemOf(m_log[i - 1])))
+                << m_log[i].name << " drawn after " << m_log[i - 1].name << (sorts == wide ? " (wide)" : " (close)");
     }
-    Frame();
-    ASSERT_EQ(m_log.size(), 400u);
-    const auto itemOf = [this](const cDrawRecord& record) {
-        const cDrawLogger* object = m_objects[size_t(std::stoi(record.name.substr(5)))];
-        return cRenderItem{const_cast<cDrawLogger*>(object), nullptr,
-                           object->HasFlag(cGameObject::FLAG_OPAQUE) ? cRenderItem::kOpaque : 0u};
-    };
-    for (size_t i = 1; i < m_log.size(); ++i)
-        EXPECT_FALSE(RenderItemLess(itemOf(m_log[i]), itemOf(m_log[i - 1])))
-            << m_log[i].name << " drawn after " << m_log[i - 1].name;
 }
 
 TEST_F(SceneRendererTest, ACameraIsAppliedOnlyWhenItChangesAndItemsWithoutOneKeepIt)

@@ -99,8 +99,14 @@ public:
     const cBlendState* GetBlendState(const cBlendState& state);
     const cSamplerState* GetSamplerState(const cSamplerState& state);
     void SetBlendState(const cBlendState* state);
+    // The one shared state with blending off (GetBlendState of any disabled state), looked up once: opaque
+    // materials ask for it at every draw. Main thread.
+    const cBlendState* GetDisabledBlendState();
     void SetSamplerState(uint32_t sampler, const cSamplerState* state);
     void SetTexture(uint32_t stage, cDirectXTexture* texture);
+    // SetTexture(stage, nullptr) for every stage from `first` on, in one call: a material unbinds the stages it
+    // does not use before every draw, and nearly always finds them idle already.
+    void UnbindStagesFrom(uint32_t first);
     // The checker bound in place of a picture that is missing; made on first use, lives as long as the device.
     cDirectXTexture* GetMissingTexture();
     void SetTextureStageState(uint32_t stage, const cTextureStageState& state);
@@ -143,6 +149,8 @@ private:
     ~cGraphics() override;
 
     static GpuMatrix ToGpu(const cMatrix& m);
+    // The stage holds no texture and, past the first, is switched off.
+    bool IsStageIdle(uint32_t stage) const;
 
     void BindSettings();
     void FillQuadIndexBuffer();
@@ -180,6 +188,7 @@ private:
     GpuRect m_scissorRect;
     uint32_t m_bestMinFilter = D3DTEXF_LINEAR;
     uint32_t m_bestMagFilter = D3DTEXF_LINEAR;
+    const cBlendState* m_pDisabledBlendState = nullptr;
 
     static inline uint32_t s_primitiveCount = 0;
     static inline uint32_t s_drawCallCount = 0;

@@ -70,6 +70,17 @@ const cBlendState* cGraphics::GetBlendState(const cBlendState& state)
     return Intern(m_blendStates, key);
 }
 
+const cBlendState* cGraphics::GetDisabledBlendState()
+{
+    if (!m_pDisabledBlendState)
+    {
+        cBlendState off;
+        off.enabled = false;
+        m_pDisabledBlendState = GetBlendState(off);
+    }
+    return m_pDisabledBlendState;
+}
+
 const cSamplerState* cGraphics::GetSamplerState(const cSamplerState& state)
 {
     std::lock_guard<std::mutex> guard(m_stateInternLock);
@@ -147,7 +158,7 @@ void cGraphics::SetTexture(uint32_t stage, cDirectXTexture* texture)
     }
     // Every material unbinds the stages it does not use at every draw: a stage that holds nothing and is off
     // already would be written the same states again.
-    if (!m_textureCache[stage] && (stage == 0 || IsStageOff(m_stageCache[stage])))
+    if (IsStageIdle(stage))
         return;
     if (m_textureCache[stage])
     {
@@ -162,6 +173,20 @@ void cGraphics::SetTexture(uint32_t stage, cDirectXTexture* texture)
         SetTextureStageState(stage, disabled);
     }
     m_textureCache[stage] = nullptr;
+}
+
+bool cGraphics::IsStageIdle(uint32_t stage) const
+{
+    return !m_textureCache[stage] && (stage == 0 || IsStageOff(m_stageCache[stage]));
+}
+
+void cGraphics::UnbindStagesFrom(uint32_t first)
+{
+    if (!m_pRenderDevice)
+        return;
+    for (uint32_t stage = first; stage < kStageCount; ++stage)
+        if (!IsStageIdle(stage))
+            SetTexture(stage, nullptr);
 }
 
 void cGraphics::SetTextureStageState(uint32_t stage, const cTextureStageState& requested)

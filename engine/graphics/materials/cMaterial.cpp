@@ -113,7 +113,7 @@ void cMaterial::Apply() const
     // An opaque material drawn at full alpha is drawn without blending.
     const cBlendState* blend = m_pBlendState;
     if (IsOpaque() && graphics->m_constantColor.a == 1.0f)
-        blend = SharedBlend(false, D3DBLEND_INVSRCALPHA);
+        blend = graphics->GetDisabledBlendState();
     graphics->EndEffectMode();
     if (blend)
         graphics->SetBlendState(blend);
@@ -133,8 +133,7 @@ void cMaterial::Apply() const
         if (i < m_stageStates.size())
             graphics->SetTextureStageState(i, m_stageStates[i]);
     }
-    for (uint32_t stage = layers; stage < kMaxStages; ++stage)
-        UnbindTexture(stage);
+    graphics->UnbindStagesFrom(layers);
 }
 
 void cMaterial::UpdateEffectVariables() const

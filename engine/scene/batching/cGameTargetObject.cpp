@@ -31,7 +31,7 @@ void cGameTargetObject::CollectRenderItems(cRenderList& list, const cCamera*& ca
     // An object made by code rather than loaded from a scene merges with several textures.
     if (!m_geometry.IsInitialised())
         InitGeometry(std::string());
-    list.push_back({this, camera, 0u});
+    AddRenderItem(list, camera, 0u);
     // The children only: the object itself is drawn by its geometry, and must not be merged into it.
     m_ownList.clear();
     const cCamera* childCamera = camera;

@@ -78,7 +78,7 @@ void cGameCameraScreen::CollectRenderItems(cRenderList& list, const cCamera*& ca
     if (m_subScene.IsCollecting())
         m_subScene.CollectChildren(*this, camera);
     else
-        list.push_back({this, camera, 0u});
+        AddRenderItem(list, camera, 0u);
 }
 
 void cGameCameraScreen::Render()

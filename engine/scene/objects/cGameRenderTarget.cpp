@@ -37,7 +37,7 @@ void cGameRenderTarget::CollectRenderItems(cRenderList& list, const cCamera*& ca
         return cGameObject::CollectRenderItems(list, camera);
     if (m_subScene.IsCollecting())
         return m_subScene.CollectChildren(*this, camera);
-    list.push_back({this, camera, 0u});
+    AddRenderItem(list, camera, 0u);
 }
 
 void cGameRenderTarget::Render()

@@ -10,7 +10,6 @@
 #include "engine/scene/render/cSceneLightList.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -27,13 +26,6 @@ bool IsSameBlurModeClass(int32_t a, int32_t b)
 int32_t CurrentScreenMode()
 {
     return cGraphics::IsCreated() ? cGraphics::GetInstance()->GetScreenMode() : 0;
-}
-
-// A NaN depth would break the sort's ordering (and with it std::sort): it counts as the farthest.
-float SortDepth(const cGameObject& object)
-{
-    const float z = object.GetNode().GetWorldMatrix().m[3][2];
-    return std::isnan(z) ? std::numeric_limits<float>::infinity() : z;
 }
 
 // The items are drawn in sort order, which scatters them over the heap; without help every draw would wait for
@@ -89,20 +81,24 @@ uint32_t AscendingBits(float value)
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
-// Byte `digit` (0 = lowest) of the 96-bit key.
+// Byte `digit` (0 = lowest) of a key: the 64-bit key, or the 96-bit one (`low` below `high`).
 template <class Key>
 uint32_t KeyByte(const Key& key, int digit)
 {
-    return digit < 4 ? (key.low >> (8 * digit)) & 0xFFu : static_cast<uint32_t>(key.high >> (8 * (digit - 4))) & 0xFFu;
+    if constexpr (Key::kDigits == 8)
+        return static_cast<uint32_t>(key.key >> (8 * digit)) & 0xFFu;
+    else
+        return digit < 4 ? (key.low >> (8 * digit)) & 0xFFu
+                         : static_cast<uint32_t>(key.high >> (8 * (digit - 4))) & 0xFFu;
 }
 
-// Least significant byte first over the 12 bytes of the keys. A byte that is the same in every key (the sort values
-// and flags of most scenes, the high bytes of depths close together) costs no pass, so a frame usually takes five or
-// six linear passes instead of n log n comparisons.
+// Least significant byte first over the bytes of the keys. A byte that is the same in every key (the sort values
+// and flags of most scenes, the high bytes of depths close together) costs no pass, so a frame usually takes five
+// linear passes instead of n log n comparisons.
 template <class Key>
 void RadixSort(std::vector<Key>& keys, std::vector<Key>& buffer)
 {
-    constexpr int kDigits = 12;
+    constexpr int kDigits = Key::kDigits;
     constexpr uint32_t kBuckets = 256;
     uint32_t counts[kDigits][kBuckets] = {};
     for (const Key& key : keys)
@@ -133,8 +129,8 @@ bool RenderItemLess(const cRenderItem& a, const cRenderItem& b)
         uint32_t flags;
         float depth;
     };
-    return KeyLess(cKey{a.m_pObject->GetSort(), a.m_flags, SortDepth(*a.m_pObject)},
-                   cKey{b.m_pObject->GetSort(), b.m_flags, SortDepth(*b.m_pObject)});
+    return KeyLess(cKey{a.m_pObject->GetSort(), a.m_flags, a.m_pObject->GetRenderDepth()},
+                   cKey{b.m_pObject->GetSort(), b.m_flags, b.m_pObject->GetRenderDepth()});
 }
 
 cSceneRenderer::cSceneRenderer()
@@ -142,34 +138,64 @@ cSceneRenderer::cSceneRenderer()
     m_items.reserve(kReservedItems);
     m_keys.reserve(kReservedItems);
     m_keyBuffer.reserve(kReservedItems);
+    m_narrowKeys.reserve(kReservedItems);
+    m_narrowBuffer.reserve(kReservedItems);
     m_sorted.reserve(kReservedItems);
     MakeDefaultGameCamera(m_screenCamera);
 }
 
 void cSceneRenderer::SortItems(cRenderList& list)
 {
-    // The order of RenderItemLess as one unsigned number: the sort value ascending (its sign bit turned), the flags
-    // descending, the depth descending (far first). Items with equal keys may come in any order.
+    // The order of RenderItemLess as one unsigned number: the sort value ascending, the flags descending, the depth
+    // descending (far first). Items with equal keys may come in any order. The keys come from the items alone.
     if (list.empty())
         return;
     const bool layered = MeasureLayers(list);
-    m_keys.clear();
-    for (size_t i = 0; i < list.size(); ++i)
+    int64_t lowest = std::numeric_limits<int64_t>::max();
+    int64_t highest = std::numeric_limits<int64_t>::min();
+    uint32_t flags = 0;
+    for (cRenderItem& item : list)
     {
-        cRenderItem& item = list[i];
         // A list sorted again (a batch's own list) keeps no mark of the last sort.
         item.m_flags &= ~cRenderItem::kDepthClear;
-        const int32_t sortValue = layered ? LayeredSort(item) : item.m_pObject->GetSort();
-        const uint64_t sort = static_cast<uint32_t>(sortValue) ^ 0x80000000u;
-        m_keys.push_back({sort << 32 | ~item.m_flags, ~AscendingBits(SortDepth(*item.m_pObject)), uint32_t(i)});
+        flags |= item.m_flags;
+        const int64_t sort = layered ? LayeredSort(item) : item.m_sort;
+        lowest = std::min(lowest, sort);
+        highest = std::max(highest, sort);
     }
-    RadixSort(m_keys, m_keyBuffer);
-    m_sorted.clear();
-    for (const cSortKey& key : m_keys)
-        m_sorted.push_back(list[key.index]);
-    list.assign(m_sorted.begin(), m_sorted.end());
+    // Sort values within 2^31 of each other and no flag but opacity fit in 64 bits, as nearly every frame does.
+    if (highest - lowest < (int64_t(1) << 31) && (flags & ~cRenderItem::kOpaque) == 0)
+        SortByKeys(list, layered, m_narrowKeys, m_narrowBuffer, [lowest](const cRenderItem& item, int64_t sort) {
+            const uint64_t rank = static_cast<uint64_t>(sort - lowest);
+            const uint64_t transparent = (item.m_flags & cRenderItem::kOpaque) ? 0 : 1;
+            return cNarrowKey{rank << 33 | transparent << 32 | ~AscendingBits(item.m_depth), 0};
+        });
+    else
+        SortByKeys(list, layered, m_keys, m_keyBuffer, [](const cRenderItem& item, int64_t sort) {
+            const uint64_t biased = static_cast<uint32_t>(static_cast<int32_t>(sort)) ^ 0x80000000u;
+            return cSortKey{biased << 32 | ~item.m_flags, ~AscendingBits(item.m_depth), 0};
+        });
     if (layered)
         MarkLayerStarts(list);
+}
+
+template <class Key, class MakeKey>
+void cSceneRenderer::SortByKeys(cRenderList& list, bool layered, std::vector<Key>& keys, std::vector<Key>& buffer,
+                                MakeKey makeKey)
+{
+    keys.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        const cRenderItem& item = list[i];
+        Key key = makeKey(item, layered ? LayeredSort(item) : item.m_sort);
+        key.index = static_cast<uint32_t>(i);
+        keys.push_back(key);
+    }
+    RadixSort(keys, buffer);
+    m_sorted.clear();
+    for (const Key& key : keys)
+        m_sorted.push_back(list[key.index]);
+    list.assign(m_sorted.begin(), m_sorted.end());
 }
 
 void cSceneRenderer::SetLayer(cGameObject& object, bool on)
@@ -208,7 +234,7 @@ bool cSceneRenderer::MeasureLayers(const cRenderList& list)
         if (at == m_spans.size())
             continue;
         cLayerSpan& span = m_spans[at];
-        const int64_t sort = item.m_pObject->GetSort();
+        const int64_t sort = item.m_sort;
         span.low = span.drawn ? std::min(span.low, sort) : sort;
         span.high = span.drawn ? std::max(span.high, sort) : sort;
         span.drawn = true;
@@ -228,7 +254,7 @@ bool cSceneRenderer::MeasureLayers(const cRenderList& list)
 
 int32_t cSceneRenderer::LayeredSort(const cRenderItem& item) const
 {
-    const int32_t sort = item.m_pObject->GetSort();
+    const int32_t sort = item.m_sort;
     const size_t at = item.m_layer == 0 ? m_spans.size() : SpanIndex(item.m_layer);
     if (at == m_spans.size())
         return sort;

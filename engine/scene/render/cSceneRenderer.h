@@ -63,8 +63,8 @@ public:
     void SetBlurTarget(cDirectXTexture* target, const cMaterialPtr& material);
     // Puts the list in RenderItemLess order, each layer's sort values raised as far as its place among the layers
     // asks (see above), and marks the first item of every layer drawn above another with kDepthClear. The keys are
-    // read out of the objects once into a compact array that is sorted instead of the items, so the sort does not
-    // chase object pointers at every comparison.
+    // the ones the items carry (cGameObject::AddRenderItem), folded into a compact array of integers that is sorted
+    // instead of the items, so the sort visits no object.
     void SortItems(cRenderList& list);
 
     // Puts the object on top of the layers (after taking it out of them) or takes it out; the object's FLAG_LAYER
@@ -114,10 +114,23 @@ private:
     // sort value, then the flags; low: the depth), and the item's place in the collected list.
     struct cSortKey
     {
+        static constexpr int kDigits = 12;
         uint64_t high;
         uint32_t low;
         uint32_t index;
     };
+    // The same in 64 bits when the frame's sort values lie within 2^31 of the lowest and opacity is the only flag:
+    // the sort value's rank above the lowest (31 bits), transparency (1 bit), the depth (32 bits).
+    struct cNarrowKey
+    {
+        static constexpr int kDigits = 8;
+        uint64_t key;
+        uint32_t index;
+    };
+    // Puts the list in the order of the keys `makeKey(item, sort value as its layer raises it)` gives.
+    template <class Key, class MakeKey>
+    void SortByKeys(cRenderList& list, bool layered, std::vector<Key>& keys, std::vector<Key>& buffer,
+                    MakeKey makeKey);
 
     // One layer of the list being sorted: its serial, the lowest and highest sort value of its items, the offset
     // they are raised by, whether it has items in the list, and whether its first sorted item was met.
@@ -140,6 +153,8 @@ private:
     // Scratch space of the sort; all keep their capacity like the list.
     std::vector<cSortKey> m_keys;
     std::vector<cSortKey> m_keyBuffer;
+    std::vector<cNarrowKey> m_narrowKeys;
+    std::vector<cNarrowKey> m_narrowBuffer;
     cRenderList m_sorted;
     bool m_bLightingAtFrameStart = false;
     bool m_bBlurOn = false;
