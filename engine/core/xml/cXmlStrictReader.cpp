@@ -105,9 +105,10 @@ private:
         if (nameEnd >= m_last)
             return false;
         const std::string_view token(m_at, static_cast<size_t>(nameEnd - m_at));
-        if (token.starts_with("!--"))
+        // The first byte tells an element from the rest without a compare of the text.
+        if (token[0] == '!' && token.starts_with("!--"))
             return SkipComment(token, nameEnd);
-        if (token == "?xml")
+        if (token[0] == '?' && token == "?xml")
             return SkipPastGreater(nameEnd);
         return OpenElement(token, nameEnd);
     }
