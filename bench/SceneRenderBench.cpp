@@ -168,7 +168,7 @@ void RunSort(benchmark::State& state, const Sort& sort)
     }
 }
 
-// The renderer's sort (keys read out once, then sorted).
+// The renderer's sort (the keys the items carry, folded into integers and radix sorted).
 void BM_SortRenderItems(benchmark::State& state)
 {
     RunSort(state, [](cRenderScene& scene, cRenderList& list) { scene.manager->GetRenderer().SortItems(list); });
