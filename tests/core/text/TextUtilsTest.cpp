@@ -85,4 +85,24 @@ TEST(TextUtils, TrimBlanksTable)
         EXPECT_TRUE(TrimBlanks(text) == expected) << text.size();
 }
 
+TEST(TextUtils, SameBytesTellsEveryDifferenceWhateverTheLengthAndPlace)
+{
+    // Every length from empty to past two words, a byte changed at every place (the words are read whole and the
+    // last one overlaps the one before it), and texts cut from a longer buffer, so a read past either end shows.
+    const std::string buffer = "object.local.color.width.height";
+    for (size_t size = 0; size <= 24; ++size)
+    {
+        const std::string_view a(buffer.data(), size);
+        std::string copy(a);
+        EXPECT_TRUE(SameBytes(a, copy)) << size;
+        EXPECT_FALSE(SameBytes(a, std::string_view(buffer.data(), size + 1))) << "lengths differ " << size;
+        for (size_t at = 0; at < size; ++at)
+        {
+            copy[at] = static_cast<char>(copy[at] ^ 0x20);
+            EXPECT_FALSE(SameBytes(a, copy)) << size << " at " << at;
+            copy[at] = a[at];
+        }
+    }
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/xml/XmlScan.h"
 #include "engine/core/xml/cXmlDocument.h"
 #include "engine/core/xml/cXmlParser.h"
 #include "engine/core/xml/cXmlStrictReader.h"
@@ -169,6 +170,37 @@ TEST(XmlStrictReader, ReadsEveryShippedXmlFileAsTheGeneralReaderDoes)
         EXPECT_EQ(*strict, *general) << entry.path();
     }
     EXPECT_GT(files, 100);
+}
+
+TEST(XmlScan, AValueEndsAtItsFirstStopAndKnowsWhetherAnEntityCameBefore)
+{
+    // Ends inside and past the first 16 bytes (one block compare, or the long way), an "&" before and after the
+    // end, and no end before the last byte.
+    struct sCase
+    {
+        std::string_view text;
+        size_t end;
+        bool ampersand;
+    };
+    const sCase cases[] = {
+        {"\"", 0, false},
+        {"0.5\" width", 3, false},
+        {"a&amp;b\"&", 7, true},
+        {"fifteen bytes..\"&x", 15, false},
+        {"sixteen bytes...\"x", 16, false},
+        {"sixteen bytes..&\"x", 16, true},
+        {"1 0 0 0 1 0 0 0 1 512 384 0\"", 27, false},
+        {"1 0 0 0 1 0 0 0 1 512 384 &amp;\"", 31, true},
+        {"no end at all", 13, false},
+        {"no end, & past", 14, true},
+    };
+    for (const sCase& c : cases)
+    {
+        bool ampersand = !c.ampersand;
+        const char* end = FindXmlStop(c.text.data(), c.text.data() + c.text.size(), '"', ampersand);
+        EXPECT_EQ(static_cast<size_t>(end - c.text.data()), c.end) << c.text;
+        EXPECT_EQ(ampersand, c.ampersand) << c.text;
+    }
 }
 
 } // namespace
