@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <array>
 
@@ -141,7 +142,8 @@ cOpenAlBackend::cOpenAlBackend(const char* deviceName)
         LogNoSoundDevice();
         return;
     }
-    CreateContext(nullptr);
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    CreateContext(attributes);
 }
 
 cOpenAlBackend::cOpenAlBackend(const sLoopback& loopback) : m_bLoopback(true)
@@ -154,7 +156,7 @@ cOpenAlBackend::cOpenAlBackend(const sLoopback& loopback) : m_bLoopback(true)
         return;
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, loopback.rate, 0};
+                                 ALC_FREQUENCY, loopback.rate, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     CreateContext(attributes);
 }
 
@@ -168,6 +170,7 @@ std::unique_ptr<cOpenAlBackend> cOpenAlBackend::CreateLoopback(int rate)
     return backend;
 }
 
+// The game sends nothing to effect slots: without sends each of the library's voices is smaller.
 void cOpenAlBackend::CreateContext(const int* attributes)
 {
     m_pContext = alcCreateContext(m_pDevice, attributes);

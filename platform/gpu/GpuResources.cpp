@@ -2,6 +2,8 @@
 
 #include "platform/gpu/cRenderDevice.h"
 
+#include <cstring>
+
 cGpuObject::cGpuObject(cRenderDevice* device, uint32_t pool) : m_pDevice(device), m_pool(pool)
 {
     if (m_pDevice)
@@ -90,20 +92,30 @@ bool cGpuTexture::CanHold(uint32_t width, uint32_t height, uint32_t format)
 cGpuTexture::cGpuTexture(cRenderDevice* device, uint32_t width, uint32_t height, uint32_t usage, uint32_t format,
                          uint32_t pool)
     : cGpuObject(device, pool), m_width(width), m_height(height), m_usage(usage), m_format(format),
-      m_pitch(PitchOf(format, width)), m_pixels(size_t(m_pitch) * RowsOf(format, height), 0)
+      m_pitch(PitchOf(format, width)), m_pixels(GetLevelBytes(), 0)
 {
 }
 
 HRESULT cGpuTexture::LockRect(void** data, uint32_t* pitch, uint32_t flags)
 {
     *data = nullptr;
-    if (m_locked || m_pixels.empty())
+    if (m_locked || GetLevelBytes() == 0)
         return D3DERR_INVALIDCALL;
+    if (m_pixels.empty())
+        m_pixels.assign(GetLevelBytes(), 0);
     m_locked = true;
     m_lockFlags = flags;
     *data = m_pixels.data();
     *pitch = m_pitch;
     return S_OK;
+}
+
+bool cGpuTexture::ReadPixels(uint8_t* out) const
+{
+    if (m_pixels.empty())
+        return false;
+    std::memcpy(out, m_pixels.data(), m_pixels.size());
+    return true;
 }
 
 HRESULT cGpuTexture::UnlockRect()

@@ -3,6 +3,7 @@
 #include "platform/gpu/GpuTypes.h"
 #include "platform/gpu/VertexFormats.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -96,9 +97,12 @@ private:
     cVertexLayout m_layout;
 };
 
-// A one-level texture. Pixels live on the CPU in Direct3D's memory layout, rows top to bottom: the 32-bit formats
+// A one-level texture. A lock gives CPU pixels in Direct3D's memory layout, rows top to bottom: the 32-bit formats
 // as B, G, R, A bytes per pixel (the little-endian form of 0xAARRGGBB), R8G8B8 as B, G, R, the 16-bit formats as
 // little-endian words, and the block formats as rows of 4 x 4 blocks (8 bytes for DXT1, 16 for DXT3 and DXT5).
+// A device that holds the pixels itself lets go of the CPU copy once it has them (ReleasePixels); the next lock
+// then starts from cleared pixels, so its owner writes the whole level, and ReadPixels fetches what the device
+// holds.
 class cGpuTexture : public cGpuObject
 {
 public:
@@ -115,7 +119,15 @@ public:
     uint32_t GetUsage() const { return m_usage; }
     bool IsRenderTarget() const { return (m_usage & D3DUSAGE_RENDERTARGET) != 0; }
     uint32_t GetPitch() const { return m_pitch; }
-    const uint8_t* GetPixels() const { return m_pixels.data(); }
+    // The CPU pixels; null once the device has let go of them.
+    const uint8_t* GetPixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+    // Bytes of the level at the pitch (pitch times rows).
+    size_t GetLevelBytes() const { return size_t(m_pitch) * RowsOf(m_format, m_height); }
+    // Copies the level as the device holds it into out (GetLevelBytes() bytes at the pitch); false when it
+    // cannot be read.
+    virtual bool ReadPixels(uint8_t* out) const;
+    // Whether ReadPixels gives back exactly the bytes last written.
+    virtual bool GivesBackExactPixels() const { return true; }
 
     // Bytes per row (per row of blocks for the block formats), 0 for formats this build cannot hold.
     static uint32_t PitchOf(uint32_t format, uint32_t width);
@@ -128,6 +140,9 @@ public:
 
 protected:
     virtual void OnWritten() {}
+    // Frees the CPU copy once the device holds the pixels.
+    void ReleasePixels() { std::vector<uint8_t>().swap(m_pixels); }
+    uint8_t* MutablePixels() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
 
 private:
     uint32_t m_width, m_height, m_usage, m_format, m_pitch;

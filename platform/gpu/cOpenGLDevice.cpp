@@ -38,6 +38,7 @@ struct cGlFunctions
     PFNGLSAMPLERPARAMETERIPROC SamplerParameteri;
     PFNGLSAMPLERPARAMETERFPROC SamplerParameterf;
     PFNGLCOMPRESSEDTEXIMAGE2DPROC CompressedTexImage2D;
+    PFNGLGETCOMPRESSEDTEXIMAGEPROC GetCompressedTexImage;
 
     // False (with the missing name) when the context lacks one of them.
     bool Load(std::string* missing)
@@ -76,6 +77,7 @@ struct cGlFunctions
             {reinterpret_cast<void**>(&SamplerParameteri), "glSamplerParameteri"},
             {reinterpret_cast<void**>(&SamplerParameterf), "glSamplerParameterf"},
             {reinterpret_cast<void**>(&CompressedTexImage2D), "glCompressedTexImage2D"},
+            {reinterpret_cast<void**>(&GetCompressedTexImage), "glGetCompressedTexImage"},
         };
         for (const Entry& e : entries)
         {
@@ -310,6 +312,7 @@ GLenum CompressedFormat(uint32_t format)
     }
 }
 
+// The driver keeps its own copy of every texture, so the CPU pixels are let go of after each upload.
 class cGlTexture : public cGpuTexture
 {
 public:
@@ -319,6 +322,7 @@ public:
     {
         glGenTextures(1, &m_name);
         Upload();
+        ReleasePixels();
         if (!IsRenderTarget())
             return;
         const cGlFunctions& gl = device->Gl();
@@ -347,6 +351,25 @@ public:
     }
     GLuint Name() const { return m_name; }
     GLuint Framebuffer() const { return m_framebuffer; }
+    bool ReadPixels(uint8_t* out) const override
+    {
+        if (!GetDevice())
+            return false;
+        m_pOwner->Gl().ActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_name);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        if (CompressedFormat(GetFormat()))
+            m_pOwner->Gl().GetCompressedTexImage(GL_TEXTURE_2D, 0, out);
+        else
+        {
+            const cGlPixelLayout layout = PixelLayout(GetFormat());
+            glGetTexImage(GL_TEXTURE_2D, 0, layout.format, layout.type, out);
+        }
+        m_pOwner->MarkStagesDirty();
+        return true;
+    }
+    // R5G6B5 is asked for as GL_RGB5, which the driver may keep with five bits of green.
+    bool GivesBackExactPixels() const override { return GetFormat() != D3DFMT_R5G6B5; }
     bool IsComplete() const { return m_complete; }
 
 private:
@@ -378,11 +401,12 @@ private:
         if (GetFormat() == D3DFMT_X8R8G8B8)
             ForceOpaque();
         Upload();
+        ReleasePixels();
     }
     // X8R8G8B8 leaves the alpha byte undefined; it reads as opaque.
     void ForceOpaque()
     {
-        uint8_t* p = const_cast<uint8_t*>(GetPixels());
+        uint8_t* p = MutablePixels();
         for (size_t i = 3; i < size_t(GetPitch()) * GetHeight(); i += 4)
             p[i] = 0xff;
     }

@@ -301,3 +301,40 @@ TEST_F(OpenGLDeviceTest, LostDeviceDropsDrawsUntilReset)
     EXPECT_TRUE(ColorNear(Pixel(4, 4), 0xffffffffu));
 }
 } // namespace
+
+// The device keeps the pixels it was given; the CPU copy goes after the upload and what it reads back is what
+// was written, in every format a texture can have.
+TEST_F(OpenGLDeviceTest, TexturesLetGoOfTheirCpuPixelsAndReadBackWhatTheyWereGiven)
+{
+    const uint32_t formats[] = {D3DFMT_A8R8G8B8, D3DFMT_R8G8B8,   D3DFMT_R5G6B5, D3DFMT_A1R5G5B5,
+                                D3DFMT_A4R4G4B4, D3DFMT_DXT1,     D3DFMT_DXT3,   D3DFMT_DXT5};
+    for (uint32_t format : formats)
+    {
+        SCOPED_TRACE(format);
+        if (cGpuTexture::IsBlockFormat(format) && !m_dev->SupportsTextureFormat(format))
+            continue;
+        auto texture = m_dev->CreateTexture(8, 4, 0, format, D3DPOOL_MANAGED);
+        ASSERT_NE(texture, nullptr);
+        void* p = nullptr;
+        uint32_t pitch = 0;
+        ASSERT_EQ(texture->LockRect(&p, &pitch, 0), S_OK);
+        std::vector<uint8_t> written(texture->GetLevelBytes());
+        for (size_t i = 0; i < written.size(); ++i)
+            written[i] = uint8_t(i * 37 + 11);
+        std::memcpy(p, written.data(), written.size());
+        ASSERT_EQ(texture->UnlockRect(), S_OK);
+        EXPECT_EQ(texture->GetPixels(), nullptr) << "the device holds the pixels";
+
+        std::vector<uint8_t> read(written.size(), 0);
+        ASSERT_TRUE(texture->ReadPixels(read.data()));
+        if (format == D3DFMT_R5G6B5)
+            EXPECT_FALSE(texture->GivesBackExactPixels()) << "said, where the driver may round green";
+        else
+            EXPECT_EQ(read, written);
+
+        ASSERT_EQ(texture->LockRect(&p, &pitch, 0), S_OK) << "a later lock gets pixels to write again";
+        EXPECT_EQ(pitch, texture->GetPitch());
+        EXPECT_EQ(static_cast<const uint8_t*>(p)[written.size() - 1], 0u) << "cleared";
+        texture->UnlockRect();
+    }
+}

@@ -90,6 +90,8 @@ void cGraphics::BindSettings()
 
 cGraphics::~cGraphics()
 {
+    // Whatever only the device holds (the pixels of uploaded textures) comes back before the device goes.
+    cDeviceResource::NotifyDeviceLost();
     ReleaseRenderTargetStack();
     for (cDirectXTexture* texture : m_renderTargetPool)
         delete texture;

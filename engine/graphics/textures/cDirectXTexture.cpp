@@ -54,6 +54,7 @@ void cDirectXTexture::Release()
     m_level = cDecodedImage{};
     m_pool = 0x7fffffffu;
     m_dirty = false;
+    m_keepCpuPixels = false;
     static_cast<cTextureInfo&>(*this) = cTextureInfo{};
 }
 
@@ -214,6 +215,8 @@ void cDirectXTexture::Assign(const cDirectXTexture& other)
     Release();
     static_cast<cTextureInfo&>(*this) = other;
     m_level = other.m_level;
+    if (other.HasTexture() && !other.HasCpuPixels())
+        other.ReadBackLevel(m_level);
     m_pool = other.m_pool;
     m_dirty = HasTexture();
     if (renderTarget && HasTexture())
@@ -229,6 +232,9 @@ void* cDirectXTexture::Lock(uint32_t* pitch, uint32_t* height)
         *height = 0;
         return nullptr;
     }
+    RestoreCpuPixels();
+    // An owner that edits the pixels after the upload does so again: they stay on the CPU.
+    m_keepCpuPixels = m_keepCpuPixels || m_pGpu != nullptr;
     *pitch = m_level.pitch;
     *height = m_level.height;
     m_dirty = true;
@@ -274,7 +280,10 @@ cGpuTexture* cDirectXTexture::GetGpuTexture()
     if (!device || !HasTexture())
         return nullptr;
     if (m_pGpu && m_pGpu->GetDevice() != device)
+    {
+        RestoreCpuPixels();
         m_pGpu.reset();
+    }
     // A block format the device cannot sample is uploaded decoded.
     const bool decode = cGpuTexture::IsBlockFormat(m_level.format) && !device->SupportsTextureFormat(m_level.format);
     const uint32_t gpuFormat = decode ? uint32_t(D3DFMT_A8R8G8B8) : m_level.format;
@@ -301,12 +310,45 @@ cGpuTexture* cDirectXTexture::GetGpuTexture()
             m_pGpu->UnlockRect();
         }
         m_dirty = false;
+        LetGoOfCpuPixels(decode);
     }
     return m_pGpu.get();
 }
 
+void cDirectXTexture::LetGoOfCpuPixels(bool decodedForDevice)
+{
+    // A decoded upload cannot be read back in the level's format, nor can a device copy that is not exact.
+    if (renderTarget || decodedForDevice || m_keepCpuPixels || !m_pGpu->GivesBackExactPixels())
+        return;
+    std::vector<uint8_t>().swap(m_level.bytes);
+    Register(this);
+}
+
+bool cDirectXTexture::ReadBackLevel(cDecodedImage& image) const
+{
+    std::vector<uint8_t>& bytes = image.bytes;
+    bytes.assign(size_t(m_level.pitch) * m_level.RowCount(), 0);
+    const bool readable = m_pGpu && m_pGpu->GetFormat() == m_level.format &&
+                          m_pGpu->GetLevelBytes() == bytes.size() && m_pGpu->ReadPixels(bytes.data());
+    if (!readable)
+        LOG_ERROR("The pixels of a %u x %u texture could not be read back from the device; it shows cleared",
+                  unsigned(m_level.width), unsigned(m_level.height));
+    return readable;
+}
+
+bool cDirectXTexture::RestoreCpuPixels()
+{
+    return HasCpuPixels() || ReadBackLevel(m_level);
+}
+
 void cDirectXTexture::OnDeviceLost()
 {
+    if (!renderTarget)
+    {
+        // Only the device holds the pixels: they come back before the device texture goes.
+        RestoreCpuPixels();
+        Unregister(this);
+    }
     if (cGraphics::IsCreated())
     {
         cGraphics* graphics = cGraphics::GetInstance();

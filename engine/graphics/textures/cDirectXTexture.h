@@ -12,11 +12,14 @@ class cGpuTexture;
 class cStream;
 
 // The engine's texture: one level, with the image inside it (the level can be larger than the image where the
-// device wants power-of-two sides; the scales map image coordinates to the level's). Its pixels live on the CPU
+// device wants power-of-two sides; the scales map image coordinates to the level's). Its pixels start on the CPU
 // in the level's format; the device texture is made and filled from them on the main thread when the texture is
 // first bound or drawn into, so textures made on the loading thread never touch the device there. Where the
 // device cannot sample a block format, the upload decodes it to A8R8G8B8; the level keeps its format. Render
 // targets are device resources: they let go of the device texture before a reset and come back (empty) after it.
+// Once uploaded, a texture that is not a render target lets go of its CPU pixels, since the device holds them:
+// a lock, a copy or the device going away (a reset, the end) reads them back first, and a texture locked after
+// its upload keeps its CPU pixels from then on, because its owner rewrites them.
 class cDirectXTexture : public cDeviceResource, public cTextureInfo
 {
 public:
@@ -59,6 +62,8 @@ public:
 
     // The device texture with the pixels uploaded; null without a device. Main thread only.
     cGpuTexture* GetGpuTexture();
+    // Whether the level's pixels are on the CPU (false once only the device holds them).
+    bool HasCpuPixels() const { return !m_level.bytes.empty(); }
 
     void OnDeviceLost() override;
     void OnDeviceReset() override;
@@ -72,11 +77,20 @@ private:
     bool AdoptLevel(cDecodedImage&& image, uint32_t engineFormat, uint32_t pool);
     void DescribeLevel(uint32_t engineFormat, uint32_t pool);
     void ComputeScales();
+    // The CPU pixels go once the device holds them (and joins the device resources, so that they come back
+    // before the device texture goes).
+    void LetGoOfCpuPixels(bool decodedForDevice);
+    // The level's pixels as the device holds them, into image (sized like the level); false without them.
+    bool ReadBackLevel(cDecodedImage& image) const;
+    // Brings back the CPU pixels the texture let go of; false (logged) when the device no longer has them.
+    bool RestoreCpuPixels();
 
     cDecodedImage m_level;
     std::unique_ptr<cGpuTexture> m_pGpu;
     uint32_t m_pool = 0x7fffffffu;
     bool m_dirty = false;
+    // Locked after its upload: its owner edits the pixels, so they stay on the CPU.
+    bool m_keepCpuPixels = false;
 };
 
 // Clears the texture of a stage (the counterpart of cDirectXTexture::Bind).

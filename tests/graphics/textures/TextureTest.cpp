@@ -42,6 +42,18 @@ protected:
     }
 };
 
+// The quadrants picture, 8 x 8, as DXT1 blocks.
+cDecodedImage Dxt1Quadrants()
+{
+    const std::vector<uint32_t> pixels = Quadrants(8, 8);
+    cDecodedImage source;
+    source.Allocate(8, 8, D3DFMT_A8R8G8B8);
+    std::memcpy(source.bytes.data(), pixels.data(), source.bytes.size());
+    cDecodedImage blocks;
+    ConvertImage(source, D3DFMT_DXT1, blocks);
+    return blocks;
+}
+
 std::vector<uint8_t> TextureBytes(cDirectXTexture& texture)
 {
     uint32_t pitch = 0, height = 0;
@@ -203,12 +215,8 @@ TEST_F(TextureTest, RenderTargetsLetGoOnLossAndComeBackWithTheirDescription)
 
 TEST_F(TextureTest, BlockTexturesUploadAsTheyAreOrDecodedWhereTheDeviceLacksThem)
 {
-    const std::vector<uint32_t> pixels = Quadrants(8, 8);
-    cDecodedImage source;
-    source.Allocate(8, 8, D3DFMT_A8R8G8B8);
-    std::memcpy(source.bytes.data(), pixels.data(), source.bytes.size());
-    cDecodedImage blocks;
-    ASSERT_TRUE(ConvertImage(source, D3DFMT_DXT1, blocks));
+    const cDecodedImage blocks = Dxt1Quadrants();
+    ASSERT_EQ(blocks.bytes.size(), 32u);
 
     cDirectXTexture texture;
     ASSERT_TRUE(texture.CreateFromRawData(8, 8, ENGINE_FORMAT_DXT1, blocks.bytes.data(), 32, 0));
@@ -345,4 +353,65 @@ TEST_F(TextureTest, AssignCopiesPixelsAndDescription)
     targetCopy.Assign(empty);
     EXPECT_FALSE(targetCopy.HasTexture());
     EXPECT_FALSE(cDeviceResource::IsRegistered(&targetCopy));
+}
+
+TEST_F(TextureTest, UploadedTexturesLetGoOfTheirPixelsUntilTheyAreNeededAgain)
+{
+    const std::vector<uint32_t> pixels = Quadrants(8, 8);
+    cDirectXTexture texture;
+    ASSERT_TRUE(texture.CreateFromRawData(8, 8, ENGINE_FORMAT_A8R8G8B8, pixels.data(), 8 * 8 * 4, 0));
+    EXPECT_TRUE(texture.HasCpuPixels()) << "made on the loading thread, it keeps its pixels until the upload";
+    ASSERT_NE(texture.GetGpuTexture(), nullptr);
+    EXPECT_FALSE(texture.HasCpuPixels()) << "the device holds them after the upload";
+    EXPECT_EQ(texture.GetMemorySize(), 256u) << "the size still counts the level";
+    EXPECT_TRUE(cDeviceResource::IsRegistered(&texture)) << "so that a reset brings them back first";
+
+    cDirectXTexture copy;
+    copy.Assign(texture);
+    EXPECT_EQ(LevelPixel(copy, 7, 7), 0x80ffffffu) << "a copy reads them back";
+    EXPECT_FALSE(texture.HasCpuPixels());
+
+    EXPECT_EQ(LevelPixel(texture, 0, 0), 0xffff0000u) << "a lock reads them back";
+    EXPECT_EQ(LevelPixel(texture, 7, 0), 0xff00ff00u);
+    ASSERT_NE(texture.GetGpuTexture(), nullptr);
+    EXPECT_TRUE(texture.HasCpuPixels()) << "a texture locked after its upload is edited: its pixels stay";
+}
+
+TEST_F(TextureTest, PixelsOnlyTheDeviceHeldComeBackBeforeItGoes)
+{
+    const std::vector<uint32_t> pixels = Quadrants(8, 8);
+    cDirectXTexture texture;
+    ASSERT_TRUE(texture.CreateFromRawData(8, 8, ENGINE_FORMAT_A8R8G8B8, pixels.data(), 8 * 8 * 4, 0));
+    ASSERT_NE(texture.GetGpuTexture(), nullptr);
+    ASSERT_FALSE(texture.HasCpuPixels());
+
+    // A reset: the pixels come back to the CPU, and the device texture is made and filled again after it.
+    cDeviceResource::NotifyDeviceLost();
+    EXPECT_TRUE(texture.HasCpuPixels());
+    ASSERT_TRUE(m_pGraphics->Reset(Mode(800, 600, true)));
+    const cGpuTexture* gpu = texture.GetGpuTexture();
+    ASSERT_NE(gpu, nullptr);
+    EXPECT_EQ(DevicePixel(*gpu, 0, 7), 0xff0000ffu);
+    EXPECT_FALSE(texture.HasCpuPixels());
+
+    // The end of the device: the texture outlives it with its pixels.
+    SingletoneBase::DestroyAll();
+    EXPECT_TRUE(texture.HasCpuPixels());
+    EXPECT_EQ(LevelPixel(texture, 7, 7), 0x80ffffffu);
+}
+
+TEST_F(TextureTest, TexturesTheDeviceCannotGiveBackKeepTheirPixels)
+{
+    const cDecodedImage blocks = Dxt1Quadrants();
+    ASSERT_EQ(blocks.bytes.size(), 32u);
+    Device()->SetBlockFormatsSupported(false);
+    cDirectXTexture decoded;
+    ASSERT_TRUE(decoded.CreateFromRawData(8, 8, ENGINE_FORMAT_DXT1, blocks.bytes.data(), 32, 0));
+    ASSERT_NE(decoded.GetGpuTexture(), nullptr);
+    EXPECT_TRUE(decoded.HasCpuPixels()) << "uploaded decoded: the device's copy is not in the level's format";
+
+    cDirectXTexture target;
+    ASSERT_TRUE(target.Create(16, 16, ENGINE_FORMAT_A8R8G8B8, D3DPOOL_DEFAULT, true));
+    ASSERT_NE(target.GetGpuTexture(), nullptr);
+    EXPECT_TRUE(target.HasCpuPixels()) << "a render target is drawn into, never uploaded";
 }
