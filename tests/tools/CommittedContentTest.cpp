@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -206,5 +207,41 @@ TEST(CommittedContent, EveryGeneratedSceneIsWhatItsGeneratorWrites)
         }
         EXPECT_EQ(written, generator.scenes.size());
     }
+}
+
+// Every model a scene draws is in the content, and so is the mesh it picks ("research_buildings.heliport"): a
+// missing one draws nothing where a picture belongs, with only a log line to say so.
+TEST(CommittedContent, EveryModelASceneNamesIsInTheContent)
+{
+    const std::string attribute = "model=\"";
+    std::map<std::string, std::string> descriptions;
+    size_t scenes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(FM_SOURCE_DIR "/content/data/scenes"))
+    {
+        if (entry.path().extension() != ".rscene")
+            continue;
+        ++scenes;
+        const std::string scene = ReadWholeFile(entry.path().string());
+        std::set<std::string> names;
+        for (size_t at = scene.find(attribute); at != std::string::npos; at = scene.find(attribute, at))
+        {
+            at += attribute.size();
+            names.insert(scene.substr(at, scene.find('"', at) - at));
+        }
+        for (const std::string& name : names)
+        {
+            SCOPED_TRACE(entry.path().filename().string() + " names the model \"" + name + "\"");
+            const size_t dot = name.find('.');
+            const std::string model = name.substr(0, dot);
+            EXPECT_TRUE(std::filesystem::is_regular_file(FM_SOURCE_DIR "/content/data/models/" + model + ".gscene"));
+            if (dot == std::string::npos)
+                continue;
+            auto description = descriptions.try_emplace(model).first;
+            if (description->second.empty())
+                description->second = CommittedBytes("content/models/" + model + ".xml");
+            EXPECT_NE(description->second.find("<mesh name=\"" + name.substr(dot + 1) + "\""), std::string::npos);
+        }
+    }
+    EXPECT_GT(scenes, 100u);
 }
 } // namespace
