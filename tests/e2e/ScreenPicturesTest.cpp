@@ -266,9 +266,8 @@ constexpr const char* kIslandClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
 // A construction: the work cars drive to the site and the work starts, seconds of game time on a slow machine.
 constexpr double kSiteSeconds = 180.0;
 
-// What only a level at work shows: the dark face (0.1 0.17 0.32) of a shop's count badge on its roof, the
-// construction site's scaffold (0.71 0.54 0.31), and the working animations (smoke, glints, walkers), which halt
-// while the panel holds the level.
+// What a level at work shows: the dark face (0.1 0.17 0.32) of a shop's count badge on its roof, the construction
+// site's scaffold (0.71 0.54 0.31), and the working animations of the shop (its smoke, its sign's glint) moving.
 constexpr ScreenPixels::sRgb kBadgeFace = {26, 43, 82};
 constexpr ScreenPixels::sRgb kSiteScaffold = {181, 138, 79};
 constexpr double kLeastBadgeFace = 0.15;
@@ -291,6 +290,14 @@ std::optional<PlayerEyes::sPoint> BuildingOf(const std::string& log, const std::
     return PlayerEyes::PointAfter(log.substr(at, log.find('\n', at) - at), " stands at ");
 }
 
+// Whether the level's last word on its time is that it runs (not held by the panel or a script's dialog).
+bool LevelRuns(const std::string& log, const std::string& location)
+{
+    const size_t runs = log.rfind("The level \"" + location + "\" runs");
+    const size_t held = log.rfind("The level \"" + location + "\" is held");
+    return runs != std::string::npos && (held == std::string::npos || runs > held);
+}
+
 // The first hotel type the construction pages offer.
 std::string FirstHotelOffered(const std::string& log)
 {
@@ -304,8 +311,8 @@ std::string FirstHotelOffered(const std::string& log)
 
 // A level of each island opened with the level hook: its goals window on the panels' textured page, then, once
 // "start" releases it and the location's note (an island's first location greets the player) is closed, the level
-// at work: its field in pictures, the shop's count on its roof, a new hotel's construction site, and the smoke, the
-// glints and the walkers moving.
+// at work: running, its field in pictures, the shop's count on its roof, a new hotel's construction site, and the
+// shop's smoke and glint moving.
 class IslandLevelPicturesTest : public ScreenPicturesBase,
                                 public ::testing::WithParamInterface<std::tuple<sScreen, sIslandLevel>>
 {
@@ -313,20 +320,17 @@ protected:
     void SetUp() override { StartOn(std::get<0>(GetParam())); }
 
     // A note the script opens as play begins (the level says it pauses for it) holds the level: each is closed
-    // where its line says its button is, until the level says it closed, and a start sign that shows again is
-    // clicked. Empty once the level runs with no note and no start sign (the area around the shop moves from one
-    // screenshot to the next); else what was waited for in vain.
-    std::string PlayOn(const PlayerEyes::sPoint& shop)
+    // where its line says its button is, until the level says it closed; then the start sign, which holds the
+    // level again, is clicked. Empty once the level says it runs with every note closed; else what was waited for
+    // in vain.
+    std::string PlayOn(const std::string& location)
     {
         const std::optional<PlayerEyes::sPoint> sign =
             ButtonClicks::WaitForButton(LogPath(), LevelSteps::kGamePanel, LevelSteps::kStartSign, 0.0);
         if (!sign)
             return "the panel never said where its start sign is";
-        const ScreenPixels::sArea around = AreaAt(shop, 0, 20, 60, 60);
-        const std::string paused = "pauses for the dialog", closes = "\": the dialog \"", note = "offers \"back/close\" at ";
-        std::string fault;
-        double moved = 0.0;
-        cWindowImage previous;
+        const std::string paused = "pauses for the dialog", closes = "\": the dialog \"";
+        const std::string note = "offers \"back/close\" at ";
         const bool running = WaitUntil(MapOpening::kStepSeconds * 2, [&] {
             const std::string log = Log();
             const size_t closed = PlayerEyes::Count(log, closes);
@@ -340,25 +344,19 @@ protected:
                                              ButtonClicks::kClickAnswerSeconds);
                 return false;
             }
-            previous = image;
-            if (!window->Capture(image))
-                return false;
-            if (LevelSteps::StartSignShare(image, *sign) > 0.05)
-            {
-                fault = LevelSteps::ReleaseTheLevel(*window, LogPath(), MapOpening::kStepSeconds);
-                return !fault.empty();
-            }
-            moved = ScreenPixels::ChangedShare(previous, image, around);
-            return moved > kLeastMoving;
+            if (LevelRuns(log, location))
+                return true;
+            // Held with every note closed: the panel's start sign holds it (the pointer may rest on the sign, which
+            // then shows its pressed colour, so the log tells, not the sign's glow).
+            ButtonClicks::ClickUntil(*window, *sign, [&] { return LevelRuns(Log(), location); },
+                                     ButtonClicks::kClickAnswerSeconds);
+            return false;
         }, std::chrono::milliseconds(250));
-        if (!fault.empty())
-            return fault;
         if (running)
             return {};
-        ScreenPixels::KeepScreenshot(image, Named("pictures_" + std::string(std::get<1>(GetParam()).location) + "_still"));
-        return "waited for the level to run: the area around the shop moved on " + std::to_string(moved) +
-               " of it; notes paused " + std::to_string(PlayerEyes::Count(Log(), paused)) + ", closed " +
-               std::to_string(PlayerEyes::Count(Log(), closes));
+        window->Capture(image);
+        ScreenPixels::KeepScreenshot(image, Named("pictures_" + location + "_held"));
+        return "waited for the level to run with its notes closed";
     }
 
     // Empty once the level shows its work; else what the last screenshot lacked.
@@ -366,6 +364,8 @@ protected:
                               const PlayerEyes::sPoint& site) const
     {
         std::string faults = Faults(image, kFieldPictures);
+        if (!LevelRuns(Log(), std::get<1>(GetParam()).location))
+            faults += "the level is held\n";
         // The badge stands on the shop's roof, left of its middle (its first looks).
         if (const double face = ScreenPixels::AreaShare(image, AreaAt(shop, -8, 15, 12, 12), kBadgeFace);
             face < kLeastBadgeFace)
@@ -373,9 +373,10 @@ protected:
         if (const double scaffold = ScreenPixels::AreaShare(image, AreaAt(site, -20, 20, 60, 60), kSiteScaffold);
             scaffold < kLeastScaffold)
             faults += "the construction site: its scaffold on " + std::to_string(scaffold) + " of it\n";
-        if (const double moving = ScreenPixels::ChangedShare(previous, image, AreaAt(shop, 0, 20, 60, 60));
+        // The shop's sign, roof and chimney, clear of the walkers on the road.
+        if (const double moving = ScreenPixels::ChangedShare(previous, image, AreaAt(shop, -8, 26, 36, 30));
             moving < kLeastMoving)
-            faults += "the shop's working animations: " + std::to_string(moving) + " of its area moved\n";
+            faults += "the shop's working animations: " + std::to_string(moving) + " of its roof moved\n";
         return faults;
     }
 };
@@ -398,7 +399,7 @@ TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndThenItsBuildingsAtWork)
     const std::optional<PlayerEyes::sPoint> shop = BuildingOf(Log(), "income_button_");
     ASSERT_TRUE(shop) << "the level never said where its shop stands\n" << Log();
     const bool hotels = BuildingOf(Log(), "hotel_button_").has_value();
-    ASSERT_EQ(PlayOn(*shop), "") << Log();
+    ASSERT_EQ(PlayOn(location), "") << Log();
 
     // A new hotel from the first construction page onto the snow: its site shows once the workers have come.
     const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());
