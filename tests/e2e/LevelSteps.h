@@ -80,7 +80,10 @@ inline std::string PlaceBuilding(TitledWindow& window, const std::string& logPat
     const std::string shown = "The game panel shows its page " + *pageNumber;
     const std::string chose = "The player chose \"" + type + "\" to place";
     const size_t chosen = PlayerEyes::Count(ReadWholeFile(logPath), chose);
+    // A choice that comes in after its wait is not clicked over: the page's button would end it.
     const bool choosing = WaitUntil(seconds, [&] {
+        if (ButtonClicks::HasMore(logPath, chose, chosen))
+            return true;
         const size_t shows = PlayerEyes::Count(ReadWholeFile(logPath), shown);
         return ButtonClicks::ClickUntil(window, *page, [&] {
                    return ButtonClicks::HasMore(logPath, shown, shows);
@@ -92,12 +95,16 @@ inline std::string PlaceBuilding(TitledWindow& window, const std::string& logPat
         return "waited for \"" + type + "\" to be chosen";
     const std::string placed = "the player placed \"" + type + "\" at cell ";
     const size_t before = PlayerEyes::Count(ReadWholeFile(logPath), placed);
-    for (const PlayerEyes::sPoint& cell : cells)
-        if (window.ClickAt(cell.x, cell.y) && WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] {
-                return ButtonClicks::HasMore(logPath, placed, before);
-            }))
-            return "";
-    return "no cell took \"" + type + "\"";
+    // The cells in turn, again from the first while time is left: a click in a slow frame may go unseen.
+    const bool placing = WaitUntil(seconds, [&] {
+        for (const PlayerEyes::sPoint& cell : cells)
+            if (window.ClickAt(cell.x, cell.y) && WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] {
+                    return ButtonClicks::HasMore(logPath, placed, before);
+                }))
+                return true;
+        return false;
+    });
+    return placing ? std::string() : "no cell took \"" + type + "\"";
 }
 
 } // namespace LevelSteps
