@@ -491,13 +491,13 @@ def kind_markers(kind, w, h, low, badge):
             parts.append(f'<object name="range_{level}" visible="false"><geometry name="reach" model="panel_quad" '
                          f'{at(0, 0, 2, side, side)} color="0.3 0.95 0.85 0.4"/></object>')
         # A round plate with a snow-white rim and a face in the panels' dark blue behind the white count, drawn in
-        # that order over the building (the level stars' sort is 4). The plate is the count's child, so it comes
-        # and goes with it and takes its colour: the count stays white.
+        # that order over the building, at the field's top sorts (2 to 4, with the level stars). The plate is the
+        # count's child, so it comes and goes with it and takes its colour: the count stays white.
         parts.append(f'<text name="quantity" model="panel_label" {at(badge[0], badge[1], -14)} text="0" font_id="0" '
-                     f'alignment="cc" color="1 1 1 1" sort="7">'
-                     f'<geometry name="rim" model="{SHAPES}.disc" {at(0, 0, 1, BADGE, BADGE)} color="{RIM}" sort="5"/>'
+                     f'alignment="cc" color="1 1 1 1" sort="4">'
+                     f'<geometry name="rim" model="{SHAPES}.disc" {at(0, 0, 1, BADGE, BADGE)} color="{RIM}" sort="2"/>'
                      f'<geometry name="face" model="{SHAPES}.disc" {at(0, 0, 0.5, BADGE - 3, BADGE - 3)} '
-                     f'color="{FACE}" sort="6"/></text>')
+                     f'color="{FACE}" sort="3"/></text>')
     return parts
 
 
