@@ -412,7 +412,9 @@ TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndThenItsBuildingsAtWork)
 
     // The hotels standing from the start took the tourists the resort draws as the level started.
     if (hotels)
+    {
         EXPECT_NE(Log().find(" tourists arrive: the resort has "), std::string::npos) << Log();
+    }
     std::string faults = "no screenshot";
     cWindowImage previous;
     WaitUntil(MapOpening::kStepSeconds, [&] {
