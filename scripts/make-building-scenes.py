@@ -21,7 +21,8 @@ The parts a placed building looks for are the same for every type: "builds" (the
 (the finished building, with its glow, the breakdown look "repair" and the sale sign "sales" with its "buy"), the
 markers "lux", "light", "info" (the level stars "level_1".."level_3"), "not_owned", "income", "workers" and "cost",
 and "pb", the anchor of the progress bar and of the sale effects; hotels add "parent/area" and "no_tourist",
-income buildings the reach of each level "range_0".."range_3" and "quantity".
+income buildings the reach of each level "range_0".."range_3" and "quantity", the count on its badge, which the
+building moves to the child "badge" of the look that shows.
 Run scripts/make-models.sh for the models.
 Usage: scripts/make-building-scenes.py [FOLDER]"""
 import os
@@ -39,6 +40,10 @@ FLOWERS = "1 0.85 0.3 0.35"
 LIT = "1 1 0.88 0.5"
 STONE = "1 0.52 0.5 0.5"
 PUFF = "smoke_puff"
+# The count's badge on an income building: its size, rim and face.
+BADGE = 22
+RIM = "1 0.98 0.96 0.9"
+FACE = "1 0.1 0.17 0.32"
 
 
 def fmt(value):
@@ -318,6 +323,9 @@ def income_look(name, level):
         parts += [disc(f"lamp_{i}", lx, bottom + storey * 0.7, 6, GOLD, -2) for i, lx in enumerate((x0 - 3, x1 + 3))]
         roof_top += 8
     parts += signature(name, x0, x1, bottom, storey)
+    # The count's badge: on the roof's face under its snow, or resting on a flat roof (or its sign).
+    badge_y = top + storey * 0.22 if gabled else roof_top + BADGE / 2 - 1
+    parts.append(f'<object name="badge" {at(x, badge_y)}/>')
     return parts, roof_top
 
 
@@ -465,7 +473,14 @@ def common_head(name, cx, cy, body):
 ''', w, h, low
 
 
-def kind_markers(kind, w, h, low, top):
+def badge_place(look):
+    """Where the look's child "badge" stands (income_look adds it)."""
+    anchor = next(part for part in look if part.startswith('<object name="badge"'))
+    values = anchor.split('local="')[1].split('"')[0].split()
+    return float(values[9]), float(values[10])
+
+
+def kind_markers(kind, w, h, low, badge):
     parts = []
     if kind == "hotel":
         parts.append(f'<geometry name="no_tourist" model="icon_tourist" {at(-w / 2, low, -12, 0.8, 0.8)} '
@@ -475,14 +490,20 @@ def kind_markers(kind, w, h, low, top):
             side = 120 * (3 + level) + 40 * (max(w, h) // CELL - 2)
             parts.append(f'<object name="range_{level}" visible="false"><geometry name="reach" model="panel_quad" '
                          f'{at(0, 0, 2, side, side)} color="0.3 0.95 0.85 0.4"/></object>')
-        parts.append(f'<text name="quantity" model="panel_label" {at(0, top + 12, -14)} text="0" font_id="0" '
-                     f'alignment="cc" color="1 0.1 0.17 0.32"/>')
+        # A round plate with a snow-white rim and a face in the panels' dark blue behind the white count, drawn in
+        # that order over the building, at the field's top sorts (2 to 4, with the level stars). The plate is the
+        # count's child, so it comes and goes with it and takes its colour: the count stays white.
+        parts.append(f'<text name="quantity" model="panel_label" {at(badge[0], badge[1], -14)} text="0" font_id="0" '
+                     f'alignment="cc" color="1 1 1 1" sort="4">'
+                     f'<geometry name="rim" model="{SHAPES}.disc" {at(0, 0, 1, BADGE, BADGE)} color="{RIM}" sort="2"/>'
+                     f'<geometry name="face" model="{SHAPES}.disc" {at(0, 0, 0.5, BADGE - 3, BADGE - 3)} '
+                     f'color="{FACE}" sort="3"/></text>')
     return parts
 
 
-def scene(name, kind, cx, cy, looks, top, label_top=None):
+def scene(name, kind, cx, cy, looks, top):
     """The scene of a building type: `top` is the height of its first look (where its level stars and its breakdown
-    sign stand), `label_top` that of its highest, which its quantity's label keeps above."""
+    sign stand); an income building's count starts on the badge of its first look."""
     body = []
     if kind == "rating":
         body = indent(looks[0], 2)
@@ -512,7 +533,7 @@ def scene(name, kind, cx, cy, looks, top, label_top=None):
                f'<geometry name="light" model="panel_quad" {at(0, 0, 6, w + 40, h + 40)} color="0.45 1 0.85 0.2"/>']
     tail = [f'<geometry name="not_owned" model="panel_quad" {at(w / 2, low, -12, 18, 18)} color="0.85 0.7 0.7 0.7"/>',
             '<object name="income"/>', '<object name="workers"/>']
-    tail += kind_markers(kind, w, h, low, top if label_top is None else label_top)
+    tail += kind_markers(kind, w, h, low, badge_place(looks[0]) if kind == "income" else None)
     tail += [f'<text name="cost" model="panel_label" {at(0, low - 48, -12)} text="" font_id="0" alignment="cc" '
              f'color="1 1 0.92 0.35"/>', f'<object name="pb" {at(0, low - 45, -20)}/>']
     return (head + indent(parent_tail, 2) + sales + "\t</object>\n" + ghost + indent(markers, 1) + info
@@ -528,8 +549,7 @@ def scenes():
     made["hotel_button_4"] = scene("hotel_button_4", "hotel", 4, 3, [l[0] for l in looks], looks[0][1])
     for name, spec in INCOMES.items():
         looks = [income_look(name, level) for level in range(4)]
-        made[name] = scene(name, "income", spec[0], spec[1], [l[0] for l in looks], looks[0][1],
-                           max(l[1] for l in looks))
+        made[name] = scene(name, "income", spec[0], spec[1], [l[0] for l in looks], looks[0][1])
     for name, (cx, cy, draw) in RATINGS.items():
         parts, top = draw()
         made[name] = scene(name, "rating", cx, cy, [parts], top)

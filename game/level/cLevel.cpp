@@ -349,7 +349,11 @@ void cLevel::Update(float dt)
     HideHotelMarkers();
     m_ambience.Update(dt);
     cGamePanelService& panel = GetGamePanelService();
-    const float paused = m_scriptFunctions.IsPaused() || panel.IsBlocking() ? 0.0f : dt;
+    const bool held = m_scriptFunctions.IsPaused() || panel.IsBlocking();
+    if (held != m_held)
+        LOG_INFO(held ? "The level \"%s\" is held" : "The level \"%s\" runs", GetName().c_str());
+    m_held = held;
+    const float paused = held ? 0.0f : dt;
     m_walkers.Update(dt);
     m_fall.Update(dt);
     if (m_completion.IsCompleted())

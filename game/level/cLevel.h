@@ -137,6 +137,9 @@ private:
     std::vector<cSceneTreeHandle> m_popups;
     int32_t m_levelNumber = 0;
     float m_gameTime = 0.0f;
+    // Whether the game's time stood still last frame (the panel or a script's dialog holds the level); each change
+    // is logged, so a watcher knows when play runs. A level opens held behind its start sign.
+    bool m_held = true;
     cLocationDesc m_location;
     cWalkerGround m_ground;
     cFieldGrid m_grid;

@@ -240,6 +240,7 @@ void cLevelScriptFunctions::OnDisplayDialog(cScriptStack* stack)
     m_dialogs.push_back({form, stack->StringAt(2)});
     form->Show();
     SetPaused(true);
+    LOG_INFO("The level \"%s\" pauses for the dialog \"%s\"", m_level.GetName().c_str(), scene.c_str());
 }
 
 void cLevelScriptFunctions::OnDialogClose(cGameObject* sender)
@@ -252,6 +253,8 @@ void cLevelScriptFunctions::OnDialogClose(cGameObject* sender)
         if (!owner)
             continue;
         const std::string onClose = dialog.onClose;
+        LOG_INFO("The level \"%s\": the dialog \"%s\" closes", m_level.GetName().c_str(),
+                 dialog.form->GetName().c_str());
         dialog.form->Hide();
         if (!onClose.empty())
             m_level.CallScript(onClose);

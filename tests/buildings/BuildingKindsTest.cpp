@@ -48,6 +48,15 @@ OnInsertTourist = record("OnInsertTourist")
 
 // The looks of the upgrade levels a type's model has: the second hotel one per level, the income building only
 // those of levels 0 and 2, the others none.
+// The income building's looks mark where its count's badge goes: on the low roof of level 0, higher up on level 2.
+std::string LookBadge(const std::string& name, int level)
+{
+    if (name != "income_button_2")
+        return {};
+    return level == 0 ? R"(<object name="badge" local="1 0 0 0 1 0 0 0 1 -8 15 0"/>)"
+                      : R"(<object name="badge" local="1 0 0 0 1 0 0 0 1 -8 49 0"/>)";
+}
+
 std::string LevelLooks(const std::string& name)
 {
     const std::map<std::string, std::vector<int>> looks = {{"hotel_button_1", {0, 1, 2, 3}},
@@ -55,7 +64,7 @@ std::string LevelLooks(const std::string& name)
     std::string objects;
     if (const auto it = looks.find(name); it != looks.end())
         for (int level : it->second)
-            objects += "<object name=\"look_" + std::to_string(level) + "\"/>";
+            objects += "<object name=\"look_" + std::to_string(level) + "\">" + LookBadge(name, level) + "</object>";
     return objects;
 }
 
@@ -685,6 +694,32 @@ TEST_F(BuildingKindsTest, AnIncomeBuildingEarnsForTheTouristsInItsRange)
     income->SetLevel(1);
     kit.Step();
     EXPECT_EQ(income->GetQuantity(), 9) << "the next level's range reaches the far hotel";
+}
+
+// The count stands on the badge of the look that shows, keeping its own depth in front of the building: a level
+// without a look of its own keeps the look (and the badge) below it.
+TEST_F(BuildingKindsTest, TheCountOfAnIncomeBuildingStandsOnTheBadgeOfItsLook)
+{
+    auto* income = MakeAt<cIncomeBuilding>("income_button_2");
+    cGameObject* quantity = income->FindChild("quantity");
+    cMatrix local = quantity->GetNode().GetLocalMatrix();
+    local.SetTranslation({0.0f, 90.0f, -14.0f});
+    quantity->GetNode().SetLocalMatrix(local);
+    const struct
+    {
+        int32_t level;
+        float x, y;
+    } cases[] = {{0, -8.0f, 15.0f}, {2, -8.0f, 49.0f}, {3, -8.0f, 49.0f}, {1, -8.0f, 15.0f}};
+    for (const auto& expected : cases)
+    {
+        income->SetLevel(expected.level);
+        kit.Step();
+        const cVector3 at = quantity->GetNode().GetLocalMatrix().GetTranslation();
+        EXPECT_FLOAT_EQ(at.x, expected.x) << "level " << expected.level;
+        EXPECT_FLOAT_EQ(at.y, expected.y) << "level " << expected.level;
+        EXPECT_FLOAT_EQ(at.z, -14.0f) << "level " << expected.level;
+        EXPECT_TRUE(quantity->IsVisible()) << "level " << expected.level;
+    }
 }
 
 TEST_F(BuildingKindsTest, TheSelectedIncomeBuildingLightsTheHotelsItReaches)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,43 @@ TEST_F(ContentKindsTest, TheCafeReachesFartherAtEachLevel)
         const cBoundingBox& reach = child->GetNode().GetWorldBox();
         EXPECT_GT(reach.m_max.x - reach.m_min.x, last) << level;
         last = reach.m_max.x - reach.m_min.x;
+    }
+}
+
+// The count of every income building is a badge the player reads as the building's own at every level: it stands
+// over the building's roof, between the foot of its walls and at most half a badge (11 units) above the top of its
+// roof or of the sign on it.
+TEST_F(ContentKindsTest, TheCountOfEveryIncomeBuildingStandsOnItsRoofAtEveryLevel)
+{
+    for (const char* type : {"income_button_0", "income_button_1", "income_button_2", "income_button_3",
+                             "income_button_4", "income_button_5"})
+    {
+        std::string log;
+        const auto shop = Make<cIncomeBuilding>(type, log);
+        ASSERT_NE(shop, nullptr) << type;
+        cGameObject* quantity = shop->FindChild("quantity");
+        ASSERT_NE(quantity, nullptr) << type;
+        for (int32_t level = 0; level <= 3; ++level)
+        {
+            shop->SetLevel(level);
+            kit.Step();
+            GetSceneManager()->GetRoot().UpdateHierarchy(true, true);
+            const std::string look = "parent/look_" + std::to_string(level) + "/";
+            cGameObject* walls = shop->FindByPath(look + "walls");
+            cGameObject* roof = shop->FindByPath(look + "roof");
+            ASSERT_TRUE(walls && roof) << type << " " << level;
+            const cBoundingBox& roofBox = roof->GetNode().GetWorldBox();
+            const float foot = walls->GetNode().GetWorldBox().m_min.y;
+            float top = roofBox.m_max.y;
+            if (cGameObject* sign = shop->FindByPath(look + "roof_sign"))
+                top = std::max(top, sign->GetNode().GetWorldBox().m_max.y);
+            const cVector3 badge = quantity->GetNode().GetWorldPosition();
+            EXPECT_TRUE(quantity->IsVisible()) << type << " " << level;
+            EXPECT_GT(badge.x, roofBox.m_min.x) << type << " " << level;
+            EXPECT_LT(badge.x, roofBox.m_max.x) << type << " " << level;
+            EXPECT_GT(badge.y, foot) << type << " " << level;
+            EXPECT_LT(badge.y, top + 11.0f) << type << " " << level;
+        }
     }
 }
 

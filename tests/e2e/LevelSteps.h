@@ -7,8 +7,10 @@
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A player's steps in a level that the game's log guides.
 namespace LevelSteps {
@@ -60,6 +62,49 @@ inline std::string CloseGoalsWindow(TitledWindow& window, const std::string& log
         return ReadWholeFile(logPath).find("The goals window closes") != std::string::npos;
     }, seconds);
     return closed ? std::string() : "waited for the goals window to close";
+}
+
+// Chooses the type on its construction page (the page's button, then the type's, where the page's last line about
+// it says they are; the page's button each time, since a click on the type's place while another page shows would
+// choose that page's type), then clicks the cells in turn until the level says the building was placed. Empty once
+// it was; else what was waited for in vain.
+inline std::string PlaceBuilding(TitledWindow& window, const std::string& logPath, const std::string& type,
+                                 const std::vector<PlayerEyes::sPoint>& cells, double seconds)
+{
+    const std::string offer = PlayerEyes::LastLine(ReadWholeFile(logPath), "offers \"" + type + "\"");
+    const std::optional<PlayerEyes::sPoint> page = PlayerEyes::PointAfter(offer, "its button at ");
+    const std::optional<PlayerEyes::sPoint> button = PlayerEyes::PointAfter(offer, "\" at ");
+    const std::optional<std::string> pageNumber = PlayerEyes::WordAfter(offer, "The construction page \"page_");
+    if (!page || !button || !pageNumber)
+        return "the panel never offered \"" + type + "\"";
+    const std::string shown = "The game panel shows its page " + *pageNumber;
+    const std::string chose = "The player chose \"" + type + "\" to place";
+    const size_t chosen = PlayerEyes::Count(ReadWholeFile(logPath), chose);
+    // A choice that comes in after its wait is not clicked over: the page's button would end it.
+    const bool choosing = WaitUntil(seconds, [&] {
+        if (ButtonClicks::HasMore(logPath, chose, chosen))
+            return true;
+        const size_t shows = PlayerEyes::Count(ReadWholeFile(logPath), shown);
+        return ButtonClicks::ClickUntil(window, *page, [&] {
+                   return ButtonClicks::HasMore(logPath, shown, shows);
+               }, seconds) &&
+               window.ClickAt(button->x, button->y) &&
+               WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] { return ButtonClicks::HasMore(logPath, chose, chosen); });
+    });
+    if (!choosing)
+        return "waited for \"" + type + "\" to be chosen";
+    const std::string placed = "the player placed \"" + type + "\" at cell ";
+    const size_t before = PlayerEyes::Count(ReadWholeFile(logPath), placed);
+    // The cells in turn, again from the first while time is left: a click in a slow frame may go unseen.
+    const bool placing = WaitUntil(seconds, [&] {
+        for (const PlayerEyes::sPoint& cell : cells)
+            if (window.ClickAt(cell.x, cell.y) && WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] {
+                    return ButtonClicks::HasMore(logPath, placed, before);
+                }))
+                return true;
+        return false;
+    });
+    return placing ? std::string() : "no cell took \"" + type + "\"";
 }
 
 } // namespace LevelSteps

@@ -1,3 +1,4 @@
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/LevelSteps.h"
 #include "tests/e2e/MainMenuPixels.h"
 #include "tests/e2e/MapOpening.h"
@@ -41,6 +42,15 @@ const std::vector<sPictureArea> kMapPictures = {
     {"the map's hills", 600, 200, 60, 60},
     {"the first island", 380, 370, 80, 60, 150.0},
     {"the second island", 830, 520, 60, 40, 150.0},
+};
+
+// The map's four character places down its left side, empty for a new player: each a framed page in the panels'
+// textured dark blue.
+const std::vector<sPictureArea> kMapSlots = {
+    {"the first character place", 60, 600, 40, 40},
+    {"the second character place", 60, 505, 40, 40},
+    {"the third character place", 60, 410, 40, 40},
+    {"the fourth character place", 60, 315, 40, 40},
 };
 
 // The first dialog's speaker, grandpa: his portrait left on his panel, and the panel's page above his line.
@@ -110,10 +120,12 @@ protected:
         display.SetScreenSize(screen.width, screen.height);
         MapGameTest::SetUp();
     }
-    void StartGame(const std::string& hook)
+    void StartGame(const std::string& hook, const std::string& clock = {})
     {
         ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
         options.environment.push_back(hook);
+        if (!clock.empty())
+            options.environment.push_back(clock);
         game.emplace(options);
         ASSERT_TRUE(game->Started());
         window.emplace(display.Display(), "Frostmarrowbay", &*game);
@@ -164,6 +176,11 @@ TEST_P(ScreenPicturesTest, TheMainMenuAndTheMapShowTheirPictures)
     // The location's button, where the map says it stands.
     pictures.push_back({"the first location's button", first->x * 1024.0, 768.0 - first->y * 768.0, 18, 18});
     EXPECT_EQ(WaitForPictures(pictures, "pictures_map"), "");
+    std::string slots;
+    for (const sPictureArea& slot : kMapSlots)
+        slots += ScreenPixels::PanelPageFault(image, AreaAround(slot.x, slot.y, slot.halfWidth, slot.halfHeight),
+                                              slot.what);
+    EXPECT_EQ(slots, "");
 }
 
 // The first dialog as the preview hook shows it: grandpa's portrait, and his panel's framed page in the panels'
@@ -228,19 +245,147 @@ TEST_P(LoadingHandOverTest, TheFirstDialogShowsWithNothingOfTheLoadingScreenLeft
 
 INSTANTIATE_TEST_SUITE_P(Screens, LoadingHandOverTest, ::testing::ValuesIn(kScreens), ScreenCaseName);
 
-// A level of each island opened with the level hook: its goals window on the panels' textured page, then once "start"
-// releases it, the field's ground in pictures.
+// An island's first location as the level hook opens it, and where a new hotel goes there: the cell under the
+// pointer (the hotel's lower-right cell) on open snow near the road, from the field's top-left corner.
+struct sIslandLevel
+{
+    const char* location;
+    int cellX, cellY;
+};
+
+void PrintTo(const sIslandLevel& level, std::ostream* out)
+{
+    *out << level.location;
+}
+
+const sIslandLevel kIslandLevels[] = {
+    {"location1", 12, 5}, {"location7", 17, 10}, {"location16", 16, 5}, {"location26", 5, 7}};
+
+// The game's time runs this many times as fast as the clock, so the workers reach a new site in a few seconds.
+constexpr const char* kIslandClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
+// A construction: the work cars drive to the site and the work starts, seconds of game time on a slow machine.
+constexpr double kSiteSeconds = 180.0;
+
+// What a level at work shows: the dark face (0.1 0.17 0.32) of a shop's count badge on its roof, the construction
+// site's scaffold (0.71 0.54 0.31), and the working animations of the shop (its smoke, its sign's glint) moving.
+constexpr ScreenPixels::sRgb kBadgeFace = {26, 43, 82};
+constexpr ScreenPixels::sRgb kSiteScaffold = {181, 138, 79};
+constexpr double kLeastBadgeFace = 0.15;
+constexpr double kLeastScaffold = 0.01;
+constexpr double kLeastMoving = 0.002;
+
+// A window area around a point the log gave (window fractions), offset and sized in logical units (y up).
+ScreenPixels::sArea AreaAt(const PlayerEyes::sPoint& at, double dx, double dy, double halfWidth, double halfHeight)
+{
+    const double x = at.x * 1024.0 + dx, y = (1.0 - at.y) * 768.0 + dy;
+    return AreaAround(x, y, halfWidth, halfHeight);
+}
+
+// Where the level says the first building of the type's family ("income_button_") stands.
+std::optional<PlayerEyes::sPoint> BuildingOf(const std::string& log, const std::string& family)
+{
+    const size_t at = log.find("Building \"" + family);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return PlayerEyes::PointAfter(log.substr(at, log.find('\n', at) - at), " stands at ");
+}
+
+// Whether the level's last word on its time is that it runs (not held by the panel or a script's dialog).
+bool LevelRuns(const std::string& log, const std::string& location)
+{
+    const size_t runs = log.rfind("The level \"" + location + "\" runs");
+    const size_t held = log.rfind("The level \"" + location + "\" is held");
+    return runs != std::string::npos && (held == std::string::npos || runs > held);
+}
+
+// The first hotel type the construction pages offer.
+std::string FirstHotelOffered(const std::string& log)
+{
+    const std::string marker = "offers \"hotel_button_";
+    const size_t at = log.find(marker);
+    if (at == std::string::npos)
+        return {};
+    const size_t begin = at + std::string("offers \"").size();
+    return log.substr(begin, log.find('"', begin) - begin);
+}
+
+// A level of each island opened with the level hook: its goals window on the panels' textured page, then, once
+// "start" releases it and the location's note (an island's first location greets the player) is closed, the level
+// at work: running, its field in pictures, the shop's count on its roof, a new hotel's construction site, and the
+// shop's smoke and glint moving.
 class IslandLevelPicturesTest : public ScreenPicturesBase,
-                                public ::testing::WithParamInterface<std::tuple<sScreen, const char*>>
+                                public ::testing::WithParamInterface<std::tuple<sScreen, sIslandLevel>>
 {
 protected:
     void SetUp() override { StartOn(std::get<0>(GetParam())); }
+
+    // A note the script opens as play begins (the level says it pauses for it) holds the level: each is closed
+    // where its line says its button is, until the level says it closed; then the start sign, which holds the
+    // level again, is clicked. Empty once the level says it runs with every note closed; else what was waited for
+    // in vain.
+    std::string PlayOn(const std::string& location)
+    {
+        const std::optional<PlayerEyes::sPoint> sign =
+            ButtonClicks::WaitForButton(LogPath(), LevelSteps::kGamePanel, LevelSteps::kStartSign, 0.0);
+        if (!sign)
+            return "the panel never said where its start sign is";
+        const std::string paused = "pauses for the dialog", closes = "\": the dialog \"";
+        const std::string note = "offers \"back/close\" at ";
+        const bool running = WaitUntil(MapOpening::kStepSeconds * 2, [&] {
+            const std::string log = Log();
+            const size_t closed = PlayerEyes::Count(log, closes);
+            if (PlayerEyes::Count(log, paused) > closed)
+            {
+                const std::optional<PlayerEyes::sPoint> close =
+                    PlayerEyes::PointAfter(PlayerEyes::LastLine(log, note), note);
+                if (close)
+                    ButtonClicks::ClickUntil(*window, *close,
+                                             [&] { return ButtonClicks::HasMore(LogPath(), closes, closed); },
+                                             ButtonClicks::kClickAnswerSeconds);
+                return false;
+            }
+            if (LevelRuns(log, location))
+                return true;
+            // Held with every note closed: the panel's start sign holds it (the pointer may rest on the sign, which
+            // then shows its pressed colour, so the log tells, not the sign's glow).
+            ButtonClicks::ClickUntil(*window, *sign, [&] { return LevelRuns(Log(), location); },
+                                     ButtonClicks::kClickAnswerSeconds);
+            return false;
+        }, std::chrono::milliseconds(250));
+        if (running)
+            return {};
+        window->Capture(image);
+        ScreenPixels::KeepScreenshot(image, Named("pictures_" + location + "_held"));
+        return "waited for the level to run with its notes closed";
+    }
+
+    // Empty once the level shows its work; else what the last screenshot lacked.
+    std::string WorkingFaults(const cWindowImage& previous, const PlayerEyes::sPoint& shop,
+                              const PlayerEyes::sPoint& site) const
+    {
+        std::string faults = Faults(image, kFieldPictures);
+        if (!LevelRuns(Log(), std::get<1>(GetParam()).location))
+            faults += "the level is held\n";
+        // The badge stands on the shop's roof, left of its middle (its first looks).
+        if (const double face = ScreenPixels::AreaShare(image, AreaAt(shop, -8, 15, 12, 12), kBadgeFace);
+            face < kLeastBadgeFace)
+            faults += "the shop's count badge: its face on " + std::to_string(face) + " of its place\n";
+        if (const double scaffold = ScreenPixels::AreaShare(image, AreaAt(site, -20, 20, 60, 60), kSiteScaffold);
+            scaffold < kLeastScaffold)
+            faults += "the construction site: its scaffold on " + std::to_string(scaffold) + " of it\n";
+        // The shop's sign, roof and chimney, clear of the walkers on the road.
+        if (const double moving = ScreenPixels::ChangedShare(previous, image, AreaAt(shop, -8, 26, 36, 30));
+            moving < kLeastMoving)
+            faults += "the shop's working animations: " + std::to_string(moving) + " of its roof moved\n";
+        return faults;
+    }
 };
 
-TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndItsField)
+TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndThenItsBuildingsAtWork)
 {
-    const std::string location = std::get<1>(GetParam());
-    ASSERT_NO_FATAL_FAILURE(StartGame("FROSTMARROWBAY_OPEN_LEVEL=" + location));
+    const sIslandLevel level = std::get<1>(GetParam());
+    const std::string location = level.location;
+    ASSERT_NO_FATAL_FAILURE(StartGame("FROSTMARROWBAY_OPEN_LEVEL=" + location, kIslandClockScale));
     ASSERT_TRUE(WaitForFileText(LogPath(), "The level \"" + location + "\" shows", kGameStartSeconds)) << Log();
     const bool goals = WaitUntil(MapOpening::kStepSeconds, [&] {
         return window->Capture(image) && ScreenPixels::ShowsGoalsWindow(image);
@@ -251,15 +396,42 @@ TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndItsField)
     ASSERT_EQ(LevelSteps::ReleaseTheLevel(*window, LogPath(), MapOpening::kStepSeconds), "") << Log();
     ASSERT_TRUE(WaitForFileText(LogPath(), "The level \"" + location + "\": play begins", MapOpening::kStepSeconds))
         << Log();
-    EXPECT_EQ(WaitForPictures(kFieldPictures, "pictures_" + location), "");
+    const std::optional<PlayerEyes::sPoint> shop = BuildingOf(Log(), "income_button_");
+    ASSERT_TRUE(shop) << "the level never said where its shop stands\n" << Log();
+    const bool hotels = BuildingOf(Log(), "hotel_button_").has_value();
+    ASSERT_EQ(PlayOn(location), "") << Log();
+
+    // A new hotel from the first construction page onto the snow: its site shows once the workers have come.
+    const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());
+    const std::string hotel = FirstHotelOffered(Log());
+    ASSERT_TRUE(field && !hotel.empty()) << "the level stated its field and its hotels\n" << Log();
+    const PlayerEyes::sPoint site = field->CellCentre(level.cellX, level.cellY);
+    ASSERT_EQ(LevelSteps::PlaceBuilding(*window, LogPath(), hotel, {site}, MapOpening::kStepSeconds), "") << Log();
+    ASSERT_TRUE(WaitForFileText(LogPath(), "\"" + hotel + "\" has its workers and starts its work", kSiteSeconds))
+        << Log();
+
+    // The hotels standing from the start took the tourists the resort draws as the level started.
+    if (hotels)
+    {
+        EXPECT_NE(Log().find(" tourists arrive: the resort has "), std::string::npos) << Log();
+    }
+    std::string faults = "no screenshot";
+    cWindowImage previous;
+    WaitUntil(MapOpening::kStepSeconds, [&] {
+        previous = image;
+        faults = window->Capture(image) ? WorkingFaults(previous, *shop, site) : "no screenshot";
+        return faults.empty();
+    }, std::chrono::milliseconds(250));
+    ScreenPixels::KeepScreenshot(image, Named("pictures_" + location));
+    EXPECT_EQ(faults, "");
 }
 
 // The first location of each of the four islands.
 INSTANTIATE_TEST_SUITE_P(Islands, IslandLevelPicturesTest,
-                         ::testing::Combine(::testing::ValuesIn(kScreens),
-                                            ::testing::Values("location1", "location7", "location16", "location26")),
-                         [](const ::testing::TestParamInfo<std::tuple<sScreen, const char*>>& info) {
-                             return std::string(std::get<1>(info.param)) + "_" + SizeName(std::get<0>(info.param));
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kIslandLevels)),
+                         [](const ::testing::TestParamInfo<std::tuple<sScreen, sIslandLevel>>& info) {
+                             return std::string(std::get<1>(info.param).location) + "_" +
+                                    SizeName(std::get<0>(info.param));
                          });
 
 } // namespace

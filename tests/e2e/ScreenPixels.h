@@ -118,6 +118,37 @@ inline sRgb MeanOf(const cWindowImage& image, const sArea& area)
     return all ? sRgb{int(r / all), int(g / all), int(b / all)} : sRgb{0, 0, 0};
 }
 
+// The number of pixels of a rectangle.
+inline int PixelCount(const sPixelRect& rect)
+{
+    return (rect.right - rect.left) * (rect.bottom - rect.top);
+}
+
+// The share of the area's pixels that have the colour.
+inline double AreaShare(const cWindowImage& image, const sArea& area, const sRgb& colour)
+{
+    const sPixelRect rect = PixelsOf(image, area);
+    int hits = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            hits += Is(image.At(x, y), colour) ? 1 : 0;
+    return PixelCount(rect) ? double(hits) / PixelCount(rect) : 0.0;
+}
+
+// The share of the area's pixels that differ between two screenshots of one size (1 when the sizes differ): what
+// moves there.
+inline double ChangedShare(const cWindowImage& before, const cWindowImage& after, const sArea& area)
+{
+    if (before.width != after.width || before.height != after.height)
+        return 1.0;
+    const sPixelRect rect = PixelsOf(after, area);
+    int changed = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            changed += Coarse(before.At(x, y)) != Coarse(after.At(x, y)) ? 1 : 0;
+    return PixelCount(rect) ? double(changed) / PixelCount(rect) : 0.0;
+}
+
 // A picture holds at least this many colours, none of them over this share of the area, and is not near black.
 constexpr int kPictureColours = 24;
 constexpr double kPictureCommonest = 0.5;

@@ -91,10 +91,28 @@ void cIncomeBuilding::UpdateQuantity()
     quantity->SetVisible(shown);
     if (!shown)
         return;
+    PlaceQuantity(*quantity);
     // A new text lays the sign out again: written only when the count it shows changes.
     const std::string text = std::to_string(count);
     if (quantity->GetPropertyString("text") != text)
         quantity->SetProperty("text", text);
+}
+
+// The badge keeps its own depth, in front of every look; the looks stand at the building's origin, so their
+// badge's place is the quantity's.
+void cIncomeBuilding::PlaceQuantity(cGameObject& quantity)
+{
+    const cGameObject* look = GetShownLook();
+    if (look == m_quantityLook)
+        return;
+    m_quantityLook = look;
+    const cGameObject* badge = look ? look->FindChild("badge") : nullptr;
+    if (!badge)
+        return;
+    const cVector3 place = badge->GetNode().GetLocalMatrix().GetTranslation();
+    cMatrix local = quantity.GetNode().GetLocalMatrix();
+    local.SetTranslation({place.x, place.y, local.GetTranslation().z});
+    quantity.GetNode().SetLocalMatrix(local);
 }
 
 void cIncomeBuilding::UpdateIncomeSign()

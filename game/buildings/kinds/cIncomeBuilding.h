@@ -10,8 +10,10 @@ class cIncomeInfoWindow;
 // The upgradable building that earns for every tourist staying in the owned hotels within its range
 // ("income_button_0" to "income_button_5"): the type's income times the tourists in range, 0 while broken or not
 // owned; the cell bonus does not apply. The range of each level is the child "range_0" to "range_3"; while the
-// building is selected the hotels it reaches show their area marker. "quantity" shows the count over the building;
-// its hover window ("income_popup_1") shows the income.
+// building is selected the hotels it reaches show their area marker. "quantity" shows the count as a badge on the
+// building: each look marks where with its child "badge" (the looks grow, so one place would float over the small
+// ones or sink into the tall ones); a look without one leaves the badge where it stands. Its hover window
+// ("income_popup_1") shows the income.
 class cIncomeBuilding : public cUpgradableBuilding
 {
 public:
@@ -41,10 +43,13 @@ public:
 
 private:
     void UpdateQuantity();
+    void PlaceQuantity(cGameObject& quantity);
     void UpdateIncomeSign();
 
     cIncomeInfoWindow* m_infoWindow = nullptr;
     cGameObject* m_rangeMarkers[kMaxLevel + 1] = {};
+    // The look whose badge place the quantity took last.
+    const cGameObject* m_quantityLook = nullptr;
     int32_t m_quantity = 0;
     bool m_indicatorShown = true;
 };

@@ -75,6 +75,7 @@ void cUpgradableBuilding::ShowLevelLook(int32_t level)
     int32_t shown = level;
     while (shown > 0 && !m_levelLooks[shown])
         --shown;
+    m_shownLook = m_levelLooks[shown];
     for (int32_t i = 0; i <= kMaxLevel; ++i)
         if (m_levelLooks[i])
             m_levelLooks[i]->SetVisible(i == shown);

@@ -40,6 +40,8 @@ public:
     void StartUpgrade(cGameObject* = nullptr);
 
     int32_t GetUpgradeLevel() const { return m_upgradeLevel; }
+    // The look that shows now (of "parent/look_0".."look_3"), or null for a model without looks.
+    cGameObject* GetShownLook() const { return m_shownLook; }
     bool IsUpgrading() const { return m_upgrading; }
     // Materials and workers of the upgrade to level k (1..3).
     int32_t GetUpgradeMaterials(int32_t k) const { return m_upgradeMaterials[Index(k)]; }
@@ -56,6 +58,7 @@ private:
     cFunctorRef m_upgradeHandler;
     cGameObject* m_levelSigns[kMaxLevel] = {};
     cGameObject* m_levelLooks[kMaxLevel + 1] = {};
+    cGameObject* m_shownLook = nullptr;
     int32_t m_upgradeMaterials[kMaxLevel] = {1, 2, 3};
     int32_t m_upgradeWorkers[kMaxLevel] = {1, 2, 3};
     int32_t m_upgradeLevel = 0;
