@@ -84,7 +84,9 @@ float cStartScreen::GetStageTarget(int stage)
 
 void cStartScreen::Start()
 {
-    AddSplashLogos(true, BuildSplashLogoList());
+    // The start window has been black since the program began: the first logo's fade from black goes on from there
+    // instead of keeping the menu waiting for the time the OpenGL driver took to load.
+    AddSplashLogos(true, BuildSplashLogoList(), float(SecondsSinceStart()));
     Resume();
 }
 

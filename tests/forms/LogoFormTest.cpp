@@ -111,6 +111,31 @@ TEST_F(LogoFormTest, ASkippedLogoFadesOutFromTheBrightnessItHadReached)
     EXPECT_TRUE(next->IsVisible()) << "the next form appears as this one disappears";
 }
 
+// The black the player has already looked at counts as the start of the fade from black, never beyond its end:
+// the logo still shows its whole working time after it.
+TEST_F(LogoFormTest, AppearingFromTheBlackAlreadyShownGoesOnFromThereAndKeepsTheWorkingTime)
+{
+    struct cRow
+    {
+        float black;
+        float appearTime;
+    };
+    const cRow rows[] = {{0.0f, 0.0f}, {0.4f, 0.4f}, {2.5f, 1.0f}, {-1.0f, 0.0f}};
+    for (const cRow& row : rows)
+    {
+        TearDown();
+        SetUp();
+        logo->Show();
+        logo->AppearFrom(row.black);
+        EXPECT_EQ(drawable.m_current, "appear") << row.black;
+        EXPECT_NEAR(drawable.m_time, row.appearTime, 1e-5f) << row.black;
+        drawable.Finish();
+        manager->Update(0.0f);
+        EXPECT_EQ(logo->GetState(), cGameForm::STATE_WORKING) << row.black;
+        EXPECT_NEAR(drawable.m_time, 0.0f, 1e-5f) << row.black << ": the working time starts whole";
+    }
+}
+
 TEST_F(LogoFormTest, ALogoWithNothingPlayingIsSkippedToTheStartOfItsFadeOut)
 {
     drawable.known.clear();

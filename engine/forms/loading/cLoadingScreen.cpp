@@ -53,7 +53,7 @@ void cLoadingScreen::InstallCloseHandler()
     SetCloseHandler(MakeFunctor(this, &cLoadingScreen::OnCloseRequest));
 }
 
-void cLoadingScreen::AddSplashLogos(bool loadScene, const tLogoList& logos)
+void cLoadingScreen::AddSplashLogos(bool loadScene, const tLogoList& logos, float blackSeconds)
 {
     if (loadScene)
         BuildFormFromScene(*this, kScene);
@@ -76,6 +76,7 @@ void cLoadingScreen::AddSplashLogos(bool loadScene, const tLogoList& logos)
     m_logos.back()->Show();
     m_logos.back()->PlayMotion(kFadeIn);
     m_logos.back()->PlayAnimation(kFadeIn);
+    m_logos.back()->AppearFrom(blackSeconds);
 }
 
 void cLoadingScreen::ShowOnQueue(uintptr_t)

@@ -42,8 +42,9 @@ public:
 
     // On the main thread, once, before the thread is resumed: the screen's scene ("game_loading") when asked, then
     // the logo chain, shown from the last pair to the first; the first logo shows the screen as it disappears.
-    // Without logos the screen appears at the next scene update.
-    void AddSplashLogos(bool loadScene, const tLogoList& logos);
+    // Without logos the screen appears at the next scene update. BLACK_SECONDS: how long the player has already
+    // looked at a black window, which the first logo's fade from black counts as its own beginning.
+    void AddSplashLogos(bool loadScene, const tLogoList& logos, float blackSeconds = 0.0f);
 
     void Show() override;
     void Update(float dt) override;

@@ -15,6 +15,7 @@
 namespace {
 
 const char* const kLogoEnd = "logo_end";
+const char* const kAppear = "appear";
 const char* const kDisappear = "disappear";
 
 float CurrentTime(const cGameObject& form)
@@ -64,6 +65,16 @@ bool cLogoForm::OnInput()
         state != STATE_CLOSED)
         Skip();
     return false;
+}
+
+void cLogoForm::AppearFrom(float seconds)
+{
+    const float length = CurrentLength(*this);
+    if (length <= 0.0f)
+        return;
+    const float time = std::clamp(seconds, 0.0f, length);
+    SetAnimationTimeNormalized(time / length);
+    SetMotionTimeByName(kAppear, time);
 }
 
 // The fade-out starts at the brightness the fade-in had reached: a logo skipped a third into its appearing starts

@@ -26,6 +26,10 @@ public:
     // nothing without a texture or such a material.
     void SetLogoTexture(cTextureResource* texture);
 
+    // Moves an appearing logo SECONDS into its appearing, at most to its end: a fade from black that starts after
+    // the player has looked at a black window that long goes on from where that black has led.
+    void AppearFrom(float seconds);
+
     void Update(float dt) override;
     // Skips the logo on a new press of the left button; never keeps the input from others.
     bool OnInput() override;
