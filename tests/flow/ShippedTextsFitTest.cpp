@@ -326,6 +326,11 @@ std::vector<sSceneState> SceneStates()
     Append(states, OneAtATime("window_result", {"window_results"}, {"gold", "silver", "bronze", "done"}));
     Append(states, ResearchLabStates());
     Append(states, LocationHintStates());
+    // An income building's count stands on the badge of the look of its level, and only the stars up to the level
+    // show: its first two looks share the first badge, so the first level's star shows with the count there. The
+    // higher looks move the count onto their higher roofs.
+    for (const std::string& building : Numbered("income_button_", 0, 5))
+        states.push_back({building, "first level", {"info/level_1"}, {"info/level_2", "info/level_3"}});
     return states;
 }
 
