@@ -11,7 +11,9 @@
 #include "engine/graphics/text/cGraphicsText.h"
 #include "engine/scene/cursor/cCursorManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -73,6 +75,24 @@ void ReadAppStore(const cXmlNode& section)
     config->SetText("app_visible", Attribute(section, "visible", "false"));
 }
 
+// A font's "color" (red, green and blue from 0 to 1) tints its text; one that is not three such numbers is left
+// out with a log line, and the text keeps its object's colour.
+void ReadFontTint(cTextObject& text, int32_t id, const std::string& colour)
+{
+    if (colour.empty())
+        return;
+    float rgb[3] = {-1.0f, -1.0f, -1.0f};
+    const bool valid = TextToFloats(colour, rgb, 3) == 3 &&
+                       std::all_of(std::begin(rgb), std::end(rgb), [](float c) { return c >= 0.0f && c <= 1.0f; });
+    if (!valid)
+    {
+        LOG_WARNING("Font id %i: the colour \"%s\" is not three numbers from 0 to 1; its text keeps its own colour",
+                    id, colour.c_str());
+        return;
+    }
+    text.SetFontTint(id, cColor(rgb[0], rgb[1], rgb[2], 1.0f));
+}
+
 void ReadFonts(const cXmlNode& section)
 {
     cTextObject* text = CreateGraphicsText();
@@ -80,6 +100,7 @@ void ReadFonts(const cXmlNode& section)
         const int32_t id = TextToInt(Attribute(font, "id"));
         text->AddFont(id, Attribute(font, "name"));
         text->SetFontFiltering(id, BoolAttribute(font, "no_filter"));
+        ReadFontTint(*text, id, Attribute(font, "color"));
     });
 }
 

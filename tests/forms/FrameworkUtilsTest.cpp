@@ -187,6 +187,28 @@ TEST_F(InitEngineTest, FontIdsAreTheirDecimalPrefix)
     EXPECT_EQ(Text().GetFontCount(), 3u);
 }
 
+// A font's colour is three numbers from 0 to 1; anything else leaves the font untinted with a line naming it.
+TEST_F(InitEngineTest, AFontsColourTintsItsTextAndADamagedOneIsLeftOut)
+{
+    const std::string log = Start(R"(<game_config><fonts>
+        <font name="main_font" id="1" color="0.8 0 0.35"/>
+        <font name="main_font" id="2"/>
+        <font name="main_font" id="3" color="0.8 0"/>
+        <font name="main_font" id="4" color="red"/>
+        <font name="main_font" id="5" color="2 0 0"/>
+    </fonts></game_config>)");
+    ASSERT_NE(Text().GetFontTint(1), nullptr);
+    EXPECT_EQ(*Text().GetFontTint(1), cColor(0.8f, 0.0f, 0.35f, 1.0f));
+    for (int32_t id : {2, 3, 4, 5})
+    {
+        EXPECT_TRUE(Text().HasFont(id)) << id << ": the font itself is there";
+        EXPECT_EQ(Text().GetFontTint(id), nullptr) << id;
+    }
+    for (const char* colour : {"\"0.8 0\"", "\"red\"", "\"2 0 0\""})
+        EXPECT_NE(log.find(std::string("the colour ") + colour + " is not three numbers"), std::string::npos)
+            << colour << "\n" << log;
+}
+
 TEST_F(InitEngineTest, ALocaleNameForcesTheLanguage)
 {
     Start("<game_config><config localename=\"ru\"/></game_config>");

@@ -50,6 +50,16 @@ bool TitledWindow::ClickAt(double x, double y)
     });
 }
 
+bool TitledWindow::MoveTo(double x, double y)
+{
+    return OnCurrentWindow([&](unsigned long window) {
+        int width = 0, height = 0;
+        return WindowSize(m_display, window, width, height) &&
+               Xdo({"mousemove", "--window", std::to_string(window), std::to_string(int(x * width)),
+                    std::to_string(int(y * height))});
+    });
+}
+
 bool TitledWindow::Key(const std::string& key)
 {
     return OnCurrentWindow([&](unsigned long window) {

@@ -26,6 +26,8 @@ public:
     // between them: the game reads a frame's pointer after all of that frame's events, so a move and a click that
     // reach one frame press where the pointer went.
     bool ClickAt(double x, double y);
+    // Moves the pointer there (fractions of the window's size) and leaves it resting, no button pressed.
+    bool MoveTo(double x, double y);
     // Keys and text reach the window under the pointer: the pointer first moves into the window's corner. Text
     // goes one character at a time, each key let go as soon as it is pressed: a key that a loaded machine keeps
     // xdotool from letting go for a quarter of a second would repeat.

@@ -23,6 +23,8 @@ int32_t cGraphicsTextBase::AddFont(int32_t id, const std::string& fontName)
         return 0;
     }
     m_fonts[id] = font;
+    // A font entered again starts untinted, as a font entered first does.
+    m_tints.erase(id);
     return id;
 }
 
@@ -42,6 +44,12 @@ cFontResource* cGraphicsTextBase::GetFont(int32_t id) const
     if (m_missingReported.insert(id).second)
         LOG_INFO("Font : %i , wasn't found", id);
     return m_fonts.empty() ? nullptr : m_fonts.begin()->second;
+}
+
+const cColor* cGraphicsTextBase::GetFontTint(int32_t id) const
+{
+    const auto it = m_tints.find(id);
+    return it == m_tints.end() ? nullptr : &it->second;
 }
 
 void cGraphicsTextBase::SetFont(int32_t id)

@@ -36,6 +36,11 @@ public:
     bool HasGlyph(int32_t id, char16_t code) const;
     size_t GetFontCount() const { return m_fonts.size(); }
     bool HasFont(int32_t id) const { return m_fonts.count(id) != 0; }
+    // The colour an id's text is drawn in, whatever colour its object gives (the object's alpha still fades it):
+    // one font file serves styles told apart by colour, such as the figure a player is short of.
+    void SetFontTint(int32_t id, const cColor& tint) { m_tints[id] = tint; }
+    // The id's tint, or null when its text takes its object's colour.
+    const cColor* GetFontTint(int32_t id) const;
 
     // Lays the text out into the geometry with the renderer's settings.
     void Build(const cTextRect& rect, cTextGeometry& geometry, const char16_t* text, uint32_t options) const;
@@ -57,6 +62,7 @@ public:
 
 protected:
     std::map<int32_t, cFontResource*> m_fonts;
+    std::map<int32_t, cColor> m_tints;
     const tLineStartSet* m_pLineStart;
     cTextGeometry m_ownGeometry;
     char16_t m_printBuffer[kFormatWideUnits] = {};

@@ -201,7 +201,10 @@ void cTextDrawable::Draw()
     const int32_t flags = m_layout.m_flags;
     renderer.m_rect = cTextRect{0, 0, int32_t(m_area.m_max.x - m_area.m_min.x),
                                 int32_t(m_area.m_max.y - m_area.m_min.y)};
-    renderer.Render(m_layout, node.GetWorldColor());
+    cColor colour = node.GetWorldColor();
+    if (const cColor* tint = renderer.GetFontTint(m_fontId))
+        colour = cColor(tint->r, tint->g, tint->b, colour.a);
+    renderer.Render(m_layout, colour);
     m_layout.m_flags = flags;
     renderer.m_rect = saved;
 }

@@ -121,7 +121,7 @@ void cUnstableBuilding::Update(float dt)
     m_breakTimer -= dt;
     m_repairMarker->Step();
     if (IsEarning() && m_broken)
-        m_repairPopup->SetRepairMaterials(m_repairMaterials);
+        RefreshRepairCosts();
     cBuilding::Update(dt);
     if (IsEarning())
         PanelResources().AddIncome(GetIncome());
@@ -143,15 +143,51 @@ void cUnstableBuilding::Break()
     GetBuildingHost().PlaySound("break");
     // A model without the sign still breaks down; the log line at loading named it.
     ShowRepairSign(true);
-    m_repairPopup->SetRepairMaterials(m_repairMaterials);
-    m_repairPopup->SetValue(m_repairWorkers);
+    RefreshRepairCosts();
+    ShowRepairOnHover(true);
+    // The pop-up stands beside whichever it shows over, the sign or the building: each gets its own box.
     if (cGameObject* target = m_repairMarker->GetTarget())
-        m_repairPopup->SetAnchorBox(BoxAroundPosition(*target));
+    {
+        const cBoundingBox box = BoxAroundPosition(*target);
+        m_repairPopup->SetAnchorBox(box);
+        GetSupportHints()->SetHintPlacement(target, box);
+    }
     m_broken = true;
     m_repairMarker->Show();
     PanelResources().UpdateShortage();
     const cVector3 at = GetNode().GetWorldPosition();
     LOG_INFO("Building \"%s\" at (%.0f, %.0f) breaks down", GetName().c_str(), at.x, at.y);
+}
+
+void cUnstableBuilding::RefreshRepairCosts()
+{
+    m_repairPopup->SetRepairMaterials(m_repairMaterials);
+    m_repairPopup->SetRepairWorkers(m_repairWorkers);
+}
+
+void cUnstableBuilding::ShowRepairOnHover(bool show)
+{
+    if (show == m_hoverShowsRepair)
+        return;
+    m_hoverShowsRepair = show;
+    cHintController& hints = *GetHints();
+    if (show)
+    {
+        const std::vector<cHintEntry>& entries = hints.GetEntries();
+        const auto own = std::find_if(entries.begin(), entries.end(),
+                                      [this](const cHintEntry& entry) { return entry.target == this; });
+        m_hadHoverHint = own != entries.end();
+        m_hoverPopup = m_hadHoverHint ? own->fixedPopup : nullptr;
+        m_hoverFactory = m_hadHoverHint ? own->factory : cFunctorRef();
+        hints.SetTargetPopup(this, m_repairPopup, cFunctorRef());
+        return;
+    }
+    if (m_hadHoverHint)
+        hints.SetTargetPopup(this, m_hoverPopup, m_hoverFactory);
+    else
+        hints.RemoveTarget(this);
+    m_hoverPopup = nullptr;
+    m_hoverFactory = cFunctorRef();
 }
 
 bool cUnstableBuilding::CanPayRepair() const
@@ -197,6 +233,7 @@ void cUnstableBuilding::FinishRepair()
     m_broken = false;
     m_repairing = false;
     m_breakTimer = 0.0f;
+    ShowRepairOnHover(false);
     LOG_INFO("Building \"%s\" is repaired", GetName().c_str());
     CallScript("OnRepairComplete");
     ShowRepairSign(false);

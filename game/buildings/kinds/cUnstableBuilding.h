@@ -8,6 +8,7 @@
 #include <vector>
 
 class cCostPopup;
+class cPopupForm;
 class cRepairMarker;
 
 // A building that earns money while it works, can break down and must then be repaired with materials and
@@ -80,6 +81,11 @@ protected:
 private:
     void ShowCellBonusChildren(bool show);
     void ShowRepairSign(bool show);
+    // Both lines of the repair pop-up, each in the shortage font while the player holds less.
+    void RefreshRepairCosts();
+    // While the building waits for its repair, the pointer resting on it shows what the repair takes in place of
+    // its info window: a click that starts no repair has told the player why. Off again, the info window returns.
+    void ShowRepairOnHover(bool show);
     void FinishRepair();
 
     std::vector<std::string> m_cellBonusNames;
@@ -92,4 +98,9 @@ private:
     float m_breakTimer = -1.0f;
     bool m_broken = false;
     bool m_repairing = false;
+    // The building's own hover hint, kept while the repair costs take its place.
+    bool m_hoverShowsRepair = false;
+    bool m_hadHoverHint = false;
+    cPopupForm* m_hoverPopup = nullptr;
+    cFunctorRef m_hoverFactory;
 };

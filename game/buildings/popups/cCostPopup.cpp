@@ -104,6 +104,13 @@ void cCostPopup::SetRepairMaterials(int32_t materials)
     SetLine(m_pSecond, materials, cGameState::GetCurrentLedgerValue(cLedger::eItem::Materials) < materials);
 }
 
+void cCostPopup::SetRepairWorkers(int32_t workers)
+{
+    if (m_variant != REPAIR)
+        return;
+    SetLine(m_pFirst, workers, cGameState::GetCurrentLedgerValue(cLedger::eItem::Workers) < workers);
+}
+
 void cCostPopup::SetSigned(cGameObject* line, cGameObject* sign, int32_t value, int32_t have)
 {
     if (m_variant != UPGRADE || !line || !sign)

@@ -37,6 +37,8 @@ public:
     void SetPrice(int32_t price);
     // The repair's materials line ("m"), short while the materials are below n.
     void SetRepairMaterials(int32_t materials);
+    // The repair's workers line ("w"), short while the workers are below n.
+    void SetRepairWorkers(int32_t workers);
     // The upgrade's materials ("m" with its sign "no_material") and workers ("w" with "no_worker").
     void SetUpgradeMaterials(int32_t materials);
     void SetUpgradeWorkers(int32_t workers);
