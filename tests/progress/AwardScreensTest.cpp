@@ -108,6 +108,32 @@ TEST_F(AwardScreens, AnAwardIsPresentedOverTheRoomAndFliesOntoItsPlaceInAnArc)
     EXPECT_TRUE(room->FindAwardObject("4school")->IsVisible());
 }
 
+// A new award is held as soon as it is won, but the room behind the window shows it on its shelf only once the
+// player has confirmed it and it has landed; the awards held before stay on their places all along. Two awards
+// won together: the second stays off the shelf while the first is presented and flies, and while it is presented
+// itself.
+TEST_F(AwardScreens, ANewAwardStandsOnTheShelfOnlyOnceThePlayerHasConfirmedIt)
+{
+    state->AddAward(3);
+    state->AddAward(5);
+    state->AddAward(6);
+    window->ShowAward(cFunctorRef(), 5);
+    window->FillAward(6);
+    manager->Update(0.1f);
+    EXPECT_THAT(ShownInRoom(), ElementsAre("20cottage")) << "behind the window: the award held before only";
+
+    window->FindByPath("parent/ok")->FireEvent("on_click");
+    manager->Update(0.1f);
+    EXPECT_THAT(ShownInRoom(), ElementsAre("20cottage")) << "while the first flies";
+    Fly();
+    ASSERT_EQ(window->GetShownAward(), 6);
+    EXPECT_THAT(ShownInRoom(), ElementsAre("20cottage", "4school")) << "the first has landed, the second is presented";
+
+    window->FindByPath("parent/ok")->FireEvent("on_click");
+    Fly();
+    EXPECT_THAT(ShownInRoom(), ElementsAre("20cottage", "4school", "15cafe")) << "both confirmed and landed";
+}
+
 TEST_F(AwardScreens, AwardsPresentedTogetherComeInTheirOrderEachAfterTheOneBeforeHasLanded)
 {
     int closed = 0;

@@ -105,6 +105,12 @@ void cAwardRoom::OnButtonOut(cGameObject* button)
 
 // --- the flight
 
+void cAwardRoom::KeepOffShelf(const std::string& award)
+{
+    if (cGameObject* place = FindAwardObject(award))
+        place->SetVisible(false);
+}
+
 void cAwardRoom::FlyAward(cGameObject* windowAward)
 {
     const std::string& name = windowAward->GetName();

@@ -27,6 +27,9 @@ public:
     void Show() override;
     void Update(float dt) override;
 
+    // The award's place stays empty until its flight lands: an award the player has not confirmed yet is not on
+    // the shelf behind the window that presents it.
+    void KeepOffShelf(const std::string& award);
     // Flies a copy of the window's award object onto the room's object of the same name.
     void FlyAward(cGameObject* windowAward);
     void OnOkClick(cGameObject*);

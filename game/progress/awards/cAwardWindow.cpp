@@ -62,9 +62,16 @@ void cAwardWindow::FillAward(int32_t id)
     if (IsBusy())
     {
         m_waiting.push_back(id);
+        KeepOffShelf(id);
         return;
     }
     Present(id);
+}
+
+void cAwardWindow::KeepOffShelf(int32_t id)
+{
+    if (m_pRoom)
+        m_pRoom->KeepOffShelf(AwardName(id - 1));
 }
 
 void cAwardWindow::Present(int32_t id)
@@ -72,6 +79,9 @@ void cAwardWindow::Present(int32_t id)
     m_shown = id;
     if (m_pRoom && !m_pRoom->IsVisible())
         m_pRoom->Show();
+    KeepOffShelf(id);
+    for (const int32_t waiting : m_waiting)
+        KeepOffShelf(waiting);
     cModalForm::Show();
     const std::string name = AwardName(id - 1);
     if (cGameObject* awards = FindChild("awards"))

@@ -43,6 +43,8 @@ public:
 
 private:
     bool IsBusy() const;
+    // The awards on show and waiting are held already, but stand on the room's shelf only once they have landed.
+    void KeepOffShelf(int32_t id);
     void Present(int32_t id);
     void OnLanded(cGameObject*);
 
