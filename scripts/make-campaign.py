@@ -7,7 +7,8 @@
 - content/data/scripts/location<N>.lua for the locations whose script is written here ("round");
 - content/data/scenes/location<N>.rscene: the field's pictures, by scripts/terrain_scene.py when it is there;
 - content/data/scenes/island<K>_start.rscene, island<K>_end.rscene, island<K>_letter.rscene: the island stories;
-- the regions between "make-campaign" markers in texts.xml, strings.xml, building_config.xml and map.rscene.
+- the regions between "make-campaign" markers in texts.xml, strings.xml, building_config.xml, map.rscene and
+  level_up.rscene.
 
 Usage: scripts/make-campaign.py [--check]
   --check writes nothing: it lists every file that differs from what the sources make and exits with 1 if any does.
@@ -622,19 +623,43 @@ def map_regions(text, locations, islands, campaign, path):
     return replace_region(text, "route buttons", "".join(buys), path)
 
 
-def earned_buildings(campaign):
-    """"building<N>_at = model x y": the building the N-th group of five earns, hidden until the map reveals it."""
-    out = []
+def earned_places(campaign):
+    """"building<N>_at = model x y" of every group of five, in group order: (model, x, y)."""
+    places = []
     for index in range(LAST_LOCATION // 5):
         words = campaign.get(f"building{index}_at", "").split()
         if len(words) != 3:
             fail("campaign.txt", f"building{index}_at is \"model x y\"")
-        model, x, y = words[0], integer("campaign.txt", words[1], 0), integer("campaign.txt", words[2], 0)
+        places.append((words[0], integer("campaign.txt", words[1], 0), integer("campaign.txt", words[2], 0)))
+    return places
+
+
+def earned_buildings(campaign):
+    """The building the N-th group of five earns, hidden until the map reveals it."""
+    out = []
+    for index, (model, x, y) in enumerate(earned_places(campaign)):
         out.append(f'\t\t\t<object name="building{index}" local="1 0 0 0 1 0 0 0 1 {x} {y} -2">\n'
                    f'\t\t\t\t<object name="grow" motion="level_up_fx.pop">\n'
                    f'\t\t\t\t\t<add_motion name="building_appear" first="0" last="1" length="0.8"/>\n'
                    f'\t\t\t\t\t<geometry name="picture" model="{model}" local="1.2 0 0 0 1.2 0 0 0 1 0 0 0" '
                    f'sort="6"/>\n\t\t\t\t</object>\n\t\t\t</object>\n')
+    return "".join(out)
+
+
+def reveal_clouds(campaign):
+    """The cloud "clouds<N+1>" over the N-th group's building, which parts ("reveal<N+1>") when the map reveals it:
+    every group has its own, so no reveal goes without one."""
+    puffs = [("puff_1", "1.1", "0.8", -30, 0, 0, "0.95 1 1 1"), ("puff_2", "1.2", "0.9", 25, 10, -1, "0.95 1 1 1"),
+             ("puff_3", "0.9", "0.7", 0, -25, -2, "0.95 0.97 0.98 1")]
+    out = []
+    for index, (_, x, y) in enumerate(earned_places(campaign)):
+        number = index + 1
+        out.append(f'\t\t<object name="clouds{number}" local="1 0 0 0 1 0 0 0 1 {x} {y} -6">\n'
+                   f'\t\t\t<object name="puffs" motion="level_up_fx.part">\n'
+                   f'\t\t\t\t<add_motion name="reveal{number}" first="0" last="1" length="1.4"/>\n')
+        out += [f'\t\t\t\t<geometry name="{name}" model="map_glow" local="{sx} 0 0 0 {sy} 0 0 0 1 {px} {py} {pz}" '
+                f'color="{colour}" sort="8"/>\n' for name, sx, sy, px, py, pz, colour in puffs]
+        out.append("\t\t\t</object>\n\t\t</object>\n")
     return "".join(out)
 
 
@@ -778,6 +803,9 @@ def build():
         os.path.join(DATA, "building_config.xml"): lambda text: routes_region(text, islands, "building_config.xml"),
         os.path.join(scene_folder, "map.rscene"): lambda text: map_regions(text, locations, islands, campaign,
                                                                            "map.rscene"),
+        os.path.join(scene_folder, "level_up.rscene"): lambda text: replace_region(text, "clouds",
+                                                                                   reveal_clouds(campaign),
+                                                                                   "level_up.rscene"),
     }
     for path, update in shared.items():
         out[path] = update(current(path))

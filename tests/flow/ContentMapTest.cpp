@@ -339,6 +339,33 @@ TEST_F(ContentMapTest, TheFifthLocationRevealsTheHotelInItsOwnTimeThenLocationFi
     EXPECT_TRUE(building->IsVisible()) << "the earned building stays";
 }
 
+// Every group of five earns its building, and every building has its own cloud over it that parts when the map
+// reveals it: a group without a cloud would reveal its building out of the clear sky.
+TEST_F(ContentMapTest, EveryRevealedBuildingHasItsCloudStandingOverIt)
+{
+    cLevelMapEffect* effect = map->GetEffect();
+    const std::vector<cGameObject*>& buildings = effect->GetBuildings();
+    ASSERT_EQ(buildings.size(), 8u) << "forty locations, a building for every five";
+    const cGameObject* clouds = effect->FindChild("clouds_out");
+    ASSERT_NE(clouds, nullptr);
+    EXPECT_EQ(clouds->GetChildren().Size(), buildings.size()) << "as many clouds as reveal groups";
+    for (size_t index = 0; index < buildings.size(); ++index)
+    {
+        const std::string number = std::to_string(index + 1);
+        SCOPED_TRACE("building" + std::to_string(index));
+        cGameObject* cloud = clouds->FindChild("clouds" + number);
+        ASSERT_NE(cloud, nullptr);
+        cloud->PlayMotion("reveal" + number);
+        EXPECT_TRUE(cloud->IsMotionPlayingByName("reveal" + number)) << "the cloud parts with its own motion";
+        buildings[index]->UpdateHierarchy(true, false);
+        cloud->UpdateHierarchy(true, false);
+        const cVector3 building = buildings[index]->GetNode().GetWorldPosition();
+        const cVector3 over = cloud->GetNode().GetWorldPosition();
+        EXPECT_NEAR(over.x, building.x, 1.0f);
+        EXPECT_NEAR(over.y, building.y, 1.0f);
+    }
+}
+
 // The second island lies behind the route "route_1": a new player has not bought it, so its buy button and price
 // bubble show on the map, the button opens once the wealth the map shows pays the route's price, and the purchase
 // (the map's button, the research lab's handler, as the start screen binds them) takes the price from the wealth and
