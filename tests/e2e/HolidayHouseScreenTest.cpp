@@ -1,5 +1,7 @@
 #include "tests/e2e/MapOpening.h"
 #include "tests/e2e/PlayerEyes.h"
+#include "tests/e2e/ScreenPixels.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@ using PlayerEyes::sPoint;
 // The holiday house's price as its button names it ("Buy for 1000").
 constexpr int kHousePrice = 1000;
 constexpr int kSavedWealth = 2500;
+// The mean brightness of the middle of the house's cream card (0 to 255).
+constexpr double kCardBrightness = 150.0;
 constexpr const char* kMoneyShown = "The global panel shows the money ";
 
 // A player who passed the first location and tried the house: the map offers it for sale.
@@ -54,6 +58,14 @@ TEST_F(HolidayHouseScreenTest, TheHouseIsBoughtOnTheMapAndTheMoneyGoesDownByItsP
     const std::string offer = PlayerEyes::LastLine(Log(), "The level map offers \"buy_house\"");
     const std::optional<sPoint> button = PlayerEyes::PointAfter(offer, "\" at ");
     ASSERT_TRUE(button) << "the map never said where it offers the house\n" << Log();
+    // The card as the player sees it once the map has faded in (its cream face is bright, the fade's dusk is not),
+    // kept for a person to look at.
+    cWindowImage offered;
+    const ScreenPixels::sArea card = {button->x - 0.03, button->y - 0.03, button->x + 0.03, button->y + 0.03};
+    EXPECT_TRUE(WaitUntil(kStepSeconds, [&] {
+        return window->Capture(offered) && ScreenPixels::LookOf(offered, card).brightness > kCardBrightness;
+    })) << "waited for the house's card to show";
+    ScreenPixels::KeepScreenshot(offered, "house_offered");
     const std::vector<int> before = MoneyShown(Log());
     ASSERT_FALSE(before.empty()) << Log();
     EXPECT_GE(before.back(), kSavedWealth);

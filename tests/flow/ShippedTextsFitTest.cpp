@@ -325,6 +325,8 @@ std::vector<sSceneState> SceneStates()
     // The results window: its medal, or "Done" without one.
     Append(states, OneAtATime("window_result", {"window_results"}, {"gold", "silver", "bronze", "done"}));
     Append(states, ResearchLabStates());
+    // The map's holiday house card: offered to try, then for sale.
+    Append(states, OneAtATime("map", {"zoom_parent/zoom_parent_scale/bonus"}, {"try_house", "buy_house"}));
     Append(states, LocationHintStates());
     // An income building's count stands on the badge of the look of its level, and only the stars up to the level
     // show: its first two looks share the first badge, so the first level's star shows with the count there. The
