@@ -41,6 +41,9 @@ constexpr float kTileCorners[4][2] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.5f}, 
 // level.
 constexpr float kBuildingLift = 5.0f;
 constexpr float kRoadLift = 3.0f;
+// A placed building's reach lies this far in front of the field, behind every building; its picture stands 2 in
+// front of its origin.
+constexpr float kReachLift = 4.0f;
 // Drowning tourists keep this many columns away from either side.
 constexpr int32_t kShoreMargin = 2;
 // The buildings the demolish cursor never offers.
@@ -448,16 +451,22 @@ bool cFieldGrid::IsOverlayVisible() const
 void cFieldGrid::ShowOverlay(bool on)
 {
     for (cBuilding* building : m_buildings)
-    {
-        if (on && building->IsOwned())
-            building->ShowRangeMarker();
-        else
-            building->HideRangeMarker();
-    }
+        building->HideRangeMarker();
     ClearHighlights();
     if (m_pField)
         m_pField->SetVisible(on);
     UpdateOverlay();
+}
+
+void cFieldGrid::LayReachUnderBuildings(cGameObject& ghost) const
+{
+    cGameObject* reach = ghost.FindChild("range_0");
+    if (!reach || !m_pField)
+        return;
+    const cVector3 at = ghost.GetNode().GetWorldPosition();
+    reach->GetNode().SetWorldMatrix(
+        MakeTranslationMatrix(cVector3(at.x, at.y, m_pField->GetNode().GetWorldPosition().z - kReachLift)));
+    reach->SetVisible(true);
 }
 
 int32_t cFieldGrid::ChooseTile(const FieldCell& cell, const cBuildingType* selected) const

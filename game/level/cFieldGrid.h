@@ -108,8 +108,13 @@ public:
     // Marks every on-grid cell of the rectangle as fitting or not and refreshes the overlay.
     bool CheckPlacement(const cCellRect& rect, const cBuildingType& type);
     void ClearHighlights();
-    // The range markers of owned buildings, the highlights cleared, the field shown or hidden.
+    // The highlights cleared, the field shown or hidden. Every building's range marker hides: on a busy field the
+    // reaches of the shops standing there covered the buildings, and the player placing a building looks for the
+    // reach of that one (LayReachUnderBuildings).
     void ShowOverlay(bool on);
+    // The reach of the building being placed (its ghost's "range_0") shows where the ghost stands, laid on the
+    // field under every building, so the buildings stay in sight through it. Nothing for a ghost without one.
+    void LayReachUnderBuildings(cGameObject& ghost) const;
     bool IsOverlayVisible() const;
     // Chooses every cell's tile and writes the overlay's vertices.
     void UpdateOverlay();

@@ -61,6 +61,8 @@ void cLevelFieldInput::UpdatePlacementHover()
     const cVector3 first = grid.CellPosition(rect.left, rect.top);
     const cVector3 last = grid.CellPosition(rect.right - 1, rect.bottom - 1);
     cursor.MoveTo((first.x + last.x) * 0.5f, (first.y + last.y) * 0.5f);
+    if (cGameObject* ghost = cursor.GetGhost())
+        grid.LayReachUnderBuildings(*ghost);
 }
 
 cLevelFieldInput::eOutcome cLevelFieldInput::Handle()

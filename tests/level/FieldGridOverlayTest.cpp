@@ -119,6 +119,20 @@ TEST_F(FieldGridOverlayTest, QuadsCoverTheirCellsFromTheTopRowWithTheSeamOverlap
               (std::vector<uint16_t>{4, 5, 6, 6, 7, 4}));
 }
 
+// While a building is placed, the owned buildings standing on the field keep their ranges hidden: on a busy field
+// they covered the buildings, and the reach the player looks for is the one of the building being placed.
+TEST_F(FieldGridOverlayTest, TheOverlayShowsNoRangeOfTheBuildingsStanding)
+{
+    auto* shed = dynamic_cast<field_test::cAskRecordingBuilding*>(f.grid->FindBuildingAt(f.Index(0, 1)));
+    ASSERT_NE(shed, nullptr);
+    ASSERT_TRUE(shed->IsOwned());
+    shed->ShowRangeMarker();
+    f.grid->ShowOverlay(true);
+    EXPECT_FALSE(shed->rangeShown) << "the overlay on";
+    f.grid->CheckPlacement(cCellRect{1, 0, 2, 1}, f.Type("shed"));
+    EXPECT_FALSE(shed->rangeShown) << "a placement checked";
+}
+
 TEST_F(FieldGridOverlayTest, TheFieldShowsExactlyWhileTheOverlayIsOn)
 {
     EXPECT_TRUE(f.field->IsVisible());

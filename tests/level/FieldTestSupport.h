@@ -69,7 +69,7 @@ public:
     const cBuildingType* selected = nullptr;
 };
 
-// A building that records the demolition question instead of asking the player.
+// A building that records the demolition question instead of asking the player, and whether its range shows.
 class cAskRecordingBuilding : public cBuilding
 {
 public:
@@ -79,7 +79,10 @@ public:
         ++asked;
         return true;
     }
+    void ShowRangeMarker() override { rangeShown = true; }
+    void HideRangeMarker() override { rangeShown = false; }
     int asked = 0;
+    bool rangeShown = false;
 };
 
 inline cBuilding* MakeAskRecordingBuilding(const std::string& type, cGameObject* parent)

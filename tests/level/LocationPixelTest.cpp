@@ -162,6 +162,41 @@ TEST_F(LocationPixelTest, TheOverlayLeavesThePlacedBuildingsInSight)
     EXPECT_GT(Green(beside), Red(beside) + 20) << std::hex << beside << ": the free cells beside it still fit";
 }
 
+// The reach of the building being placed lies under the buildings standing: the ghost floats far in front of the
+// field, but its reach is laid on the field, so a building inside it keeps its own colours and the free cells
+// beside it take the reach's tint.
+TEST_F(LocationPixelTest, TheReachOfTheBuildingPlacedLiesUnderTheBuildingsStanding)
+{
+    const cVector3 cell = m_grid->CellPosition(9, 7);
+    m_building = CompileSceneText(
+        "<placing><geometry name=\"walls\" model=\"panel_quad\" local=\"40 0 0 0 40 0 0 0 1 " +
+            std::to_string(cell.x) + " " + std::to_string(cell.y) +
+            " -15\" color=\"1 0.8 0.1 0.7\"/><object name=\"ghost\" local=\"1 0 0 0 1 0 0 0 1 " +
+            std::to_string(cell.x + 40.0f) + " " + std::to_string(cell.y) +
+            " -1200\"><object name=\"range_0\" visible=\"false\"><geometry name=\"reach\" model=\"panel_quad\" "
+            "local=\"200 0 0 0 200 0 0 0 1 0 0 2\" color=\"0.6 0.9 0.1 0.9\"/></object></object></placing>", // a translucent magenta
+        "placing");
+    ASSERT_NE(m_building, nullptr);
+    cGameObject* placing = cSceneManager::GetInstance()->CreateObjectFromNode(&m_building->GetRoot(), m_level);
+    cGameObject* ghost = placing->FindChild("ghost");
+    ghost->SetVisible(false);
+    DrawFrame();
+    const uint32_t building = CellPixel(9, 7);
+    const uint32_t free = CellPixel(11, 7);
+    m_pGraphics->EndFrame();
+
+    ghost->SetVisible(true);
+    ghost->UpdateHierarchy(true, false);
+    m_grid->LayReachUnderBuildings(*ghost);
+    DrawFrame();
+    const uint32_t buildingInReach = CellPixel(9, 7);
+    const uint32_t freeInReach = CellPixel(11, 7);
+    m_pGraphics->EndFrame();
+    EXPECT_TRUE(ColorNear(buildingInReach, building, 12)) << std::hex << buildingInReach << ": the reach hides the building";
+    EXPECT_GT(Green(free) - Green(freeInReach), 60) << std::hex << free << " -> " << freeInReach
+                                                    << ": the reach's magenta tints the free cells";
+}
+
 // The ground of the first location as its map lays it out: each kind of cell shows its own picture, and the
 // snow and the slope are textured, not flat colour.
 TEST_F(LocationPixelTest, EachKindOfCellShowsItsPicture)
