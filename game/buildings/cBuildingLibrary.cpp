@@ -178,8 +178,9 @@ bool cBuildingLibrary::AcceptResearchNumbers(const cXmlNode& element, const std:
         return false;
     for (const char* price : {"money_time", "money_fast"})
     {
+        // A price that is no number ("inf", a word) would read as 0: the research for nothing.
         const std::string text = cXmlNode::GetAttributeString(&element, price, "0");
-        if (!AcceptInt({m_configFile, field + price}, TextToInt(text), GameLimits::kMoney, kLeftOut))
+        if (!AcceptIntText({m_configFile, field + price}, text, GameLimits::kMoney, kLeftOut))
             return false;
     }
     return true;

@@ -400,12 +400,15 @@ TEST_F(BuildingLibraryContentErrors, ResearchTimesPricesAndCellValuesOutsideThei
             <research building="dear" time="10" money_fast="2147483647"/>
             <research building="free" time="10" money_time="-5"/>
             <research building="fair" time="1000000" money_time="1000000000" money_fast="0"/>
+            <research building="gift" time="10" money_time="inf"/>
+            <research building="nothing" time="10" money_fast="nan"/>
+            <research building="words" time="10" money_time="100" money_fast="a lot"/>
         </researches></config>)");
     kit.Start();
     CaptureStderr();
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();
     const std::string log = GetCapturedStderr();
-    for (const char* refused : {"slow", "dear", "free"})
+    for (const char* refused : {"slow", "dear", "free", "gift", "nothing", "words"})
         EXPECT_EQ(library->FindResearch(refused), nullptr) << refused;
     ASSERT_NE(library->FindResearch("fair"), nullptr);
     EXPECT_EQ(library->FindResearch("fair")->money_time, 1000000000);
@@ -413,7 +416,11 @@ TEST_F(BuildingLibraryContentErrors, ResearchTimesPricesAndCellValuesOutsideThei
     EXPECT_FLOAT_EQ(library->GetCellTypeValue("rock").value_or(0.0f), -0.5f);
     for (const char* field :
          {"researches/research[slow]/time is inf", "researches/research[dear]/money_fast is 2147483647",
-          "researches/research[free]/money_time is -5", "cell_type_values/cell_type_value[snow]/value is nan"})
+          "researches/research[free]/money_time is -5", "cell_type_values/cell_type_value[snow]/value is nan",
+          // A price that is no number would read as 0: the research for nothing.
+          "researches/research[gift]/money_time is \"inf\", which is no number; the research is left out",
+          "researches/research[nothing]/money_fast is \"nan\", which is no number",
+          "researches/research[words]/money_fast is \"a lot\", which is no number"})
         EXPECT_NE(log.find(std::string("building_config.xml: ") + field), std::string::npos) << field << "\n" << log;
 }
 
