@@ -110,6 +110,7 @@ private:
     // The locations the player can start, each with its best result (0 none, 1 passed .. 4 gold) and its place in
     // the logical screen; then the bonus buttons that show, each with its place.
     void LogOpenLocations() const;
+    std::string PlaceText(const cGameObject& button) const;
     void UpdateZoom();
     bool IsGlobalPanelVisible() const;
     // Control belongs to a quest or a dialog window.
@@ -129,6 +130,8 @@ private:
     cScriptHandle m_script;
     cXmlHandle m_levelsDesc;
     cHintController* m_pHints = nullptr;
+    // The map scene's file, for lines about its content; the scene's name where it has no path.
+    std::string m_sceneFile = std::string(kScene) + ".rscene";
     std::string m_selected;
     std::string m_zoom;
     bool m_bZoomPending = false;
