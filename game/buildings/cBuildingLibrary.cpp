@@ -11,6 +11,7 @@
 #include "game/buildings/cGroundPlot.h"
 #include "game/buildings/cTouristWait.h"
 #include "game/buildings/cGameStateResearch.h"
+#include "game/buildings/ResearchTableChecks.h"
 #include "game/buildings/kinds/BuildingKinds.h"
 #include "game/progress/GameLimits.h"
 
@@ -114,6 +115,7 @@ void cBuildingLibrary::ReadConfig(const cXmlNode& top)
         ReadCellTypeValues(*values);
     if (const cXmlNode* researches = top.FindChild("researches"))
         ReadResearches(*researches);
+    RefuseCyclicResearches(m_researches, m_configFile);
 }
 
 void cBuildingLibrary::ReadTypes(const cXmlNode& list)

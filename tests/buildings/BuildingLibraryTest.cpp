@@ -424,6 +424,53 @@ TEST_F(BuildingLibraryContentErrors, ResearchTimesPricesAndCellValuesOutsideThei
         EXPECT_NE(log.find(std::string("building_config.xml: ") + field), std::string::npos) << field << "\n" << log;
 }
 
+// Researches whose prerequisites lead back to themselves can never be bought: the cycle's researches are left out,
+// with a line naming both keys of the prerequisite that closes it; a research that only needs one of them stays.
+TEST_F(BuildingLibraryContentErrors, ResearchesOnACycleOfPrerequisitesAreLeftOutNamingBothKeys)
+{
+    const struct
+    {
+        const char* why;
+        const char* researches;
+        std::vector<std::string> kept;
+        const char* logged;
+    } cases[] = {
+        {"itself", R"(<research building="a" building_0="a"/><research building="b"/>)", {"b"},
+         "researches/research[a] needs \"a\", itself"},
+        {"two", R"(<research building="a" building_1="b"/><research building="b" building_0="a"/>
+                   <research building="c" building_0="a"/>)",
+         {"c"}, "researches/research[b] needs \"a\", which needs \"b\" in turn"},
+        {"three behind a sound start", R"(<research building="start" building_0="x"/>
+                   <research building="x" building_0="y"/><research building="y" building_0="z"/>
+                   <research building="z" building_3="x"/>)",
+         {"start"}, "researches/research[z] needs \"x\", which needs \"z\" in turn"},
+        // Two ways to one research are no cycle.
+        {"a diamond", R"(<research building="top" building_0="left" building_1="right"/>
+                   <research building="left" building_0="base"/><research building="right" building_0="base"/>
+                   <research building="base" building_0="elsewhere"/>)",
+         {"base", "left", "right", "top"}, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        cGameLogicKit world;
+        world.WriteData("building_config.xml",
+                        std::string("<config><building_config/><researches>") + c.researches + "</researches></config>");
+        world.Start();
+        CaptureStderr();
+        cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+        const std::string log = GetCapturedStderr();
+        std::vector<std::string> kept;
+        for (const auto& entry : library->GetResearches())
+            kept.push_back(entry.first);
+        EXPECT_EQ(kept, c.kept);
+        if (c.logged)
+            EXPECT_NE(log.find(std::string("building_config.xml: ") + c.logged), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("needs"), std::string::npos) << log;
+    }
+}
+
 // The library hands the configuration's file to the type reader: a damaged type's numbers are named with it, and
 // the type keeps the values it reads as if they were not given.
 TEST_F(BuildingLibraryContentErrors, ATypesNumbersOutsideTheirRangesAreNamedWithTheConfigurationsFile)

@@ -1,5 +1,6 @@
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/forms/popups/cHintController.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/flow/map/cLevelMap.h"
 #include "game/flow/map/cLevelStarter.h"
 #include "game/flow/map/cLocationCriteriaPopup.h"
@@ -234,6 +235,7 @@ protected:
             const std::string tag = "<object name=\"location" + std::to_string(number) + "\"";
             scene.replace(scene.find(tag), tag.size(), tag + " local=\"1 0 0 0 1 0 0 0 1 " + place + " 0\"");
         }
+        scene.insert(scene.rfind("</map>"), mapChildren);
         kit.WriteScene("map", scene);
         kit.WriteData("levels_desc.xml", kLevelsDesc);
         for (int i = 1; i <= locations; ++i)
@@ -274,6 +276,8 @@ protected:
     std::map<int, std::string> availability;
     // "x y" of a location in the map's scene; the others stand at the origin.
     std::map<int, std::string> places;
+    // Direct children of the map in its scene (the routes' buy buttons).
+    std::string mapChildren;
     cLevelMap* map = nullptr;
     std::vector<std::string> started;
     std::vector<std::string> disabled;
@@ -380,6 +384,64 @@ TEST_F(LevelMapTest, APlacePastTheIntegersIsNamedWithTheScenesFileAndTheMapStill
     StepUntilState(cGameForm::STATE_CLOSED);
     EXPECT_EQ(started, (std::vector<std::string>{"location2"}));
 }
+
+// A route whose buy button can never work, because its research is missing or needs what cannot be bought, is named
+// with the configuration's file when the map first shows (once, not at every showing).
+struct RouteResearchCase
+{
+    const char* why;
+    const char* researches;
+    const char* logged;
+};
+const RouteResearchCase kRouteResearchCases[] = {
+    {"no route entries", "", "building_config.xml: no research \"route_1\" in researches"},
+    {"a research that does not exist", R"(<research building="route_1" money_fast="10" building_0="ghost"/>)",
+     "building_config.xml: researches/research[route_1] needs \"ghost\", which is no research"},
+    // The table leaves a research that needs itself out; the route then has none.
+    {"itself", R"(<research building="route_1" money_fast="10" building_0="route_1"/>)",
+     "building_config.xml: no research \"route_1\" in researches"},
+    {"a research on a cycle", R"(<research building="route_1" money_fast="10" building_0="a"/>
+        <research building="a" building_0="b"/><research building="b" building_0="a"/>)",
+     "building_config.xml: researches/research[route_1] needs \"a\", which is no research"},
+    {"a sound route", R"(<research building="route_1" money_fast="10" building_0="a"/><research building="a"/>)",
+     nullptr},
+};
+
+class RouteResearchTest : public LevelMapTest, public ::testing::WithParamInterface<RouteResearchCase>
+{
+};
+
+TEST_P(RouteResearchTest, ARouteThatCanNeverBeBoughtIsNamedWithTheConfigurationsFile)
+{
+    const RouteResearchCase& c = GetParam();
+    mapChildren = R"(<object name="buy_route_1"/>)";
+    kit.WriteData("building_config.xml",
+                  std::string("<config><building_config/><researches>") + c.researches + "</researches></config>");
+    Build(1, R"(<object name="route_1"/>)");
+    cBuildingLibrary::GetInstance();
+    testing::internal::CaptureStderr();
+    map->Show();
+    map->Show();
+    const std::string log = testing::internal::GetCapturedStderr();
+    if (!c.logged)
+    {
+        EXPECT_EQ(log.find("can never be bought"), std::string::npos) << log;
+        return;
+    }
+    const size_t line = log.find(c.logged);
+    ASSERT_NE(line, std::string::npos) << log;
+    const std::string routeLine = "; the route \"route_1\" can never be bought";
+    const size_t route = log.find(routeLine, line);
+    ASSERT_NE(route, std::string::npos) << log;
+    EXPECT_EQ(log.find(routeLine, route + routeLine.size()), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RouteResearchTest, ::testing::ValuesIn(kRouteResearchCases),
+                         [](const ::testing::TestParamInfo<RouteResearchCase>& info) {
+                             std::string name = info.param.why;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST_F(LevelMapTest, AClickZoomsPlaysTheStartSoundAndHandsTheLocationOverOnceTheMapHasGone)
 {

@@ -1,7 +1,6 @@
 #include "game/flow/map/cLevelMap.h"
 
 #include "engine/core/NumberCast.h"
-#include "engine/core/ReportOnce.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/script/cScriptInterface.h"
 #include "engine/core/script/cScriptServer.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/motion/cMotionPlayer.h"
 #include "engine/scene/neighbours/cQuestService.h"
 #include "engine/scene/neighbours/cSoundService.h"
+#include "game/buildings/ResearchTableChecks.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/flow/dialogs/FormScene.h"
 #include "game/flow/dialogs/cDialogManager.h"
@@ -515,6 +515,7 @@ void cLevelMap::Show()
     if (cGameState* state = cGameState::GetCurrent(); state && cBuildingLibrary::IsCreated())
         for (const auto& [name, research] : cBuildingLibrary::GetInstance()->GetResearches())
             state->m_blueprints.try_emplace(name, false);
+    CheckRouteResearches();
     Refresh();
     LogOpenLocations();
     cGameForm::Show();
@@ -522,24 +523,37 @@ void cLevelMap::Show()
     SetEnabled(true);
 }
 
+// A route with a buy button whose research is missing or needs what cannot be bought would show a button that never
+// works; the configuration's file and the route are named once, when the map first shows.
+void cLevelMap::CheckRouteResearches()
+{
+    if (m_routesChecked || !cBuildingLibrary::IsCreated())
+        return;
+    m_routesChecked = true;
+    const cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    for (const cGameObject* route : m_routes)
+        if (FindChild(kBuyPrefix + route->GetName()))
+            CheckRouteResearch(library->GetResearches(), route->GetName(), library->GetConfigFile());
+}
+
 // " at (x, y)" in whole screen units, the place players' tools click. A place the scene puts past the integers
 // (1e20, NaN, an infinity) cannot be stated and no click reaches it: the scene's file and the button are named once
-// per run instead, and the line goes on without a place.
-std::string cLevelMap::PlaceText(const cGameObject& button) const
+// instead, and the line goes on without a place.
+std::string cLevelMap::PlaceText(const cGameObject& button)
 {
     const cVector3 at = button.GetNode().GetWorldPosition();
     const std::optional<int32_t> x = TruncateToInt32(at.x);
     const std::optional<int32_t> y = TruncateToInt32(at.y);
     if (x && y)
         return " at (" + std::to_string(*x) + ", " + std::to_string(*y) + ")";
-    if (IsFirstReport("map place:" + button.GetName()))
+    if (m_unplaced.insert(button.GetName()).second)
         LOG_WARNING("%s: \"%s\" stands at (%g, %g), where no screen reaches; the map names no place for it and no "
                     "click can reach it",
                     m_sceneFile.c_str(), button.GetName().c_str(), double(at.x), double(at.y));
     return " at no place on the screen";
 }
 
-void cLevelMap::LogOpenLocations() const
+void cLevelMap::LogOpenLocations()
 {
     const cGameState* state = cGameState::GetCurrent();
     if (!state)
