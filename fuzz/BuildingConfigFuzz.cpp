@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cBuildingConfig* config = cBuildingConfig::GetInstance();
     std::vector<std::string> buttons;
     std::vector<std::string> specials;
-    config->ReadUpgradeButtons(document.root, buttons, specials);
+    config->ReadUpgradeButtons(document.root, "upgrade_buttons.xml", buttons, specials);
     config->ReadResearchMoneyTimes(document.root, "building_config.xml", buttons, specials);
     config->ReadSpecialBuildings(document.root);
     std::vector<std::string> names;

@@ -65,14 +65,14 @@ cBuildingConfig::cBuildingConfig()
     std::vector<std::string> buttonNames;
     std::vector<std::string> specialNames;
     ReadResource("upgrade_buttons",
-                 [&](const cXmlNode& top, const std::string&) { ReadUpgradeButtons(top, buttonNames, specialNames); });
+                 [&](const cXmlNode& top, const std::string& file) { ReadUpgradeButtons(top, file, buttonNames, specialNames); });
     ReadResource("building_config", [&](const cXmlNode& top, const std::string& file) {
         ReadResearchMoneyTimes(top, file, buttonNames, specialNames);
     });
     ReadResource("spec_buildings", [&](const cXmlNode& top, const std::string&) { ReadSpecialBuildings(top); });
 }
 
-void cBuildingConfig::ReadUpgradeButtons(const cXmlNode& top, std::vector<std::string>& buttonNames,
+void cBuildingConfig::ReadUpgradeButtons(const cXmlNode& top, std::string_view file, std::vector<std::string>& buttonNames,
                                          std::vector<std::string>& specialNames)
 {
     for (const cXmlNode* child = top.firstChild; child; child = child->next)
@@ -89,7 +89,9 @@ void cBuildingConfig::ReadUpgradeButtons(const cXmlNode& top, std::vector<std::s
         {
             cUpgradeButtonInfo& button = group.emplace_back();
             button.name = cXmlNode::GetAttributeString(element, "name", std::string());
-            button.opens_after = TextToInt(cXmlNode::GetAttributeString(element, "opens_after", "0"));
+            button.opens_after = CheckedIntText({file, "group/" + button.name + "/opens_after"},
+                                                cXmlNode::GetAttributeString(element, "opens_after", "0"),
+                                                GameLimits::kRequirement, 0);
             buttonNames.push_back(button.name);
         }
     }
@@ -100,15 +102,13 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_vi
                                              const std::vector<std::string>& specialNames)
 {
     constexpr const char* kNoPrice = "no price of that level is stored";
+    constexpr const char* kLeftOut = "the research screens leave the button out";
+    std::vector<std::string> refused;
     const cXmlNode* researches = top.FindChild("researches");
     for (const cXmlNode* element = researches ? researches->firstChild : nullptr; element; element = element->next)
     {
         const std::string name = cXmlNode::GetAttributeString(element, "building", std::string());
         const std::string field = "researches/research[" + name + "]/";
-        const int32_t moneyTime = TextToInt(cXmlNode::GetAttributeString(element, "money_time", "0"));
-        // A price the research points cannot pay (or that a purchase would add to them) is no price.
-        if (!AcceptInt({file, field + "money_time"}, moneyTime, GameLimits::kMoney, kNoPrice))
-            continue;
         const size_t hash = name.find('#');
         // A special building's research is "<name>_<level>"; its base is cut at the first "_".
         const size_t cut = hash != std::string::npos ? hash : name.find('_');
@@ -116,6 +116,15 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_vi
         const bool special = hash == std::string::npos;
         if (!Contains(special ? specialNames : buttonNames, base))
             continue;
+        // A level without a price is free, so a price the content cannot give (no number, or one the research
+        // points cannot pay) takes the whole button out rather than giving that level away.
+        int32_t moneyTime = 0;
+        if (!AcceptIntText({file, field + "money_time"}, cXmlNode::GetAttributeString(element, "money_time", "0"),
+                           GameLimits::kMoney, kLeftOut, moneyTime))
+        {
+            refused.push_back(base);
+            continue;
+        }
         const int32_t level = cut == std::string::npos ? 0 : TextToInt(name.substr(cut + 1));
         if (!AcceptInt({file, field + "building"}, level, GameLimits::kResearchPriceLevel, kNoPrice))
             continue;
@@ -124,6 +133,16 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_vi
         else
             SetGroupMoneyTime(base, level, moneyTime);
     }
+    for (const std::string& base : refused)
+        LeaveOut(base);
+}
+
+void cBuildingConfig::LeaveOut(const std::string& name)
+{
+    const auto named = [&name](const cUpgradeButtonInfo& entry) { return entry.name == name; };
+    for (std::vector<cUpgradeButtonInfo>& group : m_groups)
+        std::erase_if(group, named);
+    std::erase_if(m_specialBuildings, named);
 }
 
 void cBuildingConfig::ReadSpecialBuildings(const cXmlNode& top)

@@ -32,10 +32,13 @@ class cBuildingConfig : public cSingleton<cBuildingConfig>, public cResearchButt
 
 public:
     // The reading halves of the constructor, over elements that stand for the files' top elements.
-    void ReadUpgradeButtons(const cXmlNode& top, std::vector<std::string>& buttonNames,
+    // An "opens_after" that is no number or is negative reads as a missing one (0), logged with `file`.
+    void ReadUpgradeButtons(const cXmlNode& top, std::string_view file, std::vector<std::string>& buttonNames,
                             std::vector<std::string>& specialNames);
-    // A research's price (0 to a billion) and level (1 to 3, the number after "#" or a special building's "_") are
-    // checked; one outside its range stores no price, logged with the file (`file`) and the research.
+    // A research's price (a number from 0 to a billion) and level (1 to 3, the number after "#" or a special
+    // building's "_") are checked, logged with the file (`file`) and the research: a level outside its range stores
+    // no price; a refused price leaves the button (or special building) out altogether, since a level without a
+    // price would cost nothing.
     void ReadResearchMoneyTimes(const cXmlNode& top, std::string_view file,
                                 const std::vector<std::string>& buttonNames,
                                 const std::vector<std::string>& specialNames);
@@ -45,6 +48,8 @@ public:
     void SetGroupMoneyTime(const std::string& name, int32_t level, int32_t moneyTime);
     // The same for every special building of the name.
     void SetSpecialMoneyTime(const std::string& name, int32_t level, int32_t moneyTime);
+    // Takes every button and special building of the name out.
+    void LeaveOut(const std::string& name);
 
     // Each lookup empties its output first. A group index outside the groups gives an empty list.
     void GetGroupButtons(int32_t group, std::vector<std::string>& names) const;

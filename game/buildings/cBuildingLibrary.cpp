@@ -11,6 +11,7 @@
 #include "game/buildings/cGroundPlot.h"
 #include "game/buildings/cTouristWait.h"
 #include "game/buildings/cGameStateResearch.h"
+#include "game/buildings/ResearchTableChecks.h"
 #include "game/buildings/kinds/BuildingKinds.h"
 #include "game/progress/GameLimits.h"
 
@@ -114,6 +115,7 @@ void cBuildingLibrary::ReadConfig(const cXmlNode& top)
         ReadCellTypeValues(*values);
     if (const cXmlNode* researches = top.FindChild("researches"))
         ReadResearches(*researches);
+    RefuseCyclicResearches(m_researches, m_configFile);
 }
 
 void cBuildingLibrary::ReadTypes(const cXmlNode& list)
@@ -178,8 +180,9 @@ bool cBuildingLibrary::AcceptResearchNumbers(const cXmlNode& element, const std:
         return false;
     for (const char* price : {"money_time", "money_fast"})
     {
+        // A price that is no number ("inf", a word) would read as 0: the research for nothing.
         const std::string text = cXmlNode::GetAttributeString(&element, price, "0");
-        if (!AcceptInt({m_configFile, field + price}, TextToInt(text), GameLimits::kMoney, kLeftOut))
+        if (!AcceptIntText({m_configFile, field + price}, text, GameLimits::kMoney, kLeftOut))
             return false;
     }
     return true;

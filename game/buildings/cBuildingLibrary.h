@@ -43,7 +43,8 @@ class cBuildingLibrary : public cSingleton<cBuildingLibrary>
 public:
     // --- configuration
     // Reads "building_config": clears the opened set, then stores the types, cell values and researches. A missing
-    // resource or `building_config` element is logged and leaves the tables as they were.
+    // resource or `building_config` element is logged and leaves the tables as they were. Researches on a cycle of
+    // prerequisites are left out (ResearchTableChecks.h).
     void LoadConfig();
     // The same from an element that stands for the file's top element; the reading half of LoadConfig.
     void ReadConfig(const cXmlNode& top);
@@ -55,6 +56,8 @@ public:
     // The research of that name, or null.
     const cResearchInfo* FindResearch(const std::string& name) const;
     const std::map<std::string, cResearchInfo>& GetResearches() const { return m_researches; }
+    // The file the configuration was read from, for lines about what it holds.
+    const std::string& GetConfigFile() const { return m_configFile; }
 
     // --- opened types and research levels
     // Opens the type for the current level: the text before the first "#" (the whole name without one) and the

@@ -99,7 +99,7 @@ bool AcceptTypeNumber(const cNumberSource& source, const cXmlNode& attribute)
 {
     for (const cTypeIntNumber& number : kTypeIntNumbers)
         if (attribute.name == number.name)
-            return AcceptInt(source, TextToInt(attribute.value), number.range, kTypeNumberLeftOut);
+            return AcceptIntText(source, attribute.value, number.range, kTypeNumberLeftOut);
     for (const char* seconds : kTypeSecondsNumbers)
         if (attribute.name == seconds)
             return AcceptFloat(source, TextToFloat(attribute.value), GameLimits::kSeconds, kTypeNumberLeftOut);

@@ -58,7 +58,7 @@ bool AcceptSetting(const std::string& file, const cXmlNode& attribute)
     const cNumberSource source{file, field};
     for (const cIntSetting& setting : kIntSettings)
         if (attribute.name == setting.name)
-            return AcceptInt(source, TextToInt(attribute.value), setting.range, kKeepsItsValue);
+            return AcceptIntText(source, attribute.value, setting.range, kKeepsItsValue);
     for (const cFloatSetting& setting : kFloatSettings)
         if (attribute.name == setting.name)
             return AcceptFloat(source, TextToFloat(attribute.value), setting.range, kKeepsItsValue);
@@ -117,13 +117,13 @@ void ApplyBuildingAttribute(const cXmlNode& attribute, const cSettingsWalk& walk
         level.SetPlacedBuildingOwned(IsTrue(attribute));
     else if (attribute.name == "cost")
     {
-        if (!AcceptInt(source, TextToInt(attribute.value), GameLimits::kMoney, "the building keeps its price"))
+        if (!AcceptIntText(source, attribute.value, GameLimits::kMoney, "the building keeps its price"))
             return;
         level.SetPlacedBuildingProperty("min_cost", attribute.value);
         level.SetPlacedBuildingProperty("max_cost", attribute.value);
     }
     else if (attribute.name == "upgrade" &&
-             AcceptInt(source, TextToInt(attribute.value), kUpgradeLevel, "the building keeps its level"))
+             AcceptIntText(source, attribute.value, kUpgradeLevel, "the building keeps its level"))
         level.SetPlacedBuildingProperty("upgrade", attribute.value);
 }
 

@@ -29,11 +29,12 @@ const cRequirementField kRequirementFields[] = {
 constexpr const char* kRewardRanks[] = {"common", "bronze", "silver", "gold"};
 constexpr const char* kMoneyRanks[] = {"none_money", "bronze_money", "silver_money", "gold_money"};
 
-// A missing attribute gives the default; a present one reads as a decimal prefix (no digits: 0).
-int32_t ReadInt(const cXmlNode* element, const char* attribute, int32_t missing)
+// The attribute's text; a missing one reads as the default's digits. A present one must be a number (a decimal
+// prefix): a text that is no number is refused with the field, not read as 0.
+std::string AttributeText(const cXmlNode* element, const char* attribute, int32_t missing)
 {
     const cXmlNode* node = element ? element->FindAttribute(attribute) : nullptr;
-    return node ? cXmlNode::ValueToInt(node) : missing;
+    return node ? std::string(node->value.view()) : std::to_string(missing);
 }
 
 // A rank's amount outside its range counts as 0.
@@ -44,7 +45,7 @@ void ReadRanks(std::array<int32_t, cLocationDesc::kRanks>& out, const cXmlNode* 
     for (const char* name : names)
     {
         const std::string field = FieldName(element ? element->name.view() : std::string_view(), name);
-        out[rank++] = CheckedInt({file, field}, ReadInt(element, name, 0), range, 0);
+        out[rank++] = CheckedIntText({file, field}, AttributeText(element, name, 0), range, 0);
     }
 }
 
@@ -54,12 +55,10 @@ bool ReadRequirements(cLocationDesc& desc, const cXmlNode* availability, const s
     bool servable = true;
     for (const cRequirementField& field : kRequirementFields)
     {
-        const int32_t value = ReadInt(availability, field.attribute, field.missing);
+        const std::string text = AttributeText(availability, field.attribute, field.missing);
         const std::string name = FieldName("availability", field.attribute);
-        if (AcceptInt({file, name}, value, field.range, "the location stays closed on the map"))
-            desc.*field.member = value;
-        else
-            servable = false;
+        servable = AcceptIntText({file, name}, text, field.range, "the location stays closed on the map",
+                                 desc.*field.member) && servable;
     }
     return servable;
 }

@@ -1,6 +1,8 @@
 #include "game/progress/CheckedNumbers.h"
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/xml/cXmlResource.h"
 
 #include <cmath>
@@ -75,6 +77,45 @@ float BoundedFloat(const cNumberSource& source, double value, const cFloatRange&
                                                                                   : value;
     AcceptFloat(source, value, range, "the game uses " + RefusedFloatText(bound));
     return float(bound);
+}
+
+bool AcceptIntText(const cNumberSource& source, std::string_view text, const cIntRange& range,
+                   std::string_view instead, int32_t& out)
+{
+    const std::optional<int32_t> value = ReadDecimalInt(text);
+    if (!value)
+    {
+        LOG_WARNING("%.*s: %.*s is \"%.*s\", which is no number; %.*s", int(source.file.size()), source.file.data(),
+                    int(source.field.size()), source.field.data(), int(text.size()), text.data(), int(instead.size()),
+                    instead.data());
+        return false;
+    }
+    if (!AcceptInt(source, *value, range, instead))
+        return false;
+    out = *value;
+    return true;
+}
+
+bool AcceptIntText(const cNumberSource& source, std::string_view text, const cIntRange& range,
+                   std::string_view instead)
+{
+    int32_t value = 0;
+    return AcceptIntText(source, text, range, instead, value);
+}
+
+int32_t CheckedIntText(const cNumberSource& source, std::string_view text, const cIntRange& range, int32_t fallback)
+{
+    int32_t value = fallback;
+    AcceptIntText(source, text, range, "the game uses " + std::to_string(fallback), value);
+    return value;
+}
+
+std::optional<int32_t> CheckedFloatToInt(const cNumberSource& source, double value, const cFloatRange& range,
+                                         std::string_view instead)
+{
+    if (!AcceptFloat(source, value, range, instead))
+        return std::nullopt;
+    return TruncateToInt32(value);
 }
 
 std::string XmlFileName(const cXmlResource& resource)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,22 @@ float CheckedFloat(const cNumberSource& source, double value, const cFloatRange&
 // The value when it lies in the range, else the nearer end (logged). NaN gives `fallback`.
 int32_t BoundedInt(const cNumberSource& source, int64_t value, const cIntRange& range);
 float BoundedFloat(const cNumberSource& source, double value, const cFloatRange& range, float fallback);
+
+// A content text read as an integer (a decimal prefix, ReadDecimalInt): true, with `out` set, when a number leads
+// the text and lies in the range. A text with no leading number ("inf", "nan", a word, nothing) is refused as well,
+// with a line that quotes it, instead of reading as 0.
+bool AcceptIntText(const cNumberSource& source, std::string_view text, const cIntRange& range,
+                   std::string_view instead, int32_t& out);
+// The same test where the caller reads the text again once it is accepted.
+bool AcceptIntText(const cNumberSource& source, std::string_view text, const cIntRange& range,
+                   std::string_view instead);
+// The text's number when accepted, else `fallback` (logged as what the game uses instead).
+int32_t CheckedIntText(const cNumberSource& source, std::string_view text, const cIntRange& range, int32_t fallback);
+
+// A float from content or a saved file as an integer: truncated toward zero when it lies in the range (which must
+// lie inside 32 bits), else nothing, logged with `instead`.
+std::optional<int32_t> CheckedFloatToInt(const cNumberSource& source, double value, const cFloatRange& range,
+                                         std::string_view instead);
 
 // The name a log line gives an XML resource's file: its path in a folder, else its name (an archive entry).
 std::string XmlFileName(const cXmlResource& resource);

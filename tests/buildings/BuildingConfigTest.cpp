@@ -128,6 +128,61 @@ TEST_F(BuildingConfigTest, ResearchPricesGoToEveryButtonOrSpecialBuildingOfTheir
             << refused << "\n" << log;
 }
 
+// A level without a price costs nothing; a price the content cannot give must not become that.
+TEST_F(BuildingConfigTest, APriceThatIsNoServedNumberTakesItsButtonOutNamingTheFileAndTheValue)
+{
+    const struct
+    {
+        const char* price;
+        const char* logged;
+    } cases[] = {
+        {"inf", "money_time is \"inf\", which is no number"},
+        {"nan", "money_time is \"nan\", which is no number"},
+        {"cheap", "money_time is \"cheap\", which is no number"},
+        {"", "money_time is \"\", which is no number"},
+        {"-5", "money_time is -5, outside 0 to 1000000000"},
+        {"1000000001", "money_time is 1000000001, outside 0 to 1000000000"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.price);
+        cGameLogicKit world;
+        world.WriteData("upgrade_buttons.xml", R"(<upgrade_buttons><group><button name="hut" opens_after="0"/>
+            <button name="inn" opens_after="0"/></group><special name="sauna"/></upgrade_buttons>)");
+        world.WriteData("building_config.xml", std::string(R"(<config><researches>
+            <research building="hut#1" money_time=")") + c.price + R"("/>
+            <research building="hut#2" money_time="200"/>
+            <research building="sauna_1" money_time=")" + c.price + R"("/>
+            <research building="inn#1" money_time="50"/></researches></config>)");
+        CaptureStderr();
+        world.Start();
+        cBuildingConfig& config = *cBuildingConfig::GetInstance();
+        const std::string log = GetCapturedStderr();
+        config.GetAllButtons(names);
+        EXPECT_EQ(names, tNames{"inn"});
+        EXPECT_EQ(config.GetMoneyTime("inn", 0), 50);
+        for (const char* research : {"hut#1", "sauna_1"})
+            EXPECT_NE(log.find(std::string("building_config.xml: researches/research[") + research + "]/" + c.logged +
+                               "; the research screens leave the button out"),
+                      std::string::npos)
+                << log;
+    }
+}
+
+TEST_F(BuildingConfigTest, AnOpeningThatIsNoNumberReadsAsAMissingOneNamingTheFile)
+{
+    kit.WriteData("upgrade_buttons.xml", R"(<upgrade_buttons><group><button name="hut" opens_after="soon"/>
+        <button name="inn" opens_after="4"/></group></upgrade_buttons>)");
+    CaptureStderr();
+    cBuildingConfig& config = Config();
+    const std::string log = GetCapturedStderr();
+    config.GetAvailableButtons(names, 0);
+    EXPECT_EQ(names, tNames{"hut"});
+    EXPECT_NE(log.find("upgrade_buttons.xml: group/hut/opens_after is \"soon\", which is no number; the game uses 0"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(BuildingConfigTest, AButtonInTwoGroupsGetsThePriceInBothAndAnswersFromTheFirst)
 {
     WriteAll();

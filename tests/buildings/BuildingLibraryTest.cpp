@@ -400,12 +400,15 @@ TEST_F(BuildingLibraryContentErrors, ResearchTimesPricesAndCellValuesOutsideThei
             <research building="dear" time="10" money_fast="2147483647"/>
             <research building="free" time="10" money_time="-5"/>
             <research building="fair" time="1000000" money_time="1000000000" money_fast="0"/>
+            <research building="gift" time="10" money_time="inf"/>
+            <research building="nothing" time="10" money_fast="nan"/>
+            <research building="words" time="10" money_time="100" money_fast="a lot"/>
         </researches></config>)");
     kit.Start();
     CaptureStderr();
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();
     const std::string log = GetCapturedStderr();
-    for (const char* refused : {"slow", "dear", "free"})
+    for (const char* refused : {"slow", "dear", "free", "gift", "nothing", "words"})
         EXPECT_EQ(library->FindResearch(refused), nullptr) << refused;
     ASSERT_NE(library->FindResearch("fair"), nullptr);
     EXPECT_EQ(library->FindResearch("fair")->money_time, 1000000000);
@@ -413,8 +416,59 @@ TEST_F(BuildingLibraryContentErrors, ResearchTimesPricesAndCellValuesOutsideThei
     EXPECT_FLOAT_EQ(library->GetCellTypeValue("rock").value_or(0.0f), -0.5f);
     for (const char* field :
          {"researches/research[slow]/time is inf", "researches/research[dear]/money_fast is 2147483647",
-          "researches/research[free]/money_time is -5", "cell_type_values/cell_type_value[snow]/value is nan"})
+          "researches/research[free]/money_time is -5", "cell_type_values/cell_type_value[snow]/value is nan",
+          // A price that is no number would read as 0: the research for nothing.
+          "researches/research[gift]/money_time is \"inf\", which is no number; the research is left out",
+          "researches/research[nothing]/money_fast is \"nan\", which is no number",
+          "researches/research[words]/money_fast is \"a lot\", which is no number"})
         EXPECT_NE(log.find(std::string("building_config.xml: ") + field), std::string::npos) << field << "\n" << log;
+}
+
+// Researches whose prerequisites lead back to themselves can never be bought: the cycle's researches are left out,
+// with a line naming both keys of the prerequisite that closes it; a research that only needs one of them stays.
+TEST_F(BuildingLibraryContentErrors, ResearchesOnACycleOfPrerequisitesAreLeftOutNamingBothKeys)
+{
+    const struct
+    {
+        const char* why;
+        const char* researches;
+        std::vector<std::string> kept;
+        const char* logged;
+    } cases[] = {
+        {"itself", R"(<research building="a" building_0="a"/><research building="b"/>)", {"b"},
+         "researches/research[a] needs \"a\", itself"},
+        {"two", R"(<research building="a" building_1="b"/><research building="b" building_0="a"/>
+                   <research building="c" building_0="a"/>)",
+         {"c"}, "researches/research[b] needs \"a\", which needs \"b\" in turn"},
+        {"three behind a sound start", R"(<research building="start" building_0="x"/>
+                   <research building="x" building_0="y"/><research building="y" building_0="z"/>
+                   <research building="z" building_3="x"/>)",
+         {"start"}, "researches/research[z] needs \"x\", which needs \"z\" in turn"},
+        // Two ways to one research are no cycle.
+        {"a diamond", R"(<research building="top" building_0="left" building_1="right"/>
+                   <research building="left" building_0="base"/><research building="right" building_0="base"/>
+                   <research building="base" building_0="elsewhere"/>)",
+         {"base", "left", "right", "top"}, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        cGameLogicKit world;
+        world.WriteData("building_config.xml",
+                        std::string("<config><building_config/><researches>") + c.researches + "</researches></config>");
+        world.Start();
+        CaptureStderr();
+        cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+        const std::string log = GetCapturedStderr();
+        std::vector<std::string> kept;
+        for (const auto& entry : library->GetResearches())
+            kept.push_back(entry.first);
+        EXPECT_EQ(kept, c.kept);
+        if (c.logged)
+            EXPECT_NE(log.find(std::string("building_config.xml: ") + c.logged), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("needs"), std::string::npos) << log;
+    }
 }
 
 // The library hands the configuration's file to the type reader: a damaged type's numbers are named with it, and

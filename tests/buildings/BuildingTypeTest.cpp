@@ -218,6 +218,11 @@ TEST(BuildingType, NumbersOutsideWhatTheGameServesAreLeftOutAndNamed)
         {"repair_mat", "2147483647", "repair_mat is 2147483647, outside 0 to 1000000"},
         {"worker_1", "500", "worker_1 is 500, outside 0 to 200"},
         {"repair_wor", "-7", "repair_wor is -7, outside 0 to 200"},
+        // A text that is no number would read as 0: a building for nothing.
+        {"income", "inf", "income is \"inf\", which is no number"},
+        {"upgrade_cost_0", "free", "upgrade_cost_0 is \"free\", which is no number"},
+        {"max_people", "nan", "max_people is \"nan\", which is no number"},
+        {"worker_1", "", "worker_1 is \"\", which is no number"},
     };
     // The type before gives every carried field, so a refused one has something to keep.
     const std::string before = R"(<building name="before" size="3, 2" income="7" materials="8" worker="4"
@@ -258,7 +263,7 @@ TEST(BuildingType, ARefusedNumberKeepsTheDefaultTheTypeBeforeOrTheKindsDefault)
     EXPECT_EQ(b.m_sizeX, 3);
     EXPECT_EQ(b.m_sizeY, 2) << "a refused size leaves both numbers";
     EXPECT_EQ(b.m_income, 7);
-    EXPECT_EQ(b.m_materials, 0) << "\"nan\" is no whole number: it reads 0, which is served";
+    EXPECT_EQ(b.m_materials, 8) << "\"nan\" is no number: refused, not read as 0";
     EXPECT_EQ(b.m_worker, 4);
     EXPECT_FLOAT_EQ(b.m_buyPeriodicity, 20.0f);
     EXPECT_FLOAT_EQ(b.m_buildingTime, 5.0f);

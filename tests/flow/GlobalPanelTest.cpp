@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,27 @@ TEST_F(GlobalPanelTest, TheTimeTextCountsDownToTheMoneyTarget)
     state->m_nIncomeTotal = 300;
     panel->Tick(0.0f);
     EXPECT_EQ(Text("line/time"), "277:46:40");
+}
+
+// A wealth below zero (kept from a damaged save) would count down for tens of thousands of hours: no time is shown
+// for it, and the count comes back with the wealth.
+TEST_F(GlobalPanelTest, NoTimeToTheGoalIsShownForAWealthBelowZero)
+{
+    const struct
+    {
+        int32_t wealth;
+        const char* time;
+    } cases[] = {
+        {9999970, "0:00:01"}, {std::numeric_limits<int32_t>::min(), ""}, {-1, ""}, {0, "138:53:20"}, {-300, ""},
+        {9999970, "0:00:01"},
+    };
+    state->m_nIncomeTotal = 600;
+    for (const auto& c : cases)
+    {
+        state->m_nWealth = c.wealth;
+        panel->Tick(0.0f);
+        EXPECT_EQ(Text("line/time"), c.time) << c.wealth;
+    }
 }
 
 // The content names the money target in "levels_desc"; a value that is no whole number from 1 up is refused with a

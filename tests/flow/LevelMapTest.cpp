@@ -1,5 +1,6 @@
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/forms/popups/cHintController.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/flow/map/cLevelMap.h"
 #include "game/flow/map/cLevelStarter.h"
 #include "game/flow/map/cLocationCriteriaPopup.h"
@@ -150,8 +151,8 @@ TEST_F(LocationDescTest, OpennessAndReachabilityFollowEachRequirement)
     }
 }
 
-// A damaged description: a reward or income outside what the map serves reads as 0, a requirement outside its
-// range keeps the location closed; each is logged with the file, the field and the value.
+// A damaged description: a reward or income outside what the map serves (or no number) reads as 0, a requirement
+// outside its range (or no number) keeps the location closed; each is logged with the file, the field and the value.
 TEST_F(LocationDescTest, NumbersOutsideWhatTheMapServesAreRefusedWithTheFileAndField)
 {
     struct Case
@@ -175,6 +176,13 @@ TEST_F(LocationDescTest, NumbersOutsideWhatTheMapServesAreRefusedWithTheFileAndF
         {"a negative tourist requirement", "", R"(tourist="-2147483648")", false, 0,
          "availability/tourist is -2147483648"},
         {"an island past the routes", "", R"(island="1001")", false, 0, "availability/island is 1001"},
+        // A text that is no number would read as 0: an income for nothing, a requirement met by anyone.
+        {"an income that is no number", R"(gold_money="lots")", "", true, 0,
+         "settings/gold_money is \"lots\", which is no number"},
+        {"a money requirement that is no number", "", R"(money="inf")", false, 0,
+         "availability/money is \"inf\", which is no number"},
+        {"a location to pass first that is no number", "", R"(level="nan")", false, 0,
+         "availability/level is \"nan\", which is no number"},
     };
     for (const Case& c : cases)
     {
@@ -221,7 +229,14 @@ class LevelMapTest : public MapTestBase
 protected:
     void Build(int locations, const std::string& extra = "")
     {
-        kit.WriteScene("map", MapScene(locations, extra));
+        std::string scene = MapScene(locations, extra);
+        for (const auto& [number, place] : places)
+        {
+            const std::string tag = "<object name=\"location" + std::to_string(number) + "\"";
+            scene.replace(scene.find(tag), tag.size(), tag + " local=\"1 0 0 0 1 0 0 0 1 " + place + " 0\"");
+        }
+        scene.insert(scene.rfind("</map>"), mapChildren);
+        kit.WriteScene("map", scene);
         kit.WriteData("levels_desc.xml", kLevelsDesc);
         for (int i = 1; i <= locations; ++i)
         {
@@ -259,6 +274,10 @@ protected:
     }
 
     std::map<int, std::string> availability;
+    // "x y" of a location in the map's scene; the others stand at the origin.
+    std::map<int, std::string> places;
+    // Direct children of the map in its scene (the routes' buy buttons).
+    std::string mapChildren;
     cLevelMap* map = nullptr;
     std::vector<std::string> started;
     std::vector<std::string> disabled;
@@ -332,6 +351,97 @@ TEST_F(LevelMapTest, ABonusButtonShowsExactlyWhenItsBonusIsApplied)
     map->Refresh();
     EXPECT_TRUE(button->IsVisible());
 }
+
+// The map states where each open location and each offered bonus stands, for players' tools to click. A place past
+// the integers cannot be stated (a cast of it is undefined): the scene's file and the button are named instead, and
+// the map goes on working.
+TEST_F(LevelMapTest, APlacePastTheIntegersIsNamedWithTheScenesFileAndTheMapStillStartsTheLocation)
+{
+    places = {{1, "100.7 -200.2"}, {2, "1e20 5"}, {3, "nan 300"}, {4, "inf -inf"}, {5, "7 -1e20"}};
+    Build(5, R"(<object name="bonus"><object name="far_bonus" local="1 0 0 0 1 0 0 0 1 3e9 1 0"/></object>)");
+    state->m_bonuses = {"far_bonus"};
+    testing::internal::CaptureStderr();
+    map->Show();
+    kit.Step();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\"location1\" (result 0) at (100, -200)"), std::string::npos) << log;
+    for (const char* name : {"location2", "location3", "location4", "location5"})
+        EXPECT_NE(log.find(std::string("\"") + name + "\" (result 0) at no place on the screen"), std::string::npos)
+            << name << "\n" << log;
+    EXPECT_NE(log.find("The level map offers \"far_bonus\" at no place on the screen"), std::string::npos) << log;
+    const struct
+    {
+        const char* name;
+        const char* place;
+    } named[] = {{"location2", "(1e+20, 5), where no screen reaches"}, {"location3", "("}, {"location4", "("}, // NaN reaches both axes
+                 {"location5", "(7, -1e+20)"}, {"far_bonus", "(3e+09, 1)"}};
+    for (const auto& n : named)
+        EXPECT_NE(log.find(std::string("scenes/map.rscene: \"") + n.name + "\" stands at " + n.place),
+                  std::string::npos)
+            << n.name << "\n" << log;
+    StepUntilState(cGameForm::STATE_WORKING);
+    map->OnLocationClick(Location(2));
+    StepUntilState(cGameForm::STATE_CLOSED);
+    EXPECT_EQ(started, (std::vector<std::string>{"location2"}));
+}
+
+// A route whose buy button can never work, because its research is missing or needs what cannot be bought, is named
+// with the configuration's file when the map first shows (once, not at every showing).
+struct RouteResearchCase
+{
+    const char* why;
+    const char* researches;
+    const char* logged;
+};
+const RouteResearchCase kRouteResearchCases[] = {
+    {"no route entries", "", "building_config.xml: no research \"route_1\" in researches"},
+    {"a research that does not exist", R"(<research building="route_1" money_fast="10" building_0="ghost"/>)",
+     "building_config.xml: researches/research[route_1] needs \"ghost\", which is no research"},
+    // The table leaves a research that needs itself out; the route then has none.
+    {"itself", R"(<research building="route_1" money_fast="10" building_0="route_1"/>)",
+     "building_config.xml: no research \"route_1\" in researches"},
+    {"a research on a cycle", R"(<research building="route_1" money_fast="10" building_0="a"/>
+        <research building="a" building_0="b"/><research building="b" building_0="a"/>)",
+     "building_config.xml: researches/research[route_1] needs \"a\", which is no research"},
+    {"a sound route", R"(<research building="route_1" money_fast="10" building_0="a"/><research building="a"/>)",
+     nullptr},
+};
+
+class RouteResearchTest : public LevelMapTest, public ::testing::WithParamInterface<RouteResearchCase>
+{
+};
+
+TEST_P(RouteResearchTest, ARouteThatCanNeverBeBoughtIsNamedWithTheConfigurationsFile)
+{
+    const RouteResearchCase& c = GetParam();
+    mapChildren = R"(<object name="buy_route_1"/>)";
+    kit.WriteData("building_config.xml",
+                  std::string("<config><building_config/><researches>") + c.researches + "</researches></config>");
+    Build(1, R"(<object name="route_1"/>)");
+    cBuildingLibrary::GetInstance();
+    testing::internal::CaptureStderr();
+    map->Show();
+    map->Show();
+    const std::string log = testing::internal::GetCapturedStderr();
+    if (!c.logged)
+    {
+        EXPECT_EQ(log.find("can never be bought"), std::string::npos) << log;
+        return;
+    }
+    const size_t line = log.find(c.logged);
+    ASSERT_NE(line, std::string::npos) << log;
+    const std::string routeLine = "; the route \"route_1\" can never be bought";
+    const size_t route = log.find(routeLine, line);
+    ASSERT_NE(route, std::string::npos) << log;
+    EXPECT_EQ(log.find(routeLine, route + routeLine.size()), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RouteResearchTest, ::testing::ValuesIn(kRouteResearchCases),
+                         [](const ::testing::TestParamInfo<RouteResearchCase>& info) {
+                             std::string name = info.param.why;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST_F(LevelMapTest, AClickZoomsPlaysTheStartSoundAndHandsTheLocationOverOnceTheMapHasGone)
 {

@@ -284,6 +284,13 @@ TEST_F(LevelSettingsReader, NumbersOutsideWhatTheLevelServesAreRefusedWithTheFil
          {"place 1 a", "building upgrade=1"}, "buildings/building/cost is 2147483647"},
         {"a building's upgrade level", R"(<buildings><building index="1" type="a" upgrade="4"/></buildings>)",
          {"place 1 a"}, "buildings/building/upgrade is 4, outside 0 to 3"},
+        // A text that is no number would read as 0: a level without money, a building for nothing.
+        {"money that is no number", R"(<settings money="inf"/>)", {}, "settings/money is \"inf\", which is no number"},
+        {"workers written as a word", R"(<settings workers="many"/>)", {},
+         "settings/workers is \"many\", which is no number"},
+        {"a building's price that is no number",
+         R"(<buildings><building index="1" type="a" cost="nan"/></buildings>)", {"place 1 a"},
+         "buildings/building/cost is \"nan\", which is no number"},
     };
     for (const Case& c : cases)
     {

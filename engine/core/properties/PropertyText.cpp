@@ -153,19 +153,25 @@ std::string BoolToString(bool value)
     return value ? "true" : "false";
 }
 
-int32_t TextToInt(std::string_view text)
+std::optional<int32_t> ReadDecimalInt(std::string_view text)
 {
-    // As strtoll reads base 10: white space, one sign, digits; the value stops growing once past the range.
+    // As strtoll reads base 10: white space, one sign, digits; the value stops growing once past the 32-bit range.
     const char* at = SkipSpace(text.data(), text.data() + text.size());
     const char* const end = text.data() + text.size();
     const bool negative = at < end && *at == '-';
     at += at < end && (*at == '-' || *at == '+') ? 1 : 0;
+    if (at == end || !IsDigit(*at))
+        return std::nullopt;
     constexpr int64_t kBeyondRange = int64_t(INT32_MAX) + 2;
     int64_t magnitude = 0;
     for (; at < end && IsDigit(*at); ++at)
         magnitude = std::min(magnitude * 10 + (*at - '0'), kBeyondRange);
-    const int64_t value = negative ? -magnitude : magnitude;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    return static_cast<int32_t>(std::clamp<int64_t>(negative ? -magnitude : magnitude, INT32_MIN, INT32_MAX));
+}
+
+int32_t TextToInt(std::string_view text)
+{
+    return ReadDecimalInt(text).value_or(0);
 }
 
 std::string IntToString(int32_t value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ std::string BoolToString(bool value);
 // Leading white space, one sign, then decimal digits up to the first other byte; 0 when there are none.
 // Values beyond the 32-bit range are clamped to it.
 int32_t TextToInt(std::string_view text);
+// The same reading without the fallback: nothing when no digit follows the blanks and the sign ("", "inf", "nan",
+// "x12"), so that a reader of content can refuse such a text instead of taking 0. Clamped as TextToInt is.
+std::optional<int32_t> ReadDecimalInt(std::string_view text);
 // "%i".
 std::string IntToString(int32_t value);
 

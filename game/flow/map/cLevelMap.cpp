@@ -1,5 +1,6 @@
 #include "game/flow/map/cLevelMap.h"
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/script/cScriptInterface.h"
 #include "engine/core/script/cScriptServer.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/motion/cMotionPlayer.h"
 #include "engine/scene/neighbours/cQuestService.h"
 #include "engine/scene/neighbours/cSoundService.h"
+#include "game/buildings/ResearchTableChecks.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/flow/dialogs/FormScene.h"
 #include "game/flow/dialogs/cDialogManager.h"
@@ -86,6 +88,8 @@ cLevelMap::cLevelMap(cGameObject* parent)
         LOG_ERROR("The location descriptions \"levels_desc\" are missing: no location earns research points");
     if (!LoadFormScene(*this, kScene))
         LOG_ERROR("The level map's scene \"%s\" is missing: the map shows no locations", kScene);
+    else if (const cSceneTreeHandle scene(kScene); scene && !scene->GetResourceInfo().path.empty())
+        m_sceneFile = scene->GetResourceInfo().path;
     m_pHints = new cHintController("manager", this);
     m_pHints->SetShowDelay(0.0f);
     m_pContainer = FindByPath(kContainer);
@@ -511,6 +515,7 @@ void cLevelMap::Show()
     if (cGameState* state = cGameState::GetCurrent(); state && cBuildingLibrary::IsCreated())
         for (const auto& [name, research] : cBuildingLibrary::GetInstance()->GetResearches())
             state->m_blueprints.try_emplace(name, false);
+    CheckRouteResearches();
     Refresh();
     LogOpenLocations();
     cGameForm::Show();
@@ -518,7 +523,37 @@ void cLevelMap::Show()
     SetEnabled(true);
 }
 
-void cLevelMap::LogOpenLocations() const
+// A route with a buy button whose research is missing or needs what cannot be bought would show a button that never
+// works; the configuration's file and the route are named once, when the map first shows.
+void cLevelMap::CheckRouteResearches()
+{
+    if (m_routesChecked || !cBuildingLibrary::IsCreated())
+        return;
+    m_routesChecked = true;
+    const cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    for (const cGameObject* route : m_routes)
+        if (FindChild(kBuyPrefix + route->GetName()))
+            CheckRouteResearch(library->GetResearches(), route->GetName(), library->GetConfigFile());
+}
+
+// " at (x, y)" in whole screen units, the place players' tools click. A place the scene puts past the integers
+// (1e20, NaN, an infinity) cannot be stated and no click reaches it: the scene's file and the button are named once
+// instead, and the line goes on without a place.
+std::string cLevelMap::PlaceText(const cGameObject& button)
+{
+    const cVector3 at = button.GetNode().GetWorldPosition();
+    const std::optional<int32_t> x = TruncateToInt32(at.x);
+    const std::optional<int32_t> y = TruncateToInt32(at.y);
+    if (x && y)
+        return " at (" + std::to_string(*x) + ", " + std::to_string(*y) + ")";
+    if (m_unplaced.insert(button.GetName()).second)
+        LOG_WARNING("%s: \"%s\" stands at (%g, %g), where no screen reaches; the map names no place for it and no "
+                    "click can reach it",
+                    m_sceneFile.c_str(), button.GetName().c_str(), double(at.x), double(at.y));
+    return " at no place on the screen";
+}
+
+void cLevelMap::LogOpenLocations()
 {
     const cGameState* state = cGameState::GetCurrent();
     if (!state)
@@ -529,17 +564,12 @@ void cLevelMap::LogOpenLocations() const
         {
             const auto record = state->m_locations.find(location->GetName());
             const int result = record == state->m_locations.end() ? 0 : record->second.result;
-            const cVector3 at = location->GetNode().GetWorldPosition();
-            open += " \"" + location->GetName() + "\" (result " + std::to_string(result) + ") at (" +
-                    std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")";
+            open += " \"" + location->GetName() + "\" (result " + std::to_string(result) + ")" + PlaceText(*location);
         }
     LOG_INFO("The level map opens%s", open.empty() ? " no location" : open.c_str());
     for (const cGameObject* button : m_bonusButtons)
         if (button->IsVisible())
-        {
-            const cVector3 at = button->GetNode().GetWorldPosition();
-            LOG_INFO("The level map offers \"%s\" at (%d, %d)", button->GetName().c_str(), int(at.x), int(at.y));
-        }
+            LOG_INFO("The level map offers \"%s\"%s", button->GetName().c_str(), PlaceText(*button).c_str());
 }
 
 void cLevelMap::Hide()

@@ -6,6 +6,7 @@
 #include "game/level/cLocationDesc.h"
 #include "game/services/cServiceSlot.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,9 @@ private:
     cGameObject* FindRoute(const std::string& name) const;
     // The locations the player can start, each with its best result (0 none, 1 passed .. 4 gold) and its place in
     // the logical screen; then the bonus buttons that show, each with its place.
-    void LogOpenLocations() const;
+    void LogOpenLocations();
+    void CheckRouteResearches();
+    std::string PlaceText(const cGameObject& button);
     void UpdateZoom();
     bool IsGlobalPanelVisible() const;
     // Control belongs to a quest or a dialog window.
@@ -129,6 +132,11 @@ private:
     cScriptHandle m_script;
     cXmlHandle m_levelsDesc;
     cHintController* m_pHints = nullptr;
+    // The map scene's file, for lines about its content; the scene's name where it has no path.
+    std::string m_sceneFile = std::string(kScene) + ".rscene";
+    // The buttons whose place the scene gives past the integers, named once each.
+    std::set<std::string> m_unplaced;
+    bool m_routesChecked = false;
     std::string m_selected;
     std::string m_zoom;
     bool m_bZoomPending = false;

@@ -266,6 +266,15 @@ float cGlobalPanel::TimeLeft(const cGameState& state, int32_t target)
 
 void cGlobalPanel::ShowTimeLeft(const cGameState& state)
 {
+    // A wealth below zero comes only from a damaged or hand-made save (no purchase drives it there): a count from it
+    // runs past any play ("59653:41:36"), so no time to the goal is shown until the wealth is back.
+    if (state.m_nWealth < 0)
+    {
+        if (!std::isnan(m_shownTimeLeft))
+            SetPanelText(m_pTimeText, std::string());
+        m_shownTimeLeft = std::numeric_limits<float>::quiet_NaN();
+        return;
+    }
     const float left = TimeLeft(state, m_moneyTarget);
     if (std::isnan(left) || left == m_shownTimeLeft)
         return;
