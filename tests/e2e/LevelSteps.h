@@ -69,7 +69,8 @@ inline bool StartSignShows(const std::string& log)
 // until the level says it closed. False while no note is open (or its button's line has not come yet).
 inline bool CloseOpenNote(TitledWindow& window, const std::string& logPath, const std::string& log)
 {
-    const std::string paused = "pauses for the dialog", closes = "\": the dialog \"", offer = "offers \"back/close\" at ";
+    const std::string paused = "pauses for the dialog", closes = "\": the dialog \"";
+    const std::string offer = "offers \"back/close\" at ";
     const size_t closed = PlayerEyes::Count(log, closes);
     if (PlayerEyes::Count(log, paused) <= closed || PlayerEyes::Count(log, offer) <= closed)
         return false;
@@ -89,7 +90,8 @@ inline bool CloseOpenNote(TitledWindow& window, const std::string& logPath, cons
 inline std::string BeginPlay(TitledWindow& window, const std::string& logPath, const std::string& location,
                              double seconds)
 {
-    const std::optional<PlayerEyes::sPoint> sign = ButtonClicks::WaitForButton(logPath, kGamePanel, kStartSign, seconds);
+    const std::optional<PlayerEyes::sPoint> sign =
+        ButtonClicks::WaitForButton(logPath, kGamePanel, kStartSign, seconds);
     if (!sign)
         return "waited for the panel to say where its start sign is";
     const std::string begins = "The level \"" + location + "\": play begins";
@@ -107,7 +109,8 @@ inline std::string BeginPlay(TitledWindow& window, const std::string& logPath, c
         }
         return log.find(begins) != std::string::npos && LevelRuns(log, location);
     }, std::chrono::milliseconds(250));
-    return playing ? std::string() : "waited for play to begin with the level running, its notes closed and its sign gone";
+    return playing ? std::string()
+                   : "waited for play to begin with the level running, its notes closed and its sign gone";
 }
 
 // The level opens with its goals window; the log states where its button is and when it closes. Empty once it has

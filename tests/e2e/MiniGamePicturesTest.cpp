@@ -57,8 +57,8 @@ protected:
 
 // The award room with its cups, the hidden-object scene and the card table, each on its own as the preview hook
 // shows them one after the other: every place that holds a picture shows one, not the flat colour of a quad whose
-// texture is missing and not black, and the window has the size a first start opens it at. Each screenshot is kept under
-// FM_SCREENSHOT_DIR as "mini_<width>_<preview>".
+// texture is missing and not black, and the window has the size a first start opens it at. Each screenshot is kept
+// under FM_SCREENSHOT_DIR as "mini_<width>_<preview>".
 TEST_P(MiniGamePicturesTest, TheAwardRoomAndBothMiniGamesShowTheirPictures)
 {
     PreviewScreens::ShowEach(*this, MiniScreens(), [&](const sScreen& screen, TitledWindow& window) {
