@@ -116,10 +116,10 @@ TEST_F(ScriptBudgetTest, ACatastrophicPatternEndsWithTheCall)
          2'000'000, "Script (script), main chunk: ended: it ran more than 2 million instructions"},
         {"a balance over a long text from every start", "string.find(string.rep('(', 200000), '%b()x')", 3600.0,
          2'000'000, "Script (script), main chunk: ended: it ran more than 2 million instructions"},
-        // About seventy thousand matching steps, each the work of a few dozen instructions: charged one for one, it
-        // would stay far below the limit while taking as long as a loop that reaches it.
+        // About a million matching steps, each the work of several instructions: charged one for one, it would
+        // stay below the limit while taking longer than a loop that reaches it.
         {"a short backtracking search, charged at its steps' worth",
-         "string.find(string.rep('a', 8), string.rep('a*', 8) .. 'b')", 3600.0, 2'000'000,
+         "string.find(string.rep('a', 10), string.rep('a*', 10) .. 'b')", 3600.0, 2'000'000,
          "Script (script), main chunk: ended: it ran more than 2 million instructions"},
         {"a plain loop", "while true do end", 3600.0, 1'000'000,
          "Script (script), main chunk: ended: it ran more than 1 million instructions"},
@@ -384,7 +384,9 @@ TEST_F(ScriptBudgetTest, EachLimitAllowsItsLastUnitAndRefusesTheNext)
             const std::string log = GetCapturedStderr();
             EXPECT_EQ(CountOf(log, row.refusal), amount == row.refused ? 1u : 0u) << log;
             if (amount == row.allowed)
+            {
                 EXPECT_EQ(log, "");
+            }
         }
     }
 }
