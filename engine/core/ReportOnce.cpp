@@ -1,12 +1,8 @@
 #include "engine/core/ReportOnce.h"
 
-#include <mutex>
-#include <set>
+#include "engine/core/cLogger.h"
 
 bool IsFirstReport(const std::string& key)
 {
-    static std::mutex lock;
-    static std::set<std::string> reported;
-    const std::lock_guard<std::mutex> guard(lock);
-    return reported.insert(key).second;
+    return cLogger::GetInstance()->IsFirstReport(key);
 }

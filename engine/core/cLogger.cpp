@@ -59,6 +59,12 @@ cLogger::~cLogger()
     WriteFooter();
 }
 
+bool cLogger::IsFirstReport(const std::string& key)
+{
+    const std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_reported.insert(key).second;
+}
+
 std::string cLogger::FormatFileLine(int level, const char* file, int line, const std::string& message)
 {
     switch (level)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 class cFileStream;
@@ -43,6 +44,9 @@ public:
     void Close();
     // Full path of the open log file; empty when there is none.
     const std::string& GetLogPath() const { return m_logPath; }
+    // True the first time `key` is asked about in this log, false ever after (see ReportOnce.h). The memory goes
+    // with the log: a new log (a test's fresh services) hears about a missing thing again.
+    bool IsFirstReport(const std::string& key);
 
     // Keeps at most four older logs "<shortName>_N.txt" in the folder (dropping the oldest and moving the others
     // down by one) and returns the name of the new one.
@@ -74,6 +78,7 @@ private:
     // Set while a line goes to the file: a failing file write may log, and that line must not come back here.
     bool m_bWritingFile = false;
     bool m_bFooterWritten = false;
+    std::set<std::string> m_reported;
 };
 
 // The log folder (the configuration's "log_directory"); crash reports are placed there.

@@ -240,8 +240,8 @@ void cEngineStartup::CreateProfileManager()
 
 void cEngineStartup::CreateDevice()
 {
-    // The configured mode: a configuration without video keys gives the full desktop, which the window tests
-    // expect; a player's own screen settings are applied when the player is read.
+    // The configured mode: the saved choice, else a window of the default size (a new player's mode); a player's own
+    // screen settings are applied when the player is read and change nothing when they agree.
     cGraphics* graphics = cGraphics::GetInstance();
     if (graphics->CreateDevice(graphics->GetConfiguredMode()))
         graphics->PresentClearedFrame();

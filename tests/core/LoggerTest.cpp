@@ -1,3 +1,4 @@
+#include "engine/core/ReportOnce.h"
 #include "engine/core/cLogger.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,19 @@ TEST(LoggerLines, MessagesEndingInLineBreaksLeaveNoEmptyLine)
         cLogger::GetInstance()->Write(cLogger::LEVEL_INFO, "a.cpp", 1, c.message);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.written) << c.message;
     }
+}
+
+// A missing thing is reported once per log: the same key again is quiet, another key is not, and the next log (a
+// test's fresh services) hears about it again.
+TEST(LoggerReports, AMissingThingIsReportedOncePerLog)
+{
+    SingletoneBase::DestroyAll();
+    EXPECT_TRUE(IsFirstReport("model:barn"));
+    EXPECT_FALSE(IsFirstReport("model:barn"));
+    EXPECT_TRUE(IsFirstReport("texture:barn"));
+    SingletoneBase::DestroyAll();
+    EXPECT_TRUE(IsFirstReport("model:barn"));
+    SingletoneBase::DestroyAll();
 }
 
 TEST(LoggerPosition, SourceFilesAreNamedFromTheProjectRoot)

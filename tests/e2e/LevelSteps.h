@@ -7,6 +7,7 @@
 #include "tests/support/TitledWindow.h"
 #include "tests/support/WaitUntil.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -46,6 +47,70 @@ inline std::string ReleaseTheLevel(TitledWindow& window, const std::string& logP
         return window.Capture(image) && StartSignShare(image, *sign) < 0.01;
     }, seconds);
     return released ? std::string() : "clicked the start sign; waited for it to go";
+}
+
+// Whether the level's last word on its time is that it runs (not held by the panel or a script's dialog).
+inline bool LevelRuns(const std::string& log, const std::string& location)
+{
+    const size_t runs = log.rfind("The level \"" + location + "\" runs");
+    const size_t held = log.rfind("The level \"" + location + "\" is held");
+    return runs != std::string::npos && (held == std::string::npos || runs > held);
+}
+
+// Whether the panel's last word on its start sign is that it shows.
+inline bool StartSignShows(const std::string& log)
+{
+    const size_t shows = log.rfind("The game panel's start sign shows");
+    const size_t goes = log.rfind("The game panel's start sign goes");
+    return shows != std::string::npos && (goes == std::string::npos || shows > goes);
+}
+
+// A script's note the level paused for and that has not closed yet is closed where its line says its button is,
+// until the level says it closed. False while no note is open (or its button's line has not come yet).
+inline bool CloseOpenNote(TitledWindow& window, const std::string& logPath, const std::string& log)
+{
+    const std::string paused = "pauses for the dialog", closes = "\": the dialog \"";
+    const std::string offer = "offers \"back/close\" at ";
+    const size_t closed = PlayerEyes::Count(log, closes);
+    if (PlayerEyes::Count(log, paused) <= closed || PlayerEyes::Count(log, offer) <= closed)
+        return false;
+    const std::optional<PlayerEyes::sPoint> close = PlayerEyes::PointAfter(PlayerEyes::LastLine(log, offer), offer);
+    if (close)
+        ButtonClicks::ClickUntil(window, *close, [&] { return ButtonClicks::HasMore(logPath, closes, closed); },
+                                 ButtonClicks::kClickAnswerSeconds);
+    return true;
+}
+
+// Once the goals window has closed, two things may hold the level, shown in whichever order the game's frames
+// fall: the panel's start sign until it is clicked, and the note an island's first location opens once its
+// buildings have landed (which can cover the sign before it was clicked). Each is answered when the log says it
+// shows: an open note first (it takes the clicks while it shows), then the sign, clicked where the panel says it
+// stands until the panel says it went. Empty once play has begun and the level runs with no note open and no
+// sign showing; else what was waited for in vain.
+inline std::string BeginPlay(TitledWindow& window, const std::string& logPath, const std::string& location,
+                             double seconds)
+{
+    const std::optional<PlayerEyes::sPoint> sign =
+        ButtonClicks::WaitForButton(logPath, kGamePanel, kStartSign, seconds);
+    if (!sign)
+        return "waited for the panel to say where its start sign is";
+    const std::string begins = "The level \"" + location + "\": play begins";
+    const std::string goes = "The game panel's start sign goes";
+    const bool playing = WaitUntil(seconds, [&] {
+        const std::string log = ReadWholeFile(logPath);
+        if (CloseOpenNote(window, logPath, log))
+            return false;
+        if (StartSignShows(log))
+        {
+            const size_t gone = PlayerEyes::Count(log, goes);
+            ButtonClicks::ClickUntil(window, *sign, [&] { return ButtonClicks::HasMore(logPath, goes, gone); },
+                                     ButtonClicks::kClickAnswerSeconds);
+            return false;
+        }
+        return log.find(begins) != std::string::npos && LevelRuns(log, location);
+    }, std::chrono::milliseconds(250));
+    return playing ? std::string()
+                   : "waited for play to begin with the level running, its notes closed and its sign gone";
 }
 
 // The level opens with its goals window; the log states where its button is and when it closes. Empty once it has

@@ -109,23 +109,24 @@ protected:
         return MainMenuSteps::QuitThroughTheQuestion(*window, *game, StderrPath(), exitCode);
     }
 
-    // A new player starts windowed, so the game leaves its first (full-screen) mode for a window of three quarters
-    // of the screen, reset while the menu is up. The frame after that change fills the new window: the menu's
-    // backdrop reaches every edge of the window, as it reached the screen's, instead of a part of the window
-    // keeping the old size or staying empty. It is judged with the menu on it: a story step that a loaded machine
-    // shows late (the movie keeps its own shape, with bars) is clicked by first.
-    void ExpectTheFrameAfterTheModeChangeFillsTheWindow()
+    // A new player plays in a window of three quarters of the screen, the mode a first start shows from its first
+    // frame: making the player changes no mode (the log never says full screen) and the window's frames fill it:
+    // the menu's backdrop reaches every edge of the window instead of a part of the window staying empty. It is
+    // judged with the menu on it: a story step that a loaded machine shows late (the movie keeps its own shape,
+    // with bars) is clicked by first.
+    void ExpectTheNewPlayersWindowFromTheFirstFrame()
     {
         cWindowImage image;
         ASSERT_TRUE(WaitUntil(kStorySeconds, [&] {
             window->ClickAt(kCornerX, kCornerY);
             return window->Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
         }, std::chrono::milliseconds(500))) << "waited for all of the menu's buttons\n" << Stderr();
+        EXPECT_EQ(Stderr().find("The screen mode is full screen"), std::string::npos) << Stderr();
         EXPECT_EQ(image.width, 768) << "the new player's windowed mode on a 1024 by 768 screen";
         EXPECT_EQ(image.height, 576);
         const sLitBox lit = FindLitBox(image);
         const int marginX = image.width / 20, marginY = image.height / 20;
-        EXPECT_LE(lit.left, marginX) << "the frame after the mode change fills the window";
+        EXPECT_LE(lit.left, marginX) << "the frame fills the window";
         EXPECT_LE(lit.top, marginY);
         EXPECT_GE(lit.right, image.width - 1 - marginX);
         EXPECT_GE(lit.bottom, image.height - 1 - marginY);
@@ -183,16 +184,15 @@ protected:
     std::unique_ptr<TitledWindow> window;
 };
 
-// One run of a new player checks four things in turn, each independent of a fresh start: the frame after the new
-// player's mode change, the options menu's sound volume, the credits, and the end through the quit button and the
+// One run of a new player checks four things in turn, each independent of a fresh start: the new player's window
+// from the first frame, the options menu's sound volume, the credits, and the end through the quit button and the
 // question.
-// The sanitizer build's whole run ends with code 0: no leak report, not even from the graphics driver that the
-// new player's mode change unloads.
+// The sanitizer build's whole run ends with code 0: no leak report.
 TEST_F(MainMenuPlayerTest, ANewPlayersRunFillsTheWindowKeepsTheVolumeShowsTheCreditsAndQuitsThroughTheQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
     EXPECT_FALSE(game->HasEnded()) << "the player's name does not end the game";
-    ASSERT_NO_FATAL_FAILURE(ExpectTheFrameAfterTheModeChangeFillsTheWindow());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheNewPlayersWindowFromTheFirstFrame());
     ASSERT_NO_FATAL_FAILURE(RaiseTheSoundVolumeTwiceInTheOptions());
     ASSERT_NO_FATAL_FAILURE(ShowAndCloseTheCredits());
     int exitCode = -1;

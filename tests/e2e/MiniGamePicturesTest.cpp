@@ -39,10 +39,12 @@ const std::vector<sScreen>& MiniScreens()
     return screens;
 }
 
-// The screen sizes a player plays at: the game's window fills the screen, its logical screen stretched over it.
+// The screen sizes a player plays at, and the window a first start opens there (the new player's mode: the logical
+// screen's shape, most of a large screen; three quarters of a small screen's height).
 struct sScreenSize
 {
     int width, height;
+    int windowWidth, windowHeight;
 };
 
 class MiniGamePicturesTest : public ::testing::TestWithParam<sScreenSize>, protected cContentGame
@@ -55,20 +57,20 @@ protected:
 
 // The award room with its cups, the hidden-object scene and the card table, each on its own as the preview hook
 // shows them one after the other: every place that holds a picture shows one, not the flat colour of a quad whose
-// texture is missing and not black, and the window covers the screen. Each screenshot is kept under
-// FM_SCREENSHOT_DIR as "mini_<width>_<preview>".
+// texture is missing and not black, and the window has the size a first start opens it at. Each screenshot is kept
+// under FM_SCREENSHOT_DIR as "mini_<width>_<preview>".
 TEST_P(MiniGamePicturesTest, TheAwardRoomAndBothMiniGamesShowTheirPictures)
 {
     PreviewScreens::ShowEach(*this, MiniScreens(), [&](const sScreen& screen, TitledWindow& window) {
         EXPECT_EQ(PreviewScreens::WaitForPictures(window, screen, image), "");
         ScreenPixels::KeepScreenshot(image, "mini_" + std::to_string(GetParam().width) + "_" + screen.preview);
-        EXPECT_EQ(image.width, GetParam().width);
-        EXPECT_EQ(image.height, GetParam().height);
+        EXPECT_EQ(image.width, GetParam().windowWidth);
+        EXPECT_EQ(image.height, GetParam().windowHeight);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, MiniGamePicturesTest,
-                         ::testing::Values(sScreenSize{1280, 720}, sScreenSize{1920, 1080}),
+                         ::testing::Values(sScreenSize{1280, 720, 720, 540}, sScreenSize{1920, 1080, 1224, 918}),
                          [](const ::testing::TestParamInfo<sScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -53,7 +53,7 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
     EXPECT_TRUE(shown) << "waited for a short line of text pixels along the top-left edge; seen: "
                        << CountBright(image, 0, 0, 420, 24) << " left, " << CountBright(image, 600, 0, image.width, 24)
                        << " right";
-    EXPECT_EQ(image.width, 1024);
+    EXPECT_EQ(image.width, 768) << "a first start's window on the 1024 x 768 screen";
     EXPECT_EQ(CountBright(image, 0, 40, image.width, image.height), 0) << "nothing but the line is drawn";
 
     ASSERT_TRUE(window.RequestClose());

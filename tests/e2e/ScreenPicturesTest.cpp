@@ -290,14 +290,6 @@ std::optional<PlayerEyes::sPoint> BuildingOf(const std::string& log, const std::
     return PlayerEyes::PointAfter(log.substr(at, log.find('\n', at) - at), " stands at ");
 }
 
-// Whether the level's last word on its time is that it runs (not held by the panel or a script's dialog).
-bool LevelRuns(const std::string& log, const std::string& location)
-{
-    const size_t runs = log.rfind("The level \"" + location + "\" runs");
-    const size_t held = log.rfind("The level \"" + location + "\" is held");
-    return runs != std::string::npos && (held == std::string::npos || runs > held);
-}
-
 // The first hotel type the construction pages offer.
 std::string FirstHotelOffered(const std::string& log)
 {
@@ -310,61 +302,21 @@ std::string FirstHotelOffered(const std::string& log)
 }
 
 // A level of each island opened with the level hook: its goals window on the panels' textured page, then, once
-// "start" releases it and the location's note (an island's first location greets the player) is closed, the level
-// at work: running, its field in pictures, the shop's count on its roof, a new hotel's construction site, and the
-// shop's smoke and glint moving.
+// "start" releases it and the location's note (an island's first location greets the player) is closed, in whichever
+// order the game shows them, the level at work: running, its field in pictures, the shop's count on its roof, a new
+// hotel's construction site, and the shop's smoke and glint moving.
 class IslandLevelPicturesTest : public ScreenPicturesBase,
                                 public ::testing::WithParamInterface<std::tuple<sScreen, sIslandLevel>>
 {
 protected:
     void SetUp() override { StartOn(std::get<0>(GetParam())); }
 
-    // A note the script opens as play begins (the level says it pauses for it) holds the level: each is closed
-    // where its line says its button is, until the level says it closed; then the start sign, which holds the
-    // level again, is clicked. Empty once the level says it runs with every note closed; else what was waited for
-    // in vain.
-    std::string PlayOn(const std::string& location)
-    {
-        const std::optional<PlayerEyes::sPoint> sign =
-            ButtonClicks::WaitForButton(LogPath(), LevelSteps::kGamePanel, LevelSteps::kStartSign, 0.0);
-        if (!sign)
-            return "the panel never said where its start sign is";
-        const std::string paused = "pauses for the dialog", closes = "\": the dialog \"";
-        const std::string note = "offers \"back/close\" at ";
-        const bool running = WaitUntil(MapOpening::kStepSeconds * 2, [&] {
-            const std::string log = Log();
-            const size_t closed = PlayerEyes::Count(log, closes);
-            if (PlayerEyes::Count(log, paused) > closed)
-            {
-                const std::optional<PlayerEyes::sPoint> close =
-                    PlayerEyes::PointAfter(PlayerEyes::LastLine(log, note), note);
-                if (close)
-                    ButtonClicks::ClickUntil(*window, *close,
-                                             [&] { return ButtonClicks::HasMore(LogPath(), closes, closed); },
-                                             ButtonClicks::kClickAnswerSeconds);
-                return false;
-            }
-            if (LevelRuns(log, location))
-                return true;
-            // Held with every note closed: the panel's start sign holds it (the pointer may rest on the sign, which
-            // then shows its pressed colour, so the log tells, not the sign's glow).
-            ButtonClicks::ClickUntil(*window, *sign, [&] { return LevelRuns(Log(), location); },
-                                     ButtonClicks::kClickAnswerSeconds);
-            return false;
-        }, std::chrono::milliseconds(250));
-        if (running)
-            return {};
-        window->Capture(image);
-        ScreenPixels::KeepScreenshot(image, Named("pictures_" + location + "_held"));
-        return "waited for the level to run with its notes closed";
-    }
-
     // Empty once the level shows its work; else what the last screenshot lacked.
     std::string WorkingFaults(const cWindowImage& previous, const PlayerEyes::sPoint& shop,
                               const PlayerEyes::sPoint& site) const
     {
         std::string faults = Faults(image, kFieldPictures);
-        if (!LevelRuns(Log(), std::get<1>(GetParam()).location))
+        if (!LevelSteps::LevelRuns(Log(), std::get<1>(GetParam()).location))
             faults += "the level is held\n";
         // The badge stands on the shop's roof, left of its middle (its first looks).
         if (const double face = ScreenPixels::AreaShare(image, AreaAt(shop, -8, 15, 12, 12), kBadgeFace);
@@ -393,13 +345,13 @@ TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndThenItsBuildingsAtWork)
     ScreenPixels::KeepScreenshot(image, Named("pictures_" + location + "_goals"));
     ASSERT_TRUE(goals) << ScreenPixels::PanelPageFault(image, ScreenPixels::kGoalsPage, "the goals window's page");
     ASSERT_EQ(LevelSteps::CloseGoalsWindow(*window, LogPath(), MapOpening::kStepSeconds), "") << Log();
-    ASSERT_EQ(LevelSteps::ReleaseTheLevel(*window, LogPath(), MapOpening::kStepSeconds), "") << Log();
-    ASSERT_TRUE(WaitForFileText(LogPath(), "The level \"" + location + "\": play begins", MapOpening::kStepSeconds))
-        << Log();
+    const std::string playing = LevelSteps::BeginPlay(*window, LogPath(), location, MapOpening::kStepSeconds * 2);
+    if (!playing.empty() && window->Capture(image))
+        ScreenPixels::KeepScreenshot(image, Named("pictures_" + location + "_held"));
+    ASSERT_EQ(playing, "") << Log();
     const std::optional<PlayerEyes::sPoint> shop = BuildingOf(Log(), "income_button_");
     ASSERT_TRUE(shop) << "the level never said where its shop stands\n" << Log();
     const bool hotels = BuildingOf(Log(), "hotel_button_").has_value();
-    ASSERT_EQ(PlayOn(location), "") << Log();
 
     // A new hotel from the first construction page onto the snow: its site shows once the workers have come.
     const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());

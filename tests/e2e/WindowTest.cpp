@@ -32,12 +32,24 @@ protected:
     TempDir root;
 };
 
-TEST_F(GameWindowTest, WindowOpensWithTitleAndItsCloseCommandEndsTheGame)
+// A first start (nothing saved) opens in the mode a new player's profile asks for, a window of three quarters of
+// the 1024 x 768 screen, from its first frame: the game's only mode line says so and the window has that size; never
+// full screen with the logical screen stretched over it.
+TEST_F(GameWindowTest, WindowOpensWithTitleInTheNewPlayersModeAndItsCloseCommandEndsTheGame)
 {
     ChildProcess game(GameOptions("first.log"));
     ASSERT_TRUE(game.Started());
     const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kGameStartSeconds, &game);
     ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
+    ASSERT_TRUE(WaitForFileText(LogPath("first.log"), "The screen mode is", kGameStartSeconds))
+        << ReadWholeFile(LogPath("first.log"));
+    const std::string log = ReadWholeFile(LogPath("first.log"));
+    EXPECT_NE(log.find("The screen mode is a window of 768 x 576"), std::string::npos) << log;
+    EXPECT_EQ(log.find("The screen mode is full screen"), std::string::npos) << log;
+    int width = 0, height = 0;
+    EXPECT_TRUE(WindowSize(display.Display(), window, width, height));
+    EXPECT_EQ(width, 768);
+    EXPECT_EQ(height, 576);
 
     ASSERT_TRUE(SendCloseRequest(display.Display(), window));
     int exitCode = -1;

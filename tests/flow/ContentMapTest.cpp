@@ -1,4 +1,8 @@
 #include "engine/app/input/cInputManager.h"
+#include "engine/core/resources/cResourceManager.h"
+#include "engine/core/text/StringEncoding.h"
+#include "engine/core/text/cTextManager.h"
+#include "engine/core/xml/cXmlResource.h"
 #include "engine/forms/popups/cHintController.h"
 #include "engine/forms/popups/cPopupForm.h"
 #include "engine/graphics/device/cCamera.h"
@@ -303,6 +307,50 @@ TEST_F(ContentMapTest, TheResultsWindowHasEveryLine)
                              "window_results/line_4/time", "window_results/line_5/rp_sum", "window_results/ok",
                              "window_results/gold", "window_results/done"})
         EXPECT_NE(results->FindByPath(path), nullptr) << path;
+}
+
+// The results window's rows, read top to bottom as the player reads them, read as the sum they make: the points for
+// completing and the medal's bonus, then "In all" (their sum), then the player's research points with these added,
+// then the play time. A row of another sum between the addends and their total would read as one of them.
+TEST_F(ContentMapTest, TheResultsRowsReadInTheOrderTheirSumAddsUp)
+{
+    cResourceManager::GetInstance()->AddResourceFile("localization.en");
+    ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+    auto* results = new cLevelResults(&GetSceneManager()->GetRoot());
+    cLocationDesc desc;
+    desc.m_researchReward = {0, 100, 130, 160, 200};
+    results->SetDescription(desc);
+    state->m_nResearchPoints = 520;
+    state->m_fLevelTime = 0.0f;
+    results->ShowForMedal(2);
+    kit.Step();
+    struct sRow
+    {
+        float y;
+        std::string label, number;
+    };
+    // What a text object of the row draws.
+    const auto drawn = [](cGameObject* row, const char* name) {
+        auto* text = dynamic_cast<cGameText*>(row->FindChild(name));
+        return text ? ToUtf8(text->GetTextDrawable().GetText()) : std::string("(no text \"") + name + "\")";
+    };
+    const char* const numberOf[] = {"money", "bonus", "rp", "time", "rp_sum"};
+    std::vector<sRow> rows;
+    for (int line = 1; line <= 5; ++line)
+    {
+        cGameObject* row = results->FindByPath("window_results/line_" + std::to_string(line));
+        ASSERT_NE(row, nullptr) << line;
+        rows.push_back({row->GetNode().GetWorldMatrix().GetTranslation().y, drawn(row, "label"),
+                        drawn(row, numberOf[line - 1])});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const sRow& a, const sRow& b) { return a.y > b.y; });
+    const sRow expected[] = {{0, "Completed", "100"}, {0, "Medal bonus", "+60"}, {0, "In all", "160"},
+                             {0, "Your research points", "520"}, {0, "Time", "00:00"}};
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_EQ(rows[i].label, expected[i].label) << "row " << i + 1 << " from the top";
+        EXPECT_EQ(rows[i].number, expected[i].number) << rows[i].label;
+    }
 }
 
 TEST_F(ContentMapTest, TheFifthLocationRevealsTheHotelInItsOwnTimeThenLocationFiveBeginsTheSecondQuest)

@@ -37,14 +37,19 @@ struct sMatch
     } captures[LUA_MAXCAPTURES];
 };
 
+// Hands the steps counted so far to the budget at their instructions' worth (may end the call: never returns then).
+void Charge(sMatch& m)
+{
+    if (m.budget && m.steps > 0)
+        m.budget->Charge(m.state, m.steps * kInstructionsPerMatchStep);
+    m.steps = 0;
+}
+
 void Spend(sMatch& m, size_t steps)
 {
     m.steps += steps;
-    if (m.steps < kStepsPerCharge)
-        return;
-    if (m.budget)
-        m.budget->Charge(m.state, m.steps);
-    m.steps = 0;
+    if (m.steps >= kStepsPerCharge)
+        Charge(m);
 }
 
 void Start(sMatch& m, lua_State* state, const char* subject, size_t length)
@@ -420,20 +425,23 @@ int FindOrMatch(lua_State* state, bool find)
     if (anchored)
         ++pattern;
     const char* s = subject + from;
+    const char* end = nullptr;
     do
     {
         m.level = 0;
-        if (const char* end = Match(m, s, pattern))
-        {
-            if (!find)
-                return PushCaptures(m, s, end);
-            lua_pushinteger(state, s - subject + 1);
-            lua_pushinteger(state, end - subject);
-            return PushCaptures(m, nullptr, nullptr) + 2;
-        }
-    } while (s++ < m.subjectEnd && !anchored);
-    lua_pushnil(state);
-    return 1;
+        end = Match(m, s, pattern);
+    } while (!end && s++ < m.subjectEnd && !anchored);
+    Charge(m);
+    if (!end)
+    {
+        lua_pushnil(state);
+        return 1;
+    }
+    if (!find)
+        return PushCaptures(m, s, end);
+    lua_pushinteger(state, s - subject + 1);
+    lua_pushinteger(state, end - subject);
+    return PushCaptures(m, nullptr, nullptr) + 2;
 }
 
 int Find(lua_State* state)
@@ -461,6 +469,7 @@ int GmatchStep(lua_State* state)
         const char* end = Match(m, s, pattern);
         if (!end)
             continue;
+        Charge(m);
         lua_Integer next = end - subject;
         if (end == s)
             ++next; // an empty match moves on by one
@@ -468,6 +477,7 @@ int GmatchStep(lua_State* state)
         lua_replace(state, lua_upvalueindex(3));
         return PushCaptures(m, s, end);
     }
+    Charge(m);
     return 0;
 }
 
@@ -575,6 +585,7 @@ int Gsub(lua_State* state)
         if (anchored)
             break;
     }
+    Charge(m);
     luaL_addlstring(&buffer, s, size_t(m.subjectEnd - s));
     luaL_pushresult(&buffer);
     lua_pushinteger(state, count);

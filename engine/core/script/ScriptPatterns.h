@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct lua_State;
 
 // Replaces string.find, string.match, string.gmatch, string.gsub and string.rep of an open string library with
@@ -14,3 +16,11 @@ struct lua_State;
 void BoundStringPatterns(lua_State* state);
 
 constexpr int kMaxPatternDepth = 200;
+
+// What one matching step is charged, in the virtual machine's instructions. A step (a call of the matcher with its
+// class test and comparisons, or a character an expansion passes) takes longer than an instruction of plain Lua:
+// measured against an endless loop, about three times as long in the optimised game and over thirty times under
+// the sanitizers. Charged one for one, a runaway pattern outlasted the call's time limit and held the game for all
+// of it; at this rate it ends by the instruction limit no later than an endless loop would in the game, and honest
+// matching still has 25 million steps a call. Every step is charged, the last batch too when the function returns.
+constexpr uint64_t kInstructionsPerMatchStep = 8;

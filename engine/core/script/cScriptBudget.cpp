@@ -108,7 +108,7 @@ cScriptBudget::eEnd cScriptBudget::Overrun()
         return END_QUIT;
     if (m_instructions > m_callInstructions)
         return END_INSTRUCTIONS;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = m_clock();
     if (m_deadline == std::chrono::steady_clock::time_point{})
         m_deadline = now + m_callTime;
     return now < m_deadline ? END_NONE : END_TIME;

@@ -15,7 +15,8 @@ struct lua_State;
 //
 // Limits: kDefaultCallInstructions and kDefaultCallSeconds per call from the game, kDefaultMemoryBytes per state.
 // The hook counts every kHookInstructions virtual-machine instructions and looks at the clock then; native
-// functions that may loop long (the pattern matcher, ScriptPatterns.h) charge their own steps through Charge.
+// functions that may loop long (the pattern matcher, ScriptPatterns.h) charge their own work through Charge, at
+// the instructions it is worth.
 // The clock starts at the call's first count, so a short call never reads it. "pcall", "xpcall" and
 // "coroutine.resume" pass the end of a call on instead of catching it, and once spent every further count of the
 // call raises the end again, so a script cannot swallow it and run on.
@@ -37,6 +38,9 @@ public:
     lua_State* NewState();
     void GuardState(lua_State* state);
 
+    // Where the budget reads the time; tests put a clock of their own here to reach the time limit's edge exactly.
+    using Clock = std::chrono::steady_clock::time_point (*)();
+    void SetClock(Clock clock) { m_clock = clock; }
     void SetCallSeconds(double seconds);
     void SetCallInstructions(uint64_t instructions) { m_callInstructions = instructions; }
     void SetMemoryBytes(size_t bytes) { m_memoryBytes = bytes; }
@@ -95,6 +99,7 @@ private:
 
     static std::atomic<bool> s_stopRequested;
 
+    Clock m_clock = &std::chrono::steady_clock::now;
     // Unset (the epoch) until the call's first count.
     std::chrono::steady_clock::time_point m_deadline{};
     std::chrono::steady_clock::duration m_callTime = std::chrono::seconds(int(kDefaultCallSeconds));

@@ -57,9 +57,11 @@ cGraphics::cGraphics() : m_pPlatform(std::make_unique<cSdlGraphicsPlatform>())
 {
     SetDevice(this);
     RefreshDesktop();
-    // The window's size when the configuration holds none yet; a stored choice replaces it when bound.
+    // The mode when the configuration holds none yet: a window of the default size, the mode a new player's profile
+    // asks for, so a first start shows one mode from its first frame instead of the whole desktop (the logical
+    // screen stretched over it) until the player is made. A stored choice replaces it when bound.
     const sWindowSize size = DefaultWindowSize(m_workArea);
-    m_configuredMode = cVideoMode{0, 0, size.width, size.height, 32, 0, false, false};
+    m_configuredMode = cVideoMode{0, 0, size.width, size.height, 32, 0, true, false};
     m_currentViewport.maxZ = 1.0f;
     RegisterTextureResourceKinds();
     RegisterSceneResourceKind();
@@ -351,7 +353,21 @@ bool cGraphics::Reset(const cVideoMode& requested)
     m_pRenderDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
     m_pRenderDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
     m_pPlatform->ActivateWindow();
+    LogScreenMode();
     return true;
+}
+
+// Each mode the game turns to, so that a run's log (and the whole-program tests) tell which one the player saw.
+void cGraphics::LogScreenMode() const
+{
+    if (m_currentMode.window)
+    {
+        LOG_INFO("The screen mode is a window of %u x %u", m_presentParams.BackBufferWidth,
+                 m_presentParams.BackBufferHeight);
+        return;
+    }
+    LOG_INFO("The screen mode is full screen %u x %u, the game's picture %s", m_presentParams.BackBufferWidth,
+             m_presentParams.BackBufferHeight, m_fillDesktop ? "stretched over it" : "letterboxed in its shape");
 }
 
 void cGraphics::OnActivate(bool activated)

@@ -145,6 +145,7 @@ public:
     static uint32_t GetDefaultTextureFormat() { return s_defaultTextureFormat.load(std::memory_order_relaxed); }
 
 private:
+    void LogScreenMode() const;
     cGraphics();
     ~cGraphics() override;
 

@@ -527,6 +527,18 @@ void cGamePanel::Update(float dt)
         if (size_t(index) < m_pages.size() && !m_pages[size_t(index)]->IsVisible())
             m_pages[size_t(index)]->Update(dt);
     HideMetShortages();
+    LogStartSign();
+}
+
+// The sign the player must click before play runs: the whole-program tests wait for its line, not its pixels, since
+// a script's note may cover it.
+void cGamePanel::LogStartSign()
+{
+    const bool shown = m_pStart && m_pStart->IsVisible();
+    if (shown == m_bStartShown)
+        return;
+    m_bStartShown = shown;
+    LOG_INFO(shown ? "The game panel's start sign shows" : "The game panel's start sign goes");
 }
 
 void cGamePanel::HideMetShortages()

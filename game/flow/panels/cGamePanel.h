@@ -158,6 +158,7 @@ private:
     void OnLeftPress();
     // The arrows at the workers' and materials' pages go once the player holds what they were shown for.
     void HideMetShortages();
+    void LogStartSign();
 
     std::vector<cGameObject*> m_pages;
     cInGameMenu* m_pInGameMenu = nullptr;
@@ -183,6 +184,8 @@ private:
     int m_currentPage = 0;
     bool m_bDialogShown = false;
     bool m_bFrozen = false;
+    // Whether the last line about the start sign said it shows.
+    bool m_bStartShown = false;
     bool m_bPageRefreshPending = false;
     // What the arrows at the workers' and materials' pages wait for; 0 while no arrow shows.
     int32_t m_workersShort = 0;

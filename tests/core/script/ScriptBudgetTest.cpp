@@ -116,6 +116,11 @@ TEST_F(ScriptBudgetTest, ACatastrophicPatternEndsWithTheCall)
          2'000'000, "Script (script), main chunk: ended: it ran more than 2 million instructions"},
         {"a balance over a long text from every start", "string.find(string.rep('(', 200000), '%b()x')", 3600.0,
          2'000'000, "Script (script), main chunk: ended: it ran more than 2 million instructions"},
+        // About a million matching steps, each the work of several instructions: charged one for one, it would
+        // stay below the limit while taking longer than a loop that reaches it.
+        {"a short backtracking search, charged at its steps' worth",
+         "string.find(string.rep('a', 10), string.rep('a*', 10) .. 'b')", 3600.0, 2'000'000,
+         "Script (script), main chunk: ended: it ran more than 2 million instructions"},
         {"a plain loop", "while true do end", 3600.0, 1'000'000,
          "Script (script), main chunk: ended: it ran more than 1 million instructions"},
     };
@@ -123,6 +128,23 @@ TEST_F(ScriptBudgetTest, ACatastrophicPatternEndsWithTheCall)
     {
         const std::string log = RunWithLimits(c.chunk, c.seconds, c.instructions);
         EXPECT_EQ(CountOf(log, c.expected), 1u) << c.why << "\n" << log;
+    }
+}
+
+// Under the game's own instruction limit a runaway pattern ends as an endless loop does, by that limit: the clock's
+// limit is set far away, so a search that outlasted the instructions' worth would be ended by nothing here.
+TEST_F(ScriptBudgetTest, ARunawayPatternEndsByTheGamesInstructionLimitNotByTheClock)
+{
+    for (const char* chunk : {"string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
+                              "while true do end"})
+    {
+        ScopedScript script;
+        script->GetBudget().SetCallSeconds(3600.0);
+        CaptureStderr();
+        script.Run(chunk);
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, "Script (script), main chunk: ended: it ran more than 200 million instructions"), 1u)
+            << chunk << "\n" << log;
     }
 }
 
@@ -277,6 +299,95 @@ TEST_F(ScriptBudgetTest, ADamagedScriptIsNamedAndTheGameGoesOn)
             EXPECT_EQ(log, "");
         EXPECT_EQ(alive, c.alive);
         m_resources.Clear();
+    }
+}
+
+// --- each limit at its edge
+
+std::chrono::steady_clock::time_point s_now;
+
+std::chrono::steady_clock::time_point FakeNow()
+{
+    return s_now;
+}
+
+// spend(n): n instructions' worth of native work in one count.
+int SpendInstructions(lua_State* state)
+{
+    cScriptBudget::Of(state)->Charge(state, uint64_t(lua_tonumber(state, 1)));
+    return 0;
+}
+
+// spend(n): a count as the call starts, then one n nanoseconds later.
+int SpendNanoseconds(lua_State* state)
+{
+    cScriptBudget* budget = cScriptBudget::Of(state);
+    budget->Charge(state, 1);
+    s_now += std::chrono::nanoseconds(int64_t(lua_tonumber(state, 1)));
+    budget->Charge(state, 1);
+    return 0;
+}
+
+// spend(n): a block that brings the state's memory in use to n bytes (a block's bookkeeping is measured on an empty
+// one first; the collector stays off, so nothing else comes or goes meanwhile).
+int SpendBytesInUse(lua_State* state)
+{
+    cScriptBudget* budget = cScriptBudget::Of(state);
+    lua_gc(state, LUA_GCSTOP, 0);
+    const size_t before = budget->GetBytesInUse();
+    lua_newuserdata(state, 0);
+    const size_t bookkeeping = budget->GetBytesInUse() - before;
+    lua_pop(state, 1);
+    const size_t target = size_t(lua_tonumber(state, 1));
+    lua_newuserdata(state, target - budget->GetBytesInUse() - bookkeeping);
+    return 0;
+}
+
+// Every limit of the budget at its edge, the game's defaults and limits set: the last unit allowed passes, the next
+// one ends the call with the limit's line. A default changed (the instruction limit doubled) fails its row.
+TEST_F(ScriptBudgetTest, EachLimitAllowsItsLastUnitAndRefusesTheNext)
+{
+    struct sBoundary
+    {
+        const char* limit;
+        void (*set)(cScriptBudget&);
+        lua_CFunction spend;
+        uint64_t allowed, refused;
+        const char* refusal;
+    };
+    const sBoundary rows[] = {
+        {"instructions, the game's default", [](cScriptBudget&) {}, SpendInstructions, 200'000'000, 200'000'001,
+         "ended: it ran more than 200 million instructions"},
+        {"instructions, a limit set", [](cScriptBudget& b) { b.SetCallInstructions(3'000'000); }, SpendInstructions,
+         3'000'000, 3'000'001, "ended: it ran more than 3 million instructions"},
+        {"time, the game's default", [](cScriptBudget&) {}, SpendNanoseconds, 9'999'999'999, 10'000'000'000,
+         "ended: it ran longer than 10.0 s"},
+        {"time, a limit set", [](cScriptBudget& b) { b.SetCallSeconds(0.5); }, SpendNanoseconds, 499'999'999,
+         500'000'000, "ended: it ran longer than 0.5 s"},
+        {"memory, the game's default", [](cScriptBudget&) {}, SpendBytesInUse, 134'217'728, 134'217'729,
+         "ended: it needed more than its 134217728 bytes of memory"},
+        {"memory, a limit set", [](cScriptBudget& b) { b.SetMemoryBytes(1'048'576); }, SpendBytesInUse, 1'048'576,
+         1'048'577, "ended: it needed more than its 1048576 bytes of memory"},
+    };
+    for (const sBoundary& row : rows)
+    {
+        for (const uint64_t amount : {row.allowed, row.refused})
+        {
+            SCOPED_TRACE(std::string(row.limit) + ", " + std::to_string(amount));
+            ScopedScript script;
+            cScriptBudget& budget = script->GetBudget();
+            budget.SetClock(FakeNow);
+            row.set(budget);
+            lua_register(script->GetState(), "spend", row.spend);
+            CaptureStderr();
+            script.Run("spend(" + std::to_string(amount) + ")");
+            const std::string log = GetCapturedStderr();
+            EXPECT_EQ(CountOf(log, row.refusal), amount == row.refused ? 1u : 0u) << log;
+            if (amount == row.allowed)
+            {
+                EXPECT_EQ(log, "");
+            }
+        }
     }
 }
 

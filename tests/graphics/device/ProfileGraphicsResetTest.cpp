@@ -66,4 +66,28 @@ TEST_F(ProfileGraphicsResetTest, BeforeTheDeviceExistsTheChoiceOnlyReachesTheCon
     EXPECT_TRUE(m_pGraphics->GetConfiguredMode().window) << "the device will be created windowed";
 }
 
+// A first start: no configuration saved yet. The device is made in the mode a new player asks for (the game's new
+// profiles are windowed), so every frame from the first is in a window and making the player changes nothing; never
+// the whole desktop with the logical screen stretched over it.
+class FirstStartModeTest : public GraphicsTest
+{
+};
+
+TEST_F(FirstStartModeTest, NothingSavedGivesTheNewPlayersWindowFromTheFirstFrame)
+{
+    cProfileManager::GetInstance()->GetListenerRegistry().SetDefaultWindowed(true);
+    CreateDevice(m_pGraphics->GetConfiguredMode());
+    EXPECT_TRUE(m_pGraphics->GetCurrentMode().window);
+    ASSERT_FALSE(m_pPlatform->placements.empty());
+    for (const cTestGraphicsPlatform::cPlacement& placement : m_pPlatform->placements)
+        EXPECT_FALSE(placement.fullScreen) << placement.width << " x " << placement.height;
+    InstallProfileGraphicsReset();
+
+    cSettingsProfile player;
+    player.ApplySettings(false);
+
+    EXPECT_EQ(Count(eGpuCall::Reset), 0u) << "the new player's mode is the one already shown";
+    EXPECT_EQ(cConfig::GetInstance()->GetText("video.window"), "true");
+}
+
 } // namespace
