@@ -122,9 +122,17 @@ TEST_F(LocationDescTest, OpennessAndReachabilityFollowEachRequirement)
     const Row rows[] = {
         {"no requirement", [](cLocationDesc&, cGameState&) {}, true, true},
         {"money equal to the requirement is enough",
-         [](cLocationDesc& d, cGameState& s) { d.m_moneyRequired = 500, s.GetPurse().Set(cPurse::eItem::Wealth, 500); }, true, true},
-        {"money below", [](cLocationDesc& d, cGameState& s) { d.m_moneyRequired = 500, s.GetPurse().Set(cPurse::eItem::Wealth, 499); }, false,
-         true},
+         [](cLocationDesc& d, cGameState& s) {
+             d.m_moneyRequired = 500;
+             s.GetPurse().Set(cPurse::eItem::Wealth, 500);
+         },
+         true, true},
+        {"money below",
+         [](cLocationDesc& d, cGameState& s) {
+             d.m_moneyRequired = 500;
+             s.GetPurse().Set(cPurse::eItem::Wealth, 499);
+         },
+         false, true},
         {"tourists below", [](cLocationDesc& d, cGameState& s) { d.m_tourist = 10, s.m_nPeopleTotal = 9; }, false,
          true},
         {"income equal", [](cLocationDesc& d, cGameState& s) { d.m_income = 40, s.m_nIncomeTotal = 40; }, true, true},

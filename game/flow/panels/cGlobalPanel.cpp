@@ -261,8 +261,8 @@ float cGlobalPanel::TimeLeft(const cGameState& state, int32_t target)
 {
     if (state.m_nIncomeTotal == 0)
         return std::numeric_limits<float>::quiet_NaN();
-    return float(int64_t(target) - int64_t(state.GetPurse().GetWealth())) * kIncomePeriod / float(state.m_nIncomeTotal) -
-           state.m_fIncomeTimer;
+    const int64_t missing = int64_t(target) - int64_t(state.GetPurse().GetWealth());
+    return float(missing) * kIncomePeriod / float(state.m_nIncomeTotal) - state.m_fIncomeTimer;
 }
 
 void cGlobalPanel::ShowTimeLeft(const cGameState& state)
@@ -497,7 +497,8 @@ void cGlobalPanel::ShowUpgradeButton(cGameObject* button, const std::string& tex
     {
         bar->PlayAnimation("upgrade_progress");
         bar->ResumeAnimation();
-        bar->SetAnimationTimeNormalizedByName("upgrade_progress", float(std::max(level, 0)) / float(GameLimits::kTopResearchLevel));
+        bar->SetAnimationTimeNormalizedByName("upgrade_progress",
+                                              float(std::max(level, 0)) / float(GameLimits::kTopResearchLevel));
     }
 }
 
