@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             desc.GetMoneyFor(rank);
             desc.GetResearchPointsFor(rank);
         }
-        state.m_nWealth = INT_MAX;
+        state.GetPurse().Set(cPurse::eItem::Wealth, INT_MAX);
         state.m_nPeopleTotal = INT_MAX;
         state.m_nIncomeTotal = INT_MAX;
         state.m_locations["location" + std::to_string(desc.m_level)].result = 4;

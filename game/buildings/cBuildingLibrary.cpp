@@ -214,7 +214,7 @@ void cBuildingLibrary::OpenBuilding(const std::string& name)
 {
     const std::string base = name.substr(0, name.find('#'));
     int32_t level = 0;
-    for (int32_t candidate = 3; candidate >= 1 && level == 0; --candidate)
+    for (int32_t candidate = GameLimits::kTopResearchLevel; candidate >= 1 && level == 0; --candidate)
     {
         if (m_pResearch->IsBuildingUnlocked(base + "#" + std::to_string(candidate)))
             level = candidate;

@@ -36,7 +36,6 @@
 #include "game/level/cLevel.h"
 #include "game/level/cTaskScript.h"
 #include "game/progress/awards/cAwardRoom.h"
-#include "game/progress/Counters.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/KeyCodes.h"
 
@@ -277,7 +276,7 @@ void cGame::PollCheatKeys()
     if (InputEdges::WasKeyPressed(KeyCode::F9))
         state->GetLedger().AddMoney(kCheatMoney);
     if (InputEdges::WasKeyPressed(KeyCode::F7))
-        state->m_nResearchPoints = SaturatingAdd(state->m_nResearchPoints, kCheatResearchPoints);
+        state->GetPurse().Add(cPurse::eItem::ResearchPoints, kCheatResearchPoints);
 }
 
 void cGame::PausedTick()

@@ -8,7 +8,6 @@
 #include "game/level/cLevel.h"
 #include "game/level/cLevelResultsScreen.h"
 #include "game/level/cResourcePanel.h"
-#include "game/progress/Counters.h"
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
 
@@ -62,7 +61,7 @@ void cLevelCompletion::Complete()
     {
         RecordLocationResult(*state, m_level.GetName(), m_level.GetLevelNumber(), result, resources ? resources->GetTourists() : 0);
         awardShown = ShowAwards(GrantCompletionAwards(*state));
-        state->m_nResearchPoints = SaturatingAdd(state->m_nResearchPoints, m_level.GetLocation().GetResearchPointsFor(result));
+        state->GetPurse().Add(cPurse::eItem::ResearchPoints, m_level.GetLocation().GetResearchPointsFor(result));
         LOG_INFO("The level \"%s\" is complete with result %d in %.0f s", m_level.GetName().c_str(), result,
                  double(state->m_fLevelTime));
     }

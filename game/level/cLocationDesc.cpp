@@ -94,7 +94,8 @@ bool cLocationDesc::IsOpen(const cGameState& state) const
         return false;
     if (!IsLevelPassed(state, m_level))
         return false;
-    if (state.m_nWealth < m_moneyRequired || state.m_nPeopleTotal < m_tourist || state.m_nIncomeTotal < m_income)
+    if (state.GetPurse().GetWealth() < m_moneyRequired || state.m_nPeopleTotal < m_tourist ||
+        state.m_nIncomeTotal < m_income)
         return false;
     return IsRouteOpen(m_island);
 }

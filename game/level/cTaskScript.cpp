@@ -136,7 +136,7 @@ void cTaskScript::OnAddParam(cScriptStack* stack)
     else if (parameter == "materials")
         state->GetLedger().AddMaterials(amount);
     else if (parameter == "wealth")
-        state->m_nWealth = SaturatingAdd(state->m_nWealth, amount);
+        state->GetPurse().Add(cPurse::eItem::Wealth, amount);
 }
 
 void cTaskScript::OnGetParam(cScriptStack* stack)
@@ -152,7 +152,7 @@ void cTaskScript::OnGetParam(cScriptStack* stack)
     else if (parameter == "materials")
         value = cGameState::GetCurrentLedgerValue(cLedger::eItem::Materials);
     else if (state && parameter == "wealth")
-        value = state->m_nWealth;
+        value = state->GetPurse().GetWealth();
     else if (resources && parameter == "income")
         value = resources->GetIncome();
     else if (resources && parameter == "cur_tourist")

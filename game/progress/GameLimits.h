@@ -30,6 +30,9 @@ inline constexpr cIntRange kPeople{0, 100'000};
 // is a negative one. Every 32-bit amount is served, since the counters stop at their limits; a number past 32
 // bits (or NaN) is refused.
 inline constexpr cIntRange kAmount{std::numeric_limits<int32_t>::min(), kInt32Max};
+// The player's wealth and research points: saved counters a script may lower below zero, so any 32-bit number,
+// stopping at the limits instead of wrapping.
+inline constexpr cIntRange kPlayerCounter{std::numeric_limits<int32_t>::min(), kInt32Max};
 // What a location asks of the totals before it opens.
 inline constexpr cIntRange kRequirement{0, kInt32Max};
 // Counts the awards keep (buildings built of a kind, tourists saved) and the counts they ask for.
@@ -44,10 +47,12 @@ inline constexpr cIntRange kLocationResult{0, 4};
 inline constexpr cIntRange kRequiredLocation{-1, 40};
 // An island (0 the home island, else the number of the route that opens it).
 inline constexpr cIntRange kIsland{0, 1'000};
+// The highest research level: every star bought, the research complete (a higher stored level counts the same).
+inline constexpr int32_t kTopResearchLevel = 3;
 // A research level: -1 not yet available, 0 to 3 the stars bought.
-inline constexpr cIntRange kResearchLevel{-1, 3};
+inline constexpr cIntRange kResearchLevel{-1, kTopResearchLevel};
 // The levels a building's research is bought at, each with its own price.
-inline constexpr cIntRange kResearchPriceLevel{1, 3};
+inline constexpr cIntRange kResearchPriceLevel{1, kTopResearchLevel};
 // The group of research buttons offered; it grows by one at a time from 0.
 inline constexpr cIntRange kResearchTier{0, 1'000};
 // The award ids of the award table.

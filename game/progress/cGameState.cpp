@@ -5,6 +5,8 @@
 #include "engine/core/cLogger.h"
 #include "engine/scene/cGameObject.h"
 #include "game/progress/AwardTable.h"
+#include "game/progress/GameLimits.h"
+#include "game/progress/ResearchKey.h"
 #include "game/progress/SaveGameIO.h"
 #include "game/progress/cAwardManager.h"
 #include "game/progress/cResearchButtons.h"
@@ -13,7 +15,6 @@
 
 namespace
 {
-constexpr int kMaxResearchLevel = 3;
 constexpr int kAwardsForAllCups = 10;
 constexpr std::string_view kLocationPrefix = "location";
 
@@ -49,7 +50,7 @@ void cGameState::Save(cStream& stream)
     SaveWriteFloat(stream, m_fLevelTime);
     SaveWriteFloat(stream, m_fIncomeTimer);
     SaveWriteInt(stream, m_nReserved);
-    SaveWriteInt(stream, m_nWealth);
+    m_purse.Write(stream, cPurse::eItem::Wealth);
     SaveWriteLocationMap(stream, m_locations);
     SaveWriteBoolMap(stream, m_blueprints);
     SaveWriteBool(stream, m_bResearching);
@@ -63,7 +64,7 @@ void cGameState::Save(cStream& stream)
     SaveWriteStringVector(stream, m_activeQuests);
     SaveWriteStringListMap(stream, m_characterQuests);
     SaveWriteStringVector(stream, m_characters);
-    SaveWriteInt(stream, m_nResearchPoints);
+    m_purse.Write(stream, cPurse::eItem::ResearchPoints);
     SaveWriteStringMap(stream, m_questStartup);
     SaveWriteStringIntMap(stream, m_researchLevels);
     SaveWriteInt(stream, m_nResearchTier);
@@ -75,14 +76,14 @@ void cGameState::Save(cStream& stream)
 bool cGameState::ReadFields(cStream& stream)
 {
     return SaveReadFloat(stream, m_fLevelTime) && SaveReadFloat(stream, m_fIncomeTimer) &&
-           SaveReadInt(stream, m_nReserved) && SaveReadInt(stream, m_nWealth) &&
+           SaveReadInt(stream, m_nReserved) && m_purse.Read(stream, cPurse::eItem::Wealth) &&
            SaveReadLocationMap(stream, m_locations) && SaveReadBoolMap(stream, m_blueprints) &&
            SaveReadBool(stream, m_bResearching) && SaveReadString(stream, m_researchName) &&
            SaveReadFloat(stream, m_fResearchTime) && SaveReadBool(stream, m_bMale) &&
            SaveReadInt(stream, m_nLogo) && SaveReadStringVector(stream, m_bonuses) &&
            SaveReadGoalMap(stream, m_goals) && SaveReadStringMap(stream, m_questProgress) &&
            SaveReadStringVector(stream, m_activeQuests) && SaveReadStringListMap(stream, m_characterQuests) &&
-           SaveReadStringVector(stream, m_characters) && SaveReadInt(stream, m_nResearchPoints) &&
+           SaveReadStringVector(stream, m_characters) && m_purse.Read(stream, cPurse::eItem::ResearchPoints) &&
            SaveReadStringMap(stream, m_questStartup) && SaveReadStringIntMap(stream, m_researchLevels) &&
            SaveReadInt(stream, m_nResearchTier) && SaveReadStringIntMap(stream, m_buildCounts) &&
            SaveReadInt(stream, m_nSavedTourists) && SaveReadIntVector(stream, m_awards);
@@ -107,8 +108,8 @@ void cGameState::Reset()
     m_fLevelTime = 0.0f;
     m_fIncomeTimer = 0.0f;
     m_nReserved = 0;
-    m_nWealth = 0;
-    m_nResearchPoints = 0;
+    m_purse.Set(cPurse::eItem::Wealth, 0);
+    m_purse.Set(cPurse::eItem::ResearchPoints, 0);
     m_fResearchTime = 0.0f;
     m_nIncomeTotal = 0;
     m_ledger.Clear();
@@ -263,12 +264,12 @@ void cGameState::EnableResearch(const std::string& name)
 int cGameState::GetResearchLevel(const std::string& name) const
 {
     const auto found = m_researchLevels.find(name);
-    return found == m_researchLevels.end() ? kMaxResearchLevel : found->second;
+    return found == m_researchLevels.end() ? GameLimits::kTopResearchLevel : found->second;
 }
 
 bool cGameState::IsResearchComplete(const std::string& name) const
 {
-    return GetResearchLevel(name) >= kMaxResearchLevel;
+    return GetResearchLevel(name) >= GameLimits::kTopResearchLevel;
 }
 
 bool cGameState::AreAllResearched(const std::vector<std::string>& names) const
@@ -278,29 +279,11 @@ bool cGameState::AreAllResearched(const std::vector<std::string>& names) const
 
 bool IsBuildingUnlocked(const std::string& type)
 {
-    std::string research;
-    int level = 0;
-    const size_t hash = type.find('#');
-    if (hash != std::string::npos)
-    {
-        research = type.substr(0, hash);
-        level = TextToInt(type.substr(hash + 1));
-    }
-    else
-    {
-        const size_t cut = type.rfind('_');
-        if (cut == std::string::npos)
-            return true;
-        research = type.substr(0, cut);
-        std::vector<std::string> specials;
-        if (cResearchButtons* buttons = GetResearchButtons())
-            buttons->GetSpecialBuildings(specials);
-        if (std::ranges::find(specials, research) == specials.end())
-            return true;
-        level = TextToInt(type.substr(cut + 1));
-    }
+    const std::optional<cResearchKey> key = ParseResearchKey(type);
+    if (!key)
+        return true;
     // Without a current game state no research is recorded, which reads as complete.
     const cGameState* state = cGameState::GetCurrent();
-    const int reached = state ? state->GetResearchLevel(research) : kMaxResearchLevel;
-    return reached >= level;
+    const int reached = state ? state->GetResearchLevel(key->name) : GameLimits::kTopResearchLevel;
+    return reached >= key->level;
 }

@@ -3,6 +3,7 @@
 #include "engine/app/profiles/cProfile.h"
 #include "game/progress/GameStateRecords.h"
 #include "game/progress/cLedger.h"
+#include "game/progress/cPurse.h"
 #include "game/services/cServiceSlot.h"
 
 #include <cstdint>
@@ -17,7 +18,9 @@
 //
 // The profile manager makes one per selected profile through CreateGameState; the profile file stores it as its
 // last block (Save / Load). Exactly one game state is current (MakeCurrent, GetCurrent); the level, the
-// buildings, the panels and the scripts read and write its members directly, on the main thread.
+// buildings, the panels and the scripts read and write its members directly, on the main thread, except the
+// running level's money, materials and workers (its ledger's) and the player's wealth and research points (its
+// purse's).
 class cGameState : public cProfile
 {
 public:
@@ -98,6 +101,9 @@ public:
     // The running level's money, materials and workers; the ledger is their only writer.
     cLedger& GetLedger() { return m_ledger; }
     const cLedger& GetLedger() const { return m_ledger; }
+    // The player's wealth and research points; the purse is their only writer.
+    cPurse& GetPurse() { return m_purse; }
+    const cPurse& GetPurse() const { return m_purse; }
 
     // Members in the game's declaration order (the saved order is in Save); those marked "not saved" live only
     // while the game runs.
@@ -115,10 +121,8 @@ public:
     int32_t m_nResearchTier = 0;
     int32_t m_nMaxPeople = 0;   // not saved
     int32_t m_nPeople = 0;      // not saved
-    int32_t m_nResearchPoints = 0;
     float m_fLevelTime = 0.0f;
     float m_fIncomeTimer = 0.0f;
-    int32_t m_nWealth = 0;
     int32_t m_nPeopleTotal = 0; // not saved
     int32_t m_nIncomeTotal = 0; // not saved
     int32_t m_nReserved = 0;
@@ -143,6 +147,8 @@ private:
 
     // The running level's money, materials and workers; not saved.
     cLedger m_ledger;
+    // The player's wealth and research points; saved.
+    cPurse m_purse;
     // The game data was read from the profile file (the profile's own loaded flag tells damage instead).
     bool m_bGameDataLoaded = false;
 

@@ -232,12 +232,12 @@ TEST_F(ContentMapTest, TheHolidayHouseIsBoughtWithThePlayersMoneyAndStandsOnTheM
     for (const cCase& each : cases)
     {
         SCOPED_TRACE(each.wealth);
-        state->m_nWealth = each.wealth;
+        state->GetPurse().Set(cPurse::eItem::Wealth, each.wealth);
         state->GetLedger().Set(cLedger::eItem::Money, 5000);
         state->m_bonuses = {"buy_house"};
         state->m_researchLevels["raiting_button_0"] = -1;
         game->OnBuyHouse(nullptr);
-        EXPECT_EQ(state->m_nWealth, each.wealthAfter);
+        EXPECT_EQ(state->GetPurse().GetWealth(), each.wealthAfter);
         EXPECT_EQ(state->GetLedger().GetMoney(), 5000) << "a level's purse is not the map's money";
         const std::vector<std::string> bonuses = {each.bought ? "house" : "buy_house"};
         EXPECT_EQ(state->m_bonuses, bonuses);
@@ -438,7 +438,7 @@ TEST_F(ContentMapTest, TheSecondIslandsRouteIsBoughtWithTheWealthAndOpensItsFirs
     cGameObject* sixth = map->GetLocations().at(5);
 
     // The price the route's bubble names, and a click without that wealth, which buys nothing.
-    state->m_nWealth = 1499;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 1499);
     map->Refresh();
     EXPECT_TRUE(buy->IsVisible());
     EXPECT_FALSE(buy->IsEnabled());
@@ -457,14 +457,17 @@ TEST_F(ContentMapTest, TheSecondIslandsRouteIsBoughtWithTheWealthAndOpensItsFirs
     EXPECT_EQ(money->GetTextDrawable().GetText(), u"1500");
     EXPECT_TRUE(price->FindByPath("window/no_money")->IsVisible());
     map->OnBuyRouteClick(buy);
-    EXPECT_EQ(state->m_nWealth, 1499);
+    EXPECT_EQ(state->GetPurse().GetWealth(), 1499);
     EXPECT_FALSE(IsBuildingUnlocked("route_1"));
 
-    state->m_nWealth = 1600;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 1500);
+    map->Refresh();
+    EXPECT_TRUE(buy->IsEnabled()) << "exactly the price";
+    state->GetPurse().Set(cPurse::eItem::Wealth, 1600);
     map->Refresh();
     EXPECT_TRUE(buy->IsEnabled());
     map->OnBuyRouteClick(buy);
-    EXPECT_EQ(state->m_nWealth, 100);
+    EXPECT_EQ(state->GetPurse().GetWealth(), 100);
     EXPECT_TRUE(IsBuildingUnlocked("route_1"));
     EXPECT_TRUE(route->IsVisible());
     EXPECT_FALSE(buy->IsVisible());
@@ -482,10 +485,10 @@ TEST_F(ContentMapTest, ASavedGameThatPassedALocationBehindTheRouteKeepsItOpen)
     kit.Step();
     for (int i = 1; i <= 6; ++i)
         Pass(i, 1, 5);
-    state->m_nWealth = 100;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 100);
     map->Refresh();
     EXPECT_TRUE(IsBuildingUnlocked("route_1"));
-    EXPECT_EQ(state->m_nWealth, 100) << "nothing is paid for it";
+    EXPECT_EQ(state->GetPurse().GetWealth(), 100) << "nothing is paid for it";
     EXPECT_TRUE(map->GetRoutes().at(0)->IsVisible()) << "the route shows as bought";
     EXPECT_FALSE(map->FindChild("buy_route_1")->IsVisible());
 }

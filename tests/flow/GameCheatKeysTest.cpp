@@ -84,14 +84,14 @@ TEST_F(GameCheatKeys, WithoutCheatModeTheKeysDoNothing)
         Press(key);
     EXPECT_FALSE(game->IsShowingStatistics());
     EXPECT_EQ(state.GetLedger().GetMoney(), 0);
-    EXPECT_EQ(state.m_nResearchPoints, 0);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 0);
 }
 
 TEST_F(GameCheatKeys, EachKeyActsOnceOnItsPressNotWhileHeld)
 {
     SetCheatMode(true);
     state.GetLedger().Set(cLedger::eItem::Money, 5);
-    state.m_nResearchPoints = 7;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 7);
     struct
     {
         SDL_Scancode key;
@@ -112,7 +112,7 @@ TEST_F(GameCheatKeys, EachKeyActsOnceOnItsPressNotWhileHeld)
         Key(step.key, false);
         EXPECT_EQ(game->IsShowingStatistics(), step.statistics) << step.key;
         EXPECT_EQ(state.GetLedger().GetMoney(), step.money) << step.key;
-        EXPECT_EQ(state.m_nResearchPoints, step.research) << step.key;
+        EXPECT_EQ(state.GetPurse().GetResearchPoints(), step.research) << step.key;
     }
 }
 
@@ -122,11 +122,11 @@ TEST_F(GameCheatKeys, TheMoneyAndPointsStopAtTheirLimits)
     SetCheatMode(true);
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     state.GetLedger().Set(cLedger::eItem::Money, kMax - 10);
-    state.m_nResearchPoints = kMax - 10;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, kMax - 10);
     Press(SDL_SCANCODE_F9);
     Press(SDL_SCANCODE_F7);
     EXPECT_EQ(state.GetLedger().GetMoney(), kMax);
-    EXPECT_EQ(state.m_nResearchPoints, kMax);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), kMax);
 }
 
 TEST_F(GameCheatKeys, WithoutAGameStateOnlyTheOverlayKeyActs)

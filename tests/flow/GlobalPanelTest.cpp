@@ -103,23 +103,36 @@ protected:
 // A period is met on reaching it: exactly 30 s pays, and no payment comes a frame late.
 TEST_F(GlobalPanelTest, TheIncomeIsPaidOnceTheTimerReachesThePeriodAndTheRemainderStays)
 {
-    state->m_nWealth = 1000;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 1000);
     state->m_nIncomeTotal = 250;
     state->m_fIncomeTimer = 29.0f;
     panel->Tick(0.5f);
-    EXPECT_EQ(state->m_nWealth, 1000);
+    EXPECT_EQ(state->GetPurse().GetWealth(), 1000);
     EXPECT_EQ(increases, 0);
     panel->Tick(0.75f);
-    EXPECT_EQ(state->m_nWealth, 1250) << "30 s reached";
+    EXPECT_EQ(state->GetPurse().GetWealth(), 1250) << "30 s reached";
     EXPECT_FLOAT_EQ(state->m_fIncomeTimer, 0.25f) << "only the remainder stays";
     EXPECT_EQ(increases, 1);
-    EXPECT_EQ(Text("line/money_icon/money"), "1000") << "the texts show what was there before the payment";
-    panel->Tick(0.0f);
-    EXPECT_EQ(Text("line/money_icon/money"), "1250");
+    EXPECT_EQ(Text("line/money_icon/money"), "1250") << "the payment shows as it is made";
     EXPECT_EQ(Text("line/income"), "250");
     state->m_fIncomeTimer = 29.5f;
     panel->Tick(0.5f);
-    EXPECT_EQ(state->m_nWealth, 1500) << "exactly 30 s pays";
+    EXPECT_EQ(state->GetPurse().GetWealth(), 1500) << "exactly 30 s pays";
+}
+
+// The panel follows the current player's purse: a change made anywhere (a script, a purchase on another screen, a
+// cheat key) shows as it is made, not at the next tick.
+TEST_F(GlobalPanelTest, MoneyAndResearchPointsShowAsSoonAsThePurseChanges)
+{
+    state->GetPurse().Set(cPurse::eItem::Wealth, 1000);
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 60);
+    panel->Tick(0.0f);
+    EXPECT_EQ(Text("line/money_icon/money"), "1000");
+    EXPECT_EQ(Text("line/research_points"), "60");
+    state->GetPurse().Add(cPurse::eItem::Wealth, -300);
+    ASSERT_TRUE(state->GetPurse().Spend(cPurse::eItem::ResearchPoints, 45));
+    EXPECT_EQ(Text("line/money_icon/money"), "700");
+    EXPECT_EQ(Text("line/research_points"), "15");
 }
 
 TEST_F(GlobalPanelTest, AnIncomeIncreaseShowsWithItsSignBesideTheIncomeThenLeaves)
@@ -143,11 +156,11 @@ TEST_F(GlobalPanelTest, AnIncomeIncreaseShowsWithItsSignBesideTheIncomeThenLeave
 
 TEST_F(GlobalPanelTest, TheIncomeSaturatesInsteadOfWrapping)
 {
-    state->m_nWealth = 2147483000;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 2147483000);
     state->m_nIncomeTotal = 5000;
     state->m_fIncomeTimer = 30.0f;
     panel->Tick(0.5f);
-    EXPECT_EQ(state->m_nWealth, 2147483647);
+    EXPECT_EQ(state->GetPurse().GetWealth(), 2147483647);
 }
 
 TEST_F(GlobalPanelTest, NothingHappensWithoutACurrentPlayer)
@@ -166,12 +179,12 @@ TEST_F(GlobalPanelTest, NothingHappensWithoutACurrentPlayer)
 
 TEST_F(GlobalPanelTest, TheTimeTextCountsDownToTheMoneyTarget)
 {
-    state->m_nWealth = 9999970;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 9999970);
     state->m_nIncomeTotal = 10;
     panel->Tick(0.0f);
     EXPECT_EQ(Text("line/time"), "0:01:30");
     state->m_nIncomeTotal = 0;
-    state->m_nWealth = 0;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 0);
     panel->Tick(0.0f);
     EXPECT_EQ(Text("line/time"), "0:01:30") << "income 0 leaves the text";
     // A first location's gold with nothing saved yet: the whole target at 300 a period is a long way off.
@@ -351,7 +364,7 @@ TEST_F(GlobalPanelTest, ADialogOfACharacterWithoutAPlaceShowsWhereItStands)
 
 TEST_F(GlobalPanelTest, UpgradeButtonsFollowTheResearchLevels)
 {
-    state->m_nResearchPoints = 150;
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 150);
     state->m_researchLevels["alpha"] = 1;
     state->m_researchLevels["beta"] = -1;
     panel->RefreshUpgradeButtons();
@@ -374,20 +387,20 @@ TEST_F(GlobalPanelTest, UpgradeButtonsFollowTheResearchLevels)
 
 TEST_F(GlobalPanelTest, BuyingChecksThePointsAtTheClick)
 {
-    state->m_nResearchPoints = 500;
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 500);
     state->m_researchLevels["alpha"] = 0;
     state->m_researchLevels["beta"] = 0;
     panel->RefreshUpgradeButtons();
     ASSERT_TRUE(Button(0)->IsEnabled());
-    state->m_nResearchPoints = 40; // spent elsewhere since the refresh
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 40); // spent elsewhere since the refresh
     Button(0)->FireEvent("on_click");
-    EXPECT_EQ(state->m_nResearchPoints, 40);
+    EXPECT_EQ(state->GetPurse().GetResearchPoints(), 40);
     EXPECT_EQ(state->GetResearchLevel("alpha"), 0);
     EXPECT_EQ(increases, 0);
 
-    state->m_nResearchPoints = 120;
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 120);
     Button(0)->FireEvent("on_click");
-    EXPECT_EQ(state->m_nResearchPoints, 20);
+    EXPECT_EQ(state->GetPurse().GetResearchPoints(), 20);
     EXPECT_EQ(state->GetResearchLevel("alpha"), 1);
     EXPECT_EQ(increases, 1);
     EXPECT_TRUE(panel->GetResearchEffect()->IsVisible());
@@ -395,14 +408,14 @@ TEST_F(GlobalPanelTest, BuyingChecksThePointsAtTheClick)
 
 TEST_F(GlobalPanelTest, ALevelWithoutANextStepIsNotBought)
 {
-    state->m_nResearchPoints = 5000;
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 5000);
     for (const int32_t level : {3, 7, -1, -4})
     {
         state->m_researchLevels["alpha"] = level;
         testing::internal::CaptureStderr();
         Button(0)->FireEvent("on_click");
         EXPECT_NE(testing::internal::GetCapturedStderr().find("no next level"), std::string::npos) << level;
-        EXPECT_EQ(state->m_nResearchPoints, 5000) << level;
+        EXPECT_EQ(state->GetPurse().GetResearchPoints(), 5000) << level;
         EXPECT_EQ(state->GetResearchLevel("alpha"), level);
     }
 }
@@ -476,7 +489,7 @@ TEST_F(GlobalPanelTest, TheArrowNodsAboveItsButtonAndGoesWhenTheRowChanges)
     // On screen, as over the map: motions of hidden objects stand still.
     panel->SetVisible(true);
     state->m_researchLevels["beta"] = 0;
-    state->m_nResearchPoints = 1000;
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
     panel->RefreshUpgradeButtons();
     panel->OnClickDisabledLevel(map->GetShadow()->FindChild("location2"));
     cGameObject* arrow = panel->FindByPath("line/arrow");

@@ -123,9 +123,17 @@ TEST_F(LocationDescTest, OpennessAndReachabilityFollowEachRequirement)
     const Row rows[] = {
         {"no requirement", [](cLocationDesc&, cGameState&) {}, true, true},
         {"money equal to the requirement is enough",
-         [](cLocationDesc& d, cGameState& s) { d.m_moneyRequired = 500, s.m_nWealth = 500; }, true, true},
-        {"money below", [](cLocationDesc& d, cGameState& s) { d.m_moneyRequired = 500, s.m_nWealth = 499; }, false,
-         true},
+         [](cLocationDesc& d, cGameState& s) {
+             d.m_moneyRequired = 500;
+             s.GetPurse().Set(cPurse::eItem::Wealth, 500);
+         },
+         true, true},
+        {"money below",
+         [](cLocationDesc& d, cGameState& s) {
+             d.m_moneyRequired = 500;
+             s.GetPurse().Set(cPurse::eItem::Wealth, 499);
+         },
+         false, true},
         {"tourists below", [](cLocationDesc& d, cGameState& s) { d.m_tourist = 10, s.m_nPeopleTotal = 9; }, false,
          true},
         {"income equal", [](cLocationDesc& d, cGameState& s) { d.m_income = 40, s.m_nIncomeTotal = 40; }, true, true},
@@ -525,7 +533,7 @@ TEST_F(LevelMapTest, TheStartButtonStartsTheNextLocationOrPointsAtItsShadow)
     map->OnStartClick(nullptr);
     EXPECT_EQ(disabled, (std::vector<std::string>{"location2"})) << "location2 needs 1000";
     EXPECT_TRUE(map->GetSelectedLocation().empty());
-    state->m_nWealth = 1000;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 1000);
     map->OnStartClick(nullptr);
     EXPECT_EQ(map->GetSelectedLocation(), "location2");
 }
@@ -617,12 +625,12 @@ TEST_F(CriteriaPopupTest, MoneyEqualToTheRequirementShowsUnmet)
 {
     auto* popup = new cLocationCriteriaPopup("hint", Location(1), map);
     Location(1)->SetProperty("check1", "money");
-    state->m_nWealth = 500;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 500);
     popup->UpdatePosition(Location(1));
     const cLocationCriteriaPopup::cSlot& slot = popup->GetSlots()[0];
     EXPECT_EQ(slot.rows[0]->FindChild("text")->GetPropertyString("text"), "500");
     EXPECT_FALSE(slot.check->IsVisible());
-    state->m_nWealth = 501;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 501);
     popup->UpdatePosition(Location(1));
     EXPECT_TRUE(slot.check->IsVisible());
 }

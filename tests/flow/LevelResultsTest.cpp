@@ -83,12 +83,12 @@ TEST_F(LevelResultsTest, EachMedalShowsItsMarkAndItsPoints)
 TEST_F(LevelResultsTest, TheResearchPointsRowShowsWhatThePlayerHasToSpendNow)
 {
     // The level added the silver result's 20 points to the 7 the player kept before showing the window.
-    state->m_nResearchPoints = 27;
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 27);
     results->ShowForMedal(2);
     EXPECT_EQ(Text("window_results/line_3/rp"), "27");
     results->Hide();
     kit.StepFrames(3);
-    state->m_nResearchPoints = 0;
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 0);
     results->ShowForMedal(0);
     EXPECT_EQ(Text("window_results/line_3/rp"), "0") << "a row with a value even when nothing is left";
 }

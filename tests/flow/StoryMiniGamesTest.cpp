@@ -124,9 +124,9 @@ TEST_F(StoryMiniGamesTest, TheRidgesFirstPassOffersTheLostThingsWhoseFinderIsPai
         ClickOn(game->GetItem(i)->GetNode().GetWorldPosition());
         EXPECT_FALSE(game->GetItem(i)->IsEnabled()) << game->GetItem(i)->GetName() << " is not found by its click";
     }
-    EXPECT_EQ(state->m_nWealth, 0) << "paid when the window closes";
+    EXPECT_EQ(state->GetPurse().GetWealth(), 0) << "paid when the window closes";
     ASSERT_TRUE(PlayUntilClosed(*game));
-    EXPECT_EQ(state->m_nWealth, 300);
+    EXPECT_EQ(state->GetPurse().GetWealth(), 300);
     EXPECT_EQ(state->m_questProgress["lost_things"], "done");
     EXPECT_TRUE(Bubble("quest_note")->IsVisible());
     EXPECT_TRUE(Says("quest_note", "quests/lost_things/done"));
@@ -170,7 +170,7 @@ TEST_F(StoryMiniGamesTest, TheLakesFirstPassInvitesToTheCardEveningWhosePrizeIsP
         EXPECT_FALSE(cards[0]->IsEnabled()) << picture << " is not matched";
     }
     ASSERT_TRUE(PlayUntilClosed(*game));
-    EXPECT_EQ(state->m_nWealth, 500);
+    EXPECT_EQ(state->GetPurse().GetWealth(), 500);
     EXPECT_EQ(state->m_questProgress["lodge_cards"], "done");
     EXPECT_TRUE(Says("quest_note", "quests/lodge_cards/done"));
     EXPECT_TRUE(state->m_activeQuests.empty());
@@ -187,7 +187,7 @@ TEST_F(StoryMiniGamesTest, ASkippedSearchStillEndsTheQuestWithItsReward)
     kit.StepFrames(10);
     game->FindByPath(cMiniGameWindow::kSkipButton)->FireEvent("on_click");
     ASSERT_TRUE(PlayUntilClosed(*game));
-    EXPECT_EQ(state->m_nWealth, 300);
+    EXPECT_EQ(state->GetPurse().GetWealth(), 300);
     EXPECT_TRUE(state->m_activeQuests.empty());
 }
 

@@ -223,7 +223,7 @@ TEST(WholeCampaignTest, TheMapResearchesWhatTheLocationAsksFirstAndBuysTheRouteW
         cGameState state;
         for (int number = 1; number <= 5; ++number)
             state.m_locations["location" + std::to_string(number)].result = 4;
-        state.m_nResearchPoints = 650;
+        state.GetPurse().Set(cPurse::eItem::ResearchPoints, 650);
         player.SaveProgress(state);
     }
     sLocationOutcome outcome;
@@ -238,9 +238,9 @@ TEST(WholeCampaignTest, TheMapResearchesWhatTheLocationAsksFirstAndBuysTheRouteW
     EXPECT_EQ(state.GetResearchLevel("mat"), 0);
     EXPECT_EQ(state.GetResearchLevel("str"), 0);
     EXPECT_EQ(state.GetResearchLevel("route"), 1);
-    EXPECT_EQ(state.m_nResearchPoints, 250);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 250);
     EXPECT_FALSE(state.m_bResearching);
-    EXPECT_EQ(state.m_nWealth % 2160, 2160 - 1500);
+    EXPECT_EQ(state.GetPurse().GetWealth() % 2160, 2160 - 1500);
 }
 
 } // namespace

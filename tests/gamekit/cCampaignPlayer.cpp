@@ -52,7 +52,7 @@ std::vector<std::string> AffordableResearches(const cGameState& state, const Res
         return key.rfind("route_", 0) != 0 && research != table.end() && !IsResearchDone(key) &&
                ArePrerequisitesDone(research->second);
     };
-    const auto paid = [&](const std::string& key) { return table.at(key).money_time <= state.m_nResearchPoints; };
+    const auto paid = [&](const std::string& key) { return table.at(key).money_time <= state.GetPurse().GetResearchPoints(); };
     for (const cLocationDesc* next : ahead)
         for (const std::string& asked : next->m_buildingTypes)
         {
@@ -91,11 +91,11 @@ std::string ClosedBy(const cGameState& state, const cLocationDesc& desc)
     std::ostringstream out;
     for (const std::string& type : desc.m_buildingTypes)
         if (!IsBuildingUnlocked(type))
-            out << "research " << type << " (points " << state.m_nResearchPoints << "); ";
+            out << "research " << type << " (points " << state.GetPurse().GetResearchPoints() << "); ";
     if (desc.m_level >= 0 && state.GetLastPassedLocation() < desc.m_level)
         out << "location" << desc.m_level << " not passed; ";
-    if (state.m_nWealth < desc.m_moneyRequired)
-        out << "wealth " << state.m_nWealth << " of " << desc.m_moneyRequired << "; ";
+    if (state.GetPurse().GetWealth() < desc.m_moneyRequired)
+        out << "wealth " << state.GetPurse().GetWealth() << " of " << desc.m_moneyRequired << "; ";
     if (state.m_nPeopleTotal < desc.m_tourist)
         out << "tourists " << state.m_nPeopleTotal << " of " << desc.m_tourist << "; ";
     if (state.m_nIncomeTotal < desc.m_income)
@@ -200,7 +200,7 @@ bool cCampaignPlayer::VisitMap(const std::string& location, sLocationOutcome& ou
         // The route's buy button is enabled once the wealth covers its price.
         const auto price = researches.find(route);
         if (desc.m_island > 0 && !IsBuildingUnlocked(route) && price != researches.end() &&
-            state.m_nWealth >= price->second.money_fast)
+            state.GetPurse().GetWealth() >= price->second.money_fast)
             BuyRoute(state, researches, route);
         outcome.opened = desc.IsOpen(state);
         if ((outcome.opened && !state.m_bResearching) || outcome.mapWait >= kLongestMapWait)

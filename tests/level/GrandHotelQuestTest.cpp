@@ -61,7 +61,7 @@ TEST_F(GrandHotelQuest, AFullPurseAfterALoadPaysTheRewardOnceAndEndsTheQuest)
     EXPECT_EQ(state->m_questProgress["grand_hotel"], "done");
     EXPECT_EQ(state->GetLedger().GetMaterials(), 50);
     EXPECT_EQ(state->GetLedger().GetWorkers(), 5);
-    EXPECT_EQ(state->m_nWealth, 1);
+    EXPECT_EQ(state->GetPurse().GetWealth(), 1);
     EXPECT_THAT(state->m_activeQuests, IsEmpty());
     Second();
     Second();

@@ -348,14 +348,14 @@ TEST_F(LevelEndTest, CompletionTurnsTheLevelTimeIntoTheResultRecordsItAndShowsTh
     for (const sCase& c : cases)
     {
         state.m_locations.clear();
-        state.m_nResearchPoints = 5;
+        state.GetPurse().Set(cPurse::eItem::ResearchPoints, 5);
         results = {};
         cLevel* level = MakeLevel();
         panel.resources->GetMedalTimes() = {100.0f, 200.0f, 300.0f};
         state.m_fLevelTime = c.time;
         Run(*level, "level_complete()");
         EXPECT_EQ(state.m_locations[kPlain].result, c.result) << c.time;
-        EXPECT_EQ(state.m_nResearchPoints, 5 + 10 * c.result) << c.time;
+        EXPECT_EQ(state.GetPurse().GetResearchPoints(), 5 + 10 * c.result) << c.time;
         EXPECT_EQ(state.m_nNewLocation, 21) << "the first pass of the location";
         EXPECT_TRUE(level->GetCompletion().IsCompleted());
         EXPECT_TRUE(panel.frozen);
@@ -372,7 +372,7 @@ TEST_F(LevelEndTest, ASecondLevelCompleteOnlyReplaysTheSounds)
     cLevel* level = MakeLevel();
     Run(*level, "level_complete() level_complete()");
     EXPECT_EQ(results.shown, 1);
-    EXPECT_EQ(state.m_nResearchPoints, 40) << "the gold reward, once";
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 40) << "the gold reward, once";
     EXPECT_EQ(state.m_nNewLocation, 21);
 }
 

@@ -121,7 +121,7 @@ TEST_F(TaskScriptTest, AddParamChangesEachResourceAndTheUnknownOnesNothing)
         state.GetLedger().Set(cLedger::eItem::Workers, 5);
         state.GetLedger().Set(cLedger::eItem::BusyWorkers, 1);
         state.GetLedger().Set(cLedger::eItem::Materials, 10);
-        state.m_nWealth = 0;
+        state.GetPurse().Set(cPurse::eItem::Wealth, 0);
         Resources().SetCapacity(2);
         Resources().ClearResourcesChanged();
         Run(row.call);
@@ -129,7 +129,7 @@ TEST_F(TaskScriptTest, AddParamChangesEachResourceAndTheUnknownOnesNothing)
         EXPECT_EQ(state.GetLedger().GetWorkers(), row.workers);
         EXPECT_EQ(state.GetLedger().GetBusyWorkers(), 1);
         EXPECT_EQ(state.GetLedger().GetMaterials(), row.materials);
-        EXPECT_EQ(state.m_nWealth, row.wealth);
+        EXPECT_EQ(state.GetPurse().GetWealth(), row.wealth);
         EXPECT_EQ(Resources().GetCapacity(), row.capacity);
         EXPECT_EQ(Resources().IsResourcesChanged(), row.changed);
     }
@@ -208,7 +208,7 @@ TEST_F(TaskScriptTest, GetParamReadsTheGameStateAndTheResourcesPanel)
     state.GetLedger().Set(cLedger::eItem::Money, 1200);
     state.GetLedger().Set(cLedger::eItem::Workers, 4);
     state.GetLedger().Set(cLedger::eItem::Materials, 35);
-    state.m_nWealth = -7;
+    state.GetPurse().Set(cPurse::eItem::Wealth, -7);
     Resources().SetIncome(80);
     Resources().AddArrivals(3);
     Run("for _, name in ipairs({'money', 'workers', 'materials', 'wealth', 'income', 'cur_tourist', 'gold', ''}) do "

@@ -52,7 +52,7 @@ TEST_F(GameStateProfile, ANewPlayerGetsAGameStateThatIsSavedAndReadBackAtTheNext
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(static_cast<cProfile*>(state), Manager()->GetCurrentProfile());
     EXPECT_FALSE(state->IsGameDataLoaded());
-    state->m_nWealth = 4321;
+    state->GetPurse().Set(cPurse::eItem::Wealth, 4321);
     state->m_locations["location2"] = {3, 40};
     state->m_awards = {5};
     state->GetLedger().Set(cLedger::eItem::Money, 99); // the running level's money is not kept
@@ -63,7 +63,7 @@ TEST_F(GameStateProfile, ANewPlayerGetsAGameStateThatIsSavedAndReadBackAtTheNext
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->GetName(), u"Abc");
     EXPECT_TRUE(state->IsGameDataLoaded());
-    EXPECT_EQ(state->m_nWealth, 4321);
+    EXPECT_EQ(state->GetPurse().GetWealth(), 4321);
     EXPECT_EQ(state->m_locations, (std::map<std::string, cLocationRecord>{{"location2", {3, 40}}}));
     EXPECT_EQ(state->m_awards, (std::vector<int32_t>{5}));
     EXPECT_EQ(state->GetLedger().GetMoney(), 0);
@@ -94,7 +94,7 @@ TEST_F(GameStateProfile, ADamagedGameBlockMarksTheProfileDamagedAndKeepsItsFile)
     ASSERT_NE(profile, nullptr);
     EXPECT_FALSE(profile->IsLoaded());
     const cGameState* damaged = static_cast<const cGameState*>(profile);
-    EXPECT_EQ(damaged->m_nWealth, 0);
+    EXPECT_EQ(damaged->GetPurse().GetWealth(), 0);
     EXPECT_EQ(damaged->m_fLevelTime, 0.0f);
     // A damaged profile never becomes the current game state.
     EXPECT_EQ(cGameState::GetCurrent(), nullptr);
@@ -127,7 +127,7 @@ TEST_F(GameStateProfile, NumbersTheGameCannotServeAreRefusedNamingTheFileAndTheR
     EXPECT_TRUE(state->IsLoaded());
     EXPECT_EQ(state->m_fIncomeTimer, 0.0f);
     EXPECT_EQ(state->m_fLevelTime, 1.0f);
-    EXPECT_EQ(state->m_nWealth, 2147483647) << "the highest wealth is a wealth the game serves";
+    EXPECT_EQ(state->GetPurse().GetWealth(), 2147483647) << "the highest wealth is a wealth the game serves";
     EXPECT_EQ(state->m_locations, (std::map<std::string, cLocationRecord>{{"location2", {3, 40}}}));
     for (const char* field : {"income_timer is nan", "locations/location2147483645 is 2147483645, outside 1 to 40"})
         EXPECT_NE(log.find(std::string(kAbcFile) + ": " + field), std::string::npos) << field << "\n" << log;

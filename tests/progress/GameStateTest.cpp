@@ -238,7 +238,7 @@ TEST_F(ProgressTest, ResetEmptiesTheProgressButKeepsThePlayer)
     state.m_characters = {"ranger"};
     state.m_locations = {{"location1", {4, 5}}};
     state.m_awards = {1};
-    state.m_nWealth = 50;
+    state.GetPurse().Set(cPurse::eItem::Wealth, 50);
     state.GetLedger().Set(cLedger::eItem::Money, 70);
     state.m_bResearching = true;
     state.m_researchName = "lift";
@@ -246,7 +246,7 @@ TEST_F(ProgressTest, ResetEmptiesTheProgressButKeepsThePlayer)
     state.Reset();
     EXPECT_TRUE(state.m_locations.empty());
     EXPECT_TRUE(state.m_awards.empty());
-    EXPECT_EQ(state.m_nWealth, 0);
+    EXPECT_EQ(state.GetPurse().GetWealth(), 0);
     EXPECT_EQ(state.GetLedger().GetMoney(), 0);
     EXPECT_FALSE(state.m_bResearching);
     EXPECT_TRUE(state.m_researchName.empty());

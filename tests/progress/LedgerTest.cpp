@@ -1,5 +1,6 @@
 #include "game/progress/cGameState.h"
 #include "game/progress/cLedger.h"
+#include "tests/progress/CounterNotes.h"
 #include "tests/progress/SavedBytes.h"
 
 #include "engine/core/io/cMemoryStream.h"
@@ -20,27 +21,9 @@ namespace {
 
 using eItem = cLedger::eItem;
 
-// Records every change told.
-struct cLedgerNotes
-{
-    std::vector<cLedger::cChange> changes;
-    cLedger::cSubscription subscription;
-
-    explicit cLedgerNotes(cLedger& ledger)
-        : subscription(ledger.Subscribe([this](const cLedger&, const cLedger::cChange& change) {
-              changes.push_back(change);
-          }))
-    {
-    }
-};
+using cLedgerNotes = cCounterNotes<cLedger>;
 
 } // namespace
-
-// Found by the test framework's printer through the change's own namespace.
-void PrintTo(const cLedger::cChange& change, std::ostream* out)
-{
-    *out << "{item " << int(change.item) << ", " << change.before << " -> " << change.after << "}";
-}
 
 TEST(LedgerTest, EachItemStopsAtItsRangeWithOneLogLine)
 {
@@ -82,12 +65,8 @@ TEST(LedgerTest, EachItemStopsAtItsRangeWithOneLogLine)
             ledger.AddWorkers(c.amount);
             break;
         }
-        const std::string log = testing::internal::GetCapturedStderr();
+        ExpectStopLine(testing::internal::GetCapturedStderr(), "the running level", c.logged);
         EXPECT_EQ(ledger.Get(c.item), c.expected);
-        if (c.logged)
-            EXPECT_NE(log.find(std::string("the running level: ") + c.logged), std::string::npos) << log;
-        else
-            EXPECT_EQ(log.find("outside"), std::string::npos) << log;
     }
 }
 

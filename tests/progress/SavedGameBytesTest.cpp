@@ -34,7 +34,7 @@ void Populate(cGameState& state)
     state.m_fLevelTime = 12.5f;
     state.m_fIncomeTimer = 0.25f;
     state.m_nReserved = 7;
-    state.m_nWealth = 123456;
+    state.GetPurse().Set(cPurse::eItem::Wealth, 123456);
     state.m_locations = {{"location9", {2, 90}}, {"location2", {1, 30}}, {"location10", {4, 250}}};
     state.m_blueprints = {{"lift", true}, {"cafe", false}, {"\xC3\xA9" "cole", true}};
     state.m_bResearching = true;
@@ -49,7 +49,7 @@ void Populate(cGameState& state)
     state.m_activeQuests = {"intro", "rescue"};
     state.m_characterQuests = {{"ranger", {"rescue", "intro"}}, {"cook", {}}};
     state.m_characters = {"ranger", "cook"};
-    state.m_nResearchPoints = -40;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, -40);
     state.m_questStartup = {{"rescue", "start_rescue"}};
     state.m_researchLevels = {{"lift", 2}, {"hotel", -1}};
     state.m_nResearchTier = 1;
@@ -144,7 +144,7 @@ TEST_F(SavedGameBytes, APopulatedStateWritesItsFieldsInOrderAndReadsBackEqual)
     EXPECT_EQ(copy.m_bonuses, state.m_bonuses);
     EXPECT_EQ(copy.m_awards, state.m_awards);
     EXPECT_EQ(copy.m_fLevelTime, 12.5f);
-    EXPECT_EQ(copy.m_nResearchPoints, -40);
+    EXPECT_EQ(copy.GetPurse().GetResearchPoints(), -40);
     EXPECT_FALSE(copy.m_bMale);
 }
 

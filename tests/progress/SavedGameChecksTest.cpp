@@ -94,10 +94,10 @@ TEST_F(SavedGameChecks, EachSavedNumberOutsideWhatTheGameServesIsRefusedAndTheRe
         {"a logo past the list", [](cGameState& s) { s.m_nLogo = 5000; },
          [](const cGameState& s) { return s.m_nLogo == 0; }, "logo is 5000"},
         // The saturating counters: every 32-bit value is one the game makes.
-        {"the highest wealth", [](cGameState& s) { s.m_nWealth = INT_MAX; },
-         [](const cGameState& s) { return s.m_nWealth == INT_MAX; }, nullptr},
-        {"wealth a script lowered", [](cGameState& s) { s.m_nWealth = -20; },
-         [](const cGameState& s) { return s.m_nWealth == -20; }, nullptr},
+        {"the highest wealth", [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::Wealth, INT_MAX); },
+         [](const cGameState& s) { return s.GetPurse().GetWealth() == INT_MAX; }, nullptr},
+        {"wealth a script lowered", [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::Wealth, -20); },
+         [](const cGameState& s) { return s.GetPurse().GetWealth() == -20; }, nullptr},
         {"the last location, a gold result and the largest served times",
          [](cGameState& s) {
              s.m_locations["location40"] = {4, 100000};

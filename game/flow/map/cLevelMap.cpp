@@ -308,7 +308,7 @@ void cLevelMap::RefreshRoute(cGameObject* route, const cGameState& state)
         return;
     const auto& needs = research->prerequisites;
     button->SetEnabled(std::all_of(needs.begin(), needs.end(), IsBuildingUnlocked) &&
-                       state.m_nWealth >= research->money_fast);
+                       state.GetPurse().GetWealth() >= research->money_fast);
 }
 
 void cLevelMap::UpdateVisibleLocations()

@@ -114,7 +114,7 @@ void cLevelResults::ShowForMedal(int32_t medal)
     SetPathText(m_pWindow, "line_2/bonus", SignedNumberText(bonus));
     SetPathText(m_pWindow, "line_5/rp_sum", std::to_string(m_description.GetResearchPointsFor(rank)));
     // The level has already added this result's points: the row shows what the player now has to spend.
-    SetPathText(m_pWindow, "line_3/rp", std::to_string(state ? state->m_nResearchPoints : 0));
+    SetPathText(m_pWindow, "line_3/rp", std::to_string(state ? state->GetPurse().GetResearchPoints() : 0));
     m_stage = 0;
     PlayMotion("start");
     PlayAnimation("start");

@@ -133,7 +133,7 @@ bool cLocationCriteriaPopup::FillRow(cGameObject& row, const std::string& kind, 
     // The requirement and the player's figure it is compared with.
     std::pair<int32_t, int32_t> figures = {0, 0};
     if (kind == "money")
-        figures = {m_description.m_moneyRequired, state ? state->m_nWealth : 0};
+        figures = {m_description.m_moneyRequired, state ? state->GetPurse().GetWealth() : 0};
     else if (kind == "people")
         figures = {m_description.m_tourist, state ? state->m_nPeopleTotal : 0};
     else if (kind == "income")

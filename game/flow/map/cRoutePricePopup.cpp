@@ -29,7 +29,7 @@ void cRoutePricePopup::UpdatePosition(cGameObject* target)
     cPopupForm::UpdatePosition(target);
     const cGameState* state = cGameState::GetCurrent();
     if (m_pNoMoney)
-        m_pNoMoney->SetVisible(!state || state->m_nWealth < research->money_fast);
+        m_pNoMoney->SetVisible(!state || state->GetPurse().GetWealth() < research->money_fast);
     if (m_pPrice)
         m_pPrice->SetProperty("text", std::to_string(research->money_fast));
 }

@@ -18,7 +18,8 @@
 #include "game/buildings/cBuildingConfig.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/map/cLevelMap.h"
-#include "game/progress/Counters.h"
+#include "game/flow/research/ResearchRules.h"
+#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -237,7 +238,7 @@ bool cGlobalPanel::AdvanceIncome(cGameState& state, float dt)
     state.m_fIncomeTimer = timer.GetElapsed();
     if (!due)
         return false;
-    state.m_nWealth = SaturatingAdd(state.m_nWealth, state.m_nIncomeTotal);
+    state.GetPurse().Add(cPurse::eItem::Wealth, state.m_nIncomeTotal);
     return true;
 }
 
@@ -260,8 +261,8 @@ float cGlobalPanel::TimeLeft(const cGameState& state, int32_t target)
 {
     if (state.m_nIncomeTotal == 0)
         return std::numeric_limits<float>::quiet_NaN();
-    return float(int64_t(target) - int64_t(state.m_nWealth)) * kIncomePeriod / float(state.m_nIncomeTotal) -
-           state.m_fIncomeTimer;
+    const int64_t missing = int64_t(target) - int64_t(state.GetPurse().GetWealth());
+    return float(missing) * kIncomePeriod / float(state.m_nIncomeTotal) - state.m_fIncomeTimer;
 }
 
 void cGlobalPanel::ShowTimeLeft(const cGameState& state)
@@ -282,16 +283,41 @@ void cGlobalPanel::ShowTimeLeft(const cGameState& state)
     SetPanelText(m_pTimeText, FormatTimeLeft(left));
 }
 
-void cGlobalPanel::Tick(float dt)
+cGameState* cGlobalPanel::WatchPurse()
 {
     cGameState* state = cGameState::GetCurrent();
-    if (!state || !HasCurrentProfile())
+    if (!state)
+    {
+        m_purseSubscription.Cancel();
+        return nullptr;
+    }
+    const cPurse& purse = state->GetPurse();
+    if (m_purseSubscription.Watches(purse))
+        return state;
+    m_purseSubscription = state->GetPurse().Subscribe(
+        [this](const cPurse&, const cPurse::cChange& change) { ShowPurseItem(change.item, change.after); });
+    ShowPurseItem(cPurse::eItem::ResearchPoints, purse.GetResearchPoints());
+    ShowPurseItem(cPurse::eItem::Wealth, purse.GetWealth());
+    return state;
+}
+
+void cGlobalPanel::ShowPurseItem(cPurse::eItem item, int32_t value)
+{
+    if (item == cPurse::eItem::ResearchPoints)
+        return ShowNumber(m_pResearchText, value, m_shownResearchPoints);
+    if (value != m_shownMoney)
+        LOG_INFO("The global panel shows the money %d", value);
+    ShowNumber(m_pMoneyText, value, m_shownMoney);
+}
+
+void cGlobalPanel::Tick(float dt)
+{
+    if (!HasCurrentProfile())
         return;
-    ShowNumber(m_pResearchText, state->m_nResearchPoints, m_shownResearchPoints);
+    cGameState* state = WatchPurse();
+    if (!state)
+        return;
     ShowNumber(m_pIncomeText, state->m_nIncomeTotal, m_shownIncome);
-    if (state->m_nWealth != m_shownMoney)
-        LOG_INFO("The global panel shows the money %d", state->m_nWealth);
-    ShowNumber(m_pMoneyText, state->m_nWealth, m_shownMoney);
     PayIncome(*state, dt);
     ShowTimeLeft(*state);
     SetAnimationTimeNormalizedByName("income", state->m_fIncomeTimer / kIncomePeriod);
@@ -305,7 +331,7 @@ void cGlobalPanel::Show()
     if (const cGameState* state = cGameState::GetCurrent())
     {
         m_shownIncome = state->m_nIncomeTotal;
-        m_shownMoney = state->m_nWealth;
+        m_shownMoney = state->GetPurse().GetWealth();
         SetPanelText(m_pIncomeText, std::to_string(m_shownIncome));
         SetPanelText(m_pMoneyText, std::to_string(m_shownMoney));
         LOG_INFO("The global panel shows the money %d", m_shownMoney);
@@ -454,9 +480,9 @@ void cGlobalPanel::RefreshUpgradeButtons()
             button->SetVisible(false);
             continue;
         }
-        const bool complete = level >= kCompleteLevel;
+        const bool complete = level >= GameLimits::kTopResearchLevel;
         const int32_t price = complete ? 0 : config->GetMoneyTime(names[i], std::max(level, 0));
-        const bool affordable = complete || state->m_nResearchPoints >= price;
+        const bool affordable = complete || state->GetPurse().GetResearchPoints() >= price;
         ShowUpgradeButton(button, "upg_" + names[i], level != -1, complete, affordable, level);
         SetUpgradeTexts(button, names[i], price);
     }
@@ -480,7 +506,8 @@ void cGlobalPanel::ShowUpgradeButton(cGameObject* button, const std::string& tex
     {
         bar->PlayAnimation("upgrade_progress");
         bar->ResumeAnimation();
-        bar->SetAnimationTimeNormalizedByName("upgrade_progress", float(std::max(level, 0)) / float(kCompleteLevel));
+        bar->SetAnimationTimeNormalizedByName("upgrade_progress",
+                                              float(std::max(level, 0)) / float(GameLimits::kTopResearchLevel));
     }
 }
 
@@ -506,24 +533,12 @@ void cGlobalPanel::OnUpgradeClick(cGameObject* button)
     const std::vector<std::string> names = CurrentGroupNames(*state, false);
     if (size_t(index) >= names.size())
         return;
-    const std::string& name = names[size_t(index)];
-    const int32_t level = state->GetResearchLevel(name);
-    if (level < 0 || level >= kCompleteLevel)
-    {
-        LOG_ERROR("The research \"%s\" at level %d has no next level to buy; nothing is bought", name.c_str(), level);
-        return;
-    }
-    const int32_t price = cBuildingConfig::GetInstance()->GetMoneyTime(name, level);
     // The balance of this moment counts, not the one the button was last refreshed with.
-    if (state->m_nResearchPoints < price)
+    if (!BuyResearchLevel(*state, names[size_t(index)]))
     {
-        LOG_INFO("The research \"%s\" costs %d points and the player has %d; nothing is bought", name.c_str(), price,
-                 state->m_nResearchPoints);
         RefreshUpgradeButtons();
         return;
     }
-    state->m_nResearchPoints -= price;
-    state->m_researchLevels[name] = level + 1;
     if (m_pResearchEffect)
     {
         m_pResearchEffect->GetNode().SetLocalMatrix(

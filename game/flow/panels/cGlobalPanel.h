@@ -2,6 +2,7 @@
 
 #include "engine/forms/cGameForm.h"
 #include "game/flow/panels/cPanelCharacters.h"
+#include "game/progress/cPurse.h"
 #include "game/services/cServiceSlot.h"
 
 #include <string>
@@ -29,8 +30,6 @@ public:
     static constexpr int32_t kMoneyTarget = 10000000;
     static constexpr float kPortraitDepth = -500.0f;
     static constexpr float kDialogDepth = -50.0f;
-    // Research levels: below 0 not yet offered, 3 or more complete.
-    static constexpr int32_t kCompleteLevel = 3;
 
     explicit cGlobalPanel(cGameObject* parent = nullptr);
     ~cGlobalPanel() override;
@@ -39,7 +38,8 @@ public:
     static cGlobalPanel* GetCurrent() { return s_current.Find(); }
 
     // Every frame, after the scene's input and before its update, shown or not: the texts follow the game state
-    // and the income is paid once per period.
+    // (the money and the research points as soon as the purse tells of a change) and the income is paid once per
+    // period.
     void Tick(float dt);
     // "h:mm:ss" of a number of seconds, the seconds truncated; a negative time (or NaN) shows as "0:00:00", one
     // past 99,999 hours as that many.
@@ -99,6 +99,9 @@ private:
 
     // A text shows a number once it changed.
     static void ShowNumber(cGameObject* text, int32_t value, int32_t& shown);
+    // Follows the purse of the current game state (null: none), showing both numbers when it starts to.
+    cGameState* WatchPurse();
+    void ShowPurseItem(cPurse::eItem item, int32_t value);
     void ShowTimeLeft(const cGameState& state);
     void PayIncome(cGameState& state, float dt);
     // The increase text leaves once its effect has played and it stood long enough to be read.
@@ -145,6 +148,7 @@ private:
     int32_t m_shownIncome = -1;
     int32_t m_shownMoney = -1;
     int32_t m_shownResearchPoints = -1;
+    cPurse::cSubscription m_purseSubscription;
     bool m_researchSceneOpen = false;
 
     static constinit inline cServiceSlot<cGlobalPanel> s_current{"global panel"};

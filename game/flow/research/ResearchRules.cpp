@@ -1,43 +1,19 @@
 #include "game/flow/research/ResearchRules.h"
 
 #include "engine/core/cLogger.h"
+#include "game/buildings/cBuildingConfig.h"
+#include "game/progress/GameLimits.h"
+#include "game/progress/ResearchKey.h"
 #include "game/progress/cGameState.h"
-#include "game/progress/cResearchButtons.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
-
-constexpr int kMaxResearchLevel = 3;
 
 const cResearchInfo* Find(const ResearchTable& table, const std::string& key)
 {
     const auto found = table.find(key);
     return found == table.end() ? nullptr : &found->second;
-}
-
-bool IsSpecialBuilding(const std::string& name)
-{
-    std::vector<std::string> specials;
-    if (cResearchButtons* buttons = GetResearchButtons())
-        buttons->GetSpecialBuildings(specials);
-    return std::find(specials.begin(), specials.end(), name) != specials.end();
-}
-
-// The research name and level a key opens, by the unlocking rule; false for a key that names no level.
-bool SplitKey(const std::string& key, std::string& name, std::string& levelText)
-{
-    size_t cut = key.find('#');
-    if (cut == std::string::npos)
-    {
-        cut = key.rfind('_');
-        if (cut == std::string::npos || !IsSpecialBuilding(key.substr(0, cut)))
-            return false;
-    }
-    name = key.substr(0, cut);
-    levelText = key.substr(cut + 1);
-    return true;
 }
 
 bool Refuse(const char* what, const std::string& key)
@@ -61,19 +37,17 @@ bool ArePrerequisitesDone(const cResearchInfo& research)
 void CompleteResearch(cGameState& state, const std::string& key)
 {
     state.m_blueprints[key] = true;
-    std::string name;
-    std::string levelText;
-    if (!SplitKey(key, name, levelText))
+    const std::optional<cResearchKey> opened = ParseResearchKey(key);
+    if (!opened)
         return;
-    const long level = std::strtol(levelText.c_str(), nullptr, 10);
-    if (level < 1 || level > kMaxResearchLevel)
+    if (!GameLimits::kResearchPriceLevel.Contains(opened->level))
     {
-        LOG_ERROR("The research \"%s\" names the level %ld, outside 1 to 3: no research level changes", key.c_str(),
-                  level);
+        LOG_ERROR("The research \"%s\" names the level %d, outside 1 to 3: no research level changes", key.c_str(),
+                  opened->level);
         return;
     }
-    int32_t& stored = state.m_researchLevels.try_emplace(name, kMaxResearchLevel).first->second;
-    stored = std::max(stored, int32_t(level));
+    int32_t& stored = state.m_researchLevels.try_emplace(opened->name, GameLimits::kTopResearchLevel).first->second;
+    stored = std::max(stored, opened->level);
 }
 
 bool StartResearch(cGameState& state, const ResearchTable& table, const std::string& key)
@@ -85,13 +59,12 @@ bool StartResearch(cGameState& state, const ResearchTable& table, const std::str
         return Refuse("it is done already", key);
     if (!ArePrerequisitesDone(*research))
         return Refuse("a research it needs is not done", key);
-    if (research->money_time > state.m_nResearchPoints)
-        return Refuse("the player has too few research points", key);
     const bool timed = research->time > 0.0f;
     // A second timed research would replace the running one, whose price is already paid.
     if (timed && state.m_bResearching)
         return Refuse("another research is running", key);
-    state.m_nResearchPoints -= research->money_time;
+    if (!state.GetPurse().Spend(cPurse::eItem::ResearchPoints, research->money_time))
+        return Refuse("the player has too few research points", key);
     if (!timed)
     {
         CompleteResearch(state, key);
@@ -111,9 +84,8 @@ bool FinishResearchNow(cGameState& state, const ResearchTable& table)
     const cResearchInfo* research = Find(table, key);
     if (!research)
         return Refuse("it is not in the research table", key);
-    if (research->money_fast > state.m_nResearchPoints)
+    if (!state.GetPurse().Spend(cPurse::eItem::ResearchPoints, research->money_fast))
         return Refuse("the player has too few research points to finish it now", key);
-    state.m_nResearchPoints -= research->money_fast;
     state.m_bResearching = false;
     CompleteResearch(state, key);
     return true;
@@ -128,10 +100,31 @@ bool BuyRoute(cGameState& state, const ResearchTable& table, const std::string& 
         return Refuse("the route is open already", route);
     if (!ArePrerequisitesDone(*research))
         return Refuse("a research the route needs is not done", route);
-    if (research->money_fast > state.m_nWealth)
+    if (!state.GetPurse().Spend(cPurse::eItem::Wealth, research->money_fast))
         return Refuse("the player has too little money for the route", route);
-    state.m_nWealth -= research->money_fast;
     CompleteResearch(state, route);
+    return true;
+}
+
+bool BuyResearchLevel(cGameState& state, const std::string& name)
+{
+    const int32_t level = state.GetResearchLevel(name);
+    // Not yet available (-1) is no level to buy from: the game opens it (at a location, or by a quest), and a
+    // purchase before that would pass the gate.
+    if (level < 0 || level >= GameLimits::kTopResearchLevel)
+    {
+        LOG_ERROR("The research \"%s\" at level %d has no next level to buy; nothing is bought", name.c_str(), level);
+        return false;
+    }
+    const int32_t price = cBuildingConfig::GetInstance()->GetMoneyTime(name, level);
+    const int32_t points = state.GetPurse().GetResearchPoints();
+    if (!state.GetPurse().Spend(cPurse::eItem::ResearchPoints, price))
+    {
+        LOG_INFO("The level %d of \"%s\" costs %d research points and the player has %d: nothing is bought", level + 1,
+                 name.c_str(), price, points);
+        return false;
+    }
+    state.m_researchLevels[name] = level + 1;
     return true;
 }
 

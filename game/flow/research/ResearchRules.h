@@ -35,6 +35,10 @@ bool FinishResearchNow(cGameState& state, const ResearchTable& table);
 // A running research goes on untouched. Refused: an unknown or done route, missing prerequisites, too little
 // money.
 bool BuyRoute(cGameState& state, const ResearchTable& table, const std::string& route);
+// Buys the next level of an upgrade button's or special building's research with research points, at the
+// building configuration's price of that level. Refused (logged): a research not yet available (-1), a complete
+// one (3 or more), too few points.
+bool BuyResearchLevel(cGameState& state, const std::string& name);
 // The game's frame step of the running research; true in the step in which it finished. A running research the
 // table no longer holds is stopped (logged): it could never finish and would block every other.
 bool AdvanceResearch(cGameState& state, const ResearchTable& table, float dt);

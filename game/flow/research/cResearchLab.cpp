@@ -246,7 +246,7 @@ bool cResearchLab::UpdateDisappear(float dt)
 void cResearchLab::Refresh()
 {
     const cGameState* state = cGameState::GetCurrent();
-    const int32_t points = state ? state->m_nResearchPoints : 0;
+    const int32_t points = state ? state->GetPurse().GetResearchPoints() : 0;
     if (points != m_shownPoints)
     {
         m_shownPoints = points;
@@ -347,7 +347,7 @@ void cResearchLab::Update(float dt)
 {
     cModalForm::Update(dt);
     const cGameState* state = cGameState::GetCurrent();
-    if (state && state->m_nResearchPoints != m_shownPoints)
+    if (state && state->GetPurse().GetResearchPoints() != m_shownPoints)
         Refresh();
     if (state && state->m_bResearching)
         ShowRunning(state->m_researchName);
@@ -379,7 +379,7 @@ void cResearchLab::ShowRunning(const std::string& key)
     if (!research)
         return;
     if (m_pBuy)
-        m_pBuy->SetEnabled(state->m_nResearchPoints >= research->money_fast);
+        m_pBuy->SetEnabled(state->GetPurse().GetResearchPoints() >= research->money_fast);
     SetResearchTimeText(research->time - state->m_fResearchTime, m_pTime);
     SetAnimationTimeNormalizedByName("income", ResearchFraction(*state, *research));
 }

@@ -23,7 +23,7 @@ void cResearchPopup::UpdatePosition(cGameObject* target)
         return;
     cPopupForm::UpdatePosition(target);
     const cGameState* state = cGameState::GetCurrent();
-    const int32_t points = state ? state->m_nResearchPoints : 0;
+    const int32_t points = state ? state->GetPurse().GetResearchPoints() : 0;
     const int32_t price = m_pTime ? research->money_time : research->money_fast;
     const bool isShort = price > points;
     if (m_pMoney)

@@ -7,27 +7,28 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/input/InputEdges.h"
 #include "game/buildings/cBuildingConfig.h"
+#include "game/flow/research/ResearchRules.h"
 #include "game/flow/research/ResearchScreens.h"
+#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int32_t kCompleteLevel = 3;
 // The upgrade effect stands just before its model.
 constexpr float kEffectLift = 10.0f;
 
 int32_t LevelOf(const std::string& name)
 {
     const cGameState* state = cGameState::GetCurrent();
-    return state ? state->GetResearchLevel(name) : kCompleteLevel;
+    return state ? state->GetResearchLevel(name) : GameLimits::kTopResearchLevel;
 }
 
 int32_t Points()
 {
     const cGameState* state = cGameState::GetCurrent();
-    return state ? state->m_nResearchPoints : 0;
+    return state ? state->GetPurse().GetResearchPoints() : 0;
 }
 
 bool IsHit(cGameObject* object)
@@ -122,7 +123,7 @@ void cResearchScene::BuildCity(cGameObject*)
         }
         if (level <= 0 && lastPassed < 3)
             continue;
-        AddModel(name + "_" + std::to_string(std::clamp(level, 0, kCompleteLevel)));
+        AddModel(name + "_" + std::to_string(std::clamp(level, 0, GameLimits::kTopResearchLevel)));
     }
 }
 
@@ -159,7 +160,7 @@ void cResearchScene::RefreshButtons()
     {
         button->PrepareTree();
         const int32_t level = LevelOf(button->GetName());
-        if (level >= kCompleteLevel)
+        if (level >= GameLimits::kTopResearchLevel)
         {
             button->SetVisible(false);
             continue;
@@ -170,7 +171,8 @@ void cResearchScene::RefreshButtons()
         if (cGameObject* title = button->FindChild("title"))
             title->SetProperty("text_id", button->GetName() + "_" + std::to_string(index + 1));
         SetObjectText(button->FindChild("cost"), std::to_string(price));
-        button->SetEnabled(points >= price);
+        // A level not yet available shows what it will cost, but sells nothing until the game opens it.
+        button->SetEnabled(level >= 0 && points >= price);
         SetChildVisible(button, "no_stars", points < price);
     }
     SetObjectText(FindByPath("zaplatka/stars/research_points"), std::to_string(points));
@@ -185,20 +187,8 @@ void cResearchScene::OnBuyClick(cGameObject* object)
     cGameState* state = cGameState::GetCurrent();
     if (!state)
         return;
-    const std::string name = ResearchBaseName(object->GetName());
-    // A level not yet offered buys as level 0; the price table has no index below it.
-    const int32_t level = std::max(state->GetResearchLevel(name), 0);
-    if (level >= kCompleteLevel)
+    if (!BuyResearchLevel(*state, ResearchBaseName(object->GetName())))
         return;
-    const int32_t price = cBuildingConfig::GetInstance()->GetMoneyTime(name, level);
-    if (state->m_nResearchPoints < price)
-    {
-        LOG_INFO("The level %d of \"%s\" costs %d research points and the player has %d: nothing is bought",
-                 level + 1, name.c_str(), price, state->m_nResearchPoints);
-        return;
-    }
-    state->m_nResearchPoints -= price;
-    state->m_researchLevels[name] = level + 1;
     BuildCity();
     RefreshButtons();
 }

@@ -77,11 +77,11 @@ TEST_F(ContentResearchTest, EveryResearchHasAnItemWithItsPopupAndTheFirstOneStar
         EXPECT_TRUE(hasPopup) << key;
         EXPECT_NE(lab->FindByPath("pictures/" + key), nullptr) << key;
     }
-    state.m_nResearchPoints = 400;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 400);
     lab->Show();
     lab->GetItem("hotel_button_0#1")->FireEvent("on_click");
     EXPECT_TRUE(state.m_bResearching);
-    EXPECT_EQ(state.m_nResearchPoints, 0);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 0);
 }
 
 // The item's box in the lab (the model's box at the item's scale, around its place).

@@ -91,7 +91,7 @@ protected:
 
 TEST_F(ResearchLabTest, ItemsShowWhetherTheyAreHiddenDoneAffordableOrShort)
 {
-    state.m_nResearchPoints = 90;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 90);
     lab->Refresh();
     EXPECT_FALSE(Item("hotel#2")->IsVisible()) << "hotel#1 is not done: hidden, not disabled";
     EXPECT_TRUE(Item("hotel#1")->IsVisible());
@@ -112,7 +112,7 @@ TEST_F(ResearchLabTest, ItemsShowWhetherTheyAreHiddenDoneAffordableOrShort)
 
 TEST_F(ResearchLabTest, ARunningResearchDisablesTimedItemsAndShowsItsProgress)
 {
-    state.m_nResearchPoints = 1000;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
     lab->Show();
     Item("hotel#1")->FireEvent("on_click");
     ASSERT_TRUE(state.m_bResearching);
@@ -131,7 +131,7 @@ TEST_F(ResearchLabTest, ARunningResearchDisablesTimedItemsAndShowsItsProgress)
 
     lab->FindChild("buy")->FireEvent("on_click");
     EXPECT_FALSE(state.m_bResearching);
-    EXPECT_EQ(state.m_nResearchPoints, 1000 - 100 - 300);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 1000 - 100 - 300);
     kit.Step();
     EXPECT_FALSE(lab->FindChild("buy")->IsVisible());
     EXPECT_EQ(lab->FindByPath("back/time")->GetPropertyString("text"), "");
@@ -140,15 +140,15 @@ TEST_F(ResearchLabTest, ARunningResearchDisablesTimedItemsAndShowsItsProgress)
 
 TEST_F(ResearchLabTest, FinishingAtOnceIsDisabledWithoutTheSecondPrice)
 {
-    state.m_nResearchPoints = 100;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 100);
     lab->Show();
     Item("hotel#1")->FireEvent("on_click");
-    state.m_nResearchPoints = 299;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 299);
     kit.Step();
     EXPECT_FALSE(lab->FindChild("buy")->IsEnabled());
     lab->FindChild("buy")->FireEvent("on_click");
     EXPECT_TRUE(state.m_bResearching);
-    EXPECT_EQ(state.m_nResearchPoints, 299);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 299);
 }
 
 TEST_F(ResearchLabTest, InfoPopupsCarryTheirKindsFigures)
@@ -180,7 +180,7 @@ TEST_F(ResearchLabTest, InfoPopupsCarryTheirKindsFigures)
 
 TEST_F(ResearchLabTest, WhileAResearchRunsItsPopupSaysSoAndOtherBuildingPopupsSayAnotherRuns)
 {
-    state.m_nResearchPoints = 1000;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
     Item("hotel#1")->FireEvent("on_click");
     ASSERT_TRUE(state.m_bResearching);
     cResearchInfoPopup* own = Popup("hotel#1");

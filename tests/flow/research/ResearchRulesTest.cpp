@@ -35,6 +35,10 @@ protected:
                 <button name="fast" opens_after="0"/></group>
             <special name="tower"/><special name="route"/>
         </upgrade_buttons>)");
+        kit.WriteData("building_config.xml", R"(<config><building_config/><researches>
+            <research building="hotel#1" money_time="100"/><research building="hotel#2" money_time="200"/>
+            <research building="hotel#3" money_time="300"/><research building="tower_1" money_time="20"/>
+        </researches></config>)");
         kit.Start();
         installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
         state.MakeCurrent();
@@ -71,9 +75,9 @@ TEST_F(ResearchRulesTest, StartingTakesThePriceAndEitherRunsOrFinishesAtOnce)
         state.m_researchLevels["hotel"] = 0;
         state.m_researchLevels["fast"] = 0;
         state.m_bResearching = false;
-        state.m_nResearchPoints = c.points;
+        state.GetPurse().Set(cPurse::eItem::ResearchPoints, c.points);
         EXPECT_EQ(StartResearch(state, table, c.key), c.accepted) << c.why;
-        EXPECT_EQ(state.m_nResearchPoints, c.pointsAfter) << c.why;
+        EXPECT_EQ(state.GetPurse().GetResearchPoints(), c.pointsAfter) << c.why;
         EXPECT_EQ(state.m_bResearching, c.running) << c.why;
     }
     EXPECT_TRUE(state.m_blueprints["fast#1"]);
@@ -81,7 +85,7 @@ TEST_F(ResearchRulesTest, StartingTakesThePriceAndEitherRunsOrFinishesAtOnce)
 
 TEST_F(ResearchRulesTest, ATimedResearchRunsItsTimeAndThenOpensItsLevel)
 {
-    state.m_nResearchPoints = 100;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 100);
     ASSERT_TRUE(StartResearch(state, table, "hotel#1"));
     EXPECT_EQ(state.m_researchName, "hotel#1");
     EXPECT_FLOAT_EQ(state.m_fResearchTime, 0.0f);
@@ -98,66 +102,80 @@ TEST_F(ResearchRulesTest, ATimedResearchRunsItsTimeAndThenOpensItsLevel)
 
 TEST_F(ResearchRulesTest, WhileOneRunsOnlyAResearchWithoutTimeStarts)
 {
-    state.m_nResearchPoints = 1000;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
     ASSERT_TRUE(StartResearch(state, table, "hotel#1"));
     EXPECT_FALSE(StartResearch(state, table, "tower_1")) << "it would replace the paid running research";
     EXPECT_EQ(state.m_researchName, "hotel#1");
     EXPECT_TRUE(StartResearch(state, table, "fast#1"));
     EXPECT_EQ(state.m_researchName, "hotel#1");
     EXPECT_TRUE(state.m_bResearching);
-    EXPECT_EQ(state.m_nResearchPoints, 1000 - 100 - 70);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 1000 - 100 - 70);
 }
 
 TEST_F(ResearchRulesTest, FinishingAtOnceNeedsTheSecondPriceAtTheClick)
 {
-    state.m_nResearchPoints = 100;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 100);
     EXPECT_FALSE(FinishResearchNow(state, table)) << "nothing runs";
     ASSERT_TRUE(StartResearch(state, table, "hotel#1"));
-    state.m_nResearchPoints = 399;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 399);
     EXPECT_FALSE(FinishResearchNow(state, table));
-    EXPECT_EQ(state.m_nResearchPoints, 399);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 399);
     EXPECT_TRUE(state.m_bResearching);
-    state.m_nResearchPoints = 450;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 450);
     EXPECT_TRUE(FinishResearchNow(state, table));
-    EXPECT_EQ(state.m_nResearchPoints, 50);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 50);
     EXPECT_FALSE(state.m_bResearching);
     EXPECT_EQ(state.GetResearchLevel("hotel"), 1);
     EXPECT_FALSE(FinishResearchNow(state, table)) << "a second finish pays nothing";
-    EXPECT_EQ(state.m_nResearchPoints, 50);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 50);
 }
 
 TEST_F(ResearchRulesTest, ARouteIsPaidWithMoneyAndNeverTouchesTheRunningResearch)
 {
-    state.m_nResearchPoints = 100;
-    state.m_researchLevels["hotel"] = 1;
-    state.m_researchLevels["slow"] = 0;
-    ASSERT_TRUE(StartResearch(state, table, "slow#1"));
-    state.m_fResearchTime = 12.0f;
+    // route_2 costs 500 money.
+    struct Case
+    {
+        int32_t wealth;
+        bool bought;
+        int32_t wealthAfter;
+        const char* why;
+    };
+    const Case cases[] = {
+        {499, false, 499, "one short"},
+        {500, true, 0, "exactly the price buys it"},
+        {800, true, 300, "the rest stays"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        state.m_blueprints.clear();
+        state.m_researchLevels["route"] = 1;
+        state.m_researchLevels["hotel"] = 1;
+        state.m_researchLevels["slow"] = 0;
+        state.m_bResearching = false;
+        state.GetPurse().Set(cPurse::eItem::ResearchPoints, 100);
+        ASSERT_TRUE(StartResearch(state, table, "slow#1"));
+        state.m_fResearchTime = 12.0f;
 
-    state.m_nWealth = 499;
-    EXPECT_FALSE(BuyRoute(state, table, "route_2")) << "too little money";
-    EXPECT_EQ(state.m_nWealth, 499);
-    EXPECT_FALSE(IsResearchDone("route_2"));
-
-    state.m_nWealth = 800;
-    EXPECT_TRUE(BuyRoute(state, table, "route_2"));
-    EXPECT_EQ(state.m_nWealth, 300);
-    EXPECT_EQ(state.m_nResearchPoints, 50) << "research points are not the route's currency";
-    EXPECT_TRUE(IsResearchDone("route_2")) << "done at once, not after a frame";
-    EXPECT_EQ(state.m_researchName, "slow#1");
-    EXPECT_TRUE(state.m_bResearching);
-    EXPECT_FLOAT_EQ(state.m_fResearchTime, 12.0f);
-
+        state.GetPurse().Set(cPurse::eItem::Wealth, c.wealth);
+        EXPECT_EQ(BuyRoute(state, table, "route_2"), c.bought);
+        EXPECT_EQ(state.GetPurse().GetWealth(), c.wealthAfter);
+        EXPECT_EQ(IsResearchDone("route_2"), c.bought) << "done at once, not after a frame";
+        EXPECT_EQ(state.GetPurse().GetResearchPoints(), 50) << "research points are not the route's currency";
+        EXPECT_EQ(state.m_researchName, "slow#1");
+        EXPECT_TRUE(state.m_bResearching);
+        EXPECT_FLOAT_EQ(state.m_fResearchTime, 12.0f);
+    }
     EXPECT_FALSE(BuyRoute(state, table, "route_2")) << "an open route is not sold twice";
-    EXPECT_EQ(state.m_nWealth, 300);
+    EXPECT_EQ(state.GetPurse().GetWealth(), 300);
 }
 
 TEST_F(ResearchRulesTest, ARouteWhosePrerequisiteIsMissingIsRefused)
 {
     state.m_researchLevels["hotel"] = 0;
-    state.m_nWealth = 5000;
+    state.GetPurse().Set(cPurse::eItem::Wealth, 5000);
     EXPECT_FALSE(BuyRoute(state, table, "route_2"));
-    EXPECT_EQ(state.m_nWealth, 5000);
+    EXPECT_EQ(state.GetPurse().GetWealth(), 5000);
 }
 
 TEST_F(ResearchRulesTest, CompletingNeverLowersALevelAndRefusesLevelsOutsideTheTable)
@@ -170,6 +188,38 @@ TEST_F(ResearchRulesTest, CompletingNeverLowersALevelAndRefusesLevelsOutsideTheT
     EXPECT_NE(testing::internal::GetCapturedStderr().find("outside 1 to 3"), std::string::npos);
     EXPECT_EQ(state.GetResearchLevel("tower"), 0);
     EXPECT_TRUE(state.m_blueprints["tower_9"]);
+}
+
+// The upgrade buttons and the research scene sell research levels one by one at the configured price of the next
+// level (hotel: 100, 200, 300).
+TEST_F(ResearchRulesTest, AResearchLevelIsBoughtOnlyFromAnAvailableLevelBelowTheTop)
+{
+    // A row whose level stays is a refusal, which takes no points.
+    struct Case
+    {
+        const char* why;
+        int32_t level, points;
+        int32_t levelAfter, pointsAfter;
+    };
+    const Case cases[] = {
+        {"not yet available: the game opens it before it is sold", -1, 1000, -1, 1000},
+        {"below not available", -4, 1000, -4, 1000},
+        {"one point short", 0, 99, 0, 99},
+        {"exactly the first price", 0, 100, 1, 0},
+        {"the second level's price", 1, 250, 2, 50},
+        {"the last level", 2, 300, 3, 0},
+        {"complete", 3, 1000, 3, 1000},
+        {"past the top counts as complete", 7, 1000, 7, 1000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        state.m_researchLevels["hotel"] = c.level;
+        state.GetPurse().Set(cPurse::eItem::ResearchPoints, c.points);
+        EXPECT_EQ(BuyResearchLevel(state, "hotel"), c.levelAfter != c.level);
+        EXPECT_EQ(state.GetResearchLevel("hotel"), c.levelAfter);
+        EXPECT_EQ(state.GetPurse().GetResearchPoints(), c.pointsAfter);
+    }
 }
 
 TEST_F(ResearchRulesTest, ARunningResearchTheTableLostIsStopped)

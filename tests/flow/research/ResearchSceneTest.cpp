@@ -79,7 +79,7 @@ protected:
 
 TEST_F(ResearchSceneTest, ClicksWithinHalfASecondBuyAtMostOneLevel)
 {
-    state.m_nResearchPoints = 1000;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
     scene->Show();
     kit.Step(0.3f);
     SceneButton("tower")->FireEvent("on_click");
@@ -87,36 +87,36 @@ TEST_F(ResearchSceneTest, ClicksWithinHalfASecondBuyAtMostOneLevel)
     kit.Step(0.25f);
     SceneButton("tower")->FireEvent("on_click");
     EXPECT_EQ(state.GetResearchLevel("tower"), 1);
-    EXPECT_EQ(state.m_nResearchPoints, 900);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 900);
     kit.Step(0.4f);
     SceneButton("tower")->FireEvent("on_click");
     EXPECT_EQ(state.GetResearchLevel("tower"), 1) << "0.4 s after the accepted click";
     kit.Step(0.1f);
     SceneButton("tower")->FireEvent("on_click");
     EXPECT_EQ(state.GetResearchLevel("tower"), 2);
-    EXPECT_EQ(state.m_nResearchPoints, 700);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 700);
 }
 
 TEST_F(ResearchSceneTest, AnUnaffordableClickOnlyRestartsTheGuard)
 {
-    state.m_nResearchPoints = 99;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 99);
     ShowAndWait();
     SceneButton("tower")->FireEvent("on_click");
     EXPECT_EQ(state.GetResearchLevel("tower"), 0);
-    EXPECT_EQ(state.m_nResearchPoints, 99);
-    state.m_nResearchPoints = 100;
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 99);
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 100);
     kit.Step(0.2f);
     SceneButton("tower")->FireEvent("on_click");
     EXPECT_EQ(state.GetResearchLevel("tower"), 0) << "the refused click restarted the guard";
     kit.Step(0.4f);
     SceneButton("tower")->FireEvent("on_click");
     EXPECT_EQ(state.GetResearchLevel("tower"), 1);
-    EXPECT_EQ(state.m_nResearchPoints, 0);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 0);
 }
 
 TEST_F(ResearchSceneTest, ButtonsShowTheNextLevelAndItsPrice)
 {
-    state.m_nResearchPoints = 150;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 150);
     state.m_researchLevels["tower"] = 1;
     state.m_researchLevels["dock"] = 3;
     scene->RefreshButtons();
@@ -130,19 +130,25 @@ TEST_F(ResearchSceneTest, ButtonsShowTheNextLevelAndItsPrice)
     EXPECT_EQ(scene->FindByPath("zaplatka/stars/research_points")->GetPropertyString("text"), "150");
 }
 
-TEST_F(ResearchSceneTest, ALevelBelowZeroBuysAtTheFirstPriceNeverForFree)
+// As on the global panel's upgrade buttons: a research not yet available is not sold, whatever the points.
+TEST_F(ResearchSceneTest, ALevelNotYetAvailableIsNotSold)
 {
-    state.m_nResearchPoints = 40;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
     state.m_researchLevels["tower"] = -1;
     ShowAndWait();
-    SceneButton("tower")->FireEvent("on_click");
-    EXPECT_EQ(state.GetResearchLevel("tower"), -1) << "level 0's price is 100";
-    EXPECT_EQ(state.m_nResearchPoints, 40);
-    state.m_nResearchPoints = 100;
+    cGameObject* tower = SceneButton("tower");
+    EXPECT_TRUE(tower->IsVisible());
+    EXPECT_EQ(tower->FindChild("cost")->GetPropertyString("text"), "100") << "the first level's price";
+    EXPECT_FALSE(tower->IsEnabled());
+    tower->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), -1);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 1000);
+
+    state.EnableResearch("tower");
     kit.Step(0.5f);
-    SceneButton("tower")->FireEvent("on_click");
-    EXPECT_EQ(state.GetResearchLevel("tower"), 1);
-    EXPECT_EQ(state.m_nResearchPoints, 0);
+    tower->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("tower"), 1) << "once the game opened it";
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 900);
 }
 
 TEST_F(ResearchSceneTest, TheCityFollowsTheLevelsAndTheLastLevelReplacesItsModel)
@@ -156,7 +162,7 @@ TEST_F(ResearchSceneTest, TheCityFollowsTheLevelsAndTheLastLevelReplacesItsModel
     scene->BuildCity();
     EXPECT_EQ(ModelNames(), (std::vector<std::string>{"dock_2", "tower_0"}));
 
-    state.m_nResearchPoints = 1000;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
     ShowAndWait();
     SceneButton("dock")->FireEvent("on_click");
     EXPECT_EQ(state.GetResearchLevel("dock"), 3);

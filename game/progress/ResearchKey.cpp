@@ -1,0 +1,31 @@
+#include "game/progress/ResearchKey.h"
+
+#include "engine/core/properties/PropertyText.h"
+#include "game/progress/cResearchButtons.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool IsSpecialBuilding(const std::string& name)
+{
+    std::vector<std::string> specials;
+    if (cResearchButtons* buttons = GetResearchButtons())
+        buttons->GetSpecialBuildings(specials);
+    return std::ranges::find(specials, name) != specials.end();
+}
+
+} // namespace
+
+std::optional<cResearchKey> ParseResearchKey(const std::string& key)
+{
+    size_t cut = key.find('#');
+    if (cut == std::string::npos)
+    {
+        cut = key.rfind('_');
+        if (cut == std::string::npos || !IsSpecialBuilding(key.substr(0, cut)))
+            return std::nullopt;
+    }
+    return cResearchKey{key.substr(0, cut), TextToInt(std::string_view(key).substr(cut + 1))};
+}
