@@ -320,7 +320,7 @@ TEST_F(ContentMapTest, TheResultsRowsReadInTheOrderTheirSumAddsUp)
     cLocationDesc desc;
     desc.m_researchReward = {0, 100, 130, 160, 200};
     results->SetDescription(desc);
-    state->m_nResearchPoints = 520;
+    state->GetPurse().Set(cPurse::eItem::ResearchPoints, 520);
     state->m_fLevelTime = 0.0f;
     results->ShowForMedal(2);
     kit.Step();

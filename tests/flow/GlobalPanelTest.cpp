@@ -208,7 +208,7 @@ TEST_F(GlobalPanelTest, NoTimeToTheGoalIsShownForAWealthBelowZero)
     state->m_nIncomeTotal = 600;
     for (const auto& c : cases)
     {
-        state->m_nWealth = c.wealth;
+        state->GetPurse().Set(cPurse::eItem::Wealth, c.wealth);
         panel->Tick(0.0f);
         EXPECT_EQ(Text("line/time"), c.time) << c.wealth;
     }

@@ -269,7 +269,7 @@ void cGlobalPanel::ShowTimeLeft(const cGameState& state)
 {
     // A wealth below zero comes only from a damaged or hand-made save (no purchase drives it there): a count from it
     // runs past any play ("59653:41:36"), so no time to the goal is shown until the wealth is back.
-    if (state.m_nWealth < 0)
+    if (state.GetPurse().GetWealth() < 0)
     {
         if (!std::isnan(m_shownTimeLeft))
             SetPanelText(m_pTimeText, std::string());
