@@ -98,7 +98,7 @@ TEST_F(QuestAnswersOnTheMap, EachYesShowsTheNoteItAnnouncesBesideGrandpa)
         const char* yes;
         const char* note;
     } cases[] = {
-        {"first_steps", "on_yes", "quests/first_steps/build"},
+        {"first_steps", "on_yes", "quests/first_steps/open"},
         {"grand_hotel", "on_accept", "quests/grand_hotel/goal"},
     };
     for (const auto& each : cases)

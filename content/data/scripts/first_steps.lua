@@ -100,8 +100,12 @@ function on_level_complete(location)
     end
 end
 
+local function level_exists()
+    return building_count("hotel_button_0") ~= nil
+end
+
 function on_timer()
-    if in_level and not pointed_in_level and quest_get_progress(QUEST) == "build" and building_count("hotel") ~= nil then
+    if in_level and not pointed_in_level and quest_get_progress(QUEST) == "build" and level_exists() then
         pointed_in_level = true
         point_at_hotels()
     end

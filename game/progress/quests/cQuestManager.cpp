@@ -193,6 +193,7 @@ void cQuestManager::CheckClick()
     if (GetClickTarget() == target)
         target->FireEvent("on_click");
     m_pClickTarget = nullptr;
+    m_clickMarker.clear();
     cScriptInterface* script = m_pClickScript;
     m_pClickScript = nullptr;
     if (script && cScriptServer::GetInstance()->IsRegistered(script))
@@ -323,6 +324,7 @@ void cQuestManager::HideAll()
         form->SetVisible(false);
     m_pClickTarget = nullptr;
     m_pClickScript = nullptr;
+    m_clickMarker.clear();
     ForgetQuestions();
 }
 
@@ -563,6 +565,7 @@ void cQuestManager::OnCheckClick(cScriptStack* stack)
     m_clickFunction = stack->StringAt(2);
     m_pClickScript = cScriptServer::GetInstance()->FindInterface(*stack);
     m_pClickTarget = FindMarked(marker);
+    m_clickMarker = marker;
     if (!m_pClickTarget)
     {
         LOG_ERROR("Check object ['%s'] not found", marker.c_str());

@@ -77,6 +77,8 @@ public:
     cGameForm* GetSceneForm(const std::string& name) const;
     float GetTimer() const { return m_timer.GetRemaining(); }
     size_t GetWaitingDialogCount() const { return m_waitingDialogs.size(); }
+    // The marker of the object check_click waits for, shown or not; empty when no click is awaited.
+    const std::string& GetAwaitedMarker() const { return m_clickMarker; }
 
 private:
     using tScriptRef = cScriptHandle;
@@ -147,6 +149,7 @@ private:
     cGameObject* m_pClickTarget = nullptr;
     cScriptInterface* m_pClickScript = nullptr;
     std::string m_clickFunction;
+    std::string m_clickMarker;
     std::deque<sDialogRequest> m_waitingDialogs;
     // The dialog other quests wait for (a question, or a dialog that waited) and its quest; null when none.
     cGameForm* m_pQuestion = nullptr;
