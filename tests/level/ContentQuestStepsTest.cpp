@@ -54,7 +54,10 @@ std::set<std::string> MarkersOf(std::initializer_list<const char*> scenes)
 {
     std::set<std::string> markers;
     for (const char* scene : scenes)
-        markers.merge(Captures(ReadText(kContent + "/scenes/" + scene + ".rscene"), std::regex(R"re(marker="([^"]+)")re")));
+    {
+        const std::string text = ReadText(kContent + "/scenes/" + scene + ".rscene");
+        markers.merge(Captures(text, std::regex(R"re(marker="([^"]+)")re")));
+    }
     return markers;
 }
 
@@ -73,7 +76,8 @@ const char* Name(eScreen screen)
 class cScreenQuestHost : public cRecordingQuestHost
 {
 public:
-    cScreenQuestHost(std::vector<std::string>& calls, const eScreen& screen) : cRecordingQuestHost(calls), m_screen(screen)
+    cScreenQuestHost(std::vector<std::string>& calls, const eScreen& screen)
+        : cRecordingQuestHost(calls), m_screen(screen)
     {
     }
     bool IsLevelMapVisible() const override { return m_screen == eScreen::Map; }
@@ -95,17 +99,11 @@ void RecordMiniGame(cScriptStack* stack)
     OpenMiniGame() = stack->StringAt(2);
 }
 
-// Level functions answer only while a level exists.
-bool& LevelExists()
+// The quests the first location's script tells (quest_check) once its goals window has been read.
+std::set<std::string> QuestsTheLocationTells()
 {
-    static bool exists = false;
-    return exists;
-}
-
-void CountBuildings(cScriptStack* stack)
-{
-    if (LevelExists())
-        stack->PushInt(0);
+    const std::regex told(R"re(quest_check\(\s*"([a-z_0-9]+)"\s*\))re");
+    return Captures(ReadText(kContent + "/scripts/location1.lua"), told);
 }
 
 class ContentQuestSteps : public QuestTest
@@ -118,7 +116,6 @@ protected:
         cTaskScript::GetInstance();
         for (const char* function : {"show_ispy", "show_game"})
             cScriptServer::GetInstance()->RegisterFunction(function, MakeFunctor(&RecordMiniGame));
-        cScriptServer::GetInstance()->RegisterFunction("building_count", MakeFunctor(&CountBuildings));
         for (const auto& entry : std::filesystem::directory_iterator(kContent + "/scripts"))
             WriteContentQuest(entry.path().stem().string());
         Open();
@@ -127,7 +124,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* function : {"show_ispy", "show_game", "building_count"})
+        for (const char* function : {"show_ispy", "show_game"})
             cScriptServer::GetInstance()->RegisterFunction(function, cFunctorRef());
         QuestTest::TearDown();
     }
@@ -147,7 +144,6 @@ protected:
         screen = shown;
         mapScreen->SetVisible(shown == eScreen::Map);
         levelScreen->SetVisible(shown == eScreen::Level);
-        LevelExists() = shown == eScreen::Level;
     }
     // The quest from its start on the map, as a new player meets it.
     void Begin(const std::string& quest)
@@ -212,6 +208,8 @@ protected:
                 quests->HideAll();
                 ShowScreen(eScreen::Level);
                 Frame();
+                for (const std::string& told : QuestsTheLocationTells())
+                    quests->SendOnDemand(told);
             });
         }
         else

@@ -13,20 +13,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-// The level's own script functions are always there and answer only while a level exists: the game's function
-// without a level, and with one that has no building of the type.
-void NoLevel(cScriptStack*) {}
-void CountNoBuildings(cScriptStack* stack)
-{
-    stack->PushInt(0);
-}
-
-void SetLevel(bool exists)
-{
-    cScriptServer::GetInstance()->RegisterFunction("building_count",
-                                                   MakeFunctor(exists ? &CountNoBuildings : &NoLevel));
-}
-
 // The game's first quest, content/data/scripts/first_steps.lua, run as the game runs it: the map's first location
 // and the level's hotels page are marked objects the test puts in the scene, each where a click at the origin hits.
 class FirstQuest : public QuestTest
@@ -43,34 +29,28 @@ protected:
         hotels->SetProperty("marker", "hotels_page");
         // The game panel is hidden on the map.
         hotels->SetVisible(false);
-        SetLevel(false);
-    }
-    void TearDown() override
-    {
-        cScriptServer::GetInstance()->RegisterFunction("building_count", cFunctorRef());
-        QuestTest::TearDown();
     }
     void Answer(const std::string& function) { CallInQuest("first_steps", function); }
     bool Shows(const std::string& form) const { return ShowsDialog(form); }
     bool ArrowShows() const { return quests->GetSceneForm("super_arrow")->IsVisible(); }
-    // The map's location is clicked: the quests hear of the start, the screen changes (every quest form goes), and
-    // the level exists and runs with its panel.
+    // The map's location is clicked: the quests hear of the start, the screen changes (every quest form goes), the
+    // level shows with its panel, and once its goals window has been read the location tells the quest (its script's
+    // quest_check).
     void StartTheLevel()
     {
         EXPECT_FALSE(quests->OnLevelStart("location1")) << "the quest lets the level start";
         quests->HideAll();
-        Frame(1.05f);
-        EXPECT_FALSE(ArrowShows()) << "no level yet: the arrow waits for it";
-        SetLevel(true);
         location->SetVisible(false);
         hotels->SetVisible(true);
         Frame(1.05f);
+        EXPECT_FALSE(ArrowShows()) << "not over the goals window";
+        RunAsGame("quest_check('first_steps')");
+        Frame();
     }
     // The level is left for the map; the next update tells the quests.
     void BackToTheMap()
     {
         quests->HideAll();
-        SetLevel(false);
         hotels->SetVisible(false);
         location->SetVisible(true);
         state->m_lastLocation = "location1";
@@ -140,7 +120,7 @@ TEST_F(FirstQuest, TheLevelPointsAtItsHotelsPageAndTheClickEndsTheQuest)
     EXPECT_EQ(quests->GetClickTarget(), hotels);
     Frame(1.05f);
     EXPECT_EQ(std::count(hostCalls.begin(), hostCalls.end(), "text quest_note quests/first_steps/build"), 1)
-        << "pointed once per level";
+        << "pointed once, not at every second";
 
     ClickAtTheOrigin();
     EXPECT_EQ(state->m_questProgress["first_steps"], "done");

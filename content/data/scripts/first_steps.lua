@@ -1,7 +1,7 @@
 -- The first quest. Grandpa Tove greets the new player and offers to show the way. On "yes" the step is "build":
 -- on the map his note and the arrow point at the first location (the object marked "location1"), where the hotels
--- page is; once a level runs, they point at the level's hotels page (marked "hotels_page") and the quest waits for
--- the click on it. A note never waits for what its screen does not offer, and the map's note lets the map answer
+-- page is; once the location's goals are read, they point at the level's hotels page (marked "hotels_page") and
+-- the quest waits for the click on it. A note never waits for what its screen does not offer, and the map's note lets the map answer
 -- (manual stop keeps it up while the player goes on). The progress text keeps the step, so a saved game resumes at
 -- the step it was at; forms are not saved, so every start makes them again. On "no", the quest waits for a click on
 -- Grandpa's portrait to ask again, also after a restart: a player who said "not now" is not greeted anew each time
@@ -80,33 +80,18 @@ function on_hotels_clicked()
     quest_remove(QUEST)
 end
 
--- The level's start hides every quest form. The level's own script functions answer only while a level exists, so
--- the arrow waits for that: a timer that comes while the map still zooms would point at a page the map is about to
--- hide with everything else.
-local in_level = false
-local pointed_in_level = false
-
-function on_level_start(location)
-    in_level = true
-    pointed_in_level = false
-    return false
-end
-
--- Back on the map with the hotels page not yet opened: the note points at the location again.
-function on_level_complete(location)
-    in_level = false
+-- The first location tells the quest once its goals window has been read (location1.lua's quest_check): the
+-- level's hotels page is there to point at, and the note no longer covers the goals.
+function on_demand(name)
     if quest_get_progress(QUEST) == "build" then
-        point_at_location()
+        point_at_hotels()
     end
 end
 
-local function level_exists()
-    return building_count("hotel_button_0") ~= nil
-end
-
-function on_timer()
-    if in_level and not pointed_in_level and quest_get_progress(QUEST) == "build" and level_exists() then
-        pointed_in_level = true
-        point_at_hotels()
+-- A level's start hides every quest form. Back on the map with the hotels page not yet opened, the note points at
+-- the location again.
+function on_level_complete(location)
+    if quest_get_progress(QUEST) == "build" then
+        point_at_location()
     end
 end

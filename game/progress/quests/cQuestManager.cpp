@@ -487,6 +487,8 @@ void cQuestManager::DisplayDialog(const sDialogRequest& request, bool holdsOther
     else
         form->Show();
     m_pHost->SetDialogText(*form, request.textId, request.script, request.callbacks);
+    LOG_INFO("A quest shows \"%s\" in \"%s\"%s", request.textId.c_str(), form->GetName().c_str(),
+             request.callbacks.empty() ? "" : " and waits for an answer");
     if (holdsOthers)
     {
         m_pQuestion = form;
