@@ -1,11 +1,11 @@
 #include "engine/core/geometry/cRay.h"
 #include "game/level/cTaskScript.h"
+#include "tests/level/ContentScriptText.h"
 #include "tests/progress/QuestTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -24,28 +24,17 @@ namespace {
 const std::string kContent = FM_SOURCE_DIR "/content/data";
 constexpr int kMaxDepth = 8;
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::set<std::string> Captures(const std::string& text, const std::regex& pattern)
-{
-    std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
-        found.insert((*it)[1].str());
-    return found;
-}
+using ContentScriptText::Captures;
 
 // The quests the story starts: every name a shipped script passes to quest_add.
 std::set<std::string> StoryQuests()
 {
     std::set<std::string> quests;
     for (const auto& entry : std::filesystem::directory_iterator(kContent + "/scripts"))
-        quests.merge(Captures(ReadText(entry.path().string()), std::regex(R"re(quest_add\(\s*"([a-z_0-9]+)"\s*\))re")));
+    {
+        const std::regex added(R"re(quest_add\(\s*"([a-z_0-9]+)"\s*\))re");
+        quests.merge(Captures(ContentScriptText::Read(entry.path()), added));
+    }
     return quests;
 }
 
@@ -55,7 +44,7 @@ std::set<std::string> MarkersOf(std::initializer_list<const char*> scenes)
     std::set<std::string> markers;
     for (const char* scene : scenes)
     {
-        const std::string text = ReadText(kContent + "/scenes/" + scene + ".rscene");
+        const std::string text = ContentScriptText::Read(kContent + "/scenes/" + scene + ".rscene");
         markers.merge(Captures(text, std::regex(R"re(marker="([^"]+)")re")));
     }
     return markers;
@@ -103,7 +92,7 @@ void RecordMiniGame(cScriptStack* stack)
 std::set<std::string> QuestsTheLocationTells()
 {
     const std::regex told(R"re(quest_check\(\s*"([a-z_0-9]+)"\s*\))re");
-    return Captures(ReadText(kContent + "/scripts/location1.lua"), told);
+    return Captures(ContentScriptText::Read(kContent + "/scripts/location1.lua"), told);
 }
 
 class ContentQuestSteps : public QuestTest
