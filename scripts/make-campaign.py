@@ -607,7 +607,8 @@ def map_regions(text, locations, islands, campaign, path):
             hint = ' hint="location_hint"' + "".join(f' check{slot}="{check}"' for slot, check in
                                                      enumerate(checks, 1))
         buttons.append(f'\t\t\t<level_button name="{location.name}" model="level_button" local="1 0 0 0 1 0 0 0 1 '
-                       f'{location.map_x} {location.map_y} 0" click_snd="button_click"{hint} sort="5">\n'
+                       f'{location.map_x} {location.map_y} 0" click_snd="button_click"{hint} '
+                       f'marker="{location.name}" sort="5">\n'
                        f'\t\t\t\t<text name="label" model="panel_label" local="1 0 0 0 1 0 0 0 1 0 0 -1" '
                        f'text="{location.number}" font_id="0" alignment="cc" color="1 1 1 1" sort="6"/>\n'
                        f'{BUTTON_ROUTE}\t\t\t</level_button>\n')

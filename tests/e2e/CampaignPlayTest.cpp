@@ -50,6 +50,12 @@ const char* const kResultsOk = "window_results/ok";
 const char* const kGlobalPanel = "global_panel";
 const char* const kMapMenu = "menu";
 
+// The first quest's greeting and notes, as the quest manager logs them when they show.
+const char* const kTourDialog = "A quest shows \"quests/first_steps/";
+const char* const kGreeting = "A quest shows \"quests/first_steps/welcome\"";
+const char* const kNoteAtTheHotels = "A quest shows \"quests/first_steps/build\"";
+const char* const kTourDone = "A quest shows \"quests/first_steps/done\"";
+
 // Where the player tries to put a building, as offsets in cells from a cell: the first that fits takes it.
 struct sCellOffset
 {
@@ -114,18 +120,19 @@ protected:
         return at && ClickUntil(*at, done);
     }
     // A quest's question (the first quest greets a new player on the map and asks whether to show the way) takes
-    // the map's input until it is answered: the player answers "not now", its last answer, where the log says it is.
+    // the map's input until it is answered: the player gives the answer `answer` ("not now", the last one, unless
+    // the case says otherwise) where the log says it is.
     void AnswerQuestions()
     {
         const std::string log = Log();
         const size_t answered = PlayerEyes::Count(log, "is answered with");
-        if (PlayerEyes::Count(log, "offers its answer 2 at") <= answered)
+        const std::string offer = "offers its answer " + std::to_string(answer) + " at ";
+        if (PlayerEyes::Count(log, offer) <= answered)
             return;
-        const std::optional<sPoint> notNow =
-            PlayerEyes::PointAfter(PlayerEyes::LastLine(log, "offers its answer 2 at"), "offers its answer 2 at ");
+        const std::optional<sPoint> at = PlayerEyes::PointAfter(PlayerEyes::LastLine(log, offer), offer);
         Keep("question");
-        const bool done = notNow && WaitUntil(kStepSeconds, [&] {
-            return window->ClickAt(notNow->x, notNow->y) &&
+        const bool done = at && WaitUntil(kStepSeconds, [&] {
+            return window->ClickAt(at->x, at->y) &&
                    WaitUntil(3.0, [&] { return PlayerEyes::Count(Log(), "is answered with") > answered; });
         });
         EXPECT_TRUE(done) << "waited for the quest's question to be answered\n" << log;
@@ -133,7 +140,7 @@ protected:
     void Keep(const std::string& name)
     {
         window->Capture(image);
-        ScreenPixels::KeepScreenshot(image, "campaign_" + name);
+        ScreenPixels::KeepScreenshot(image, shots + name);
     }
 
     // The map shows once the fade from the screen before has cleared and the main menu's buttons have gone (a
@@ -143,7 +150,7 @@ protected:
         EXPECT_TRUE(WaitForScreen([&] {
             return Share(image, 0.2, 0.8, kBlack) < 0.2 && MainMenuPixels::ButtonRows(image) <= 1;
         })) << "waited for the map";
-        ScreenPixels::KeepScreenshot(image, "campaign_" + name);
+        ScreenPixels::KeepScreenshot(image, shots + name);
     }
 
     // Becomes the new player: the name typed, the story gone by.
@@ -174,15 +181,30 @@ protected:
     // The goals window opens the level; its "OK" closes it, and "start" releases the level.
     void StartTheLevel()
     {
+        ASSERT_NO_FATAL_FAILURE(ReadTheGoals());
+        ASSERT_NO_FATAL_FAILURE(ReleaseTheLevel());
+    }
+    void ReadTheGoals()
+    {
         ASSERT_TRUE(WaitForLog("The level \"location1\" shows")) << Log();
         const bool goalsShown = WaitForScreen([&] { return ScreenPixels::ShowsGoalsWindow(image); });
         Keep("goals");
         ASSERT_TRUE(goalsShown) << "waited for the goals window's pixels";
         const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kStepSeconds);
         ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
+    }
+    void ReleaseTheLevel()
+    {
         ASSERT_EQ(LevelSteps::ReleaseTheLevel(*window, LogPath(), kStepSeconds), "") << Log();
         ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
         Keep("level");
+    }
+
+    // The construction panel's line that names the type's page, its page's button and the type's button (each
+    // screen's own button lines name the type too).
+    std::string ConstructionOffer(const std::string& type) const
+    {
+        return PlayerEyes::LastLine(Log(), ") offers \"" + type + "\"");
     }
 
     // Chooses the type on its construction page (its page's button first), then tries the cells until the level
@@ -190,7 +212,7 @@ protected:
     std::optional<int> Build(const std::string& type, const PlayerEyes::cField& field, sCellOffset from,
                              const sCellOffset* tries, size_t count)
     {
-        const std::string offer = PlayerEyes::LastLine(Log(), "offers \"" + type + "\"");
+        const std::string offer = ConstructionOffer(type);
         const std::optional<sPoint> page = PlayerEyes::PointAfter(offer, "its button at ");
         const std::optional<sPoint> button = PlayerEyes::PointAfter(offer, "\" at ");
         const std::optional<std::string> pageNumber = PlayerEyes::WordAfter(offer, "The construction page \"page_");
@@ -253,9 +275,60 @@ protected:
         Keep("repaired");
     }
 
+    // From the level's start: a hotel and a shop built, the goals met, the results window with its medal (its rank,
+    // 1 passed .. 4 gold, in `result`) and its "OK" until the map opens (`ready` counts the map's earlier "ready").
+    void WinTheFirstLocation(int& result, size_t& ready)
+    {
+        // A hotel on the meadow and a shop beside it, each from its construction page onto the field.
+        const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());
+        ASSERT_TRUE(field) << "the level never stated its field\n" << Log();
+        const std::optional<int> hotel =
+            Build("hotel_button_0", *field, {0, 0}, kHotelTries, std::size(kHotelTries));
+        ASSERT_TRUE(hotel);
+        Keep("hotel_placed");
+        const sCellOffset hotelCell = {*hotel % field->Width(), *hotel / field->Width()};
+        ASSERT_TRUE(Build("income_button_0", *field, hotelCell, kShopTries, std::size(kShopTries)));
+        Keep("shop_placed");
+
+        // The workers build both; tourists come to the hotel and the money comes in.
+        EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kWorkSeconds)) << Log();
+        EXPECT_TRUE(WaitForLog("\"income_button_0\" has its workers and starts its work", kWorkSeconds)) << Log();
+        EXPECT_TRUE(WaitForLog("tourists arrive", kWorkSeconds)) << Log();
+        EXPECT_TRUE(WaitUntil(kWorkSeconds, [&] {
+            const std::optional<int> income =
+                PlayerEyes::NumberAfter(PlayerEyes::LastLine(Log(), "An income of "), "An income of ");
+            return income && *income > 0;
+        })) << "waited for an income\n" << Log();
+        Keep("working");
+
+        // The goals are met, breakdowns repaired on the way; the results window shows the medal.
+        ASSERT_TRUE(PlayUntilTheGoalsAreMet()) << "waited for the level's goals\n" << Log();
+        const std::string complete = PlayerEyes::LastLine(Log(), "The level \"location1\" is complete with result ");
+        const std::optional<int> rank =
+            PlayerEyes::NumberAfter(complete, "The level \"location1\" is complete with result ");
+        ASSERT_TRUE(rank && *rank >= 1 && *rank <= 4) << complete;
+        result = *rank;
+        const bool resultsShown = WaitForScreen([&] {
+            return Share(image, 0.3, 0.6, kResultsBack) > 0.1 &&
+                   (result != 4 || Share(image, 0.3, 0.4, kGoldMedal) > 0.002);
+        });
+        Keep("results");
+        ASSERT_TRUE(resultsShown) << "waited for the results window with the medal of result " << result;
+
+        // Its "OK" (the first click shows every line at once) ends the level; the map opens the second location.
+        const size_t maps = PlayerEyes::Count(Log(), "The level map opens");
+        ready = PlayerEyes::Count(Log(), "The level map is ready");
+        ASSERT_TRUE(ClickButton(kResults, kResultsOk, [&] {
+            return PlayerEyes::Count(Log(), "The level map opens") > maps;
+        })) << "waited for the map after the results\n" << Log();
+    }
+
     std::optional<ChildProcess> game;
     std::optional<TitledWindow> window;
     cWindowImage image;
+    // The answer given to every quest question: 1 "yes", 2 "not now".
+    int answer = 2;
+    std::string shots = "campaign_";
 };
 
 TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAfterARestart)
@@ -275,47 +348,11 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     ASSERT_NO_FATAL_FAILURE(StartTheLevel());
     EXPECT_NE(Music().find("track02game"), std::string::npos) << "the level plays its own music\n" << Log();
 
-    // A hotel on the meadow and a shop beside it, each from its construction page onto the field.
-    const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());
-    ASSERT_TRUE(field) << "the level never stated its field\n" << Log();
-    const std::optional<int> hotel =
-        Build("hotel_button_0", *field, {0, 0}, kHotelTries, std::size(kHotelTries));
-    ASSERT_TRUE(hotel);
-    Keep("hotel_placed");
-    const sCellOffset hotelCell = {*hotel % field->Width(), *hotel / field->Width()};
-    ASSERT_TRUE(Build("income_button_0", *field, hotelCell, kShopTries, std::size(kShopTries)));
-    Keep("shop_placed");
-
-    // The workers build both; tourists come to the hotel and the money comes in.
-    EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kWorkSeconds)) << Log();
-    EXPECT_TRUE(WaitForLog("\"income_button_0\" has its workers and starts its work", kWorkSeconds)) << Log();
-    EXPECT_TRUE(WaitForLog("tourists arrive", kWorkSeconds)) << Log();
-    EXPECT_TRUE(WaitUntil(kWorkSeconds, [&] {
-        const std::optional<int> income =
-            PlayerEyes::NumberAfter(PlayerEyes::LastLine(Log(), "An income of "), "An income of ");
-        return income && *income > 0;
-    })) << "waited for an income\n" << Log();
-    Keep("working");
-
-    // The goals are met, breakdowns repaired on the way; the results window shows the medal.
-    ASSERT_TRUE(PlayUntilTheGoalsAreMet()) << "waited for the level's goals\n" << Log();
-    const std::string complete = PlayerEyes::LastLine(Log(), "The level \"location1\" is complete with result ");
-    const std::optional<int> result =
-        PlayerEyes::NumberAfter(complete, "The level \"location1\" is complete with result ");
-    ASSERT_TRUE(result && *result >= 1 && *result <= 4) << complete;
-    const bool resultsShown = WaitForScreen([&] {
-        return Share(image, 0.3, 0.6, kResultsBack) > 0.1 && (*result != 4 || Share(image, 0.3, 0.4, kGoldMedal) > 0.002);
-    });
-    Keep("results");
-    ASSERT_TRUE(resultsShown) << "waited for the results window with the medal of result " << *result;
-
-    // Its "OK" (the first click shows every line at once) ends the level; the map opens the second location.
-    const size_t maps = PlayerEyes::Count(Log(), "The level map opens");
-    const size_t ready = PlayerEyes::Count(Log(), "The level map is ready");
-    ASSERT_TRUE(ClickButton(kResults, kResultsOk, [&] { return PlayerEyes::Count(Log(), "The level map opens") > maps; }))
-        << "waited for the map after the results\n" << Log();
+    int result = 0;
+    size_t ready = 0;
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstLocation(result, ready));
     const std::string secondMap = PlayerEyes::LastLine(Log(), "The level map opens");
-    const std::string kept = "\"location1\" (result " + std::to_string(*result) + ")";
+    const std::string kept = "\"location1\" (result " + std::to_string(result) + ")";
     EXPECT_NE(secondMap.find(kept), std::string::npos) << secondMap;
     EXPECT_NE(secondMap.find("\"location2\" (result 0)"), std::string::npos) << secondMap;
     ASSERT_TRUE(WaitForLog("The level \"location1\" is gone")) << Log();
@@ -347,6 +384,56 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     EXPECT_NE(againMap.find("\"location2\" (result 0)"), std::string::npos) << againMap;
     ASSERT_TRUE(ClickButton(kGlobalPanel, kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); })) << Log();
     ASSERT_EQ(MainMenuSteps::QuitThroughTheQuestion(*window, *game, LogPath(), exitCode), "") << Log();
+}
+
+// A new player says "Yes, please" to grandpa's offer to show the way: his note points at the first location and the
+// map still answers, so the location opens from its button; in the level the note points at the hotels page, the
+// player opens it (the quest ends), builds a hotel and a shop and wins the location.
+TEST_F(CampaignPlayTest, ANewPlayerWhoTakesGrandpasTourOpensTheFirstLocationFromTheMapAndWinsIt)
+{
+    answer = 1;
+    shots = "tour_";
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    EXPECT_TRUE(WaitForLog("The game's time runs 5 times as fast as the clock")) << Log();
+    ASSERT_NO_FATAL_FAILURE(BecomeNewPlayer());
+    const std::string map = OpenMap("map");
+    const std::optional<sPoint> location1 = PlayerEyes::PointAfter(map, "\"location1\" (result 0) at ");
+    ASSERT_TRUE(location1) << map;
+
+    ASSERT_TRUE(WaitForLog(kGreeting)) << "waited for grandpa's question\n" << Log();
+    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+        AnswerQuestions();
+        return WaitForMore(kTourDialog, 1, 1.0);
+    })) << "waited for the note that follows the answer\n" << Log();
+    Keep("note_on_the_map");
+    ASSERT_TRUE(ClickUntil(*location1, [&] { return WaitForLog("The location \"location1\" starts", 0.1); }))
+        << "waited for the first location to start from the map with the note up\n" << Log();
+    ASSERT_NO_FATAL_FAILURE(ReadTheGoals());
+
+    // Once the goals are read the note moves to the hotels page; its page button (where the panel's offer of the
+    // hotel names it) ends the tour, and "start" releases the level.
+    ASSERT_TRUE(WaitForLog(kNoteAtTheHotels)) << "waited for the note at the hotels page\n" << Log();
+    Keep("note_in_the_level");
+    const std::optional<sPoint> page =
+        PlayerEyes::PointAfter(ConstructionOffer("hotel_button_0"), "its button at ");
+    ASSERT_TRUE(page) << Log();
+    ASSERT_TRUE(ClickUntil(*page, [&] { return WaitForLog(kTourDone, 0.1); }))
+        << "waited for the hotels page to end the tour\n" << Log();
+    ASSERT_NO_FATAL_FAILURE(ReleaseTheLevel());
+
+    int result = 0;
+    size_t ready = 0;
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstLocation(result, ready));
+    const std::string after = PlayerEyes::LastLine(Log(), "The level map opens");
+    EXPECT_NE(after.find("\"location1\" (result " + std::to_string(result) + ")"), std::string::npos) << after;
+    EXPECT_NE(after.find("\"location2\" (result 0)"), std::string::npos) << after;
+    EXPECT_TRUE(WaitForMore("The level map is ready", ready)) << Log();
+    KeepTheMap("map_after");
+    ASSERT_TRUE(ClickButton(kGlobalPanel, kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); }))
+        << "waited for the main menu from the map\n" << Log();
+    int exitCode = -1;
+    ASSERT_EQ(MainMenuSteps::QuitThroughTheQuestion(*window, *game, LogPath(), exitCode), "") << Log();
+    EXPECT_EQ(exitCode, 0) << Log();
 }
 
 } // namespace

@@ -25,7 +25,7 @@ constexpr const char* kMoneyShown = "The global panel shows the money ";
 // A player who passed the first location and tried the house: the map offers it for sale.
 void OfferTheHouse(const std::filesystem::path& file)
 {
-    SavedGame::WriteProgress(file, {kSavedWealth, {{"location1", 1}}, {"research", "buy_house"}, {}});
+    SavedGame::WriteProgress(file, {kSavedWealth, {{"location1", 1}}, {"research", "buy_house"}, {}, {}, {}, {}});
 }
 
 // Every amount of money the global panel showed, in order.

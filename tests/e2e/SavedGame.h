@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,9 +93,31 @@ struct sProgress
     int32_t wealth = 0;
     std::vector<std::pair<std::string, int32_t>> results;
     std::vector<std::string> bonuses;
-    // Quests the next start runs, from their beginning.
+    // Quests the next start runs, from their beginning unless a startup function names where they resume.
     std::vector<std::string> activeQuests;
+    // Each quest's step and the function its next start calls instead of its beginning.
+    std::map<std::string, std::string> questProgress;
+    std::map<std::string, std::string> questStartup;
+    // The characters on the global panel, each with the quests its portrait reaches.
+    std::map<std::string, std::vector<std::string>> characterQuests;
 };
+
+inline void AppendTexts(std::string& bytes, const std::vector<std::string>& texts)
+{
+    AppendU32(bytes, uint32_t(texts.size()));
+    for (const std::string& text : texts)
+        AppendText(bytes, text);
+}
+
+inline void AppendTextMap(std::string& bytes, const std::map<std::string, std::string>& map)
+{
+    AppendU32(bytes, uint32_t(map.size()));
+    for (const auto& [key, value] : map)
+    {
+        AppendText(bytes, key);
+        AppendText(bytes, value);
+    }
+}
 
 // The file's saved game replaced by the progress, its header (the player's settings) kept.
 inline void WriteProgress(const std::filesystem::path& file, const sProgress& progress)
@@ -116,17 +139,23 @@ inline void WriteProgress(const std::filesystem::path& file, const sProgress& pr
     bytes.append(4, '\0');      // research time
     bytes += '\1';              // male
     AppendU32(bytes, 0);        // logo
-    AppendU32(bytes, uint32_t(progress.bonuses.size()));
-    for (const std::string& bonus : progress.bonuses)
-        AppendText(bytes, bonus);
+    AppendTexts(bytes, progress.bonuses);
     AppendU32(bytes, 0); // goals
-    AppendU32(bytes, 0); // quest progress
-    AppendU32(bytes, uint32_t(progress.activeQuests.size()));
-    for (const std::string& quest : progress.activeQuests)
-        AppendText(bytes, quest);
-    // Character quests, characters, research points, quest start-up, research levels, research tier, build
-    // counts, saved tourists, awards: none.
-    bytes.append(9 * 4, '\0');
+    AppendTextMap(bytes, progress.questProgress);
+    AppendTexts(bytes, progress.activeQuests);
+    AppendU32(bytes, uint32_t(progress.characterQuests.size()));
+    std::vector<std::string> characters;
+    for (const auto& [character, quests] : progress.characterQuests)
+    {
+        AppendText(bytes, character);
+        AppendTexts(bytes, quests);
+        characters.push_back(character);
+    }
+    AppendTexts(bytes, characters);
+    AppendU32(bytes, 0); // research points
+    AppendTextMap(bytes, progress.questStartup);
+    // Research levels, research tier, build counts, saved tourists, awards: none.
+    bytes.append(5 * 4, '\0');
     WriteProfile(file, std::move(bytes));
 }
 

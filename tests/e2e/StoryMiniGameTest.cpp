@@ -21,7 +21,7 @@ constexpr const char* kClosed = "The mini-game \"ispy_slope\" has closed";
 // money the map can show is the finder's reward.
 void SearchStillOpen(const std::filesystem::path& file)
 {
-    SavedGame::WriteProgress(file, {0, {}, {"research"}, {"lost_things"}});
+    SavedGame::WriteProgress(file, {0, {}, {"research"}, {"lost_things"}, {}, {}, {}});
 }
 
 // The story's hidden-object game as a player meets it: grandpa's bubble on the map asks, "yes" opens the picture,

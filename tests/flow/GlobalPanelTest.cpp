@@ -342,6 +342,32 @@ TEST_F(GlobalPanelTest, ADialogAskedForBeforeThePanelWorksWaitsForIt)
     EXPECT_FLOAT_EQ(at.z, -50.0f);
 }
 
+// A dialog asked for again in the frame its form closed (the next quest's question once the first was answered)
+// appears as a new one; one still disappearing is kept at work.
+TEST_F(GlobalPanelTest, ADialogAskedForAsItsFormClosesAppearsAnew)
+{
+    state->m_characters = {"mayor"};
+    panel->Show();
+    kit.StepFrames(3);
+    ASSERT_EQ(panel->GetState(), cGameForm::STATE_WORKING);
+    auto* dialog = new cGameForm("dialog", &GetSceneManager()->GetRoot());
+    const struct
+    {
+        uint32_t from;
+        uint32_t expected;
+    } cases[] = {
+        {cGameForm::STATE_CLOSED, cGameForm::STATE_APPEAR},
+        {cGameForm::STATE_HIDDEN, cGameForm::STATE_APPEAR},
+        {cGameForm::STATE_DISAPPEAR, cGameForm::STATE_WORKING},
+    };
+    for (const auto& each : cases)
+    {
+        dialog->SelectState(each.from);
+        panel->ShowCharacter(dialog, "mayor");
+        EXPECT_EQ(dialog->GetState(), each.expected) << "from " << each.from;
+    }
+}
+
 // The quests count the dialog as current, which holds the map's input: it must show even without a portrait.
 TEST_F(GlobalPanelTest, ADialogOfACharacterWithoutAPlaceShowsWhereItStands)
 {

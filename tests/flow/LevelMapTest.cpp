@@ -579,6 +579,23 @@ TEST_F(LevelMapTest, TheAllGoldAwardNeedsFortyResults)
     EXPECT_TRUE(state->HasAward(10));
 }
 
+// The map looks for the award itself once it works, and not while the game panel still shows over it.
+TEST_F(LevelMapTest, TheMapGrantsTheAllGoldAwardOnceItWorksAndTheGamePanelHasGone)
+{
+    Build(1);
+    for (int i = 1; i <= 40; ++i)
+        Pass(i, 1);
+    auto* panel = new cGameObject("game_panel", &GetSceneManager()->GetRoot());
+    map->SetGamePanel(panel);
+    map->Show();
+    StepUntilState(cGameForm::STATE_WORKING);
+    kit.Step();
+    EXPECT_FALSE(state->HasAward(10)) << "the game panel still shows";
+    panel->SetVisible(false);
+    kit.Step();
+    EXPECT_TRUE(state->HasAward(10));
+}
+
 // --- the requirement pop-up
 
 // The window of three slots 40 apart to the right of its location, as the shipped pop-up has it.

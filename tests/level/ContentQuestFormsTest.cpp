@@ -1,14 +1,13 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "game/level/cTaskScript.h"
+#include "tests/level/ContentScriptText.h"
 #include "tests/progress/QuestTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -17,22 +16,6 @@ namespace {
 // A quest answer that announces a note on the map must find the note under that name, or nothing shows.
 
 constexpr const char* kQuestScriptFolder = FM_SOURCE_DIR "/content/data/scripts";
-
-std::string QuestScriptText(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::set<std::string> QuestScriptCaptures(const std::string& text, const std::regex& pattern)
-{
-    std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
-        found.insert((*it)[1].str());
-    return found;
-}
 
 // Every form a content script shows through quest_display_dlg is made by that script, or by a script it runs
 // through "using", under its own name and with each side's suffix, and every form a script makes has its scene in
@@ -46,11 +29,14 @@ TEST(ContentQuestForms, EveryShownFormIsMadeForBothSidesOfTheMapAndHasItsScene)
     size_t shownForms = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kQuestScriptFolder))
     {
-        const std::string text = QuestScriptText(entry.path());
-        std::set<std::string> makes = QuestScriptCaptures(text, made);
-        for (const std::string& shared : QuestScriptCaptures(text, used))
-            makes.merge(QuestScriptCaptures(QuestScriptText(entry.path().parent_path() / (shared + ".lua")), made));
-        for (const std::string& form : QuestScriptCaptures(text, shown))
+        const std::string text = ContentScriptText::Read(entry.path());
+        std::set<std::string> makes = ContentScriptText::Captures(text, made);
+        for (const std::string& shared : ContentScriptText::Captures(text, used))
+        {
+            const std::string sharedText = ContentScriptText::Read(entry.path().parent_path() / (shared + ".lua"));
+            makes.merge(ContentScriptText::Captures(sharedText, made));
+        }
+        for (const std::string& form : ContentScriptText::Captures(text, shown))
         {
             ++shownForms;
             for (const char* side : {"", "_r", "_l"})
@@ -98,7 +84,7 @@ TEST_F(QuestAnswersOnTheMap, EachYesShowsTheNoteItAnnouncesBesideGrandpa)
         const char* yes;
         const char* note;
     } cases[] = {
-        {"first_steps", "on_yes", "quests/first_steps/build"},
+        {"first_steps", "on_yes", "quests/first_steps/open"},
         {"grand_hotel", "on_accept", "quests/grand_hotel/goal"},
     };
     for (const auto& each : cases)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using ::testing::Contains;
@@ -11,7 +13,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-// The game's first quest, content/data/scripts/first_steps.lua, run as the game runs it.
+// The game's first quest, content/data/scripts/first_steps.lua, run as the game runs it: the map's first location
+// and the level's hotels page are marked objects the test puts in the scene, each where a click at the origin hits.
 class FirstQuest : public QuestTest
 {
 protected:
@@ -20,16 +23,51 @@ protected:
         QuestTest::SetUp();
         WriteContentQuest("first_steps");
         Open();
+        location = new cMarkedProbe("location1", &manager->GetRoot());
+        location->SetProperty("marker", "location1");
         hotels = new cMarkedProbe("button_0", &manager->GetRoot());
         hotels->SetProperty("marker", "hotels_page");
+        // The game panel is hidden on the map.
+        hotels->SetVisible(false);
     }
     void Answer(const std::string& function) { CallInQuest("first_steps", function); }
     bool Shows(const std::string& form) const { return ShowsDialog(form); }
+    bool ArrowShows() const { return quests->GetSceneForm("super_arrow")->IsVisible(); }
+    // The map's location is clicked: the quests hear of the start, the screen changes (every quest form goes), the
+    // level shows with its panel, and once its goals window has been read the location tells the quest (its script's
+    // quest_check).
+    void StartTheLevel()
+    {
+        EXPECT_FALSE(quests->OnLevelStart("location1")) << "the quest lets the level start";
+        quests->HideAll();
+        location->SetVisible(false);
+        hotels->SetVisible(true);
+        Frame(1.05f);
+        EXPECT_FALSE(ArrowShows()) << "not over the goals window";
+        RunAsGame("quest_check('first_steps')");
+        Frame();
+    }
+    // The level is left for the map; the next update tells the quests.
+    void BackToTheMap()
+    {
+        quests->HideAll();
+        hotels->SetVisible(false);
+        location->SetVisible(true);
+        state->m_lastLocation = "location1";
+        hostCalls.clear();
+        Frame();
+    }
+    void ClickAtTheOrigin()
+    {
+        manager->SetPickRay(cRay(cVector3(0.0f, 0.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
+        Frame(0.1f, true);
+    }
 
+    cMarkedProbe* location = nullptr;
     cMarkedProbe* hotels = nullptr;
 };
 
-TEST_F(FirstQuest, GreetsPointsAtTheHotelsPageResumesThereAfterALoadAndEndsOnTheClick)
+TEST_F(FirstQuest, OnTheMapTheYesPointsAtTheFirstLocationAndLeavesTheMapFree)
 {
     Activate({"first_steps"});
     Frame();
@@ -38,67 +76,96 @@ TEST_F(FirstQuest, GreetsPointsAtTheHotelsPageResumesThereAfterALoadAndEndsOnThe
     EXPECT_THAT(state->m_characters, ElementsAre("grandpa"));
     EXPECT_THAT(state->m_characterQuests["grandpa"], ElementsAre("first_steps"));
     EXPECT_EQ(state->m_questProgress["first_steps"], "greeting");
+    EXPECT_TRUE(quests->HasCurrentForm()) << "the question holds the map until it is answered";
 
     Answer("on_yes");
     EXPECT_EQ(state->m_questProgress["first_steps"], "build");
+    EXPECT_THAT(hostCalls, Contains("text quest_note quests/first_steps/open"));
     EXPECT_TRUE(Shows("quest_note"));
-    EXPECT_TRUE(quests->GetSceneForm("super_arrow")->IsVisible());
-    EXPECT_EQ(quests->GetClickTarget(), hotels);
+    EXPECT_TRUE(ArrowShows());
+    EXPECT_EQ(quests->GetClickTarget(), nullptr) << "the map has no hotels page to wait for";
+    EXPECT_FALSE(quests->HasCurrentForm()) << "the note leaves the map's locations and buttons free";
+    Frame(1.05f);
+    EXPECT_FALSE(quests->GetClickTarget()) << "the map's timer points nowhere else";
+}
 
+// A saved player at the step "build" starts on the map with the note at the location, not at a hidden page.
+TEST_F(FirstQuest, ASavedPlayerAtTheBuildStepResumesOnAMapThatAnswers)
+{
+    Activate({"first_steps"});
+    Frame();
+    Answer("on_yes");
     SaveAndLoad();
     quests->HideAll();
     quests->Reset();
     hostCalls.clear();
     Frame();
-    EXPECT_THAT(hostCalls, Contains("text quest_note quests/first_steps/build"));
-    EXPECT_EQ(quests->GetClickTarget(), hotels);
+    EXPECT_THAT(hostCalls, Contains("text quest_note quests/first_steps/open"));
+    EXPECT_TRUE(ArrowShows());
+    EXPECT_EQ(quests->GetClickTarget(), nullptr);
+    EXPECT_FALSE(quests->HasCurrentForm());
+}
 
-    manager->SetPickRay(cRay(cVector3(0.0f, 0.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
-    Frame(0.1f, true);
+// In the level the note and the arrow move to the hotels page, the level waits for that click, and the click ends
+// the quest.
+TEST_F(FirstQuest, TheLevelPointsAtItsHotelsPageAndTheClickEndsTheQuest)
+{
+    Activate({"first_steps"});
+    Frame();
+    Answer("on_yes");
+    hostCalls.clear();
+    StartTheLevel();
+    EXPECT_THAT(hostCalls, Contains("text quest_note quests/first_steps/build"));
+    EXPECT_TRUE(ArrowShows());
+    EXPECT_EQ(quests->GetClickTarget(), hotels);
+    Frame(1.05f);
+    EXPECT_EQ(std::count(hostCalls.begin(), hostCalls.end(), "text quest_note quests/first_steps/build"), 1)
+        << "pointed once, not at every second";
+
+    ClickAtTheOrigin();
     EXPECT_EQ(state->m_questProgress["first_steps"], "done");
     EXPECT_THAT(state->m_activeQuests, IsEmpty());
     Frame();
     EXPECT_FALSE(quests->IsRunning("first_steps"));
 }
 
-// The level's start hides the arrow and forgets the click: the quest points again in the level's first second and
-// still ends on the click.
-TEST_F(FirstQuest, TheArrowPointsAgainOnceALevelHasStarted)
-{
-    Activate({"first_steps"});
-    Frame();
-    Answer("on_yes");
-    EXPECT_FALSE(quests->OnLevelStart("location1")) << "the quest lets the level start";
-    quests->HideAll();
-    EXPECT_EQ(quests->GetClickTarget(), nullptr);
-    Frame(1.05f);
-    EXPECT_TRUE(quests->GetSceneForm("super_arrow")->IsVisible());
-    EXPECT_EQ(quests->GetClickTarget(), hotels);
-    manager->SetPickRay(cRay(cVector3(0.0f, 0.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
-    Frame(0.1f, true);
-    EXPECT_EQ(state->m_questProgress["first_steps"], "done");
-}
-
-// A click beside the note does not close it while the arrow points: the instruction stays until it is done, and the
-// closing note that follows goes at a click again.
+// A click beside the hotels page does not close the instruction; the closing note that follows goes at a click.
 TEST_F(FirstQuest, TheInstructionStaysUntilTheHotelsPageIsClicked)
 {
     Activate({"first_steps"});
     Frame();
     EXPECT_FALSE(quests->IsManualStop()) << "the greeting goes at a click";
     Answer("on_yes");
+    StartTheLevel();
     EXPECT_TRUE(quests->IsManualStop());
-    Frame();
     manager->SetPickRay(cRay(cVector3(500.0f, 500.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
     Frame(0.1f, true);
     Frame();
     EXPECT_TRUE(Shows("quest_note")) << "a click beside the hotels page left the instruction up";
     EXPECT_EQ(state->m_questProgress["first_steps"], "build");
 
-    manager->SetPickRay(cRay(cVector3(0.0f, 0.0f, -10.0f), cVector3(0.0f, 0.0f, 20.0f)));
-    Frame(0.1f, true);
+    ClickAtTheOrigin();
     EXPECT_EQ(state->m_questProgress["first_steps"], "done");
     EXPECT_FALSE(quests->IsManualStop()) << "the closing note goes at a click";
+}
+
+// A player who leaves the level without the hotels page finds the note at the location again, and the next level
+// points at the page again.
+TEST_F(FirstQuest, LeavingTheLevelUndonePointsAtTheLocationAgain)
+{
+    Activate({"first_steps"});
+    Frame();
+    Answer("on_yes");
+    StartTheLevel();
+    BackToTheMap();
+    EXPECT_THAT(hostCalls, Contains("text quest_note quests/first_steps/open"));
+    EXPECT_EQ(quests->GetClickTarget(), nullptr);
+    EXPECT_FALSE(quests->HasCurrentForm());
+
+    hostCalls.clear();
+    StartTheLevel();
+    EXPECT_THAT(hostCalls, Contains("text quest_note quests/first_steps/build"));
+    EXPECT_EQ(quests->GetClickTarget(), hotels);
 }
 
 TEST_F(FirstQuest, ARefusalIsAskedAgainWhenThePlayerClicksGrandpa)

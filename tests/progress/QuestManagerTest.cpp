@@ -313,4 +313,120 @@ TEST_F(QuestManager, CharactersKeepTheirQuestsAndAClickReachesOnlyTheQuestsThatR
     EXPECT_THAT(Records(), ElementsAre("character anna"));
 }
 
+// A click target hidden with its screen (the game panel's page while the map shows) holds no screen and takes no
+// click; once its screen shows, the click it waits for comes through.
+TEST_F(QuestManager, AClickTargetThatDoesNotShowHoldsNothingAndTakesNoClick)
+{
+    WriteQuest("tutorial", kTutorial);
+    Open();
+    Activate({"tutorial"});
+    Frame();
+    auto* panel = new cGameObject("panel", &manager->GetRoot());
+    cMarkedProbe* flag = AddMarked("flag_object", "flag", panel);
+    panel->SetVisible(false);
+    quests->SendOnDemand("tutorial");
+    EXPECT_EQ(quests->GetClickTarget(), nullptr);
+    Records().clear();
+    ClickAtOrigin();
+    EXPECT_THAT(Records(), IsEmpty()) << "a click where the hidden page would be";
+
+    panel->SetVisible(true);
+    EXPECT_EQ(quests->GetClickTarget(), flag);
+    ClickAtOrigin();
+    EXPECT_THAT(Records(), ElementsAre("clicked"));
+}
+
+// A quest's note that the quest closes itself (manual stop) leaves the screens free; a dialog that a click or an
+// answer closes holds them.
+TEST_F(QuestManager, OnlyADialogThePlayerClosesHoldsTheScreens)
+{
+    WriteQuest("talker", R"(
+function on_init() add_dialog_form("note") end
+function on_demand() quest_display_dlg("anna", "note", "quest/hello") end
+function stay() dlg_manual_stop(true) end
+)");
+    Open();
+    Activate({"talker"});
+    Frame();
+    cGameForm* note = quests->GetDialogForm("note");
+    ASSERT_NE(note, nullptr);
+    RunAsGame("add_dialog_form('note')");
+    EXPECT_EQ(quests->GetDialogForm("note"), note) << "a second form of the name would stand over the first";
+    quests->SendOnDemand("talker");
+    EXPECT_TRUE(quests->HasCurrentForm());
+    CallInQuest("talker", "stay");
+    EXPECT_TRUE(note->IsVisible());
+    EXPECT_FALSE(quests->HasCurrentForm());
+}
+
+// Two quests ask at once: the second question waits until the first has been answered (its form gone), then shows;
+// a question of a quest that stopped while it waited is dropped, and a screen change forgets the waiting ones.
+class QuestQuestions : public QuestManager
+{
+protected:
+    void SetUp() override
+    {
+        QuestManager::SetUp();
+        for (const char* quest : {"ridge", "lodge", "hotel"})
+            WriteQuest(quest, std::string(R"(
+function on_init() add_dialog_form("bubble_)") + quest + R"(") end
+function on_demand() quest_display_dlg("anna", "bubble_)" + quest + R"(", "ask/)" + quest + R"(", "yes", "no") end
+function yes() record("yes )" + quest + R"(") end
+function stop() quest_remove(")" + quest + R"(") end
+)");
+        Open();
+        Activate({"ridge", "lodge", "hotel"});
+        Frame();
+        hostCalls.clear();
+    }
+    bool Shows(const std::string& quest) const { return ShowsDialog("bubble_" + quest); }
+};
+
+TEST_F(QuestQuestions, OneQuestionAtATimeTheNextAfterTheAnswer)
+{
+    quests->SendOnDemand("ridge");
+    quests->SendOnDemand("lodge");
+    quests->SendOnDemand("hotel");
+    EXPECT_THAT(hostCalls, ElementsAre("hide hint", "text bubble_ridge ask/ridge yes no"));
+    EXPECT_EQ(quests->GetWaitingDialogCount(), 2u);
+    Frame();
+    EXPECT_TRUE(Shows("ridge"));
+    EXPECT_FALSE(Shows("lodge")) << "not over the question asked before";
+
+    quests->SendOnDemand("ridge");
+    EXPECT_EQ(quests->GetWaitingDialogCount(), 2u) << "the quest that asks may ask again";
+    quests->GetDialogForm("bubble_ridge")->SetVisible(false);
+    Frame();
+    EXPECT_TRUE(Shows("lodge"));
+    EXPECT_FALSE(Shows("hotel"));
+    EXPECT_EQ(hostCalls.back(), "text bubble_lodge ask/lodge yes no");
+    Frame();
+    EXPECT_FALSE(Shows("hotel")) << "one after the other";
+    quests->GetDialogForm("bubble_lodge")->SetVisible(false);
+    Frame();
+    EXPECT_TRUE(Shows("hotel"));
+    EXPECT_EQ(quests->GetWaitingDialogCount(), 0u);
+}
+
+TEST_F(QuestQuestions, AStoppedQuestsQuestionIsDroppedAndAScreenChangeForgetsTheWaitingOnes)
+{
+    quests->SendOnDemand("ridge");
+    quests->SendOnDemand("lodge");
+    quests->SendOnDemand("hotel");
+    CallInQuest("lodge", "stop");
+    Frame();
+    EXPECT_FALSE(quests->IsRunning("lodge"));
+    quests->GetDialogForm("bubble_ridge")->SetVisible(false);
+    Frame();
+    EXPECT_FALSE(Shows("lodge"));
+    EXPECT_TRUE(Shows("hotel"));
+
+    quests->SendOnDemand("ridge");
+    EXPECT_EQ(quests->GetWaitingDialogCount(), 1u);
+    quests->HideAll();
+    EXPECT_EQ(quests->GetWaitingDialogCount(), 0u);
+    quests->SendOnDemand("ridge");
+    EXPECT_TRUE(Shows("ridge")) << "nothing is asked after the screen change";
+}
+
 } // namespace

@@ -1,9 +1,11 @@
--- The first quest. Grandpa Tove greets the new player and offers to show the way; on "yes" the arrow points at the
--- hotels page of the game panel (the object marked "hotels_page") and the quest waits for the click on it. The
--- progress text keeps the step, so a saved game resumes at the step it was at; forms are not saved, so every start
--- makes them again, and a level's start, which hides them, has the arrow point again. On "no", the quest waits for
--- a click on Grandpa's portrait to ask again, also after a restart:
--- a player who said "not now" is not greeted anew each time the map shows.
+-- The first quest. Grandpa Tove greets the new player and offers to show the way. On "yes" the step is "build":
+-- on the map his note and the arrow point at the first location (the object marked "location1"), where the hotels
+-- page is; once the location's goals are read, they point at the level's hotels page (marked "hotels_page") and
+-- the quest waits for the click on it. A note never waits for what its screen does not offer, and the map's note lets the map answer
+-- (manual stop keeps it up while the player goes on). The progress text keeps the step, so a saved game resumes at
+-- the step it was at; forms are not saved, so every start makes them again. On "no", the quest waits for a click on
+-- Grandpa's portrait to ask again, also after a restart: a player who said "not now" is not greeted anew each time
+-- the map shows.
 
 local QUEST = "first_steps"
 
@@ -20,7 +22,13 @@ function greet()
     quest_display_dlg("grandpa", "quest_bubble", "quests/first_steps/welcome", "on_yes", "on_no")
 end
 
--- The note stays while the arrow points: a click elsewhere does not take the instruction away before it is done.
+-- The notes stay while the arrow points: a click elsewhere does not take the instruction away before it is done.
+function point_at_location()
+    quest_display_dlg("grandpa", "quest_note", "quests/first_steps/open")
+    dlg_manual_stop(true)
+    show_form("super_arrow", "location1")
+end
+
 function point_at_hotels()
     quest_display_dlg("grandpa", "quest_note", "quests/first_steps/build")
     dlg_manual_stop(true)
@@ -43,13 +51,13 @@ function on_resume()
     if step == "greeting" then
         greet()
     elseif step == "build" then
-        point_at_hotels()
+        point_at_location()
     end
 end
 
 function on_yes()
     quest_progress(QUEST, "build")
-    point_at_hotels()
+    point_at_location()
 end
 
 function on_no()
@@ -72,18 +80,18 @@ function on_hotels_clicked()
     quest_remove(QUEST)
 end
 
--- The level's start hides every quest form and forgets the click the quest waited for: a player still on the way
--- to the hotels page gets the arrow back in the level's first second.
-local point_again = false
-
-function on_level_start(location)
-    point_again = quest_get_progress(QUEST) == "build"
-    return false
+-- The first location tells the quest once its goals window has been read (location1.lua's quest_check): the
+-- level's hotels page is there to point at, and the note no longer covers the goals.
+function on_demand(name)
+    if quest_get_progress(QUEST) == "build" then
+        point_at_hotels()
+    end
 end
 
-function on_timer()
-    if point_again then
-        point_again = false
-        point_at_hotels()
+-- A level's start hides every quest form. Back on the map with the hotels page not yet opened, the note points at
+-- the location again.
+function on_level_complete(location)
+    if quest_get_progress(QUEST) == "build" then
+        point_at_location()
     end
 end

@@ -67,8 +67,10 @@ function Initialize()
     log("location1: start " .. get_loc_var("starts") .. " initialised")
 end
 
+-- The first quest's tour points at the hotels page once the goals are read, not over them.
 function on_goal_closed()
     log("location1: the goals are read")
+    quest_check("first_steps")
 end
 
 function on_game_started()

@@ -28,9 +28,9 @@ public:
 
     // Whether the player may use the game's controls (a quest script can withhold them).
     virtual bool IsControlAllowed() const = 0;
-    // The object a quest currently asks the player to click, or null.
+    // The object a quest currently asks the player to click while it shows, or null.
     virtual cGameObject* GetClickTarget() const = 0;
-    // Whether a quest message form is current.
+    // Whether a quest message form that the player closes (by a click or an answer) shows.
     virtual bool HasCurrentForm() const = 0;
     // Whether the quests close their message forms themselves: clicks then answer a form without closing it.
     virtual bool IsManualStop() const { return false; }

@@ -80,7 +80,9 @@ void cPanelCharacters::Show(cGameForm* form, const std::string& character, bool 
     size_t index = 0;
     while (index < m_arranged.size() && !(m_arranged[index] && m_arranged[index]->GetName() == character))
         ++index;
-    if (form->GetState() == cGameForm::STATE_HIDDEN)
+    // A form that has just closed (the frame between its disappearing and hidden) shows anew, with its appearing:
+    // kept working, it would skip what a new dialog does when it shows.
+    if (!form->IsVisible())
         form->Show();
     else
         form->SelectState(cGameForm::STATE_WORKING);

@@ -37,6 +37,16 @@ bool IsInTree(const cGameObject& root, const cGameObject* object)
     return false;
 }
 
+// Whether the object and every parent above it show; read from the flags themselves, so a change made in this
+// frame counts before the scene's next hierarchy pass.
+bool Shows(const cGameObject& object)
+{
+    for (const cGameObject* at = &object; at; at = at->GetParent())
+        if (!at->IsVisible())
+            return false;
+    return true;
+}
+
 template <class tMap>
 typename tMap::mapped_type FindIn(const tMap& map, const std::string& name)
 {
@@ -106,6 +116,7 @@ void cQuestManager::Update(float dt)
         OnLevelComplete(location);
     }
     CheckClick();
+    ShowNextWaitingDialog();
     if (m_timer.Advance(dt))
         SendToAll("on_timer", nullptr);
 }
@@ -182,6 +193,7 @@ void cQuestManager::CheckClick()
     if (GetClickTarget() == target)
         target->FireEvent("on_click");
     m_pClickTarget = nullptr;
+    m_clickMarker.clear();
     cScriptInterface* script = m_pClickScript;
     m_pClickScript = nullptr;
     if (script && cScriptServer::GetInstance()->IsRegistered(script))
@@ -192,13 +204,14 @@ cGameObject* cQuestManager::GetClickTarget() const
 {
     if (!m_pClickTarget || !cSceneManager::IsCreated())
         return nullptr;
-    return IsInTree(GetSceneManager()->GetRoot(), m_pClickTarget) ? m_pClickTarget : nullptr;
+    const bool live = IsInTree(GetSceneManager()->GetRoot(), m_pClickTarget) && Shows(*m_pClickTarget);
+    return live ? m_pClickTarget : nullptr;
 }
 
 bool cQuestManager::HasCurrentForm() const
 {
-    return std::any_of(m_dialogForms.begin(), m_dialogForms.end(),
-                       [](const auto& entry) { return entry.second->IsVisible(); });
+    return !m_bManualStop && std::any_of(m_dialogForms.begin(), m_dialogForms.end(),
+                                         [](const auto& entry) { return entry.second->IsVisible(); });
 }
 
 std::vector<std::string> cQuestManager::GetRunningQuests() const
@@ -311,10 +324,13 @@ void cQuestManager::HideAll()
         form->SetVisible(false);
     m_pClickTarget = nullptr;
     m_pClickScript = nullptr;
+    m_clickMarker.clear();
+    ForgetQuestions();
 }
 
 void cQuestManager::Reset()
 {
+    ForgetQuestions();
     m_questScripts.clear();
     m_quests.clear();
     // A quest added before the reset is in the saved game's list already: waiting twice, it would start twice.
@@ -352,6 +368,10 @@ void cQuestManager::AttachUnderCamera(cGameObject* form)
 void cQuestManager::OnAddDialogForm(cScriptStack* stack)
 {
     const std::string name = stack->StringAt(1);
+    // Every quest makes the shared speech bubbles at each start: a second form of a name would stand over the
+    // first, which no dlg_close could reach any more.
+    if (GetDialogForm(name))
+        return;
     cGameForm* form = m_pHost->CreateDialogForm(name);
     if (!form)
     {
@@ -359,7 +379,6 @@ void cQuestManager::OnAddDialogForm(cScriptStack* stack)
                   name.c_str());
         return;
     }
-    // An earlier form of the name stays in the scene, forgotten here.
     m_dialogForms[name] = form;
     AttachUnderCamera(form);
 }
@@ -441,23 +460,74 @@ void cQuestManager::OnQuestGetParam(cScriptStack* stack)
 
 void cQuestManager::OnQuestDisplayDlg(cScriptStack* stack)
 {
-    const std::string character = stack->StringAt(1);
+    sDialogRequest request;
+    request.character = stack->StringAt(1);
+    request.form = stack->StringAt(2);
+    request.textId = stack->StringAt(3);
+    for (int i = 4; i <= stack->GetCount(); ++i)
+        request.callbacks.push_back(stack->StringAt(i));
+    request.script = cScriptServer::GetInstance()->FindInterface(*stack);
+    if (!IsAskedByAnother(request.script))
+        return DisplayDialog(request, !request.callbacks.empty());
+    LOG_INFO("The quest's dialog \"%s\" waits for the question asked before it", request.textId.c_str());
+    m_waitingDialogs.push_back(std::move(request));
+}
+
+void cQuestManager::DisplayDialog(const sDialogRequest& request, bool holdsOthers)
+{
     const bool onMap = m_pHost->IsLevelMapVisible();
-    const std::string side = onMap ? m_pHost->GetCharacterSide(character) : std::string();
-    cGameForm* form = GetDialogForm(stack->StringAt(2) + side);
+    const std::string side = onMap ? m_pHost->GetCharacterSide(request.character) : std::string();
+    cGameForm* form = GetDialogForm(request.form + side);
     if (!form)
         return;
     m_pHost->HideHint();
     m_bManualStop = false;
     if (onMap && !side.empty())
-        m_pHost->ShowCharacterForm(*form, character);
+        m_pHost->ShowCharacterForm(*form, request.character);
     else
         form->Show();
-    std::vector<std::string> callbacks;
-    for (int i = 4; i <= stack->GetCount(); ++i)
-        callbacks.push_back(stack->StringAt(i));
-    cScriptInterface* script = cScriptServer::GetInstance()->FindInterface(*stack);
-    m_pHost->SetDialogText(*form, stack->StringAt(3), script, callbacks);
+    m_pHost->SetDialogText(*form, request.textId, request.script, request.callbacks);
+    LOG_INFO("A quest shows \"%s\" in \"%s\"%s", request.textId.c_str(), form->GetName().c_str(),
+             request.callbacks.empty() ? "" : " and waits for an answer");
+    if (holdsOthers)
+    {
+        m_pQuestion = form;
+        m_pQuestionScript = request.script;
+        m_bQuestionShown = form->IsVisible();
+    }
+    else if (form == m_pQuestion)
+        m_pQuestion = nullptr;
+}
+
+bool cQuestManager::IsAskedByAnother(const cScriptInterface* script) const
+{
+    return m_pQuestion && m_pQuestionScript != script;
+}
+
+void cQuestManager::ShowNextWaitingDialog()
+{
+    if (m_pQuestion)
+    {
+        if (m_pQuestion->IsVisible())
+            m_bQuestionShown = true;
+        else if (m_bQuestionShown)
+            m_pQuestion = nullptr;
+    }
+    while (!m_pQuestion && !m_waitingDialogs.empty())
+    {
+        const sDialogRequest request = std::move(m_waitingDialogs.front());
+        m_waitingDialogs.pop_front();
+        // A quest stopped while its dialog waited has nobody to answer.
+        if (request.script && cScriptServer::GetInstance()->IsRegistered(request.script))
+            DisplayDialog(request, true);
+    }
+}
+
+void cQuestManager::ForgetQuestions()
+{
+    m_waitingDialogs.clear();
+    m_pQuestion = nullptr;
+    m_pQuestionScript = nullptr;
 }
 
 void cQuestManager::OnDlgManualStop(cScriptStack* stack)
@@ -497,6 +567,7 @@ void cQuestManager::OnCheckClick(cScriptStack* stack)
     m_clickFunction = stack->StringAt(2);
     m_pClickScript = cScriptServer::GetInstance()->FindInterface(*stack);
     m_pClickTarget = FindMarked(marker);
+    m_clickMarker = marker;
     if (!m_pClickTarget)
     {
         LOG_ERROR("Check object ['%s'] not found", marker.c_str());

@@ -6,6 +6,7 @@
 #include "engine/core/script/cScriptResource.h"
 #include "engine/scene/neighbours/cQuestService.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ class cScriptStack;
 // logs and stays stopped; its saved state (active name, progress, startup function) is left as it was, so a
 // corrected script picks up where it left off.
 //
+// One question at a time: a dialog with answers stays the only one another quest's dialog meets; that quest's dialogs
+// wait, in order, and show once the question has been answered (its form has gone). A screen change (HideAll, Reset)
+// forgets the waiting ones: each quest asks again at its portrait or its next start.
+//
 // Main thread only. The game installs it as the scene manager's quest service; everything the quests show beyond
 // plain forms (speech bubbles, portraits, the map) goes through the host the game flow hands over.
 class cQuestManager : public cSingleton<cQuestManager>, public cQuestService
@@ -48,7 +53,10 @@ public:
     void ShowSuperWorking(const std::string& scene, cGameObject* object) override;
     void HideSuperWorking(const std::string& scene) override;
     bool IsControlAllowed() const override { return m_bControlAllowed; }
+    // Null also while the object does not show: a player cannot click what the screen does not draw.
     cGameObject* GetClickTarget() const override;
+    // A dialog the player closes with a click or an answer shows. A note the quest closes itself (manual stop)
+    // holds nothing: the player is meant to go and do what it says.
     bool HasCurrentForm() const override;
     bool IsManualStop() const override { return m_bManualStop; }
 
@@ -68,10 +76,23 @@ public:
     cGameForm* GetDialogForm(const std::string& name) const;
     cGameForm* GetSceneForm(const std::string& name) const;
     float GetTimer() const { return m_timer.GetRemaining(); }
+    size_t GetWaitingDialogCount() const { return m_waitingDialogs.size(); }
+    // The marker of the object check_click waits for, shown or not; empty when no click is awaited.
+    const std::string& GetAwaitedMarker() const { return m_clickMarker; }
 
 private:
     using tScriptRef = cScriptHandle;
     using tQuestFunction = void (cQuestManager::*)(cScriptStack*);
+
+    // A quest_display_dlg call, kept while it waits for the question asked before it.
+    struct sDialogRequest
+    {
+        std::string character;
+        std::string form;
+        std::string textId;
+        std::vector<std::string> callbacks;
+        cScriptInterface* script = nullptr;
+    };
 
     cQuestManager();
     ~cQuestManager() override;
@@ -81,6 +102,13 @@ private:
     void StartQuest(const std::string& name);
     void StopRemovedQuests();
     void CheckClick();
+    // holdsOthers: other quests' dialogs wait until this one has gone (a question, or one that waited itself).
+    void DisplayDialog(const sDialogRequest& request, bool holdsOthers);
+    // Another quest's question shows or waits to show.
+    bool IsAskedByAnother(const cScriptInterface* script) const;
+    // Forgets the answered question and shows the dialog that waited longest.
+    void ShowNextWaitingDialog();
+    void ForgetQuestions();
     // Queues the text and calls the function in every running quest, in start order. Quests that a call stops or
     // starts are taken into account: each quest is looked up again before its call.
     void SendToAll(const std::string& function, const std::string* argument);
@@ -121,6 +149,13 @@ private:
     cGameObject* m_pClickTarget = nullptr;
     cScriptInterface* m_pClickScript = nullptr;
     std::string m_clickFunction;
+    std::string m_clickMarker;
+    std::deque<sDialogRequest> m_waitingDialogs;
+    // The dialog other quests wait for (a question, or a dialog that waited) and its quest; null when none.
+    cGameForm* m_pQuestion = nullptr;
+    cScriptInterface* m_pQuestionScript = nullptr;
+    // The question's form has shown: the character's portrait may show it a few frames after the call.
+    bool m_bQuestionShown = false;
     cPeriodicTimer m_timer{kTimerPeriod};
     bool m_bManualStop = false;
     bool m_bControlAllowed = true;
