@@ -2,6 +2,7 @@
 
 #include "game/progress/CheckedNumbers.h"
 #include "game/progress/GameLimits.h"
+#include "game/progress/ScriptNumbers.h"
 
 #include <algorithm>
 
@@ -59,7 +60,10 @@ void cLedger::Set(eItem item, int64_t value)
 {
     const cLedgerItemRule& rule = RuleOf(item);
     int32_t& stored = m_values[size_t(item)];
-    const cChange change{item, stored, BoundedInt({"the running level", rule.name}, value, rule.range)};
+    // A value a script set names the script and its call; a loop adding workers would otherwise leave only the count.
+    const std::string script = DescribeScriptCall();
+    const cChange change{item, stored,
+                         BoundedInt({script.empty() ? "the running level" : script, rule.name}, value, rule.range)};
     if (change.after == change.before)
         return;
     stored = change.after;
