@@ -1,7 +1,9 @@
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cOkMessageBox.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/level/cLevel.h"
 #include "tests/gamekit/cShippedLocation.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ContentLinks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestText.h"
@@ -72,6 +74,32 @@ TEST(DamagedLocationPlayTest, TheShippedLocationStaysWithoutAWord)
     EXPECT_TRUE(playable);
     EXPECT_EQ(CountOf(log, "could never be completed"), 0u) << log;
     EXPECT_NE(cLevel::GetCurrent(), nullptr);
+}
+
+// The location's settings offer building types the configuration lacks: the log names the file and each type,
+// the rest are offered and the level plays on.
+TEST(DamagedLocationPlayTest, OfferedTypesThatDoNotExistAreNamedAndTheLevelPlaysOn)
+{
+    const std::string settings = "data/location7_settings.xml";
+    std::string text = ReadWholeFile(std::string(FM_SOURCE_DIR "/content/") + settings);
+    const std::string shipped = "<building name=\"hotel_button_0\"/>";
+    const size_t at = text.find(shipped);
+    ASSERT_NE(at, std::string::npos) << "the shipped settings no longer offer the hut";
+    text.insert(at, "<building name=\"nope_9\"/><building name=\"\"/>");
+    TempDir folder;
+    LinkFolderWith(FM_SOURCE_DIR "/content", folder.Path(), {{settings, text}});
+    cShippedLocation location;
+    location.SetContentFolder(folder.Str());
+    testing::internal::CaptureStderr();
+    const bool playable = location.Start("location7", true) && location.WaitForGoals(0.1f);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(playable);
+    for (const char* type : {"\"nope_9\"", "\"\""})
+        EXPECT_EQ(CountOf(log, std::string("location7_settings.xml: available_building_types/building name ") + type +
+                                   " is no building type; it is not offered"),
+                  1u)
+            << type << "\n" << log;
+    EXPECT_TRUE(cBuildingLibrary::GetInstance()->IsBuildingOpened("hotel_button_0")) << "the rest are offered";
 }
 
 } // namespace
