@@ -28,7 +28,7 @@ public:
     void ClearSettingsEvents() override { events.clear(); }
     void AddSettingsEvent(std::unique_ptr<cScenarioAction> action) override { events.push_back(std::move(action)); }
     void ClearOfferedTypes() override {}
-    void OfferBuildingType(const std::string&) override {}
+    bool OfferBuildingType(const std::string&) override { return true; }
     void SetLevelProperty(const std::string& name, const std::string& value) override
     {
         static const std::set<std::string> kCounts = {"money", "workers", "materials", "max_people", "initial_people"};

@@ -53,6 +53,8 @@ constexpr const char* kEffectName = "effect";
 constexpr const char* kEffectScene = "shadow";
 constexpr int32_t kCheatMoney = 1000000;
 constexpr int32_t kCheatResearchPoints = 100;
+const char* const kLocationBrokenTitle = "location_broken_title";
+const char* const kLocationBrokenText = "location_broken_text";
 
 // Last in the frame: voices that ended (the service thread stops them) go back to the sound system.
 void CollectFinishedSounds()
@@ -384,10 +386,21 @@ void cGame::LoadLevel(const std::string& location)
     StartLevel(location, MapDescription(location));
 }
 
-void cGame::OnLevelAttached(cGameObject* level)
+// A level whose script is missing, empty or sets no goals would show an empty resort the player can never leave
+// with a result: the player goes back to the map and is told, and the log names the file.
+void cGame::OnLevelAttached(cGameObject* object)
 {
-    static_cast<cLevel*>(level)->Show();
+    auto* level = static_cast<cLevel*>(object);
+    level->Show();
     LOG_INFO("The level \"%s\" shows", level->GetName().c_str());
+    const std::string cause = level->WhyItCannotEnd();
+    if (cause.empty())
+        return;
+    LOG_ERROR("The location \"%s\" could never be completed: %s; the player goes back to the map",
+              level->GetName().c_str(), cause.c_str());
+    OnLevelStop(level);
+    const cTextManager* texts = cTextManager::GetInstance();
+    ShowMessageBox(texts->GetText(kLocationBrokenTitle), texts->GetText(kLocationBrokenText));
 }
 
 void cGame::OnLevelStop(cGameObject* level)

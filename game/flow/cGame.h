@@ -123,6 +123,7 @@ private:
     // The level was left ("on_level_stop"): the location is remembered, the research reopened, the level hidden
     // and the player saved; the level map shows again (the main menu when there is no map).
     void OnLevelStop(cGameObject* level);
+    // Shows the attached level; a level that could never be completed is left at once, with a message.
     void OnLevelAttached(cGameObject* level);
     void ShowMainMenu();
     // Between levels: the level map, or the main menu in a game without one.

@@ -101,11 +101,18 @@ void ReadSettings(const cXmlNode& element, const cSettingsWalk& walk)
             walk.level.SetLevelProperty(attribute->name, attribute->value);
 }
 
-void ReadAvailableTypes(const cXmlNode& element, cSettingsLevel& level)
+// A type the configuration lacks would show an empty page button or none; the rest of the list is still offered.
+void ReadAvailableTypes(const cXmlNode& element, const cSettingsWalk& walk)
 {
     for (const cXmlNode* child = element.firstChild; child; child = child->next)
-        if (child->name == "building")
-            level.OfferBuildingType(Text(*child, "name"));
+    {
+        if (child->name != "building")
+            continue;
+        const std::string type = Text(*child, "name");
+        if (type.empty() || !walk.level.OfferBuildingType(type))
+            LOG_ERROR("%s: available_building_types/building name \"%s\" is no building type; it is not offered",
+                      walk.file.c_str(), type.c_str());
+    }
 }
 
 void ApplyBuildingAttribute(const cXmlNode& attribute, const cSettingsWalk& walk)
@@ -291,7 +298,7 @@ void ReadElements(const cXmlNode& root, const cSettingsWalk& walk)
         if (element->name == "settings")
             ReadSettings(*element, walk);
         else if (element->name == "available_building_types")
-            ReadAvailableTypes(*element, walk.level);
+            ReadAvailableTypes(*element, walk);
         else if (element->name == "buildings")
             ReadBuildings(*element, walk);
         else if (element->name == "cells")

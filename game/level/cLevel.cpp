@@ -497,6 +497,22 @@ cScriptInterface* cLevel::GetScript() const
     return m_script ? m_script->GetInterface() : nullptr;
 }
 
+std::string cLevel::WhyItCannotEnd() const
+{
+    if (!m_script)
+        return "its script " + GetName() + ".lua is missing";
+    const cResourceInfo& info = m_script->GetResourceInfo();
+    const std::string file = info.path.empty() ? GetName() + ".lua" : info.path;
+    if (info.GetSize() == 0)
+        return "its script " + file + " is empty";
+    if (!m_script->HasRunChunk())
+        return "its script " + file + " did not run to its end";
+    const cGameState* state = cGameState::GetCurrent();
+    if (GetGoalsWindow() && state && state->m_goals.empty())
+        return "its script " + file + " set no goals";
+    return {};
+}
+
 void cLevel::CallScript(const std::string& function)
 {
     if (cScriptInterface* script = GetScript())

@@ -52,10 +52,15 @@ void cLevelSettings::ClearOfferedTypes()
     cBuildingLibrary::GetInstance()->CloseAllBuildings();
 }
 
-void cLevelSettings::OfferBuildingType(const std::string& type)
+bool cLevelSettings::OfferBuildingType(const std::string& type)
 {
-    cBuildingLibrary::GetInstance()->OpenBuilding(type);
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    // A research level's name ("hotel_button_0#2") offers the type before its "#".
+    if (!library->FindBuildingType(type.substr(0, type.find('#'))))
+        return false;
+    library->OpenBuilding(type);
     GetGamePanelService().ShowPageButtons();
+    return true;
 }
 
 void cLevelSettings::SetLevelProperty(const std::string& name, const std::string& value)

@@ -20,7 +20,7 @@ public:
     void ClearSettingsEvents() override;
     void AddSettingsEvent(std::unique_ptr<cScenarioAction> action) override;
     void ClearOfferedTypes() override;
-    void OfferBuildingType(const std::string& type) override;
+    bool OfferBuildingType(const std::string& type) override;
     void SetLevelProperty(const std::string& name, const std::string& value) override;
     int GetFieldWidth() const override;
     int GetCellCount() const override;

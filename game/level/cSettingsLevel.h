@@ -27,8 +27,9 @@ public:
     virtual void AddSettingsEvent(std::unique_ptr<cScenarioAction> action) = 0;
     // Empties the building library's offered types.
     virtual void ClearOfferedTypes() = 0;
-    // Offers the type (cBuildingLibrary::OpenBuilding) and refreshes the game panel's page buttons.
-    virtual void OfferBuildingType(const std::string& type) = 0;
+    // Offers the type (cBuildingLibrary::OpenBuilding) and refreshes the game panel's page buttons; false, offering
+    // nothing, when the building configuration has no such type.
+    virtual bool OfferBuildingType(const std::string& type) = 0;
     // A property of the level by name, as text (level variables and any other name).
     virtual void SetLevelProperty(const std::string& name, const std::string& value) = 0;
 

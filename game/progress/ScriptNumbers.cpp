@@ -1,5 +1,6 @@
 #include "game/progress/ScriptNumbers.h"
 
+#include "engine/core/script/cScriptCallScope.h"
 #include "engine/core/script/cScriptStack.h"
 
 #include <cmath>
@@ -15,10 +16,27 @@ struct cScriptArgument
 
 cScriptArgument DescribeArgument(const cScriptStack& stack, int index)
 {
-    return {"script function " + stack.GetName(), "argument " + std::to_string(index)};
+    return {ScriptCallOr("script function " + stack.GetName()), "argument " + std::to_string(index)};
 }
 
 } // namespace
+
+std::string DescribeScriptCall()
+{
+    const cScriptCallScope* call = cScriptCallScope::GetInnermost();
+    if (!call)
+        return {};
+    const std::string& script = call->GetScript();
+    // A state made without a resource is named in brackets ("(script)"): there is no file to name.
+    const std::string file = script.empty() || script.front() == '(' ? "a script" : "script " + script + ".lua";
+    return file + ", function " + call->GetFunction();
+}
+
+std::string ScriptCallOr(std::string_view elsewhere)
+{
+    std::string call = DescribeScriptCall();
+    return call.empty() ? std::string(elsewhere) : call;
+}
 
 std::optional<int32_t> ScriptInt(const cScriptStack& stack, int index, const cIntRange& range,
                                  std::string_view instead)

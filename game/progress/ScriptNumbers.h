@@ -3,6 +3,7 @@
 #include "game/progress/CheckedNumbers.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 class cScriptStack;
@@ -14,3 +15,10 @@ std::optional<int32_t> ScriptInt(const cScriptStack& stack, int index, const cIn
                                  std::string_view instead);
 std::optional<float> ScriptFloat(const cScriptStack& stack, int index, const cFloatRange& range,
                                  std::string_view instead);
+
+// "script location7.lua, function add_param" while a script's call of a game function runs on this thread, so that
+// a value refused far from the call names where it came from; empty otherwise.
+std::string DescribeScriptCall();
+
+// The script call as DescribeScriptCall names it, else `elsewhere`: the source a refused value's line names.
+std::string ScriptCallOr(std::string_view elsewhere);

@@ -36,15 +36,27 @@ void cAwardManager::LoadBalance()
     ReleaseResource(resource);
 }
 
+// Damaged entries are named with the file: one without a type could never be reached by a building yet would
+// take part in the arrow lookup; elements nested inside an entry (or an entry buried in a wrapper) are no entries
+// at all; a repeated type replaces the earlier entry, as the table always did, but no longer unsaid.
 void cAwardManager::ReadBalance(const cXmlNode& root, const std::string& file)
 {
     for (const cXmlNode* node = root.firstChild; node; node = node->next)
     {
         const std::string type = Attribute(*node, "type");
+        const std::string entryName = node->name + "[" + type + "]";
+        if (node->firstChild)
+            LOG_WARNING("%s: %s holds nested elements; only elements directly under the root are entries, they are "
+                        "not read",
+                        file.c_str(), entryName.c_str());
+        if (type.empty())
+        {
+            LOG_ERROR("%s: %s has no type; the entry is left out", file.c_str(), entryName.c_str());
+            continue;
+        }
         cAwardEntry entry;
         entry.count = TextToInt(Attribute(*node, "count"));
-        const std::string field = FieldName(node->name + "[" + type + "]", "count");
-        if (!AcceptInt({file, field}, entry.count, kBalanceCount, "the entry is left out"))
+        if (!AcceptInt({file, FieldName(entryName, "count")}, entry.count, kBalanceCount, "the entry is left out"))
             continue;
         entry.name = Attribute(*node, "name");
         entry.arrowUp = StringToBool(Attribute(*node, "bubble_arrow_up"));
@@ -53,6 +65,9 @@ void cAwardManager::ReadBalance(const cXmlNode& root, const std::string& file)
         if (AwardId(entry.name) == 0 && type != kSavedTouristsType)
             LOG_INFO("Award balance entry \"%s\" names no award (\"%s\"): it grants nothing", type.c_str(),
                      entry.name.c_str());
+        if (m_balance.contains(type))
+            LOG_WARNING("%s: %s repeats an earlier entry of its type; the later one counts", file.c_str(),
+                        entryName.c_str());
         m_balance[type] = std::move(entry);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "game/progress/CheckedNumbers.h"
 #include "game/progress/GameLimits.h"
-
+#include "game/progress/ScriptNumbers.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ const cLedgerItemRule& RuleOf(cLedger::eItem item)
 void cLedger::Set(eItem item, int64_t value)
 {
     const cLedgerItemRule& rule = RuleOf(item);
-    Store(item, BoundedInt({"the running level", rule.name}, value, rule.range));
+    Store(item, BoundedInt({ScriptCallOr("the running level"), rule.name}, value, rule.range));
 }
 
 void cLedger::Clear()

@@ -3,6 +3,7 @@
 #include "game/progress/CheckedNumbers.h"
 #include "game/progress/GameLimits.h"
 #include "game/progress/SaveGameIO.h"
+#include "game/progress/ScriptNumbers.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const char* NameOf(cPurse::eItem item)
 
 void cPurse::Set(eItem item, int64_t value)
 {
-    Store(item, BoundedInt({"the player", NameOf(item)}, value, GameLimits::kPlayerCounter));
+    Store(item, BoundedInt({ScriptCallOr("the player"), NameOf(item)}, value, GameLimits::kPlayerCounter));
 }
 
 void cPurse::Write(cStream& stream, eItem item) const

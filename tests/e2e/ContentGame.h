@@ -2,9 +2,10 @@
 
 #include "tests/e2e/GameProcess.h"
 #include "tests/e2e/ScreenPixels.h"
+#include "tests/support/ContentLinks.h"
 
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <string>
 
 // The game over the whole content in its own display, as `make run` starts it: the display, the folders (the
@@ -32,18 +33,16 @@ struct cContentGame
     TempDir root;
 };
 
-// The content at `game` (the folder a cContentGame started with) as the game reads it with one file of its data
-// folder replaced by `text`: every other entry of the content and its data folder is a link to the shipped one.
+// The content at `game` (the folder a cContentGame started with) as the game reads it with the files of `replaced`
+// (paths below the content folder) written with their texts: every other entry is a link to the shipped one.
+inline void ReplaceContentFiles(const std::filesystem::path& game, const std::map<std::string, std::string>& replaced)
+{
+    std::filesystem::remove(game);
+    LinkFolderWith(FM_SOURCE_DIR "/content", game, replaced);
+}
+
+// The same with one file of the data folder replaced by `text`.
 inline void ReplaceContentFile(const std::filesystem::path& game, const std::string& dataFile, const std::string& text)
 {
-    namespace fs = std::filesystem;
-    fs::remove(game);
-    fs::create_directories(game / "data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(FM_SOURCE_DIR "/content"))
-        if (entry.path().filename() != "data")
-            fs::create_symlink(entry.path(), game / entry.path().filename());
-    for (const fs::directory_entry& entry : fs::directory_iterator(FM_SOURCE_DIR "/content/data"))
-        if (entry.path().filename() != dataFile)
-            fs::create_symlink(entry.path(), game / "data" / entry.path().filename());
-    std::ofstream(game / "data" / dataFile, std::ios::binary | std::ios::trunc) << text;
+    ReplaceContentFiles(game, {{"data/" + dataFile, text}});
 }

@@ -3,6 +3,7 @@
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
 #include "engine/core/xml/cXmlResource.h"
+#include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/cBuildingLibrary.h"
@@ -41,7 +42,7 @@ bool cShippedLocation::Start(const std::string& location, bool asTheMapDescribes
 {
     static const bool actions = (RegisterScenarioActions(cScenarioActionRegistry::GetInstance()), true);
     (void)actions;
-    m_kit.StartIn(std::string(FM_SOURCE_DIR "/content"));
+    m_kit.StartIn(m_contentFolder.empty() ? std::string(FM_SOURCE_DIR "/content") : m_contentFolder);
     m_installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
     m_state.MakeCurrent();
     // The quests' and the task functions, as the game's main makes them before any script: the locations'
@@ -59,6 +60,8 @@ bool cShippedLocation::Start(const std::string& location, bool asTheMapDescribes
     auto goals = std::make_unique<cGoalsWindow>(*m_panel);
     m_goals = goals.get();
     m_panel->SetGoalsWindow(std::move(goals));
+    // The game's start screen makes the shared boxes before any level: a level the game leaves tells the player.
+    CreateMessageBoxes();
     m_game = std::make_unique<cGame>();
     m_kit.Step();
     if (asTheMapDescribes)
@@ -72,8 +75,9 @@ bool cShippedLocation::Start(const std::string& location, bool asTheMapDescribes
         m_game->StartLevel(location, nullptr);
     m_kit.Step();
     m_level = cLevel::GetCurrent();
-    // A location without its scene has no field to play on.
-    return m_level && m_level->GetName() == location && m_level->GetGrid().GetCellCount() > 0;
+    // A location without its scene has no field to play on; one the game left at once cannot be played.
+    return m_level && m_level->GetName() == location && m_level->GetGrid().GetCellCount() > 0 &&
+           m_level->GetState() != cGameForm::STATE_DISAPPEAR;
 }
 
 bool cShippedLocation::WaitForGoals(float dt)

@@ -32,6 +32,8 @@ public:
     // description the level map gives it (the research points and income of levels_desc.xml and the location's
     // file), as a start from the map; without, the defaults of a level started with no map.
     bool Start(const std::string& location, bool asTheMapDescribes = false);
+    // Before Start: another folder holding "data" instead of the game's own content/ (content with damage).
+    void SetContentFolder(const std::string& folder) { m_contentFolder = folder; }
     // Frames of dt until the goals window shows, for at most ten seconds of game time; false when it never did.
     bool WaitForGoals(float dt);
     // Closes the goals as the player does, frames of dt until play starts (at most ten seconds) and lets the panel
@@ -48,6 +50,7 @@ public:
 
 private:
     cGameLogicKit m_kit;
+    std::string m_contentFolder; // empty: the game's own content/
     cGameState m_state;
     cGamePanel* m_panel = nullptr;
     cGoalsWindow* m_goals = nullptr;

@@ -3,6 +3,7 @@
 #include "game/level/ScenarioActionKinds.h"
 #include "game/level/cScenarioActionRegistry.h"
 #include "tests/level/cRecordingSettingsLevel.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,22 @@ TEST_F(LevelSettingsReader, ASecondReadReplacesEventsAndOfferedTypesAndAddsToThe
     EXPECT_EQ(level.events[0]->GetKind(), "drown_tourist");
     // Nothing of the grid is cleared: only the events and the offered types are.
     EXPECT_EQ(level.calls, (Calls{"clear events", "clear offered", "offer shop", "show resources", "refresh roads"}));
+}
+
+// Offered types the building configuration lacks, or without a name: each is named with the file and left out,
+// and the rest of the list is offered.
+TEST_F(LevelSettingsReader, OfferedTypesThatDoNotExistAreNamedAndLeftOut)
+{
+    level.missingTypes = {"nope_9"};
+    testing::internal::CaptureStderr();
+    ReadText(R"(<s><available_building_types><building name="shop"/><building name="nope_9"/>
+        <building name=""/><building/><building name="hotel"/></available_building_types></s>)");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Body(), (Calls{"offer shop", "offer hotel"}));
+    for (const char* refused : {R"(test_settings.xml: available_building_types/building name "nope_9" is no building type)",
+                                R"(test_settings.xml: available_building_types/building name "" is no building type)"})
+        EXPECT_NE(log.find(refused), std::string::npos) << refused << "\n" << log;
+    EXPECT_EQ(CountOf(log, "is no building type; it is not offered"), 3u) << log;
 }
 
 TEST_F(LevelSettingsReader, AMissingFileOnlyClearsAndRefreshes)

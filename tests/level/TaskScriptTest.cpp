@@ -136,7 +136,8 @@ TEST_F(TaskScriptTest, AddParamChangesEachResourceAndTheUnknownOnesNothing)
 }
 
 // Numbers a script hands over are checked before they are narrowed: past 32 bits, NaN and infinities are refused
-// with a line naming the function and the argument; workers stop at the most a level keeps cars for.
+// with a line naming the script, the function and the argument; workers stop at the most a level keeps cars for,
+// with a line naming the script and the function that went past it.
 TEST_F(TaskScriptTest, ScriptNumbersTheGameCannotServeAreRefusedWithTheFunctionAndArgument)
 {
     struct Row
@@ -147,16 +148,20 @@ TEST_F(TaskScriptTest, ScriptNumbersTheGameCannotServeAreRefusedWithTheFunctionA
     };
     // From money 100, workers 5, capacity 2.
     const Row rows[] = {
-        {"add_param('money', 1e30)", 100, 5, 2, "add_param: argument 2 is 1e+30"},
-        {"add_param('money', 0/0)", 100, 5, 2, "add_param: argument 2 is"},
-        {"add_param('money', -1/0)", 100, 5, 2, "add_param: argument 2 is -inf"},
-        {"add_param('money', 2147483648)", 100, 5, 2, "add_param: argument 2 is 2.14748e+09"},
+        {"add_param('money', 1e30)", 100, 5, 2, "script quest.lua, function add_param: argument 2 is 1e+30"},
+        {"add_param('money', 0/0)", 100, 5, 2, "script quest.lua, function add_param: argument 2 is"},
+        {"add_param('money', -1/0)", 100, 5, 2, "script quest.lua, function add_param: argument 2 is -inf"},
+        {"add_param('money', 2147483648)", 100, 5, 2, "script quest.lua, function add_param: argument 2 is 2.14748e+09"},
         {"add_param('money', -2147483648)", INT_MIN + 100, 5, 2, nullptr},
         {"add_param('workers', 195)", 100, 200, 2, nullptr},
-        {"add_param('workers', 2147483647)", 100, 200, 2, "workers is 2147483652, outside 0 to 200"},
-        {"add_param('workers', -9)", 100, 0, 2, "workers is -4, outside 0 to 200"},
-        {"add_param('tourists', 1/0)", 100, 5, 2, "add_param: argument 2 is inf"},
-        {"add_people(1e12)", 100, 5, 2, "add_people: argument 1 is 1e+12"},
+        // The line names the script and the call, not only the counter.
+        {"add_param('workers', 2147483647)", 100, 200, 2,
+         "script quest.lua, function add_param: workers is 2147483652, outside 0 to 200"},
+        {"for i = 1, 3 do add_param('workers', 2147483647) end", 100, 200, 2,
+         "script quest.lua, function add_param: workers is 2147483847, outside 0 to 200"},
+        {"add_param('workers', -9)", 100, 0, 2, "script quest.lua, function add_param: workers is -4, outside 0 to 200"},
+        {"add_param('tourists', 1/0)", 100, 5, 2, "script quest.lua, function add_param: argument 2 is inf"},
+        {"add_people(1e12)", 100, 5, 2, "script quest.lua, function add_people: argument 1 is 1e+12"},
     };
     for (const Row& row : rows)
     {

@@ -27,6 +27,8 @@ public:
     std::map<int, cScenarioBuilding> byCell;
     // Handles of buildings that went after the action looked: commands on them fail.
     std::set<int32_t> gone;
+    // Types the building configuration lacks: offering one fails.
+    std::set<std::string> missingTypes;
 
     void ClearSettingsEvents() override
     {
@@ -35,7 +37,13 @@ public:
     }
     void AddSettingsEvent(std::unique_ptr<cScenarioAction> action) override { events.push_back(std::move(action)); }
     void ClearOfferedTypes() override { calls.push_back("clear offered"); }
-    void OfferBuildingType(const std::string& type) override { calls.push_back("offer " + type); }
+    bool OfferBuildingType(const std::string& type) override
+    {
+        if (missingTypes.contains(type))
+            return false;
+        calls.push_back("offer " + type);
+        return true;
+    }
     void SetLevelProperty(const std::string& name, const std::string& value) override
     {
         calls.push_back("level " + name + "=" + value);

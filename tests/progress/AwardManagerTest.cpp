@@ -1,10 +1,15 @@
 #include "game/progress/AwardTable.h"
 #include "game/progress/cAwardManager.h"
 #include "tests/progress/ProgressTestSupport.h"
+#include "tests/support/TestText.h"
 
 #include "engine/core/resources/cResourceManager.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 TEST(AwardTable, IdsAndNamesMatchBothWays)
 {
@@ -23,10 +28,12 @@ TEST(AwardTable, IdsAndNamesMatchBothWays)
 
 TEST_F(ProgressTest, BalanceEntriesTakeEveryChildWithTheirDefaults)
 {
+    testing::internal::CaptureStderr();
     UseBalance(R"(<award type="cottage" name="20cottage" count="20" bubble_arrow_up="true"/>)"
                R"(<anything type="cafe" name="15cafe" count="15" bubble_arrow_up="yes"/>)"
-               R"(<award name="5vill"/>)"
+               R"(<award type="vill" name="5vill"/>)"
                R"(<award type="cottage" name="20hut" count="3" bubble_arrow_up="1"/>)");
+    testing::internal::GetCapturedStderr();
     const cAwardManager* awards = cAwardManager::GetInstance();
     ASSERT_EQ(awards->GetEntries().size(), 3u);
     // The later cottage entry replaced the earlier one whole.
@@ -39,11 +46,60 @@ TEST_F(ProgressTest, BalanceEntriesTakeEveryChildWithTheirDefaults)
     ASSERT_NE(cafe, nullptr);
     EXPECT_EQ(cafe->count, 15);
     EXPECT_FALSE(cafe->arrowUp);
-    // Without a type the key is empty, without a count the threshold 0.
-    const cAwardEntry* untyped = awards->FindByType("");
-    ASSERT_NE(untyped, nullptr);
-    EXPECT_EQ(untyped->name, "5vill");
-    EXPECT_EQ(untyped->count, 0);
+    // Without a count the threshold is 0.
+    const cAwardEntry* village = awards->FindByType("vill");
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->name, "5vill");
+    EXPECT_EQ(village->count, 0);
+}
+
+// Damaged entries, each named with the file and what was refused; the good entries beside them stay.
+TEST_F(ProgressTest, BalanceEntriesWithoutATypeRepeatedOrNestedAreNamedWithTheFile)
+{
+    std::string deep = R"(<award type="hut" name="20hut" count="20"/>)";
+    for (int level = 0; level < 998; ++level)
+        deep = "<group>" + deep + "</group>";
+    struct sCase
+    {
+        const char* what;
+        std::string entries;
+        std::vector<std::string> lines;
+        std::map<std::string, int32_t> counts; // type -> count of the table after the read
+        size_t linesEach = 1;
+    };
+    const sCase cases[] = {
+        {"no type",
+         R"(<award name="5vill" count="5"/><award type="" name="20hut" count="20"/><award type="cafe" count="15"/>)",
+         {"awards_balance.xml: award[] has no type; the entry is left out"},
+         {{"cafe", 15}},
+         2}, // both entries without a type
+        {"the same type twice",
+         R"(<award type="cafe" name="15cafe" count="15"/><award type="cafe" name="15cafe" count="9"/>)",
+         {"awards_balance.xml: award[cafe] repeats an earlier entry of its type; the later one counts"},
+         {{"cafe", 9}}},
+        {"an entry nested 999 deep", deep + R"(<award type="cafe" count="15"/>)",
+         {"awards_balance.xml: group[] holds nested elements; only elements directly under the root are entries",
+          "awards_balance.xml: group[] has no type; the entry is left out"},
+         {{"cafe", 15}}},
+        {"elements inside an entry",
+         R"(<award type="cafe" count="15"><award type="hut" count="20"/></award>)",
+         {"awards_balance.xml: award[cafe] holds nested elements"},
+         {{"cafe", 15}}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SingletoneBase::DestroyAll();
+        testing::internal::CaptureStderr();
+        UseBalance(c.entries);
+        const std::string log = testing::internal::GetCapturedStderr();
+        for (const std::string& line : c.lines)
+            EXPECT_EQ(CountOf(log, line), c.linesEach) << line << "\n" << log;
+        std::map<std::string, int32_t> counts;
+        for (const auto& [type, entry] : cAwardManager::GetInstance()->GetEntries())
+            counts[type] = entry.count;
+        EXPECT_EQ(counts, c.counts);
+    }
 }
 
 // A count past what a player can build, or below zero, is refused with the file, the entry and the value: the entry

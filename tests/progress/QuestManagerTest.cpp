@@ -93,13 +93,23 @@ TEST_F(QuestManager, AQuestWhoseScriptIsMissingOrFailsStaysStoppedWithItsSavedSt
     WriteQuest("broken", "function on_init( record('never') end");
     WriteQuest("failing", "function on_init() record('failing') error('boom') end");
     WriteQuest("failing_resume", "function resume() error('no way on') end function on_init() record('x') end");
+    WriteQuest("lost_things", "");
+    WriteQuest("lodge_cards", "");
     Open();
     state->m_questProgress["failing"] = "kept";
     state->m_questStartup["failing_resume"] = "resume";
-    Activate({"ghost", "broken", "failing", "failing_resume", "tutorial"});
+    Activate({"ghost", "broken", "failing", "failing_resume", "lost_things", "lodge_cards", "tutorial"});
+    testing::internal::CaptureStderr();
     Frame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    // An empty script is named with its file.
+    for (const char* quest : {"lost_things", "lodge_cards"})
+        EXPECT_NE(log.find(std::string("Quest \"") + quest + "\": its script "), std::string::npos) << log;
+    EXPECT_NE(log.find("lost_things.lua is empty; the quest stays stopped"), std::string::npos) << log;
+    EXPECT_NE(log.find("lodge_cards.lua is empty; the quest stays stopped"), std::string::npos) << log;
     EXPECT_THAT(quests->GetRunningQuests(), ElementsAre("tutorial"));
-    EXPECT_THAT(state->m_activeQuests, ElementsAre("ghost", "broken", "failing", "failing_resume", "tutorial"));
+    EXPECT_THAT(state->m_activeQuests,
+                ElementsAre("ghost", "broken", "failing", "failing_resume", "lost_things", "lodge_cards", "tutorial"));
     EXPECT_EQ(state->m_questProgress["failing"], "kept");
     EXPECT_EQ(state->m_questStartup["failing_resume"], "resume");
     // Events reach only the quest that runs.

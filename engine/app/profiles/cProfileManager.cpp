@@ -20,8 +20,34 @@ namespace
 {
 constexpr char kListFileName[] = "profiles.data";
 constexpr char kDamagedSuffix[] = ".bad";
+constexpr char kOrphanSuffix[] = ".orphan";
+// Kept-aside copies of one file are numbered up to this many; past it the file stays where it is.
+constexpr int kMostKeptCopies = 100;
 constexpr uint32_t kListReserve = 10240;
 constexpr int kProfileClosedToken = 1000033;
+
+// The edit box gives no player a control character: one in a listed name is damage the checksum was made over
+// (a byte zeroed before the list was written), and the file of that player would be taken for an orphan.
+bool HoldsControlCharacter(const std::u16string& name)
+{
+    for (const char16_t unit : name)
+        if (unit < u' ')
+            return true;
+    return false;
+}
+
+// "<path><suffix>", or the first "<path><suffix>.<n>" that is free: a copy kept aside earlier is never replaced.
+// Empty when every such name is taken.
+std::string FreeAsidePath(const std::string& path, const char* suffix)
+{
+    const std::string first = path + suffix;
+    if (!PlayerFileExists(first))
+        return first;
+    for (int copy = 2; copy <= kMostKeptCopies; ++copy)
+        if (const std::string numbered = first + "." + std::to_string(copy); !PlayerFileExists(numbered))
+            return numbered;
+    return {};
+}
 } // namespace
 
 // The current profile goes without being saved: the game saves it itself before the services are destroyed.
@@ -145,7 +171,14 @@ cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileB
     std::u16string currentName;
     if (!ReadWideStringList(stream, names) || !ReadWideString(stream, currentName))
         return eListRead::Damaged;
-    // Every name is listed before the first selection: each selection saves the list, and that save deletes
+    for (size_t index = 0; index < names.size(); ++index)
+        if (HoldsControlCharacter(names[index]))
+        {
+            LOG_ERROR("Profile list: player name %zu of %zu holds a control character; the list is taken as damaged",
+                      index + 1, names.size());
+            return eListRead::Damaged;
+        }
+    // Every name is listed before the first selection: each selection saves the list, and that save keeps aside
     // the files of names that are not listed yet. An empty name belongs to the shared data, never to a player.
     for (const std::u16string& name : names)
         if (!name.empty())
@@ -221,6 +254,9 @@ void cProfileManager::DiscardAllProfiles()
         RemoveFile(folder + baseName + ".profile");
 }
 
+// A list that names a player wrongly (one damaged byte in a name whose checksum still holds) makes that player's
+// file look like an orphan: deleting orphans would lose a whole game for it. Orphans go aside instead; a player
+// deleted from the menu has lost the file already.
 void cProfileManager::DeleteOrphanProfileFiles()
 {
     const std::string folder = GetEngineDirectory();
@@ -231,7 +267,7 @@ void cProfileManager::DeleteOrphanProfileFiles()
         listed.insert(EncodeProfileFileName(name, false));
     for (const std::string& baseName : FindProfileFiles(folder))
         if (!listed.contains(baseName))
-            DeleteOrphanProfileFile(folder + baseName + ".profile");
+            KeepProfileFileAside(folder + baseName + ".profile", kOrphanSuffix);
 }
 
 bool cProfileManager::IsDamagedListKept() const
@@ -251,27 +287,16 @@ void cProfileManager::RemoveStaleProfileFile(const std::string& path)
     }
     // The file may be the game of a player whom a damaged or lost list forgot and who comes back under the same
     // name: it is kept for rescue, never deleted.
-    KeepProfileFileAside(path);
+    KeepProfileFileAside(path, kDamagedSuffix);
 }
 
-void cProfileManager::DeleteOrphanProfileFile(const std::string& path)
+void cProfileManager::KeepProfileFileAside(const std::string& path, const char* suffix)
 {
-    // Files that were there before the list went missing belong to players it lost: kept for rescue instead.
-    if (m_bListLost)
-    {
-        KeepProfileFileAside(path);
-        return;
-    }
-    LOG_INFO("Deleting profile file of no listed player: %s", path.c_str());
-    RemoveFile(path);
-}
-
-void cProfileManager::KeepProfileFileAside(const std::string& path)
-{
-    if (MoveFileByCopy(path, path + kDamagedSuffix))
-        LOG_WARNING("Unlisted profile file kept as %s%s", path.c_str(), kDamagedSuffix);
+    const std::string kept = FreeAsidePath(path, suffix);
+    if (!kept.empty() && MoveFileByCopy(path, kept))
+        LOG_WARNING("Profile file %s names no listed player; kept as %s, not deleted", path.c_str(), kept.c_str());
     else
-        LOG_ERROR("Unlisted profile file %s could not be kept aside; it stays", path.c_str());
+        LOG_ERROR("Profile file %s names no listed player and could not be kept aside; it stays", path.c_str());
 }
 
 void cProfileManager::SetCurrentProfile(std::unique_ptr<cProfile> profile, bool saveOld)
@@ -435,8 +460,9 @@ bool cProfileManager::RepairDamagedProfile()
     const std::u16string name = m_pCurrentProfile->GetName();
     // The damaged file is kept aside for whoever can still rescue it; the player goes on with a fresh profile.
     const std::string path = m_pCurrentProfile->GetFilePath();
-    if (PlayerFileExists(path) && MoveFileByCopy(path, path + kDamagedSuffix))
-        LOG_ERROR("Damaged profile file kept as %s%s", path.c_str(), kDamagedSuffix);
+    if (const std::string kept = FreeAsidePath(path, kDamagedSuffix);
+        PlayerFileExists(path) && !kept.empty() && MoveFileByCopy(path, kept))
+        LOG_ERROR("Damaged profile file kept as %s", kept.c_str());
     DeleteProfile(name);
     CreateProfile(name);
     SelectProfile(name);

@@ -52,6 +52,7 @@ public:
     // False when the list could not be written (the old file stays).
     bool SaveProfileList();
     void DiscardAllProfiles();
+    // Every ".profile" the list does not name goes aside as "<file>.orphan" (numbered when taken), never away.
     void DeleteOrphanProfileFiles();
 
     bool LoadSaveSlotList();
@@ -98,8 +99,8 @@ private:
     // Deletes a file left under a name that a player is about to take (or keeps it aside while a damaged list
     // is kept).
     void RemoveStaleProfileFile(const std::string& path);
-    void KeepProfileFileAside(const std::string& path);
-    void DeleteOrphanProfileFile(const std::string& path);
+    // Moves the file to the first free "<path><suffix>[.n]", or logs that it stays where it is.
+    void KeepProfileFileAside(const std::string& path, const char* suffix);
     // The listed spelling of a name that ProfileExists accepts, or none.
     const std::u16string* FindListedName(const std::u16string& name) const;
     // Logs a name that no player file could be named after.

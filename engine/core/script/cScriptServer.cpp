@@ -5,6 +5,7 @@
 #include "engine/core/resources/cResourceHandle.h"
 #include "engine/core/resources/cResourceManager.h"
 #include "engine/core/script/cScriptBudget.h"
+#include "engine/core/script/cScriptCallScope.h"
 #include "engine/core/script/cScriptInterface.h"
 #include "engine/core/script/cScriptResource.h"
 #include "engine/core/script/cScriptStack.h"
@@ -132,6 +133,8 @@ void cScriptServer::Dispatch(const std::string& name, cScriptStack& stack)
             return;
         function = it->second;
     }
+    const cScriptInterface* caller = FindInterface(stack);
+    const cScriptCallScope call(caller ? caller->GetScriptName() : std::string(), name);
     InvokeFunctor(function, reinterpret_cast<uintptr_t>(&stack));
 }
 

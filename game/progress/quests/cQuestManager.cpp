@@ -139,10 +139,19 @@ void cQuestManager::StartQuest(const std::string& name)
         LOG_ERROR("Quest \"%s\" has no script: it stays stopped, and active in the saved game", name.c_str());
         return;
     }
+    const std::string& path = script->GetResourceInfo().path;
+    const std::string file = path.empty() ? name + ".lua" : path;
     if (!script->HasRunChunk())
     {
-        LOG_ERROR("Quest \"%s\": its script failed to load; the quest stays stopped and its saved state is kept",
-                  name.c_str());
+        LOG_ERROR("Quest \"%s\": its script %s failed to load; the quest stays stopped and its saved state is kept",
+                  name.c_str(), file.c_str());
+        return;
+    }
+    // An empty file runs as a script without functions: the quest would hang on its first step with its reward.
+    if (script->GetResourceInfo().GetSize() == 0)
+    {
+        LOG_ERROR("Quest \"%s\": its script %s is empty; the quest stays stopped and its saved state is kept",
+                  name.c_str(), file.c_str());
         return;
     }
     std::string function = "on_init";

@@ -2,6 +2,7 @@
 #include "engine/app/profiles/cProgressTracker.h"
 #include "engine/core/cFunctor.h"
 #include "engine/core/io/cMemoryStream.h"
+#include "engine/core/text/StringEncoding.h"
 #include "tests/app/profiles/ProfileTestSupport.h"
 #include "tests/support/TestText.h"
 
@@ -342,17 +343,96 @@ TEST_F(ProfileManagerTest, DeletingTheCurrentProfileDoesNotWriteIt)
     ExpectListFile({}, u"");
 }
 
-TEST_F(ProfileManagerTest, ListSaveDeletesOrphanFilesOnly)
+// A file the list does not name may be a player the list names wrongly: it goes aside, never away, and a copy
+// kept aside earlier is never replaced. Deleting a player from the menu still deletes the player's file.
+TEST_F(ProfileManagerTest, ListSaveKeepsOrphanFilesAsideAndDeletesNone)
 {
     Init();
     CreateAndSelect(u"Abc");
     ASSERT_TRUE(Current()->Save());
     dir.Write("123.profile", "orphan");
+    dir.Write("123.profile.orphan", "kept aside in an earlier run");
+    dir.Write("45.profile", "another orphan");
     dir.Write("notes.txt", "not a profile");
+    CaptureStderr();
     Manager()->SaveProfileList();
+    const std::string log = GetCapturedStderr();
     EXPECT_FALSE(Exists("123.profile"));
+    EXPECT_EQ(ReadBytes(InDir("123.profile.orphan")), "kept aside in an earlier run");
+    EXPECT_EQ(ReadBytes(InDir("123.profile.orphan.2")), "orphan");
+    EXPECT_EQ(ReadBytes(InDir("45.profile.orphan")), "another orphan");
+    EXPECT_NE(log.find("45.profile names no listed player; kept as " + InDir("45.profile.orphan").string()),
+              std::string::npos)
+        << log;
     EXPECT_TRUE(Exists("659899.profile"));
     EXPECT_TRUE(Exists("notes.txt"));
+
+    ASSERT_TRUE(Manager()->DeleteProfile(u"Abc"));
+    EXPECT_FALSE(Exists("659899.profile"));
+    EXPECT_FALSE(Exists("659899.profile.orphan"));
+}
+
+// The checksummed list file of players "Alice" and a second name, with Alice current, made byte by byte.
+std::string ListFileOf(const std::u16string& second)
+{
+    std::string payload = "PRFL";
+    auto u32 = [&payload](uint32_t v) { payload.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); };
+    auto wide = [&](const std::u16string& s) {
+        u32(uint32_t(s.size()));
+        for (char16_t u : s)
+            payload.append({char(u & 0xFF), char(u >> 8)});
+    };
+    u32(104); // format version
+    u32(10);  // compatibility version
+    u32(0);   // game revision
+    payload.push_back('\0'); // no shared data
+    u32(2);
+    wide(u"Alice");
+    wide(second);
+    wide(u"Alice");
+    // Adler-32, as the container's checksum field holds it.
+    uint32_t a = 1;
+    uint32_t b = 0;
+    for (unsigned char c : payload)
+    {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    std::string file;
+    for (uint32_t v : {uint32_t(payload.size()), (b << 16) | a})
+        file.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)});
+    return file + payload;
+}
+
+// One byte of a player's name damaged before the list was written, so that its checksum holds: the list is taken
+// as damaged and rebuilt from the files, and both players keep their games.
+TEST_F(ProfileManagerTest, ANameDamagedUnderAnIntactChecksumLosesNoPlayer)
+{
+    const std::u16string damagedNames[] = {
+        std::u16string(u"B\0b", 3), // "Bob" with its middle byte zeroed
+        u"\x01ob",                   // a control character first
+        u"Bo\x1f",                   // and last
+    };
+    for (const std::u16string& damaged : damagedNames)
+    {
+        SCOPED_TRACE(ToUtf8(damaged));
+        TearDown();
+        SetUp();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        dir.Write("profiles.data", ListFileOf(damaged));
+        dir.Write("6510810599101.profile", "Alice's game");
+        dir.Write("6611198.profile", "Bob's game");
+        CaptureStderr();
+        Init();
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find("player name 2 of 2 holds a control character"), std::string::npos) << log;
+        EXPECT_NE(log.find(InDir("profiles.data").string() + " cannot be read; kept as"), std::string::npos) << log;
+        EXPECT_EQ(ListedNames(), (NameList{u"Alice", u"Bob"}));
+        ASSERT_TRUE(Manager()->SelectProfile(u"Alice"));
+        EXPECT_EQ(ReadBytes(InDir("6510810599101.profile")), "Alice's game");
+        EXPECT_EQ(ReadBytes(InDir("6611198.profile")), "Bob's game");
+    }
 }
 
 TEST_F(ProfileManagerTest, DamagedListIsKeptAsideAndDeletesNothing)
@@ -431,7 +511,7 @@ TEST_F(ProfileManagerTest, PlayerFilesOfAMissingListAreOfferedAgainAndUnnamedOne
     ASSERT_TRUE(Manager()->SelectProfile(u"alice"));
     // The list save of the selection keeps every player's file; the unnamed one goes aside, never away.
     EXPECT_EQ(ReadBytes(InDir("6611198.profile")), "Bob's game");
-    EXPECT_EQ(ReadBytes(InDir("7.profile.bad")), "no name encodes as this");
+    EXPECT_EQ(ReadBytes(InDir("7.profile.orphan")), "no name encodes as this");
 
     // With the list back on disk, the next run reads it and rebuilds nothing.
     SingletoneBase::DestroyAll();
