@@ -52,6 +52,11 @@ GOALS = {
     "any_lifts": ("icon_worker", "Run {n} lifts of any kind", "Run a lift of any kind"),
     "repairs": ("icon_material", "Repair {n} breakdowns", "Repair a breakdown"),
 }
+# The breakdown target that stands for any of the player's standing buildings (the game's "breakdown" knows it).
+ANY_BUILDING = "any"
+# A breakdown counts towards a repairs goal's slack when it leaves this many seconds for the repair before the
+# gold time.
+REPAIR_MARGIN = 30
 # The map's requirement pop-up shows a requirement per slot; its scene has three.
 HINT_SLOTS = 3
 MARK = "make-campaign.py"
@@ -178,6 +183,37 @@ def parse_events(where, text, known):
     return events
 
 
+def with_fallback_breakdowns(events):
+    """Each moment of breakdowns gets the target "any" as its last alternative: a location that asks for repairs
+    breaks one of the buildings the player has when the named types are missing or busy."""
+    last = {event["time"]: index for index, event in enumerate(events) if event["type"] == "breakdown"}
+    out = []
+    for index, event in enumerate(events):
+        out.append(event)
+        if last.get(event["time"]) == index:
+            out.append({"time": event["time"], "type": "breakdown", "target": ANY_BUILDING})
+    return out
+
+
+def check_repair_slack(where, events, gold_time, repairs, script_breakdowns):
+    """A repairs goal needs more breakdowns before the gold time than it counts: a player who misses one (a repair
+    late, a building busy) still reaches the gold medal."""
+    moments = {event["time"] for event in events
+               if event["type"] == "breakdown" and int(event["time"]) + REPAIR_MARGIN <= gold_time}
+    if len(moments) + script_breakdowns <= repairs:
+        fail(where, f"the goal of {repairs} repairs has {len(moments) + script_breakdowns} breakdowns at least "
+                    f"{REPAIR_MARGIN} s before the gold time {gold_time}; it needs more than {repairs}")
+
+
+def own_script_breakdowns(name):
+    """A hand-written script that breaks a building itself (break_building) makes one breakdown of its own."""
+    path = os.path.join(DATA, "scripts", name + ".lua")
+    if not os.path.exists(path):
+        return 0
+    with open(path, encoding="utf-8") as script:
+        return 1 if "break_building(" in script.read() else 0
+
+
 def parse_goals(where, text, overrides):
     goals = []
     for item in items(text):
@@ -289,6 +325,11 @@ class Location:
         self.buildings = parse_buildings(where, row["buildings"], known)
         self.events = parse_events(where, row["events"], known)
         self.goals, self.goal_texts = parse_goals(where, row["goals"], row["goal_texts"])
+        repairs = dict(self.goals).get("repairs")
+        if repairs:
+            self.events = with_fallback_breakdowns(self.events)
+            scripted = own_script_breakdowns(self.name) if self.script == "own" else 0
+            check_repair_slack(where, self.events, times[0], repairs, scripted)
         self.income = four(where, row["income_by_medal"])
         self.points = four(where, row["research_points"])
         self.requires = parse_requirements(where, row["requires"])

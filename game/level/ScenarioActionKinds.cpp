@@ -26,16 +26,23 @@ void LogMissingTarget(const cScenarioAction& action, const std::string& paramete
 }
 
 // Breaks one owned, working building of the type whose break is due, chosen at random, but only while more than
-// one building is in use: the last busy building of a level never breaks.
+// one building is in use: the last busy building of a level never breaks. The target kAnyStandingBuilding takes a
+// building of any type, so that a scripted breakdown whose named types the player lacks, or has busy, still hits
+// one of the player's buildings.
 class cBreakdownAction : public cScenarioAction
 {
 public:
     using cScenarioAction::cScenarioAction;
 
+    static bool IsTarget(const cScenarioBuilding& building, const std::string& target)
+    {
+        return target == kAnyStandingBuilding || building.type == target;
+    }
+
     bool Check(const std::string& type) override
     {
         for (const cScenarioBuilding& building : Owner().GetUnstableBuildings())
-            if (building.breakDue && building.type == type && building.owned && !building.awaitingRepair &&
+            if (building.breakDue && IsTarget(building, type) && building.owned && !building.awaitingRepair &&
                 building.working && !building.processRunning)
                 return true;
         return false;
@@ -56,7 +63,7 @@ public:
             }
             if (building.countsAsWorking || building.income > 0)
                 ++busy;
-            if (building.breakDue && building.type == type)
+            if (building.breakDue && IsTarget(building, type))
                 candidates.push_back(building);
         }
         if (candidates.empty() || busy <= 1)

@@ -371,6 +371,32 @@ TEST_P(ContentCampaignLocationTest, ItsSceneScriptAndTextsArePresent)
         EXPECT_NE(goalTexts.find("<phrase name=\"" + (*it)[1].str() + "\""), std::string::npos) << (*it)[1].str();
 }
 
+// A goal of repairs is reached by any build order: each moment of scripted breakdowns ends with the target "any"
+// (one of the player's buildings when the named types are missing or busy), and more moments than the goal counts
+// come at least 30 s before the gold time, so one breakdown that hits nothing leaves the gold medal in reach. A
+// hand-written script that breaks a building itself counts as one moment.
+TEST_P(ContentCampaignLocationTest, ARepairsGoalHasBreakdownsToSpareBeforeTheGoldTime)
+{
+    const std::string script = ContentFile("content/data/scripts/" + Name() + ".lua");
+    std::smatch goal;
+    if (!std::regex_search(script, goal, std::regex("\\{name = \"repairs\",[^}]*target = (\\d+)")))
+        return;
+    const sContentXml settings("content/data/" + Name() + "_settings.xml");
+    ASSERT_TRUE(settings.parsed);
+    const int gold = std::stoi(Text(Element(&settings.document.root, "settings"), "gold_time"));
+    std::map<int, std::string> lastTarget;
+    for (const cXmlNode* event : Elements(Element(&settings.document.root, "events")))
+        if (Text(event, "type") == "breakdown")
+            lastTarget[std::stoi(Text(event, "time"))] = Text(event, "target");
+    int early = script.find("break_building(") != std::string::npos ? 1 : 0;
+    for (const auto& [time, target] : lastTarget)
+    {
+        EXPECT_EQ(target, "any") << "the breakdowns at " << time << " s";
+        early += time + 30 <= gold;
+    }
+    EXPECT_GT(early, std::stoi(goal[1].str())) << "breakdowns at least 30 s before the gold time " << gold << " s";
+}
+
 TEST_P(ContentCampaignLocationTest, EveryOfferedBuildingHasFreeCellsAWalkFromTheRoad)
 {
     const sContentXml settings("content/data/" + Name() + "_settings.xml");

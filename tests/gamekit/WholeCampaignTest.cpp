@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,49 +72,58 @@ bool ReadTableLine(std::istream& file, std::string& line)
     return false;
 }
 
-// The medal each location's design expects a sensible player to reach: the column "medal" of the campaign table
-// (a delimited text file in content/campaign whose header, the first line not a "#" comment, names the columns, the location in a column "location",
-// "name" or "number"; a number stands for "location<number>"). A location the table does not name expects gold:
-// its settings give a gold time, which a sensible player reaches. A medal word the game has no medal for reads as
-// -1, which the check refuses.
-std::map<std::string, int> ReadDesignMedals(const std::filesystem::path& folder)
+// One column of the campaign table (a delimited text file in content/campaign whose header, the first line not a
+// "#" comment, names the columns, the location in a column "location", "name" or "number"; a number stands for
+// "location<number>"), each location's cell of it.
+std::map<std::string, std::string> ReadTableColumn(const std::filesystem::path& folder, const std::string& wanted)
 {
-    std::map<std::string, int> medals;
+    std::map<std::string, std::string> column;
     if (!std::filesystem::is_directory(folder))
-        return medals;
+        return column;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {
         std::ifstream file(entry.path());
         std::string header;
-        if (!ReadTableLine(file, header) || header.find("medal") == std::string::npos)
+        if (!ReadTableLine(file, header) || header.find(wanted) == std::string::npos)
             continue;
         const char separator = header.find('\t') != std::string::npos  ? '\t'
                                : header.find('|') != std::string::npos ? '|'
                                : header.find(';') != std::string::npos ? ';'
                                                                        : ',';
         const std::vector<std::string> columns = SplitRow(header, separator);
-        size_t medalColumn = columns.size(), nameColumn = columns.size();
-        for (size_t column = 0; column < columns.size(); ++column)
+        size_t wantedColumn = columns.size(), nameColumn = columns.size();
+        for (size_t at = 0; at < columns.size(); ++at)
         {
-            if (columns[column] == "medal")
-                medalColumn = column;
+            if (columns[at] == wanted)
+                wantedColumn = at;
             else if (nameColumn == columns.size() &&
-                     (columns[column] == "location" || columns[column] == "name" || columns[column] == "number"))
-                nameColumn = column;
+                     (columns[at] == "location" || columns[at] == "name" || columns[at] == "number"))
+                nameColumn = at;
         }
-        if (medalColumn == columns.size() || nameColumn == columns.size())
+        if (wantedColumn == columns.size() || nameColumn == columns.size())
             continue;
         for (std::string line; ReadTableLine(file, line);)
         {
             const std::vector<std::string> cells = SplitRow(line, separator);
-            if (cells.size() <= std::max(medalColumn, nameColumn) || cells[nameColumn].empty())
+            if (cells.size() <= std::max(wantedColumn, nameColumn) || cells[nameColumn].empty())
                 continue;
             std::string name = cells[nameColumn];
             if (name.find_first_not_of("0123456789") == std::string::npos)
                 name = "location" + name;
-            medals[name] = ResultOfMedalName(cells[medalColumn]);
+            column[name] = cells[wantedColumn];
         }
     }
+    return column;
+}
+
+// The medal each location's design expects a sensible player to reach: the table's column "medal". A location
+// the table does not name expects gold: its settings give a gold time, which a sensible player reaches. A medal
+// word the game has no medal for reads as -1, which the check refuses.
+std::map<std::string, int> ReadDesignMedals(const std::filesystem::path& folder)
+{
+    std::map<std::string, int> medals;
+    for (const auto& [name, medal] : ReadTableColumn(folder, "medal"))
+        medals[name] = ResultOfMedalName(medal);
     return medals;
 }
 
@@ -141,6 +151,32 @@ std::string Describe(const sLocationOutcome& outcome)
     return out.str();
 }
 
+// The location's expected medal: the design table's, gold for a location the table does not name.
+int DesignMedal(const std::map<std::string, int>& design, const std::string& location)
+{
+    const auto expected = design.find(location);
+    return expected == design.end() ? 4 : expected->second;
+}
+
+// The next location played and held to its design medal; false (the failure reported) when the campaign cannot go
+// on past it.
+bool PlayAndCheck(cCampaignPlayer& player, const std::string& location, const std::map<std::string, int>& design)
+{
+    CaptureStderr();
+    const sLocationOutcome outcome = player.Play(location);
+    const std::string log = GetCapturedStderr();
+    std::cout << Describe(outcome) << "\n";
+    // The game's log of a location that fails the check, its last lines: what the level did at the end.
+    const std::string tail = log.substr(log.size() - std::min(log.size(), kLogTail));
+    const int medal = DesignMedal(design, location);
+    EXPECT_GT(medal, 0) << "the campaign table's medal for " << location << " is none of gold, silver, bronze, none";
+    EXPECT_TRUE(outcome.opened) << location << " never opened on the map\n" << Describe(outcome) << "\n" << tail;
+    EXPECT_TRUE(!outcome.opened || outcome.started) << location << " could not be started\n" << tail;
+    EXPECT_TRUE(!outcome.started || outcome.won) << Describe(outcome) << "\n" << tail;
+    EXPECT_GE(outcome.result, medal) << location << " expects " << MedalName(medal) << "\n" << Describe(outcome);
+    return medal > 0 && outcome.won;
+}
+
 // A new player plays the whole campaign in order, carried from location to location by the saved game: every
 // location opens on the map and is won with at least the medal its design expects, and by the end of the campaign
 // every award is held.
@@ -151,21 +187,8 @@ TEST(WholeCampaignTest, ANewPlayerWinsEveryLocationInOrderWithItsDesignMedal)
     const std::map<std::string, int> design = ReadDesignMedals(FM_SOURCE_DIR "/content/campaign");
     cCampaignPlayer player(kCampaignSeed);
     for (const std::string& location : campaign)
-    {
-        CaptureStderr();
-        const sLocationOutcome outcome = player.Play(location);
-        const std::string log = GetCapturedStderr();
-        std::cout << Describe(outcome) << "\n";
-        // The game's log of a location that fails the check, its last lines: what the level did at the end.
-        const std::string tail = log.substr(log.size() - std::min(log.size(), kLogTail));
-        const auto expected = design.find(location);
-        const int medal = expected == design.end() ? 4 : expected->second;
-        ASSERT_GT(medal, 0) << "the campaign table's medal for " << location << " is none of gold, silver, bronze, none";
-        ASSERT_TRUE(outcome.opened) << location << " never opened on the map\n" << Describe(outcome) << "\n" << tail;
-        ASSERT_TRUE(outcome.started) << location << " could not be started\n" << tail;
-        ASSERT_TRUE(outcome.won) << Describe(outcome) << "\n" << tail;
-        EXPECT_GE(outcome.result, medal) << location << " expects " << MedalName(medal) << "\n" << Describe(outcome);
-    }
+        if (!PlayAndCheck(player, location, design))
+            return;
     cGameState state;
     ASSERT_TRUE(player.LoadProgress(state));
     EXPECT_EQ(state.GetLastPassedLocation(), int(campaign.size()));
@@ -183,6 +206,55 @@ TEST(WholeCampaignTest, ANewPlayerWinsEveryLocationInOrderWithItsDesignMedal)
     for (int id = 1; id <= kAwardCount; ++id)
         EXPECT_TRUE(state.HasAward(id)) << "the award " << AwardName(id - 1) << " was not earned: " << counts.str();
 }
+
+// The locations one entry of the second player's check plays, 1-based in campaign order.
+struct sShard
+{
+    size_t first;
+    size_t last;
+};
+
+std::string ShardName(const testing::TestParamInfo<sShard>& info)
+{
+    return "locations" + std::to_string(info.param.first) + "to" + std::to_string(info.param.last);
+}
+
+class SecondPlayerCampaignTest : public ::testing::TestWithParam<sShard>
+{
+};
+
+// A player who builds the runner-up types of each kind and has an upgrade running at every scripted breakdown
+// (the named building busy when it fires) wins each location with its design medal as well. An entry plays its
+// locations in order, starting from the saved game of a player who won the ones before it with their design medals
+// and the tourists their goals ask (their map visits played, their levels not), so the entries run side by side.
+TEST_P(SecondPlayerCampaignTest, AnotherBuildOrderWithUpgradesAtBreakdownsWinsWithTheDesignMedal)
+{
+    const std::vector<std::string> campaign = cCampaignPlayer::ReadCampaign();
+    ASSERT_GE(campaign.size(), GetParam().last) << "levels_desc.xml lists fewer locations";
+    const std::filesystem::path table = FM_SOURCE_DIR "/content/campaign";
+    const std::map<std::string, int> design = ReadDesignMedals(table);
+    const std::map<std::string, std::string> goals = ReadTableColumn(table, "goals");
+    cCampaignPlayer player(kCampaignSeed, cResortPlayer::eStyle::SECOND_CHOICE_UPGRADING_AT_BREAKDOWNS);
+    for (size_t at = 0; at + 1 < GetParam().first; ++at)
+    {
+        const std::string& location = campaign[at];
+        const auto row = goals.find(location);
+        std::smatch tourists;
+        const bool counted = row != goals.end() && std::regex_search(row->second, tourists, std::regex("tourists (\\d+)"));
+        CaptureStderr();
+        const bool passed = player.Pass(location, DesignMedal(design, location), counted ? std::stoi(tourists[1]) : 0);
+        const std::string log = GetCapturedStderr();
+        ASSERT_TRUE(passed) << location << " never opened on the map\n" << log.substr(log.size() - std::min(log.size(), kLogTail));
+    }
+    for (size_t at = GetParam().first - 1; at < GetParam().last; ++at)
+        if (!PlayAndCheck(player, campaign[at], design))
+            return;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, SecondPlayerCampaignTest,
+                         ::testing::Values(sShard{1, 5}, sShard{6, 10}, sShard{11, 15}, sShard{16, 20}, sShard{21, 25},
+                                           sShard{26, 30}, sShard{31, 35}, sShard{36, 40}),
+                         ShardName);
 
 // The campaign table's medal column, found by its header whatever the separator, names the location by name or
 // number; the first of the name columns counts, and a word outside the medals reads as -1.

@@ -6,6 +6,7 @@
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/flow/panels/cGlobalPanel.h"
 #include "game/flow/research/ResearchRules.h"
+#include "game/level/LevelCompletion.h"
 #include "game/level/cLevel.h"
 #include "game/level/cLocationDesc.h"
 #include "game/progress/cGameState.h"
@@ -121,7 +122,7 @@ std::string OpenGoals(const cShippedLocation& location)
 
 } // namespace
 
-cCampaignPlayer::cCampaignPlayer(uint32_t seed) : m_seed(seed) {}
+cCampaignPlayer::cCampaignPlayer(uint32_t seed, cResortPlayer::eStyle style) : m_seed(seed), m_style(style) {}
 
 std::vector<std::string> cCampaignPlayer::ReadCampaign()
 {
@@ -163,6 +164,27 @@ sLocationOutcome cCampaignPlayer::Play(const std::string& location)
     if (VisitMap(location, outcome))
         PlayLevel(location, outcome);
     return outcome;
+}
+
+bool cCampaignPlayer::Pass(const std::string& location, int32_t result, int32_t tourists)
+{
+    sLocationOutcome outcome;
+    if (!VisitMap(location, outcome))
+        return false;
+    cGameLogicKit kit(m_seed);
+    kit.StartIn(kContent);
+    cScopedService<cResearchButtons> research(ResearchButtonsSlot(), &BuildingConfigResearch());
+    cGameState state;
+    if (!LoadProgress(state))
+        return false;
+    cLocationDescTable table;
+    const cXmlHandle levelsDesc("levels_desc");
+    ReadLocationDesc(table, location, levelsDesc ? &levelsDesc->GetRoot() : nullptr, "levels_desc");
+    const int32_t number = std::stoi(location.substr(location.find_first_of("0123456789")));
+    RecordLocationResult(state, location, number, result, tourists);
+    state.m_nResearchPoints += LookupLocationDesc(table, location).GetResearchPointsFor(result);
+    SaveProgress(state);
+    return true;
 }
 
 bool cCampaignPlayer::VisitMap(const std::string& location, sLocationOutcome& outcome)
@@ -227,7 +249,7 @@ void cCampaignPlayer::PlayLevel(const std::string& location, sLocationOutcome& o
     if (!shipped.CloseGoals(kCampaignStep))
         return;
     outcome.started = true;
-    cResortPlayer player(shipped);
+    cResortPlayer player(shipped, m_style);
     const float limit = outcome.medalTimes[2] * kLevelTimeLimit;
     // A level whose clock stands still (held by a note nobody closes) ends the play at twice the frames the limit
     // takes, rather than never.

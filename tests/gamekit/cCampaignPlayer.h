@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/io/cMemoryStream.h"
+#include "tests/gamekit/cResortPlayer.h"
 
 #include <cstdint>
 #include <string>
@@ -53,7 +54,8 @@ public:
     // A level not won within this many bronze medal times is given up.
     static constexpr float kLevelTimeLimit = 2.0f;
 
-    explicit cCampaignPlayer(uint32_t seed);
+    explicit cCampaignPlayer(uint32_t seed,
+                             cResortPlayer::eStyle style = cResortPlayer::eStyle::FIRST_CHOICE);
 
     // The campaign's locations in the order of content/data/levels_desc.xml.
     static std::vector<std::string> ReadCampaign();
@@ -65,6 +67,11 @@ public:
     // then holds what the map changed.
     bool VisitMap(const std::string& location, sLocationOutcome& outcome);
 
+    // The map's part of Play, then the level as if won with the result and the tourists given: the saved game
+    // carries what a player who won it would carry (its result, tourists and research points) but for the awards,
+    // counters and bonuses its play would bring. A check of later locations starts from there.
+    bool Pass(const std::string& location, int32_t result, int32_t tourists);
+
     // The saved game so far read into the state.
     bool LoadProgress(cGameState& state) const;
     // The state's saved block becomes the saved game (a player's progress to start from).
@@ -74,5 +81,6 @@ private:
     void PlayLevel(const std::string& location, sLocationOutcome& outcome);
 
     uint32_t m_seed;
+    cResortPlayer::eStyle m_style;
     cMemoryStream m_progress;
 };

@@ -10,6 +10,8 @@
 #include "game/buildings/kinds/cUpgradableBuilding.h"
 #include "game/buildings/panel/PanelFunctions.h"
 #include "game/level/cLevel.h"
+#include "game/level/cLevelEvents.h"
+#include "game/level/cScenarioAction.h"
 #include "game/level/cResourcePanel.h"
 #include "game/progress/cAwardManager.h"
 #include "game/progress/cGameState.h"
@@ -35,6 +37,9 @@ constexpr const char* kRating = "raiting_button";
 
 // Money kept for the repairs and supplies a breakdown asks.
 constexpr int32_t kRepairReserve = 300;
+// The second style starts its upgrade this many seconds before a scripted breakdown: the workers are on their way
+// or at work when it fires.
+constexpr float kUpgradeLead = 5.0f;
 // Once money is the only goal left, spending stops at this share of its target: what is built by then earns the
 // rest sooner than anything bought later would pay back.
 constexpr double kSavingShare = 0.5;
@@ -109,9 +114,9 @@ const struct
 
 } // namespace
 
-cResortPlayer::cResortPlayer(cShippedLocation& location)
+cResortPlayer::cResortPlayer(cShippedLocation& location, eStyle style)
     : m_location(location), m_level(location.GetLevel()), m_state(location.GetState()),
-      m_upkeep(location.GetPanel(), location.GetState(), kRepairReserve / 2)
+      m_upkeep(location.GetPanel(), location.GetState(), kRepairReserve / 2), m_style(style)
 {
 }
 
@@ -120,7 +125,7 @@ void cResortPlayer::Act()
     CloseNotes();
     Rescue();
     m_repairs += m_upkeep.Repair();
-    if (BuyOffer() || BuildForCountGoals() || BuildForTourists() || BuildForIncome())
+    if (UpgradeIntoBreakdown() || BuyOffer() || BuildForCountGoals() || BuildForTourists() || BuildForIncome())
         return;
     Upgrade();
 }
@@ -278,26 +283,60 @@ bool cResortPlayer::BuildForIncome()
 
 bool cResortPlayer::Upgrade()
 {
-    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
     for (cBuilding* building : m_level.GetGrid().GetBuildings())
+        if (auto* upgradable = dynamic_cast<cUpgradableBuilding*>(building); upgradable && IsUpgradable(*upgradable))
+            return TryUpgrade(*upgradable);
+    return false;
+}
+
+bool cResortPlayer::IsUpgradable(const cUpgradableBuilding& building) const
+{
+    if (!building.IsOwned() || building.GetState() != cBuilding::WORKING || building.IsUpgrading() ||
+        building.IsBroken() || building.GetProgress())
+        return false;
+    return building.GetUpgradeLevel() + 1 <= cBuildingLibrary::GetInstance()->GetResearchLevel(TypeNameOf(building));
+}
+
+bool cResortPlayer::TryUpgrade(cUpgradableBuilding& building)
+{
+    const int32_t next = building.GetUpgradeLevel() + 1;
+    const int32_t materials = building.GetUpgradeMaterials(next);
+    const int32_t workers = building.GetUpgradeWorkers(next);
+    if (m_state.GetLedger().GetMaterials() < materials || m_state.GetLedger().GetWorkers() < workers)
     {
-        auto* upgradable = dynamic_cast<cUpgradableBuilding*>(building);
-        if (!upgradable || !upgradable->IsOwned() || upgradable->GetState() != cBuilding::WORKING ||
-            upgradable->IsUpgrading() || upgradable->IsBroken() || upgradable->GetProgress())
+        m_upkeep.BuySupplies(materials, workers);
+        return false;
+    }
+    building.StartUpgrade();
+    ++m_upgrades;
+    return true;
+}
+
+bool cResortPlayer::UpgradeIntoBreakdown()
+{
+    if (m_style != eStyle::SECOND_CHOICE_UPGRADING_AT_BREAKDOWNS)
+        return false;
+    const float now = m_level.GetGameTime();
+    for (const auto& event : m_level.GetEvents().GetScheduledEvents())
+    {
+        if (event->GetKind() != "breakdown" || event->m_params.empty() || event->m_time <= now ||
+            event->m_time > now + kUpgradeLead || m_upgradedBefore.count(event->m_time))
             continue;
-        const int32_t next = upgradable->GetUpgradeLevel() + 1;
-        if (next > library->GetResearchLevel(TypeNameOf(*upgradable)))
-            continue;
-        const int32_t materials = upgradable->GetUpgradeMaterials(next);
-        const int32_t workers = upgradable->GetUpgradeWorkers(next);
-        if (m_state.GetLedger().GetMaterials() < materials || m_state.GetLedger().GetWorkers() < workers)
+        cUpgradableBuilding* chosen = nullptr;
+        for (cBuilding* building : m_level.GetGrid().GetBuildings())
         {
-            m_upkeep.BuySupplies(materials, workers);
-            return false;
+            auto* upgradable = dynamic_cast<cUpgradableBuilding*>(building);
+            if (!upgradable || !IsUpgradable(*upgradable))
+                continue;
+            if (!chosen || (TypeNameOf(*upgradable) == event->m_params.front() &&
+                            TypeNameOf(*chosen) != event->m_params.front()))
+                chosen = upgradable;
         }
-        upgradable->StartUpgrade();
-        ++m_upgrades;
-        return true;
+        if (chosen && TryUpgrade(*chosen))
+        {
+            m_upgradedBefore.insert(event->m_time);
+            return true;
+        }
     }
     return false;
 }
@@ -305,21 +344,21 @@ bool cResortPlayer::Upgrade()
 const cBuildingType* cResortPlayer::ChooseType(const std::string& kind, int32_t (*worth)(const cBuildingType&)) const
 {
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();
-    const cBuildingType* best = nullptr;
-    double bestWorth = -1.0;
+    // Best first: the most worth per material, then the most worth, then the library's order.
+    std::vector<std::pair<std::pair<double, int32_t>, const cBuildingType*>> ranked;
     for (const auto& [name, type] : library->GetBuildingTypes())
     {
         if (!IsKind(name, kind) || !library->IsBuildingOpened(name))
             continue;
         const double pull = AdvancesAward(name) ? kAwardPull : 1.0;
         const double value = pull * double(worth(type)) / double(std::max(1, type.m_materials));
-        if (value > bestWorth || (value == bestWorth && worth(type) > worth(*best)))
-        {
-            best = &type;
-            bestWorth = value;
-        }
+        ranked.push_back({{value, worth(type)}, &type});
     }
-    return best;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (ranked.empty())
+        return nullptr;
+    const bool second = m_style == eStyle::SECOND_CHOICE_UPGRADING_AT_BREAKDOWNS && ranked.size() > 1;
+    return ranked[second ? 1 : 0].second;
 }
 
 // The award counts go by the type, or by its kind's stem for a type without an entry of its own.

@@ -3,6 +3,7 @@
 #include "tests/gamekit/cLevelUpkeep.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ struct cBuildingType;
 class cGameState;
 class cLevel;
 class cShippedLocation;
+class cUpgradableBuilding;
 
 // A scripted player of one running location, acting once a second of game time through the commands a player
 // has: the close button of a script's note, the helicopter for a drowning tourist, the repair of a broken
@@ -22,10 +24,20 @@ class cShippedLocation;
 // (where their range reaches tourists) and upgrades that raise a hotel's places. A purchase is made only while it
 // pays: once the money goal is the only one left and the income reaches it without more spending, nothing more is
 // bought.
+//
+// The second style plays the same goals another way: of a kind's types it builds the runner-up in worth, and a few
+// seconds before each scripted breakdown it starts an upgrade of a building of the type the breakdown names (any
+// upgradable one when that type has none), so the breakdown finds it busy.
 class cResortPlayer
 {
 public:
-    explicit cResortPlayer(cShippedLocation& location);
+    enum class eStyle
+    {
+        FIRST_CHOICE,
+        SECOND_CHOICE_UPGRADING_AT_BREAKDOWNS,
+    };
+
+    explicit cResortPlayer(cShippedLocation& location, eStyle style = eStyle::FIRST_CHOICE);
 
     void Act();
 
@@ -53,6 +65,13 @@ private:
     bool BuildForTourists();
     bool BuildForIncome();
     bool Upgrade();
+    // The second style's upgrade ahead of a scripted breakdown; true when one started.
+    bool UpgradeIntoBreakdown();
+    // Owned, working, idle, and its next level researched.
+    bool IsUpgradable(const cUpgradableBuilding& building) const;
+    // Starts the building's next upgrade when the research allows it and the supplies cover it (buying them when
+    // short); true when it started.
+    bool TryUpgrade(cUpgradableBuilding& building);
 
     // The offered type of that kind ("hotel_button", "income_button", "raiting_button") with the most of what
     // `worth` measures per material, a type whose building award is not held yet counting more; null when none is
@@ -75,6 +94,9 @@ private:
     cLevel& m_level;
     cGameState& m_state;
     cLevelUpkeep m_upkeep;
+    eStyle m_style;
+    // The scripted breakdowns (their game times) an upgrade was started for.
+    std::set<float> m_upgradedBefore;
     int m_rescues = 0;
     int m_repairs = 0;
     int m_built = 0;

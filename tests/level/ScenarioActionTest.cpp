@@ -279,6 +279,49 @@ TEST_F(ScenarioActions, ABreakdownEventWithTwoTypesBreaksTheSecondWhenTheFirstIs
     EXPECT_EQ(level.calls, Calls{"break 2"});
 }
 
+// A scripted breakdown of a location that asks for repairs names a type and then "any": it hits the named type
+// while one of it stands idle, else another of the player's standing buildings.
+TEST_F(ScenarioActions, ABreakdownEventFallsBackToAnyStandingBuilding)
+{
+    const auto upgrading = [](int32_t handle, const std::string& type) {
+        cScenarioBuilding building = Due(handle, type);
+        building.processRunning = true;
+        return building;
+    };
+    const auto broken = [](int32_t handle, const std::string& type) {
+        cScenarioBuilding building = Due(handle, type);
+        building.awaitingRepair = true;
+        return building;
+    };
+    const auto foreign = [](int32_t handle, const std::string& type) {
+        cScenarioBuilding building = Due(handle, type);
+        building.owned = false;
+        return building;
+    };
+    const struct
+    {
+        const char* why;
+        std::vector<cScenarioBuilding> buildings;
+        Calls expected;
+    } cases[] = {
+        {"the named type stands idle", {Due(1, "cottage"), Due(2, "shop")}, {"break 1"}},
+        {"the named type is absent", {Due(2, "shop"), upgrading(3, "lift")}, {"break 2"}},
+        {"the named type is upgrading", {upgrading(1, "cottage"), Due(2, "shop")}, {"break 2"}},
+        {"nothing else can break", {upgrading(1, "cottage"), broken(2, "shop"), foreign(3, "shop")}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        level.calls.clear();
+        level.unstable = c.buildings;
+        const std::unique_ptr<cScenarioAction> action = Make("breakdown");
+        action->m_time = 98.0f;
+        action->m_params = {"cottage", "any"};
+        EXPECT_TRUE(action->Update(98.0f));
+        EXPECT_EQ(level.calls, c.expected);
+    }
+}
+
 TEST_F(ScenarioActions, ABreakdownWhoseBuildingHasGoneIsSkipped)
 {
     const std::unique_ptr<cScenarioAction> action = Make("breakdown");
