@@ -6,7 +6,7 @@
 // The one way a float becomes an integer where the float may come from content, a saved file or arithmetic over
 // them (positions, sizes, seconds, scaled amounts). A plain cast of a NaN, an infinity or a value past the
 // integer's range is undefined behaviour; these say what happens instead. Readers that must name the file and the
-// field of a refused number build on them (game/progress/CheckedNumbers.h).
+// field of a refused number build on them (engine/core/CheckedNumbers.h).
 
 // The value truncated toward zero, as a cast truncates, when it is finite and the result fits 32 bits; nothing
 // otherwise.

@@ -1,5 +1,6 @@
 #include "game/buildings/cBuilding.h"
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/Random.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/geometry/cRay.h"
@@ -64,7 +65,7 @@ void OnDemolishDeclined(uintptr_t)
 
 int32_t Scaled(int32_t value, double factor)
 {
-    return int32_t(std::clamp(std::floor(double(value) * factor), double(INT32_MIN), double(INT32_MAX)));
+    return SaturateToInt32(std::floor(double(value) * factor));
 }
 
 cBuildingContextMenuPart& Menu()

@@ -3,7 +3,7 @@
 #include "engine/scene/drawables/cGameGeometry.h"
 #include "game/buildings/panel/cPanelPage.h"
 #include "game/level/cDeliveryLot.h"
-#include "game/progress/CheckedNumbers.h"
+#include "engine/core/CheckedNumbers.h"
 
 #include <cstdint>
 #include <optional>

@@ -88,6 +88,7 @@ void SetTimeText(float seconds, cGameObject* object)
         return;
     }
     object->SetVisible(true);
+    seconds = std::max(seconds, 0.0f);
     const int32_t minutes = int32_t(seconds / 60.0f);
     const int32_t rest = int32_t(seconds - 60.0f * float(minutes));
     object->SetProperty("text", TwoDigits(minutes) + ":" + TwoDigits(rest));

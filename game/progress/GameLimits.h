@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/progress/CheckedNumbers.h"
+#include "engine/core/CheckedNumbers.h"
 
 #include <cstdint>
 #include <limits>

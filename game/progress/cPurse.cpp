@@ -1,6 +1,6 @@
 #include "game/progress/cPurse.h"
 
-#include "game/progress/CheckedNumbers.h"
+#include "engine/core/CheckedNumbers.h"
 #include "game/progress/GameLimits.h"
 #include "game/progress/SaveGameIO.h"
 #include "game/progress/ScriptNumbers.h"

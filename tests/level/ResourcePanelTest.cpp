@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,7 +149,7 @@ TEST_F(ResourcePanelTest, TimeTextsShowMinutesAndSecondsAndHideFromAnHour)
         float seconds;
         const char* text; // null: hidden
     } cases[] = {{0.0f, "00:00"}, {65.0f, "01:05"}, {307.0f, "05:07"}, {3599.9f, "59:59"}, {3600.0f, nullptr},
-                 {1e30f, nullptr}};
+                 {1e30f, nullptr}, {NAN, nullptr}, {-30.0f, "00:00"}, {-1e30f, "00:00"}, {-INFINITY, "00:00"}};
     cGameObject text("time");
     for (const auto& c : cases)
     {

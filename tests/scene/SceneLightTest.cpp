@@ -154,8 +154,8 @@ TEST_F(Water2DTest, TheBumpMatrixStepsOverTheGridOfFramesAndRestartsAfterOnePass
 
 TEST_F(Water2DTest, AGridWithoutCellsOrAPassWithoutTimeLeavesTheMatrixAlone)
 {
-    const std::pair<const char*, const char*> settings[] = {{"frames_per_line", "0"}, {"speed", "0"},
-                                                            {"frames_per_line", "-2"}};
+    const std::pair<const char*, const char*> settings[] = {
+        {"frames_per_line", "0"}, {"speed", "0"}, {"frames_per_line", "-2"}, {"speed", "nan"}, {"speed", "-inf"}};
     for (const auto& [name, value] : settings)
     {
         cGameWater2D water("pond");

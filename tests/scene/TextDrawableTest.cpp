@@ -11,9 +11,11 @@
 #include "engine/scene/drawables/cTextDrawable.h"
 #include "engine/scene/widgets/cGameText.h"
 #include "tests/graphics/GraphicsTestPlatform.h"
+#include "tests/graphics/models/ModelTestFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,40 @@ TEST_F(TextDrawableTest, WithoutAModelTheTextAreaIsTheViewportAtConstruction)
     // A model that is not found leaves the area as it is.
     Text().SetModel("no_such_model");
     EXPECT_EQ(Text().GetBox().m_max, viewport.m_max);
+}
+
+// A text area is a model's box, so its size comes from content: one that is no number within 32 bits lays the text
+// out as having no area instead of casting it.
+TEST_F(TextDrawableTest, AnAreaPastTheIntegersLaysOutAsNoArea)
+{
+    const struct
+    {
+        float min, max;
+        int32_t width; // the laid-out rectangle's width, and its height (the box is square)
+    } cases[] = {{0.0f, 120.5f, 120}, {-INFINITY, INFINITY, 0}, {NAN, 10.0f, 0}, {-3e38f, 3e38f, 0},
+                 {0.0f, 3e9f, 0}};
+    cTestResources models;
+    Text().SetText(u"Hi");
+    Text().SetFont(0);
+    for (const auto& c : cases)
+    {
+        ModelDescription d;
+        ModelMesh mesh = Quad("dummy", {});
+        mesh.hasBox = true;
+        mesh.boxMin = cVector3(c.min, c.min, 0.0f);
+        mesh.boxMax = cVector3(c.max, c.max, 0.0f);
+        d.meshes.push_back(mesh);
+        const std::string name = "area" + std::to_string(&c - cases);
+        models.AddModel(name, d);
+        Text().SetModel(name);
+        Text().SetText(u"Ho");
+        Text().Draw();
+        const cTextRect rect = TextRectOf(Text().GetBox());
+        EXPECT_EQ(rect.right, c.width) << c.max;
+        EXPECT_EQ(rect.bottom, c.width) << c.max;
+    }
+    object.reset();
+    models.Clear();
 }
 
 TEST_F(TextDrawableTest, PickingHitsTheOwnersBoxAroundTheTextArea)

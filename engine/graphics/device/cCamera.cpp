@@ -1,5 +1,6 @@
 #include "engine/graphics/device/cCamera.h"
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/geometry/cRay.h"
 #include "engine/graphics/device/cGraphics.h"
@@ -96,10 +97,10 @@ void cCamera::Apply()
         const float u0 = a.x * 0.5f + 0.5f, u1 = b.x * 0.5f + 0.5f;
         const float v0 = 0.5f - a.y * 0.5f, v1 = 0.5f - b.y * 0.5f;
         const cGameViewport& vp = graphics->GetCurrentViewport();
-        m_scissorRect.left = int32_t(float(vp.x) + float(vp.width) * std::min(u0, u1));
-        m_scissorRect.top = int32_t(float(vp.y) + float(vp.height) * std::min(v0, v1));
-        m_scissorRect.right = int32_t(float(vp.x) + float(vp.width) * std::max(u0, u1));
-        m_scissorRect.bottom = int32_t(float(vp.y) + float(vp.height) * std::max(v0, v1));
+        m_scissorRect.left = SaturateToInt32(float(vp.x) + float(vp.width) * std::min(u0, u1));
+        m_scissorRect.top = SaturateToInt32(float(vp.y) + float(vp.height) * std::min(v0, v1));
+        m_scissorRect.right = SaturateToInt32(float(vp.x) + float(vp.width) * std::max(u0, u1));
+        m_scissorRect.bottom = SaturateToInt32(float(vp.y) + float(vp.height) * std::max(v0, v1));
     }
     if (m_scissorOn)
         graphics->SetScissorRect(m_scissorRect.left, m_scissorRect.top, m_scissorRect.right, m_scissorRect.bottom);

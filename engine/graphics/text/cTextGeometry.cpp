@@ -1,7 +1,19 @@
 #include "engine/graphics/text/cTextGeometry.h"
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/cLogger.h"
 #include "engine/graphics/text/cFontResource.h"
+
+cTextRect TextRectOf(const cBoundingBox& area)
+{
+    if (area.IsEmpty())
+        return cTextRect{};
+    const std::optional<int32_t> width = TruncateToInt32(area.m_max.x - area.m_min.x);
+    const std::optional<int32_t> height = TruncateToInt32(area.m_max.y - area.m_min.y);
+    if (!width || !height)
+        return cTextRect{};
+    return cTextRect{0, 0, *width, *height};
+}
 
 cTextGeometry::cTextGeometry() : m_vertices(D3DFVF_XYZ | D3DFVF_TEX1, nullptr, 0) {}
 

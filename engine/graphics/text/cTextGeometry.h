@@ -16,6 +16,10 @@ struct cTextRect
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The layout rectangle of a text area at the origin, its size in whole pixels. The area comes from content (a model's
+// box); an empty box, or a side that is no finite number within 32 bits, lays out as no area at all.
+cTextRect TextRectOf(const cBoundingBox& area);
+
 // One laid-out text: its font (one reference held while set), the glyph quads in a vertex buffer of position + one
 // texture coordinate, one draw range per font page that holds glyphs, the bounding box, the line height and the
 // layout flags it was built and is drawn with. Layout writes straight into the locked vertex buffer.

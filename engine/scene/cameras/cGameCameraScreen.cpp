@@ -1,5 +1,6 @@
 #include "engine/scene/cameras/cGameCameraScreen.h"
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/graphics/device/cCamera.h"
@@ -31,7 +32,7 @@ float AspectOf(const cBoundingBox& box)
 
 int32_t ToPixel(float unit, uint32_t size)
 {
-    return std::clamp(int32_t(unit * float(size)), 0, int32_t(size));
+    return std::clamp(SaturateToInt32(unit * float(size)), 0, int32_t(size));
 }
 
 } // namespace

@@ -162,11 +162,8 @@ void cTextDrawable::Layout()
     if (!m_bDirty)
         return;
     m_bDirty = false;
-    const int32_t width = m_area.IsEmpty() ? 0 : int32_t(m_area.m_max.x - m_area.m_min.x);
-    const int32_t height = m_area.IsEmpty() ? 0 : int32_t(m_area.m_max.y - m_area.m_min.y);
     m_layout.m_flags = m_alignment | (m_bReplaceMissing ? int32_t(kReplaceMissingFlags) : 0);
-    const cTextRect rect{0, 0, width, height};
-    TextRenderer().Build(rect, m_layout, m_text.c_str(), m_bShortText ? kShortTextMode : 0u);
+    TextRenderer().Build(TextRectOf(m_area), m_layout, m_text.c_str(), m_bShortText ? kShortTextMode : 0u);
     if (GetOwner())
     {
         // The box grows to hold the text's extents centred on the origin, so picking covers the drawn text.
@@ -199,8 +196,7 @@ void cTextDrawable::Draw()
     cTextObject& renderer = TextRenderer();
     const cTextRect saved = renderer.m_rect;
     const int32_t flags = m_layout.m_flags;
-    renderer.m_rect = cTextRect{0, 0, int32_t(m_area.m_max.x - m_area.m_min.x),
-                                int32_t(m_area.m_max.y - m_area.m_min.y)};
+    renderer.m_rect = TextRectOf(m_area);
     cColor colour = node.GetWorldColor();
     if (const cColor* tint = renderer.GetFontTint(m_fontId))
         colour = cColor(tint->r, tint->g, tint->b, colour.a);

@@ -1,5 +1,6 @@
 #include "engine/scene/objects/cGameWater2D.h"
 
+#include "engine/core/NumberCast.h"
 #include "engine/graphics/effects/cEffect.h"
 
 cGameWater2D::cGameWater2D(std::string name, cGameObject* parent)
@@ -17,7 +18,7 @@ void cGameWater2D::Update(float dt)
     m_time += dt;
     if (m_time >= m_speed)
         m_time = 0.0f;
-    if (m_framesPerLine <= 0 || m_speed <= 0.0f)
+    if (m_framesPerLine <= 0 || !(m_speed > 0.0f))
         return;
     StepBumpMatrix();
     FindBumpVariable();
@@ -26,7 +27,7 @@ void cGameWater2D::Update(float dt)
 
 void cGameWater2D::StepBumpMatrix()
 {
-    const int32_t frame = static_cast<int32_t>(static_cast<float>(m_frames) * m_time / m_speed);
+    const int32_t frame = SaturateToInt32(static_cast<float>(m_frames) * m_time / m_speed);
     const float cell = 1.0f / static_cast<float>(m_framesPerLine);
     m_bumpMatrix = cMatrix();
     m_bumpMatrix.m[0][0] = cell;

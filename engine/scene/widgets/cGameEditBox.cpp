@@ -62,13 +62,10 @@ void cGameEditBox::OnLoaded()
     const int32_t horizontal = m_drawable.GetAlignment() & 3;
     if (horizontal != 1 && horizontal != 2)
         return;
-    const cBoundingBox area = m_drawable.GetBox();
-    const int32_t width = area.IsEmpty() ? 0 : int32_t(area.m_max.x - area.m_min.x);
-    const int32_t height = area.IsEmpty() ? 0 : int32_t(area.m_max.y - area.m_min.y);
     cTextGeometry caret;
     caret.SetFont(m_drawable.GetTextLayout().GetFont());
     const char16_t caretText[] = {kCaret, 0};
-    CreateGraphicsText()->Build(cTextRect{0, 0, width, height}, caret, caretText, 0);
+    CreateGraphicsText()->Build(TextRectOf(m_drawable.GetBox()), caret, caretText, 0);
     const cBoundingBox& laid = caret.GetBoundingBox();
     if (!laid.IsEmpty())
         m_caretWidth = laid.m_max.x - laid.m_min.x;

@@ -143,11 +143,7 @@ void cMovieDrawable::UpdateObjectBounds()
 
 cTextRect cMovieDrawable::OwnerRect() const
 {
-    const cBoundingBox& box = GetOwner()->GetNode().GetLocalBox();
-    if (box.IsEmpty())
-        return cTextRect{};
-    return cTextRect{0, 0, static_cast<int32_t>(box.m_max.x - box.m_min.x),
-                     static_cast<int32_t>(box.m_max.y - box.m_min.y)};
+    return TextRectOf(GetOwner()->GetNode().GetLocalBox());
 }
 
 // --- frame

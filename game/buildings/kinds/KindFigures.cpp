@@ -1,5 +1,6 @@
 #include "game/buildings/kinds/KindFigures.h"
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/text/TextUtils.h"
 #include "engine/scene/cGameObject.h"
@@ -8,8 +9,6 @@
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/panel/cBuildingContextMenuPart.h"
 
-#include <algorithm>
-#include <cmath>
 
 int32_t AttributeInt(const cBuildingType* type, const std::string& name, int32_t defaultValue)
 {
@@ -43,9 +42,7 @@ std::string FigureOf(int64_t current, int64_t full)
 
 int32_t ClampedIncome(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    return int32_t(std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX)));
+    return SaturateToInt32(value);
 }
 
 void OpenSaleButtons(cBuildingContextMenuPart& menu)

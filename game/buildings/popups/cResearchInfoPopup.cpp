@@ -1,5 +1,6 @@
 #include "game/buildings/popups/cResearchInfoPopup.h"
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/cLogger.h"
 #include "engine/scene/cCompiledScene.h"
 #include "game/buildings/cBuildingLibrary.h"
@@ -31,8 +32,9 @@ void SetResearchTimeText(float seconds, cGameObject* object)
         return;
     }
     object->SetVisible(true);
-    const int minutes = int(std::max(seconds, 0.0f) / 60.0f);
-    const int rest = int(std::max(seconds, 0.0f) - 60.0f * float(minutes));
+    const float shown = std::max(seconds, 0.0f);
+    const int32_t minutes = SaturateToInt32(shown / 60.0f);
+    const int32_t rest = SaturateToInt32(shown - 60.0f * float(minutes));
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", minutes, rest);
     object->SetProperty("text", text);

@@ -25,7 +25,7 @@
 #include "game/flow/map/cRoutePricePopup.h"
 #include "game/flow/research/ResearchRules.h"
 #include "game/flow/panels/cGlobalPanel.h"
-#include "game/progress/CheckedNumbers.h"
+#include "engine/core/CheckedNumbers.h"
 #include "game/progress/Counters.h"
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"

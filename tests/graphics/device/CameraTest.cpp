@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 // A 1024 x 768 window on a large work area: the game viewport is 1024 x 768 at (0, 0), no letterbox.
@@ -77,6 +79,24 @@ TEST_F(CameraTest, ScissorBoxIsProjectedAndClampedToTheTarget)
     EXPECT_EQ(applied.top, 668);
     EXPECT_EQ(applied.right, 200);
     EXPECT_EQ(applied.bottom, 768) << "clamped by the device";
+}
+
+// The box comes from a clipping object's model: one without a finite size still gives a rectangle on the target.
+TEST_F(CameraTest, AScissorBoxWithoutAFiniteSizeStaysOnTheTarget)
+{
+    const float ends[] = {INFINITY, NAN, 3e38f};
+    for (float end : ends)
+    {
+        cBoundingBox box;
+        box.SetFromPoints(cVector3(-end, -end, 0.0f), cVector3(end, end, 0.0f));
+        m_camera.SetScissorBox(true, box);
+        m_camera.Apply();
+        const GpuRect& applied = Device()->GetScissorRect();
+        EXPECT_GE(applied.left, 0) << end;
+        EXPECT_GE(applied.top, 0) << end;
+        EXPECT_LE(applied.right, 1024) << end;
+        EXPECT_LE(applied.bottom, 768) << end;
+    }
 }
 
 TEST_F(CameraTest, ACameraWithoutScissorSwitchesTheScissorTestOff)

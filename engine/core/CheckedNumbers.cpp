@@ -1,4 +1,4 @@
-#include "game/progress/CheckedNumbers.h"
+#include "engine/core/CheckedNumbers.h"
 
 #include "engine/core/NumberCast.h"
 #include "engine/core/cLogger.h"
