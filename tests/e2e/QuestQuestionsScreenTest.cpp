@@ -30,6 +30,19 @@ void TwoQuestionsOpen(const std::filesystem::path& file)
     SavedGame::WriteProgress(file, progress);
 }
 
+// A small box on an answer button: its face, not its caption's letters alone.
+ScreenPixels::sArea ButtonArea(const sPoint& at)
+{
+    return {at.x - 0.015, at.y - 0.008, at.x + 0.015, at.y + 0.008};
+}
+
+// The answer buttons are cream, warmer than the blue-white snow and sea of the map beneath them.
+bool ShowsAnswerButton(const cWindowImage& image, const sPoint& at)
+{
+    const ScreenPixels::sRgb face = ScreenPixels::MeanOf(image, ButtonArea(at));
+    return face.r >= face.b + 8;
+}
+
 // The map asks one question at a time: the cards wait for the search's answer, then show.
 using QuestQuestionsScreenTest = MapGameTest;
 
@@ -38,19 +51,26 @@ TEST_F(QuestQuestionsScreenTest, TheSecondQuestionShowsOnceTheFirstIsAnswered)
     ASSERT_NO_FATAL_FAILURE(RestartOnTheMapWith(TwoQuestionsOpen));
     ASSERT_TRUE(WaitForFileText(LogPath(), kRidge, kStepSeconds)) << "waited for grandpa's question\n" << Log();
     ASSERT_TRUE(WaitForFileText(LogPath(), kLater, kStepSeconds)) << "waited for its answers\n" << Log();
-    cWindowImage image;
-    window->Capture(image);
-    ScreenPixels::KeepScreenshot(image, "questions_first");
-    EXPECT_EQ(Log().find(kLodge), std::string::npos) << "the cards asked over the search\n" << Log();
-
     const std::optional<sPoint> later = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), kLater), kLater);
     ASSERT_TRUE(later) << Log();
+    cWindowImage image;
+    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+        window->Capture(image);
+        return ShowsAnswerButton(image, *later);
+    })) << "the search's question never showed its answer where the log says\n" << Log();
+    ScreenPixels::KeepScreenshot(image, "questions_first");
+    EXPECT_EQ(Log().find(kLodge), std::string::npos) << "the cards asked over the search\n" << Log();
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
         window->ClickAt(later->x, later->y);
         return WaitForFileText(LogPath(), kLodge, 3.0);
     })) << "waited for the cards' question after the search's answer\n" << Log();
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] { return PlayerEyes::Count(Log(), kLater) >= 2; })) << Log();
-    window->Capture(image);
+    const std::optional<sPoint> laterAgain = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), kLater), kLater);
+    ASSERT_TRUE(laterAgain) << Log();
+    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+        window->Capture(image);
+        return ShowsAnswerButton(image, *laterAgain);
+    })) << "the cards' question never showed its answer where the log says\n" << Log();
     ScreenPixels::KeepScreenshot(image, "questions_second");
 }
 

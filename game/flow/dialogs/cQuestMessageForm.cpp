@@ -46,14 +46,20 @@ void cQuestMessageForm::PrepareInput()
 {
     if (s_menuOpenTest && s_menuOpenTest())
         return;
-    if (m_bJustShown)
-        LogButtons();
     if (!m_bJustShown && m_buttons.empty() && InputEdges::WasMousePressed(0) && !IsMotionPlayingByName("appear"))
     {
         CloseUnlessManual();
         CallFirstFunction();
     }
     m_bJustShown = false;
+}
+
+// Logged once the form works, not on its first frame: a form shown again beside another character has not yet
+// moved there then, and the line would name where the last question stood.
+void cQuestMessageForm::OnStateChanged(uint32_t state)
+{
+    if (state == STATE_WORKING)
+        LogButtons();
 }
 
 void cQuestMessageForm::LogButtons() const

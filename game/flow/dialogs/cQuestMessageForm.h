@@ -37,6 +37,9 @@ public:
     static void SetMenuOpenTest(tMenuOpenTest test) { s_menuOpenTest = test; }
     static tMenuOpenTest GetMenuOpenTest() { return s_menuOpenTest; }
 
+protected:
+    void OnStateChanged(uint32_t state) override;
+
 private:
     // Hides the form unless the quests close it themselves.
     void CloseUnlessManual();
