@@ -19,9 +19,10 @@ struct cWalkerGround;
 // ledger tells it of and asks the open page for a refresh, whoever made it; the tourist count and capacity live
 // here. The panel owns no scene objects but the cars: it drives objects of the control panel's scene ("interface")
 // that it finds by name when it is made; a missing one is logged with the scene and its path, and what it would
-// show is skipped. All timing comes from the animations of those objects: the income is
-// paid at the end of each cycle as long as the "income" animation of "income_progress" (without one, no income is
-// paid); the time past a cycle's end counts toward the next, so the frame rate never changes what a level earns.
+// show is skipped. All timing comes from the animations of those objects: the income is paid at the end of each
+// cycle as long as the "income" animation of "income_progress" (a scene without one is logged and pays at the
+// shipped period); the time past a cycle's end counts toward the next, so the frame rate never changes what a
+// level earns.
 //
 // Cars: one per worker the level owns (SetWorkers), children of the control panel, destroyed by the panel. Busy
 // workers count the cars sent and not yet released.
@@ -33,6 +34,8 @@ class cResourcePanel : public cResourcePanelPart
 public:
     static constexpr const char* kScene = "interface";
     static constexpr float kCarInterval = 0.25f;
+    // The income period of the shipped control panel ("income" on "income_progress"), for a scene without one.
+    static constexpr float kShippedIncomePeriod = 10.0f;
     // Level time at or past which a time text hides.
     static constexpr float kHiddenTime = 3600.0f;
     // Medal numbers.
@@ -127,6 +130,7 @@ public:
     void ForgetCar(cWorkCar* car);
 
 private:
+    static std::string SceneFileName();
     cGameObject* Find(const std::string& path, bool direct) const;
     // Follows the current game state's ledger (another player's game state may have become current); null
     // without one.
@@ -176,7 +180,7 @@ private:
     bool m_bIncomeHidden = false;
     bool m_bShortageShown = false;
     // Times the income cycle: its period is the longer of the "income" animation and motion of "income_progress"
-    // (0, and no income, without either). The bar shows the timer's phase rather than timing the cycle itself: a
+    // (the shipped period without either). The bar shows the timer's phase rather than timing the cycle itself: a
     // cycle restarted when the bar had played out lost the rest of that frame, so the money earned depended on the
     // frame rate.
     cPeriodicTimer m_incomeTimer;
