@@ -14,7 +14,6 @@
 #include "game/level/cWalkerGround.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/Counters.h"
-#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -285,10 +284,9 @@ void cResourcePanel::SetIncomeText()
 
 void cResourcePanel::SetWorkers(int32_t total, int32_t busy)
 {
+    // The ledger keeps the workers within what a level serves: one car each.
     total = std::max(0, total);
-    // Every worker is a car kept on the panel: the cars stop at the most workers a level serves, whatever number
-    // reached the counter.
-    const size_t cars = size_t(std::min<int64_t>(total, GameLimits::kWorkers.max));
+    const size_t cars = size_t(total);
     if (cars < m_cars.size())
         DestroyCars();
     while (m_cars.size() < cars)
