@@ -93,7 +93,7 @@ void SetTimeText(float seconds, cGameObject* object)
     object->SetProperty("text", TwoDigits(minutes) + ":" + TwoDigits(rest));
 }
 
-cResourcePanel::cResourcePanel(cGameObject& owner) : m_owner(owner)
+cResourcePanel::cResourcePanel(cGameObject& owner) : m_owner(owner), m_workCarSpeed(cPathWalker::kDefaultSpeed)
 {
     FindObjects();
     WatchLedger();

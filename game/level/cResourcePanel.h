@@ -111,6 +111,9 @@ public:
     cGameObject* GetIncomeReceiver() const { return m_pIncomeReceiver; }
     void SetGround(const cWalkerGround* ground) { m_pGround = ground; }
     const cWalkerGround* GetGround() const { return m_pGround; }
+    // The speed of cars made from now on (the script function "worker_speed"); 100 at start.
+    void SetWorkCarSpeed(float speed) { m_workCarSpeed = speed; }
+    float GetWorkCarSpeed() const { return m_workCarSpeed; }
     cMedalTimes& GetMedalTimes() { return m_medalTimes; }
     const cMedalTimes& GetMedalTimes() const { return m_medalTimes; }
     // Money added at the end of each income cycle.
@@ -168,6 +171,7 @@ private:
     std::vector<cWorkCar*> m_cars;
     cLedger::cSubscription m_ledgerSubscription;
     cMedalTimes m_medalTimes;
+    float m_workCarSpeed;
     ePopupState m_popupState = POPUP_IDLE;
     int32_t m_income = 0;
     int32_t m_lastIncome = 0;

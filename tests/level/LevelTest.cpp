@@ -426,8 +426,7 @@ TEST_F(LevelTest, ScriptFunctionsKeepLocationVariablesAndLevelFlags)
     EXPECT_FLOAT_EQ(panel->resources->GetMedalTimes().gold, 90.0f);
     EXPECT_EQ(level->GetPropertyString("road_load"), "") << "accepted and ignored";
     CallFromScript("worker_speed(150)");
-    EXPECT_FLOAT_EQ(cWorkCar::GetWorkCarSpeed(), 150.0f);
-    cWorkCar::SetWorkCarSpeed(100.0f);
+    EXPECT_FLOAT_EQ(panel->resources->GetWorkCarSpeed(), 150.0f);
 }
 
 TEST_F(LevelTest, LoadXmlFillsTheLevelFromEveryElementOfTheSettingsFile)
