@@ -124,6 +124,11 @@ bool cLevelBuildingSide::IsLevelRunning() const
     return !m_level.GetCompletion().IsCompleted() && !IsLevelEnded();
 }
 
+cBoundingBox cLevelBuildingSide::GetFieldCellBox() const
+{
+    return m_level.GetGrid().GetCellBox();
+}
+
 cScriptInterface* cLevelBuildingSide::GetScript() const
 {
     return m_level.GetScript();

@@ -62,6 +62,7 @@ public:
     bool IsDemolishLocked() const override { return m_demolishLocked; }
     // The script interface of the level script, or null when it did not load.
     cScriptInterface* GetScript() const override;
+    cBoundingBox GetFieldCellBox() const override;
 
 private:
     cLevel& m_level;
