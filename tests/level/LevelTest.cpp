@@ -60,7 +60,7 @@ TEST_F(LevelTest, TheSoundTableHoldsTheSoundsThereArePlaysThemOnceAndIgnoresTheR
 {
     cLevel* level = MakeLevel();
     std::vector<std::string> keys;
-    for (const auto& [key, sound] : level->GetBuildingSide().GetSounds())
+    for (const auto& [key, sound] : level->GetSounds().GetTable())
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"music", "place_building"}))
         << "only the sounds the content has: \"music\" is \"track02game\"";
