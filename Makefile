@@ -21,7 +21,7 @@ FUZZ_SECONDS ?= 5
 TEST_CONFIG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
                -DFM_SANITIZE=address,undefined -DFM_FUZZ=ON
 
-.PHONY: run test test-one ci deps build-run build-all build-test tsan fuzz bench sounds models movies
+.PHONY: run test test-one bless-digests ci deps build-run build-all build-test tsan fuzz bench sounds models movies
 
 deps:
 	@scripts/install-deps.sh
@@ -50,6 +50,10 @@ test: build-test
 # One test, or every test a GoogleTest filter matches, from the test build: make test-one T='Suite.Case'.
 test-one:
 	scripts/run-test.sh $(BUILD_TEST) '$(T)'
+
+# Writes every shipped location's kept simulation and looks anew (tests/gamekit/digests/) after a meant change.
+bless-digests: build-test
+	cd $(BUILD_TEST) && FM_BLESS_DIGESTS=1 ctest -R LevelDigestTest -j $(JOBS)
 
 # Before a submission: the whole tree optimised (the warnings only GCC's optimiser finds), then every test.
 ci: build-all

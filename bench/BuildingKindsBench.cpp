@@ -162,7 +162,7 @@ struct cBenchLevel
         }
         while (suitcases.size() < size_t(kWalkers - cWalkingHuman::kMaxLive))
             suitcases.push_back(Send());
-        while (cWalkingHuman::GetLiveCount() < cWalkingHuman::kMaxLive)
+        while (cWalkingHuman::CountLive(*walkers) < cWalkingHuman::kMaxLive)
             new cWalkingHuman(walkers, ground);
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/geometry/cBoundingBox.h"
 #include "game/services/cServiceSlot.h"
 
 #include <string>
@@ -50,6 +51,9 @@ public:
     virtual bool IsDemolishLocked() const { return false; }
     // The level's script, which hears the buildings' callbacks; null calls nothing.
     virtual cScriptInterface* GetScript() const = 0;
+    // The box of one cell of the level's field, centred on the origin (z 0 to 0): buildings measure their
+    // footprints with it. Empty without a field, and from the silent level.
+    virtual cBoundingBox GetFieldCellBox() const { return cBoundingBox(); }
 };
 
 // Where the level installs itself (game/services/README.md).

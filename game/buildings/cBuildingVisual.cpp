@@ -3,7 +3,7 @@
 #include "engine/core/geometry/MatrixMath.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneTreeResource.h"
-#include "game/buildings/FieldCellBox.h"
+#include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGamePanelService.h"
@@ -36,7 +36,7 @@ float ShareBelowOrigin(float min, float extent)
 // published cell size the box is left as it is.
 void SnapToCells(cBoundingBox& box, int32_t cellsX, int32_t cellsY)
 {
-    const cBoundingBox& cell = GetFieldCellBox();
+    const cBoundingBox cell = GetBuildingHost().GetFieldCellBox();
     if (cell.IsEmpty())
         return;
     if (box.IsEmpty())
@@ -53,7 +53,7 @@ void SnapToCells(cBoundingBox& box, int32_t cellsX, int32_t cellsY)
 
 void CountCells(const cBoundingBox& box, int32_t& cellsX, int32_t& cellsY)
 {
-    const cBoundingBox& cell = GetFieldCellBox();
+    const cBoundingBox cell = GetBuildingHost().GetFieldCellBox();
     const bool known = !box.IsEmpty() && !cell.IsEmpty();
     cellsX = known ? CellsCovering(box.m_max.x - box.m_min.x, cell.m_max.x - cell.m_min.x) : 1;
     cellsY = known ? CellsCovering(box.m_max.y - box.m_min.y, cell.m_max.y - cell.m_min.y) : 1;

@@ -1,6 +1,8 @@
 #include "game/level/cDeliveryPage.h"
 
+#include "engine/core/cLogger.h"
 #include "engine/core/script/cScriptServer.h"
+#include "engine/core/script/cScriptStack.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/buildings/cGamePanelService.h"
@@ -45,26 +47,40 @@ void cDeliveryPage::RegisterConfigFunction(const char* name, const cFunctorRef& 
     ConfigOwners()[name] = this;
 }
 
+void cDeliveryPage::CollectButtons(const char* prefix)
+{
+    m_buttons.clear();
+    FindNumberedChildren(prefix, m_buttons, 0);
+    m_progress.clear();
+}
+
 void cDeliveryPage::BindButtons()
 {
     for (cGameObject* button : m_buttons)
         button->SetEventHandler("on_click", MakeFunctor(this, &cDeliveryPage::OnLotClick));
 }
 
-bool cDeliveryPage::IsLotIndex(int32_t index) const
+void cDeliveryPage::AddProgress(cGameObject* object, const char* path)
 {
-    return index >= 0 && size_t(index) < m_buttons.size();
+    if (object)
+        m_progress.push_back(object);
+    else
+        LOG_ERROR("The page \"%s\" finds no \"%s\": that progress display is left out", GetName().c_str(), path);
 }
 
-std::optional<cDeliveryLot> cDeliveryPage::ReadLot(const cScriptStack& stack, const cIntRange& counts)
+std::optional<cDeliveryPage::cLotConfig> cDeliveryPage::ReadLotConfig(const cScriptStack& stack,
+                                                                       const cIntRange& counts) const
 {
+    const int32_t index = stack.IntAt(1);
+    if (index < 0 || size_t(index) >= m_buttons.size())
+        return std::nullopt;
     constexpr const char* kKept = "the lot stays as it was";
     const std::optional<int32_t> count = ScriptInt(stack, 2, counts, kKept);
     const std::optional<int32_t> price = count ? ScriptInt(stack, 3, GameLimits::kMoney, kKept) : std::nullopt;
     const std::optional<float> time = price ? ScriptFloat(stack, 4, GameLimits::kSeconds, kKept) : std::nullopt;
     if (!time)
         return std::nullopt;
-    return cDeliveryLot{*count, *price, *time};
+    return cLotConfig{size_t(index), cDeliveryLot{*count, *price, *time}};
 }
 
 void cDeliveryPage::WriteLotTexts(cGameObject& button, const cDeliveryLot& lot)

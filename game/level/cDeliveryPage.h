@@ -51,19 +51,28 @@ protected:
 
     // Registers the script function that configures the lots; a later page registering the name takes it over.
     void RegisterConfigFunction(const char* name, const cFunctorRef& handler);
+    // The buttons: the children `prefix` followed by 0, 1, ... until a number is missing; the progress objects are
+    // forgotten, for the page to find again.
+    void CollectButtons(const char* prefix);
     // Binds every button's "on_click" to the page.
     void BindButtons();
+    // A progress object found at `path`; a missing one is logged and left out.
+    void AddProgress(cGameObject* object, const char* path);
     // Buttons enabled exactly when the money covers their lot.
     void EnableAffordableButtons() const;
     void ShowButtons(bool show) const;
     void ShowProgress(bool show) const;
     // Back to idle: the buttons come back, the progress objects hide.
     virtual void EndDelivery();
-    // A lot index from a script call, refused (false) outside the buttons.
-    bool IsLotIndex(int32_t index) const;
-    // The lot a configuration call gives (count, price and seconds at 2, 3 and 4); empty, logged, when a number
-    // lies outside what a level serves (the count in `counts`, the price in money, the seconds in a level's time).
-    static std::optional<cDeliveryLot> ReadLot(const cScriptStack& stack, const cIntRange& counts);
+    struct cLotConfig
+    {
+        size_t index = 0;
+        cDeliveryLot lot;
+    };
+    // What a configuration call gives: the button's index at 1, and count, price and seconds at 2, 3 and 4. Empty
+    // when the index lies outside the buttons, and, logged, when a number lies outside what a level serves (the
+    // count in `counts`, the price in money, the seconds in a level's time).
+    std::optional<cLotConfig> ReadLotConfig(const cScriptStack& stack, const cIntRange& counts) const;
     // The button's "lot" and "price" texts.
     static void WriteLotTexts(cGameObject& button, const cDeliveryLot& lot);
     static void PlayPageSound(const std::string& sound);

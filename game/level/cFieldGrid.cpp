@@ -10,7 +10,6 @@
 #include "engine/graphics/models/cMesh.h"
 #include "engine/scene/cDrawable.h"
 #include "engine/scene/cGameObject.h"
-#include "game/buildings/FieldCellBox.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
@@ -122,7 +121,6 @@ bool cFieldGrid::ReadField(cGameObject& field)
     const float cellHeight = (box.m_max.y - box.m_min.y) / float(height);
     m_cellBox.SetFromPoints(cVector3(-cellWidth / 2.0f, -cellHeight / 2.0f, 0.0f),
                             cVector3(cellWidth / 2.0f, cellHeight / 2.0f, 0.0f));
-    PublishFieldCellBox(m_cellBox);
     field.SetVisible(false);
     // The overlay was laid out in the field's own space; from here on the box is the field in the world.
     field.UpdateHierarchy(true, true);

@@ -276,7 +276,8 @@ cLevel::cLevel(const std::string& name, const cLocationDesc& location)
     m_grid.SetScript(GetScript());
     CallScript("OnLoading");
     BecomeCurrent(*this);
-    m_buildings.FillSoundTable();
+    m_sounds.Fill();
+    m_buildings.SetDemolishLocked(false);
 }
 
 // [destruction]
@@ -292,7 +293,7 @@ cLevel::~cLevel()
 
 void cLevel::Show()
 {
-    const auto& sounds = m_buildings.GetSounds();
+    const auto& sounds = m_sounds.GetTable();
     if (const auto music = sounds.find("music"); music != sounds.end())
         PlayMusic(music->second);
     cGameForm::Show();

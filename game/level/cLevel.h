@@ -15,6 +15,7 @@
 #include "game/level/cLevelSceneSide.h"
 #include "game/level/cLevelScriptFunctions.h"
 #include "game/level/cLevelSettings.h"
+#include "game/level/cLevelSounds.h"
 #include "game/level/cLevelWalkers.h"
 #include "game/level/cLevelWeather.h"
 #include "game/level/cLocationDesc.h"
@@ -29,11 +30,11 @@ class cResourcePanel;
 
 // The running level: one play of a location, a form whose tree holds the location's scene and "stuff", and the
 // facade over the parts it owns, each a class of its own (see README.md for the map):
-//   the field grid with its buildings and roads (cFieldGrid); the level as its buildings see it
-//   (cLevelBuildingSide: sounds, workers queue, research factors, the tourist wait), as the settings and scenario
-//   actions see it (cLevelSettings), as the scene sees it (cLevelSceneSide) and as the goals see it
-//   (cLevelGoalsSide); the rescue (cLevelRescue); the timed happenings (cLevelEvents: settings events, periodic
-//   actions, "OnTimer"); the opening fall (cOpeningFall); the pointer on the field (cLevelFieldInput); the script
+//   the field grid with its buildings and roads (cFieldGrid); the sound table (cLevelSounds); the level as its
+//   buildings see it (cLevelBuildingSide: sounds, workers queue, research factors, the tourist wait), as the
+//   settings and scenario actions see it (cLevelSettings: also the settings file's events), as the scene sees it
+//   (cLevelSceneSide) and as the goals see it (cLevelGoalsSide); the rescue (cLevelRescue); the timed happenings
+//   (cLevelEvents: scheduling the settings events, periodic actions, "OnTimer"); the opening fall (cOpeningFall); the pointer on the field (cLevelFieldInput); the script
 //   functions and dialogs (cLevelScriptFunctions); and the looks, which draw on the cosmetic random stream: the
 //   weather (cLevelWeather), the ambient sounds (cLevelAmbience) and the walking people (cLevelWalkers).
 //
@@ -122,6 +123,7 @@ public:
     cLevelFieldInput& GetFieldInput() { return m_input; }
     cLevelScriptFunctions& GetScriptFunctions() { return m_scriptFunctions; }
     cLevelCompletion& GetCompletion() { return m_completion; }
+    cLevelSounds& GetSounds() { return m_sounds; }
 
     // --- what the parts and others read
     int32_t GetLevelNumber() const { return m_levelNumber; }
@@ -145,20 +147,23 @@ private:
     bool m_held = true;
     cLocationDesc m_location;
     cWalkerGround m_ground;
+    // The parts, each after the siblings it is given: the order is the parts' graph, which has no cycle.
     cFieldGrid m_grid;
-    cLevelSettings m_settings{*this};
-    cLevelBuildingSide m_buildings{*this};
-    cLevelSceneSide m_sceneSide{*this};
-    cLevelGoalsSide m_goalsSide{*this};
-    cOpeningFall m_fall{*this};
-    // After the grid and the settings side, so its actions go before what they act on.
-    cLevelEvents m_events{*this};
-    cLevelRescue m_rescue{*this};
-    cLevelFieldInput m_input{*this};
-    cLevelScriptFunctions m_scriptFunctions{*this};
-    cLevelCompletion m_completion{*this};
-    cLevelWeather m_weather{*this};
+    cLevelSounds m_sounds;
     cLevelAmbience m_ambience;
+    cOpeningFall m_fall{*this, m_grid};
+    cLevelRescue m_rescue{*this, m_grid, m_sounds};
+    cLevelSettings m_settings{*this, m_grid, m_ground, m_rescue};
+    // After the grid and the settings side, so its actions go before what they act on.
+    cLevelEvents m_events{*this, m_settings, m_rescue};
+    cLevelCompletion m_completion{*this, m_sounds};
+    cLevelBuildingSide m_buildings{*this, m_sounds, m_grid, m_ground, m_fall, m_completion};
+    cLevelSceneSide m_sceneSide{m_grid, m_rescue};
+    cLevelGoalsSide m_goalsSide{m_fall};
+    cLevelFieldInput m_input{*this, m_grid, m_rescue, m_fall, m_sounds};
+    cLevelScriptFunctions m_scriptFunctions{
+        *this, m_grid, m_settings, m_events, m_rescue, m_fall, m_buildings, m_completion, m_ambience};
+    cLevelWeather m_weather{*this};
     cLevelWalkers m_walkers{*this, m_ground};
     cGameForm* m_pEffectForm = nullptr;
 };

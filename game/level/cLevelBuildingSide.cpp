@@ -2,7 +2,6 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/core/geometry/MatrixMath.h"
-#include "engine/sound/cSoundManager.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cTouristWait.h"
 #include "game/level/cLevel.h"
@@ -10,38 +9,6 @@
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
-
-namespace {
-
-struct sSoundEntry
-{
-    const char* key;
-    const char* sound;
-};
-const sSoundEntry kSoundTable[] = {
-    {"place_building", "place_building"},     {"building_process", "building_process"},
-    {"demolish_process", "demolish_process"}, {"upgrade_process", "upgrade_process"},
-    {"money", "financial_operation"},         {"drown", "drown_tourist"},
-    {"break", "breakdown"},                   {"goal_complete", "goal_complete"},
-    {"level_complete", "level_complete"},     {"process_done", "process_done"},
-    {"insert_tourist", "moving_tourist"},     {"save_tourist", "save_tourist"},
-    {"helicopter", "helicopter"},             {"music", "track02game"},
-};
-
-} // namespace
-
-void cLevelBuildingSide::FillSoundTable()
-{
-    for (const sSoundEntry& entry : kSoundTable)
-    {
-        cSoundHandle sound(entry.sound);
-        if (sound)
-            m_sounds[entry.key] = sound;
-        else
-            LOG_INFO("The level's sound \"%s\" is missing: \"%s\" plays nothing", entry.sound, entry.key);
-    }
-    m_demolishLocked = false;
-}
 
 void cLevelBuildingSide::CreateTouristWait()
 {
@@ -74,21 +41,17 @@ void cLevelBuildingSide::UpdateWorkersQueue()
 
 void cLevelBuildingSide::PlaySound(const std::string& key)
 {
-    const auto it = m_sounds.find(key);
-    if (it != m_sounds.end())
-        cSoundManager::GetInstance()->PlaySound(it->second, false, 0.0f, 1.0f);
+    m_sounds.Play(key);
 }
 
 void cLevelBuildingSide::StopSound(const std::string& key)
 {
-    const auto it = m_sounds.find(key);
-    if (it != m_sounds.end())
-        cSoundManager::GetInstance()->StopSound(it->second, 0.0f);
+    m_sounds.Stop(key);
 }
 
 cGameObject* cLevelBuildingSide::SendSuitcase(cHotelBuilding& hotel, cGameObject& parent)
 {
-    return cSuitcaseWalker::Send(hotel, &parent, m_level.GetGround());
+    return cSuitcaseWalker::Send(hotel, &parent, m_ground);
 }
 
 void cLevelBuildingSide::AddToWorkersQueue(cBuilding* building)
@@ -104,14 +67,14 @@ void cLevelBuildingSide::RemoveFromWorkersQueue(cBuilding* building)
 
 void cLevelBuildingSide::RemoveBuilding(cBuilding* building)
 {
-    m_level.GetGrid().RemoveBuilding(building);
+    m_grid.RemoveBuilding(building);
     ForgetBuilding(building);
 }
 
 void cLevelBuildingSide::ForgetBuilding(cBuilding* building)
 {
     std::erase(m_pendingBuildings, building);
-    m_level.GetFall().Forget(building);
+    m_fall.Forget(building);
 }
 
 bool cLevelBuildingSide::IsLevelEnded() const
@@ -121,7 +84,12 @@ bool cLevelBuildingSide::IsLevelEnded() const
 
 bool cLevelBuildingSide::IsLevelRunning() const
 {
-    return !m_level.GetCompletion().IsCompleted() && !IsLevelEnded();
+    return !m_completion.IsCompleted() && !IsLevelEnded();
+}
+
+cBoundingBox cLevelBuildingSide::GetFieldCellBox() const
+{
+    return m_grid.GetCellBox();
 }
 
 cScriptInterface* cLevelBuildingSide::GetScript() const

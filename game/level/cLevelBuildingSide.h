@@ -1,19 +1,23 @@
 #pragma once
 
-#include "engine/sound/cSoundResource.h"
 #include "game/buildings/cBuildingHost.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
+class cLevelSounds;
+class cFieldGrid;
+struct cWalkerGround;
+class cOpeningFall;
+class cLevelCompletion;
 class cLevel;
 class cTouristWait;
 
 // The level as its buildings see it (cBuildingHost), a side object the level owns and installs while it is
-// current: the level's sound table (key to sound handle; a sound the content lacks is left out and its key plays
-// nothing), the tourist wait (where the tourists arrive, itself a building), the queue of buildings waiting for
-// workers, the research's time factors, the script's demolition lock and the start sequence's "just started" flag.
+// current: the level's sounds (cLevelSounds), the tourist wait (where the tourists arrive, itself a building), the
+// queue of buildings waiting for workers, the research's time factors, the script's demolition lock and the start
+// sequence's "just started" flag.
 // Main thread only.
 class cLevelBuildingSide : public cBuildingHost
 {
@@ -21,13 +25,15 @@ public:
     // The research bonuses' factor for repairs, upgrades and construction.
     static constexpr float kResearchTimeFactor = 0.75f;
 
-    explicit cLevelBuildingSide(cLevel& level) : m_level(level) {}
+    cLevelBuildingSide(cLevel& level, const cLevelSounds& sounds, cFieldGrid& grid, cWalkerGround& ground,
+                       cOpeningFall& fall, const cLevelCompletion& completion)
+        : m_level(level), m_sounds(sounds), m_grid(grid), m_ground(ground), m_fall(fall), m_completion(completion)
+    {
+    }
 
-    void FillSoundTable();
     // Where the tourists arrive, out of view: a child of the level named "wait".
     void CreateTouristWait();
     cTouristWait* GetTouristWait() const { return m_pTouristWait; }
-    const std::map<std::string, cSoundHandle>& GetSounds() const { return m_sounds; }
     // The research "str_1..3" as they stand in the current player's research.
     void ApplyResearchFactors();
     // The queued buildings are asked, in order, whether their workers have come.
@@ -40,7 +46,7 @@ public:
     void SetJustStarted() { m_justStarted = true; }
 
     // --- cBuildingHost
-    // The sound table's sound of the key once at volume 1; nothing for a key without a sound.
+    // The level's sound of the key once at volume 1; nothing for a key without a sound.
     void PlaySound(const std::string& key) override;
     // Every voice of the key's sound stops.
     void StopSound(const std::string& key) override;
@@ -62,11 +68,16 @@ public:
     bool IsDemolishLocked() const override { return m_demolishLocked; }
     // The script interface of the level script, or null when it did not load.
     cScriptInterface* GetScript() const override;
+    cBoundingBox GetFieldCellBox() const override;
 
 private:
     cLevel& m_level;
+    const cLevelSounds& m_sounds;
+    cFieldGrid& m_grid;
+    cWalkerGround& m_ground;
+    cOpeningFall& m_fall;
+    const cLevelCompletion& m_completion;
     cTouristWait* m_pTouristWait = nullptr;
-    std::map<std::string, cSoundHandle> m_sounds;
     std::vector<cBuilding*> m_pendingBuildings;
     float m_repairTimeFactor = 1.0f;
     float m_buildTimeFactor = 1.0f;

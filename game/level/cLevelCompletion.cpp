@@ -46,7 +46,7 @@ void HidePanelStart()
 void cLevelCompletion::Complete()
 {
     StopMusic(kMusicFade);
-    m_level.GetBuildingSide().PlaySound("level_complete");
+    m_sounds.Play("level_complete");
     if (const cSoundHandle sound(kCompleteSound); sound)
         cSoundManager::GetInstance()->PlaySound(sound, false, 0.0f, 1.0f);
     if (m_completed)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+class cLevelSounds;
 class cGameObject;
 class cLevel;
 
@@ -11,7 +12,10 @@ class cLevel;
 class cLevelCompletion
 {
 public:
-    explicit cLevelCompletion(cLevel& level) : m_level(level) {}
+    cLevelCompletion(cLevel& level, const cLevelSounds& sounds)
+        : m_level(level), m_sounds(sounds)
+    {
+    }
 
     // A second call only replays the sounds.
     void Complete();
@@ -24,5 +28,6 @@ private:
     void OnResultsClosed(cGameObject* sender);
 
     cLevel& m_level;
+    const cLevelSounds& m_sounds;
     bool m_completed = false;
 };

@@ -26,7 +26,7 @@ void cLevelEvents::BuildPeriodicActions()
 {
     m_periodicActions.clear();
     const auto add = [this](const char* kind, float period) -> cScenarioAction* {
-        std::shared_ptr<cScenarioAction> action = CreateScenarioAction(kind, "periodic", &m_level.GetSettingsSide());
+        std::shared_ptr<cScenarioAction> action = CreateScenarioAction(kind, "periodic", &m_settings);
         if (!action)
         {
             LOG_ERROR("The scenario action kind \"%s\" is not registered; the level runs without it", kind);
@@ -73,13 +73,14 @@ void cLevelEvents::OnSettingsEventsReplaced()
 {
     const float gameTime = m_level.GetGameTime();
     m_scheduledEvents.clear();
-    for (const std::shared_ptr<cScenarioAction>& event : m_settingsEvents)
+    for (const std::shared_ptr<cScenarioAction>& event : m_settings.GetSettingsEvents())
         if (event->m_time > gameTime)
             m_scheduledEvents.push_back(event);
     if (gameTime > 0.0f)
         LOG_INFO("The level \"%s\" read its settings again at %.1f s: %zu of its %zu events are still ahead and "
                  "scheduled",
-                 m_level.GetName().c_str(), double(gameTime), m_scheduledEvents.size(), m_settingsEvents.size());
+                 m_level.GetName().c_str(), double(gameTime), m_scheduledEvents.size(),
+                 m_settings.GetSettingsEvents().size());
 }
 
 void cLevelEvents::RestartScriptClock()
@@ -108,7 +109,7 @@ void cLevelEvents::Update(float dt)
         action->m_time = CheckPeriod(action->GetKind(), action->m_time);
         action->Update(dt);
     }
-    m_level.GetRescue().CheckDrowning(m_drownCheck);
+    m_rescue.CheckDrowning(m_drownCheck);
 }
 
 bool cLevelEvents::IsRandomGateOpen() const

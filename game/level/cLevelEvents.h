@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/core/cPeriodicTimer.h"
+#include "game/level/cLevelSettings.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class cLevelRescue;
 class cLevel;
 class cPropertyMap;
 class cScenarioAction;
@@ -23,16 +25,19 @@ public:
     // Seconds between two calls of the script's "OnTimer".
     static constexpr float kScriptTick = 1.0f;
 
-    using tActions = std::vector<std::shared_ptr<cScenarioAction>>;
+    using tActions = cLevelSettings::tActions;
 
-    explicit cLevelEvents(cLevel& level) : m_level(level) {}
+    cLevelEvents(cLevel& level, cLevelSettings& settings, cLevelRescue& rescue)
+        : m_level(level), m_settings(settings), m_rescue(rescue)
+    {
+    }
 
     // The level variables "refill_check", "repair_check", "drown_check" and "random_event_check".
     void BindVariables(cPropertyMap& properties);
     // Show: one periodic action per kind, and a sale action per type the library sells.
     void BuildPeriodicActions();
     // The start sequence: the settings' events make the schedule again.
-    void Schedule() { m_scheduledEvents = m_settingsEvents; }
+    void Schedule() { m_scheduledEvents = m_settings.GetSettingsEvents(); }
     // A settings read while the level plays: the schedule takes the new file's events still ahead.
     void OnSettingsEventsReplaced();
     // The first "OnTimer" comes in the first working frame; its argument counts from a second before the start.
@@ -47,7 +52,7 @@ public:
     // "start_random_at": the game time the random events open at; negative waits for the medal times alone.
     void SetRandomStart(float start) { m_randomStart = start; }
     float GetRandomStart() const { return m_randomStart; }
-    tActions& GetSettingsEvents() { return m_settingsEvents; }
+    tActions& GetSettingsEvents() { return m_settings.GetSettingsEvents(); }
     const tActions& GetScheduledEvents() const { return m_scheduledEvents; }
     const tActions& GetPeriodicActions() const { return m_periodicActions; }
 
@@ -55,8 +60,9 @@ private:
     bool IsRandomGateOpen() const;
 
     cLevel& m_level;
+    cLevelSettings& m_settings;
+    cLevelRescue& m_rescue;
     // Shared: an action keeps itself alive while it runs, whatever a script it calls does to these lists.
-    tActions m_settingsEvents;
     tActions m_scheduledEvents;
     tActions m_periodicActions;
     float m_randomStart = -1.0f;

@@ -32,7 +32,7 @@ void cLevelFieldInput::Prepare()
 void cLevelFieldInput::UpdatePlacementHover()
 {
     cPlacementCursorPart& cursor = GetGamePanelService().GetPlacementCursor();
-    cFieldGrid& grid = m_level.GetGrid();
+    cFieldGrid& grid = m_grid;
     int32_t x = 0;
     int32_t y = 0;
     if (!grid.WorldToCell(GetSceneManager()->GetPickRay().m_origin, x, y))
@@ -75,7 +75,7 @@ cLevelFieldInput::eOutcome cLevelFieldInput::Handle()
             goals->SetForceComplete(true);
         return INPUT_TAKEN;
     }
-    cLevelRescue& rescue = m_level.GetRescue();
+    cLevelRescue& rescue = m_rescue;
     if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
     {
         if (rescue.TryStartAtPointer())
@@ -91,7 +91,7 @@ bool cLevelFieldInput::IsHeld() const
 {
     const cQuestService& quests = GetSceneManager()->GetQuests();
     return !quests.IsControlAllowed() || quests.GetClickTarget() || GetGamePanelService().IsStoryWindowOpen() ||
-           !m_level.GetFall().IsGameStarted();
+           !m_fall.IsGameStarted();
 }
 
 void cLevelFieldInput::ClickField()
@@ -102,7 +102,7 @@ void cLevelFieldInput::ClickField()
     cPlacementCursorPart& cursor = panel.GetPlacementCursor();
     if (cursor.GetMode() == cPlacementCursorPart::kDemolish)
     {
-        cFieldGrid& grid = m_level.GetGrid();
+        cFieldGrid& grid = m_grid;
         int32_t x = 0;
         int32_t y = 0;
         if (grid.WorldToCell(GetSceneManager()->GetPickRay().m_origin, x, y))
@@ -121,9 +121,9 @@ void cLevelFieldInput::PlaceChosenBuilding()
     const cBuildingType* type = cursor.GetType();
     if (!type)
         return;
-    m_level.GetBuildingSide().PlaySound("place_building");
+    m_sounds.Play("place_building");
     const std::string typeName = type->m_name;
-    const cBuilding* building = m_level.GetGrid().PlaceBuilding(m_hoverCell, typeName, false);
+    const cBuilding* building = m_grid.PlaceBuilding(m_hoverCell, typeName, false);
     cursor.End();
     panel.SetFrozen(false);
     if (building)
@@ -133,12 +133,12 @@ void cLevelFieldInput::PlaceChosenBuilding()
 
 void cLevelFieldInput::OnGridOn(cGameObject*)
 {
-    m_level.GetGrid().ShowOverlay(true);
+    m_grid.ShowOverlay(true);
 }
 
 void cLevelFieldInput::OnGridOff(cGameObject*)
 {
-    cFieldGrid& grid = m_level.GetGrid();
+    cFieldGrid& grid = m_grid;
     for (cBuilding* building : grid.GetBuildings())
         building->HideRangeMarker();
     grid.ClearHighlights();

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+class cFieldGrid;
+class cLevelRescue;
+class cOpeningFall;
+class cLevelSounds;
 class cGameObject;
 class cLevel;
 
@@ -20,7 +24,11 @@ public:
         INPUT_PASSED,  // the level's children see the input
     };
 
-    explicit cLevelFieldInput(cLevel& level) : m_level(level) {}
+    cLevelFieldInput(cLevel& level, cFieldGrid& grid, cLevelRescue& rescue, cOpeningFall& fall,
+                     const cLevelSounds& sounds)
+        : m_level(level), m_grid(grid), m_rescue(rescue), m_fall(fall), m_sounds(sounds)
+    {
+    }
 
     // Before input: the placement hover of this frame.
     void Prepare();
@@ -40,6 +48,10 @@ private:
     void PlaceChosenBuilding();
 
     cLevel& m_level;
+    cFieldGrid& m_grid;
+    cLevelRescue& m_rescue;
+    cOpeningFall& m_fall;
+    const cLevelSounds& m_sounds;
     int32_t m_hoverCell = 0;
     bool m_placementValid = false;
 };

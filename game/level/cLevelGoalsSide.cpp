@@ -30,5 +30,5 @@ float cLevelGoalsSide::GetMedalTime(eMedal medal) const
 
 void cLevelGoalsSide::OnGoalsWindowClosed()
 {
-    m_level.GetFall().OnGoalClosed(nullptr);
+    m_fall.OnGoalClosed(nullptr);
 }

@@ -2,7 +2,8 @@
 
 #include "game/progress/goals/cGoalsLevel.h"
 
-class cLevel;
+class cOpeningFall;
+
 
 // The level as its goals see it (cGoalsLevel), a side object the level owns and installs while it is current: the
 // medal times are the resources panel's, and the goals window's closing lets the opening fall drop. Main thread
@@ -10,7 +11,10 @@ class cLevel;
 class cLevelGoalsSide : public cGoalsLevel
 {
 public:
-    explicit cLevelGoalsSide(cLevel& level) : m_level(level) {}
+    explicit cLevelGoalsSide(cOpeningFall& fall)
+        : m_fall(fall)
+    {
+    }
 
     // The resources panel's medal times; hidden (3600 s) without the panel.
     float GetMedalTime(eMedal medal) const override;
@@ -19,5 +23,5 @@ public:
     void OnAllGoalsDone() override {}
 
 private:
-    cLevel& m_level;
+    cOpeningFall& m_fall;
 };

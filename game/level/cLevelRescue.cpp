@@ -114,7 +114,7 @@ void cLevelRescue::CheckDrowning(float period)
         return;
     if (100.0f * RandomFloat() >= m_drownProbability)
         return;
-    const int32_t cell = m_level.GetGrid().RandomCell();
+    const int32_t cell = m_grid.RandomCell();
     if (cell < 0)
         return;
     ShowDrowningTourist(cell);
@@ -123,7 +123,7 @@ void cLevelRescue::CheckDrowning(float period)
 
 void cLevelRescue::ShowDrowningTourist(int32_t cell)
 {
-    const cFieldGrid& grid = m_level.GetGrid();
+    const cFieldGrid& grid = m_grid;
     cGameObject* tourist = CurrentTourist();
     const int32_t x = cell % grid.GetWidth();
     const int32_t y = cell / grid.GetWidth();
@@ -157,10 +157,10 @@ void cLevelRescue::Drown()
         ++m_waitingDrownings;
         return;
     }
-    const int32_t cell = m_level.GetGrid().RandomCell();
+    const int32_t cell = m_grid.RandomCell();
     if (cell < 0)
         return;
-    m_level.GetBuildingSide().PlaySound("drown");
+    m_sounds.Play("drown");
     m_drowningIndex = m_touristKinds > 0 ? Random() % m_touristKinds : 0;
     cGameObject* tourist = CurrentTourist();
     if (!tourist)
@@ -341,8 +341,8 @@ bool cLevelRescue::Start()
     m_pHelicopter->StopAnimationByName("safe");
     m_state = RESCUE_FLYING_IN;
     m_rescueCounted = false;
-    m_level.GetBuildingSide().PlaySound("helicopter");
-    m_level.GetBuildingSide().PlaySound("save_tourist");
+    m_sounds.Play("helicopter");
+    m_sounds.Play("save_tourist");
     LOG_INFO("The level \"%s\": the helicopter flies to the drowning tourist", m_level.GetName().c_str());
     return true;
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+class cFieldGrid;
+class cLevelSounds;
 class cGameObject;
 class cLevel;
 class cPropertyMap;
@@ -38,7 +40,10 @@ public:
         RESCUE_FLYING_OFF,
     };
 
-    explicit cLevelRescue(cLevel& level) : m_level(level) {}
+    cLevelRescue(cLevel& level, cFieldGrid& grid, const cLevelSounds& sounds)
+        : m_level(level), m_grid(grid), m_sounds(sounds)
+    {
+    }
 
     // Builds the helicopter, the reward and the tourists under the level, each hidden.
     void Create();
@@ -94,6 +99,8 @@ private:
     void UpdateIncomeEffect();
 
     cLevel& m_level;
+    cFieldGrid& m_grid;
+    const cLevelSounds& m_sounds;
     std::array<cGameObject*, kTouristCount> m_tourists = {};
     cGameObject* m_pIncomeTourist = nullptr;
     cGameObject* m_pHelicopter = nullptr;

@@ -9,10 +9,10 @@ cGameObject* cLevelSceneSide::GetCurrentLevel() const
 
 cGameObject* cLevelSceneSide::FindBuildingAt(int cell) const
 {
-    return m_level.GetGrid().FindBuildingAt(cell);
+    return m_grid.FindBuildingAt(cell);
 }
 
 void cLevelSceneSide::DrownTourist()
 {
-    m_level.GetRescue().Drown();
+    m_rescue.Drown();
 }

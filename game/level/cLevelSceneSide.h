@@ -2,14 +2,19 @@
 
 #include "engine/scene/neighbours/cLevelService.h"
 
-class cLevel;
+class cFieldGrid;
+class cLevelRescue;
+
 
 // The level as the scene, the forms and the game flow see it (cLevelService), a side object the level owns and
 // installs in the scene manager while it is current. Main thread only.
 class cLevelSceneSide : public cLevelService
 {
 public:
-    explicit cLevelSceneSide(cLevel& level) : m_level(level) {}
+    cLevelSceneSide(cFieldGrid& grid, cLevelRescue& rescue)
+        : m_grid(grid), m_rescue(rescue)
+    {
+    }
 
     // The current level, whichever that is: the last one made.
     cGameObject* GetCurrentLevel() const override;
@@ -18,5 +23,6 @@ public:
     void DrownTourist() override;
 
 private:
-    cLevel& m_level;
+    cFieldGrid& m_grid;
+    cLevelRescue& m_rescue;
 };

@@ -94,7 +94,7 @@ void cLevelScriptFunctions::OnBuildCustom(cScriptStack* stack)
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();
     if (!library->FindModel(type))
         library->PreloadModel(type);
-    cBuilding* building = m_level.GetGrid().PlaceSpecialBuilding(stack->IntAt(1), type);
+    cBuilding* building = m_grid.PlaceSpecialBuilding(stack->IntAt(1), type);
     stack->PushInt(building ? cScriptObjectRegistry::GetInstance()->Register(building) : 0);
 }
 
@@ -126,7 +126,7 @@ void cLevelScriptFunctions::OnBuildingCount(cScriptStack* stack)
     }
     const bool byParameter = !parameter.empty() && parameter != "player_own";
     int32_t count = 0;
-    for (const cBuilding* building : m_level.GetGrid().GetBuildings())
+    for (const cBuilding* building : m_grid.GetBuildings())
     {
         if (building->GetName() != type || building->GetState() != cBuilding::WORKING)
             continue;
@@ -138,7 +138,7 @@ void cLevelScriptFunctions::OnBuildingCount(cScriptStack* stack)
 
 void cLevelScriptFunctions::OnUpgrade(cScriptStack* stack)
 {
-    if (cBuilding* building = m_level.GetGrid().FindByHandle(stack->IntAt(1)))
+    if (cBuilding* building = m_grid.FindByHandle(stack->IntAt(1)))
         building->SetProperty("upgrade", stack->StringAt(2));
 }
 
@@ -156,27 +156,27 @@ void cLevelScriptFunctions::OnSetLocVar(cScriptStack* stack)
 
 void cLevelScriptFunctions::OnLoadXml(cScriptStack* stack)
 {
-    LoadLevelSettings(stack->StringAt(1), m_level.GetSettingsSide());
-    m_level.GetEvents().OnSettingsEventsReplaced();
+    LoadLevelSettings(stack->StringAt(1), m_settings);
+    m_events.OnSettingsEventsReplaced();
 }
 
 void cLevelScriptFunctions::OnSetBuildingParam(cScriptStack* stack)
 {
-    if (cBuilding* building = m_level.GetGrid().FindByHandle(stack->IntAt(1)))
+    if (cBuilding* building = m_grid.FindByHandle(stack->IntAt(1)))
         building->SetProperty(stack->StringAt(2), stack->StringAt(3));
 }
 
 // Safe from any callback: completion deletes nothing, and the level is left only when the results window closes.
 void cLevelScriptFunctions::OnLevelComplete(cScriptStack*)
 {
-    m_level.GetCompletion().Complete();
+    m_completion.Complete();
 }
 
 void cLevelScriptFunctions::OnStopLevel(cScriptStack* stack)
 {
     const bool paused = BoolArg(*stack, 1);
     SetPaused(paused);
-    m_level.GetRescue().HoldTourist(paused);
+    m_rescue.HoldTourist(paused);
 }
 
 void cLevelScriptFunctions::OnStartAnimation(cScriptStack* stack)
@@ -215,7 +215,7 @@ void cLevelScriptFunctions::OnSetSoundEffect(cScriptStack* stack)
             return;
         entry.delay = *delay;
     }
-    m_level.GetAmbience().Add(std::move(entry));
+    m_ambience.Add(std::move(entry));
 }
 
 void cLevelScriptFunctions::OnPlaySound(cScriptStack* stack)
@@ -268,22 +268,22 @@ void cLevelScriptFunctions::OnStartRandomAt(cScriptStack* stack)
     // Negative: the random events wait for the medal times alone.
     if (const std::optional<float> start =
             ScriptFloat(*stack, 1, GameLimits::kSignedSeconds, "the random events keep their start"))
-        m_level.GetEvents().SetRandomStart(*start);
+        m_events.SetRandomStart(*start);
 }
 
 void cLevelScriptFunctions::OnSetFall(cScriptStack* stack)
 {
-    m_level.GetFall().SetEnabled(BoolArg(*stack, 1));
+    m_fall.SetEnabled(BoolArg(*stack, 1));
 }
 
 void cLevelScriptFunctions::OnAllowDemolish(cScriptStack* stack)
 {
-    m_level.GetBuildingSide().SetDemolishLocked(BoolArg(*stack, 1));
+    m_buildings.SetDemolishLocked(BoolArg(*stack, 1));
 }
 
 void cLevelScriptFunctions::OnAllowDrown(cScriptStack* stack)
 {
-    m_level.GetRescue().SetDrowningAllowed(BoolArg(*stack, 1));
+    m_rescue.SetDrowningAllowed(BoolArg(*stack, 1));
 }
 
 void cLevelScriptFunctions::OnPlayTime(cScriptStack* stack)

@@ -3,6 +3,14 @@
 #include <string>
 #include <vector>
 
+class cFieldGrid;
+class cLevelSettings;
+class cLevelEvents;
+class cLevelRescue;
+class cOpeningFall;
+class cLevelBuildingSide;
+class cLevelCompletion;
+class cLevelAmbience;
 class cGameForm;
 class cGameObject;
 class cLevel;
@@ -16,7 +24,13 @@ class cTaskScript;
 class cLevelScriptFunctions
 {
 public:
-    explicit cLevelScriptFunctions(cLevel& level) : m_level(level) {}
+    cLevelScriptFunctions(cLevel& level, cFieldGrid& grid, cLevelSettings& settings, cLevelEvents& events,
+                          cLevelRescue& rescue, cOpeningFall& fall, cLevelBuildingSide& buildings,
+                          cLevelCompletion& completion, cLevelAmbience& ambience)
+        : m_level(level), m_grid(grid), m_settings(settings), m_events(events), m_rescue(rescue), m_fall(fall),
+          m_buildings(buildings), m_completion(completion), m_ambience(ambience)
+    {
+    }
 
     // Every script state made from now on gets the level's functions as globals, answering nothing until a level
     // registers its handlers: a quest started from the main menu may call them before any level exists.
@@ -59,6 +73,14 @@ private:
     };
 
     cLevel& m_level;
+    cFieldGrid& m_grid;
+    cLevelSettings& m_settings;
+    cLevelEvents& m_events;
+    cLevelRescue& m_rescue;
+    cOpeningFall& m_fall;
+    cLevelBuildingSide& m_buildings;
+    cLevelCompletion& m_completion;
+    cLevelAmbience& m_ambience;
     std::vector<cLevelDialog> m_dialogs;
     bool m_paused = false;
 };

@@ -39,12 +39,12 @@ cScenarioBuilding Snapshot(cBuilding& building)
 
 void cLevelSettings::ClearSettingsEvents()
 {
-    m_level.GetEvents().GetSettingsEvents().clear();
+    m_settingsEvents.clear();
 }
 
 void cLevelSettings::AddSettingsEvent(std::unique_ptr<cScenarioAction> action)
 {
-    m_level.GetEvents().GetSettingsEvents().push_back(std::move(action));
+    m_settingsEvents.push_back(std::move(action));
 }
 
 void cLevelSettings::ClearOfferedTypes()
@@ -70,17 +70,17 @@ void cLevelSettings::SetLevelProperty(const std::string& name, const std::string
 
 int cLevelSettings::GetFieldWidth() const
 {
-    return m_level.GetGrid().GetWidth();
+    return m_grid.GetWidth();
 }
 
 int cLevelSettings::GetCellCount() const
 {
-    return m_level.GetGrid().GetCellCount();
+    return m_grid.GetCellCount();
 }
 
 bool cLevelSettings::PlaceSettingsBuilding(int cell, const std::string& type)
 {
-    cBuilding* building = m_level.GetGrid().PlaceBuilding(cell, type, true);
+    cBuilding* building = m_grid.PlaceBuilding(cell, type, true);
     m_placed = building ? cScriptObjectRegistry::GetInstance()->Register(building) : 0;
     return building != nullptr;
 }
@@ -104,34 +104,34 @@ bool cLevelSettings::IsCellType(const std::string& name) const
 
 void cLevelSettings::SetCellAvailable(int cell, bool available)
 {
-    if (FieldCell* fieldCell = m_level.GetGrid().GetCell(cell))
+    if (FieldCell* fieldCell = m_grid.GetCell(cell))
         fieldCell->available = available ? 1 : 0;
 }
 
 void cLevelSettings::SetCellType(int cell, const std::string& cellType)
 {
-    FieldCell* fieldCell = m_level.GetGrid().GetCell(cell);
+    FieldCell* fieldCell = m_grid.GetCell(cell);
     if (!fieldCell)
         return;
     fieldCell->cellType = cellType;
-    if (cBuilding* building = m_level.GetGrid().FindBuildingAt(cell))
+    if (cBuilding* building = m_grid.FindBuildingAt(cell))
         building->AddCellBonus(cellType);
 }
 
 void cLevelSettings::SetCellWater(int cell, bool water)
 {
-    if (FieldCell* fieldCell = m_level.GetGrid().GetCell(cell))
+    if (FieldCell* fieldCell = m_grid.GetCell(cell))
         fieldCell->water = water ? 1 : 0;
 }
 
 void cLevelSettings::PlaceRoad(int cell)
 {
-    m_level.GetGrid().PlaceRoad(cell);
+    m_grid.PlaceRoad(cell);
 }
 
 void cLevelSettings::AddWorkCell(const cCellRect& cell)
 {
-    m_level.GetGround().workCells.push_back({cell.left, cell.top, cell.right, cell.bottom});
+    m_ground.workCells.push_back({cell.left, cell.top, cell.right, cell.bottom});
 }
 
 void cLevelSettings::ShowResources()
@@ -142,7 +142,7 @@ void cLevelSettings::ShowResources()
 
 void cLevelSettings::RefreshRoads()
 {
-    cFieldGrid& grid = m_level.GetGrid();
+    cFieldGrid& grid = m_grid;
     grid.UpdateRoadShapes();
     if (grid.IsOverlayVisible())
         grid.UpdateOverlay();
@@ -152,20 +152,20 @@ void cLevelSettings::RefreshRoads()
 
 void cLevelSettings::DrownTourist()
 {
-    m_level.GetRescue().Drown();
+    m_rescue.Drown();
 }
 
 std::vector<cScenarioBuilding> cLevelSettings::GetBuildings() const
 {
     std::vector<cScenarioBuilding> buildings;
-    for (cBuilding* building : m_level.GetGrid().GetBuildings())
+    for (cBuilding* building : m_grid.GetBuildings())
         buildings.push_back(Snapshot(*building));
     return buildings;
 }
 
 std::optional<cScenarioBuilding> cLevelSettings::FindBuildingAt(int cell) const
 {
-    cBuilding* building = m_level.GetGrid().FindBuildingAt(cell);
+    cBuilding* building = m_grid.FindBuildingAt(cell);
     if (!building)
         return std::nullopt;
     return Snapshot(*building);
@@ -216,7 +216,7 @@ bool cLevelSettings::PutOnSale(int32_t handle, float seconds)
 
 cBuilding* cLevelSettings::FindLiveBuilding(int32_t handle) const
 {
-    if (cBuilding* building = m_level.GetGrid().FindByHandle(handle))
+    if (cBuilding* building = m_grid.FindByHandle(handle))
         return building;
     LOG_INFO("No building of this level has the handle %d; the command is skipped", handle);
     return nullptr;

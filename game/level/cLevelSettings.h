@@ -2,6 +2,12 @@
 
 #include "game/level/cSettingsLevel.h"
 
+#include <memory>
+#include <vector>
+
+class cFieldGrid;
+struct cWalkerGround;
+class cLevelRescue;
 class cBuilding;
 class cLevel;
 
@@ -14,7 +20,15 @@ class cLevel;
 class cLevelSettings : public cSettingsLevel
 {
 public:
-    explicit cLevelSettings(cLevel& level) : m_level(level) {}
+    cLevelSettings(cLevel& level, cFieldGrid& grid, cWalkerGround& ground, cLevelRescue& rescue)
+        : m_level(level), m_grid(grid), m_ground(ground), m_rescue(rescue)
+    {
+    }
+
+    // The settings file's events, read by the timed happenings (cLevelEvents). Shared: an action keeps itself
+    // alive while it runs, whatever a script it calls does to the lists.
+    using tActions = std::vector<std::shared_ptr<cScenarioAction>>;
+    tActions& GetSettingsEvents() { return m_settingsEvents; }
 
     // --- cSettingsLevel
     void ClearSettingsEvents() override;
@@ -54,6 +68,10 @@ private:
     cBuilding* PlacedBuilding() const;
 
     cLevel& m_level;
+    cFieldGrid& m_grid;
+    cWalkerGround& m_ground;
+    cLevelRescue& m_rescue;
+    tActions m_settingsEvents;
     // Registry handle of the building the settings placed last; 0 for none.
     int32_t m_placed = 0;
 };

@@ -1,6 +1,5 @@
 #include "game/level/cMaterialPage.h"
 
-#include "engine/core/cLogger.h"
 #include "engine/core/script/cScriptStack.h"
 #include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
@@ -21,47 +20,27 @@ cMaterialPage::cMaterialPage(std::string name, cGameObject* parent)
 void cMaterialPage::OnLoaded()
 {
     cDeliveryPage::OnLoaded();
-    m_buttons.clear();
-    FindNumberedChildren("material_button_", m_buttons, 0);
+    CollectButtons("material_button_");
     if (cGameObject* bonus = FindChild(kBonusButton))
         m_buttons.push_back(bonus);
     m_normalLots.resize(m_buttons.size());
     m_bonusLots.resize(m_buttons.size());
     BindButtons();
-    FindProgressObjects();
-}
-
-void cMaterialPage::FindProgressObjects()
-{
-    cGameObject* const found[] = {FindChild("build_progress"),
-                                  GetParent() ? GetParent()->FindByPath("back_4/clock") : nullptr,
-                                  FindChild("clock_big")};
-    const char* const names[] = {"build_progress", "back_4/clock", "clock_big"};
-    m_progress.clear();
-    for (size_t i = 0; i < std::size(found); ++i)
-    {
-        if (found[i])
-            m_progress.push_back(found[i]);
-        else
-            LOG_ERROR("The material page \"%s\" finds no \"%s\": that progress display is left out",
-                      GetName().c_str(), names[i]);
-    }
+    AddProgress(FindChild("build_progress"), "build_progress");
+    AddProgress(GetParent() ? GetParent()->FindByPath("back_4/clock") : nullptr, "back_4/clock");
+    AddProgress(FindChild("clock_big"), "clock_big");
 }
 
 void cMaterialPage::OnMaterialConfig(cScriptStack* stack)
 {
-    const int32_t index = stack->IntAt(1);
-    if (!IsLotIndex(index))
+    const std::optional<cLotConfig> config = ReadLotConfig(*stack, GameLimits::kMaterials);
+    if (!config)
         return;
-    const std::optional<cDeliveryLot> read = ReadLot(*stack, GameLimits::kMaterials);
-    if (!read)
-        return;
-    const cDeliveryLot lot = *read;
     bool bonus = false;
     stack->GetBool(5, bonus);
-    m_bonusLots[size_t(index)] = lot;
+    m_bonusLots[config->index] = config->lot;
     if (!bonus)
-        m_normalLots[size_t(index)] = lot;
+        m_normalLots[config->index] = config->lot;
 }
 
 const std::vector<cDeliveryLot>& cMaterialPage::GetCurrentLots() const

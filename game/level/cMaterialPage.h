@@ -38,7 +38,6 @@ protected:
     void EndDelivery() override;
 
 private:
-    void FindProgressObjects();
     void ShowBonusButton(bool show) const;
     // Starts "hide" on the progress objects once; true when no visible one still plays it.
     bool HideProgress();

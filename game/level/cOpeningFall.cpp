@@ -13,7 +13,7 @@ void cOpeningFall::Build()
     m_enabled = false;
     m_gameStarted = false;
     m_queue.clear();
-    for (cBuilding* building : m_level.GetGrid().GetBuildings())
+    for (cBuilding* building : m_grid.GetBuildings())
     {
         if (!building->IsOwned() || building->GetKindIndex() == 0)
             continue;

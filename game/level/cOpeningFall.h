@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class cFieldGrid;
 class cBuilding;
 class cGameObject;
 class cLevel;
@@ -19,7 +20,10 @@ public:
     // Seconds between two buildings.
     static constexpr float kFallInterval = 0.3f;
 
-    explicit cOpeningFall(cLevel& level) : m_level(level) {}
+    cOpeningFall(cLevel& level, cFieldGrid& grid)
+        : m_level(level), m_grid(grid)
+    {
+    }
 
     // The start sequence: the owned buildings of the grid wait for their fall; play has not begun.
     void Build();
@@ -36,6 +40,7 @@ public:
 
 private:
     cLevel& m_level;
+    cFieldGrid& m_grid;
     std::vector<cBuilding*> m_queue;
     cPeriodicTimer m_timer{kFallInterval};
     bool m_enabled = false;

@@ -4,6 +4,7 @@
 #include "engine/core/text/TextUtils.h"
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/motion/cMotionPlayer.h"
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/buildings/cBuilding.h"
@@ -13,7 +14,6 @@
 #include "game/level/cWalkerGround.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/Counters.h"
-#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -94,7 +94,7 @@ void SetTimeText(float seconds, cGameObject* object)
     object->SetProperty("text", TwoDigits(minutes) + ":" + TwoDigits(rest));
 }
 
-cResourcePanel::cResourcePanel(cGameObject& owner) : m_owner(owner)
+cResourcePanel::cResourcePanel(cGameObject& owner) : m_owner(owner), m_workCarSpeed(cPathWalker::kDefaultSpeed)
 {
     FindObjects();
     WatchLedger();
@@ -103,22 +103,33 @@ cResourcePanel::cResourcePanel(cGameObject& owner) : m_owner(owner)
     CheckIncomeTimer();
 }
 
-// The cycle lasts as long as "income" plays; one that has no length would pay, and sound, every frame.
+// The name a log line gives the panel's scene file: its path in a folder, else its name (an archive entry).
+std::string cResourcePanel::SceneFileName()
+{
+    const cSceneTreeHandle scene(kScene);
+    const std::string path = scene ? scene->GetResourceInfo().path : std::string();
+    return path.empty() ? std::string(kScene) + ".rscene" : path;
+}
+
+// The cycle lasts as long as "income" plays. A scene without it would pay nothing, or every frame for one of no
+// length: the level's income then follows the period the game ships with, and the log names the scene to mend.
 void cResourcePanel::CheckIncomeTimer()
 {
-    if (!m_pIncomeProgress)
-        return;
-    m_incomeAnimationLength = m_pIncomeProgress->GetAnimationLengthByName(kIncome);
-    m_incomeMotionLength = m_pIncomeProgress->GetMotionLengthByName(kIncome);
+    if (m_pIncomeProgress)
+    {
+        m_incomeAnimationLength = m_pIncomeProgress->GetAnimationLengthByName(kIncome);
+        m_incomeMotionLength = m_pIncomeProgress->GetMotionLengthByName(kIncome);
+    }
     const float period = std::max(m_incomeAnimationLength, m_incomeMotionLength);
     if (period > 0.0f)
     {
         m_incomeTimer = cPeriodicTimer(period);
         return;
     }
-    LOG_ERROR("The resources panel's scene \"%s\" has no \"income\" animation or motion on \"income_progress\": no "
-              "income is paid",
-              kScene);
+    LOG_ERROR("The resources panel's scene file \"%s\" has no \"income\" animation or motion on "
+              "\"income_progress\": the income is paid every %g s",
+              SceneFileName().c_str(), double(kShippedIncomePeriod));
+    m_incomeTimer = cPeriodicTimer(kShippedIncomePeriod);
 }
 
 cResourcePanel::~cResourcePanel()
@@ -274,10 +285,9 @@ void cResourcePanel::SetIncomeText()
 
 void cResourcePanel::SetWorkers(int32_t total, int32_t busy)
 {
+    // The ledger keeps the workers within what a level serves: one car each.
     total = std::max(0, total);
-    // Every worker is a car kept on the panel: the cars stop at the most workers a level serves, whatever number
-    // reached the counter.
-    const size_t cars = size_t(std::min<int64_t>(total, GameLimits::kWorkers.max));
+    const size_t cars = size_t(total);
     if (cars < m_cars.size())
         DestroyCars();
     while (m_cars.size() < cars)
@@ -526,8 +536,6 @@ void cResourcePanel::UpdatePopup()
 
 void cResourcePanel::UpdateIncomeCycle(float dt)
 {
-    if (m_incomeTimer.GetPeriod() <= 0.0f)
-        return;
     if (!m_incomeTimer.Advance(dt))
     {
         ShowIncomePhase();

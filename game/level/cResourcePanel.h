@@ -19,9 +19,10 @@ struct cWalkerGround;
 // ledger tells it of and asks the open page for a refresh, whoever made it; the tourist count and capacity live
 // here. The panel owns no scene objects but the cars: it drives objects of the control panel's scene ("interface")
 // that it finds by name when it is made; a missing one is logged with the scene and its path, and what it would
-// show is skipped. All timing comes from the animations of those objects: the income is
-// paid at the end of each cycle as long as the "income" animation of "income_progress" (without one, no income is
-// paid); the time past a cycle's end counts toward the next, so the frame rate never changes what a level earns.
+// show is skipped. All timing comes from the animations of those objects: the income is paid at the end of each
+// cycle as long as the "income" animation of "income_progress" (a scene without one is logged and pays at the
+// shipped period); the time past a cycle's end counts toward the next, so the frame rate never changes what a
+// level earns.
 //
 // Cars: one per worker the level owns (SetWorkers), children of the control panel, destroyed by the panel. Busy
 // workers count the cars sent and not yet released.
@@ -33,6 +34,8 @@ class cResourcePanel : public cResourcePanelPart
 public:
     static constexpr const char* kScene = "interface";
     static constexpr float kCarInterval = 0.25f;
+    // The income period of the shipped control panel ("income" on "income_progress"), for a scene without one.
+    static constexpr float kShippedIncomePeriod = 10.0f;
     // Level time at or past which a time text hides.
     static constexpr float kHiddenTime = 3600.0f;
     // Medal numbers.
@@ -108,6 +111,9 @@ public:
     cGameObject* GetIncomeReceiver() const { return m_pIncomeReceiver; }
     void SetGround(const cWalkerGround* ground) { m_pGround = ground; }
     const cWalkerGround* GetGround() const { return m_pGround; }
+    // The speed of cars made from now on (the script function "worker_speed"); 100 at start.
+    void SetWorkCarSpeed(float speed) { m_workCarSpeed = speed; }
+    float GetWorkCarSpeed() const { return m_workCarSpeed; }
     cMedalTimes& GetMedalTimes() { return m_medalTimes; }
     const cMedalTimes& GetMedalTimes() const { return m_medalTimes; }
     // Money added at the end of each income cycle.
@@ -127,6 +133,7 @@ public:
     void ForgetCar(cWorkCar* car);
 
 private:
+    static std::string SceneFileName();
     cGameObject* Find(const std::string& path, bool direct) const;
     // Follows the current game state's ledger (another player's game state may have become current); null
     // without one.
@@ -164,6 +171,7 @@ private:
     std::vector<cWorkCar*> m_cars;
     cLedger::cSubscription m_ledgerSubscription;
     cMedalTimes m_medalTimes;
+    float m_workCarSpeed;
     ePopupState m_popupState = POPUP_IDLE;
     int32_t m_income = 0;
     int32_t m_lastIncome = 0;
@@ -176,7 +184,7 @@ private:
     bool m_bIncomeHidden = false;
     bool m_bShortageShown = false;
     // Times the income cycle: its period is the longer of the "income" animation and motion of "income_progress"
-    // (0, and no income, without either). The bar shows the timer's phase rather than timing the cycle itself: a
+    // (the shipped period without either). The bar shows the timer's phase rather than timing the cycle itself: a
     // cycle restarted when the bar had played out lost the rest of that frame, so the money earned depended on the
     // frame rate.
     cPeriodicTimer m_incomeTimer;

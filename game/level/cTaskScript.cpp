@@ -218,9 +218,17 @@ void cTaskScript::OnAddBuilding(cScriptStack* stack)
     cBuildingLibrary::GetInstance()->PreloadModel(stack->StringAt(1));
 }
 
-// The cars made from now on drive at the speed; cars already made keep theirs.
+// The cars the resources panel makes from now on drive at the speed; cars already made keep theirs.
 void cTaskScript::OnWorkerSpeed(cScriptStack* stack)
 {
-    if (const std::optional<float> speed = ScriptFloat(*stack, 1, GameLimits::kSpeed, "the cars keep their speed"))
-        cWorkCar::SetWorkCarSpeed(*speed);
+    const std::optional<float> speed = ScriptFloat(*stack, 1, GameLimits::kSpeed, "the cars keep their speed");
+    if (!speed)
+        return;
+    cResourcePanel* resources = cResourcePanel::GetInstalled();
+    if (!resources)
+    {
+        LOG_INFO("worker_speed(%g): no resources panel makes work cars; nothing changes", double(*speed));
+        return;
+    }
+    resources->SetWorkCarSpeed(*speed);
 }

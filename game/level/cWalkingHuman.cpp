@@ -12,8 +12,6 @@
 
 namespace {
 
-int32_t g_liveCount = 0;
-
 constexpr const char* kMove = "move";
 constexpr const char* kPartPaths[cWalkingHuman::PART_COUNT] = {"parent/up", "parent/left", "parent/right",
                                                                 "parent/down", "parent/stand"};
@@ -36,7 +34,6 @@ bool PlaysMove(const cGameObject& object)
 cWalkingHuman::cWalkingHuman(cGameObject* parent, const cWalkerGround& ground)
     : cPathWalker(kName, parent), m_pGrid(ground.grid)
 {
-    ++g_liveCount;
     LoadModel("human_" + std::to_string(1 + CosmeticRandom() % kModels));
     FindParts();
     PlanWalk(ground);
@@ -49,21 +46,20 @@ cWalkingHuman::cWalkingHuman(cGameObject* parent, const cWalkerGround& ground)
     RequestDelete();
 }
 
-cWalkingHuman::~cWalkingHuman()
-{
-    --g_liveCount;
-}
-
 cWalkingHuman* cWalkingHuman::Spawn(cGameObject* level, const cWalkerGround& ground)
 {
-    if (g_liveCount >= kMaxLive || !ground.grid || ground.workCells.empty())
+    if (!level || CountLive(*level) >= kMaxLive || !ground.grid || ground.workCells.empty())
         return nullptr;
     return new cWalkingHuman(level, ground);
 }
 
-int32_t cWalkingHuman::GetLiveCount()
+// A person who found no way, or faded out, counts until the scene deletes it after the frame's walk.
+int32_t cWalkingHuman::CountLive(const cGameObject& level)
 {
-    return g_liveCount;
+    const auto& children = level.GetChildren();
+    return int32_t(std::count_if(children.begin(), children.end(), [](const cGameObject* child) {
+        return dynamic_cast<const cWalkingHuman*>(child) != nullptr;
+    }));
 }
 
 void cWalkingHuman::FindParts()

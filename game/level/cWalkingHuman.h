@@ -48,11 +48,13 @@ public:
 
     // Chooses the model, the start and the target and plans the walk at once.
     cWalkingHuman(cGameObject* parent, const cWalkerGround& ground);
-    ~cWalkingHuman() override;
 
-    // A new person under the level, or null while kMaxLive live or when the ground has no grid or no work cell.
+    // A new person under the level, or null while kMaxLive live there or when the ground has no grid or no work
+    // cell.
     static cWalkingHuman* Spawn(cGameObject* level, const cWalkerGround& ground);
-    static int32_t GetLiveCount();
+    // The people walking under the level: its children of this kind, so the count is the level's own and goes
+    // with it.
+    static int32_t CountLive(const cGameObject& level);
 
     void Update(float dt) override;
     // Keeps only points on road cells.

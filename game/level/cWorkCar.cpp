@@ -7,32 +7,16 @@
 
 #include <algorithm>
 
-namespace {
-
-float g_workCarSpeed = cPathWalker::kDefaultSpeed;
-
-} // namespace
-
 cWorkCar::cWorkCar(cGameObject* parent, cResourcePanel& panel) : cPathWalker(kName, parent), m_panel(panel)
 {
     LoadModel(kModel);
-    SetSpeed(g_workCarSpeed);
+    SetSpeed(panel.GetWorkCarSpeed());
     Park();
 }
 
 cWorkCar::~cWorkCar()
 {
     m_panel.ForgetCar(this);
-}
-
-void cWorkCar::SetWorkCarSpeed(float speed)
-{
-    g_workCarSpeed = speed;
-}
-
-float cWorkCar::GetWorkCarSpeed()
-{
-    return g_workCarSpeed;
 }
 
 void cWorkCar::SendTo(cBuilding* building, float delay)

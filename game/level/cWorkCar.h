@@ -21,13 +21,10 @@ public:
     // Where a parked car waits, off the field.
     static constexpr float kParkedAt = -1000.0f;
 
-    // The car's model is the scene "car_work" (a missing scene is logged once per car; the car still drives).
+    // The car's model is the scene "car_work" (a missing scene is logged once per car; the car still drives); it
+    // drives at the panel's work-car speed.
     cWorkCar(cGameObject* parent, cResourcePanel& panel);
     ~cWorkCar() override;
-
-    // The speed of cars made from now on (the script function "worker_speed"); 100 at start.
-    static void SetWorkCarSpeed(float speed);
-    static float GetWorkCarSpeed();
 
     // Makes the car visible, sends it to the building after `delay` seconds and plans its trip.
     void SendTo(cBuilding* building, float delay);

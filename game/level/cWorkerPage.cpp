@@ -1,7 +1,5 @@
 #include "game/level/cWorkerPage.h"
 
-#include "engine/core/cLogger.h"
-#include "engine/core/script/cScriptStack.h"
 #include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
@@ -14,27 +12,19 @@ cWorkerPage::cWorkerPage(std::string name, cGameObject* parent)
 void cWorkerPage::OnLoaded()
 {
     cDeliveryPage::OnLoaded();
-    m_buttons.clear();
-    FindNumberedChildren("worker_button_", m_buttons, 0);
+    CollectButtons("worker_button_");
     m_lots.resize(m_buttons.size());
     BindButtons();
-    m_progress.clear();
-    if (cGameObject* progress = FindChild("build_progress"))
-        m_progress.push_back(progress);
-    else
-        LOG_ERROR("The worker page \"%s\" finds no \"build_progress\": its progress is not shown", GetName().c_str());
+    AddProgress(FindChild("build_progress"), "build_progress");
 }
 
 void cWorkerPage::OnWorkerConfig(cScriptStack* stack)
 {
-    const int32_t index = stack->IntAt(1);
-    if (!IsLotIndex(index))
+    const std::optional<cLotConfig> config = ReadLotConfig(*stack, GameLimits::kWorkers);
+    if (!config)
         return;
-    const std::optional<cDeliveryLot> lot = ReadLot(*stack, GameLimits::kWorkers);
-    if (!lot)
-        return;
-    m_lots[size_t(index)] = *lot;
-    WriteLotTexts(*m_buttons[size_t(index)], m_lots[size_t(index)]);
+    m_lots[config->index] = config->lot;
+    WriteLotTexts(*m_buttons[config->index], config->lot);
 }
 
 void cWorkerPage::RefreshPage()

@@ -2,7 +2,6 @@
 
 #include "engine/core/geometry/cRay.h"
 #include "engine/scene/cursor/cCursorManager.h"
-#include "game/buildings/FieldCellBox.h"
 #include "game/buildings/popups/cCostPopup.h"
 
 #include <gtest/gtest.h>
@@ -225,7 +224,7 @@ TEST_F(BuildingPanelTest, AModelWithoutACollisionMeshIsHoveredOverItsFootprintAn
 {
     cBoundingBox cell;
     cell.SetFromPoints(cVector3(-20.0f, -20.0f, 0.0f), cVector3(20.0f, 20.0f, 0.0f));
-    PublishFieldCellBox(cell);
+    levelService.cellBox = cell;
     auto* hut = new cBuilding("hut", level);
     cBoundingBox box;
     box.SetFromPoints(cVector3(-30.0f, -10.0f, 0.0f), cVector3(30.0f, 10.0f, 1.0f));
@@ -246,7 +245,6 @@ TEST_F(BuildingPanelTest, AModelWithoutACollisionMeshIsHoveredOverItsFootprintAn
     hut->PrepareInput();
     EXPECT_FALSE(hut->IsHovered());
     EXPECT_FALSE(hintHits());
-    PublishFieldCellBox(cBoundingBox());
 }
 
 // --- the context menu, per state of the building

@@ -73,6 +73,7 @@ public:
     void ForgetBuilding(cBuilding* building) override { RemoveFromWorkersQueue(building); }
     bool IsLevelEnded() const override { return ended; }
     cScriptInterface* GetScript() const override { return script; }
+    cBoundingBox GetFieldCellBox() const override { return cellBox; }
 
     bool IsQueued(const cBuilding* building) const
     {
@@ -97,6 +98,7 @@ public:
     bool running = true;
     bool demolishLocked = false;
     cScriptInterface* script = nullptr;
+    cBoundingBox cellBox;
 };
 
 class cRecordingResources : public cSilentResourcePanel

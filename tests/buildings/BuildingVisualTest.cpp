@@ -1,7 +1,7 @@
 #include "engine/scene/cSceneManager.h"
-#include "game/buildings/FieldCellBox.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingVisual.h"
+#include "tests/buildings/BuildingTestSupport.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/services/cScopedService.h"
@@ -53,10 +53,10 @@ protected:
         installedPanel.emplace(GamePanelSlot(), &panel);
         cBoundingBox cell;
         cell.SetFromPoints(cVector3(-20.0f, -20.0f, 0.0f), cVector3(20.0f, 20.0f, 0.0f));
-        PublishFieldCellBox(cell);
+        level.cellBox = cell;
+        installedLevel.emplace(BuildingHostSlot(), &level);
         bars.Assign("bars");
     }
-    void TearDown() override { PublishFieldCellBox(cBoundingBox()); }
 
     // A building of the type with the model box, snapped.
     cCountingVisual& Loaded(const char* type, const cBoundingBox& box)
@@ -69,8 +69,10 @@ protected:
 
     cGameLogicKit kit;
     cBlockingPanel panel;
+    cRecordingLevel level;
     cSceneTreeHandle bars;
     std::optional<cScopedService<cGamePanelService>> installedPanel;
+    std::optional<cScopedService<cBuildingHost>> installedLevel;
 };
 
 TEST_F(BuildingVisualTest, ATypesSizeDecidesTheFootprintWhateverTheModelsBox)
@@ -115,7 +117,7 @@ TEST_F(BuildingVisualTest, TheBoxKeepsItsProportionsAroundTheOrigin)
 {
     cBoundingBox cell;
     cell.SetFromPoints(cVector3(-2.0f, -2.0f, 0.0f), cVector3(2.0f, 2.0f, 0.0f));
-    PublishFieldCellBox(cell);
+    level.cellBox = cell;
     const cCountingVisual& pair = Loaded("pair", Box(-1.0f, 0.0f, 3.0f, 4.0f));
     EXPECT_FLOAT_EQ(pair.GetSnappedBox().m_min.x, -2.0f);
     EXPECT_FLOAT_EQ(pair.GetSnappedBox().m_max.x, 6.0f);

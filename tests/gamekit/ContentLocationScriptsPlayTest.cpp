@@ -4,6 +4,7 @@
 #include "game/buildings/special/cSpecialBuilding.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/level/cLevel.h"
+#include "game/level/cResourcePanel.h"
 #include "game/level/cWorkCar.h"
 #include "tests/gamekit/cShippedLocation.h"
 
@@ -135,7 +136,11 @@ TEST(ContentLocationScriptsPlay, TheRockGardenSlowsTheWorkCarsAndTheNextLocation
         cShippedLocation played;
         ASSERT_TRUE(played.Start(c.location)) << c.location;
         ASSERT_TRUE(played.WaitForGoals(kPlayStep)) << c.location;
-        EXPECT_FLOAT_EQ(cWorkCar::GetWorkCarSpeed(), c.speed) << c.location;
+        const cResourcePanel* resources = cResourcePanel::GetInstalled();
+        ASSERT_NE(resources, nullptr);
+        EXPECT_FLOAT_EQ(resources->GetWorkCarSpeed(), c.speed) << c.location;
+        for (const cWorkCar* car : resources->GetCars())
+            EXPECT_FLOAT_EQ(car->GetSpeed(), c.speed) << c.location << ": every car of the level";
     }
 }
 

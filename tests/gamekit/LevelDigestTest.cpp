@@ -8,57 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Every shipped location's digest after the run below. A change of behaviour changes a digest: when the change is
-// meant, its line here is updated (tests/gamekit/README.md); a new location fails until its line is added.
-const std::map<std::string, std::string> kLocationDigests = {
-    {"location1", "976d24ae68b2569f"},
-    {"location2", "125273527605cf3b"},
-    {"location3", "8f594c088429acac"},
-    {"location4", "42989104bbae0740"},
-    {"location5", "7a6a32fc132c1335"},
-    {"location6", "d0a9a8b00e59b96c"},
-    {"location7", "428411bc280efc7c"},
-    {"location8", "4da150cb6d1dc784"},
-    {"location9", "c4358edd2e36750c"},
-    {"location10", "c96f3e573043d358"},
-    {"location11", "26314e66140fd330"},
-    {"location12", "a9de56d3c367aaba"},
-    {"location13", "9baa562d889e97ee"},
-    {"location14", "fb6870364f05eb6e"},
-    {"location15", "7a697c282587c477"},
-    {"location16", "e4c9e5cb84b6b286"},
-    {"location17", "6ca1544ede4c0a04"},
-    {"location18", "7f463473690dbc3b"},
-    {"location19", "44d9de2ae7a8724c"},
-    {"location20", "ec264be8d91a75c7"},
-    {"location21", "21be4321a2385d8a"},
-    {"location22", "47a7f615997ed3fa"},
-    {"location23", "773a0bad820a0b1f"},
-    {"location24", "db53e6f65e8904aa"},
-    {"location25", "5c0052504eff5360"},
-    {"location26", "46ffb0e05d53540e"},
-    {"location27", "6c9607e77e4a1503"},
-    {"location28", "eb85e3956a63ff20"},
-    {"location29", "420a3ea0f663c248"},
-    {"location30", "46cddecf357f3985"},
-    {"location31", "62886e06667c9293"},
-    {"location32", "ab401d6a9ff2ff4a"},
-    {"location33", "45d72f350a50e774"},
-    {"location34", "4d9f504b56db19d7"},
-    {"location35", "191cc3d00b68cb8a"},
-    {"location36", "ab94bde3e4e821ab"},
-    {"location37", "3c363afb64796658"},
-    {"location38", "36fa653b0946ecc4"},
-    {"location39", "d6ee68b1dc0e2e50"},
-    {"location40", "ea48041d0d8016f7"},
-};
+// Each shipped location's state after the run below is kept in two files, its simulation and its looks
+// (digests/simulation/<location>.txt, digests/looks/<location>.txt). A change of behaviour changes the simulation;
+// a change to the walkers changes only the looks. When a change is meant the files are written anew: the test run
+// with FM_BLESS_DIGESTS=1 (`make bless-digests`, tests/gamekit/README.md); a new location fails until its files are.
+const char* const kDigestFolder = FM_SOURCE_DIR "/tests/gamekit/digests/";
+const char* const kBlessVariable = "FM_BLESS_DIGESTS";
 
 // The run: a fixed seed, a fixed frame step and a fixed span of play after the goals close.
 constexpr uint32_t kDigestSeed = 20261215;
@@ -133,53 +98,100 @@ private:
     size_t m_next = 0;
 };
 
-// The location's state after `seconds` of play; false when it could not be started or played.
-bool RunLocation(const std::string& name, int seconds, std::string& digest, std::string& summary)
+// The location's state after `seconds` of play; nothing when it could not be started or played.
+std::optional<cLevelDigest> RunLocation(const std::string& name, int seconds)
 {
     cShippedLocation location(kDigestSeed);
     if (!location.Start(name) || !location.WaitForGoals(kDigestStep) || !location.CloseGoals(kDigestStep))
-        return false;
+        return std::nullopt;
     cDigestPlayer player(location.GetLevel());
     for (int second = 0; second < seconds; ++second)
     {
         player.Act();
         location.GetKit().StepFrames(kDigestFramesPerSecond, kDigestStep);
     }
-    const cLevelDigest state(location.GetLevel(), location.GetState());
-    digest = state.GetDigest();
-    summary = state.GetSummary();
-    return true;
+    return cLevelDigest(location.GetLevel(), location.GetState());
+}
+
+bool IsBlessing()
+{
+    const char* bless = std::getenv(kBlessVariable);
+    return bless && std::string(bless) == "1";
+}
+
+// The summary against the one kept in digests/<part>/<location>.txt; a blessing run writes it there instead.
+void ExpectKept(const std::string& part, const std::string& name, const std::string& summary)
+{
+    const std::filesystem::path file = std::filesystem::path(kDigestFolder) / part / (name + ".txt");
+    if (IsBlessing())
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << summary;
+        return;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    ASSERT_TRUE(stream) << name << " has no kept " << part << " (" << file.string() << "); write it with `make "
+                        << "bless-digests`. The state it stands for:\n" << summary;
+    const std::string kept((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(cLevelDigest::Differences(kept, summary), "")
+        << "the " << part << " of " << name << " differs from the kept one (" << file.string() << ") as above. When "
+        << "the change is meant, write the kept files anew with `make bless-digests` and say in the commit why.";
 }
 
 class LevelDigestTest : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST_P(LevelDigestTest, TheLocationPlaysAsItsKeptDigestSays)
+// The simulation first: a failure that names only the looks leaves every outcome as it was.
+TEST_P(LevelDigestTest, TheLocationPlaysAsItsKeptSimulationAndLooksSay)
 {
     const std::string& name = GetParam();
-    std::string digest, summary;
-    ASSERT_TRUE(RunLocation(name, kDigestSeconds, digest, summary)) << name << " could not be started and played";
-    const std::string line = "    {\"" + name + "\", \"" + digest + "\"},";
-    const auto kept = kLocationDigests.find(name);
-    ASSERT_NE(kept, kLocationDigests.end()) << name << " has no kept digest; add its line to kLocationDigests:\n"
-                                            << line << "\nThe state it stands for:\n" << summary;
-    EXPECT_EQ(digest, kept->second) << "the run of " << name << " ends in another state. When the change is meant, "
-                                    << "its line in kLocationDigests becomes:\n" << line << "\nThe state now:\n"
-                                    << summary;
+    const std::optional<cLevelDigest> digest = RunLocation(name, kDigestSeconds);
+    ASSERT_TRUE(digest) << name << " could not be started and played";
+    ExpectKept("simulation", name, digest->GetSimulation());
+    ExpectKept("looks", name, digest->GetLooks());
 }
 
-// The kept digests hold whichever locations ran before in the same program (the test shards group them as their
+// The kept summaries hold whichever locations ran before in the same program (the test shards group them as their
 // count falls): nothing of a run may stay behind for the next one.
 TEST(LevelDigestRunTest, ASecondRunInTheSameProgramEndsInTheSameState)
 {
     const std::vector<std::string> locations = ShippedLocations();
     ASSERT_FALSE(locations.empty()) << "no location*_settings.xml in content/data";
     const std::string& name = locations.front();
-    std::string first, second, firstSummary, secondSummary;
-    ASSERT_TRUE(RunLocation(name, kRepeatSeconds, first, firstSummary));
-    ASSERT_TRUE(RunLocation(name, kRepeatSeconds, second, secondSummary));
-    EXPECT_EQ(secondSummary, firstSummary);
+    const std::optional<cLevelDigest> first = RunLocation(name, kRepeatSeconds);
+    const std::optional<cLevelDigest> second = RunLocation(name, kRepeatSeconds);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->GetSimulation(), first->GetSimulation());
+    EXPECT_EQ(second->GetLooks(), first->GetLooks());
+}
+
+// A failing digest says which facts moved, not two hashes.
+TEST(LevelDigestDifferencesTest, EachFactThatMovedIsNamedWithItsKeptAndNewValue)
+{
+    const std::string kept = "money: 1500\nlevel time: 60.0\nbuildings: 2\nbuilding: hut cells 0,0-1,1\n"
+                             "building: kiosk cells 4,4-5,5\n";
+    const struct
+    {
+        const char* label;
+        std::string now;
+        std::string differences;
+    } cases[] = {
+        {"the same", kept, ""},
+        {"one value", "money: 1700\nlevel time: 60.0\nbuildings: 2\nbuilding: hut cells 0,0-1,1\n"
+                      "building: kiosk cells 4,4-5,5\n",
+         "money: kept 1500, now 1700\n"},
+        {"a line of a list gone and one come",
+         "money: 1500\nlevel time: 60.0\nbuildings: 2\nbuilding: hut cells 0,0-1,1\nbuilding: shed cells 2,2-3,3\n",
+         "building: - kiosk cells 4,4-5,5\nbuilding: + shed cells 2,2-3,3\n"},
+        {"a list grown", kept + "building: shed cells 2,2-3,3\n",
+         "building: + shed cells 2,2-3,3\n"},
+        {"a fact new and a fact gone", "money: 1500\nbuildings: 2\nbuilding: hut cells 0,0-1,1\n"
+                                       "building: kiosk cells 4,4-5,5\nwealth: 40\n",
+         "level time: - 60.0\nwealth: + 40\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cLevelDigest::Differences(kept, c.now), c.differences) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLocations, LevelDigestTest, ::testing::ValuesIn(ShippedLocations()),

@@ -167,7 +167,7 @@ TEST(ContentLevelTest, TheFirstLocationBuildsAsALevelWithEveryPartAndSound)
     EXPECT_NE(level->GetScript(), nullptr);
     EXPECT_EQ(level->GetLevelNumber(), 1);
     EXPECT_EQ(level->GetGrid().GetWidth(), 24);
-    EXPECT_EQ(level->GetBuildingSide().GetSounds().size(), 14u);
+    EXPECT_EQ(level->GetSounds().GetTable().size(), 14u);
     for (const char* path : {"snowflake", "eagle_01", "eagle_02", "eagle_03"})
         EXPECT_NE(level->FindChild(path), nullptr) << path;
     for (int i = 0; i < cLevelRescue::kTouristCount; ++i)

@@ -6,6 +6,7 @@
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGamePanelService.h"
+#include "game/buildings/cSilentBuildingHost.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cRoadPiece.h"
@@ -90,6 +91,15 @@ inline cBuilding* MakeAskRecordingBuilding(const std::string& type, cGameObject*
     return new cAskRecordingBuilding(type, parent);
 }
 
+// The level as the field's buildings see it: silent, but it measures their footprints with the grid's cells.
+class cFieldHost : public cSilentBuildingHost
+{
+public:
+    cBoundingBox GetFieldCellBox() const override { return grid ? grid->GetCellBox() : cBoundingBox(); }
+
+    const cFieldGrid* grid = nullptr;
+};
+
 class cFieldFixture
 {
 public:
@@ -120,6 +130,8 @@ public:
         field->SetProperty("width", std::to_string(width));
         field->SetProperty("height", std::to_string(height));
         grid = std::make_unique<cFieldGrid>(*level);
+        host.grid = grid.get();
+        installedHost.emplace(BuildingHostSlot(), &host);
         grid->Init(field);
     }
 
@@ -133,10 +145,12 @@ public:
 
     cGameLogicKit kit;
     cFakePanel panel;
+    cFieldHost host;
     cGameObject* level = nullptr;
     cGameGeometry* field = nullptr;
     std::unique_ptr<cFieldGrid> grid;
     std::optional<cScopedService<cGamePanelService>> installedPanel;
+    std::optional<cScopedService<cBuildingHost>> installedHost;
 };
 
 } // namespace field_test

@@ -294,6 +294,35 @@ TEST_F(LevelFrameTest, ADrowningDuringARescueWaitsForItsTurn)
     EXPECT_TRUE(level->GetRescue().Start()) << "the waiting tourist can be rescued";
 }
 
+// The rescued tourist is out of the water while the helicopter climbs and flies off: a drowning then still waits
+// for the helicopter to leave, and the save counts once.
+TEST_F(LevelFrameTest, ADrowningWhileTheHelicopterClimbsOrFliesOffWaitsAndTheSaveStillCounts)
+{
+    for (const cLevelRescue::eRescue phase : {cLevelRescue::RESCUE_CLIMBING, cLevelRescue::RESCUE_FLYING_OFF})
+    {
+        SCOPED_TRACE(phase == cLevelRescue::RESCUE_CLIMBING ? "climbing" : "flying off");
+        cLevel* level = StartedLevel(kTimerLocation);
+        state.m_nSavedTourists = 0;
+        cLevelRescue& rescue = level->GetRescue();
+        MakeWaterAt(*level, 2);
+        rescue.Drown();
+        const int32_t money = state.GetLedger().GetMoney();
+        ASSERT_TRUE(rescue.Start());
+        ASSERT_TRUE(StepUntil([&] { return rescue.GetState() == phase; }));
+        g_probes.clear();
+        rescue.Drown();
+        EXPECT_TRUE(ProbedFunctions().empty()) << "the second drowning waits";
+        EXPECT_EQ(rescue.GetState(), phase);
+
+        ASSERT_TRUE(StepUntil([&] { return !ProbedFunctions().empty(); }));
+        EXPECT_FALSE(rescue.GetHelicopter()->IsVisible()) << "the helicopter had gone first";
+        EXPECT_EQ(state.m_nSavedTourists, 1) << "the first save counts";
+        EXPECT_EQ(state.GetLedger().GetMoney(), money + 1500) << "and is paid once";
+        EXPECT_TRUE(rescue.GetDrowningTourist(rescue.GetDrowningIndex())->IsVisible());
+        delete level;
+    }
+}
+
 TEST_F(LevelFrameTest, ARestartDuringARescueLeavesTheRescueIdle)
 {
     cLevel* level = StartedLevel();

@@ -60,7 +60,7 @@ TEST_F(LevelTest, TheSoundTableHoldsTheSoundsThereArePlaysThemOnceAndIgnoresTheR
 {
     cLevel* level = MakeLevel();
     std::vector<std::string> keys;
-    for (const auto& [key, sound] : level->GetBuildingSide().GetSounds())
+    for (const auto& [key, sound] : level->GetSounds().GetTable())
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"music", "place_building"}))
         << "only the sounds the content has: \"music\" is \"track02game\"";
@@ -426,8 +426,7 @@ TEST_F(LevelTest, ScriptFunctionsKeepLocationVariablesAndLevelFlags)
     EXPECT_FLOAT_EQ(panel->resources->GetMedalTimes().gold, 90.0f);
     EXPECT_EQ(level->GetPropertyString("road_load"), "") << "accepted and ignored";
     CallFromScript("worker_speed(150)");
-    EXPECT_FLOAT_EQ(cWorkCar::GetWorkCarSpeed(), 150.0f);
-    cWorkCar::SetWorkCarSpeed(100.0f);
+    EXPECT_FLOAT_EQ(panel->resources->GetWorkCarSpeed(), 150.0f);
 }
 
 TEST_F(LevelTest, LoadXmlFillsTheLevelFromEveryElementOfTheSettingsFile)

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
 namespace {
 
 // Every object the resources panel looks up, below a stand-in for the control panel.
@@ -199,17 +202,8 @@ TEST_F(ResourcePanelTest, TheMedalLineShowsTheMedalStillReachableAndItsTimeLimit
     EXPECT_TRUE(Visible("line/cur_time"));
 }
 
-TEST_F(ResourcePanelTest, WithoutAnIncomeAnimationNoIncomeIsPaid)
-{
-    state.GetLedger().Set(cLedger::eItem::Money, 10);
-    panel->SetIncome(7);
-    panel->Update(cGameLogicKit::kFrameTime);
-    panel->Update(cGameLogicKit::kFrameTime);
-    EXPECT_EQ(state.GetLedger().GetMoney(), 10) << "an untimed cycle would pay every frame";
-}
-
 // A control panel built from a scene whose "income_progress" times the cycle with an "income" motion of the given
-// length in seconds, with the money text; the level pays 7 a cycle.
+// length in seconds (none for an empty length), with the money text; the level pays 7 a cycle.
 class cIncomePanelScene
 {
 public:
@@ -218,9 +212,12 @@ public:
         ModelDescription moves;
         moves.motions.push_back(ModelMotion{"slide", {0.0f, 20.0f}, {{0, 0, 0}, {20, 0, 0}}, {}, {}, {}});
         kit.WriteData("models/moves.gscene", WriteGScene(BuildGSceneModel(moves)));
-        kit.WriteScene("interface", R"(<interface><object name="income_progress" motion="moves.slide">
-            <add_motion name="income" first="0" last="20" length=")" + cycleLength + R"("/></object>
-            <object name="money_icon"><object name="money"/></object></interface>)");
+        const std::string cycle =
+            cycleLength.empty() ? ""
+                                : R"(<add_motion name="income" first="0" last="20" length=")" + cycleLength + R"("/>)";
+        kit.WriteScene("interface", R"(<interface><object name="income_progress" motion="moves.slide">)" + cycle +
+                                        R"(</object><object name="money_icon"><object name="money"/></object>
+            </interface>)");
         kit.Start();
         state.MakeCurrent();
         const cSceneTreeHandle scene("interface");
@@ -261,6 +258,26 @@ TEST(ResourcePanelIncomeTest, AnIncomeIsPaidEachTimeTheIncomeMotionHasPlayedOut)
     EXPECT_EQ(money[70], 7) << "one cycle";
     EXPECT_EQ(money.back(), 14) << "two cycles";
     EXPECT_EQ(scene.owner->FindByPath("money_icon/money")->GetPropertyString("text"), "14");
+}
+
+// A panel scene that lost its "income" motion still pays the level's income, at the period the game ships with
+// (ten seconds), and the log names the scene file to mend.
+TEST(ResourcePanelIncomeTest, APanelSceneWithoutTheIncomeMotionIsLoggedAndPaysEveryTenSeconds)
+{
+    CaptureStderr();
+    cIncomePanelScene scene("");
+    const std::string log = GetCapturedStderr();
+    ASSERT_TRUE(scene.panel);
+    EXPECT_NE(log.find("scenes/interface.rscene\" has no \"income\" animation or motion"), std::string::npos) << log;
+    std::vector<int32_t> money;
+    for (int frame = 0; frame < 1250; ++frame)
+    {
+        scene.Step(cGameLogicKit::kFrameTime);
+        money.push_back(scene.state.GetLedger().GetMoney());
+    }
+    EXPECT_EQ(money[580], 0) << "not yet ten seconds";
+    EXPECT_EQ(money[620], 7) << "one cycle";
+    EXPECT_EQ(money.back(), 14) << "two cycles";
 }
 
 // A cycle of 0.45 s is no whole number of frames at 10 or 30 frames a second: restarting the bar when it had played

@@ -185,12 +185,12 @@ TEST_F(TaskScriptTest, ScriptNumbersTheGameCannotServeAreRefusedWithTheFunctionA
 
 TEST_F(TaskScriptTest, ALocationNumberPastTheMapMarksNothingAndASpeedOfNoNumberKeepsTheCars)
 {
-    const float speed = cWorkCar::GetWorkCarSpeed();
+    const float speed = panel->resources.GetWorkCarSpeed();
     testing::internal::CaptureStderr();
     Run("set_level_complete(2147483645) set_level_complete(0) set_level_complete(41) worker_speed(0/0)");
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(state.m_locations.empty());
-    EXPECT_EQ(cWorkCar::GetWorkCarSpeed(), speed);
+    EXPECT_EQ(panel->resources.GetWorkCarSpeed(), speed);
     EXPECT_NE(log.find("set_level_complete: argument 1 is 2.14748e+09, outside 1 to 40"), std::string::npos) << log;
     EXPECT_NE(log.find("worker_speed: argument 1 is"), std::string::npos) << log;
     Run("set_level_complete(40)");
@@ -319,8 +319,7 @@ TEST_F(TaskScriptTest, AddBuildingPreloadsTheTypesModelAndWorkerSpeedSetsTheNext
     Run("add_building('chalet') add_building('no_such_type') worker_speed(150)");
     EXPECT_NE(library->FindModel("chalet"), nullptr);
     EXPECT_EQ(library->FindModel("no_such_type"), nullptr);
-    EXPECT_FLOAT_EQ(cWorkCar::GetWorkCarSpeed(), 150.0f) << "no level is needed";
-    cWorkCar::SetWorkCarSpeed(100.0f);
+    EXPECT_FLOAT_EQ(panel->resources.GetWorkCarSpeed(), 150.0f) << "no level is needed";
 }
 
 TEST_F(TaskScriptTest, ALevelFunctionReachesNothingWhileNoLevelIsCurrent)

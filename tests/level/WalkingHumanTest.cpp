@@ -169,7 +169,7 @@ TEST_F(WalkingHumanTest, APersonWithNoWayHidesAndIsRemovedAndNearDrawsOnASmallFi
 {
     // On a 5 x 5 field every cell lies within 10 cells of the base: no draw counts, and the cap ends the search.
     MakeField(5, 5, 2);
-    const int32_t before = cWalkingHuman::GetLiveCount();
+    const int32_t before = cWalkingHuman::CountLive(*f->level);
     const uint32_t seed = 3;
     SeedCosmeticRandom(seed);
     cReplayedRandom replay(seed);
@@ -180,9 +180,9 @@ TEST_F(WalkingHumanTest, APersonWithNoWayHidesAndIsRemovedAndNearDrawsOnASmallFi
     EXPECT_EQ(human.GetPath().GetPointCount(), 0u);
     EXPECT_FALSE(human.IsVisible());
     EXPECT_TRUE(human.IsDeleteRequested());
-    EXPECT_EQ(cWalkingHuman::GetLiveCount(), before + 1);
+    EXPECT_EQ(cWalkingHuman::CountLive(*f->level), before + 1);
     f->kit.Step();
-    EXPECT_EQ(cWalkingHuman::GetLiveCount(), before) << "deleted by the level's walk";
+    EXPECT_EQ(cWalkingHuman::CountLive(*f->level), before) << "deleted by the level's walk";
     EXPECT_TRUE(f->level->GetChildren().IsEmpty() || f->level->FindChild(cWalkingHuman::kName) == nullptr);
 }
 
@@ -194,12 +194,12 @@ TEST_F(WalkingHumanTest, NoPersonSpawnsWithoutAWorkCellOrPastFifteenLive)
     EXPECT_EQ(cWalkingHuman::Spawn(f->level, noBase), nullptr);
     EXPECT_EQ(cWalkingHuman::Spawn(f->level, cWalkerGround{}), nullptr);
 
-    for (int32_t live = cWalkingHuman::GetLiveCount(); live < 15; ++live)
+    for (int32_t live = cWalkingHuman::CountLive(*f->level); live < 15; ++live)
         Spawn();
-    EXPECT_EQ(cWalkingHuman::GetLiveCount(), 15);
+    EXPECT_EQ(cWalkingHuman::CountLive(*f->level), 15);
     EXPECT_EQ(cWalkingHuman::Spawn(f->level, ground), nullptr) << "fifteen is the most that walk at once";
     delete f->level->FindChild(cWalkingHuman::kName);
-    EXPECT_EQ(cWalkingHuman::GetLiveCount(), 14);
+    EXPECT_EQ(cWalkingHuman::CountLive(*f->level), 14);
     EXPECT_NE(cWalkingHuman::Spawn(f->level, ground), nullptr);
 }
 
@@ -270,7 +270,7 @@ TEST_F(WalkingHumanTest, AtTheEndOfItsWayAPersonFadesOutInOneSecondAndIsDeleted)
 {
     MakeField(24, 1, 0);
     SeedCosmeticRandom(5);
-    const int32_t before = cWalkingHuman::GetLiveCount();
+    const int32_t before = cWalkingHuman::CountLive(*f->level);
     cWalkingHuman& human = Spawn();
     const float length = human.GetPath().GetLength();
     // Walking on without stops: the path's length at 20 units a second, and a little more.
@@ -282,9 +282,9 @@ TEST_F(WalkingHumanTest, AtTheEndOfItsWayAPersonFadesOutInOneSecondAndIsDeleted)
     const float alpha = human.GetNode().GetLocalColor().a;
     StepWithDraw([](int draw) { return draw <= 90; });
     EXPECT_NEAR(human.GetNode().GetLocalColor().a, alpha - cGameLogicKit::kFrameTime, 1e-4f);
-    for (int frame = 0; frame < 70 && cWalkingHuman::GetLiveCount() > before; ++frame)
+    for (int frame = 0; frame < 70 && cWalkingHuman::CountLive(*f->level) > before; ++frame)
         StepWithDraw([](int draw) { return draw <= 90; });
-    EXPECT_EQ(cWalkingHuman::GetLiveCount(), before) << "gone within a second and a little";
+    EXPECT_EQ(cWalkingHuman::CountLive(*f->level), before) << "gone within a second and a little";
 }
 
 } // namespace

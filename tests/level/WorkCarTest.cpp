@@ -224,9 +224,10 @@ TEST_F(WorkCarTest, BusyWorkersNeverGoBelowZero)
 
 TEST_F(WorkCarTest, ANewWorkCarSpeedAppliesOnlyToCarsMadeAfterwards)
 {
-    cWorkCar::SetWorkCarSpeed(40.0f);
+    EXPECT_FLOAT_EQ(panel->GetWorkCarSpeed(), 100.0f) << "the speed a panel starts with";
+    panel->SetWorkCarSpeed(40.0f);
     SetWorkers(4);
-    cWorkCar::SetWorkCarSpeed(100.0f);
+    panel->SetWorkCarSpeed(100.0f);
     EXPECT_FLOAT_EQ(Car(0).GetSpeed(), 100.0f);
     EXPECT_FLOAT_EQ(Car(3).GetSpeed(), 40.0f);
 }

@@ -44,6 +44,8 @@ TEST(LedgerTest, EachItemStopsAtItsRangeWithOneLogLine)
          "materials is -2, outside 0 to 1000000; the game uses 0"},
         {"materials at the top", eItem::Materials, 999'995, 10, 1'000'000, "materials is 1000005, outside 0 to"},
         {"workers at the top", eItem::Workers, 195, 10, 200, "workers is 205, outside 0 to 200; the game uses 200"},
+        {"workers reaching the top", eItem::Workers, 195, 5, 200, nullptr},
+        {"workers one past the top", eItem::Workers, 195, 6, 200, "workers is 201, outside 0 to 200"},
         {"workers below none", eItem::Workers, 2, -5, 0, "workers is -3, outside 0 to 200"},
         {"workers within", eItem::Workers, 2, 3, 5, nullptr},
     };

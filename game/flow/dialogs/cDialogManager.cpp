@@ -63,19 +63,32 @@ void cDialogManager::ReadScript()
     ReadDialogScript(script->GetRoot(), m_dialogs);
 }
 
+template <auto Show>
+void cDialogManager::OnShow(cScriptStack* stack)
+{
+    const sWindowRequest request = ReadRequest(*stack);
+    (this->*Show)(request.name, request.script, request.callback);
+}
+
 void cDialogManager::RegisterScriptFunctions(bool on)
 {
     if (!on && !cScriptServer::IsCreated())
         return;
-    cScriptServer* server = cScriptServer::GetInstance();
-    const auto bind = [&](const char* name, void (cDialogManager::*method)(cScriptStack*)) {
-        server->RegisterFunction(name, on ? MakeFunctor(this, method) : cFunctorRef());
+    struct sScriptFunction
+    {
+        const char* name;
+        void (cDialogManager::*handler)(cScriptStack*);
     };
-    bind("show_dialog", &cDialogManager::OnShowDialog);
-    bind("show_video", &cDialogManager::OnShowVideo);
-    bind("show_document", &cDialogManager::OnShowDocument);
-    bind("show_ispy", &cDialogManager::OnShowIspy);
-    bind("show_game", &cDialogManager::OnShowGame);
+    static constexpr sScriptFunction kFunctions[] = {
+        {"show_dialog", &cDialogManager::OnShow<&cDialogManager::ShowDialog>},
+        {"show_video", &cDialogManager::OnShow<&cDialogManager::ShowVideo>},
+        {"show_document", &cDialogManager::OnShow<&cDialogManager::ShowDocument>},
+        {"show_ispy", &cDialogManager::OnShow<&cDialogManager::ShowIspy>},
+        {"show_game", &cDialogManager::OnShow<&cDialogManager::ShowCardGame>},
+    };
+    cScriptServer* server = cScriptServer::GetInstance();
+    for (const sScriptFunction& function : kFunctions)
+        server->RegisterFunction(function.name, on ? MakeFunctor(this, function.handler) : cFunctorRef());
 }
 
 void cDialogManager::Open(cGameObject* window)
@@ -150,34 +163,4 @@ void cDialogManager::CloseAll()
 void cDialogManager::ForgetWindow(const cGameObject* window)
 {
     m_openWindows.erase(std::remove(m_openWindows.begin(), m_openWindows.end(), window), m_openWindows.end());
-}
-
-void cDialogManager::OnShowDialog(cScriptStack* stack)
-{
-    const sWindowRequest request = ReadRequest(*stack);
-    ShowDialog(request.name, request.script, request.callback);
-}
-
-void cDialogManager::OnShowVideo(cScriptStack* stack)
-{
-    const sWindowRequest request = ReadRequest(*stack);
-    ShowVideo(request.name, request.script, request.callback);
-}
-
-void cDialogManager::OnShowDocument(cScriptStack* stack)
-{
-    const sWindowRequest request = ReadRequest(*stack);
-    ShowDocument(request.name, request.script, request.callback);
-}
-
-void cDialogManager::OnShowIspy(cScriptStack* stack)
-{
-    const sWindowRequest request = ReadRequest(*stack);
-    ShowIspy(request.name, request.script, request.callback);
-}
-
-void cDialogManager::OnShowGame(cScriptStack* stack)
-{
-    const sWindowRequest request = ReadRequest(*stack);
-    ShowCardGame(request.name, request.script, request.callback);
 }

@@ -64,11 +64,9 @@ private:
     // Registers the script functions, or with `on` false takes them back (a function left registered would call
     // into a manager that is gone).
     void RegisterScriptFunctions(bool on);
-    void OnShowDialog(cScriptStack* stack);
-    void OnShowVideo(cScriptStack* stack);
-    void OnShowDocument(cScriptStack* stack);
-    void OnShowIspy(cScriptStack* stack);
-    void OnShowGame(cScriptStack* stack);
+    // The script function of one Show* operation (the table of names in the .cpp).
+    template <auto Show>
+    void OnShow(cScriptStack* stack);
     void Open(cGameObject* window);
 
     cDialogTable m_dialogs;
