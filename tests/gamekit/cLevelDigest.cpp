@@ -89,8 +89,8 @@ std::string Simulation(cLevel& level, const cGameState& state)
     text += Fact("busy workers", ledger.GetBusyWorkers());
     text += Fact("tourists", resources.GetTourists());
     text += Fact("capacity", resources.GetCapacity());
-    text += Fact("wealth", state.m_nWealth);
-    text += Fact("research points", state.m_nResearchPoints);
+    text += Fact("wealth", state.GetPurse().GetWealth());
+    text += Fact("research points", state.GetPurse().GetResearchPoints());
     text += Fact("saved tourists", state.m_nSavedTourists);
     text += Fact("rescue state", level.GetRescue().GetState());
     text += Fact("rescue tourist", level.GetRescue().GetDrowningIndex());
