@@ -182,7 +182,7 @@ bool cCampaignPlayer::Pass(const std::string& location, int32_t result, int32_t 
     ReadLocationDesc(table, location, levelsDesc ? &levelsDesc->GetRoot() : nullptr, "levels_desc");
     const int32_t number = std::stoi(location.substr(location.find_first_of("0123456789")));
     RecordLocationResult(state, location, number, result, tourists);
-    state.m_nResearchPoints += LookupLocationDesc(table, location).GetResearchPointsFor(result);
+    state.GetPurse().Add(ePurseItem::ResearchPoints, LookupLocationDesc(table, location).GetResearchPointsFor(result));
     SaveProgress(state);
     return true;
 }
