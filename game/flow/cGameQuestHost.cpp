@@ -30,6 +30,12 @@ bool cGameQuestHost::IsLevelMapVisible() const
     return map && map->IsVisible();
 }
 
+bool cGameQuestHost::IsLevelMapWorking() const
+{
+    const auto* map = dynamic_cast<const cGameForm*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName));
+    return map && map->IsVisible() && map->GetState() == cGameForm::STATE_WORKING;
+}
+
 std::string cGameQuestHost::GetCharacterSide(const std::string& character) const
 {
     const cGlobalPanel* panel = cGlobalPanel::GetCurrent();

@@ -12,6 +12,7 @@ public:
     void SetDialogText(cGameForm& form, const std::string& textId, cScriptInterface* script,
                        const std::vector<std::string>& callbacks) override;
     bool IsLevelMapVisible() const override;
+    bool IsLevelMapWorking() const override;
     std::string GetCharacterSide(const std::string& character) const override;
     void ShowCharacterForm(cGameForm& form, const std::string& character) override;
     void ArrangeCharacters() override;

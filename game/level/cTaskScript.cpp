@@ -1,6 +1,7 @@
 #include "game/level/cTaskScript.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/core/script/cScriptCallScope.h"
 #include "engine/core/script/cScriptObjectRegistry.h"
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
@@ -18,6 +19,7 @@
 #include "game/progress/GameLimits.h"
 #include "game/progress/ScriptNumbers.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/quests/cQuestManager.h"
 
 #include <algorithm>
 
@@ -38,6 +40,23 @@ int32_t WorkingHotelPlaces()
         if (hotel->GetState() == cBuilding::WORKING)
             places = SaturatingAdd(places, hotel->GetMaxPeople());
     return places;
+}
+
+// A quest's script is calling: one of the running quests has the script's name.
+bool IsQuestCall()
+{
+    const cScriptCallScope* call = cScriptCallScope::GetInnermost();
+    return call && cQuestManager::IsCreated() && cQuestManager::GetInstance()->IsRunning(call->GetScript());
+}
+
+// The wealth a quest adds is the prize it pays. A number that is no reward (below zero, NaN, infinite, past 32 bits)
+// would otherwise be taken as a loss, the least int as the whole of the player's wealth; it is refused with a line
+// naming the quest's script, and the quest goes on without paying.
+void PayQuestPrize(const cScriptStack& stack)
+{
+    const std::optional<int32_t> prize = ScriptInt(stack, 2, GameLimits::kPrize, "no prize is paid");
+    if (cGameState* state = cGameState::GetCurrent(); state && prize)
+        state->GetPurse().Add(cPurse::eItem::Wealth, *prize);
 }
 
 } // namespace
@@ -119,6 +138,8 @@ cResourcePanel* cTaskScript::FindResourcePanel()
 void cTaskScript::OnAddParam(cScriptStack* stack)
 {
     const std::string parameter = stack->StringAt(1);
+    if (parameter == "wealth" && IsQuestCall())
+        return PayQuestPrize(*stack);
     const std::optional<int32_t> checked = ScriptInt(*stack, 2, GameLimits::kAmount, "nothing is added");
     if (!checked)
         return;

@@ -30,6 +30,9 @@ inline constexpr cIntRange kPeople{0, 100'000};
 // is a negative one. Every 32-bit amount is served, since the counters stop at their limits; a number past 32
 // bits (or NaN) is refused.
 inline constexpr cIntRange kAmount{std::numeric_limits<int32_t>::min(), kInt32Max};
+// A prize a quest pays into the player's wealth: a reward, so never below zero (the main script's purchases are
+// the charges). A prize past what the purse holds stops at its limit.
+inline constexpr cIntRange kPrize{0, kInt32Max};
 // The player's wealth and research points: saved counters a script may lower below zero, so any 32-bit number,
 // stopping at the limits instead of wrapping.
 inline constexpr cIntRange kPlayerCounter{std::numeric_limits<int32_t>::min(), kInt32Max};

@@ -91,9 +91,13 @@ protected:
         ASSERT_TRUE(WaitForFileText(LogPath(), "The level map is ready", MapOpening::kStepSeconds)) << Log();
     }
 
-    // Clicks the map's location until it starts, and waits for its level to show.
+    // Clicks the map's location until it starts, and waits for its level to show (once more than before: the
+    // location may have opened before in this game).
     void OpenLocation(const std::string& location)
     {
+        const std::string starts = "The location \"" + location + "\" starts";
+        const std::string shows = "The level \"" + location + "\" shows";
+        const size_t started = PlayerEyes::Count(Log(), starts), shown = PlayerEyes::Count(Log(), shows);
         std::optional<PlayerEyes::sPoint> at;
         ASSERT_TRUE(WaitUntil(MapOpening::kStepSeconds, [&] {
             at = PlayerEyes::LocationOf(Log(), location);
@@ -101,9 +105,9 @@ protected:
         }))
             << "the map never said where \"" << location << "\" is\n" << Log();
         ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *at, [&] {
-            return Log().find("The location \"" + location + "\" starts") != std::string::npos;
+            return ButtonClicks::HasMore(LogPath(), starts, started);
         }, MapOpening::kStepSeconds)) << "waited for \"" << location << "\" to start\n" << Log();
-        EXPECT_TRUE(WaitForFileText(LogPath(), "The level \"" + location + "\" shows", MapOpening::kStepSeconds))
+        EXPECT_TRUE(WaitUntil(MapOpening::kStepSeconds, [&] { return ButtonClicks::HasMore(LogPath(), shows, shown); }))
             << "waited for the level to show\n" << Log();
     }
 

@@ -1,3 +1,4 @@
+#include "engine/forms/cGameForm.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/flow/cGameQuestHost.h"
 #include "game/flow/map/cLevelMap.h"
@@ -22,6 +23,27 @@ TEST(GameQuestHostTest, TheMapCountsAsShownOnlyWhileTheLevelMapIsVisible)
     EXPECT_FALSE(host.IsLevelMapVisible());
     delete map;
     EXPECT_FALSE(host.IsLevelMapVisible()) << "the map has gone";
+}
+
+// The quests bring back what they showed on the map once it works again: not while it appears or goes.
+TEST(GameQuestHostTest, TheMapWorksOnlyInItsWorkingState)
+{
+    cGameLogicKit kit;
+    kit.Start();
+    const cGameQuestHost host;
+    EXPECT_FALSE(host.IsLevelMapWorking()) << "no map yet";
+    auto* map = new cGameForm(cLevelMap::kName, &GetSceneManager()->GetRoot());
+    map->SelectState(cGameForm::STATE_APPEAR);
+    EXPECT_FALSE(host.IsLevelMapWorking()) << "appearing";
+    map->SelectState(cGameForm::STATE_WORKING);
+    EXPECT_TRUE(host.IsLevelMapWorking());
+    map->SelectState(cGameForm::STATE_DISAPPEAR);
+    EXPECT_FALSE(host.IsLevelMapWorking()) << "on its way out";
+    map->SelectState(cGameForm::STATE_WORKING);
+    map->SetVisible(false);
+    EXPECT_FALSE(host.IsLevelMapWorking()) << "hidden";
+    delete map;
+    EXPECT_FALSE(host.IsLevelMapWorking()) << "the map has gone";
 }
 
 } // namespace

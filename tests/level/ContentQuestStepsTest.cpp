@@ -54,11 +54,13 @@ enum class eScreen
 {
     Map,
     Level,
+    // The research lab: neither the map nor a level, and no quest marker of its own.
+    Lab,
 };
 
 const char* Name(eScreen screen)
 {
-    return screen == eScreen::Map ? "map" : "level";
+    return screen == eScreen::Map ? "map" : screen == eScreen::Level ? "level" : "lab";
 }
 
 // The speech bubbles beside the map's portraits on the map, plain in a level, as the game's host shows them.
@@ -70,6 +72,7 @@ public:
     {
     }
     bool IsLevelMapVisible() const override { return m_screen == eScreen::Map; }
+    bool IsLevelMapWorking() const override { return m_screen == eScreen::Map; }
     std::string GetCharacterSide(const std::string&) const override { return m_screen == eScreen::Map ? "_r" : ""; }
 
 private:
@@ -191,6 +194,26 @@ protected:
         {
             for (const std::string& character : state->m_characters)
                 moves.emplace_back("clicks " + character, [this, character] { quests->OnCharacterClick(character); });
+            // The map shows again as the player left it: the quests hear of no move to the lab and back.
+            moves.emplace_back("visits the research lab and comes back", [this] {
+                const std::string before = Key();
+                quests->HideAll();
+                ShowScreen(eScreen::Lab);
+                Frame();
+                ShowScreen(eScreen::Map);
+                Frame();
+                if (Key() != before)
+                    moveFault = "comes back from the lab to \"" + Key() + "\", having left \"" + before + "\"";
+            });
+            // The main menu restarts the quests from the saved game as it goes.
+            moves.emplace_back("goes to the main menu and back", [this] {
+                quests->HideAll();
+                ShowScreen(eScreen::Lab);
+                Frame();
+                quests->Reset();
+                ShowScreen(eScreen::Map);
+                Frame();
+            });
             moves.emplace_back("opens location1", [this] {
                 if (quests->OnLevelStart("location1"))
                     return;
@@ -228,6 +251,8 @@ protected:
     // Empty when the step leaves the player a way on; else what holds them.
     std::string Fault()
     {
+        if (!moveFault.empty())
+            return moveFault;
         const std::string marker = quests->GetAwaitedMarker();
         if (!marker.empty())
         {
@@ -251,6 +276,7 @@ protected:
     // Replays the moves from the quest's start; false when a move was not there to make.
     bool Replay(const std::vector<std::string>& path)
     {
+        moveFault.clear();
         Begin(current);
         CaptureDialogs();
         for (const std::string& step : path)
@@ -321,6 +347,8 @@ protected:
     }
 
     eScreen screen = eScreen::Map;
+    // What the last move left wrong beyond the step itself (the map not as the player left it).
+    std::string moveFault;
     cGameObject* mapScreen = nullptr;
     cGameObject* levelScreen = nullptr;
     std::string current;

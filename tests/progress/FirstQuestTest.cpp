@@ -149,6 +149,40 @@ TEST_F(FirstQuest, TheInstructionStaysUntilTheHotelsPageIsClicked)
     EXPECT_FALSE(quests->IsManualStop()) << "the closing note goes at a click";
 }
 
+// The research lab, or the main menu, and back to the map with the note up: the note and the arrow show again at
+// the location, and the map still answers. Once each: the way back shows them a single time.
+TEST_F(FirstQuest, TheNoteAndTheArrowComeBackWhenTheMapShowsAgain)
+{
+    host->mapVisible = host->mapWorking = true;
+    Activate({"first_steps"});
+    Frame();
+    Answer("on_yes");
+    for (const bool mainMenu : {false, true})
+    {
+        SCOPED_TRACE(mainMenu ? "the main menu" : "the research lab");
+        hostCalls.clear();
+        quests->HideAll();
+        host->mapVisible = host->mapWorking = false;
+        location->SetVisible(false);
+        Frame(1.05f);
+        EXPECT_FALSE(Shows("quest_note"));
+        EXPECT_FALSE(ArrowShows());
+        // The main menu restarts the quests from the saved game as it goes.
+        if (mainMenu)
+            quests->Reset();
+        location->SetVisible(true);
+        host->mapVisible = host->mapWorking = true;
+        Frame();
+        Frame(1.05f);
+        EXPECT_TRUE(Shows("quest_note"));
+        EXPECT_TRUE(ArrowShows());
+        EXPECT_EQ(quests->GetClickTarget(), nullptr);
+        EXPECT_FALSE(quests->HasCurrentForm()) << "the map answers";
+        EXPECT_EQ(std::count(hostCalls.begin(), hostCalls.end(), "text quest_note quests/first_steps/open"),
+                  mainMenu ? 1 : 0);
+    }
+}
+
 // A player who leaves the level without the hotels page finds the note at the location again, and the next level
 // points at the page again.
 TEST_F(FirstQuest, LeavingTheLevelUndonePointsAtTheLocationAgain)

@@ -439,4 +439,138 @@ TEST_F(QuestQuestions, AStoppedQuestsQuestionIsDroppedAndAScreenChangeForgetsThe
     EXPECT_TRUE(Shows("ridge")) << "nothing is asked after the screen change";
 }
 
+// A quest's note it keeps up itself, its arrow at a marked object and the click it waits for, shown on the map.
+const char* const kMapGuide = R"(
+function on_init()
+    add_dialog_form("note") add_scene("super_arrow")
+    quest_display_dlg("anna", "note", "quest/go") dlg_manual_stop(true)
+    show_form("super_arrow", "target") check_click("target", "clicked")
+    quest_startup("guide", "resume")
+end
+function resume() record("resume") end
+function on_level_complete(location) record("back from " .. location) end
+function clicked() record("clicked") end
+)";
+
+// The map as the game moves it for a screen change: the research lab (or the main menu, or a level) hides every
+// quest form and then the map; the way back shows the map, which appears before it works.
+class QuestMapReturn : public QuestManager
+{
+protected:
+    void SetUp() override
+    {
+        QuestManager::SetUp();
+        Write("scenes/super_arrow.rscene", kSceneSource);
+        WriteQuest("guide", kMapGuide);
+        Open();
+        target = AddMarked("target_object", "target");
+        host->mapVisible = host->mapWorking = true;
+        Activate({"guide"});
+        Frame();
+        note = quests->GetDialogForm("note");
+        arrow = quests->GetSceneForm("super_arrow");
+    }
+    void LeaveTheMap()
+    {
+        quests->HideAll();
+        host->mapVisible = host->mapWorking = false;
+        Frame(1.05f);
+    }
+    void ReturnToTheMap()
+    {
+        host->mapVisible = true;
+        Frame();
+        host->mapWorking = true;
+        Frame();
+    }
+
+    cMarkedProbe* target = nullptr;
+    cGameForm* note = nullptr;
+    cGameForm* arrow = nullptr;
+};
+
+TEST_F(QuestMapReturn, WhatAQuestShowedOnTheMapShowsAgainOnceTheMapWorksAgain)
+{
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(note->IsVisible() && arrow->IsVisible());
+    quests->HideAll();
+    // The map hides in turn, which hides the quests again: the first screen change's forms are kept.
+    quests->HideAll();
+    host->mapVisible = host->mapWorking = false;
+    Frame(1.05f);
+    EXPECT_FALSE(note->IsVisible() || arrow->IsVisible()) << "nothing of the map over the lab";
+    EXPECT_EQ(quests->GetClickTarget(), nullptr);
+
+    target->GetNode().SetPosition(cVector3(120.0f, -80.0f, 5.0f));
+    host->mapVisible = true;
+    Frame();
+    EXPECT_FALSE(note->IsVisible()) << "the map is still appearing";
+    host->mapWorking = true;
+    Frame();
+    manager->Update(0.0f);
+    EXPECT_TRUE(note->IsVisible());
+    EXPECT_TRUE(arrow->IsVisible());
+    EXPECT_EQ(arrow->GetNode().GetWorldPosition(), cVector3(120.0f, -80.0f, 0.0f)) << "where its object stands now";
+    EXPECT_TRUE(quests->IsManualStop());
+    EXPECT_EQ(quests->GetClickTarget(), target);
+
+    // Shown once: a later screen change without a quest form on the map brings nothing back.
+    quests->HideAll();
+    host->mapVisible = false;
+    quests->HideAll();
+    ReturnToTheMap();
+    EXPECT_TRUE(note->IsVisible()) << "what showed at the last change";
+}
+
+// Whatever a quest shows, hides or closes while the map is away, its stop, or a reset (which restarts the quests at
+// their startup functions) is the quests' new word: what the map showed before is not brought back over it.
+TEST_F(QuestMapReturn, AQuestThatSpeaksMeanwhileAResetOrAStopForgetsWhatTheMapShowed)
+{
+    struct sMeanwhile
+    {
+        const char* what;
+        const char* lua; // null: the quests are reset
+    };
+    const sMeanwhile cases[] = {
+        {"a dialog", "quest_display_dlg('anna', 'note', 'quest/later')"},
+        {"a form shown", "show_form('super_arrow', 'target')"},
+        {"a form hidden", "hide_form('super_arrow')"},
+        {"dialogs closed", "dlg_close()"},
+        {"a click awaited", "check_click('target', 'clicked')"},
+        {"a reset", nullptr},
+        {"a stop", "quest_remove('guide')"},
+    };
+    for (const sMeanwhile& meanwhile : cases)
+    {
+        SCOPED_TRACE(meanwhile.what);
+        host->mapVisible = host->mapWorking = true;
+        RunAsGame("quest_display_dlg('anna', 'note', 'quest/go') show_form('super_arrow', 'target')");
+        LeaveTheMap();
+        if (meanwhile.lua)
+            RunAsGame(meanwhile.lua);
+        else
+            quests->Reset();
+        note->SetVisible(false);
+        arrow->SetVisible(false);
+        ReturnToTheMap();
+        EXPECT_FALSE(note->IsVisible());
+        EXPECT_FALSE(arrow->IsVisible());
+        if (!quests->IsRunning("guide"))
+            Activate({"guide"});
+        state->m_activeQuests = {"guide"};
+    }
+}
+
+// A level left for the map: the quests hear of it first ("on_level_complete"); a quest that says nothing there
+// finds what the map showed before the level.
+TEST_F(QuestMapReturn, ALevelLeftForTheMapIsToldFirst)
+{
+    LeaveTheMap();
+    state->m_lastLocation = "location1";
+    ReturnToTheMap();
+    EXPECT_THAT(Records(), ElementsAre("back from location1"));
+    EXPECT_TRUE(note->IsVisible());
+}
+
 } // namespace

@@ -42,6 +42,12 @@ public:
     void ArrangeCharacters() override { m_calls.push_back("arrange"); }
     void HideHint() override { m_calls.push_back("hide hint"); }
     void ReleaseBuild() override { m_calls.push_back("release build"); }
+    bool IsLevelMapVisible() const override { return mapVisible; }
+    bool IsLevelMapWorking() const override { return mapVisible && mapWorking; }
+
+    // The level map as a test moves it: no map at all unless the test shows it.
+    bool mapVisible = false;
+    bool mapWorking = false;
 
 private:
     std::vector<std::string>& m_calls;
@@ -81,7 +87,9 @@ protected:
         manager->SetSound(&sound);
         cScriptServer::GetInstance()->RegisterFunction("record", MakeFunctor(&RecordScriptText));
         quests = GetQuestManager();
-        quests->SetHost(std::make_unique<cRecordingQuestHost>(hostCalls));
+        auto recordingHost = std::make_unique<cRecordingQuestHost>(hostCalls);
+        host = recordingHost.get();
+        quests->SetHost(std::move(recordingHost));
         manager->SetQuests(quests);
         state = std::make_unique<cGameState>();
         state->MakeCurrent();
@@ -162,6 +170,8 @@ protected:
     cQuestManager* quests = nullptr;
     cRecordingSound sound;
     std::vector<std::string> hostCalls;
+    // Owned by the quest manager.
+    cRecordingQuestHost* host = nullptr;
     std::unique_ptr<cGameState> state;
     std::unique_ptr<cFakeInput> input;
     TempDir folder;

@@ -35,6 +35,7 @@ bool cMessageBoxForm::IsBusy() const
 
 void cMessageBoxForm::SetTitle(const std::string& text)
 {
+    m_title = text;
     SetWindowText("text_title", text);
 }
 
@@ -47,6 +48,7 @@ void cMessageBoxForm::Present()
 {
     MoveWithinParent(false);
     Show();
+    LOG_INFO("The message box \"%s\" shows", m_title.c_str());
 }
 
 bool cMessageBoxForm::Answer(const cFunctorRef& handler)
@@ -54,6 +56,7 @@ bool cMessageBoxForm::Answer(const cFunctorRef& handler)
     if (!IsBusy())
         return false;
     Hide();
+    LOG_INFO("The message box \"%s\" is answered", m_title.c_str());
     InvokeFunctor(handler, 0);
     return true;
 }

@@ -54,4 +54,7 @@ protected:
 
 private:
     std::string m_windowPath;
+    // For the log lines of its showing and its answer, which tell a player's log (and the whole-program tests)
+    // which box it was.
+    std::string m_title;
 };

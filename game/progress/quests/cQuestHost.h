@@ -20,6 +20,8 @@ public:
     // Gives a speech bubble made by CreateDialogForm its text and the answers that call back into the script.
     virtual void SetDialogText(cGameForm&, const std::string&, cScriptInterface*, const std::vector<std::string>&) {}
     virtual bool IsLevelMapVisible() const { return false; }
+    // The map shows and takes the player's clicks (neither appearing nor on its way out).
+    virtual bool IsLevelMapWorking() const { return false; }
     // "_r" or "_l" for a character the global panel shows, else empty.
     virtual std::string GetCharacterSide(const std::string&) const { return {}; }
     // Shows the form beside the character's portrait.

@@ -115,6 +115,8 @@ void cQuestManager::Update(float dt)
         state->m_lastLocation.clear();
         OnLevelComplete(location);
     }
+    if (m_hiddenMap && m_pHost->IsLevelMapWorking())
+        ShowMapScreenAgain();
     CheckClick();
     ShowNextWaitingDialog();
     if (m_timer.Advance(dt))
@@ -179,6 +181,7 @@ void cQuestManager::StopRemovedQuests()
         return;
     const std::vector<std::string> removed = std::move(m_pendingRemove);
     m_pendingRemove.clear();
+    m_hiddenMap.reset();
     for (const std::string& name : removed)
         m_questScripts.erase(name);
     std::erase_if(m_quests, [&removed](const tScriptRef& quest) { return Contains(removed, quest->GetName()); });
@@ -327,6 +330,7 @@ void cQuestManager::HideSuperWorking(const std::string& scene)
 
 void cQuestManager::HideAll()
 {
+    RememberMapScreen();
     for (const auto& [name, form] : m_dialogForms)
         form->SetVisible(false);
     for (const auto& [name, form] : m_sceneForms)
@@ -340,6 +344,7 @@ void cQuestManager::HideAll()
 void cQuestManager::Reset()
 {
     ForgetQuestions();
+    m_hiddenMap.reset();
     m_questScripts.clear();
     m_quests.clear();
     // A quest added before the reset is in the saved game's list already: waiting twice, it would start twice.
@@ -491,7 +496,10 @@ void cQuestManager::DisplayDialog(const sDialogRequest& request, bool holdsOther
         return;
     m_pHost->HideHint();
     m_bManualStop = false;
-    if (onMap && !side.empty())
+    m_hiddenMap.reset();
+    const bool besidePortrait = onMap && !side.empty();
+    m_dialogCharacters[form->GetName()] = besidePortrait ? request.character : std::string();
+    if (besidePortrait)
         m_pHost->ShowCharacterForm(*form, request.character);
     else
         form->Show();
@@ -546,6 +554,7 @@ void cQuestManager::OnDlgManualStop(cScriptStack* stack)
 
 void cQuestManager::OnDlgClose(cScriptStack*)
 {
+    m_hiddenMap.reset();
     // A copy: hiding runs form code that may reach back into the quests.
     const auto forms = m_dialogForms;
     for (const auto& [name, form] : forms)
@@ -555,10 +564,12 @@ void cQuestManager::OnDlgClose(cScriptStack*)
 
 void cQuestManager::OnShowForm(cScriptStack* stack)
 {
+    m_hiddenMap.reset();
     cGameObject* marked = FindMarked(stack->StringAt(2));
     cGameForm* form = GetSceneForm(stack->StringAt(1));
     if (!marked || !form)
         return;
+    m_sceneFormMarkers[form->GetName()] = stack->StringAt(2);
     const cVector3 at = marked->GetNode().GetWorldPosition();
     form->GetNode().SetWorldMatrix(MakeTranslationMatrix(cVector3(at.x, at.y, 0.0f)));
     form->Show();
@@ -566,12 +577,14 @@ void cQuestManager::OnShowForm(cScriptStack* stack)
 
 void cQuestManager::OnHideForm(cScriptStack* stack)
 {
+    m_hiddenMap.reset();
     if (cGameForm* form = GetSceneForm(stack->StringAt(1)))
         form->Hide();
 }
 
 void cQuestManager::OnCheckClick(cScriptStack* stack)
 {
+    m_hiddenMap.reset();
     const std::string marker = stack->StringAt(1);
     m_clickFunction = stack->StringAt(2);
     m_pClickScript = cScriptServer::GetInstance()->FindInterface(*stack);

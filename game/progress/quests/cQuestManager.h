@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ class cScriptStack;
 // the scene again before it is used. A quest whose script is missing, does not compile or fails at its start
 // logs and stays stopped; its saved state (active name, progress, startup function) is left as it was, so a
 // corrected script picks up where it left off.
+//
+// A screen change hides every quest form (HideAll). What the quests showed on the level map then (a note the quest
+// keeps up while the player goes on, the arrow beside it, a question, the click a quest waits for) shows again the
+// next time the map works: the quests hear of no move to the research lab and back, and their notes would stay hidden
+// until the next start or level. Anything a quest shows, hides or closes meanwhile, a quest's stop or a reset (which
+// restarts the quests at their startup functions) forgets it: the quests have spoken anew.
 //
 // One question at a time: a dialog with answers stays the only one another quest's dialog meets; that quest's dialogs
 // wait, in order, and show once the question has been answered (its form has gone). A screen change (HideAll, Reset)
@@ -138,6 +145,25 @@ private:
     void OnCharQuest(cScriptStack* stack);
     void OnReleaseBuild(cScriptStack* stack);
 
+    // What showed on the level map when a screen change hid it (cQuestManagerMapReturn.cpp).
+    struct sMapScreen
+    {
+        std::vector<std::string> dialogForms;
+        std::vector<std::string> sceneForms;
+        std::string question;
+        cScriptInterface* questionScript = nullptr;
+        bool manualStop = false;
+        std::string clickMarker;
+        std::string clickFunction;
+        cScriptInterface* clickScript = nullptr;
+    };
+    // Called by HideAll before it hides: keeps what shows on the map, unless nothing does (the second HideAll of
+    // one screen change keeps the first one's).
+    void RememberMapScreen();
+    void ShowMapScreenAgain();
+    void ShowDialogFormAgain(const std::string& name);
+    void ShowSceneFormAgain(const std::string& name);
+
     std::vector<tScriptRef> m_quests;
     std::vector<std::string> m_pendingAdd;
     std::vector<std::string> m_pendingRemove;
@@ -160,6 +186,11 @@ private:
     bool m_bManualStop = false;
     bool m_bControlAllowed = true;
     std::unique_ptr<cQuestHost> m_pHost;
+    std::optional<sMapScreen> m_hiddenMap;
+    // Where each dialog form was last shown: beside a character's portrait on the map, or on its own (empty).
+    std::map<std::string, std::string> m_dialogCharacters;
+    // The marker each scene form was last placed at by show_form.
+    std::map<std::string, std::string> m_sceneFormMarkers;
 };
 
 inline cQuestManager* GetQuestManager()

@@ -1,0 +1,88 @@
+// cQuestManager's part that brings back what the quests showed on the level map once a screen change has hidden it
+// and the map works again (the class's header says when it is forgotten instead).
+#include "engine/core/cLogger.h"
+#include "engine/core/geometry/MatrixMath.h"
+#include "engine/forms/cGameForm.h"
+#include "game/progress/quests/cQuestHost.h"
+#include "game/progress/quests/cQuestManager.h"
+
+void cQuestManager::RememberMapScreen()
+{
+    if (!m_pHost->IsLevelMapVisible())
+        return;
+    sMapScreen shown;
+    for (const auto& [name, form] : m_dialogForms)
+        if (form->IsVisible())
+            shown.dialogForms.push_back(name);
+    for (const auto& [name, form] : m_sceneForms)
+        if (form->IsVisible() && m_sceneFormMarkers.count(name))
+            shown.sceneForms.push_back(name);
+    if (shown.dialogForms.empty() && shown.sceneForms.empty() && m_clickMarker.empty())
+        return;
+    if (m_pQuestion && m_pQuestion->IsVisible())
+    {
+        shown.question = m_pQuestion->GetName();
+        shown.questionScript = m_pQuestionScript;
+    }
+    shown.manualStop = m_bManualStop;
+    shown.clickMarker = m_clickMarker;
+    shown.clickFunction = m_clickFunction;
+    shown.clickScript = m_pClickScript;
+    m_hiddenMap = std::move(shown);
+}
+
+void cQuestManager::ShowMapScreenAgain()
+{
+    const sMapScreen shown = std::move(*m_hiddenMap);
+    m_hiddenMap.reset();
+    std::string names;
+    for (const std::string& name : shown.dialogForms)
+    {
+        ShowDialogFormAgain(name);
+        names += " \"" + name + "\"";
+    }
+    for (const std::string& name : shown.sceneForms)
+    {
+        ShowSceneFormAgain(name);
+        names += " \"" + name + "\"";
+    }
+    m_bManualStop = shown.manualStop;
+    if (!shown.question.empty())
+    {
+        m_pQuestion = GetDialogForm(shown.question);
+        m_pQuestionScript = shown.questionScript;
+        m_bQuestionShown = false;
+    }
+    if (!shown.clickMarker.empty())
+    {
+        m_clickMarker = shown.clickMarker;
+        m_clickFunction = shown.clickFunction;
+        m_pClickScript = shown.clickScript;
+        m_pClickTarget = FindMarked(shown.clickMarker);
+    }
+    LOG_INFO("The map shows again: the quests' forms%s show again", names.c_str());
+}
+
+void cQuestManager::ShowDialogFormAgain(const std::string& name)
+{
+    cGameForm* form = GetDialogForm(name);
+    if (!form)
+        return;
+    const auto at = m_dialogCharacters.find(name);
+    if (at != m_dialogCharacters.end() && !at->second.empty())
+        m_pHost->ShowCharacterForm(*form, at->second);
+    else
+        form->Show();
+}
+
+// At the object its marker names now: an arrow never points where nothing is.
+void cQuestManager::ShowSceneFormAgain(const std::string& name)
+{
+    cGameForm* form = GetSceneForm(name);
+    cGameObject* marked = FindMarked(m_sceneFormMarkers[name]);
+    if (!form || !marked)
+        return;
+    const cVector3 at = marked->GetNode().GetWorldPosition();
+    form->GetNode().SetWorldMatrix(MakeTranslationMatrix(cVector3(at.x, at.y, 0.0f)));
+    form->Show();
+}
