@@ -186,14 +186,10 @@ protected:
 // a click on it starts the repair the workers finish, and the sign goes.
 TEST_P(BuildingLooksScreenTest, EveryBuildingShowsOnItsFootprintBreaksDownAndIsRepaired)
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.emplace_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
-    ChildProcess game(options);
+    ChildProcess game(OptionsOpening("location1"));
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
-    ASSERT_EQ(LevelSteps::CloseGoalsWindow(window, LogPath(), kStepSeconds), "") << Log();
+    ASSERT_EQ(LevelSteps::ComeToTheField(window, LogPath(), "location1", kStepSeconds), "") << Log();
     const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());
     ASSERT_TRUE(field) << "the field is stated in the log\n" << Log();
     const bool fieldAlone =

@@ -28,6 +28,13 @@ struct cContentGame
     }
     std::string LogPath() const { return (root.Path() / "stderr.txt").string(); }
     std::string Log() const { return ReadWholeFile(LogPath()); }
+    // The game's start straight on a location, as the test hook opens it, skipping the menus and the map.
+    ChildProcess::Options OptionsOpening(const std::string& location) const
+    {
+        ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
+        options.environment.emplace_back("FROSTMARROWBAY_OPEN_LEVEL=" + location);
+        return options;
+    }
 
     XvfbServer display;
     TempDir root;

@@ -112,13 +112,6 @@ protected:
         return PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), marker), marker);
     }
     void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
-    // The game, opening the first location through the level hook.
-    ChildProcess::Options LocationOptions() const
-    {
-        ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-        options.environment.emplace_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
-        return options;
-    }
     // The level opens with its goals window (the panel's dark colour over the middle of the screen); its button
     // closes it.
     void CloseGoalsWindow(TitledWindow& window)
@@ -258,7 +251,7 @@ protected:
 // lands with the script's dialog; the in-game menu leads back to the main menu while the level goes.
 TEST_F(LevelScreenTest, TheFirstLocationOpensBuildsFliesAndLeavesForTheMainMenu)
 {
-    ChildProcess game(LocationOptions());
+    ChildProcess game(OptionsOpening("location1"));
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
     ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();

@@ -129,6 +129,18 @@ inline std::string CloseGoalsWindow(TitledWindow& window, const std::string& log
     return closed ? std::string() : "waited for the goals window to close";
 }
 
+// A game started on a location (cContentGame::OptionsOpening) brought to the field: its window found, the location
+// shown and its goals window closed. Empty when all went, else what did not.
+inline std::string ComeToTheField(TitledWindow& window, const std::string& logPath, const std::string& location,
+                                  double seconds)
+{
+    if (!window.Find(kGameStartSeconds))
+        return "waited for the game's window";
+    if (!WaitForFileText(logPath, "The level \"" + location + "\" shows", kGameStartSeconds))
+        return "waited for the level to show";
+    return CloseGoalsWindow(window, logPath, seconds);
+}
+
 // Chooses the type on its construction page (the page's button, then the type's, where the page's last line about
 // it says they are; the page's button each time, since a click on the type's place while another page shows would
 // choose that page's type), then clicks the cells in turn until the level says the building was placed. Empty once

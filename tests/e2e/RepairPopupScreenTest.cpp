@@ -95,14 +95,10 @@ protected:
 // repair takes, the missing figure in the shortage font's colour, and a click on the hotel starts nothing.
 TEST_P(RepairPopupScreenTest, RestingOnABrokenBuildingShowsTheMissingFigureInTheShortageColour)
 {
-    ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-    options.environment.emplace_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
-    ChildProcess game(options);
+    ChildProcess game(OptionsOpening("location1"));
     ASSERT_TRUE(game.Started());
     TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
-    ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
-    ASSERT_EQ(LevelSteps::CloseGoalsWindow(window, LogPath(), kStepSeconds), "") << Log();
+    ASSERT_EQ(LevelSteps::ComeToTheField(window, LogPath(), "location1", kStepSeconds), "") << Log();
     ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kStepSeconds), "") << Log();
     const std::string broke = std::string("Building \"") + kBreaks + "\" at ";
     ASSERT_TRUE(WaitForLog(broke + "(")) << Log();

@@ -50,8 +50,7 @@ protected:
 
     void StartTheLevel()
     {
-        ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-        options.environment.emplace_back("FROSTMARROWBAY_OPEN_LEVEL=location1");
+        ChildProcess::Options options = OptionsOpening("location1");
         options.environment.emplace_back(kRescueClockScale);
         game.emplace(options);
         ASSERT_TRUE(game->Started());

@@ -171,23 +171,18 @@ bool cCampaignPlayer::Pass(const std::string& location, int32_t result, int32_t 
     sLocationOutcome outcome;
     if (!VisitMap(location, outcome))
         return false;
-    cGameLogicKit kit(m_seed);
-    kit.StartIn(kContent);
-    cScopedService<cResearchButtons> research(ResearchButtonsSlot(), &BuildingConfigResearch());
-    cGameState state;
-    if (!LoadProgress(state))
-        return false;
-    cLocationDescTable table;
-    const cXmlHandle levelsDesc("levels_desc");
-    ReadLocationDesc(table, location, levelsDesc ? &levelsDesc->GetRoot() : nullptr, "levels_desc");
-    const int32_t number = std::stoi(location.substr(location.find_first_of("0123456789")));
-    RecordLocationResult(state, location, number, result, tourists);
-    state.GetPurse().Add(cPurse::eItem::ResearchPoints, LookupLocationDesc(table, location).GetResearchPointsFor(result));
-    SaveProgress(state);
-    return true;
+    return ChangeSavedProgress([&](cGameState& state) {
+        cLocationDescTable table;
+        const cXmlHandle levelsDesc("levels_desc");
+        ReadLocationDesc(table, location, levelsDesc ? &levelsDesc->GetRoot() : nullptr, "levels_desc");
+        const int32_t number = std::stoi(location.substr(location.find_first_of("0123456789")));
+        RecordLocationResult(state, location, number, result, tourists);
+        const int32_t points = LookupLocationDesc(table, location).GetResearchPointsFor(result);
+        state.GetPurse().Add(cPurse::eItem::ResearchPoints, points);
+    });
 }
 
-bool cCampaignPlayer::VisitMap(const std::string& location, sLocationOutcome& outcome)
+bool cCampaignPlayer::ChangeSavedProgress(const std::function<void(cGameState&)>& step)
 {
     cGameLogicKit kit(m_seed);
     kit.StartIn(kContent);
@@ -195,46 +190,54 @@ bool cCampaignPlayer::VisitMap(const std::string& location, sLocationOutcome& ou
     cGameState state;
     if (!LoadProgress(state))
         return false;
-    state.MakeCurrent();
-    cBuildingLibrary::GetInstance()->LoadConfig();
-    const ResearchTable& researches = cBuildingLibrary::GetInstance()->GetResearches();
-    const cXmlHandle levelsDesc("levels_desc");
-    cLocationDescTable table;
-    const std::vector<std::string> campaign = ReadCampaign();
-    for (const std::string& name : campaign)
-        ReadLocationDesc(table, name, levelsDesc ? &levelsDesc->GetRoot() : nullptr, "levels_desc");
-    const cLocationDesc& desc = LookupLocationDesc(table, location);
-    std::vector<const cLocationDesc*> ahead;
-    for (const std::string& name : campaign)
-        if (name == location || !ahead.empty())
-            ahead.push_back(&LookupLocationDesc(table, name));
-    CountTotals(state, table);
-    const std::string route = IslandRouteName(desc.m_island);
-    for (;;)
-    {
-        while (!state.m_bResearching)
-        {
-            const std::vector<std::string> affordable = AffordableResearches(state, researches, ahead);
-            if (affordable.empty() || !StartResearch(state, researches, affordable.front()))
-                break;
-            ++outcome.researches;
-        }
-        // The route's buy button is enabled once the wealth covers its price.
-        const auto price = researches.find(route);
-        if (desc.m_island > 0 && !IsBuildingUnlocked(route) && price != researches.end() &&
-            state.GetPurse().GetWealth() >= price->second.money_fast)
-            BuyRoute(state, researches, route);
-        outcome.opened = desc.IsOpen(state);
-        if ((outcome.opened && !state.m_bResearching) || outcome.mapWait >= kLongestMapWait)
-            break;
-        cGlobalPanel::AdvanceIncome(state, kCampaignStep);
-        AdvanceResearch(state, researches, kCampaignStep);
-        outcome.mapWait += kCampaignStep;
-    }
-    if (!outcome.opened)
-        outcome.closedBy = ClosedBy(state, desc);
+    step(state);
     SaveProgress(state);
-    return outcome.opened;
+    return true;
+}
+
+bool cCampaignPlayer::VisitMap(const std::string& location, sLocationOutcome& outcome)
+{
+    const bool loaded = ChangeSavedProgress([&](cGameState& state) {
+        state.MakeCurrent();
+        cBuildingLibrary::GetInstance()->LoadConfig();
+        const ResearchTable& researches = cBuildingLibrary::GetInstance()->GetResearches();
+        const cXmlHandle levelsDesc("levels_desc");
+        cLocationDescTable table;
+        const std::vector<std::string> campaign = ReadCampaign();
+        for (const std::string& name : campaign)
+            ReadLocationDesc(table, name, levelsDesc ? &levelsDesc->GetRoot() : nullptr, "levels_desc");
+        const cLocationDesc& desc = LookupLocationDesc(table, location);
+        std::vector<const cLocationDesc*> ahead;
+        for (const std::string& name : campaign)
+            if (name == location || !ahead.empty())
+                ahead.push_back(&LookupLocationDesc(table, name));
+        CountTotals(state, table);
+        const std::string route = IslandRouteName(desc.m_island);
+        for (;;)
+        {
+            while (!state.m_bResearching)
+            {
+                const std::vector<std::string> affordable = AffordableResearches(state, researches, ahead);
+                if (affordable.empty() || !StartResearch(state, researches, affordable.front()))
+                    break;
+                ++outcome.researches;
+            }
+            // The route's buy button is enabled once the wealth covers its price.
+            const auto price = researches.find(route);
+            if (desc.m_island > 0 && !IsBuildingUnlocked(route) && price != researches.end() &&
+                state.GetPurse().GetWealth() >= price->second.money_fast)
+                BuyRoute(state, researches, route);
+            outcome.opened = desc.IsOpen(state);
+            if ((outcome.opened && !state.m_bResearching) || outcome.mapWait >= kLongestMapWait)
+                break;
+            cGlobalPanel::AdvanceIncome(state, kCampaignStep);
+            AdvanceResearch(state, researches, kCampaignStep);
+            outcome.mapWait += kCampaignStep;
+        }
+        if (!outcome.opened)
+            outcome.closedBy = ClosedBy(state, desc);
+    });
+    return loaded && outcome.opened;
 }
 
 void cCampaignPlayer::PlayLevel(const std::string& location, sLocationOutcome& outcome)

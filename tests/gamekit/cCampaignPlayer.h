@@ -4,6 +4,7 @@
 #include "tests/gamekit/cResortPlayer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
 
     // The saved game so far read into the state.
     bool LoadProgress(cGameState& state) const;
+    // The saved player loaded on the shipped content, changed by `step` and saved again; false when none loads.
+    bool ChangeSavedProgress(const std::function<void(cGameState&)>& step);
     // The state's saved block becomes the saved game (a player's progress to start from).
     void SaveProgress(cGameState& state);
 
