@@ -228,6 +228,10 @@ const char* CheckNodeFields(const cSceneTables& t, const cCompiledSceneNode& n)
         return "a node's records lie outside their table";
     if (n.shaderRequirement < 0 || n.shaderRequirement > 2)
         return "a node has an unknown shader requirement";
+    // A name is one step of the "/"-separated paths that find nodes (FindNode); a node whose name holds a "/"
+    // could never be found, the root then not even by the scene's own name.
+    if (n.name != -1 && std::strchr(t.pool.data() + t.stringOffsets[n.name], '/'))
+        return "a node's name holds a \"/\"";
     return nullptr;
 }
 
@@ -275,7 +279,9 @@ const char* CheckRecords(const cSceneTables& t)
 
 } // namespace
 
-cCompiledScene::cCompiledScene(cSceneTables tables) : m_tables(std::move(tables))
+cCompiledScene::cCompiledScene(cSceneTables tables, std::string name)
+    : m_tables(std::move(tables))
+    , m_name(std::move(name))
 {
     for (cCompiledSceneNode& node : m_tables.nodes)
         node.pScene = this;
@@ -304,7 +310,7 @@ std::unique_ptr<cCompiledScene> cCompiledScene::FromTables(cSceneTables tables, 
         LOG_ERROR("Scene \"%s\" refused: %s; the scene is not loaded", sceneName.c_str(), fault);
         return nullptr;
     }
-    return std::unique_ptr<cCompiledScene>(new cCompiledScene(std::move(tables)));
+    return std::unique_ptr<cCompiledScene>(new cCompiledScene(std::move(tables), sceneName));
 }
 
 std::unique_ptr<cCompiledScene> cCompiledScene::Read(cStream& stream, const std::string& sceneName)
