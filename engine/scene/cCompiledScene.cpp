@@ -228,10 +228,6 @@ const char* CheckNodeFields(const cSceneTables& t, const cCompiledSceneNode& n)
         return "a node's records lie outside their table";
     if (n.shaderRequirement < 0 || n.shaderRequirement > 2)
         return "a node has an unknown shader requirement";
-    // A name is one step of the "/"-separated paths that find nodes (FindNode); a node whose name holds a "/"
-    // could never be found, the root then not even by the scene's own name.
-    if (n.name != -1 && std::strchr(t.pool.data() + t.stringOffsets[n.name], '/'))
-        return "a node's name holds a \"/\"";
     return nullptr;
 }
 
@@ -295,6 +291,11 @@ const char* cCompiledScene::Check(const cSceneTables& t)
         return "there is no root node";
     if (const char* fault = CheckStrings(t))
         return fault;
+    // A name is one step of the "/"-separated paths that find nodes (FindNode): a root whose name holds a "/" is not
+    // found by the scene's own name. A child named so is only never found (the scene compiler passes such names on).
+    const int32_t rootName = t.nodes.front().name;
+    if (IsString(t, rootName) && std::strchr(t.pool.data() + t.stringOffsets[rootName], '/'))
+        return "the root's name holds a \"/\"";
     for (const cCompiledSceneNode& node : t.nodes)
         if (const char* fault = CheckNodeFields(t, node))
             return fault;

@@ -92,7 +92,7 @@ struct cSceneTables
 //   building would multiply objects);
 // - the tree is at most kMaxDepth levels deep, so building it recurses a bounded number of times;
 // - the shader requirement is 0, 1 or 2;
-// - no node name holds a "/" (names are the steps of FindNode's paths);
+// - the root's name holds no "/" (names are the steps of FindNode's paths);
 // - every table starts within the first 2 GiB of the stream (streams seek with signed 32-bit positions).
 // Nothing is allocated beyond the bytes present: a table's size is checked before it is read.
 class cCompiledScene
