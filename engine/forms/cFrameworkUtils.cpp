@@ -1,6 +1,7 @@
 #include "engine/forms/cFrameworkUtils.h"
 
 #include "engine/app/shell/ProgramEntry.h"
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/io/cFileFinder.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr const char* kConfigResource = "game_config";
+constexpr const char* kConfigFile = "game_config.xml";
 
 std::string Attribute(const cXmlNode& element, std::string_view name, const std::string& fallback = "")
 {
@@ -97,11 +99,24 @@ void ReadFonts(const cXmlNode& section)
 {
     cTextObject* text = CreateGraphicsText();
     ForEachChild(section, "font", [&](const cXmlNode& font) {
-        const int32_t id = TextToInt(Attribute(font, "id"));
+        // A font without an id is font 0; one whose id is no number is font 0 as well, logged.
+        const cXmlNode* idText = font.FindAttribute("id");
+        const int32_t id =
+            idText ? CheckedIntText({kConfigFile, "font/id"}, idText->value, {INT32_MIN, INT32_MAX}, 0) : 0;
         text->AddFont(id, Attribute(font, "name"));
         text->SetFontFiltering(id, BoolAttribute(font, "no_filter"));
         ReadFontTint(*text, id, Attribute(font, "color"));
     });
+}
+
+// A hot spot lies on the cursor's image, which is never this large.
+constexpr cFloatRange kHotSpotPixels{-1024.0, 1024.0};
+
+// One coordinate of a hot spot to the nearest whole pixel; 0, logged, when it is no finite number on an image.
+int HotSpotPixel(float value, const char* field)
+{
+    return CheckedFloatToInt({kConfigFile, field}, std::round(double(value)), kHotSpotPixels, "the game uses 0")
+        .value_or(0);
 }
 
 // The hardware form of a cursor: its image and the hot spot in whole pixels (numbers missing are 0).
@@ -112,7 +127,8 @@ void ReadHardwareCursor(cCursorManager& cursors, const std::string& name, const 
         return;
     float hotSpot[2] = {0.0f, 0.0f};
     TextToFloats(Attribute(cursor, "hot_spot"), hotSpot, 2);
-    cursors.LoadHardwareCursor(name, image, int(std::lround(hotSpot[0])), int(std::lround(hotSpot[1])));
+    cursors.LoadHardwareCursor(name, image, HotSpotPixel(hotSpot[0], "cursor/hot_spot x"),
+                               HotSpotPixel(hotSpot[1], "cursor/hot_spot y"));
 }
 
 void ReadCursors(const cXmlNode& section)

@@ -275,7 +275,9 @@ const char* CheckRecords(const cSceneTables& t)
 
 } // namespace
 
-cCompiledScene::cCompiledScene(cSceneTables tables) : m_tables(std::move(tables))
+cCompiledScene::cCompiledScene(cSceneTables tables, std::string name)
+    : m_tables(std::move(tables))
+    , m_name(std::move(name))
 {
     for (cCompiledSceneNode& node : m_tables.nodes)
         node.pScene = this;
@@ -289,6 +291,11 @@ const char* cCompiledScene::Check(const cSceneTables& t)
         return "there is no root node";
     if (const char* fault = CheckStrings(t))
         return fault;
+    // A name is one step of the "/"-separated paths that find nodes (FindNode): a root whose name holds a "/" is not
+    // found by the scene's own name. A child named so is only never found (the scene compiler passes such names on).
+    const int32_t rootName = t.nodes.front().name;
+    if (IsString(t, rootName) && std::strchr(t.pool.data() + t.stringOffsets[rootName], '/'))
+        return "the root's name holds a \"/\"";
     for (const cCompiledSceneNode& node : t.nodes)
         if (const char* fault = CheckNodeFields(t, node))
             return fault;
@@ -304,7 +311,7 @@ std::unique_ptr<cCompiledScene> cCompiledScene::FromTables(cSceneTables tables, 
         LOG_ERROR("Scene \"%s\" refused: %s; the scene is not loaded", sceneName.c_str(), fault);
         return nullptr;
     }
-    return std::unique_ptr<cCompiledScene>(new cCompiledScene(std::move(tables)));
+    return std::unique_ptr<cCompiledScene>(new cCompiledScene(std::move(tables), sceneName));
 }
 
 std::unique_ptr<cCompiledScene> cCompiledScene::Read(cStream& stream, const std::string& sceneName)

@@ -92,6 +92,7 @@ struct cSceneTables
 //   building would multiply objects);
 // - the tree is at most kMaxDepth levels deep, so building it recurses a bounded number of times;
 // - the shader requirement is 0, 1 or 2;
+// - the root's name holds no "/" (names are the steps of FindNode's paths);
 // - every table starts within the first 2 GiB of the stream (streams seek with signed 32-bit positions).
 // Nothing is allocated beyond the bytes present: a table's size is checked before it is read.
 class cCompiledScene
@@ -115,6 +116,8 @@ public:
     // The string of an index; "" for -1 or any index outside the table.
     const char* GetString(int32_t index) const;
     const cSceneTables& GetTables() const { return m_tables; }
+    // The name the scene was read under, which log lines about its content give as its file.
+    const std::string& GetName() const { return m_name; }
     const cCompiledSceneNode& GetRoot() const { return m_tables.nodes.front(); }
     const cMatrix& GetMatrix(const cCompiledSceneNode& node) const { return m_tables.matrices[node.matrix]; }
     const cColor& GetColor(const cCompiledSceneNode& node) const { return m_tables.colors[node.color]; }
@@ -128,9 +131,10 @@ public:
     const cCompiledSceneNode* FindNode(std::string_view path, const cCompiledSceneNode* start = nullptr) const;
 
 private:
-    explicit cCompiledScene(cSceneTables tables);
+    cCompiledScene(cSceneTables tables, std::string name);
     // The first rule broken, or null.
     static const char* Check(const cSceneTables& tables);
 
     cSceneTables m_tables;
+    std::string m_name;
 };

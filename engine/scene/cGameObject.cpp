@@ -282,27 +282,26 @@ void cGameObject::FireEventId(int32_t id)
 
 // --- properties
 
-bool cGameObject::SetBuiltinProperty(int32_t id, const std::string& text)
+cPropertyOwner::Set cGameObject::SetBuiltinProperty(int32_t id, const std::string& text)
 {
     switch (id)
     {
     case ID_SORT:
-        m_sort = TextToInt(text);
-        return true;
+        return cIntText::Read(text, m_sort) ? Set::Taken : Set::Refused;
     case ID_VISIBLE:
         SetVisible(StringToBool(text));
-        return true;
+        return Set::Taken;
     case ID_OPAQUE:
         SetOpaque(StringToBool(text));
-        return true;
+        return Set::Taken;
     case ID_LIGHT_REC:
         SetFlag(FLAG_LIGHT_REC, StringToBool(text));
-        return true;
+        return Set::Taken;
     case ID_COLLISION:
         SetCollisionModel(text);
-        return true;
+        return Set::Taken;
     default:
-        return m_pDrawable && m_pDrawable->SetProperty(id, text);
+        return m_pDrawable && m_pDrawable->SetProperty(id, text) ? Set::Taken : Set::NotBuiltin;
     }
 }
 

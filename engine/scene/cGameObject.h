@@ -155,8 +155,9 @@ public:
     cPropertyMap& GetProperties() { return m_properties; }
     void SetProperty(std::string_view name, const std::string& text) { m_properties.SetPropertyByName(name, text); }
     std::string GetPropertyString(std::string_view name) { return m_properties.GetPropertyString(name); }
-    // "sort", "visible", "opaque" and "light_rec"; other ids go to the drawable.
-    bool SetBuiltinProperty(int32_t id, const std::string& text) override;
+    // "sort", "visible", "opaque" and "light_rec"; other ids go to the drawable. A "sort" that is no number is
+    // refused and the order kept.
+    Set SetBuiltinProperty(int32_t id, const std::string& text) override;
     bool GetBuiltinProperty(int32_t id, std::string& text) override;
 
     // --- virtual operations of the kinds

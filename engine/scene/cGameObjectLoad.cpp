@@ -1,4 +1,5 @@
 // Building an object and its subtree from a node of a compiled scene.
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/properties/cNameRegistry.h"
 #include "engine/graphics/models/cSceneResource.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/motion/cMotionPlayer.h"
 
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -46,6 +48,15 @@ void WarnOfUnusedAttribute(const char* kind, const char* attribute, const std::s
 {
     LOG_WARNING("Scene object \"%s\" of kind \"%s\" has the attribute \"%s\", which its kind does not use",
                 objectName.c_str(), kind, attribute);
+}
+
+// A property refused its text as no value of its kind: only an int property refuses, a text with no leading number.
+// The line names the scene, the object and the property; the object keeps the value it had.
+void WarnOfRefusedValue(const cCompiledScene& scene, const std::string& objectName, const char* property,
+                        const char* value)
+{
+    constexpr cIntRange kAnyInt{INT32_MIN, INT32_MAX};
+    AcceptIntText({scene.GetName(), FieldName(objectName, property)}, value, kAnyInt, "the object keeps its value");
 }
 
 bool IsBuiltHere(const cCompiledSceneNode& node, const cSceneServices* services)
@@ -86,7 +97,8 @@ void cGameObject::LoadFromNode(const cCompiledSceneNode& node)
         const cCompiledProperty& pair = tables.properties[i];
         const int32_t id = cNameRegistry::Intern(scene.GetString(pair.name));
         const bool known = m_properties.GetTable().Find(id) != nullptr;
-        m_properties.SetProperty(id, scene.GetString(pair.value));
+        if (!m_properties.SetProperty(id, scene.GetString(pair.value)))
+            WarnOfRefusedValue(scene, m_name, scene.GetString(pair.name), scene.GetString(pair.value));
         // Neither a binding nor a built-in took the value: the map kept it in a new entry.
         if (!known && m_properties.GetTable().Find(id) && !IsReadByOthers(scene.GetString(pair.name)))
             WarnOfUnusedAttribute(scene.GetString(node.kind), scene.GetString(pair.name), m_name);

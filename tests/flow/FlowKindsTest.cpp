@@ -262,8 +262,9 @@ TEST_F(FlowKindsTest, AnIconSwitcherShowsTheSelectedFrameAndWrapsAtBothEnds)
     const Step steps[] = {
         {"built", 0},      {"logo=2", 2},   {"next", 0},      {"prev", 2},      {"prev", 1},
         {"next", 2},       {"logo=7", 7},   {"next", 2},      {"logo=-4", -4},  {"prev", 2},
-        {"logo=abc", 0},   {"next", 1},     {"logo=2147483647", 2147483647}, {"next", 2},
+        {"logo=abc", 2},   {"next", 0},     {"logo=2147483647", 2147483647}, {"next", 2},
     };
+    // A "logo" that is no number is refused: the selection stays.
     for (const Step& step : steps)
     {
         const std::string action = step.action;

@@ -258,6 +258,31 @@ TEST_F(InitEngineTest, ACursorWithAnImageGetsItsHardwareForm)
     EXPECT_EQ(window.cursor, cWin32Application::GetInstance()->GetArrowCursor());
 }
 
+// Numbers of the configuration that are no number, or none a cursor image can have, are refused with a line
+// naming the file, the field and the value, and the default is used.
+TEST_F(InitEngineTest, FontIdsAndHotSpotsThatAreNoNumberAreRefused)
+{
+    const std::string log = Start(R"(<game_config>
+        <fonts><font name="main_font" id="abc"/><font name="main_font" id=""/></fonts>
+        <cursors>
+            <cursor name="a" model="cursor_arrow" image="missing_image" hot_spot="nan 3"/>
+            <cursor name="b" model="cursor_arrow" image="missing_image" hot_spot="2 1e20"/>
+            <cursor name="c" model="cursor_arrow" image="missing_image" hot_spot="-inf 0"/>
+        </cursors>
+    </game_config>)");
+    const char* lines[] = {
+        R"(game_config.xml: font/id is "abc", which is no number; the game uses 0)",
+        R"(game_config.xml: font/id is "", which is no number; the game uses 0)",
+        "game_config.xml: cursor/hot_spot x is nan, outside -1024 to 1024; the game uses 0",
+        "game_config.xml: cursor/hot_spot y is 1e+20, outside -1024 to 1024; the game uses 0",
+        "game_config.xml: cursor/hot_spot x is -inf, outside -1024 to 1024; the game uses 0",
+    };
+    for (const char* line : lines)
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_TRUE(Text().HasFont(0)) << "the font a missing id names";
+    EXPECT_EQ(Text().GetFontCount(), 1u);
+}
+
 TEST_F(InitEngineTest, ATextTableThatDoesNotLoadIsReportedAndStartUpGoesOn)
 {
     data.Write("not_texts.xml", "<t><nothing/></t>");

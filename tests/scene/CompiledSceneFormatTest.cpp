@@ -204,6 +204,7 @@ TEST(CompiledSceneFormat, RefusesDamagedScenesWithALogLine)
         {"properties reversed", [](cTestScene& s) { s.nodes[1].firstProperty = 2, s.nodes[1].endProperty = 1; }, "records lie outside"},
         {"ranges start negative", [](cTestScene& s) { s.nodes[1].firstRange = -1; }, "records lie outside"},
         {"unknown shader requirement", [](cTestScene& s) { s.nodes[2].shader = 3; }, "shader requirement"},
+        {"root name with a path separator", [](cTestScene& s) { s.strings[0] = "l/ading"; }, "name holds a \"/\""},
         {"children outside the table", [](cTestScene& s) { s.nodes[2].endChild = 5; }, "outside the node table"},
         {"node its own child", [](cTestScene& s) { s.nodes[3].firstChild = 3, s.nodes[3].endChild = 4; },
          "do not come after it"},

@@ -38,6 +38,21 @@ public:
     cRecordingDrawable drawable;
 };
 
+// A kind with int properties of both binder sorts and a non-zero default in each, the built-in "sort" too.
+class cCountProbe : public cGameObject
+{
+public:
+    cCountProbe(const std::string& name, cGameObject* parent) : cGameObject(name, parent)
+    {
+        SetSort(5);
+        GetProperties().AddBinder<cIntText>("count", this, nullptr, &cCountProbe::SetCount);
+        GetProperties().GetTable().BindInt("level", &level);
+    }
+    void SetCount(const int32_t& value) { count = value; }
+    int32_t count = 7;
+    int32_t level = 9;
+};
+
 class SceneManagerTest : public ::testing::Test
 {
 protected:
@@ -47,6 +62,7 @@ protected:
         manager = GetSceneManager();
         manager->GetKinds().Register("probe", cObjectKindRegistry::CreatorOf<cLoadProbe>);
         manager->GetKinds().Register("drawn", cObjectKindRegistry::CreatorOf<cDrawnProbe>);
+        manager->GetKinds().Register("counter", cObjectKindRegistry::CreatorOf<cCountProbe>);
     }
     void TearDown() override { SingletoneBase::DestroyAll(); }
 
@@ -155,6 +171,40 @@ TEST_F(SceneManagerTest, AModelOfAnObjectWithoutADrawableIsKeptAndAMissingFileIs
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(menu->FindChild("tree")->GetModelName(), "forest.pine");
     EXPECT_NE(log.find("Model \"forest.pine\" of scene object \"tree\""), std::string::npos) << log;
+}
+
+// An int property whose text is no number keeps the object's own value, with a line naming the scene, the object,
+// the property and the text; a text that leads with a number is read as before.
+TEST_F(SceneManagerTest, AnIntPropertyThatIsNoNumberKeepsTheDefaultWithALogLine)
+{
+    struct cRow
+    {
+        const char* text;
+        int32_t sort, count, level;
+    };
+    const cRow rows[] = {
+        {"nan", 5, 7, 9}, {"abc", 5, 7, 9},   {"inf", 5, 7, 9},      {"", 5, 7, 9},
+        {"-x1", 5, 7, 9}, {"12", 12, 12, 12}, {" -3", -3, -3, -3}, {"40px", 40, 40, 40},
+    };
+    for (const cRow& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        const std::string value = std::string("\"") + row.text + "\"";
+        testing::internal::CaptureStderr();
+        cGameObject* menu = Build("<scene><counter name=\"dial\" sort=" + value + " count=" + value +
+                                  " level=" + value + "/></scene>");
+        const std::string log = testing::internal::GetCapturedStderr();
+        const auto* dial = static_cast<const cCountProbe*>(menu->FindChild("dial"));
+        EXPECT_EQ(dial->GetSort(), row.sort);
+        EXPECT_EQ(dial->count, row.count);
+        EXPECT_EQ(dial->level, row.level);
+        const bool refused = row.count == 7;
+        for (const char* property : {"sort", "count", "level"})
+            EXPECT_EQ(log.find("menu: dial/" + std::string(property) + " is " + value +
+                               ", which is no number; the object keeps its value") != std::string::npos,
+                      refused)
+                << log;
+    }
 }
 
 TEST_F(SceneManagerTest, AnUnknownKindIsLoggedAndSkippedWithItsSubtree)

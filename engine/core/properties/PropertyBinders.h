@@ -7,17 +7,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 // Text forms of the value kinds, each a Type with a Read (text into a value) and a Write (value into text).
-// kTyped is false for texts: their binders ignore SetValue and GetValue.
+// kTyped is false for texts: their binders ignore SetValue and GetValue. Read is false, and keeps the value, when it
+// refuses the text as no value of its kind.
+// A text without a leading decimal number ("", "nan", "inf", a word) is refused rather than read as 0.
 struct cIntText
 {
     using Type = int32_t;
     static constexpr bool kTyped = true;
-    static void Read(const std::string& text, Type& value) { value = TextToInt(text); }
+    static bool Read(const std::string& text, Type& value)
+    {
+        const std::optional<int32_t> read = ReadDecimalInt(text);
+        if (read)
+            value = *read;
+        return read.has_value();
+    }
     static void Write(const Type& value, std::string& text) { text = IntToString(value); }
 };
 
@@ -25,7 +34,11 @@ struct cBoolText
 {
     using Type = bool;
     static constexpr bool kTyped = true;
-    static void Read(const std::string& text, Type& value) { value = StringToBool(text); }
+    static bool Read(const std::string& text, Type& value)
+    {
+        value = StringToBool(text);
+        return true;
+    }
     static void Write(const Type& value, std::string& text) { text = BoolToString(value); }
 };
 
@@ -33,7 +46,11 @@ struct cFloatText
 {
     using Type = float;
     static constexpr bool kTyped = true;
-    static void Read(const std::string& text, Type& value) { value = TextToFloat(text); }
+    static bool Read(const std::string& text, Type& value)
+    {
+        value = TextToFloat(text);
+        return true;
+    }
     static void Write(const Type& value, std::string& text) { text = FloatToString(value); }
 };
 
@@ -42,7 +59,11 @@ struct cHexText
 {
     using Type = uint32_t;
     static constexpr bool kTyped = true;
-    static void Read(const std::string& text, Type& value) { TextToHex(text, value); }
+    static bool Read(const std::string& text, Type& value)
+    {
+        TextToHex(text, value);
+        return true;
+    }
     static void Write(const Type& value, std::string& text) { text = HexToString(value); }
 };
 
@@ -50,7 +71,11 @@ struct cStringText
 {
     using Type = std::string;
     static constexpr bool kTyped = false;
-    static void Read(const std::string& text, Type& value) { value = text; }
+    static bool Read(const std::string& text, Type& value)
+    {
+        value = text;
+        return true;
+    }
     static void Write(const Type& value, std::string& text) { text = value; }
 };
 
@@ -59,7 +84,11 @@ struct cWideText
 {
     using Type = std::u16string;
     static constexpr bool kTyped = true;
-    static void Read(const std::string& text, Type& value) { value = ToWide(text); }
+    static bool Read(const std::string& text, Type& value)
+    {
+        value = ToWide(text);
+        return true;
+    }
     static void Write(const Type& value, std::string& text) { text = ToUtf8(value); }
 };
 
@@ -68,11 +97,12 @@ struct cVector3Text
 {
     using Type = cVector3;
     static constexpr bool kTyped = true;
-    static void Read(const std::string& text, Type& value)
+    static bool Read(const std::string& text, Type& value)
     {
         float v[3];
         TextToFloat3(text, v);
         value = cVector3(v[0], v[1], v[2]);
+        return true;
     }
     static void Write(const Type& value, std::string& text)
     {
@@ -87,13 +117,14 @@ struct cMatrixText
 {
     using Type = cMatrix;
     static constexpr bool kTyped = true;
-    static void Read(const std::string& text, Type& value)
+    static bool Read(const std::string& text, Type& value)
     {
         float flat[16];
         Flatten(value, flat);
         TextToMatrix(text, flat);
         for (int i = 0; i < 16; ++i)
             value.m[i / 4][i % 4] = flat[i];
+        return true;
     }
     static void Write(const Type& value, std::string& text)
     {
@@ -127,7 +158,7 @@ public:
         if constexpr (Form::kTyped)
             *m_pVariable = *static_cast<const Type*>(value);
     }
-    void SetText(const std::string& text) override { Form::Read(text, *m_pVariable); }
+    bool SetText(const std::string& text) override { return Form::Read(text, *m_pVariable); }
     void GetValue(void* value) override
     {
         if constexpr (Form::kTyped)
@@ -158,7 +189,11 @@ public:
     }
 
     void SetValue(const void*) override {}
-    void SetText(const std::string& text) override { m_text = text; }
+    bool SetText(const std::string& text) override
+    {
+        m_text = text;
+        return true;
+    }
     void GetValue(void*) override {}
     void GetText(std::string& text) override { text = m_text; }
 
@@ -167,7 +202,7 @@ private:
 };
 
 // A binder over a getter and a setter of an owner object; either may be absent, and then that direction does
-// nothing (a read leaves the caller's text untouched).
+// nothing (a read leaves the caller's text untouched). A text the form refuses never reaches the setter.
 template <class Form>
 class cAccessorBinder final : public cPropertyBinder
 {
@@ -188,13 +223,15 @@ public:
             if (m_setter)
                 m_setter(*static_cast<const Type*>(value));
     }
-    void SetText(const std::string& text) override
+    bool SetText(const std::string& text) override
     {
         if (!m_setter)
-            return;
+            return true;
         Type value{};
-        Form::Read(text, value);
+        if (!Form::Read(text, value))
+            return false;
         m_setter(value);
+        return true;
     }
     void GetValue(void* value) override
     {

@@ -2,16 +2,15 @@
 
 #include "engine/core/properties/cNameRegistry.h"
 
-void cPropertyMap::SetProperty(int32_t id, const std::string& text)
+bool cPropertyMap::SetProperty(int32_t id, const std::string& text)
 {
     if (cPropertyTable::Entry* entry = m_table.Find(id))
-    {
-        cPropertyTable::SetSlotText(*entry, text);
-        return;
-    }
-    if (m_pOwner && m_pOwner->SetBuiltinProperty(id, text))
-        return;
-    cPropertyTable::SetSlotText(m_table[id], text);
+        return cPropertyTable::SetSlotText(*entry, text);
+    using Set = cPropertyOwner::Set;
+    const Set builtin = m_pOwner ? m_pOwner->SetBuiltinProperty(id, text) : Set::NotBuiltin;
+    if (builtin != Set::NotBuiltin)
+        return builtin == Set::Taken;
+    return cPropertyTable::SetSlotText(m_table[id], text);
 }
 
 void cPropertyMap::GetProperty(int32_t id, std::string& text)

@@ -10,9 +10,17 @@
 class cPropertyOwner
 {
 public:
+    // What a built-in handler did with a text: not its property, took it, or refused it as no value of the
+    // property's kind (and kept the value).
+    enum class Set
+    {
+        NotBuiltin,
+        Taken,
+        Refused,
+    };
+
     virtual ~cPropertyOwner() = default;
-    // True when the owner handled the id.
-    virtual bool SetBuiltinProperty(int32_t id, const std::string& text) = 0;
+    virtual Set SetBuiltinProperty(int32_t id, const std::string& text) = 0;
     virtual bool GetBuiltinProperty(int32_t id, std::string& text) = 0;
 };
 
@@ -26,7 +34,9 @@ public:
     {
     }
 
-    void SetProperty(int32_t id, const std::string& text);
+    // False when the binder or built-in handler refused the text as no value of the property's kind (an int
+    // property given "nan"); the property then keeps its value.
+    bool SetProperty(int32_t id, const std::string& text);
     // Leaves `text` as it was when nothing provides the property (and then adds an empty entry).
     void GetProperty(int32_t id, std::string& text);
 

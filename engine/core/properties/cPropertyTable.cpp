@@ -39,11 +39,11 @@ void cPropertyTable::SetText(std::string_view name, const std::string& text)
     SetSlotText((*this)[cNameRegistry::Intern(name)], text);
 }
 
-void cPropertyTable::SetSlotText(Entry& entry, const std::string& text)
+bool cPropertyTable::SetSlotText(Entry& entry, const std::string& text)
 {
     if (!entry)
         entry.Reset(new cTextValue());
-    entry->SetText(text);
+    return entry->SetText(text);
 }
 
 void cPropertyTable::GetText(std::string_view name, std::string& text)

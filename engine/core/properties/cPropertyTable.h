@@ -48,9 +48,10 @@ public:
     // first. The old binder dies when nothing else shares it.
     static void Rebind(Entry& entry, cPropertyBinder* binder);
 
-    // Sets the property's text; an empty entry first gets a cTextValue.
+    // Sets the property's text; an empty entry first gets a cTextValue. SetSlotText is false when the binder refused
+    // the text and kept its value (cPropertyBinder::SetText).
     void SetText(std::string_view name, const std::string& text);
-    static void SetSlotText(Entry& entry, const std::string& text);
+    static bool SetSlotText(Entry& entry, const std::string& text);
     // The bound binder's text; with no entry or no binder the text stays as it was (and no entry is added).
     void GetText(std::string_view name, std::string& text);
 

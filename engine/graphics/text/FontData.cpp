@@ -1,37 +1,60 @@
 #include "engine/graphics/text/FontData.h"
 
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/io/cStream.h"
 #include "engine/core/xml/cXmlNode.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
 constexpr uint32_t kGlyphEntryBytes = 32;
 constexpr uint32_t kLastCode = 0xFFFF;
 
-// Four integers in "%i" form (decimal, "0x" hexadecimal or "0" octal) separated by blanks; values beyond 32 bits
-// are clamped. False when the text holds fewer than four.
-bool ReadRect(const std::string& text, int32_t out[4])
+constexpr cIntRange kAnyInt{INT32_MIN, INT32_MAX};
+
+// No page is wider or taller than this; a rectangle beyond it is damage, and its sides would overflow the
+// differences the layout takes.
+constexpr int32_t kMaxGlyphCoordinate = 1 << 16;
+constexpr cIntRange kGlyphCoordinates{-kMaxGlyphCoordinate, kMaxGlyphCoordinate};
+
+bool GlyphRectFits(const cFontGlyph& glyph)
 {
-    const char* p = text.c_str();
+    for (const int32_t v : {glyph.left, glyph.top, glyph.right, glyph.bottom})
+        if (!kGlyphCoordinates.Contains(v))
+            return false;
+    return true;
+}
+
+enum class eRectRead
+{
+    Read,
+    Short,
+    Refused,
+};
+
+// Four decimal integers separated by blanks, each a coordinate on a page; a number that is none or lies off every
+// page is refused with its log line.
+eRectRead ReadRect(std::string_view text, int32_t out[4], const std::string& where)
+{
+    constexpr std::string_view kBlanks = " \t\r\n";
+    size_t at = 0;
     for (int i = 0; i < 4; ++i)
     {
-        char* end = nullptr;
-        long long value = std::strtoll(p, &end, 0);
-        if (end == p)
-            return false;
-        if (value > INT32_MAX)
-            value = INT32_MAX;
-        if (value < INT32_MIN)
-            value = INT32_MIN;
-        out[i] = static_cast<int32_t>(value);
-        p = end;
+        at = text.find_first_not_of(kBlanks, at);
+        if (at == std::string_view::npos)
+            return eRectRead::Short;
+        const size_t end = std::min(text.find_first_of(kBlanks, at), text.size());
+        if (!AcceptIntText({where, "symbol/rect"}, text.substr(at, end - at), kGlyphCoordinates,
+                           "the symbol is skipped", out[i]))
+            return eRectRead::Refused;
+        at = end;
     }
-    return true;
+    return eRectRead::Read;
 }
 
 float AttributeFloat(const cXmlNode& element, const char* name, float fallback)
@@ -40,22 +63,12 @@ float AttributeFloat(const cXmlNode& element, const char* name, float fallback)
     return attribute ? TextToFloat(attribute->value) : fallback;
 }
 
-int32_t AttributeInt(const cXmlNode& element, const char* name, int32_t fallback)
+int32_t AttributeInt(const cXmlNode& element, const char* name, int32_t fallback, const std::string& where)
 {
     const cXmlNode* attribute = element.FindAttribute(name);
-    return attribute ? TextToInt(attribute->value) : fallback;
-}
-
-// No page is wider or taller than this; a rectangle beyond it is damage, and its sides would overflow the
-// differences the layout takes.
-constexpr int32_t kMaxGlyphCoordinate = 1 << 16;
-
-bool GlyphRectFits(const cFontGlyph& glyph)
-{
-    for (const int32_t v : {glyph.left, glyph.top, glyph.right, glyph.bottom})
-        if (v < -kMaxGlyphCoordinate || v > kMaxGlyphCoordinate)
-            return false;
-    return true;
+    if (!attribute)
+        return fallback;
+    return CheckedIntText({where, FieldName(element.name, name)}, attribute->value, kAnyInt, fallback);
 }
 
 void ReadSymbol(const cXmlNode& symbol, cFontData& font, const std::string& where)
@@ -63,27 +76,21 @@ void ReadSymbol(const cXmlNode& symbol, cFontData& font, const std::string& wher
     const cXmlNode* code = symbol.FindAttribute("char");
     const cXmlNode* rectText = symbol.FindAttribute("rect");
     int32_t rect[4];
-    if (!code || !rectText || !ReadRect(rectText->value, rect))
+    const eRectRead rectRead = rectText ? ReadRect(rectText->value, rect, where) : eRectRead::Short;
+    if (rectRead == eRectRead::Refused)
+        return;
+    if (!code || rectRead == eRectRead::Short)
     {
         LOG_WARNING("Font %s: a symbol without \"char\" or a four-number \"rect\" is skipped", where.c_str());
         return;
     }
-    const int32_t value = TextToInt(code->value);
-    if (value < 0 || value > static_cast<int32_t>(kLastCode))
-    {
-        LOG_WARNING("Font %s: symbol code %i is not a UTF-16 unit; it is skipped", where.c_str(), value);
+    int32_t value = 0;
+    if (!AcceptIntText({where, "symbol/char"}, code->value, {0, kLastCode}, "the symbol is skipped", value))
         return;
-    }
-    const cFontGlyph read{rect[0], rect[1], rect[2], rect[3], AttributeInt(symbol, "tex_id", 0),
-                          AttributeFloat(symbol, "left", 0.0f), AttributeFloat(symbol, "right", 0.0f)};
-    if (!GlyphRectFits(read))
-    {
-        LOG_WARNING("Font %s: symbol %i lies outside +-%i; it is skipped", where.c_str(), value, kMaxGlyphCoordinate);
-        return;
-    }
     // A repeated code overwrites the same glyph, and what the later symbol omits goes back to 0.
     cFontGlyph& glyph = font.glyphs[static_cast<uint32_t>(value)];
-    glyph = read;
+    glyph = cFontGlyph{rect[0], rect[1], rect[2], rect[3], AttributeInt(symbol, "tex_id", 0, where),
+                       AttributeFloat(symbol, "left", 0.0f), AttributeFloat(symbol, "right", 0.0f)};
     if (glyph.bottom - glyph.top > font.height)
         font.height = glyph.bottom - glyph.top;
 }
@@ -136,7 +143,7 @@ int32_t cFontData::GetLineHeight() const
 
 void ReadFontDeclaration(const cXmlNode& element, cFontData& font, const std::string& where)
 {
-    font.space = AttributeInt(element, "space", 3);
+    font.space = AttributeInt(element, "space", 3, where);
     font.scale = AttributeFloat(element, "scale", 1.0f);
     font.upper = StringToBool(cXmlNode::GetAttributeString(&element, "upper", "false"));
     font.height = 0;
@@ -149,7 +156,7 @@ void ReadFontDeclaration(const cXmlNode& element, cFontData& font, const std::st
         else if (child->name == "symbol")
             ReadSymbol(*child, font, where);
     }
-    font.height = AttributeInt(element, "height", font.height);
+    font.height = AttributeInt(element, "height", font.height, where);
 }
 
 bool ReadFontBinary(cStream& stream, cFontData& font, const std::string& where)

@@ -32,7 +32,9 @@ TEST_F(PropertyTable, TextSetBeforeBindingReachesTheVariable)
         int32_t value;
         const char* readBack;
     };
-    const Case cases[] = {{"0.7", 0, "0"}, {"42", 42, "42"}, {"-3x", -3, "-3"}, {"", 0, "0"}};
+    // A text with no leading number is refused and the variable keeps its value.
+    const Case cases[] = {{"0.7", 0, "0"}, {"42", 42, "42"},   {"-3x", -3, "-3"},
+                          {"", 99, "99"},  {"nan", 99, "99"}, {"abc", 99, "99"}};
     for (const auto& c : cases)
     {
         cPropertyTable fresh;
@@ -85,7 +87,7 @@ TEST_F(PropertyTable, RebindingOverASetterOnlyBinderHandsOverAnEmptyText)
     EXPECT_EQ(owner.name, "click.wav");
     int32_t number = 5;
     table.BindInt("click_snd", &number);
-    EXPECT_EQ(number, 0);
+    EXPECT_EQ(number, 5) << "an empty text is no number";
 
     table.BindTextAccessors("flag", &owner, nullptr, &cSetOnly::SetName);
     bool flag = true;
@@ -148,12 +150,12 @@ TEST_F(PropertyTable, IntAccessors)
 class cObject : public cPropertyOwner
 {
 public:
-    bool SetBuiltinProperty(int32_t id, const std::string& text) override
+    Set SetBuiltinProperty(int32_t id, const std::string& text) override
     {
         if (id != cNameRegistry::Intern("visible"))
-            return false;
+            return Set::NotBuiltin;
         visible = StringToBool(text);
-        return true;
+        return Set::Taken;
     }
     bool GetBuiltinProperty(int32_t id, std::string& text) override
     {

@@ -55,6 +55,38 @@ TEST(FontDeclaration, ReadsTexturesSymbolsAndMetrics)
     EXPECT_EQ(font.GetLineHeight(), 20) << "the line height is the first glyph's by code";
 }
 
+// A font number that is no number keeps the default, with a line naming the font, the element and attribute, and
+// the text; the symbol still counts.
+TEST(FontDeclaration, IntAttributesThatAreNoNumberKeepTheirDefault)
+{
+    struct Case
+    {
+        const char* xml;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"(<f space="abc"><symbol char="65" rect="0 0 12 20"/></f>)", R"(test: f/space is "abc", which is no number)"},
+        {R"(<f height="nan"><symbol char="65" rect="0 0 12 20"/></f>)", R"(test: f/height is "nan", which is no number)"},
+        {R"(<f><symbol char="65" rect="0 0 12 20" tex_id="inf"/></f>)",
+         R"(test: symbol/tex_id is "inf", which is no number)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.xml);
+        std::string log;
+        const cFontData font = FontFromXml(c.xml, &log);
+        EXPECT_EQ(font.space, 3);
+        EXPECT_EQ(font.height, 20) << "the glyph gives the height";
+        ASSERT_TRUE(font.HasGlyph(65));
+        EXPECT_EQ(font.glyphs.at(65).page, 0);
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    }
+    std::string log;
+    EXPECT_TRUE(FontFromXml(R"(<f><symbol char="x" rect="0 0 1 1"/></f>)", &log).glyphs.empty());
+    EXPECT_NE(log.find(R"(test: symbol/char is "x", which is no number; the symbol is skipped)"), std::string::npos)
+        << log;
+}
+
 TEST(FontDeclaration, HeightAttributeWinsOverTheGlyphs)
 {
     EXPECT_EQ(FontFromXml(R"(<f height="7"><symbol char="65" rect="0 0 12 20"/></f>)").height, 7);
@@ -85,6 +117,9 @@ TEST(FontDeclaration, UnusableSymbolsAreSkippedWithALogLine)
         {R"(<symbol char="-1" rect="0 0 1 1"/>)", "negative code"},
         {R"(<symbol char="65" rect="-2147483648 0 12 20"/>)", "a side far off any page"},
         {R"(<symbol char="65" rect="0 0 12 70000"/>)", "a side beyond the largest page"},
+        {R"(<symbol char="nan" rect="0 0 1 1"/>)", "a code that is no number"},
+        {R"(<symbol char="" rect="0 0 1 1"/>)", "an empty code"},
+        {R"(<symbol char="65" rect="0 0 inf 20"/>)", "a side that is no number"},
     };
     for (const Case& c : cases)
     {
