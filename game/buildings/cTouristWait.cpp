@@ -46,7 +46,8 @@ void cTouristWait::FillAtStart()
 {
     cResourcePanelPart& resources = PanelResources();
     int32_t balance = resources.GetCapacity() - resources.GetTourists();
-    // The hotels as they stand now: inserting tourists runs the hotels' script callbacks, which may add or remove hotels.
+    // The hotels as they stand now: inserting tourists runs the hotels' script callbacks, which may add or remove
+    // hotels.
     const std::vector<cHotelBuilding*> hotels = BuildingsOf<cHotelBuilding>();
     for (auto it = hotels.rbegin(); it != hotels.rend(); ++it)
     {

@@ -18,8 +18,9 @@ class cScriptStack;
 // commands add and remove context-menu buttons (each with script functions for its click and its enabled state and
 // a hint pop-up), change the hint pop-ups, and run timed jobs with workers whose end calls a script function.
 //
-// The level finds the one a script handle names among the special buildings of its field. A special building is never offered for sale and never breaks down. Its hint pop-ups are children of the game panel's hint
-// controller and are kept while the level runs (buttons that name the same pop-up share it). Main thread only.
+// The level finds the one a script handle names among the special buildings of its field. A special building is
+// never offered for sale and never breaks down. Its hint pop-ups are children of the game panel's hint controller
+// and are kept while the level runs (buttons that name the same pop-up share it). Main thread only.
 class cSpecialBuilding : public cBuilding
 {
 public:
