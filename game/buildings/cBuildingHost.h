@@ -4,6 +4,7 @@
 #include "game/services/cServiceSlot.h"
 
 #include <string>
+#include <vector>
 
 class cBuilding;
 class cGameObject;
@@ -51,6 +52,9 @@ public:
     virtual bool IsDemolishLocked() const { return false; }
     // The level's script, which hears the buildings' callbacks; null calls nothing.
     virtual cScriptInterface* GetScript() const = 0;
+    // The buildings on the level's field in placement order (BuildingsOf.h asks it for one kind); none from the
+    // silent level.
+    virtual const std::vector<cBuilding*>& GetBuildings() const;
     // The box of one cell of the level's field, centred on the origin (z 0 to 0): buildings measure their
     // footprints with it. Empty without a field, and from the silent level.
     virtual cBoundingBox GetFieldCellBox() const { return cBoundingBox(); }

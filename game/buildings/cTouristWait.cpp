@@ -1,5 +1,6 @@
 #include "game/buildings/cTouristWait.h"
 
+#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
@@ -9,12 +10,6 @@
 
 namespace {
 
-bool IsLive(const cHotelBuilding* hotel)
-{
-    const std::vector<cHotelBuilding*>& hotels = cHotelBuilding::Instances();
-    return std::find(hotels.begin(), hotels.end(), hotel) != hotels.end();
-}
-
 bool HasRoom(const cHotelBuilding& hotel)
 {
     return hotel.IsOwned() && hotel.GetState() == cBuilding::WORKING && hotel.GetFreePlaces() > 0;
@@ -22,26 +17,11 @@ bool HasRoom(const cHotelBuilding& hotel)
 
 } // namespace
 
-std::vector<cTouristWait*>& cTouristWait::Instances()
-{
-    static std::vector<cTouristWait*> instances;
-    return instances;
-}
-
 cTouristWait::cTouristWait(const std::string& typeName, cGameObject* parent)
     : cBuilding(typeName, parent)
     , m_arrivedHandler(MakeFunctor(this, &cTouristWait::OnWalkerArrived))
     , m_hotelGoneHandler(MakeFunctor(this, &cTouristWait::OnWalkerHotelGone))
 {
-    std::vector<cTouristWait*>& instances = Instances();
-    if (std::find(instances.begin(), instances.end(), this) == instances.end())
-        instances.push_back(this);
-}
-
-cTouristWait::~cTouristWait()
-{
-    std::vector<cTouristWait*>& instances = Instances();
-    instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
 }
 
 void cTouristWait::Update(float dt)
@@ -66,17 +46,18 @@ void cTouristWait::FillAtStart()
 {
     cResourcePanelPart& resources = PanelResources();
     int32_t balance = resources.GetCapacity() - resources.GetTourists();
-    // A copy: inserting tourists runs the hotels' script callbacks, which may add or remove hotels.
-    const std::vector<cHotelBuilding*> hotels = cHotelBuilding::Instances();
+    // The hotels as they stand now: inserting tourists runs the hotels' script callbacks, which may add or remove
+    // hotels.
+    const std::vector<cHotelBuilding*> hotels = BuildingsOf<cHotelBuilding>();
     for (auto it = hotels.rbegin(); it != hotels.rend(); ++it)
     {
         cHotelBuilding* hotel = *it;
-        if (!IsLive(hotel) || !HasRoom(*hotel))
+        if (!IsOnField(hotel) || !HasRoom(*hotel))
             continue;
         const int32_t placed = std::max(0, std::min(balance, hotel->GetFreePlaces()));
         balance -= placed;
         resources.AddArrivals(placed);
-        for (int32_t tourist = 0; tourist < placed && IsLive(hotel); ++tourist)
+        for (int32_t tourist = 0; tourist < placed && IsOnField(hotel); ++tourist)
             hotel->InsertTourist();
     }
     resources.SetPairText(balance);
@@ -103,11 +84,11 @@ int32_t cTouristWait::Rebalance(int32_t balance)
 
 int32_t cTouristWait::SendOutOfHotels(int32_t deficit)
 {
-    const std::vector<cHotelBuilding*> hotels = cHotelBuilding::Instances();
+    const std::vector<cHotelBuilding*> hotels = BuildingsOf<cHotelBuilding>();
     for (auto it = hotels.rbegin(); it != hotels.rend() && deficit > 0; ++it)
     {
         cHotelBuilding* hotel = *it;
-        if (!IsLive(hotel))
+        if (!IsOnField(hotel))
             continue;
         const int32_t leaving = std::max(0, std::min(deficit, hotel->GetTourists()));
         hotel->SetTourists(hotel->GetTourists() - leaving);
@@ -121,7 +102,7 @@ void cTouristWait::CancelNewestWalker()
 {
     const cWalker newest = m_walkers.back();
     m_walkers.pop_back();
-    if (IsLive(newest.hotel))
+    if (IsOnField(newest.hotel))
         newest.hotel->ChangeTouristsOnTheWay(-1);
     delete newest.walker;
     PanelResources().AddArrivals(-1);
@@ -129,10 +110,10 @@ void cTouristWait::CancelNewestWalker()
 
 void cTouristWait::SendWalker()
 {
-    const std::vector<cHotelBuilding*> hotels = cHotelBuilding::Instances();
+    const std::vector<cHotelBuilding*> hotels = BuildingsOf<cHotelBuilding>();
     for (cHotelBuilding* hotel : hotels)
     {
-        if (!IsLive(hotel) || !HasRoom(*hotel))
+        if (!IsOnField(hotel) || !HasRoom(*hotel))
             continue;
         cGameObject* walker = GetBuildingHost().SendSuitcase(*hotel, *this);
         if (!walker)
@@ -172,7 +153,7 @@ void cTouristWait::OnWalkerHotelGone(cGameObject* walker)
     walker->RequestDelete();
     PanelResources().AddArrivals(-1);
     // A demolition the player cancels keeps the hotel: the place this walker held is free again.
-    if (IsLive(hotel))
+    if (IsOnField(hotel))
         hotel->ChangeTouristsOnTheWay(-1);
 }
 

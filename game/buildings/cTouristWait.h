@@ -38,10 +38,7 @@ public:
         cHotelBuilding* hotel = nullptr;
     };
 
-    static std::vector<cTouristWait*>& Instances();
-
     cTouristWait(const std::string& typeName, cGameObject* parent);
-    ~cTouristWait() override;
 
     void Update(float dt) override;
     void OnOwnerClick() override { RefreshContextMenu(); }

@@ -176,11 +176,13 @@ void cFieldGrid::BuildOverlay()
 
 void cFieldGrid::DeletePlaced()
 {
-    for (cBuilding* building : m_buildings)
+    // Out of the list first: a building that goes asks the level to forget it, which walks the list.
+    const std::vector<cBuilding*> buildings = std::move(m_buildings);
+    m_buildings.clear();
+    for (cBuilding* building : buildings)
         delete building;
     for (cRoadPiece* road : m_roads)
         delete road;
-    m_buildings.clear();
     m_roads.clear();
 }
 

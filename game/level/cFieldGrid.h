@@ -2,6 +2,7 @@
 
 #include "engine/core/geometry/GeometryTypes.h"
 #include "engine/core/geometry/cBoundingBox.h"
+#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuildingVisual.h"
 #include "game/level/FieldCell.h"
 #include "game/level/cFieldPaths.h"
@@ -72,6 +73,12 @@ public:
     const cBoundingBox& GetFieldBox() const { return m_fieldBox; }
     const cBoundingBox& GetCellBox() const { return m_cellBox; }
     const std::vector<cBuilding*>& GetBuildings() const { return m_buildings; }
+    // The buildings of one kind, in placement order (the hotels in their own order, BuildingsOf.h).
+    template <class T>
+    std::vector<T*> BuildingsOf() const
+    {
+        return ::BuildingsOf<T>(m_buildings);
+    }
     const std::vector<cRoadPiece*>& GetRoadPieces() const { return m_roads; }
     const std::vector<FieldCell>& GetCells() const { return m_cells; }
 

@@ -201,9 +201,9 @@ void OpenGoalsWindow(cLevel& level)
 }
 
 // The income buildings' updates show the area markers of the hotels in their range again.
-void HideHotelMarkers()
+void HideHotelMarkers(const cFieldGrid& grid)
 {
-    for (cHotelBuilding* hotel : cHotelBuilding::Instances())
+    for (cHotelBuilding* hotel : grid.BuildingsOf<cHotelBuilding>())
         if (hotel->IsOwned())
             hotel->HideAreaMarker();
 }
@@ -347,7 +347,7 @@ void cLevel::StartSequence()
 
 void cLevel::Update(float dt)
 {
-    HideHotelMarkers();
+    HideHotelMarkers(m_grid);
     m_ambience.Update(dt);
     cGamePanelService& panel = GetGamePanelService();
     const bool held = m_scriptFunctions.IsPaused() || panel.IsBlocking();

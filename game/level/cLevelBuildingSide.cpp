@@ -4,6 +4,7 @@
 #include "engine/core/geometry/MatrixMath.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cTouristWait.h"
+#include "game/level/cFieldGrid.h"
 #include "game/level/cLevel.h"
 #include "game/level/cSuitcaseWalker.h"
 #include "game/progress/cGameState.h"
@@ -67,12 +68,13 @@ void cLevelBuildingSide::RemoveFromWorkersQueue(cBuilding* building)
 
 void cLevelBuildingSide::RemoveBuilding(cBuilding* building)
 {
-    m_grid.RemoveBuilding(building);
     ForgetBuilding(building);
 }
 
 void cLevelBuildingSide::ForgetBuilding(cBuilding* building)
 {
+    // The kinds' queries walk the grid's list: a building destroyed while it stands there must leave it.
+    m_grid.RemoveBuilding(building);
     std::erase(m_pendingBuildings, building);
     m_fall.Forget(building);
 }
@@ -90,6 +92,11 @@ bool cLevelBuildingSide::IsLevelRunning() const
 cBoundingBox cLevelBuildingSide::GetFieldCellBox() const
 {
     return m_grid.GetCellBox();
+}
+
+const std::vector<cBuilding*>& cLevelBuildingSide::GetBuildings() const
+{
+    return m_grid.GetBuildings();
 }
 
 cScriptInterface* cLevelBuildingSide::GetScript() const

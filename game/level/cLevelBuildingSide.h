@@ -61,6 +61,7 @@ public:
     float GetUpgradeTimeFactor() const override { return m_upgradeTimeFactor; }
     // The building leaves the grid, the waiting list and the fall queue; called when its demolition ends.
     void RemoveBuilding(cBuilding* building) override;
+    // The same for a building being destroyed.
     void ForgetBuilding(cBuilding* building) override;
     // A level the player has left stays on screen while it fades out; its buildings stand still meanwhile.
     bool IsLevelEnded() const override;
@@ -69,6 +70,8 @@ public:
     // The script interface of the level script, or null when it did not load.
     cScriptInterface* GetScript() const override;
     cBoundingBox GetFieldCellBox() const override;
+    // The field grid's buildings.
+    const std::vector<cBuilding*>& GetBuildings() const override;
 
 private:
     cLevel& m_level;

@@ -190,7 +190,7 @@ void cLevelScriptFunctions::OnStartAnimation(cScriptStack* stack)
 void cLevelScriptFunctions::OnBreakBuilding(cScriptStack* stack)
 {
     const cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(stack->IntAt(1));
-    for (cUnstableBuilding* unstable : cUnstableBuilding::Instances())
+    for (cUnstableBuilding* unstable : m_grid.BuildingsOf<cUnstableBuilding>())
     {
         if (unstable == building)
         {

@@ -176,19 +176,18 @@ std::vector<cScenarioBuilding> cLevelSettings::SnapshotsOf(const std::vector<tBu
 {
     std::vector<cScenarioBuilding> snapshots;
     for (tBuilding* building : buildings)
-        if (building->GetLevel() == &m_level)
-            snapshots.push_back(Snapshot(*building));
+        snapshots.push_back(Snapshot(*building));
     return snapshots;
 }
 
 std::vector<cScenarioBuilding> cLevelSettings::GetUnstableBuildings() const
 {
-    return SnapshotsOf(cUnstableBuilding::Instances());
+    return SnapshotsOf(m_grid.BuildingsOf<cUnstableBuilding>());
 }
 
 std::vector<cScenarioBuilding> cLevelSettings::GetHotels() const
 {
-    return SnapshotsOf(cHotelBuilding::Instances());
+    return SnapshotsOf(m_grid.BuildingsOf<cHotelBuilding>());
 }
 
 bool cLevelSettings::BreakBuilding(int32_t handle)

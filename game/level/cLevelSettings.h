@@ -52,7 +52,7 @@ public:
 
     // --- cScenarioLevel
     void DrownTourist() override;
-    // This level's buildings of the live-instance lists, in their order.
+    // The unstable buildings and the hotels of this level's field, in their order (BuildingsOf.h).
     std::vector<cScenarioBuilding> GetUnstableBuildings() const override;
     std::vector<cScenarioBuilding> GetHotels() const override;
     std::vector<cScenarioBuilding> GetBuildings() const override;

@@ -7,6 +7,7 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/motion/cMotionPlayer.h"
 #include "engine/scene/neighbours/cSoundService.h"
+#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
@@ -245,12 +246,12 @@ namespace {
 bool IsShort(int64_t waiting)
 {
     int64_t freePlaces = 0;
-    for (const cHotelBuilding* hotel : cHotelBuilding::Instances())
+    for (const cHotelBuilding* hotel : BuildingsOf<cHotelBuilding>())
         if (hotel->IsOwned())
             freePlaces += hotel->GetFreePlaces();
     if (freePlaces > waiting)
         return true;
-    const std::vector<cUnstableBuilding*>& buildings = cUnstableBuilding::Instances();
+    const std::vector<cUnstableBuilding*> buildings = BuildingsOf<cUnstableBuilding>();
     return std::any_of(buildings.begin(), buildings.end(),
                        [](const cUnstableBuilding* building) { return building->IsAwaitingRepair(); });
 }

@@ -1,9 +1,9 @@
 #include "game/level/cSuitcaseWalker.h"
 
+#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cWalkerGround.h"
 
-#include <algorithm>
 
 cSuitcaseWalker::cSuitcaseWalker(cHotelBuilding& hotel, cGameObject* parent, const cWalkerGround& ground)
     : cPathWalker(kName, parent)
@@ -38,15 +38,7 @@ void cSuitcaseWalker::SetTarget(const cCellRect& target)
 
 cHotelBuilding* cSuitcaseWalker::GetHotel() const
 {
-    // Asked every frame by every suitcase: the hotel's last place in the list is looked at first.
-    const std::vector<cHotelBuilding*>& hotels = cHotelBuilding::Instances();
-    if (m_hotelPlace < hotels.size() && hotels[m_hotelPlace] == m_hotel)
-        return m_hotel;
-    const auto found = std::find(hotels.begin(), hotels.end(), m_hotel);
-    if (found == hotels.end())
-        return nullptr;
-    m_hotelPlace = size_t(found - hotels.begin());
-    return m_hotel;
+    return IsOnField(m_hotel) ? m_hotel : nullptr;
 }
 
 bool cSuitcaseWalker::IsHotelLeaving() const

@@ -3,8 +3,6 @@
 #include "engine/core/cFunctor.h"
 #include "game/level/cPathWalker.h"
 
-#include <cstddef>
-
 class cHotelBuilding;
 struct cWalkerGround;
 
@@ -37,15 +35,13 @@ public:
     void Update(float dt) override;
     void OnPathEnd() override;
 
-    // The hotel, or null once it has been destroyed.
+    // The hotel, or null once it has left the level's field.
     cHotelBuilding* GetHotel() const;
 
 private:
     bool IsHotelLeaving() const;
 
     cHotelBuilding* m_hotel;
-    // Where GetHotel last found the hotel among the live hotels.
-    mutable size_t m_hotelPlace = 0;
     const cWalkerGround& m_ground;
     cFunctorRef& m_onReachTarget;
     cFunctorRef& m_onDemolishHotel;

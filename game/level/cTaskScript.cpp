@@ -7,6 +7,7 @@
 #include "engine/core/script/cScriptStack.h"
 #include "engine/core/text/StringEncoding.h"
 #include "engine/core/text/cTextManager.h"
+#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGamePanelService.h"
@@ -36,7 +37,7 @@ std::string LocationKey(int32_t number)
 int32_t WorkingHotelPlaces()
 {
     int32_t places = 0;
-    for (const cHotelBuilding* hotel : cHotelBuilding::Instances())
+    for (const cHotelBuilding* hotel : BuildingsOf<cHotelBuilding>())
         if (hotel->GetState() == cBuilding::WORKING)
             places = SaturatingAdd(places, hotel->GetMaxPeople());
     return places;

@@ -1,5 +1,6 @@
 #include "tests/buildings/BuildingTestSupport.h"
 
+#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cResearchService.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/kinds/cHotelInfoWindow.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,16 +223,30 @@ TEST_F(BuildingKindsTest, AWorkingOwnedBuildingAddsItsIncomeEveryFrameWhileTheLe
     EXPECT_EQ(panel.resources.income, 10) << "a level that is complete or left pays nothing";
 }
 
-TEST_F(BuildingKindsTest, EveryUnstableBuildingAndHotelIsListedWhileItLives)
+TEST_F(BuildingKindsTest, TheFieldIsAskedForTheUnstableBuildingsAndHotelsWhileTheyStand)
 {
     auto* stall = MakeAt<cStall>("stall");
     auto* hotel = MakeAt<cHotelBuilding>("hotel_button_0");
+    Make("hut");
     auto* income = MakeAt<cIncomeBuilding>("income_button_2");
-    EXPECT_EQ(cUnstableBuilding::Instances(), (std::vector<cUnstableBuilding*>{stall, hotel, income}));
-    EXPECT_EQ(cHotelBuilding::Instances(), std::vector<cHotelBuilding*>{hotel});
+    EXPECT_EQ(BuildingsOf<cUnstableBuilding>(), (std::vector<cUnstableBuilding*>{stall, hotel, income}));
+    EXPECT_EQ(BuildingsOf<cHotelBuilding>(), std::vector<cHotelBuilding*>{hotel});
     delete hotel;
-    EXPECT_EQ(cUnstableBuilding::Instances(), (std::vector<cUnstableBuilding*>{stall, income}));
-    EXPECT_TRUE(cHotelBuilding::Instances().empty());
+    EXPECT_EQ(BuildingsOf<cUnstableBuilding>(), (std::vector<cUnstableBuilding*>{stall, income}));
+    EXPECT_TRUE(BuildingsOf<cHotelBuilding>().empty());
+}
+
+TEST_F(BuildingKindsTest, ABuildingOffTheFieldOrWithoutALevelIsFoundByNoQuery)
+{
+    const std::unique_ptr<cBuilding> loose(cBuildingLibrary::GetInstance()->CreateBuilding("hotel_button_0", level));
+    ASSERT_NE(dynamic_cast<cHotelBuilding*>(loose.get()), nullptr);
+    EXPECT_TRUE(BuildingsOf<cHotelBuilding>().empty()) << "made, but never placed on the field";
+    auto* placed = MakeAt<cHotelBuilding>("hotel_button_0");
+    installedHost.reset();
+    EXPECT_TRUE(BuildingsOf<cHotelBuilding>().empty()) << "no level runs";
+    EXPECT_FALSE(IsOnField(placed));
+    installedHost.emplace(BuildingHostSlot(), &levelService);
+    EXPECT_TRUE(IsOnField(placed));
 }
 
 TEST_F(BuildingKindsTest, ABreakdownDeselectsShowsTheSignAndCostsAndEndsEarning)
@@ -654,9 +670,12 @@ TEST_F(BuildingKindsTest, ABoughtHotelMovesToTheEndOfTheList)
     }
     first->Buy();
     second->Buy();
-    EXPECT_EQ(cHotelBuilding::Instances(), (std::vector<cHotelBuilding*>{third, first, second}));
+    EXPECT_EQ(BuildingsOf<cHotelBuilding>(), (std::vector<cHotelBuilding*>{third, first, second}));
+    auto* fourth = MakeAt<cHotelBuilding>("hotel_button_0");
+    EXPECT_EQ(BuildingsOf<cHotelBuilding>(), (std::vector<cHotelBuilding*>{third, first, second, fourth}))
+        << "a hotel made after a purchase stands after the bought one";
     third->Buy();
-    EXPECT_EQ(cHotelBuilding::Instances().back(), second) << "a purchase that did not happen moves nothing";
+    EXPECT_EQ(BuildingsOf<cHotelBuilding>().back(), fourth) << "a purchase that did not happen moves nothing";
 }
 
 // --- income buildings

@@ -69,11 +69,20 @@ public:
     float GetUpgradeTimeFactor() const override { return upgradeFactor; }
     bool IsLevelRunning() const override { return running; }
     bool IsDemolishLocked() const override { return demolishLocked; }
-    void RemoveBuilding(cBuilding* building) override { removed.push_back(building); }
-    void ForgetBuilding(cBuilding* building) override { RemoveFromWorkersQueue(building); }
+    void RemoveBuilding(cBuilding* building) override
+    {
+        removed.push_back(building);
+        ForgetBuilding(building);
+    }
+    void ForgetBuilding(cBuilding* building) override
+    {
+        RemoveFromWorkersQueue(building);
+        field.erase(std::remove(field.begin(), field.end(), building), field.end());
+    }
     bool IsLevelEnded() const override { return ended; }
     cScriptInterface* GetScript() const override { return script; }
     cBoundingBox GetFieldCellBox() const override { return cellBox; }
+    const std::vector<cBuilding*>& GetBuildings() const override { return field; }
 
     bool IsQueued(const cBuilding* building) const
     {
@@ -91,6 +100,8 @@ public:
     std::vector<std::string> sounds;
     std::vector<cBuilding*> queue;
     std::vector<cBuilding*> removed;
+    // The buildings on the field, in placement order.
+    std::vector<cBuilding*> field;
     float factor = 1.0f;
     float repairFactor = 1.0f;
     float upgradeFactor = 1.0f;
@@ -271,9 +282,13 @@ protected:
         installedHost.emplace(BuildingHostSlot(), &levelService);
     }
 
+    // A building of the type on the level's field, as the grid places it.
     cBuilding* Make(const char* type = "hut")
     {
-        return cBuildingLibrary::GetInstance()->CreateBuilding(type, level);
+        cBuilding* building = cBuildingLibrary::GetInstance()->CreateBuilding(type, level);
+        if (building)
+            levelService.field.push_back(building);
+        return building;
     }
     // The workers arrive and the level starts the process; then frames run for at most `seconds` until the bar
     // has played out.

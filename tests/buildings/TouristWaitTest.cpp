@@ -99,6 +99,7 @@ protected:
         auto* hotel = dynamic_cast<cHotelBuilding*>(building);
         EXPECT_NE(hotel, nullptr);
         hotel->SetOwned(true);
+        host.field.push_back(hotel);
         return hotel;
     }
     cTouristResources& Resources() { return panel.tourists; }
@@ -310,21 +311,18 @@ TEST_F(TouristWaitTest, TheLevelsStartDestroysTheWalkersOnTheirWay)
     EXPECT_EQ(Suitcases(), 0u);
 }
 
-TEST_F(TouristWaitTest, TheWaitIsListedWhileItLivesAndCanBeNeitherSoldNorDemolished)
+TEST_F(TouristWaitTest, TheWaitCanBeNeitherSoldNorDemolished)
 {
-    EXPECT_EQ(cTouristWait::Instances(), std::vector<cTouristWait*>{wait});
     EXPECT_STREQ(wait->GetKindName(), "tourist_wait");
     EXPECT_FALSE(wait->CanBePutOnSale());
     EXPECT_FALSE(wait->CanBeDemolished());
     EXPECT_FALSE(wait->IsBroken());
     EXPECT_EQ(wait->GetLastBalance(), cTouristWait::kUnsetBalance);
     delete wait;
-    EXPECT_TRUE(cTouristWait::Instances().empty());
 
     cBuildingLibrary::GetInstance()->PreloadModel(cTouristWait::kKindName);
     const std::unique_ptr<cBuilding> made(cBuildingLibrary::GetInstance()->CreateBuilding("tourist_wait", level));
     EXPECT_NE(dynamic_cast<cTouristWait*>(made.get()), nullptr) << "the library makes one for its type";
-    EXPECT_EQ(cTouristWait::Instances().size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/gamekit/cLevelUpkeep.h"
 
+#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/kinds/cUnstableBuilding.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/level/cMaterialPage.h"
@@ -17,7 +18,7 @@ cLevelUpkeep::cLevelUpkeep(cGamePanel& panel, cGameState& state, int32_t lotRese
 int cLevelUpkeep::Repair()
 {
     int started = 0;
-    for (cUnstableBuilding* building : std::vector<cUnstableBuilding*>(cUnstableBuilding::Instances()))
+    for (cUnstableBuilding* building : BuildingsOf<cUnstableBuilding>())
     {
         if (!building->IsOwned() || !building->IsAwaitingRepair() || building->GetProgress())
             continue;

@@ -91,11 +91,16 @@ inline cBuilding* MakeAskRecordingBuilding(const std::string& type, cGameObject*
     return new cAskRecordingBuilding(type, parent);
 }
 
-// The level as the field's buildings see it: silent, but it measures their footprints with the grid's cells.
+// The level as the field's buildings see it: silent, but it measures their footprints with the grid's cells and
+// answers the kinds' queries with the grid's buildings.
 class cFieldHost : public cSilentBuildingHost
 {
 public:
     cBoundingBox GetFieldCellBox() const override { return grid ? grid->GetCellBox() : cBoundingBox(); }
+    const std::vector<cBuilding*>& GetBuildings() const override
+    {
+        return grid ? grid->GetBuildings() : cSilentBuildingHost::GetBuildings();
+    }
 
     const cFieldGrid* grid = nullptr;
 };

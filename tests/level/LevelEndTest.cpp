@@ -9,6 +9,7 @@
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/buildings/special/cSpecialBuilding.h"
 #include "game/level/LevelCompletion.h"
+#include "game/level/cFieldGrid.h"
 #include "game/level/cLevel.h"
 #include "game/level/cLevelResultsScreen.h"
 #include "game/level/cResourcePanel.h"
@@ -201,7 +202,7 @@ TEST_F(LevelEndTest, BuildCustomPlacesASpecialBuildingThatStandsAtOnceAndIsNever
     EXPECT_TRUE(heli->IsOwned());
     EXPECT_FALSE(heli->CanBePutOnSale());
     EXPECT_FALSE(heli->IsBroken());
-    EXPECT_EQ(cSpecialBuilding::Instances(), std::vector<cSpecialBuilding*>{heli});
+    EXPECT_EQ(level->GetGrid().BuildingsOf<cSpecialBuilding>(), std::vector<cSpecialBuilding*>{heli});
     const int32_t handle = cScriptObjectRegistry::GetInstance()->Register(static_cast<cBuilding*>(heli));
     EXPECT_EQ(g_endProbes, std::vector<std::string>{"built " + std::to_string(handle)});
     EXPECT_EQ(cSpecialBuilding::FindByHandle(handle), heli);
@@ -211,7 +212,7 @@ TEST_F(LevelEndTest, BuildCustomPlacesASpecialBuildingThatStandsAtOnceAndIsNever
     EXPECT_EQ(std::vector<std::string>(g_endProbes.begin() + 1, g_endProbes.end()),
               (std::vector<std::string>{"count 1", "unowned 0", "off grid 0"}));
     delete heli;
-    EXPECT_TRUE(cSpecialBuilding::Instances().empty());
+    EXPECT_TRUE(level->GetGrid().BuildingsOf<cSpecialBuilding>().empty());
 }
 
 TEST_F(LevelEndTest, CommandsAddButtonsOnceShareHintPopupsAndChangeThem)
@@ -313,7 +314,7 @@ TEST_F(LevelEndTest, AStaleOrUnknownHandleMakesEveryBuildingFunctionDoNothing)
     // Under the sanitizers any of these reaching the deleted building would fail the test.
     Run(*level, "custom_command(h, 'add_button', 'a', 'b', 'c', 'd') custom_command(12345, 'run_job') "
                 "upgrade(h, '2') set_building_param(h, 'x', 'y') break_building(h)");
-    EXPECT_TRUE(cSpecialBuilding::Instances().empty());
+    EXPECT_TRUE(level->GetGrid().BuildingsOf<cSpecialBuilding>().empty());
 }
 
 TEST_F(LevelEndTest, BreakBuildingBreaksTheUnstableBuildingItsHandleNamesAndNoOther)

@@ -10,6 +10,7 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
+#include "tests/level/cListedFieldHost.h"
 #include "tools/model_writer/GSceneWriter.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,7 @@ protected:
         kit.Start();
         state.MakeCurrent();
         installedPanel.emplace(GamePanelSlot(), &service);
+        installedHost.emplace(BuildingHostSlot(), &host);
         owner = new cGameObject("game_panel", &GetSceneManager()->GetRoot());
         for (const char* path : kPanelPaths)
             MakePath(*owner, path);
@@ -91,6 +93,8 @@ protected:
     cGameObject* owner = nullptr;
     std::unique_ptr<cResourcePanel> panel;
     std::optional<cScopedService<cGamePanelService>> installedPanel;
+    cListedFieldHost host;
+    std::optional<cScopedService<cBuildingHost>> installedHost;
 };
 
 TEST_F(ResourcePanelTest, MoneyChangesMoveTheBalanceWithinTheIntegerLimitsAndShowThePopupUnlessSilentOrZero)
@@ -463,6 +467,7 @@ TEST_F(ResourcePanelTest, TheShortageWarningShowsWhileOwnedHotelsHaveMorePlacesT
     cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
     auto* hotel = new cHotelBuilding("hotel_button_0", level);
     auto* other = new cHotelBuilding("hotel_button_0", level);
+    host.field = {hotel, other};
     other->SetTourists(3);
     const cColor& income = owner->FindChild("income")->GetNode().GetLocalColor();
     const struct
@@ -504,6 +509,7 @@ TEST_F(ResourcePanelTest, AFallingIncomeReEvaluatesTheShortage)
 {
     cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
     auto* hotel = new cHotelBuilding("hotel_button_0", level);
+    host.field = {hotel};
     hotel->SetOwned(true);
     panel->SetIncome(10);
     panel->Update(cGameLogicKit::kFrameTime);

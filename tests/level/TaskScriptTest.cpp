@@ -15,6 +15,7 @@
 #include "game/progress/cGameState.h"
 #include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
+#include "tests/level/cListedFieldHost.h"
 #include "tests/support/ScriptRecords.h"
 #include "tests/support/TestStreams.h"
 
@@ -227,9 +228,11 @@ TEST_F(TaskScriptTest, MaxTouristIsThePlacesOfTheWorkingHotels)
     cBuildingLibrary::GetInstance()->LoadConfig();
     cGameObject& root = GetSceneManager()->GetRoot();
     CaptureStderr(); // the hotels' scenes are not part of this content
-    new cHotelBuilding("hotel_button_0", &root);
-    new cHotelBuilding("hotel_button_1", &root);
+    cListedFieldHost host;
+    const cScopedService<cBuildingHost> installedHost(BuildingHostSlot(), &host);
+    host.field = {new cHotelBuilding("hotel_button_0", &root), new cHotelBuilding("hotel_button_1", &root)};
     auto* building = new cHotelBuilding("hotel_button_1", &root);
+    host.field.push_back(building);
     building->StartBuild();
     GetCapturedStderr();
     ASSERT_EQ(building->GetState(), cBuilding::BUILDING);

@@ -30,13 +30,14 @@ bool OverlapsInPlan(const cBoundingBox& a, const cBoundingBox& b)
     return a.m_min.x <= b.m_max.x && b.m_min.x <= a.m_max.x && a.m_min.y <= b.m_max.y && b.m_min.y <= a.m_max.y;
 }
 
-} // namespace
-
-std::vector<cHotelBuilding*>& cHotelBuilding::Instances()
+// One count for every hotel made or bought, so a later one always stands after an earlier one.
+uint64_t NextQueueOrder()
 {
-    static std::vector<cHotelBuilding*> instances;
-    return instances;
+    static uint64_t next = 0;
+    return ++next;
 }
+
+} // namespace
 
 cHotelBuilding::cHotelBuilding(const std::string& typeName, cGameObject* parent)
     : cUpgradableBuilding(typeName, parent)
@@ -46,16 +47,8 @@ cHotelBuilding::cHotelBuilding(const std::string& typeName, cGameObject* parent)
     m_maxPeople = AttributeInt(GetType(), "max_people", 1);
     for (int32_t level = 0; level <= kMaxLevel; ++level)
         m_levelIncome[level] = AttributeInt(GetType(), "income_" + std::to_string(level), 1);
-    std::vector<cHotelBuilding*>& instances = Instances();
-    if (std::find(instances.begin(), instances.end(), this) == instances.end())
-        instances.push_back(this);
+    m_queueOrder = NextQueueOrder();
     SetClickSound("hotel_click");
-}
-
-cHotelBuilding::~cHotelBuilding()
-{
-    std::vector<cHotelBuilding*>& instances = Instances();
-    instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
 }
 
 void cHotelBuilding::OnLoaded()
@@ -207,11 +200,7 @@ void cHotelBuilding::Buy(cGameObject* sender)
     const bool owned = IsOwned();
     cUpgradableBuilding::Buy(sender);
     if (!owned && IsOwned())
-    {
-        std::vector<cHotelBuilding*>& instances = Instances();
-        instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
-        instances.push_back(this);
-    }
+        m_queueOrder = NextQueueOrder();
     if (m_noTouristSign)
         m_noTouristSign->SetVisible(true);
     SetTourists(m_tourists);

@@ -15,18 +15,15 @@ class cHotelInfoWindow;
 // can be inserted. The sign "no_tourist" shows the free places of an owned working hotel; "parent/area" marks the
 // hotel while a selected income building reaches it. Its hover window ("hotel_popup_1") shows its figures.
 //
-// Every constructed hotel is in Instances() until it is destroyed; a hotel the player buys moves to the end.
+// The hotels of the level's field come in their queue order (BuildingsOf.h): the order they were made in, but a
+// hotel the player buys goes after every hotel made or bought before.
 class cHotelBuilding : public cUpgradableBuilding
 {
 public:
     static constexpr const char* kPrefix = "hotel_button_";
     static constexpr int32_t kKindBase = 10;
 
-    // The live hotels; the tourist wait fills them from the last to the first.
-    static std::vector<cHotelBuilding*>& Instances();
-
     cHotelBuilding(const std::string& typeName, cGameObject* parent);
-    ~cHotelBuilding() override;
 
     void OnLoaded() override;
     void Update(float dt) override;
@@ -68,6 +65,8 @@ public:
     // The income of a full hotel at its level, with the cell bonus.
     int32_t GetFullHouseIncome() const;
     cHotelInfoWindow* GetInfoWindow() const { return m_infoWindow; }
+    // Where the hotel stands among the hotels: the tourist wait fills them from the last to the first.
+    uint64_t GetQueueOrder() const { return m_queueOrder; }
 
 private:
     // The income per tourist of the level times the people, with the cell bonus.
@@ -82,4 +81,5 @@ private:
     int32_t m_tourists = 0;
     int32_t m_touristsOnTheWay = 0;
     int32_t m_levelIncome[kMaxLevel + 1] = {1, 1, 1, 1};
+    uint64_t m_queueOrder = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/forms/popups/cHintController.h"
 #include "game/buildings/BuildingSelection.h"
+#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/kinds/KindFigures.h"
@@ -51,7 +52,7 @@ int32_t cIncomeBuilding::CountTouristsInRange() const
     const std::vector<cBoundingBox> reach = cHotelBuilding::ReachOf(GetRangeMarker());
     const bool selected = GetSelectedBuilding() == this;
     int64_t count = 0;
-    for (cHotelBuilding* hotel : cHotelBuilding::Instances())
+    for (cHotelBuilding* hotel : BuildingsOf<cHotelBuilding>())
         if (hotel->IsOwned())
             count += hotel->GetTouristsInArea(reach, selected);
     return ClampedIncome(double(count));

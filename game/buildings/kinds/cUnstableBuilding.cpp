@@ -40,12 +40,6 @@ cBoundingBox BoxAroundPosition(cGameObject& object)
 
 } // namespace
 
-std::vector<cUnstableBuilding*>& cUnstableBuilding::Instances()
-{
-    static std::vector<cUnstableBuilding*> instances;
-    return instances;
-}
-
 cUnstableBuilding::cUnstableBuilding(const std::string& typeName, cGameObject* parent) : cBuilding(typeName, parent)
 {
     m_repairMaterials = AttributeInt(GetType(), "repair_mat", kDefaultRepairMaterials);
@@ -53,16 +47,9 @@ cUnstableBuilding::cUnstableBuilding(const std::string& typeName, cGameObject* p
     m_repairTime = AttributeFloat(GetType(), "repair_time", kDefaultRepairTime);
     m_repairPopup = new cCostPopup(cCostPopup::REPAIR, "repair", GetSupportHints());
     m_repairMarker = std::make_unique<cRepairMarker>(*this, *GetSupportHints(), *m_repairPopup);
-    std::vector<cUnstableBuilding*>& instances = Instances();
-    if (std::find(instances.begin(), instances.end(), this) == instances.end())
-        instances.push_back(this);
 }
 
-cUnstableBuilding::~cUnstableBuilding()
-{
-    std::vector<cUnstableBuilding*>& instances = Instances();
-    instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
-}
+cUnstableBuilding::~cUnstableBuilding() = default;
 
 void cUnstableBuilding::OnLoaded()
 {

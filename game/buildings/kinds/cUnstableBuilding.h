@@ -20,17 +20,14 @@ class cRepairMarker;
 // shows the repair sign and costs until the owner's click pays for the repair (StartRepair), whose process ends
 // the breakdown. The repair attributes ("repair_mat", "repair_wor", "repair_time") come from the type.
 //
-// Every constructed unstable building is in Instances() until it is destroyed; the level's breakdown check and
-// the resources panel's shortage warning walk that list. Main thread only.
+// The level's breakdown check and the resources panel's shortage warning walk the unstable buildings of the level's
+// field (BuildingsOf.h). Main thread only.
 class cUnstableBuilding : public cBuilding
 {
 public:
     static constexpr int32_t kDefaultRepairMaterials = 2;
     static constexpr int32_t kDefaultRepairWorkers = 1;
     static constexpr float kDefaultRepairTime = 5.0f;
-
-    // The live unstable buildings, in the order they were made.
-    static std::vector<cUnstableBuilding*>& Instances();
 
     cUnstableBuilding(const std::string& typeName, cGameObject* parent);
     ~cUnstableBuilding() override;

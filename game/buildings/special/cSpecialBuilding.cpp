@@ -8,6 +8,7 @@
 #include "engine/forms/popups/cHintController.h"
 #include "engine/forms/popups/cPopupForm.h"
 #include "game/buildings/BuildingSelection.h"
+#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cGamePanelService.h"
@@ -40,15 +41,10 @@ cSpecialBuilding::cSpecialBuilding(const std::string& typeName, cGameObject* par
         {"remove_button", &cSpecialBuilding::RemoveButton}, {"hint_icon", &cSpecialBuilding::HintIcon},
         {"hint_update", &cSpecialBuilding::HintUpdate},
     };
-    std::vector<cSpecialBuilding*>& instances = Instances();
-    if (std::find(instances.begin(), instances.end(), this) == instances.end())
-        instances.push_back(this);
 }
 
 cSpecialBuilding::~cSpecialBuilding()
 {
-    std::vector<cSpecialBuilding*>& instances = Instances();
-    instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
     ReleaseHintPopups();
 }
 
@@ -87,16 +83,10 @@ cBuilding* cSpecialBuilding::Create(const std::string& typeName, cGameObject* pa
     return new cSpecialBuilding(typeName, parent);
 }
 
-std::vector<cSpecialBuilding*>& cSpecialBuilding::Instances()
-{
-    static std::vector<cSpecialBuilding*> instances;
-    return instances;
-}
-
 cSpecialBuilding* cSpecialBuilding::FindByHandle(int32_t handle)
 {
     const cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(handle);
-    for (cSpecialBuilding* special : Instances())
+    for (cSpecialBuilding* special : BuildingsOf<cSpecialBuilding>())
         if (special == building)
             return special;
     return nullptr;

@@ -18,9 +18,9 @@ class cScriptStack;
 // commands add and remove context-menu buttons (each with script functions for its click and its enabled state and
 // a hint pop-up), change the hint pop-ups, and run timed jobs with workers whose end calls a script function.
 //
-// Live buildings are listed in Instances, through which the level finds the one a script handle names. A special
-// building is never offered for sale and never breaks down. Its hint pop-ups are children of the game panel's hint
-// controller and are kept while the level runs (buttons that name the same pop-up share it). Main thread only.
+// The level finds the one a script handle names among the special buildings of its field. A special building is
+// never offered for sale and never breaks down. Its hint pop-ups are children of the game panel's hint controller
+// and are kept while the level runs (buttons that name the same pop-up share it). Main thread only.
 class cSpecialBuilding : public cBuilding
 {
 public:
@@ -32,9 +32,7 @@ public:
 
     // The creator the field grid hands to the building library.
     static cBuilding* Create(const std::string& typeName, cGameObject* parent);
-    // Every live special building, in the order they were made.
-    static std::vector<cSpecialBuilding*>& Instances();
-    // The live special building behind the script handle, or null.
+    // The special building of the running level's field behind the script handle, or null.
     static cSpecialBuilding* FindByHandle(int32_t handle);
 
     // Runs the command named at position 2 of the call with the whole call; an unknown command does nothing.
