@@ -361,7 +361,7 @@ TEST_F(BuildingKindsTest, TheUpgradePropertySetsTheLevelWithinZeroToThree)
     {
         const char* text;
         int32_t level;
-    } cases[] = {{"5", 3}, {"0", 0}, {"2", 2}, {"abc", 0}, {"-4", 0}, {"1", 1}};
+    } cases[] = {{"5", 3}, {"0", 0}, {"2", 2}, {"abc", 2} /* no number: the level stays */, {"-4", 0}, {"1", 1}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);
