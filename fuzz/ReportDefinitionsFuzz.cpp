@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!document.ParseText(std::string_view(reinterpret_cast<const char*>(data), size)))
         return 0;
     cReportingAPI* api = GetReportingAPI();
-    api->ReadDefinitions(document.root);
+    api->ReadDefinitions(document.root, "fuzz input");
     for (const auto& [token, target] : api->GetTokens())
     {
         api->Report(token, {{"x", "@x@"}});

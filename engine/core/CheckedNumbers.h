@@ -26,6 +26,9 @@ struct cIntRange
     }
 };
 
+// Every 32-bit value: for fields where any number serves but a text that is no number does not.
+inline constexpr cIntRange kAnyInt{INT32_MIN, INT32_MAX};
+
 // Both ends belong to the range; NaN and the infinities never do.
 struct cFloatRange
 {

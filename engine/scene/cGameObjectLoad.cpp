@@ -55,7 +55,6 @@ void WarnOfUnusedAttribute(const char* kind, const char* attribute, const std::s
 void WarnOfRefusedValue(const cCompiledScene& scene, const std::string& objectName, const char* property,
                         const char* value)
 {
-    constexpr cIntRange kAnyInt{INT32_MIN, INT32_MAX};
     AcceptIntText({scene.GetName(), FieldName(objectName, property)}, value, kAnyInt, "the object keeps its value");
 }
 

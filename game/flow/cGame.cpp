@@ -5,7 +5,7 @@
 #include "engine/app/profiles/cProfileManager.h"
 #include "engine/app/shell/cWin32Application.h"
 #include "engine/app/analytics/cReportingAPI.h"
-#include "engine/core/properties/PropertyText.h"
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/text/StringEncoding.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/script/cScriptInterface.h"
@@ -36,6 +36,7 @@
 #include "game/level/cLevel.h"
 #include "game/level/cTaskScript.h"
 #include "game/progress/awards/cAwardRoom.h"
+#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 #include "platform/window/KeyCodes.h"
 
@@ -125,7 +126,7 @@ void DispatchSceneInput(cSceneManager* scene)
 
 // The look a new player chose in the text-entry box, when the box offers the choice: "male" checked or not, and
 // the number of the logo, wherever they stand in the box's window. A box without those controls leaves the
-// player's defaults.
+// player's defaults, and so does a logo that is no number of a logo the game has.
 void ReadNewPlayerLook(cGameState& state)
 {
     cEditMessageBox* box = GetEditBox();
@@ -135,7 +136,8 @@ void ReadNewPlayerLook(cGameState& state)
     if (cGameObject* male = window->FindDescendant("male"))
         state.m_bMale = male->GetPropertyString("checked") == "true";
     if (cGameObject* logo = window->FindDescendant("logo"))
-        state.m_nLogo = TextToInt(logo->GetPropertyString("logo"));
+        state.m_nLogo = CheckedIntText({"edit_box", "logo/logo"}, logo->GetPropertyString("logo"),
+                                       GameLimits::kLogo, state.m_nLogo);
 }
 
 // The window is titled "Loading..." until the game's texts are read; then it carries the game's own name.

@@ -1,6 +1,6 @@
 #include "game/progress/ResearchKey.h"
 
-#include "engine/core/properties/PropertyText.h"
+#include "engine/core/CheckedNumbers.h"
 #include "game/progress/cResearchButtons.h"
 
 #include <algorithm>
@@ -27,5 +27,10 @@ std::optional<cResearchKey> ParseResearchKey(const std::string& key)
         if (cut == std::string::npos || !IsSpecialBuilding(key.substr(0, cut)))
             return std::nullopt;
     }
-    return cResearchKey{key.substr(0, cut), TextToInt(std::string_view(key).substr(cut + 1))};
+    // A key with its marker but no level after it would need level 0, which every building has: it names none.
+    int32_t level = 0;
+    if (!AcceptIntText({key, "level"}, std::string_view(key).substr(cut + 1), kAnyInt, "it names no research level",
+                       level))
+        return std::nullopt;
+    return cResearchKey{key.substr(0, cut), level};
 }

@@ -6,7 +6,8 @@
 
 // The research a key names and the level it needs: "name#N" needs level N of name; a special building's
 // "name_N" (the text after its last "_") needs level N of that special building. The number reads as far as its
-// digits go (none reads as 0, past 32 bits as the limit). Every other key names no research level.
+// digits go (past 32 bits as the limit); a key without one after its marker is refused with a line and names no
+// research level, as every other key.
 struct cResearchKey
 {
     std::string name;

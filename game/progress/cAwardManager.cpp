@@ -55,8 +55,10 @@ void cAwardManager::ReadBalance(const cXmlNode& root, const std::string& file)
             continue;
         }
         cAwardEntry entry;
-        entry.count = TextToInt(Attribute(*node, "count"));
-        if (!AcceptInt({file, FieldName(entryName, "count")}, entry.count, kBalanceCount, "the entry is left out"))
+        // Without a count the threshold is 0; a count that is no number is no threshold at all.
+        const cXmlNode* count = node->FindAttribute("count");
+        if (count && !AcceptIntText({file, FieldName(entryName, "count")}, count->value, kBalanceCount,
+                                    "the entry is left out", entry.count))
             continue;
         entry.name = Attribute(*node, "name");
         entry.arrowUp = StringToBool(Attribute(*node, "bubble_arrow_up"));

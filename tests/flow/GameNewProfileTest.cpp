@@ -88,11 +88,14 @@ TEST_F(GameNewProfile, ANewPlayerBecomesCurrentTakesTheChosenLookAndStartsTheSto
         const char* logo;
         bool isMale;
         int32_t logoNumber;
+        const char* refusal; // the line a logo the game has no number for gives
     } const cases[] = {
-        {"Ann", "true", "3", true, 3},
-        {"Bob", "false", "12", false, 12},
-        {"Cid", "TRUE", "x7", false, 0},
-        {"Dee", "", "", false, 0},
+        {"Ann", "true", "3", true, 3, nullptr},
+        {"Bob", "false", "12", false, 12, nullptr},
+        {"Cid", "TRUE", "x7", false, 0, R"(edit_box: logo/logo is "x7", which is no number; the game uses 0)"},
+        {"Dee", "", "", false, 0, R"(edit_box: logo/logo is "", which is no number; the game uses 0)"},
+        {"Gus", "true", "-4", true, 0, "edit_box: logo/logo is -4, outside 0 to 1000; the game uses 0"},
+        {"Hal", "true", "2147483647", true, 0, "edit_box: logo/logo is 2147483647, outside 0 to 1000"},
     };
     for (const auto& player : cases)
     {
@@ -101,7 +104,11 @@ TEST_F(GameNewProfile, ANewPlayerBecomesCurrentTakesTheChosenLookAndStartsTheSto
         delete window->FindChild("logo");
         AddLook(player.male, player.logo);
         const std::u16string name(player.name, player.name + std::char_traits<char>::length(player.name));
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(Profiles()->CreateProfile(name)) << player.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (player.refusal)
+            EXPECT_NE(log.find(player.refusal), std::string::npos) << log;
         EXPECT_EQ(Profiles()->GetCurrentProfileName(), name);
         cGameState* state = cGameState::GetCurrent();
         ASSERT_NE(state, nullptr);

@@ -44,7 +44,7 @@ inline cReportingAPI* ReportingWithContentEvents(cEventRecorder& recorder)
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     cXmlDocument document;
     EXPECT_TRUE(document.ParseText(text));
-    api->ReadDefinitions(document.root);
+    api->ReadDefinitions(document.root, "flurry_engine_events.xml");
     api->SetSink(&recorder);
     return api;
 }

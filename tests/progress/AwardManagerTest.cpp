@@ -102,22 +102,27 @@ TEST_F(ProgressTest, BalanceEntriesWithoutATypeRepeatedOrNestedAreNamedWithTheFi
     }
 }
 
-// A count past what a player can build, or below zero, is refused with the file, the entry and the value: the entry
-// is left out (its buildings count for nothing) and the others stay.
+// A count past what a player can build, below zero, or given but no number (which read as 0, granting the award for
+// nothing) is refused with the file, the entry and the value: the entry is left out (its buildings count for
+// nothing) and the others stay.
 TEST_F(ProgressTest, BalanceCountsOutsideWhatTheGameCountsAreLeftOutWithTheFileAndEntry)
 {
     testing::internal::CaptureStderr();
     UseBalance(R"(<award type="hut" name="20hut" count="2147483647"/><award type="cafe" name="15cafe" count="-1"/>)"
-               R"(<award type="lift" name="4lift" count="1000000"/>)");
+               R"(<award type="lift" name="4lift" count="1000000"/><award type="shop" name="15cafe" count="nan"/>)"
+               R"(<award type="bar" name="15cafe" count="many"/><award type="inn" name="20hut" count=""/>)");
     const std::string log = testing::internal::GetCapturedStderr();
     const cAwardManager* awards = cAwardManager::GetInstance();
-    EXPECT_EQ(awards->FindByType("hut"), nullptr);
-    EXPECT_EQ(awards->FindByType("cafe"), nullptr);
     ASSERT_NE(awards->FindByType("lift"), nullptr);
     EXPECT_EQ(awards->FindByType("lift")->count, 1000000);
-    EXPECT_NE(log.find("awards_balance.xml: award[hut]/count is 2147483647, outside 0 to 1000000"), std::string::npos)
-        << log;
-    EXPECT_NE(log.find("awards_balance.xml: award[cafe]/count is -1"), std::string::npos) << log;
+    for (const char* type : {"hut", "cafe", "shop", "bar", "inn"})
+        EXPECT_EQ(awards->FindByType(type), nullptr) << type;
+    for (const char* line : {"awards_balance.xml: award[hut]/count is 2147483647, outside 0 to 1000000",
+                             "awards_balance.xml: award[cafe]/count is -1",
+                             R"(awards_balance.xml: award[shop]/count is "nan", which is no number; the entry is left)",
+                             R"(awards_balance.xml: award[bar]/count is "many", which is no number)",
+                             R"(awards_balance.xml: award[inn]/count is "", which is no number)"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST_F(ProgressTest, ThePrefixLookupCutsBeforeTheLastUnderscore)

@@ -328,7 +328,7 @@ protected:
             <event id="2000000" name="button_clicked"><param name="button" value_type="generic"/></event>
             <event id="2000001" name="button_shown"><param name="button" value_type="generic"/></event>
         </events>)"));
-        GetReportingAPI()->ReadDefinitions(document.root);
+        GetReportingAPI()->ReadDefinitions(document.root, "button events");
         GetReportingAPI()->SetSink(&sink);
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 #include "engine/app/analytics/cReportEvent.h"
 #include "engine/app/analytics/cReportSink.h"
 #include "engine/app/shell/cWin32Application.h"
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/io/StreamHelpers.h"
 #include "engine/core/cLogger.h"
@@ -13,6 +14,7 @@
 #include "engine/core/xml/cXmlResource.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -29,10 +31,16 @@ int ValueKind(const std::string& valueType)
     return REPORT_VALUE_FIXED;
 }
 
-int IntAttribute(const cXmlNode& node, const char* name, int defaultValue)
+// The node's id, or `missing` when it has none; nothing when the id is no number (logged with `instead`).
+std::optional<int> IdAttribute(const cXmlNode& node, int missing, std::string_view file, std::string_view instead)
 {
-    const cXmlNode* attribute = node.FindAttribute(name);
-    return attribute ? TextToInt(attribute->value) : defaultValue;
+    const cXmlNode* attribute = node.FindAttribute("id");
+    if (!attribute)
+        return missing;
+    int32_t id = missing;
+    if (!AcceptIntText({file, FieldName(node.name, "id")}, attribute->value, kAnyInt, instead, id))
+        return std::nullopt;
+    return id;
 }
 
 bool BoolAttribute(const cXmlNode& node, const char* name)
@@ -112,15 +120,18 @@ void cReportingAPI::LoadDefinitionResource(const std::string& name)
                     name.c_str());
         return;
     }
-    ReadDefinitions(resource->GetRoot());
+    ReadDefinitions(resource->GetRoot(), XmlFileName(*resource));
     ReleaseResource(resource);
 }
 
-void cReportingAPI::ReadDefinitions(const cXmlNode& root)
+void cReportingAPI::ReadDefinitions(const cXmlNode& root, std::string_view file)
 {
     for (const cXmlNode* eventNode = root.firstChild; eventNode; eventNode = eventNode->next)
     {
-        const int eventId = IntAttribute(*eventNode, "id", 0);
+        const std::optional<int> readId = IdAttribute(*eventNode, 0, file, "the event is left out");
+        if (!readId)
+            continue;
+        const int eventId = *readId;
         cReportEventDef definition;
         definition.name = cXmlNode::GetAttributeString(eventNode, "name", std::string());
         definition.timed = BoolAttribute(*eventNode, "timed");
@@ -132,8 +143,10 @@ void cReportingAPI::ReadDefinitions(const cXmlNode& root)
             param.optional = BoolAttribute(*paramNode, "optional");
             for (const cXmlNode* valueNode = paramNode->firstChild; valueNode; valueNode = valueNode->next)
             {
-                const int token = IntAttribute(*valueNode, "id", kDefaultToken);
-                m_tokens.emplace(token, sToken{eventId, static_cast<int>(param.values.size())});
+                const std::optional<int> token =
+                    IdAttribute(*valueNode, kDefaultToken, file, "the value keeps its place but has no token");
+                if (token)
+                    m_tokens.emplace(*token, sToken{eventId, static_cast<int>(param.values.size())});
                 param.values.push_back(cXmlNode::GetAttributeString(valueNode, "val", std::string()));
             }
             if (!param.name.empty())

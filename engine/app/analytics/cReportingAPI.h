@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,8 @@ public:
     void ReplaceParams(const std::string& name, const std::string& text, cReportEvent& event);
 
     // Reads the definitions of one document (events, their parameters and values, and the tokens). Events and
-    // tokens already known keep their first entry.
-    void ReadDefinitions(const cXmlNode& root);
+    // tokens already known keep their first entry. `file` names the document in the lines that refuse an id.
+    void ReadDefinitions(const cXmlNode& root, std::string_view file);
 
     // The sinks: handed to the attached back end, if any.
     void LogEvent(int reserved, const std::string& name, const ValueList& values, bool timed);

@@ -15,8 +15,6 @@ namespace {
 constexpr uint32_t kGlyphEntryBytes = 32;
 constexpr uint32_t kLastCode = 0xFFFF;
 
-constexpr cIntRange kAnyInt{INT32_MIN, INT32_MAX};
-
 // No page is wider or taller than this; a rectangle beyond it is damage, and its sides would overflow the
 // differences the layout takes.
 constexpr int32_t kMaxGlyphCoordinate = 1 << 16;

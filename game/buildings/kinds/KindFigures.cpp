@@ -1,5 +1,6 @@
 #include "game/buildings/kinds/KindFigures.h"
 
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/NumberCast.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/text/TextUtils.h"
@@ -15,7 +16,9 @@ int32_t AttributeInt(const cBuildingType* type, const std::string& name, int32_t
     if (!type)
         return defaultValue;
     const auto it = type->m_attributes.find(name);
-    return it == type->m_attributes.end() ? defaultValue : TextToInt(it->second);
+    if (it == type->m_attributes.end())
+        return defaultValue;
+    return CheckedIntText({type->m_name, name}, it->second, kAnyInt, defaultValue);
 }
 
 float AttributeFloat(const cBuildingType* type, const std::string& name, float defaultValue)
@@ -30,7 +33,7 @@ int32_t KindNumber(const std::string& name, const char* prefix, int32_t base)
 {
     std::string number = name;
     ReplaceAll(number, prefix, "");
-    return TextToInt(number) + base;
+    return CheckedIntText({name, "kind number"}, number, {0, int64_t(INT32_MAX) - base}, 0) + base;
 }
 
 std::string FigureOf(int64_t current, int64_t full)

@@ -9,12 +9,13 @@ struct cBuildingType;
 
 // Small readings and texts the building kinds share.
 
-// The type's attribute in decimal (text that is not a number reads 0); the default without a type or attribute.
+// The type's attribute in decimal; the default without a type or attribute, or (logged) when it is no number.
 int32_t AttributeInt(const cBuildingType* type, const std::string& name, int32_t defaultValue);
 float AttributeFloat(const cBuildingType* type, const std::string& name, float defaultValue);
 
 // The number after the prefix in a type name ("hotel_button_3" -> 3; every occurrence of the prefix is removed,
-// what is left read in decimal) plus the kind's base.
+// what is left read in decimal) plus the kind's base; the base alone, logged, when what is left is no number or
+// too large to add the base to.
 int32_t KindNumber(const std::string& name, const char* prefix, int32_t base);
 
 // A figure with what it could be: "c" when both are equal, else "c/f".

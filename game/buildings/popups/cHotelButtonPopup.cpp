@@ -1,7 +1,7 @@
 #include "game/buildings/popups/cHotelButtonPopup.h"
 
-#include "engine/core/properties/PropertyText.h"
 #include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/kinds/KindFigures.h"
 
 #include <cstdint>
 
@@ -9,8 +9,8 @@ cHotelButtonPopup::cHotelButtonPopup(const std::string& typeName, cGameObject* p
     : cInfoButtonPopup(typeName, kScene, parent, infoPanel)
 {
     const cBuildingType* type = cBuildingLibrary::GetInstance()->FindBuildingType(typeName);
-    const int64_t perGuest = type ? TextToInt(type->GetAttribute("income_0", "0")) : 0;
-    const int64_t guests = type ? TextToInt(type->GetAttribute("max_people", "0")) : 0;
+    const int64_t perGuest = AttributeInt(type, "income_0", 0);
+    const int64_t guests = AttributeInt(type, "max_people", 0);
     m_income = std::to_string(perGuest * guests);
     m_tourists = std::to_string(guests);
 }

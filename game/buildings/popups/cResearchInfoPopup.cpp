@@ -4,21 +4,16 @@
 #include "engine/core/cLogger.h"
 #include "engine/scene/cCompiledScene.h"
 #include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/kinds/KindFigures.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 constexpr float kHiddenTime = 3600.0f;
 const char* const kKindNames[] = {"bonus", "hotel", "income", "rating"};
-
-int32_t AttributeNumber(const cBuildingType& type, const std::string& name, const char* fallback)
-{
-    return int32_t(std::strtol(type.GetAttribute(name, fallback).c_str(), nullptr, 10));
-}
 
 } // namespace
 
@@ -101,12 +96,12 @@ void cResearchInfoPopup::ReadFigures()
     if (m_kind == KIND_INCOME)
         m_income = std::to_string(type->m_income);
     else if (m_kind == KIND_RATING)
-        m_people = std::to_string(AttributeNumber(*type, "people", "1"));
+        m_people = std::to_string(AttributeInt(type, "people", 1));
     else
     {
         const std::string level = hash == std::string::npos ? "0" : item.substr(hash + 1);
-        const int64_t places = AttributeNumber(*type, "max_people", "0");
-        m_income = std::to_string(AttributeNumber(*type, "income_" + level, "0") * places);
+        const int64_t places = AttributeInt(type, "max_people", 0);
+        m_income = std::to_string(AttributeInt(type, "income_" + level, 0) * places);
         m_places = std::to_string(places);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/resources/cResourceManager.h"
+#include "engine/core/xml/cXmlDocument.h"
 #include "engine/forms/menus/cGameMainMenu.h"
 #include "engine/forms/menus/cGameOptions.h"
 #include "tests/support/TempDir.h"
@@ -429,6 +430,37 @@ TEST_F(ReportingTest, ServiceIsTheSharedListenerThreeAndAnswersTheProfileHooks)
     EXPECT_EQ(m_sink.sent[1].values, (Values{{"result", "by hook"}}));
     m_totalTime = 42.0f;
     EXPECT_FLOAT_EQ(hooks.getPlayTime(), 42.0f);
+}
+
+// An id that is no number is refused with a line naming the file, the element and the text: the event is left out
+// rather than filed under 0, and a value keeps its place (the next value's index) but gets no token.
+TEST(ReportingDefinitions, IdsThatAreNoNumberAreRefused)
+{
+    SingletoneBase::DestroyAll();
+    cXmlDocument document;
+    ASSERT_TRUE(document.ParseText(R"(<events>
+        <event id="nan" name="unnumbered"><param name="p"><value val="a" id="6001"/></param></event>
+        <event id="300" name="kept"><param name="p"><value val="a" id=""/><value val="b" id="6002"/></param></event>
+        <event id="inf" name="infinite"/>
+    </events>)"));
+    cReportingAPI* api = GetReportingAPI();
+    testing::internal::CaptureStderr();
+    api->ReadDefinitions(document.root, "events.xml");
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* line : {R"(events.xml: event/id is "nan", which is no number; the event is left out)",
+                             R"(events.xml: value/id is "", which is no number; the value keeps its place)",
+                             R"(events.xml: event/id is "inf", which is no number; the event is left out)"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    cReportEventDef definition;
+    EXPECT_FALSE(api->GetEventDefinition(0, definition));
+    ASSERT_TRUE(api->GetEventDefinition(300, definition));
+    EXPECT_EQ(definition.params.at(0).values, (std::vector<std::string>{"a", "b"}));
+    const auto& tokens = api->GetTokens();
+    EXPECT_EQ(tokens.count(0), 0u);
+    EXPECT_EQ(tokens.count(6001), 0u) << "the tokens of a left-out event go with it";
+    ASSERT_EQ(tokens.count(6002), 1u);
+    EXPECT_EQ(tokens.at(6002).valueIndex, 1);
+    SingletoneBase::DestroyAll();
 }
 
 TEST(ReportingWithoutDefinitions, MissingResourcesGiveAnEmptyServiceThatSendsNothing)
