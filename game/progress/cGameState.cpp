@@ -17,15 +17,6 @@ namespace
 {
 constexpr int kAwardsForAllCups = 10;
 constexpr std::string_view kLocationPrefix = "location";
-
-// The number after "location" in a location key; 0 for a key too short to hold one.
-int LocationNumber(const std::string& key)
-{
-    if (key.size() <= kLocationPrefix.size())
-        return 0;
-    return TextToInt(key.substr(kLocationPrefix.size()));
-}
-
 } // namespace
 
 cGameState::cGameState()
@@ -191,15 +182,32 @@ void cGameState::HideInfo(cGameObject* form)
         logo->SetVisible(false);
 }
 
+int64_t cGameState::LocationKeyNumber(const std::string& key)
+{
+    // Plain decimal only, the way the game writes the keys: a reading of a leading number would let "location3x"
+    // or "location 3" pass for location 3.
+    if (key.size() <= kLocationPrefix.size() || key.size() > kLocationPrefix.size() + 18 ||
+        key.compare(0, kLocationPrefix.size(), kLocationPrefix) != 0 || key[kLocationPrefix.size()] == '0')
+        return 0;
+    int64_t number = 0;
+    for (size_t i = kLocationPrefix.size(); i < key.size(); ++i)
+    {
+        if (key[i] < '0' || key[i] > '9')
+            return 0;
+        number = number * 10 + (key[i] - '0');
+    }
+    return number;
+}
+
 int cGameState::GetLastPassedLocation() const
 {
     int last = 0;
     for (const auto& [key, record] : m_locations)
     {
         // A record a script made for a number past the last location is none the map shows.
-        const int number = LocationNumber(key);
+        const int64_t number = LocationKeyNumber(key);
         if (record.result != 0 && number <= kLastLocation)
-            last = std::max(last, number);
+            last = std::max(last, int(number));
     }
     return last;
 }

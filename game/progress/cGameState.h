@@ -74,6 +74,8 @@ public:
     // the current player before must not keep that player's badge.
     static void HideInfo(cGameObject* form);
 
+    // The number of a key "location1", "location2", ... written in plain decimal; 0 for any other key.
+    static int64_t LocationKeyNumber(const std::string& key);
     // The highest location number with a result; 0 when none.
     int GetLastPassedLocation() const;
     // "location" and the number after the last passed one, never beyond the last location.

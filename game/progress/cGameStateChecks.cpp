@@ -12,26 +12,8 @@
 
 namespace {
 
-constexpr std::string_view kSavedLocationPrefix = "location";
 constexpr const char* kSavedNewPlayersValue = "the player goes on with a new player's value";
 constexpr const char* kSavedEntryDropped = "the entry is left out";
-
-// "location" and a location's number in plain decimal; the number, or 0 for any other key.
-int64_t SavedLocationKeyNumber(const std::string& key)
-{
-    if (key.size() <= kSavedLocationPrefix.size() || key.size() > kSavedLocationPrefix.size() + 18 ||
-        key.compare(0, kSavedLocationPrefix.size(), kSavedLocationPrefix) != 0 ||
-        key[kSavedLocationPrefix.size()] == '0')
-        return 0;
-    int64_t number = 0;
-    for (size_t i = kSavedLocationPrefix.size(); i < key.size(); ++i)
-    {
-        if (key[i] < '0' || key[i] > '9')
-            return 0;
-        number = number * 10 + (key[i] - '0');
-    }
-    return number;
-}
 
 void CheckSavedSeconds(const std::string& file, const char* field, float& value)
 {
@@ -49,7 +31,7 @@ void CheckSavedLocations(const std::string& file, std::map<std::string, cLocatio
     for (auto it = locations.begin(); it != locations.end();)
     {
         const std::string field = "locations/" + it->first;
-        const int64_t number = SavedLocationKeyNumber(it->first);
+        const int64_t number = cGameState::LocationKeyNumber(it->first);
         if (!AcceptInt({file, field}, number, GameLimits::kLocationNumber, kSavedEntryDropped))
         {
             it = locations.erase(it);

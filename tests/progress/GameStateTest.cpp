@@ -29,6 +29,10 @@ TEST_F(ProgressTest, LastPassedAndNextLocationFollowTheRecords)
         {{{"location40", {1, 0}}}, 40, "location40"},
         // Keys too short to hold a number (a damaged or foreign file) count as location 0.
         {{{"location", {1, 0}}, {"loc", {3, 0}}}, 0, "location1"},
+        // Only a plain decimal number names a location: a number that merely leads the rest names none.
+        {{{"location3x", {2, 0}}, {"location 5", {1, 0}}, {"location07", {1, 0}}, {"location+6", {1, 0}}}, 0,
+         "location1"},
+        {{{"location-2", {1, 0}}, {"location2", {1, 0}}}, 2, "location3"},
     };
     for (const sCase& test : cases)
     {
