@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -84,14 +85,17 @@ std::string Text(const cXmlNode& element, std::string_view name)
 }
 
 // Off-grid indices would write outside the grid's tables; the file format leaves them undefined.
-bool IsOnGrid(const cSettingsWalk& walk, int cell, const char* element)
+// The cell an element's "index" names; nothing, logged, for a cell off the grid or a text that is no number. An
+// element without an index names cell 0.
+std::optional<int> CellIndex(const cXmlNode& element, const cSettingsWalk& walk)
 {
-    const int cells = walk.level.GetCellCount();
-    if (cell >= 0 && cell < cells)
-        return true;
-    LOG_WARNING("Level settings %s: a \"%s\" names the cell %d, off the grid of %d cells; it is ignored",
-                walk.file.c_str(), element, cell, cells);
-    return false;
+    const cXmlNode* index = element.FindAttribute("index");
+    const cIntRange grid{0, int64_t(walk.level.GetCellCount()) - 1};
+    int32_t cell = 0;
+    if (!AcceptIntText({walk.file, FieldName(element.name, "index")}, index ? index->value : "0", grid,
+                       "the level keeps its grid as it is", cell))
+        return std::nullopt;
+    return cell;
 }
 
 void ReadSettings(const cXmlNode& element, const cSettingsWalk& walk)
@@ -140,8 +144,8 @@ void ReadBuildings(const cXmlNode& element, const cSettingsWalk& walk)
     {
         if (child->name != "building")
             continue;
-        const int cell = cXmlNode::ValueToInt(child->FindAttribute("index"));
-        if (!IsOnGrid(walk, cell, "building") || !walk.level.PlaceSettingsBuilding(cell, Text(*child, "type")))
+        const std::optional<int> cell = CellIndex(*child, walk);
+        if (!cell || !walk.level.PlaceSettingsBuilding(*cell, Text(*child, "type")))
             continue;
         for (const cXmlNode* attribute = child->firstAttribute; attribute; attribute = attribute->next)
             ApplyBuildingAttribute(*attribute, walk);
@@ -182,9 +186,10 @@ CellMarks ReadCellMarks(const cXmlNode& cell, const cSettingsLevel& level)
 void ReadCell(const cXmlNode& element, const cSettingsWalk& walk)
 {
     cSettingsLevel& level = walk.level;
-    const int cell = cXmlNode::ValueToInt(element.FindAttribute("index"));
-    if (cell < 0 || !IsOnGrid(walk, cell, "cell"))
+    const std::optional<int> index = CellIndex(element, walk);
+    if (!index)
         return;
+    const int cell = *index;
     const CellMarks marks = ReadCellMarks(element, level);
     level.SetCellAvailable(cell, marks.available);
     if (!marks.cellType.empty())

@@ -228,11 +228,6 @@ void cXmlNode::SwapContent(cXmlNode& other)
     Reparent(other.firstAttribute, &other);
 }
 
-int cXmlNode::ValueToInt(const cXmlNode* node)
-{
-    return node ? TextToInt(node->value) : 0;
-}
-
 float cXmlNode::ValueToFloat(const cXmlNode* node)
 {
     return node ? TextToFloat(node->value) : 0.0f;

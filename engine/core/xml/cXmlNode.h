@@ -50,7 +50,6 @@ public:
     cXmlNode* Previous() const;
 
     // Readers over a node that may be null.
-    static int ValueToInt(const cXmlNode* node);
     static float ValueToFloat(const cXmlNode* node);
     static std::string GetAttributeString(const cXmlNode* node, std::string_view attributeName,
                                           const std::string& defaultValue);

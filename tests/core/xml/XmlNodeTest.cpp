@@ -115,13 +115,9 @@ TEST(XmlNode, SwapContentMovesEverythingButThePlace)
 TEST(XmlNode, ValueAndAttributeReaders)
 {
     cXmlNode node("n");
-    node.value = "  -42abc";
-    EXPECT_EQ(cXmlNode::ValueToInt(&node), -42);
     node.value = "2.5e1x";
     EXPECT_FLOAT_EQ(cXmlNode::ValueToFloat(&node), 25.0f);
-    node.value = "x";
-    EXPECT_EQ(cXmlNode::ValueToInt(&node), 0);
-    EXPECT_EQ(cXmlNode::ValueToInt(nullptr), 0);
+    EXPECT_FLOAT_EQ(cXmlNode::ValueToFloat(nullptr), 0.0f);
     node.AddAttribute("a")->value = "v";
     EXPECT_EQ(cXmlNode::GetAttributeString(&node, "a", "d"), "v");
     EXPECT_EQ(cXmlNode::GetAttributeString(&node, "b", "d"), "d");
