@@ -1,4 +1,6 @@
+#include "engine/core/resources/cResourceManager.h"
 #include "engine/core/script/cScriptServer.h"
+#include "engine/core/text/cTextManager.h"
 #include "engine/forms/popups/cHintController.h"
 #include "engine/forms/popups/cPopupForm.h"
 #include "engine/scene/cSceneManager.h"
@@ -92,6 +94,19 @@ protected:
         panel->SetContextMenu(std::make_unique<cRecordingContextMenu>(log));
         kit.Step(); // the panel is attached
     }
+    // The texts of a "default/default" text table, each phrase as name="text".
+    void LoadTexts(const std::string& phrases)
+    {
+        cResourceInfo info;
+        info.path = kit.GetFolder()
+                        .Write("texts.xml", R"(<root><group><list name="texts"><group name="common">
+            <group name="default"><group name="default">)" + phrases + R"(</group></group>
+            </group></list></group></root>)")
+                        .string();
+        texts.reset(cResourceManager::GetInstance()->CreateResource("xml", "texts", info));
+        texts->RegisterName();
+        ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+    }
     void TearDown() override
     {
         if (cSceneManager::IsCreated())
@@ -119,6 +134,7 @@ protected:
     cRecordingQuests quests;
     cPanelCalls log;
     cGamePanel* panel = nullptr;
+    std::unique_ptr<cResource> texts;
     cRecordingResources* resources = nullptr;
     cRecordingCursor* cursor = nullptr;
     cRecordingGoals* goals = nullptr;
@@ -476,6 +492,47 @@ TEST_F(GamePanelTest, TheShortageArrowsGoOnceTheShortageIsOver)
     EXPECT_EQ(quests.calls, std::vector<std::string>({"hide super_arrow2", "hide super_arrow"}));
     kit.Step();
     EXPECT_EQ(quests.calls.size(), 2u) << "each goes once";
+}
+
+// A button of no building type reads what it needs from the texts "<name after the first _>_worker" and "_money";
+// a text that is no number is named in the log and asks for nothing.
+TEST_F(GamePanelTest, AShortageReadFromTheTextsTakesOnlyNumbers)
+{
+    struct sCase
+    {
+        const char* why;
+        const char* phrases;
+        std::vector<std::string> calls;
+        const char* logged;
+    };
+    const sCase cases[] = {
+        {"no texts ask for nothing", "", {}, nullptr},
+        {"a number of workers and of money over what the player holds",
+         R"(<phrase name="lodge_worker" text="2"/><phrase name="lodge_money" text="5"/>)",
+         {"show super_arrow", "show super_arrow_up"}, nullptr},
+        {"workers written as a word", R"(<phrase name="lodge_worker" text="two"/><phrase name="lodge_money" text="0"/>)",
+         {}, "the text table: lodge_worker is \"two\", which is no number"},
+        {"money that is no number", R"(<phrase name="lodge_worker" text="0"/><phrase name="lodge_money" text="nan"/>)",
+         {}, "the text table: lodge_money is \"nan\", which is no number"},
+    };
+    cGameState state;
+    state.MakeCurrent();
+    ShowWorking();
+    for (const sCase& test : cases)
+    {
+        SCOPED_TRACE(test.why);
+        LoadTexts(test.phrases);
+        quests.calls.clear();
+        cGameObject button("special_lodge");
+        testing::internal::CaptureStderr();
+        panel->PointAtShortage(&button);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(quests.calls, test.calls);
+        if (test.logged)
+            EXPECT_NE(logged.find(test.logged), std::string::npos) << logged;
+        else
+            EXPECT_EQ(logged.find("no number"), std::string::npos) << logged;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "game/flow/panels/cGamePanel.h"
 
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/properties/PropertyText.h"
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/script/cScriptStack.h"
 #include "engine/core/text/StringEncoding.h"
@@ -71,10 +71,14 @@ void FindNumbered(const cGameObject& root, const std::string& prefix, std::vecto
     }
 }
 
-// A text of the text table read as a decimal number (0 when missing).
+// A text of the text table read as a decimal number: 0 when the table has none, and 0, logged, for a text that is
+// no number.
 int32_t TextNumber(const std::string& key)
 {
-    return TextToInt(ToUtf8(cTextManager::GetInstance()->GetText(key)));
+    const std::u16string& text = cTextManager::GetInstance()->GetText(key);
+    if (text.empty())
+        return 0;
+    return CheckedIntText({"the text table", key}, ToUtf8(text), kAnyInt, 0);
 }
 
 bool ReadColour(const std::string& text, cColor& colour)
