@@ -1,5 +1,6 @@
 #include "game/level/cFieldGrid.h"
 
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/Random.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/geometry/MatrixMath.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 // Sections: set-up; cells and the world; placing; placement test and overlay; paths (cFieldPaths answers them).
 
@@ -97,10 +97,15 @@ bool cFieldGrid::Init(cGameObject* field)
 bool cFieldGrid::ReadField(cGameObject& field)
 {
     field.PrepareTree();
-    const int32_t width = std::atoi(field.GetPropertyString("width").c_str());
-    const int32_t height = std::atoi(field.GetPropertyString("height").c_str());
+    const cIntRange cells{1, kMaxCells};
+    const char* const instead = "the level has no field grid";
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!AcceptIntText({field.GetName(), "width"}, field.GetPropertyString("width"), cells, instead, width) ||
+        !AcceptIntText({field.GetName(), "height"}, field.GetPropertyString("height"), cells, instead, height))
+        return false;
     const cBoundingBox box = field.GetNode().GetLocalBox();
-    if (width <= 0 || height <= 0 || width > kMaxCells / height)
+    if (width > kMaxCells / height)
     {
         LOG_ERROR("The field \"%s\" is %d by %d cells; a field needs 1 to %d cells. The level has no field grid",
                   field.GetName().c_str(), width, height, kMaxCells);

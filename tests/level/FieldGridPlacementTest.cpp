@@ -253,19 +253,39 @@ TEST_F(FieldGridPlacementTest, InitResetsEveryCellButItsTypeAndDeletesBuildingsA
 
 TEST(FieldGridInitTest, AFieldWithoutASizeIsRefusedWithALogLine)
 {
-    cFieldFixture f(4, 4);
-    cFieldGrid grid(*f.level);
-    cGameObject field("field", f.level);
-    field.SetProperty("width", "0");
-    field.SetProperty("height", "3");
-    CaptureStderr();
-    EXPECT_FALSE(grid.Init(&field));
-    EXPECT_NE(GetCapturedStderr().find("no field grid"), std::string::npos);
-    EXPECT_EQ(grid.GetCellCount(), 0);
-    EXPECT_EQ(grid.PlaceBuilding(0, "shed", true), nullptr);
-    int32_t x = 0;
-    int32_t y = 0;
-    EXPECT_FALSE(grid.WorldToCell(cVector3(1.0f, 1.0f, 0.0f), x, y));
+    struct sCase
+    {
+        const char* width;
+        const char* height;
+        const char* logged;
+    };
+    const sCase cases[] = {
+        {"0", "3", "field: width is 0, outside 1 to 16384; the level has no field grid"},
+        {"4", "-2", "field: height is -2, outside 1 to 16384"},
+        // Past 32 bits: a reading that wraps would make this a field one cell wide.
+        {"4294967297", "2", "field: width is 2147483647, outside 1 to 16384"},
+        {"", "3", "field: width is \"\", which is no number"},
+        {"4", "tall", "field: height is \"tall\", which is no number"},
+        {"200", "200", "is 200 by 200 cells; a field needs 1 to 16384 cells"},
+    };
+    for (const sCase& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.width) + " by " + test.height);
+        cFieldFixture f(4, 4);
+        cFieldGrid grid(*f.level);
+        cGameObject field("field", f.level);
+        field.SetProperty("width", test.width);
+        field.SetProperty("height", test.height);
+        CaptureStderr();
+        EXPECT_FALSE(grid.Init(&field));
+        const std::string logged = GetCapturedStderr();
+        EXPECT_NE(logged.find(test.logged), std::string::npos) << logged;
+        EXPECT_EQ(grid.GetCellCount(), 0);
+        EXPECT_EQ(grid.PlaceBuilding(0, "shed", true), nullptr);
+        int32_t x = 0;
+        int32_t y = 0;
+        EXPECT_FALSE(grid.WorldToCell(cVector3(1.0f, 1.0f, 0.0f), x, y));
+    }
 }
 
 } // namespace
