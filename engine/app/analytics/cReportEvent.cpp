@@ -2,9 +2,12 @@
 
 #include "engine/app/analytics/cReportingAPI.h"
 
-#include <cstdlib>
+#include "engine/core/CheckedNumbers.h"
 
 namespace {
+
+// A play-time threshold in minutes: up to about two years of play.
+constexpr cIntRange kThresholdMinutes{0, 1000000};
 
 bool IsTimedKind(int kind)
 {
@@ -68,8 +71,14 @@ void cReportEvent::Init(int eventId)
             continue;
         m_timedParamIndex = static_cast<int>(i);
         m_thresholds.clear();
+        const std::string field = FieldName(m_definition.name, param.name);
         for (const std::string& value : param.values)
-            m_thresholds.push_back(std::atoi(value.c_str()));
+        {
+            int32_t minutes = 0;
+            if (AcceptIntText({"the analytics events", field}, value, kThresholdMinutes, "the threshold is left out",
+                              minutes))
+                m_thresholds.push_back(minutes);
+        }
     }
 }
 

@@ -75,6 +75,10 @@ const char* const kEngineEvents = R"(<events>
   <event id="1000008" name="play_time">
     <param name="minutes" value_type="timed_sequence"><value val="5"/><value val="10"/><value val="30"/></param>
   </event>
+  <event id="107" name="damaged_buckets">
+    <param name="bucket" value_type="timed_single"><value val="5"/><value val="ten"/><value val=""/>
+      <value val="4294967326"/><value val="-1"/><value val="30"/></param>
+  </event>
   <event id="100" name="second_definition_of_100"/>
   <event id="105" name=""><param name="x"><value val="v" id="5007"/></param></event>
   <event id="106" name="odd_kinds">
@@ -342,6 +346,20 @@ TEST_F(ReportingTest, TimedSequenceSendsEachPassedThreshold)
     ASSERT_EQ(m_sink.sent.size(), 2u);
     EXPECT_EQ(m_sink.sent[0].values, (Values{{"minutes", "30 min"}}));
     EXPECT_EQ(m_sink.sent[1].values, (Values{{"minutes", "30 min"}}));
+}
+
+// A threshold that is no number would be a bucket at 0 minutes, and one past 32 bits would wrap to a small one.
+TEST_F(ReportingTest, ThresholdsThatAreNoMinutesAreLeftOutWithALogLine)
+{
+    testing::internal::CaptureStderr();
+    const cReportEvent event(107);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(event.GetThresholds(), (std::deque<int>{5, 30}));
+    for (const char* line : {"damaged_buckets/bucket is \"ten\", which is no number",
+                             "damaged_buckets/bucket is \"\", which is no number",
+                             "damaged_buckets/bucket is 2147483647, outside 0 to 1000000",
+                             "damaged_buckets/bucket is -1, outside 0 to 1000000"})
+        EXPECT_NE(logged.find(std::string("the analytics events: ") + line), std::string::npos) << line << logged;
 }
 
 TEST_F(ReportingTest, SequenceEventIsNotSentWhenItGoesAway)
