@@ -1,8 +1,7 @@
 #include "engine/particles/cGameEmitter.h"
 
+#include "engine/core/CheckedNumbers.h"
 #include "engine/scene/cSceneManager.h"
-
-#include <cstdlib>
 
 cGameEmitter::cGameEmitter(const std::string& name, cGameObject* parent) : cGameObject(name, parent)
 {
@@ -20,9 +19,13 @@ cGameEmitter::~cGameEmitter()
 
 void cGameEmitter::OnLoaded()
 {
+    // How many levels up the tree the particles live: a word must not quietly read as the emitter itself.
+    constexpr cIntRange kLevels{0, INT32_MAX};
     const std::string levels = GetPropertyString("sim_over_parent");
-    if (!levels.empty())
-        m_drawable.SetSimulateOverAncestor(std::atoi(levels.c_str()));
+    int32_t count = 0;
+    if (!levels.empty() && AcceptIntText({GetName(), "sim_over_parent"}, levels, kLevels,
+                                         "the particles live in world space", count))
+        m_drawable.SetSimulateOverAncestor(count);
 }
 
 void RegisterEmitterKinds()

@@ -117,6 +117,26 @@ TEST_F(EmitterObjectTest, SimulatingOverTheParentKeepsParticlesInItsSpaceAndDraw
     EXPECT_EQ(m_pGraphics->GetWorldMatrix(), cMatrix()) << "world-space particles draw with the identity";
 }
 
+// A level count that is no number or below 0 leaves the particles in world space, named in the log.
+TEST_F(EmitterObjectTest, ALevelCountThatIsNoCountKeepsTheParticlesInWorldSpace)
+{
+    for (const char* levels : {"parent", "-1"})
+    {
+        SCOPED_TRACE(levels);
+        testing::internal::CaptureStderr();
+        cGameObject* root = Build(std::string(R"(<scene><object name="sled" local="1 0 0 0 1 0 0 0 1 100 0 0">
+            <emitter name="trail" emitter="snow" sim_over_parent=")") + levels + R"("/></object></scene>)");
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find("trail: sim_over_parent is"), std::string::npos) << logged;
+        cGameObject* trail = root->FindChild("sled")->FindChild("trail");
+        trail->PlayAnimation("snowfall");
+        for (int i = 0; i < 3; ++i)
+            manager->Update(0.5f);
+        trail->Render();
+        EXPECT_EQ(m_pGraphics->GetWorldMatrix(), cMatrix());
+    }
+}
+
 TEST_F(EmitterObjectTest, AStoppedEmitterDrawsNothingEvenWithLiveParticles)
 {
     cGameObject* root = Build(R"(<scene><emitter name="fx" emitter="snow"/></scene>)");
