@@ -50,6 +50,38 @@ TEST(ProfileFileName, EncodesEverySignedByte)
         EXPECT_EQ(EncodeProfileFileName(c.name, c.withExtension), c.expected) << c.expected;
 }
 
+// A player file's name is read back from the folder, where anyone may have put anything: a name that is no
+// encoded player name gives none (the file is kept aside by the list), never an exception.
+TEST(ProfileFileName, DecodesOnlyWhatItEncodes)
+{
+    struct Case
+    {
+        const char* baseName;
+        bool decoded;
+        std::u16string name;
+    };
+    const Case cases[] = {
+        {"659899", true, u"Abc"},
+        {"-61-87", true, u"\u00e9"},
+        {"", false, u""},
+        {"-", false, u""},
+        {"--65", false, u""},
+        {"999", false, u""},
+        {"065", false, u""},
+        {"65x", false, u""},
+        {"99999999999999999999999", false, u""},
+        {"-99999999999", false, u""},
+        {"12", false, u""},
+    };
+    for (const Case& c : cases)
+    {
+        std::u16string name;
+        EXPECT_EQ(DecodeProfileFileName(c.baseName, name), c.decoded) << c.baseName;
+        if (c.decoded)
+            EXPECT_EQ(name, c.name) << c.baseName;
+    }
+}
+
 TEST(ProfileContainer, LayoutIsLengthChecksumPayload)
 {
     // Adler-32 of "abc" is 0x024d0127.
