@@ -151,6 +151,33 @@ TEST_F(ButtonKindsTest, AnAnimButtonNamesItsLookByStateAndVariantAndPlaysItOverI
     }
 }
 
+// A button's variant count is a whole number of at least one; any other text is refused with a line naming the
+// button, and the button keeps the one variant it had.
+TEST_F(ButtonKindsTest, AVariantCountThatIsNoCountIsRefusedWithALineNamingTheButton)
+{
+    const struct
+    {
+        const char* text;
+        int32_t variants;
+    } rows[] = {{"3", 3}, {"abc", 1}, {"nan", 1}, {"0", 1}, {"-2", 1}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        auto* button = new cBoxButton<cGameButton>(&scene->GetRoot(), 0);
+        button->SetName("pick");
+        testing::internal::CaptureStderr();
+        button->SetProperty("variants", row.text);
+        scene->UpdateHierarchy(&scene->GetRoot());
+        scene->Update(0.0f);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(button->GetVariants(), row.variants);
+        EXPECT_EQ(log.find("pick: variants is ") != std::string::npos,
+                  row.variants == 1)
+            << log;
+        delete button;
+    }
+}
+
 TEST_F(ButtonKindsTest, ModelButtonsSelectWithTheirOwnSound)
 {
     Play<cGameButton>(1, 0, kHovered);

@@ -1,15 +1,14 @@
 #include "engine/scene/widgets/cGameButtonBase.h"
 
 #include "engine/app/analytics/cReportingAPI.h"
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/geometry/cRay.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneServices.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/neighbours/cSoundService.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -130,7 +129,7 @@ void cGameButtonBase::ReadVariants()
 {
     const std::string text = GetPropertyString("variants");
     if (!text.empty())
-        m_variants = int32_t(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), 1, INT32_MAX));
+        AcceptIntText({GetName(), "variants"}, text, {1, INT32_MAX}, "the button keeps its variants", m_variants);
 }
 
 void cGameButtonBase::FollowDebugBounds(cGameObject& object)
