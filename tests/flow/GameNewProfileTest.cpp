@@ -108,7 +108,9 @@ TEST_F(GameNewProfile, ANewPlayerBecomesCurrentTakesTheChosenLookAndStartsTheSto
         ASSERT_TRUE(Profiles()->CreateProfile(name)) << player.name;
         const std::string log = testing::internal::GetCapturedStderr();
         if (player.refusal)
+        {
             EXPECT_NE(log.find(player.refusal), std::string::npos) << log;
+        }
         EXPECT_EQ(Profiles()->GetCurrentProfileName(), name);
         cGameState* state = cGameState::GetCurrent();
         ASSERT_NE(state, nullptr);

@@ -78,7 +78,9 @@ TEST(ProfileFileName, DecodesOnlyWhatItEncodes)
         std::u16string name;
         EXPECT_EQ(DecodeProfileFileName(c.baseName, name), c.decoded) << c.baseName;
         if (c.decoded)
+        {
             EXPECT_EQ(name, c.name) << c.baseName;
+        }
     }
 }
 
