@@ -33,7 +33,8 @@ bool cGameQuestHost::IsLevelMapVisible() const
 bool cGameQuestHost::IsLevelMapWorking() const
 {
     const auto* map = dynamic_cast<const cGameForm*>(GetSceneManager()->GetRoot().FindChild(cLevelMap::kName));
-    return map && map->IsVisible() && map->GetState() == cGameForm::STATE_WORKING;
+    // A map that zooms to the location the player chose is disabled: the player has left it.
+    return map && map->IsVisible() && map->IsEnabled() && map->GetState() == cGameForm::STATE_WORKING;
 }
 
 std::string cGameQuestHost::GetCharacterSide(const std::string& character) const

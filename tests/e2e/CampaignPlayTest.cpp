@@ -431,6 +431,8 @@ TEST_F(CampaignPlayTest, ANewPlayerWhoTakesGrandpasTourOpensTheFirstLocationFrom
     KeepTheMap("map_after");
     ASSERT_TRUE(ClickButton(kGlobalPanel, kMapMenu, [&] { return WaitForLog("The main menu shows again", 0.1); }))
         << "waited for the main menu from the map\n" << Log();
+    // The map took the click, so it had worked for a frame: the tour's notes, done in the level, stayed there.
+    EXPECT_EQ(Log().find("The map shows again"), std::string::npos) << "a finished tour's note came back\n" << Log();
     int exitCode = -1;
     ASSERT_EQ(MainMenuSteps::QuitThroughTheQuestion(*window, *game, LogPath(), exitCode), "") << Log();
     EXPECT_EQ(exitCode, 0) << Log();

@@ -40,6 +40,9 @@ TEST(GameQuestHostTest, TheMapWorksOnlyInItsWorkingState)
     map->SelectState(cGameForm::STATE_DISAPPEAR);
     EXPECT_FALSE(host.IsLevelMapWorking()) << "on its way out";
     map->SelectState(cGameForm::STATE_WORKING);
+    map->SetEnabled(false);
+    EXPECT_FALSE(host.IsLevelMapWorking()) << "zooming to a chosen location";
+    map->SetEnabled(true);
     map->SetVisible(false);
     EXPECT_FALSE(host.IsLevelMapWorking()) << "hidden";
     delete map;

@@ -562,6 +562,23 @@ TEST_F(QuestMapReturn, AQuestThatSpeaksMeanwhileAResetOrAStopForgetsWhatTheMapSh
     }
 }
 
+// The level hides as the map appears behind it: what its quests showed over the level stays behind, and only what
+// the map showed when the player left it may come back.
+TEST_F(QuestMapReturn, WhatShowedOverALevelStaysBehindWhenTheMapReturns)
+{
+    LeaveTheMap();
+    RunAsGame("quest_display_dlg('anna', 'note', 'quest/later')");
+    ASSERT_TRUE(note->IsVisible());
+    host->mapVisible = true;
+    quests->HideAll();
+    Frame();
+    host->mapWorking = true;
+    Frame();
+    manager->Update(0.0f);
+    EXPECT_FALSE(note->IsVisible());
+    EXPECT_FALSE(arrow->IsVisible());
+}
+
 // A level left for the map: the quests hear of it first ("on_level_complete"); a quest that says nothing there
 // finds what the map showed before the level.
 TEST_F(QuestMapReturn, ALevelLeftForTheMapIsToldFirst)

@@ -6,9 +6,11 @@
 #include "game/progress/quests/cQuestHost.h"
 #include "game/progress/quests/cQuestManager.h"
 
+// Only a map the player was on: a level that hides as the map appears behind it hides forms that showed over the
+// level, which must not follow the player onto the map.
 void cQuestManager::RememberMapScreen()
 {
-    if (!m_pHost->IsLevelMapVisible())
+    if (!m_pHost->IsLevelMapWorking())
         return;
     sMapScreen shown;
     for (const auto& [name, form] : m_dialogForms)
