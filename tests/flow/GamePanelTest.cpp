@@ -1,6 +1,5 @@
 #include "engine/core/resources/cResourceManager.h"
 #include "engine/core/script/cScriptServer.h"
-#include "engine/core/text/cTextManager.h"
 #include "engine/forms/popups/cHintController.h"
 #include "engine/forms/popups/cPopupForm.h"
 #include "engine/scene/cSceneManager.h"
@@ -15,6 +14,7 @@
 #include "tests/flow/PanelTestSupport.h"
 #include "tests/gamekit/cGameLogicKit.h"
 #include "tests/scene/NeighbourFakes.h"
+#include "tests/support/DefaultTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -97,15 +97,8 @@ protected:
     // The texts of a "default/default" text table, each phrase as name="text".
     void LoadTexts(const std::string& phrases)
     {
-        cResourceInfo info;
-        info.path = kit.GetFolder()
-                        .Write("texts.xml", R"(<root><group><list name="texts"><group name="common">
-            <group name="default"><group name="default">)" + phrases + R"(</group></group>
-            </group></list></group></root>)")
-                        .string();
-        texts.reset(cResourceManager::GetInstance()->CreateResource("xml", "texts", info));
-        texts->RegisterName();
-        ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+        texts = LoadTextTable(kit.GetFolder().Write("texts.xml", DefaultTextTable(phrases)));
+        ASSERT_TRUE(texts);
     }
     void TearDown() override
     {

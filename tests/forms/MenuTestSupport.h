@@ -2,7 +2,6 @@
 
 #include "engine/core/resources/cResourceManager.h"
 #include "engine/core/io/cStream.h"
-#include "engine/core/text/cTextManager.h"
 #include "engine/core/xml/cXmlResource.h"
 #include "engine/forms/boxes/MessageBoxes.h"
 #include "engine/forms/boxes/cEditMessageBox.h"
@@ -10,6 +9,7 @@
 #include "engine/forms/boxes/cYesNoMessageBox.h"
 #include "tests/app/profiles/ProfileTestSupport.h"
 #include "tests/forms/FormTestSupport.h"
+#include "tests/support/DefaultTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +63,8 @@ protected:
     // The texts of a "default/default" text table, each phrase as name="text".
     void LoadTexts(const std::string& phrases)
     {
-        cResourceInfo info;
-        info.path = dir.Write("texts.xml", R"(<root><group><list name="texts"><group name="common">
-            <group name="default"><group name="default">)" + phrases + R"(</group></group>
-            </group></list></group></root>)")
-                        .string();
-        texts.reset(cResourceManager::GetInstance()->CreateResource("xml", "texts", info));
-        texts->RegisterName();
-        ASSERT_TRUE(cTextManager::GetInstance()->LoadTexts(cXmlHandle("texts"), "pc"));
+        texts = LoadTextTable(dir.Write("texts.xml", DefaultTextTable(phrases)));
+        ASSERT_TRUE(texts);
     }
 
     static cProfileManager* Profiles() { return cProfileManager::GetInstance(); }
