@@ -402,6 +402,13 @@ bool cProfileManager::GetProfileNames(std::vector<std::u16string>& names) const
 
 bool cProfileManager::IsStorableName(const std::u16string& name)
 {
+    // The list's next reading would take such a name for damage and rebuild the list without it.
+    if (HoldsControlCharacter(name))
+    {
+        LOG_ERROR("Player name \"%s\" holds a control character, which no player file list keeps; refused",
+                  NameForLog(name).c_str());
+        return false;
+    }
     if (IsStorableProfileName(name))
         return true;
     LOG_ERROR("Player name of %zu characters is too long for a player file; refused", name.size());

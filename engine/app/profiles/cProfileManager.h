@@ -108,7 +108,7 @@ private:
     void KeepProfileFileAside(const std::string& path, const char* suffix);
     // The listed spelling of a name that ProfileExists accepts, or none.
     const std::u16string* FindListedName(const std::u16string& name) const;
-    // Logs a name that no player file could be named after.
+    // Logs a name that no player file could be named after, or that the list would read back as damage.
     static bool IsStorableName(const std::u16string& name);
     std::vector<std::string> FindProfileFiles(const std::string& folder) const;
     bool SaveSlotListed(const std::u16string& name) const;

@@ -209,6 +209,28 @@ TEST_F(ProfileManagerTest, CreateRules)
     EXPECT_FALSE(Exists("profiles.data"));
 }
 
+// A name with a control character would make the next reading of the list take it for damage: no player is
+// created or renamed to one, with a line that shows the character.
+TEST_F(ProfileManagerTest, ANameTheListWouldReadAsDamageIsNeverTaken)
+{
+    Init();
+    CreateAndSelect(u"Ann");
+    CaptureStderr();
+    EXPECT_FALSE(Manager()->CreateProfile(u"Bo\x01" u"b"));
+    EXPECT_FALSE(Manager()->RenameProfile(u"Ann", u"An\x1f"));
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("Player name \"Bo\\u0001b\" holds a control character"), std::string::npos) << log;
+    EXPECT_NE(log.find("Player name \"An\\u001F\" holds a control character"), std::string::npos) << log;
+    EXPECT_EQ(ListedNames(), NameList{u"Ann"});
+
+    // The list written meanwhile reads back whole, with Ann current.
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    Init();
+    EXPECT_FALSE(Manager()->IsListDamaged());
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Ann");
+}
+
 TEST_F(ProfileManagerTest, CreateWithoutFactoryFails)
 {
     EXPECT_FALSE(Manager()->CreateProfile(u"abc"));
