@@ -468,7 +468,7 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
         m_pSharedData->OnProfileRenamed(listed, newName);
     if (SaveProfileList())
         return true;
-    // The list on disk still names the player the old way; left under the new name, the file would be deleted
+    // The list on disk still names the player the old way; left under the new name, the file would be set aside
     // as an orphan by the next list save.
     LOG_ERROR("Profile list not written; the rename is undone");
     MoveProfile(newName, listed);
