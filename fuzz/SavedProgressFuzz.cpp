@@ -4,7 +4,7 @@
 // Nothing may crash or overflow, and the clock must stay a number.
 #include "engine/core/io/cMemoryStream.h"
 #include "game/flow/map/cLevelMap.h"
-#include "game/flow/panels/cGlobalPanel.h"
+#include "game/flow/panels/cIncomeTick.h"
 #include "game/progress/cGameState.h"
 
 #include <cmath>
@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     state.GetNextLocationName();
     for (float dt : {0.016f, 31.0f, 1e6f, 0.0f})
     {
-        cGlobalPanel::AdvanceIncome(state, dt);
+        cIncomeTick::Advance(state, dt);
         if (!std::isfinite(state.m_fIncomeTimer))
             std::abort();
-        cGlobalPanel::FormatTimeLeft(cGlobalPanel::TimeLeft(state));
+        cIncomeTick::FormatTimeLeft(cIncomeTick().TimeLeft(state));
     }
     return 0;
 }

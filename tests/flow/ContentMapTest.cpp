@@ -122,7 +122,7 @@ TEST_F(ContentMapTest, AClickOnTheClosedSixthPointsAtTheHotelsUpgrade)
     kit.Step();
     panel->SetLevelMap(map);
     map->Refresh();
-    panel->RefreshUpgradeButtons();
+    panel->GetUpgradeRow().Refresh();
     cGameObject* arrow = panel->FindByPath("line/arrow");
     ASSERT_NE(arrow, nullptr);
     arrow->SetVisible(false);
@@ -137,7 +137,7 @@ TEST_F(ContentMapTest, AClickOnTheClosedSixthPointsAtTheHotelsUpgrade)
     const cVector3 location = map->GetLocations()[5]->GetNode().GetWorldPosition();
     ClickThroughTheScene(kit, int(location.x), 768 - int(location.y));
     EXPECT_TRUE(arrow->IsVisible()) << "the click on the closed sixth location reached no marker";
-    EXPECT_FLOAT_EQ(arrow->GetNode().GetWorldPosition().x, panel->GetUpgradeButtons()[0]->GetNode().GetWorldPosition().x)
+    EXPECT_FLOAT_EQ(arrow->GetNode().GetWorldPosition().x, panel->GetUpgradeRow().GetButtons()[0]->GetNode().GetWorldPosition().x)
         << "the hotel's button is the first of the row";
 }
 
@@ -287,8 +287,8 @@ TEST_F(ContentMapTest, TheMoneyTargetIsWithinReachOfTheFirstLocationsIncome)
 {
     auto* panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
     kit.Step();
-    const float secondsToGo = float(panel->GetMoneyTarget()) * 30.0f / 300.0f;
-    EXPECT_EQ(cGlobalPanel::FormatTimeLeft(secondsToGo), "1:23:20");
+    const float secondsToGo = float(panel->GetIncomeTick().GetMoneyTarget()) * 30.0f / 300.0f;
+    EXPECT_EQ(cIncomeTick::FormatTimeLeft(secondsToGo), "1:23:20");
 }
 
 TEST_F(ContentMapTest, TheRequirementPopUpsHaveTheirSlots)

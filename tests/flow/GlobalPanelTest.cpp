@@ -89,7 +89,7 @@ protected:
     }
     static cProfileManager* Profiles() { return cProfileManager::GetInstance(); }
     std::string Text(const char* path) const { return panel->FindByPath(path)->GetPropertyString("text"); }
-    cGameObject* Button(int index) const { return panel->GetUpgradeButtons()[size_t(index)]; }
+    cGameObject* Button(int index) const { return panel->GetUpgradeRow().GetButtons()[size_t(index)]; }
     bool ChildVisible(int button, const char* child) const { return Button(button)->FindChild(child)->IsVisible(); }
 
     TempDir profiles;
@@ -252,7 +252,7 @@ TEST(GlobalPanelMoneyTargetTest, TheContentsTargetIsCountedDownToAndABadOneIsRef
         auto* panel = new cGlobalPanel(&GetSceneManager()->GetRoot());
         const std::string log = testing::internal::GetCapturedStderr();
         kit.Step();
-        EXPECT_EQ(panel->GetMoneyTarget(), c.target);
+        EXPECT_EQ(panel->GetIncomeTick().GetMoneyTarget(), c.target);
         EXPECT_EQ(log.find("the money target") != std::string::npos, c.refused) << log;
         state->m_nIncomeTotal = 300;
         panel->Tick(0.0f);
@@ -272,7 +272,7 @@ TEST(GlobalPanelTimeTextTest, HoursMinutesAndTruncatedSeconds)
                            sCase{3600.0f, "1:00:00"}, sCase{36000.0f + 61.0f, "10:01:01"},
                            // Past the target the count stops at zero.
                            sCase{-75.0f, "0:00:00"}})
-        EXPECT_EQ(cGlobalPanel::FormatTimeLeft(c.seconds), c.text) << c.seconds;
+        EXPECT_EQ(cIncomeTick::FormatTimeLeft(c.seconds), c.text) << c.seconds;
 }
 
 TEST_F(GlobalPanelTest, CharactersFillThePlacesInTheSavedOrderAndTheRestIsSkipped)
@@ -393,7 +393,7 @@ TEST_F(GlobalPanelTest, UpgradeButtonsFollowTheResearchLevels)
     state->GetPurse().Set(cPurse::eItem::ResearchPoints, 150);
     state->m_researchLevels["alpha"] = 1;
     state->m_researchLevels["beta"] = -1;
-    panel->RefreshUpgradeButtons();
+    panel->GetUpgradeRow().Refresh();
     // alpha: level 1 costs 200, more than the points.
     EXPECT_TRUE(Button(0)->IsVisible());
     EXPECT_FALSE(Button(0)->IsEnabled());
@@ -405,7 +405,7 @@ TEST_F(GlobalPanelTest, UpgradeButtonsFollowTheResearchLevels)
     EXPECT_FALSE(Button(2)->IsVisible()) << "the group has two names: the third button has nothing to offer";
 
     state->m_researchLevels["alpha"] = 3;
-    panel->RefreshUpgradeButtons();
+    panel->GetUpgradeRow().Refresh();
     EXPECT_TRUE(ChildVisible(0, "done"));
     EXPECT_FALSE(Button(0)->IsEnabled());
     EXPECT_EQ(Button(0)->FindChild("cost")->GetPropertyString("text"), "");
@@ -416,7 +416,7 @@ TEST_F(GlobalPanelTest, BuyingChecksThePointsAtTheClick)
     state->GetPurse().Set(cPurse::eItem::ResearchPoints, 500);
     state->m_researchLevels["alpha"] = 0;
     state->m_researchLevels["beta"] = 0;
-    panel->RefreshUpgradeButtons();
+    panel->GetUpgradeRow().Refresh();
     ASSERT_TRUE(Button(0)->IsEnabled());
     state->GetPurse().Set(cPurse::eItem::ResearchPoints, 40); // spent elsewhere since the refresh
     Button(0)->FireEvent("on_click");
@@ -429,7 +429,7 @@ TEST_F(GlobalPanelTest, BuyingChecksThePointsAtTheClick)
     EXPECT_EQ(state->GetPurse().GetResearchPoints(), 20);
     EXPECT_EQ(state->GetResearchLevel("alpha"), 1);
     EXPECT_EQ(increases, 1);
-    EXPECT_TRUE(panel->GetResearchEffect()->IsVisible());
+    EXPECT_TRUE(panel->GetUpgradeRow().GetResearchEffect()->IsVisible());
 }
 
 TEST_F(GlobalPanelTest, ALevelWithoutANextStepIsNotBought)
@@ -451,10 +451,10 @@ TEST_F(GlobalPanelTest, ACompleteGroupGivesWayToTheNextOnceItHasOpened)
     state->m_researchLevels["alpha"] = 3;
     state->m_researchLevels["beta"] = 3;
     state->m_researchLevels["gamma"] = 0;
-    panel->RefreshUpgradeButtons();
+    panel->GetUpgradeRow().Refresh();
     EXPECT_EQ(state->m_nResearchTier, 0) << "gamma opens after the second location";
     state->m_locations["location2"].result = 1;
-    panel->RefreshUpgradeButtons();
+    panel->GetUpgradeRow().Refresh();
     EXPECT_EQ(state->m_nResearchTier, 1);
     EXPECT_EQ(Button(0)->FindChild("title")->GetPropertyString("text_id"), "gamma");
     EXPECT_FALSE(Button(1)->IsVisible());
@@ -464,10 +464,10 @@ TEST_F(GlobalPanelTest, HoveringAButtonShowsItsNameInTheBubble)
 {
     state->m_researchLevels["beta"] = 0;
     Button(1)->FireEvent("on_mouse_over");
-    EXPECT_TRUE(panel->GetBubble()->IsVisible());
-    EXPECT_EQ(panel->GetBubble()->FindChild("title")->GetPropertyString("text_id"), "beta");
+    EXPECT_TRUE(panel->GetUpgradeRow().GetBubble()->IsVisible());
+    EXPECT_EQ(panel->GetUpgradeRow().GetBubble()->FindChild("title")->GetPropertyString("text_id"), "beta");
     Button(1)->FireEvent("on_mouse_out");
-    EXPECT_FALSE(panel->GetBubble()->IsVisible());
+    EXPECT_FALSE(panel->GetUpgradeRow().GetBubble()->IsVisible());
 }
 
 TEST_F(GlobalPanelTest, AClosedLocationPointsTheArrowAtTheUpgradeItStillNeeds)
@@ -494,7 +494,7 @@ TEST_F(GlobalPanelTest, AClosedLocationPointsTheArrowAtTheUpgradeItStillNeeds)
     {
         SCOPED_TRACE(std::string(each.marker) + " beta " + std::to_string(each.betaLevel));
         state->m_researchLevels["beta"] = each.betaLevel;
-        panel->RefreshUpgradeButtons();
+        panel->GetUpgradeRow().Refresh();
         arrow->SetVisible(false);
         panel->OnClickDisabledLevel(map->GetShadow()->FindChild(each.marker));
         EXPECT_EQ(arrow->IsVisible(), each.points);
@@ -516,7 +516,7 @@ TEST_F(GlobalPanelTest, TheArrowNodsAboveItsButtonAndGoesWhenTheRowChanges)
     panel->SetVisible(true);
     state->m_researchLevels["beta"] = 0;
     state->GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
-    panel->RefreshUpgradeButtons();
+    panel->GetUpgradeRow().Refresh();
     panel->OnClickDisabledLevel(map->GetShadow()->FindChild("location2"));
     cGameObject* arrow = panel->FindByPath("line/arrow");
     ASSERT_TRUE(arrow->IsVisible());
@@ -580,7 +580,7 @@ TEST(GlobalPanelWithoutSceneTest, LogsTheMissingSceneAndTicksWithoutTexts)
     panel->Tick(1.0f);
     panel->Show();
     kit.StepFrames(2);
-    EXPECT_TRUE(panel->GetUpgradeButtons().empty());
+    EXPECT_TRUE(panel->GetUpgradeRow().GetButtons().empty());
 }
 
 } // namespace

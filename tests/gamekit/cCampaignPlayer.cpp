@@ -4,7 +4,7 @@
 #include "engine/core/xml/cXmlResource.h"
 #include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/cBuildingLibrary.h"
-#include "game/flow/panels/cGlobalPanel.h"
+#include "game/flow/panels/cIncomeTick.h"
 #include "game/flow/research/ResearchRules.h"
 #include "game/level/LevelCompletion.h"
 #include "game/level/cLevel.h"
@@ -230,7 +230,7 @@ bool cCampaignPlayer::VisitMap(const std::string& location, sLocationOutcome& ou
             outcome.opened = desc.IsOpen(state);
             if ((outcome.opened && !state.m_bResearching) || outcome.mapWait >= kLongestMapWait)
                 break;
-            cGlobalPanel::AdvanceIncome(state, kCampaignStep);
+            cIncomeTick::Advance(state, kCampaignStep);
             AdvanceResearch(state, researches, kCampaignStep);
             outcome.mapWait += kCampaignStep;
         }

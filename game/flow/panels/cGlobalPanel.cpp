@@ -2,43 +2,26 @@
 
 #include "engine/app/profiles/cProfileManager.h"
 #include "engine/core/cLogger.h"
-#include "engine/core/cPeriodicTimer.h"
-#include "engine/core/geometry/MatrixMath.h"
 #include "engine/core/text/TextUtils.h"
-#include "engine/core/xml/cXmlResource.h"
 #include "engine/forms/FormScenes.h"
-#include "engine/graphics/models/cMesh.h"
-#include "engine/graphics/textures/cTextureResource.h"
 #include "engine/scene/cCompiledScene.h"
-#include "engine/scene/cDrawable.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/input/InputEdges.h"
 #include "engine/scene/neighbours/cQuestService.h"
-#include "game/buildings/cBuildingConfig.h"
 #include "game/flow/dialogs/cDialogManager.h"
 #include "game/flow/map/cLevelMap.h"
-#include "game/flow/research/ResearchRules.h"
-#include "game/progress/GameLimits.h"
 #include "game/progress/cGameState.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace {
 
 constexpr const char* kIncreaseEffect = "map_income_sfx";
-constexpr const char* kMoneyTargetFile = "levels_desc";
 // How long an income increase stays beside the income at the least: left standing it read as the income twice.
 constexpr float kIncreaseShowTime = 3.0f;
-// 99,999 hours, 59 minutes and 59 seconds: the longest time left the text shows.
-constexpr float kLongestTimeLeft = 99999.0f * 3600.0f + 3599.0f;
-const char* const kUpgradeChildren[] = {"done", "no_stars", "star", "progress_bar", "title", "cost"};
 
 bool HasCurrentProfile()
 {
@@ -49,28 +32,6 @@ void SetPanelText(cGameObject* text, const std::string& value)
 {
     if (text)
         text->SetProperty("text", value);
-}
-
-cGameObject* Child(cGameObject* parent, const char* name)
-{
-    return parent ? parent->FindChild(name) : nullptr;
-}
-
-void SetPanelChildVisible(cGameObject* parent, const char* name, bool visible)
-{
-    if (cGameObject* child = Child(parent, name))
-        child->SetVisible(visible);
-}
-
-// The texture becomes the first layer of the button's model; a name no texture has leaves the model's own.
-void SetButtonTexture(cGameObject* button, const std::string& name)
-{
-    const cTextureHandle texture(name);
-    cDrawable* drawable = button->GetDrawable();
-    cMesh* mesh = drawable ? drawable->GetMesh() : nullptr;
-    if (!texture || !mesh || mesh->GetMaterialControllers().empty())
-        return;
-    mesh->GetMaterialControllers().front().SetLayerTextureResource(0, texture.Get());
 }
 
 // A location's "check1"/"check2" reads "<kind>, <name>": the requirement is what follows the first blank.
@@ -96,18 +57,19 @@ cGameObject* BuildFromScene(const char* sceneName, const char* objectName, cGame
 cGlobalPanel::cGlobalPanel(cGameObject* parent)
     : cGameForm(kName), m_onIncreaseIncome(GetEventEntry("on_increase_income"))
 {
+    cUpgradeRow::sParts upgrades;
     if (BuildFormFromScene(*this, kScene))
-        FindParts();
+        FindParts(upgrades);
     else
         LOG_ERROR("The global panel's scene \"%s\" is missing: the panel shows nothing", kScene);
-    ReadMoneyTarget();
-    SetupUpgradeButtons();
+    m_income.ReadMoneyTarget();
     if (cGameObject* build = FindUnderLine("build"))
         build->SetEventHandler("on_click", MakeFunctor(this, &cGlobalPanel::OnOpenResearchScene));
     if (cGameObject* cab = FindUnderLine("cab"))
         cab->SetEventHandler("on_click", MakeFunctor(this, &cGlobalPanel::OnOpenAwardRoom));
     BuildPortraits();
-    BuildResearchEffect();
+    upgrades.effect = BuildResearchEffect();
+    m_upgrades.Attach(std::move(upgrades), [this] { FireEntry(m_onIncreaseIncome); });
     if (parent)
         GetSceneManager()->QueueReparent(this, parent, MakeFunctor(this, &cGlobalPanel::OnAttached));
 }
@@ -123,28 +85,6 @@ void cGlobalPanel::OnAttached(cGameObject*)
     s_current.Set(this);
 }
 
-// The content's money target: a whole number from 1 up; anything else keeps the built-in one, with a line.
-void cGlobalPanel::ReadMoneyTarget()
-{
-    cXmlResource* resource = FindXmlResource(kMoneyTargetFile);
-    const cXmlNode* node = resource ? resource->GetRoot().FindChild("money_target") : nullptr;
-    const std::string text = cXmlNode::GetAttributeString(node, "value", "");
-    if (resource)
-        ReleaseResource(resource);
-    if (text.empty())
-        return;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1 || value > INT32_MAX)
-    {
-        LOG_WARNING("\"%s\": the money target \"%s\" is no whole number from 1 to %d; the map counts down to %d",
-                    kMoneyTargetFile, text.c_str(), INT32_MAX, kMoneyTarget);
-        return;
-    }
-    m_moneyTarget = int32_t(value);
-}
-
 cGameObject* cGlobalPanel::FindUnderLine(std::string_view path) const
 {
     cGameObject* object = m_pLine ? m_pLine->FindByPath(path) : nullptr;
@@ -154,7 +94,7 @@ cGameObject* cGlobalPanel::FindUnderLine(std::string_view path) const
     return object;
 }
 
-void cGlobalPanel::FindParts()
+void cGlobalPanel::FindParts(cUpgradeRow::sParts& upgrades)
 {
     m_pLine = FindChild("line");
     if (!m_pLine)
@@ -166,28 +106,9 @@ void cGlobalPanel::FindParts()
     m_pMoneyText = FindUnderLine("money_icon/money");
     m_pTimeText = FindUnderLine("time");
     m_pResearchText = FindUnderLine("research_points");
-    m_pArrow = FindUnderLine("arrow");
-    if (m_pArrow)
-        m_pArrow->SetVisible(false);
-    m_pBubble = FindUnderLine("bubble");
-    if (m_pBubble)
-        m_pBubble->SetVisible(false);
-    m_pLine->FindNumberedChildren("upg_button_", m_upgradeButtons, 0);
-}
-
-void cGlobalPanel::SetupUpgradeButtons()
-{
-    for (cGameObject* button : m_upgradeButtons)
-    {
-        button->PrepareTree();
-        for (const char* child : kUpgradeChildren)
-            if (!button->FindChild(child))
-                LOG_ERROR("The global panel's scene \"%s\" has no \"line/%s/%s\": the button goes without it", kScene,
-                          button->GetName().c_str(), child);
-        button->SetEventHandler("on_click", MakeFunctor(this, &cGlobalPanel::OnUpgradeClick));
-        button->SetEventHandler("on_mouse_over", MakeFunctor(this, &cGlobalPanel::OnUpgradeOver));
-        button->SetEventHandler("on_mouse_out", MakeFunctor(this, &cGlobalPanel::OnUpgradeOut));
-    }
+    upgrades.arrow = FindUnderLine("arrow");
+    upgrades.bubble = FindUnderLine("bubble");
+    m_pLine->FindNumberedChildren("upg_button_", upgrades.buttons, 0);
 }
 
 void cGlobalPanel::BuildPortraits()
@@ -198,13 +119,14 @@ void cGlobalPanel::BuildPortraits()
     m_characters.Attach(FindUnderLine("panel"), m_pPortraits);
 }
 
-void cGlobalPanel::BuildResearchEffect()
+cGameObject* cGlobalPanel::BuildResearchEffect()
 {
     if (!m_pLine)
-        return;
-    m_pResearchEffect = BuildFromScene("research_sfx", "research_sfx", m_pLine);
-    if (m_pResearchEffect)
-        m_pResearchEffect->SetVisible(false);
+        return nullptr;
+    cGameObject* effect = BuildFromScene("research_sfx", "research_sfx", m_pLine);
+    if (effect)
+        effect->SetVisible(false);
+    return effect;
 }
 
 // --- the tick
@@ -215,54 +137,6 @@ void cGlobalPanel::ShowNumber(cGameObject* text, int32_t value, int32_t& shown)
         return;
     shown = value;
     SetPanelText(text, std::to_string(value));
-}
-
-void cGlobalPanel::PayIncome(cGameState& state, float dt)
-{
-    if (AdvanceIncome(state, dt))
-        FireEntry(m_onIncreaseIncome);
-}
-
-bool cGlobalPanel::AdvanceIncome(cGameState& state, float dt)
-{
-    if (!std::isfinite(state.m_fIncomeTimer + dt))
-    {
-        // Only a damaged number gets here (the saved game's are checked as it loads): the period starts again.
-        LOG_WARNING("The income timer is %g; the income period starts again", double(state.m_fIncomeTimer + dt));
-        state.m_fIncomeTimer = 0.0f;
-        return false;
-    }
-    // The elapsed time is saved with the player: the timer is rebuilt from it at every step.
-    cPeriodicTimer timer(kIncomePeriod, state.m_fIncomeTimer);
-    const bool due = timer.Advance(dt);
-    state.m_fIncomeTimer = timer.GetElapsed();
-    if (!due)
-        return false;
-    state.GetPurse().Add(cPurse::eItem::Wealth, state.m_nIncomeTotal);
-    return true;
-}
-
-std::string cGlobalPanel::FormatTimeLeft(float seconds)
-{
-    // Past the target the count stops at zero instead of running into negative minutes; a wait too long for the
-    // text (or no number at all) shows the longest one it holds.
-    float t = std::isnan(seconds) ? 0.0f : std::clamp(seconds, 0.0f, kLongestTimeLeft);
-    const int hours = int(t / 3600.0f);
-    t -= float(hours) * 3600.0f;
-    const int minutes = int(t / 60.0f);
-    const float rest = t - float(minutes) * 60.0f;
-    char text[48];
-    std::snprintf(text, sizeof text, "%d:%s%d:%s%d", hours, minutes < 10 ? "0" : "", minutes, rest < 10.0f ? "0" : "",
-                  int(rest));
-    return text;
-}
-
-float cGlobalPanel::TimeLeft(const cGameState& state, int32_t target)
-{
-    if (state.m_nIncomeTotal == 0)
-        return std::numeric_limits<float>::quiet_NaN();
-    const int64_t missing = int64_t(target) - int64_t(state.GetPurse().GetWealth());
-    return float(missing) * kIncomePeriod / float(state.m_nIncomeTotal) - state.m_fIncomeTimer;
 }
 
 void cGlobalPanel::ShowTimeLeft(const cGameState& state)
@@ -276,11 +150,11 @@ void cGlobalPanel::ShowTimeLeft(const cGameState& state)
         m_shownTimeLeft = std::numeric_limits<float>::quiet_NaN();
         return;
     }
-    const float left = TimeLeft(state, m_moneyTarget);
+    const float left = m_income.TimeLeft(state);
     if (std::isnan(left) || left == m_shownTimeLeft)
         return;
     m_shownTimeLeft = left;
-    SetPanelText(m_pTimeText, FormatTimeLeft(left));
+    SetPanelText(m_pTimeText, cIncomeTick::FormatTimeLeft(left));
 }
 
 cGameState* cGlobalPanel::WatchPurse()
@@ -318,9 +192,10 @@ void cGlobalPanel::Tick(float dt)
     if (!state)
         return;
     ShowNumber(m_pIncomeText, state->m_nIncomeTotal, m_shownIncome);
-    PayIncome(*state, dt);
+    if (cIncomeTick::Advance(*state, dt))
+        FireEntry(m_onIncreaseIncome);
     ShowTimeLeft(*state);
-    SetAnimationTimeNormalizedByName("income", state->m_fIncomeTimer / kIncomePeriod);
+    SetAnimationTimeNormalizedByName("income", cIncomeTick::PeriodFraction(*state));
 }
 
 // --- the form
@@ -340,7 +215,7 @@ void cGlobalPanel::Show()
     PlayAnimation("income");
     StopAnimation();
     ArrangeCharacters();
-    RefreshUpgradeButtons();
+    m_upgrades.Refresh();
     if (cGameObject* build = m_pLine ? m_pLine->FindChild("build") : nullptr)
     {
         const cGameState* state = cGameState::GetCurrent();
@@ -434,154 +309,6 @@ void cGlobalPanel::ShowCharacter(cGameForm* form, const std::string& character)
     m_characters.Show(form, character, GetState() == STATE_WORKING);
 }
 
-// --- upgrades
-
-std::vector<std::string> cGlobalPanel::CurrentGroupNames(cGameState& state, bool mayAdvance) const
-{
-    const cBuildingConfig* config = cBuildingConfig::GetInstance();
-    std::vector<std::string> names;
-    config->GetGroupButtons(state.m_nResearchTier, names);
-    if (mayAdvance && state.AreAllResearched(names) &&
-        config->IsGroupOpen(state.m_nResearchTier + 1, state.GetLastPassedLocation()))
-    {
-        ++state.m_nResearchTier;
-        config->GetGroupButtons(state.m_nResearchTier, names);
-    }
-    return names;
-}
-
-void cGlobalPanel::RefreshUpgradeButtons()
-{
-    cGameState* state = cGameState::GetCurrent();
-    if (!state)
-    {
-        // Without a player nothing is offered.
-        for (cGameObject* button : m_upgradeButtons)
-            button->SetVisible(false);
-        return;
-    }
-    const std::vector<std::string> names = CurrentGroupNames(*state, true);
-    if (m_pBubble)
-        m_pBubble->SetVisible(false);
-    // The arrow pointed into the row as it was: after a purchase or on the map's return it would point at a button
-    // that may no longer be what the closed location needs.
-    if (m_pArrow)
-        m_pArrow->SetVisible(false);
-    const cBuildingConfig* config = cBuildingConfig::GetInstance();
-    for (size_t i = 0; i < m_upgradeButtons.size(); ++i)
-    {
-        cGameObject* button = m_upgradeButtons[i];
-        // Buttons beyond the group's names have nothing to offer.
-        const int32_t level = i < names.size() ? state->GetResearchLevel(names[i]) : -1;
-        if (level < -1)
-        {
-            LOG_ERROR("The research \"%s\" has the level %d, outside -1 to 3: its button is hidden",
-                      names[i].c_str(), level);
-            button->SetVisible(false);
-            continue;
-        }
-        if (i >= names.size())
-        {
-            button->SetVisible(false);
-            continue;
-        }
-        const bool complete = level >= GameLimits::kTopResearchLevel;
-        const int32_t price = complete ? 0 : config->GetMoneyTime(names[i], std::max(level, 0));
-        const bool affordable = complete || state->GetPurse().GetResearchPoints() >= price;
-        ShowUpgradeButton(button, "upg_" + names[i], level != -1, complete, affordable, level);
-        SetUpgradeTexts(button, names[i], price);
-    }
-}
-
-void cGlobalPanel::ShowUpgradeButton(cGameObject* button, const std::string& texture, bool shown, bool complete,
-                                     bool affordable, int32_t level)
-{
-    SetButtonTexture(button, texture);
-    button->SetVisible(shown);
-    SetPanelChildVisible(button, "done", complete);
-    button->SetEnabled(affordable && !complete);
-    SetPanelChildVisible(button, "no_stars", !affordable);
-    if (cGameObject* star = Child(button, "star"))
-    {
-        star->PlayMotion("progress");
-        star->StopMotion();
-        star->SetMotionTimeByName("progress", float(level));
-    }
-    if (cGameObject* bar = Child(button, "progress_bar"))
-    {
-        bar->PlayAnimation("upgrade_progress");
-        bar->ResumeAnimation();
-        bar->SetAnimationTimeNormalizedByName("upgrade_progress",
-                                              float(std::max(level, 0)) / float(GameLimits::kTopResearchLevel));
-    }
-}
-
-void cGlobalPanel::SetUpgradeTexts(cGameObject* button, const std::string& name, int32_t price)
-{
-    if (cGameObject* title = Child(button, "title"))
-        title->SetProperty("text_id", name);
-    SetPanelText(Child(button, "cost"), price == 0 ? std::string() : std::to_string(price));
-}
-
-int cGlobalPanel::ButtonIndex(const cGameObject* button) const
-{
-    const auto found = std::find(m_upgradeButtons.begin(), m_upgradeButtons.end(), button);
-    return found == m_upgradeButtons.end() ? -1 : int(found - m_upgradeButtons.begin());
-}
-
-void cGlobalPanel::OnUpgradeClick(cGameObject* button)
-{
-    cGameState* state = cGameState::GetCurrent();
-    const int index = ButtonIndex(button);
-    if (!state || index < 0)
-        return;
-    const std::vector<std::string> names = CurrentGroupNames(*state, false);
-    if (size_t(index) >= names.size())
-        return;
-    // The balance of this moment counts, not the one the button was last refreshed with.
-    if (!BuyResearchLevel(*state, names[size_t(index)]))
-    {
-        RefreshUpgradeButtons();
-        return;
-    }
-    if (m_pResearchEffect)
-    {
-        m_pResearchEffect->GetNode().SetLocalMatrix(
-            MakeTranslationMatrix(button->GetNode().GetLocalMatrix().GetTranslation()));
-        m_pResearchEffect->SetVisible(true);
-        m_pResearchEffect->PlayAnimation("research_buy");
-        m_pResearchEffect->PlayMotion("research_buy");
-    }
-    RefreshUpgradeButtons();
-    FireEntry(m_onIncreaseIncome);
-}
-
-void cGlobalPanel::OnUpgradeOver(cGameObject* button)
-{
-    cGameState* state = cGameState::GetCurrent();
-    const int index = ButtonIndex(button);
-    if (!state || !m_pBubble || index < 0)
-        return;
-    const std::vector<std::string> names = CurrentGroupNames(*state, false);
-    if (size_t(index) >= names.size())
-        return;
-    if (cGameObject* title = m_pBubble->FindChild("title"))
-        title->SetProperty("text_id", names[size_t(index)]);
-    GetSceneManager()->UpdateHierarchy(m_pBubble);
-    cMatrix world = m_pBubble->GetNode().GetWorldMatrix();
-    const cVector3 at = button->GetNode().GetWorldPosition();
-    world.m[3][0] = at.x;
-    world.m[3][1] = at.y;
-    m_pBubble->GetNode().SetWorldMatrix(world);
-    m_pBubble->SetVisible(true);
-}
-
-void cGlobalPanel::OnUpgradeOut(cGameObject*)
-{
-    if (m_pBubble)
-        m_pBubble->SetVisible(false);
-}
-
 // --- the research scene and the award room
 
 void cGlobalPanel::AttachResearchScene(cGameForm* scene)
@@ -625,8 +352,7 @@ void cGlobalPanel::OnOpenResearchScene(cGameObject*)
     m_researchSceneOpen = true;
     ShowMapLocations(false);
     Hide();
-    if (m_pArrow)
-        m_pArrow->SetVisible(false);
+    m_upgrades.HideArrow();
     m_pResearchScene->Show();
 }
 
@@ -653,10 +379,7 @@ void cGlobalPanel::OnOpenAwardRoom(cGameObject*)
 
 void cGlobalPanel::OnClickDisabledLevel(cGameObject* marker)
 {
-    cGameState* state = cGameState::GetCurrent();
-    if (!marker || !state || !m_pLevelMap || !m_pArrow)
-        return;
-    if (!m_pLevelMap->GetDescriptions().contains(marker->GetName()))
+    if (!marker || !m_pLevelMap || !m_pLevelMap->GetDescriptions().contains(marker->GetName()))
         return;
     // The marker sits under "shadow"; the location of the same name is the shadow's sibling.
     cGameObject* shadow = marker->GetParent();
@@ -664,43 +387,8 @@ void cGlobalPanel::OnClickDisabledLevel(cGameObject* marker)
     cGameObject* location = container ? container->FindChild(marker->GetName()) : nullptr;
     if (!location)
         return;
-    const std::vector<std::string> names = CurrentGroupNames(*state, false);
+    std::vector<std::string> requirements;
     for (const char* check : {"check1", "check2"})
-    {
-        const std::string requirement = RequirementOf(location->GetPropertyString(check));
-        if (cGameObject* button = FindNeededUpgrade(requirement, names))
-        {
-            LOG_INFO("The closed location \"%s\" points at the upgrade \"%s\" (%s)", location->GetName().c_str(),
-                     requirement.c_str(), button->GetName().c_str());
-            return PointArrowAt(*button);
-        }
-    }
-}
-
-cGameObject* cGlobalPanel::FindNeededUpgrade(const std::string& requirement,
-                                             const std::vector<std::string>& names) const
-{
-    if (requirement.empty() || IsBuildingUnlocked(requirement))
-        return nullptr;
-    const std::string research = requirement.substr(0, requirement.find('#'));
-    const auto found = std::find(names.begin(), names.end(), research);
-    const size_t index = size_t(found - names.begin());
-    if (found == names.end() || index >= m_upgradeButtons.size() || !m_upgradeButtons[index]->IsVisible())
-        return nullptr;
-    return m_upgradeButtons[index];
-}
-
-// The arrow and the buttons share the line: the button's place in it becomes the arrow's, at the arrow's own depth
-// (a world pose would put it at the button's depth, among the button's own parts).
-void cGlobalPanel::PointArrowAt(cGameObject& button)
-{
-    const cVector3 at = button.GetNode().GetLocalMatrix().GetTranslation();
-    cMatrix local = m_pArrow->GetNode().GetLocalMatrix();
-    local.m[3][0] = at.x;
-    local.m[3][1] = at.y;
-    m_pArrow->GetNode().SetLocalMatrix(local);
-    GetSceneManager()->UpdateHierarchy(m_pArrow);
-    m_pArrow->CaptureMotionBase(true);
-    m_pArrow->SetVisible(true);
-    m_pArrow->PlayMotion("arrow");
+        requirements.push_back(RequirementOf(location->GetPropertyString(check)));
+    m_upgrades.PointAtNeededUpgrade(location->GetName(), requirements);
 }

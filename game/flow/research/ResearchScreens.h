@@ -4,7 +4,7 @@
 
 class cGameObject;
 
-// What the research lab and the research scene share.
+// What the research lab, the research scene and the global panel's upgrade row share.
 
 // The quests hold the player back (no control, or a click they wait for) or a dialog or document is open.
 bool IsResearchInputBlocked();
