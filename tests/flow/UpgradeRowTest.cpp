@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         }
         parts.bubble = new cGameObject("bubble", line);
         new cGameObject("title", parts.bubble);
-        parts.arrow = new cGameObject("arrow", line);
+        arrow = parts.arrow = new cGameObject("arrow", line);
         parts.effect = new cGameObject("research_sfx", line);
         parts.effect->SetVisible(false);
         row.Attach(parts, [this] { ++bought; });
@@ -55,6 +56,7 @@ protected:
     cGameLogicKit kit;
     std::unique_ptr<cGameState> state = std::make_unique<cGameState>();
     cUpgradeRow row;
+    cGameObject* arrow = nullptr;
     int bought = 0;
 };
 
@@ -115,6 +117,49 @@ TEST_F(UpgradeRowTest, AButtonWithNothingToOfferBuysNothing)
         EXPECT_FALSE(Button(i)->IsVisible()) << "without a player nothing is offered: " << i;
     Button(0)->FireEvent("on_click");
     EXPECT_EQ(bought, 0);
+}
+
+// A closed location's requirements ("name#N") point the arrow at the first one not yet met whose research the
+// current group shows; every other requirement leaves the arrow where it was (hidden here).
+TEST_F(UpgradeRowTest, TheArrowPointsAtTheFirstUpgradeStillNeeded)
+{
+    struct sCase
+    {
+        std::vector<std::string> requirements;
+        int32_t alphaLevel;
+        int32_t betaLevel;
+        float arrowX; // 0: no arrow
+    };
+    const sCase cases[] = {
+        {{"beta#2"}, 0, 1, 200.0f},
+        {{"alpha#3"}, 2, 0, 100.0f},
+        {{"beta#1"}, 0, 1, 0.0f},              // met
+        {{"alpha#1"}, -1, 0, 0.0f},            // alpha's button does not show yet
+        {{"gamma#1"}, 0, 0, 0.0f},             // not in the current group
+        {{"", "alpha#1"}, 0, 0, 100.0f},       // the location's first check names no research
+        {{"beta#1", "alpha#1"}, 0, 1, 100.0f}, // the first is met, the second is not
+        {{"beta#2", "alpha#1"}, 0, 1, 200.0f}, // both are needed: the first counts
+        {{"beta"}, 0, 0, 0.0f},                // no level named
+        {{"beta#"}, 0, 0, 0.0f},               // refused by the key reader
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.requirements));
+        state->m_researchLevels["alpha"] = c.alphaLevel;
+        state->m_researchLevels["beta"] = c.betaLevel;
+        row.Refresh();
+        ASSERT_FALSE(arrow->IsVisible()) << "a refresh takes the arrow away";
+        testing::internal::CaptureStderr();
+        row.PointAtNeededUpgrade("location9", c.requirements);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(arrow->IsVisible(), c.arrowX != 0.0f) << log;
+        if (c.arrowX == 0.0f)
+            continue;
+        const cVector3 at = arrow->GetNode().GetLocalMatrix().GetTranslation();
+        EXPECT_FLOAT_EQ(at.x, c.arrowX);
+        EXPECT_FLOAT_EQ(at.y, 40.0f);
+        EXPECT_NE(log.find("The closed location \"location9\" points at the upgrade"), std::string::npos) << log;
+    }
 }
 
 } // namespace
