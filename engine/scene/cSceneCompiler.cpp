@@ -257,20 +257,29 @@ int32_t cSceneCompiler::AddLocal(std::string_view text)
 
 std::string cSceneCompiler::SceneText() const
 {
-    const std::string scene = "Scene \"" + std::string(m_sceneName) + "\"";
-    return m_sourceFile.empty() ? scene : scene + " (" + std::string(m_sourceFile) + ")";
+    std::string text("Scene \"");
+    text.append(m_sceneName).append("\"");
+    if (!m_sourceFile.empty())
+        text.append(" (").append(m_sourceFile).append(")");
+    return text;
 }
 
 std::string cSceneCompiler::ObjectPath(const cXmlNode& element) const
 {
-    std::string path;
+    std::vector<const cXmlNode*> steps;
     for (const cXmlNode* at = &element; at && at != &m_root; at = at->parent)
+        steps.push_back(at);
+    std::string path(m_sceneName);
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
     {
-        const cXmlNode* name = at->FindAttribute("name");
-        const std::string step = name ? std::string(name->value) : "<" + std::string(at->name) + ">";
-        path = path.empty() ? step : step + "/" + path;
+        if (!path.empty())
+            path += '/';
+        if (const cXmlNode* name = (*step)->FindAttribute("name"))
+            path += name->value.view();
+        else
+            path.append("<").append((*step)->name.view()).append(">");
     }
-    return m_sceneName.empty() ? path : std::string(m_sceneName) + "/" + path;
+    return path;
 }
 
 int32_t cSceneCompiler::AddString(std::string_view text)
