@@ -96,6 +96,7 @@ protected:
         const std::optional<PlayerEyes::sPoint> page = PlayerEyes::PointAfter(offer, "its button at ");
         const std::optional<PlayerEyes::sPoint> hut = PlayerEyes::PointAfter(offer, "\" at ");
         ASSERT_TRUE(field && page && hut) << "the field and the hut's button are stated in the log\n" << Log();
+        underTheRoom = {*page, *hut, field->CellCentre(kMeadowCells[2][0], kMeadowCells[2][1])};
         std::vector<PlayerEyes::sPoint> cells;
         for (const auto& cell : kMeadowCells)
             cells.push_back(field->CellCentre(cell[0], cell[1]));
@@ -115,8 +116,12 @@ protected:
         ASSERT_EQ(confirmed, "") << Log();
     }
 
+    // Clicks on the panel's page, the hut's button and the meadow while the room shows, then the room's "OK": the
+    // game takes its clicks in turn, so one that reached what lies under the room would be logged before it closes.
     void CloseTheRoom()
     {
+        for (const PlayerEyes::sPoint& point : underTheRoom)
+            ASSERT_TRUE(window->ClickAt(point.x, point.y));
         const std::string closed = ButtonClicks::ClickButton(*window, LogPath(), kAwardRoom, kRoomOk, [&] {
             return LogHas(kRoomCloses);
         }, kStepSeconds);
@@ -125,6 +130,8 @@ protected:
             << "waited for the level to run on after the room\n" << Log();
     }
 
+    // Where the clicks go that the room must keep from the panel and the field.
+    std::vector<PlayerEyes::sPoint> underTheRoom;
     std::optional<ChildProcess> game;
     std::optional<TitledWindow> window;
 };
@@ -146,6 +153,10 @@ TEST_F(AwardRoomScreenTest, TheLevelHoldsUnderTheAwardRoomUntilItCloses)
     EXPECT_FALSE(LevelSteps::LevelRuns(under, kLocation)) << "held until the room closed";
     EXPECT_EQ(under.find("The level \"location1\" runs", presented), std::string::npos)
         << "the level ran on under the room\n" << log;
+    const size_t landed = log.find(kLanded);
+    for (const char* answer : {kPageShows, kChose, kPlaced})
+        EXPECT_EQ(PlayerEyes::Count(under.substr(landed), answer), 0u)
+            << "a click under the room reached the panel or the field: \"" << answer << "\"\n" << log;
     EXPECT_FALSE(LogHas("runtime error")) << log;
 }
 
