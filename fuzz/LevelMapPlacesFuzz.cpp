@@ -4,13 +4,11 @@
 // open location and each offered bonus stands), refreshed, and a location is clicked and handed over. Nothing may
 // crash and no number may be converted where it does not fit.
 #include "engine/core/SingletoneBase.h"
-#include "engine/core/io/cMemoryStream.h"
-#include "engine/core/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
+#include "fuzz/FuzzWords.h"
 #include "game/flow/map/cLevelMap.h"
 #include "game/progress/cGameState.h"
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,29 +18,6 @@
 namespace {
 
 constexpr size_t kLocations = 4;
-constexpr size_t kMaxWordLength = 40;
-
-bool IsWordByte(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-';
-}
-
-std::vector<std::string> Words(const uint8_t* data, size_t size)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (size_t i = 0; i <= size && words.size() < 2 * (kLocations + 1); ++i)
-    {
-        const char c = i < size ? char(data[i]) : ' ';
-        if (IsWordByte(c) && word.size() < kMaxWordLength)
-            word += c;
-        else if (!word.empty())
-            words.push_back(std::move(word)), word.clear();
-    }
-    while (words.size() < 2 * (kLocations + 1))
-        words.emplace_back("0");
-    return words;
-}
 
 std::string Local(const std::vector<std::string>& words, size_t pair)
 {
@@ -63,33 +38,20 @@ std::string MapScene(const std::vector<std::string>& words)
            Local(words, kLocations) + "/></object></object></object></map>";
 }
 
-// A resource of the kind whose file holds the text, named as the map looks it up; owned by the returned pointer.
-std::unique_ptr<cResource> Register(const std::string& kind, const std::string& name, const std::string& text)
-{
-    auto* bytes = new cMemoryStream();
-    bytes->Write(text.data(), uint32_t(text.size()));
-    cResourceInfo info;
-    info.SetStream(bytes);
-    info.path = "data/" + name;
-    std::unique_ptr<cResource> resource(cResourceManager::GetInstance()->CreateResource(kind, name, info));
-    if (resource)
-        resource->RegisterName();
-    return resource;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::vector<std::string> words = Words(data, size);
+    const std::vector<std::string> words = FuzzWords(data, size, 2 * (kLocations + 1));
     cSceneManager* scenes = GetSceneManager();
     std::vector<std::unique_ptr<cResource>> resources;
-    resources.push_back(Register("scene_resource", "map", MapScene(words)));
-    resources.push_back(Register("xml", "levels_desc", "<levels_desc><locations_desc/></levels_desc>"));
+    resources.push_back(RegisterFuzzResource("scene_resource", "map", MapScene(words)));
+    resources.push_back(RegisterFuzzResource("xml", "levels_desc", "<levels_desc><locations_desc/></levels_desc>"));
     for (size_t i = 1; i <= kLocations; ++i)
     {
         const std::string name = "location" + std::to_string(i);
-        resources.push_back(Register("xml", name, "<" + name + "><settings/><availability/></" + name + ">"));
+        resources.push_back(
+            RegisterFuzzResource("xml", name, "<" + name + "><settings/><availability/></" + name + ">"));
     }
     {
         cGameState state;

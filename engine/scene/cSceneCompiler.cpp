@@ -89,9 +89,17 @@ bool ParseMatrixText(std::string_view text, cMatrix& matrix)
     return count == 12;
 }
 
-cSceneTables cSceneCompiler::Compile(const cXmlNode& element, const std::string& sceneName)
+cSceneCompiler::cSceneCompiler(const cXmlNode& root, std::string_view sceneName, std::string_view sourceFile)
+    : m_root(root)
+    , m_sceneName(sceneName)
+    , m_sourceFile(sourceFile)
 {
-    cSceneCompiler compiler;
+}
+
+cSceneTables cSceneCompiler::Compile(const cXmlNode& element, const std::string& sceneName,
+                                     std::string_view sourceFile)
+{
+    cSceneCompiler compiler(element, sceneName, sourceFile);
     // Every element below is at most one node: the node table at its final size at once, rather than grown (and
     // copied) a few times over. Properties (eight bytes each) grow as they come.
     const size_t elements = CountBelow(element);
@@ -126,7 +134,8 @@ void cSceneCompiler::ParseObjectNode(const cXmlNode& element, size_t nodeIndex, 
     if (children > 0 && depth >= cCompiledScene::kMaxDepth)
     {
         if (!m_bDepthLogged)
-            LOG_ERROR("Scene objects nested deeper than %d levels are left out", cCompiledScene::kMaxDepth);
+            LOG_ERROR("%s: objects nested deeper than %d levels are left out", SceneText().c_str(),
+                      cCompiledScene::kMaxDepth);
         m_bDepthLogged = true;
         children = 0;
     }
@@ -180,12 +189,19 @@ void cSceneCompiler::ParseAttributes(const cXmlNode& element, size_t nodeIndex)
             node.shaderRequirement = value == "must_be" ? 1 : value == "must_not_be" ? 2 : 0;
             break;
         case ATTRIBUTE_LOCAL:
-            node.matrix = EntryOfText(value, m_localTexts, [&](std::string_view text) {
-                cMatrix matrix;
-                ParseMatrixText(text, matrix);
-                return AddMatrix(matrix);
-            });
+        {
+            const int32_t matrix =
+                EntryOfText(value, m_localTexts, [&](std::string_view text) { return AddLocal(text); });
+            if (matrix >= 0)
+            {
+                node.matrix = matrix;
+                break;
+            }
+            LOG_ERROR("%s: the object \"%s\" has the local \"%.*s\", which is not twelve numbers; the "
+                      "object is placed as if it had none",
+                      SceneText().c_str(), ObjectPath(element).c_str(), int(value.size()), value.data());
             break;
+        }
         case ATTRIBUTE_MODEL:
             node.model = AddString(value);
             break;
@@ -231,6 +247,39 @@ void cSceneCompiler::AddAnimation(const cXmlNode& element)
 {
     const int32_t name = AddString(AttributeText(element, "name"));
     m_tables.animations.push_back({name, AttributeFloat(element, "speed", 1.0f)});
+}
+
+int32_t cSceneCompiler::AddLocal(std::string_view text)
+{
+    cMatrix matrix;
+    return ParseMatrixText(text, matrix) ? AddMatrix(matrix) : -1;
+}
+
+std::string cSceneCompiler::SceneText() const
+{
+    std::string text("Scene \"");
+    text.append(m_sceneName).append("\"");
+    if (!m_sourceFile.empty())
+        text.append(" (").append(m_sourceFile).append(")");
+    return text;
+}
+
+std::string cSceneCompiler::ObjectPath(const cXmlNode& element) const
+{
+    std::vector<const cXmlNode*> steps;
+    for (const cXmlNode* at = &element; at && at != &m_root; at = at->parent)
+        steps.push_back(at);
+    std::string path(m_sceneName);
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+    {
+        if (!path.empty())
+            path += '/';
+        if (const cXmlNode* name = (*step)->FindAttribute("name"))
+            path += name->value.view();
+        else
+            path.append("<").append((*step)->name.view()).append(">");
+    }
+    return path;
 }
 
 int32_t cSceneCompiler::AddString(std::string_view text)

@@ -72,7 +72,8 @@ void cSceneTreeResource::LoadFromXml(cXmlNode* element)
 bool cSceneTreeResource::CompileXml(const cXmlNode& element)
 {
     // The compiled tables pass the same checks as an archive's binary form (cCompiledScene::FromTables).
-    std::unique_ptr<cCompiledScene> scene = cCompiledScene::FromTables(cSceneCompiler::Compile(element, name), name);
+    std::unique_ptr<cCompiledScene> scene =
+        cCompiledScene::FromTables(cSceneCompiler::Compile(element, name, info.path), name);
     if (!scene)
         return false;
     m_pScene = std::move(scene);

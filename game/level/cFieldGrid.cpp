@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 
 // Sections: set-up; cells and the world; placing; placement test and overlay; paths (cFieldPaths answers them).
 
@@ -47,6 +49,30 @@ constexpr float kReachLift = 4.0f;
 constexpr int32_t kShoreMargin = 2;
 // The buildings the demolish cursor never offers.
 constexpr const char* kHeadquarters = "hq";
+
+std::string FloatText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", double(value));
+    return text;
+}
+
+// A point maps to a cell by a division by the cell's size, and the overlay's quads are laid out by it: an infinite,
+// NaN, zero or negative size (a field placed past the float range, a flattened model) gives no cell at all. The
+// fault ("cells of inf by inf (40 by 40 in its model)"), or nothing when the cells have a size in the model and in
+// the world.
+std::string CellSizeFault(const cBoundingBox& local, const cBoundingBox& world, int32_t width, int32_t height)
+{
+    const float sizes[4] = {(world.m_max.x - world.m_min.x) / float(width),
+                            (world.m_max.y - world.m_min.y) / float(height),
+                            (local.m_max.x - local.m_min.x) / float(width),
+                            (local.m_max.y - local.m_min.y) / float(height)};
+    const auto usable = [](float size) { return std::isfinite(size) && size > 0.0f; };
+    if (std::all_of(std::begin(sizes), std::end(sizes), usable))
+        return {};
+    return "cells of " + FloatText(sizes[0]) + " by " + FloatText(sizes[1]) + " (" + FloatText(sizes[2]) + " by " +
+           FloatText(sizes[3]) + " in its model)";
+}
 
 bool FitsGround(int32_t padType, bool bottomRow, bool water)
 {
@@ -117,19 +143,28 @@ bool cFieldGrid::ReadField(cGameObject& field)
                   field.GetName().c_str());
         return false;
     }
+    field.SetVisible(false);
+    // The overlay is laid out in the field's own space; the grid's box is the field in the world.
+    field.UpdateHierarchy(true, true);
+    cBoundingBox world = box;
+    world.Transform(field.GetNode().GetWorldMatrix());
+    m_cellFault = CellSizeFault(box, world, width, height);
+    if (!m_cellFault.empty())
+    {
+        LOG_ERROR("The field \"%s\" of \"%s\" is %d by %d %s; a cell must be finite and larger than 0 (the field's "
+                  "placement or model is out of range). The level has no field grid",
+                  field.GetName().c_str(), m_level.GetName().c_str(), width, height, m_cellFault.c_str());
+        return false;
+    }
     m_pField = &field;
     m_width = width;
     m_height = height;
     m_cells.assign(size_t(width) * size_t(height), FieldCell());
-    m_fieldBox = box;
+    m_fieldBox = world;
     const float cellWidth = (box.m_max.x - box.m_min.x) / float(width);
     const float cellHeight = (box.m_max.y - box.m_min.y) / float(height);
     m_cellBox.SetFromPoints(cVector3(-cellWidth / 2.0f, -cellHeight / 2.0f, 0.0f),
                             cVector3(cellWidth / 2.0f, cellHeight / 2.0f, 0.0f));
-    field.SetVisible(false);
-    // The overlay was laid out in the field's own space; from here on the box is the field in the world.
-    field.UpdateHierarchy(true, true);
-    m_fieldBox.Transform(field.GetNode().GetWorldMatrix());
     LOG_INFO("The field \"%s\" is %d by %d cells of %.0f by %.0f, its top-left corner at (%.0f, %.0f)",
              field.GetName().c_str(), width, height, (m_fieldBox.m_max.x - m_fieldBox.m_min.x) / float(width),
              (m_fieldBox.m_max.y - m_fieldBox.m_min.y) / float(height), m_fieldBox.m_min.x, m_fieldBox.m_max.y);
@@ -216,7 +251,8 @@ bool cFieldGrid::WorldToCell(const cVector3& point, int32_t& x, int32_t& y) cons
     if (m_cells.empty())
         return false;
     const cBoundingBox& box = m_fieldBox;
-    if (point.x < box.m_min.x || point.x >= box.m_max.x || point.y <= box.m_min.y || point.y > box.m_max.y)
+    // Written so that a NaN coordinate fails every test: it lies on no cell.
+    if (!(point.x >= box.m_min.x && point.x < box.m_max.x && point.y > box.m_min.y && point.y <= box.m_max.y))
         return false;
     const float cellWidth = (box.m_max.x - box.m_min.x) / float(m_width);
     const float cellHeight = (box.m_max.y - box.m_min.y) / float(m_height);

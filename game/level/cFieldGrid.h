@@ -58,10 +58,14 @@ public:
     void SetScript(cScriptInterface* script) { m_pScript = script; }
 
     // The first call takes the field object: its properties "width" and "height", its box (cell size; published
-    // for the footprints), its mesh for the overlay; it is hidden. A field without a usable size is refused with a
-    // log line and the grid stays without cells. Every call resets every cell but its cell type, deletes the
-    // buildings and road pieces, hides the overlay and refreshes it.
+    // for the footprints), its mesh for the overlay; it is hidden. A field without a usable size, or whose cells
+    // are not finite and larger than 0 in its model and in the world, is refused with a log line and the grid
+    // stays without cells. Every call resets every cell but its cell type, deletes the buildings and road pieces,
+    // hides the overlay and refreshes it.
     bool Init(cGameObject* field);
+    // What made the field's cells unusable ("cells of inf by inf (40 by 40 in its model)"): a level on it could
+    // never be played. Empty when the cells were usable or no field was offered.
+    const std::string& GetCellFault() const { return m_cellFault; }
 
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
@@ -176,6 +180,7 @@ private:
     cBoundingBox m_cellBox;
     cBoundingBox m_fieldBox;
     cGameObject* m_pField = nullptr;
+    std::string m_cellFault;
     cFieldPaths m_paths;
 };
 

@@ -500,6 +500,13 @@ cScriptInterface* cLevel::GetScript() const
 
 std::string cLevel::WhyItCannotEnd() const
 {
+    if (const std::string& cells = m_grid.GetCellFault(); !cells.empty())
+    {
+        const cSceneTreeResource* scene = FindResource<cSceneTreeResource>(GetName());
+        const std::string file =
+            scene && !scene->GetResourceInfo().path.empty() ? scene->GetResourceInfo().path : GetName() + ".rscene";
+        return "its field \"field\" in " + file + " has " + cells;
+    }
     if (!m_script)
         return "its script " + GetName() + ".lua is missing";
     const cResourceInfo& info = m_script->GetResourceInfo();

@@ -12,20 +12,33 @@
 
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 
 namespace {
 
-// A location's script damaged in the game's content, the location started as the map starts it: the level would
-// show an empty resort that no goal can ever end, so the log names the file and the player goes back with a
-// message; the game goes on.
-TEST(DamagedLocationPlayTest, ALocationWhoseScriptCannotEndItIsLeftWithAMessageNamingTheFile)
+// The location's scene with every placement in it (the field's too) written as twelve times 1e38.
+std::string EveryPlacementPastTheFloats(const std::string& location)
+{
+    std::string local = "local=\"1e38";
+    for (int i = 1; i < 12; ++i)
+        local += " 1e38";
+    const std::string scene = ReadWholeFile(std::string(FM_SOURCE_DIR "/content/data/scenes/") + location + ".rscene");
+    return std::regex_replace(scene, std::regex("local=\"[^\"]*\""), local + "\"");
+}
+
+// A location's script or scene damaged in the game's content, the location started as the map starts it: the level
+// would show an empty resort that no goal can ever end (or a field no tourist can walk), so the log names the file
+// and the player goes back with a message; the game goes on.
+TEST(DamagedLocationPlayTest, ALocationThatCouldNeverEndIsLeftWithAMessageNamingTheFile)
 {
     struct sCase
     {
         const char* location;
-        std::optional<std::string> script; // none: the file is gone
+        std::optional<std::string> text; // none: the file is gone
         const char* cause;
+        // The damaged file below the content folder; the location's script when none is given.
+        std::string file = {};
     };
     const sCase cases[] = {
         {"location7", "", "location7.lua is empty"},
@@ -35,15 +48,18 @@ TEST(DamagedLocationPlayTest, ALocationWhoseScriptCannotEndItIsLeftWithAMessageN
         {"location7", "-- every line lost but this comment\n", "location7.lua set no goals"},
         {"location7", "function Initialize() end", "location7.lua set no goals"},
         {"location7", "function Initialize( end", "location7.lua did not run to its end"},
+        {"location7", EveryPlacementPastTheFloats("location7"),
+         "/data/scenes/location7.rscene has cells of inf by inf (40 by 40 in its model)",
+         "data/scenes/location7.rscene"},
     };
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(std::string(c.location) + ": " + c.cause);
         TempDir folder;
-        const std::string script = std::string("data/scripts/") + c.location + ".lua";
-        LinkFolderWith(FM_SOURCE_DIR "/content", folder.Path(), {{script, c.script.value_or("")}});
-        if (!c.script)
-            std::filesystem::remove(folder.Path() / script);
+        const std::string file = c.file.empty() ? std::string("data/scripts/") + c.location + ".lua" : c.file;
+        LinkFolderWith(FM_SOURCE_DIR "/content", folder.Path(), {{file, c.text.value_or("")}});
+        if (!c.text)
+            std::filesystem::remove(folder.Path() / file);
         cShippedLocation location;
         location.SetContentFolder(folder.Str());
         testing::internal::CaptureStderr();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+
 namespace {
 
 using field_test::cAskRecordingBuilding;
@@ -285,6 +288,82 @@ TEST(FieldGridInitTest, AFieldWithoutASizeIsRefusedWithALogLine)
         int32_t y = 0;
         EXPECT_FALSE(grid.WorldToCell(cVector3(1.0f, 1.0f, 0.0f), x, y));
     }
+}
+
+// A field placed past the float range, flattened, or whose model's box is no size: a point could map to no cell (the
+// division by the cell's size gives NaN), so the field is refused with a line naming it, its level and the cell
+// size, and the level learns why. A mirrored field still has cells of a size.
+TEST(FieldGridInitTest, AFieldWhoseCellsAreNotFiniteAndLargerThanZeroIsRefused)
+{
+    struct sCase
+    {
+        const char* why;
+        std::array<float, 12> local; // rows 1 to 4, three numbers each
+        const char* logged;          // "" when the field is taken
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = 1e38f;
+    const sCase cases[] = {
+        {"every number 1e38", {big, big, big, big, big, big, big, big, big, big, big, big},
+         "is 4 by 4 cells of inf by inf (40 by 40 in its model); a cell must be finite and larger than 0"},
+        {"flattened", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
+         "is 4 by 4 cells of 0 by 0 (40 by 40 in its model); a cell must be finite and larger than 0"},
+        {"NaN", {nan, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "is 4 by 4 cells of "},
+        {"mirrored", {-1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, ""},
+    };
+    for (const sCase& test : cases)
+    {
+        SCOPED_TRACE(test.why);
+        cFieldFixture f(4, 4);
+        cFieldGrid grid(*f.level);
+        cGameGeometry field("field", f.level);
+        field.SetModel("field");
+        field.SetProperty("width", "4");
+        field.SetProperty("height", "4");
+        cMatrix placement;
+        for (size_t i = 0; i < test.local.size(); ++i)
+            placement.m[i / 3][i % 3] = test.local[i];
+        field.GetNode().SetLocalMatrix(placement);
+        CaptureStderr();
+        const bool taken = grid.Init(&field);
+        const std::string logged = GetCapturedStderr();
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!*test.logged)
+        {
+            EXPECT_TRUE(taken) << logged;
+            EXPECT_EQ(grid.GetCellFault(), "");
+            // The field spans -160 .. 0 across: 10 left of its right edge is its last column.
+            EXPECT_TRUE(grid.WorldToCell(cVector3(-10.0f, 150.0f, 0.0f), x, y));
+            EXPECT_EQ(x, 3);
+            EXPECT_EQ(y, 0);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_NE(logged.find(std::string("The field \"field\" of \"level\" ") + test.logged), std::string::npos)
+            << logged;
+        EXPECT_NE(logged.find("The level has no field grid"), std::string::npos) << logged;
+        EXPECT_NE(grid.GetCellFault(), "");
+        EXPECT_EQ(grid.GetCellCount(), 0);
+        EXPECT_FALSE(grid.WorldToCell(cVector3(1.0f, 1.0f, 0.0f), x, y));
+    }
+}
+
+// A NaN point (a walker's position after a damaged move, a pick ray parallel to the field) lies on no cell.
+TEST_F(FieldGridPlacementTest, APointThatIsNoNumberLiesOnNoCell)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    int32_t x = -7;
+    int32_t y = -7;
+    for (const cVector3& point : {cVector3(nan, 10.0f, 0.0f), cVector3(10.0f, nan, 0.0f), cVector3(nan, nan, 0.0f),
+                                  cVector3(inf, 10.0f, 0.0f), cVector3(10.0f, -inf, 0.0f)})
+        EXPECT_FALSE(f.grid->WorldToCell(point, x, y)) << point.x << ", " << point.y;
+    EXPECT_EQ(x, -7);
+    EXPECT_EQ(y, -7);
+    ASSERT_TRUE(f.grid->WorldToCell(cVector3(50.0f, 150.0f, 0.0f), x, y));
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 0);
 }
 
 } // namespace

@@ -102,6 +102,43 @@ TEST_F(LevelTest, MissingChildrenAreLoggedAndTheirFeaturesSkipped)
     EXPECT_EQ(level->GetState(), cGameForm::STATE_WORKING);
 }
 
+// A location whose scene places its field with every number 1e38: its cells are no size a point can be measured by,
+// so the grid refuses the field with a line and the level says it could never be completed, naming the field and the
+// scene's file. It still shows and runs its frames without a cell.
+class LevelOnAFieldPastTheFloatsTest : public cLevelFixture
+{
+protected:
+    void SetUp() override
+    {
+        std::string local = "1e38";
+        for (int i = 1; i < 12; ++i)
+            local += " 1e38";
+        kit.WriteScene(kPastTheFloats, Scene(kPastTheFloats, "<geometry name=\"field\" model=\"field\" width=\"6\" "
+                                                             "height=\"4\" local=\"" + local + "\"/>"));
+        cLevelFixture::SetUp();
+    }
+
+    static constexpr const char* kPastTheFloats = "location5";
+};
+
+TEST_F(LevelOnAFieldPastTheFloatsTest, TheFieldIsRefusedAndTheLevelCouldNeverBeCompleted)
+{
+    CaptureStderr();
+    cLevel* level = MakeLevel(kPastTheFloats);
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("The field \"field\" of \"location5\" is 6 by 4 cells of inf by inf (40 by 40 in its model); "
+                       "a cell must be finite and larger than 0"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(level->GetGrid().GetCellCount(), 0);
+    const std::string why = level->WhyItCannotEnd();
+    EXPECT_TRUE(why.starts_with("its field \"field\" in /")) << why;
+    EXPECT_TRUE(why.ends_with("/data/scenes/location5.rscene has cells of inf by inf (40 by 40 in its model)")) << why;
+    level->Show();
+    kit.StepFrames(3);
+    EXPECT_EQ(level->GetGrid().GetCellCount(), 0);
+}
+
 TEST_F(LevelTest, TheStartSequenceResetsTheLevelBeforeInitialize)
 {
     cLevel* level = MakeLevel();

@@ -1,6 +1,7 @@
 #include "tests/progress/QuestTestSupport.h"
 
 #include "engine/core/geometry/cRay.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,60 @@ TEST_F(QuestManager, AQuestWhoseScriptIsMissingOrFailsStaysStoppedWithItsSavedSt
     // Events reach only the quest that runs.
     quests->SendOnDemand("failing");
     EXPECT_THAT(Records(), ElementsAre("failing", "init"));
+}
+
+// A quest script that holds nothing the game could call is as silent as an empty file: the quest's offer would never
+// be made. It is named as an empty script is, and stays stopped with its saved state kept. One event, or the start
+// function the saved game names, makes it a quest.
+TEST_F(QuestManager, AQuestScriptThatDefinesNothingTheGameCallsIsNamedAsEmpty)
+{
+    struct sCase
+    {
+        const char* script;
+        const char* startup; // the saved start function, "" for none
+        bool runs;
+    };
+    const sCase cases[] = {
+        {"\n", "", false},
+        {"-- every line lost but this comment\n", "", false},
+        {"return nil", "", false},
+        {"--[[ a block comment\nover two lines ]]", "on_resume", false},
+        {"local reward = 300\nfunction offer() record('offer') end", "", false}, // helpers only
+        {"on_init = 'not a function'", "", false},
+        {"function on_resume() record('resume') end", "", false}, // the start function is on_init
+        {"function on_resume() record('resume') end", "on_resume", true},
+        {"function on_timer() record('timer') end", "", true},
+        {"function on_character_click(name) record(name) end", "", true},
+    };
+    std::vector<std::string> names;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        names.push_back("quest" + std::to_string(i));
+        WriteQuest(names.back(), cases[i].script);
+    }
+    Open();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        if (*cases[i].startup)
+            state->m_questStartup[names[i]] = cases[i].startup;
+    state->m_questProgress["quest0"] = "offer";
+    state->m_activeQuests = names;
+    quests->Reset();
+    testing::internal::CaptureStderr();
+    Frame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].script);
+        EXPECT_EQ(quests->IsRunning(names[i]), cases[i].runs);
+        const std::string line = "Quest \"" + names[i] + "\": its script ";
+        const std::string empty = names[i] + ".lua is empty; the quest stays stopped and its saved state is kept";
+        EXPECT_EQ(CountOf(log, line), cases[i].runs ? 0u : 1u) << log;
+        EXPECT_EQ(CountOf(log, empty), cases[i].runs ? 0u : 1u) << log;
+    }
+    EXPECT_EQ(state->m_activeQuests, names);
+    EXPECT_EQ(state->m_questProgress["quest0"], "offer");
+    EXPECT_EQ(state->m_questStartup["quest3"], "on_resume");
+    EXPECT_THAT(Records(), ElementsAre("resume"));
 }
 
 TEST_F(QuestManager, AnAddedQuestStartsAtTheNextUpdateAndHearsTheTimerThenEverySecondHalfSecondFrame)

@@ -2,6 +2,8 @@
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneCompiler.h"
 
+#include "tests/support/TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,6 +162,45 @@ TEST(SceneCompiler, AShortLocalMatrixStartsFromTheIdentity)
             EXPECT_EQ(m.m[r][c], expected[r][c]) << r << "," << c;
     EXPECT_FALSE(ParseMatrixText("junk", m));
     EXPECT_EQ(m, cMatrix());
+}
+
+// A "local" the game cannot read whole is ignored with a line naming the scene, the object and the text: the object
+// stands as it would without it (where an earlier "local" put it, or at its parent's origin), never where the
+// numbers read before the damage would put it.
+TEST(SceneCompiler, ALocalThatIsNotTwelveNumbersIsIgnoredWithALine)
+{
+    const char* const placed = "1 0 0 0 1 0 0 0 1 160 195 0";
+    const char* const damaged[] = {
+        "abc 12abc 0",
+        "",
+        "2 0 0 0 2",                     // cut short
+        "1 0 0 0 1 0 0 0 1 12abc 195 0", // text within a number
+        "1 0 0 0 1 0 0 0 1 160 195 x",
+    };
+    cMatrix at160;
+    at160.m[3][0] = 160.0f;
+    at160.m[3][1] = 195.0f;
+    for (const std::string local : damaged)
+    {
+        SCOPED_TRACE(local);
+        testing::internal::CaptureStderr();
+        const auto scene = Compile(R"(<map><object name="zoom">)"
+                                   R"(<level_button name="location1" local=")" + local + R"("/>)"
+                                   R"(<level_button name="location2" local=")" + placed + R"(" local=")" + local +
+                                   R"("/><object local=")" + local + R"("/></object></map>)",
+                                   "map");
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->GetMatrix(Node(*scene, 2)), cMatrix()) << "location1";
+        EXPECT_EQ(scene->GetMatrix(Node(*scene, 3)), at160) << "location2 keeps its first placement";
+        EXPECT_EQ(scene->GetMatrix(Node(*scene, 4)), cMatrix()) << "the unnamed object";
+        const std::string refused = "\", which is not twelve numbers; the object is placed as if it had none";
+        for (const char* object : {"map/zoom/location1", "map/zoom/location2", "map/zoom/<object>"})
+            EXPECT_EQ(CountOf(log, std::string("Scene \"map\": the object \"") + object + "\" has the local \"" +
+                                       local + refused),
+                      1u)
+                << object << "\n" << log;
+    }
 }
 
 TEST(SceneCompiler, OtherAttributesBecomePropertiesInDocumentOrder)

@@ -194,6 +194,23 @@ TEST_F(SceneTreeResourceTest, ADamagedFolderSceneIsItsRootAloneWithALineNamingTh
     }
 }
 
+// The map's location button with text in its placement: the line names the file it came from, and the button is
+// built at its parent's origin, where it would stand without the placement.
+TEST_F(SceneTreeResourceTest, AFolderSceneNamesItsFileWhenItIgnoresAPlacement)
+{
+    m_dir.Write("data/scenes/Map.rscene", R"(<map><object name="location1" local="abc 12abc 0"/></map>)");
+    OpenSource("data");
+    testing::internal::CaptureStderr();
+    const std::string tree = BuildAndDump("map");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "Scene \"map\" ("), 1u) << log;
+    EXPECT_EQ(CountOf(log, "/data/scenes/Map.rscene): the object \"map/location1\" has the local \"abc 12abc 0\", "
+                           "which is not twelve numbers"),
+              1u)
+        << log;
+    EXPECT_EQ(tree, "map ve x0.000000 a1.000000 s0 [] (location1 ve x0.000000 a1.000000 s0 [] ())");
+}
+
 TEST_F(SceneTreeResourceTest, AListedSceneCompilesFromItsDeclaringElement)
 {
     m_dir.Write("data/Popups.resource",

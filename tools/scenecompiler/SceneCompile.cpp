@@ -12,7 +12,7 @@ bool CompileSceneSource(const std::string& path, const std::string& name, bool u
     cDescriptionFile source;
     if (!source.Load(path, error) || (!unchecked && !CheckSceneSource(source, error)))
         return false;
-    const auto scene = cCompiledScene::FromTables(cSceneCompiler::Compile(source.Document().root, name), name);
+    const auto scene = cCompiledScene::FromTables(cSceneCompiler::Compile(source.Document().root, name, path), name);
     cMemoryStream binary;
     if (!scene || !scene->Write(binary))
     {

@@ -186,6 +186,17 @@ bool cScriptInterface::CallFunction(const std::string& name)
     return false;
 }
 
+bool cScriptInterface::HasFunction(const std::string& name)
+{
+    if (!m_pState || !lua_checkstack(m_pState, kLookupSlots))
+        return false;
+    const int top = lua_gettop(m_pState);
+    int type = LUA_TNIL;
+    const int status = PushGlobal(name, type);
+    lua_settop(m_pState, top);
+    return status == 0 && type == LUA_TFUNCTION;
+}
+
 int cScriptInterface::PushGlobal(const std::string& name, int& type)
 {
     // A global that is there is found without its metamethod, which only answers for missing keys, and cannot

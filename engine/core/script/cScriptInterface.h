@@ -33,6 +33,9 @@ public:
     // failed call is logged and leaves nothing there. False only when the call (or the global's lookup) failed:
     // a missing function is no failure.
     bool CallFunction(const std::string& name);
+    // Whether the global of that name is a function, found as CallFunction finds it (a failing lookup answers
+    // false, unlogged). Leaves the stack and the arguments added so far as they were.
+    bool HasFunction(const std::string& name);
     // The last result as a boolean (nil and false are false), removed from the stack; false when there is none.
     void GetBoolResult(bool& result);
     // Compiles the stream's bytes as one chunk and runs it; errors are logged and give false.

@@ -47,6 +47,15 @@ bool Shows(const cGameObject& object)
     return true;
 }
 
+// Whether the quest's script has its start function or one of the events the game sends quests.
+bool DefinesAQuestFunction(cScriptInterface& script, const std::string& startFunction)
+{
+    static const char* const kEvents[] = {"on_timer", "on_level_start", "on_level_complete", "on_demand",
+                                          "on_character_click"};
+    const auto defines = [&script](const char* event) { return script.HasFunction(event); };
+    return script.HasFunction(startFunction) || std::any_of(std::begin(kEvents), std::end(kEvents), defines);
+}
+
 template <class tMap>
 typename tMap::mapped_type FindIn(const tMap& map, const std::string& name)
 {
@@ -149,17 +158,18 @@ void cQuestManager::StartQuest(const std::string& name)
                   name.c_str(), file.c_str());
         return;
     }
-    // An empty file runs as a script without functions: the quest would hang on its first step with its reward.
-    if (script->GetResourceInfo().GetSize() == 0)
+    std::string function = "on_init";
+    if (const cGameState* state = cGameState::GetCurrent())
+        if (const auto it = state->m_questStartup.find(name); it != state->m_questStartup.end())
+            function = it->second;
+    // A script that defines nothing the game calls (an empty file, a lone newline, only comments, "return nil")
+    // runs without a word: the quest would hang on its first step, its offer never made and its reward never paid.
+    if (!DefinesAQuestFunction(*script->GetInterface(), function))
     {
         LOG_ERROR("Quest \"%s\": its script %s is empty; the quest stays stopped and its saved state is kept",
                   name.c_str(), file.c_str());
         return;
     }
-    std::string function = "on_init";
-    if (const cGameState* state = cGameState::GetCurrent())
-        if (const auto it = state->m_questStartup.find(name); it != state->m_questStartup.end())
-            function = it->second;
     m_questScripts[name] = script;
     m_quests.push_back(script);
     if (script->GetInterface()->CallFunction(function))
