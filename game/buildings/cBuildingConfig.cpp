@@ -1,8 +1,9 @@
 #include "game/buildings/cBuildingConfig.h"
 
-#include "engine/core/properties/PropertyText.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/xml/cXmlResource.h"
+#include "game/buildings/ResearchTableChecks.h"
 #include "game/progress/GameLimits.h"
 
 #include <algorithm>
@@ -116,17 +117,18 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_vi
         const bool special = hash == std::string::npos;
         if (!Contains(special ? specialNames : buttonNames, base))
             continue;
-        // A level without a price is free, so a price the content cannot give (no number, or one the research
-        // points cannot pay) takes the whole button out rather than giving that level away.
-        int32_t moneyTime = 0;
-        if (!AcceptIntText({file, field + "money_time"}, cXmlNode::GetAttributeString(element, "money_time", "0"),
-                           GameLimits::kMoney, kLeftOut, moneyTime))
+        // A level without a price is free, so a number the content cannot give (no number, or one the research
+        // points cannot pay) takes the whole button out rather than giving that level away; the same damage the
+        // building library takes out of the lab, so the lab and the research screens agree on the line.
+        if (!AcceptResearchNumbers(*element, file, kLeftOut))
         {
             refused.push_back(base);
             continue;
         }
-        const int32_t level = cut == std::string::npos ? 0 : TextToInt(name.substr(cut + 1));
-        if (!AcceptInt({file, field + "building"}, level, GameLimits::kResearchPriceLevel, kNoPrice))
+        const int32_t moneyTime = TextToInt(cXmlNode::GetAttributeString(element, "money_time", "0"));
+        const std::string_view levelText = cut == std::string::npos ? "" : std::string_view(name).substr(cut + 1);
+        int32_t level = 0;
+        if (!AcceptIntText({file, field + "building"}, levelText, GameLimits::kResearchPriceLevel, kNoPrice, level))
             continue;
         if (special)
             SetSpecialMoneyTime(base, level, moneyTime);
@@ -139,6 +141,7 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_vi
 
 void cBuildingConfig::LeaveOut(const std::string& name)
 {
+    m_leftOut.insert(name);
     const auto named = [&name](const cUpgradeButtonInfo& entry) { return entry.name == name; };
     for (std::vector<cUpgradeButtonInfo>& group : m_groups)
         std::erase_if(group, named);

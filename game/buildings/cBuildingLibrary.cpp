@@ -15,6 +15,7 @@
 #include "game/buildings/kinds/BuildingKinds.h"
 #include "game/progress/GameLimits.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,12 +148,17 @@ void cBuildingLibrary::ReadCellTypeValues(const cXmlNode& list)
 
 void cBuildingLibrary::ReadResearches(const cXmlNode& list)
 {
+    // A file read again may need what the read before gave.
+    std::set<std::string> named;
+    for (const auto& entry : m_researches)
+        named.insert(entry.first);
     for (const cXmlNode* element = list.firstChild; element; element = element->next)
     {
         if (element->name != "research")
             continue;
         const std::string building = cXmlNode::GetAttributeString(element, "building", std::string());
-        if (!AcceptResearchNumbers(*element, building))
+        named.insert(building);
+        if (!AcceptResearchNumbers(*element, m_configFile, "the research is left out"))
             continue;
         cResearchInfo& research = m_researches[building];
         research.time = TextToFloat(cXmlNode::GetAttributeString(element, "time", "0"));
@@ -166,26 +172,7 @@ void cBuildingLibrary::ReadResearches(const cXmlNode& list)
                 research.prerequisites.push_back(name);
         }
     }
-}
-
-// A research's time and prices: seconds of the research clock and amounts of research points or wealth, which a
-// purchase subtracts. A number outside what the game serves leaves the research out (logged), so that nothing
-// offers it at a price or time that was never meant.
-bool cBuildingLibrary::AcceptResearchNumbers(const cXmlNode& element, const std::string& building) const
-{
-    constexpr const char* kLeftOut = "the research is left out";
-    const std::string field = "researches/research[" + building + "]/";
-    const std::string time = cXmlNode::GetAttributeString(&element, "time", "0");
-    if (!AcceptFloat({m_configFile, field + "time"}, TextToFloat(time), GameLimits::kSeconds, kLeftOut))
-        return false;
-    for (const char* price : {"money_time", "money_fast"})
-    {
-        // A price that is no number ("inf", a word) would read as 0: the research for nothing.
-        const std::string text = cXmlNode::GetAttributeString(&element, price, "0");
-        if (!AcceptIntText({m_configFile, field + price}, text, GameLimits::kMoney, kLeftOut))
-            return false;
-    }
-    return true;
+    RefuseUnknownPrerequisites(m_researches, named, m_configFile);
 }
 
 const cBuildingType* cBuildingLibrary::FindBuildingType(const std::string& name) const

@@ -118,8 +118,6 @@ private:
     void ReadTypes(const cXmlNode& list);
     void ReadCellTypeValues(const cXmlNode& list);
     void ReadResearches(const cXmlNode& list);
-    // False, logged, when a research's time or price lies outside what the game serves.
-    bool AcceptResearchNumbers(const cXmlNode& element, const std::string& building) const;
     void BuildEffects(cGameObject& building);
     void OnContainerDeleted(uintptr_t object);
 

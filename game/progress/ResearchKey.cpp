@@ -8,12 +8,14 @@
 
 namespace {
 
+// A special building the configuration left out for damage is no longer listed; its keys still name its line,
+// which is unavailable: read as plain keys they would need no research at all.
 bool IsSpecialBuilding(const std::string& name)
 {
     std::vector<std::string> specials;
     if (cResearchButtons* buttons = GetResearchButtons())
         buttons->GetSpecialBuildings(specials);
-    return std::ranges::find(specials, name) != specials.end();
+    return std::ranges::find(specials, name) != specials.end() || IsLeftOutForDamage(name);
 }
 
 } // namespace

@@ -23,6 +23,9 @@ TEST(ResearchKey, AKeyWithoutANumberAfterItsMarkerNamesNoLevel)
         {"hotel#", false, "", 0, R"(hotel#: level is "", which is no number; it names no research level)"},
         {"hotel#x2", false, "", 0, R"(hotel#x2: level is "x2", which is no number; it names no research level)"},
         {"hotel#nan", false, "", 0, R"(hotel#nan: level is "nan", which is no number; it names no research level)"},
+        // A level is the whole rest of the key: "1x" would otherwise need level 1.
+        {"hotel#1x", false, "", 0, R"(hotel#1x: level is "1x", which is no number; it names no research level)"},
+        {"hotel#0x2", false, "", 0, R"(hotel#0x2: level is "0x2", which is no number; it names no research level)"},
         {"hotel", false, "", 0, nullptr},
     };
     for (const auto& c : cases)
