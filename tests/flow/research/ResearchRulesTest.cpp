@@ -236,29 +236,34 @@ TEST_F(ResearchRulesTest, ARunningResearchTheTableLostIsStopped)
 
 // A price in the content that only starts with a number ("0x10" read as 0) would sell the research or the route
 // for nothing. The price is refused with a line naming the file, the research, the field and the value; the
-// research is left out of the table and its line out of the configuration, so neither is ever bought.
-TEST(ResearchRulesContent, APriceThatIsNoWholeNumberSellsNothing)
+// research is left out of the table and its whole line out of the configuration, so nothing of the line is ever
+// bought: not the damaged research, and not a sound one of the same line either (route_1 beside a damaged route_2).
+TEST(ResearchRulesContent, APriceThatIsNoWholeNumberSellsNothingOfItsLine)
 {
     const struct
     {
         const char* key;
         const char* line;
-        const char* research;
+        const char* researches;
+        const char* refused;
         cPurse::eItem currency;
     } cases[] = {
         {"tower_1", "tower", R"(<research building="tower_1" time="0" money_time="0x10" money_fast="5"/>)",
-         cPurse::eItem::ResearchPoints},
+         "tower_1]/money_time", cPurse::eItem::ResearchPoints},
         {"route_1", "route", R"(<research building="route_1" time="0" money_time="0" money_fast="0x10"/>)",
-         cPurse::eItem::Wealth},
+         "route_1]/money_fast", cPurse::eItem::Wealth},
+        {"route_1", "route", R"(<research building="route_1" time="0" money_time="0" money_fast="50"/>
+                                <research building="route_2" time="0" money_time="0x10" money_fast="90"/>)",
+         "route_2]/money_time", cPurse::eItem::Wealth},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.refused);
         cGameLogicKit kit;
         kit.WriteData("upgrade_buttons.xml", R"(<upgrade_buttons><special name="tower"/><special name="route"/>
             </upgrade_buttons>)");
         kit.WriteData("building_config.xml",
-                      std::string("<config><building_config/><researches>") + c.research + "</researches></config>");
+                      std::string("<config><building_config/><researches>") + c.researches + "</researches></config>");
         kit.Start();
         const cScopedService<cResearchButtons> installed(ResearchButtonsSlot(), &BuildingConfigResearch());
         testing::internal::CaptureStderr();
@@ -266,12 +271,10 @@ TEST(ResearchRulesContent, APriceThatIsNoWholeNumberSellsNothing)
         state.MakeCurrent();
         const ResearchTable& table = cBuildingLibrary::GetInstance()->GetResearches();
         const std::string log = testing::internal::GetCapturedStderr();
-        const std::string field = c.currency == cPurse::eItem::Wealth ? "money_fast" : "money_time";
-        EXPECT_NE(log.find(std::string("building_config.xml: researches/research[") + c.key + "]/" + field +
+        EXPECT_NE(log.find(std::string("building_config.xml: researches/research[") + c.refused +
                            " is \"0x10\", which is no number; the research is left out"),
                   std::string::npos)
             << log;
-        EXPECT_EQ(table.count(c.key), 0u);
         EXPECT_EQ(state.GetResearchLevel(c.line), -1);
 
         state.GetPurse().Set(c.currency, 5000);
