@@ -15,7 +15,6 @@
 #include "game/buildings/kinds/BuildingKinds.h"
 #include "game/progress/GameLimits.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -148,16 +147,12 @@ void cBuildingLibrary::ReadCellTypeValues(const cXmlNode& list)
 
 void cBuildingLibrary::ReadResearches(const cXmlNode& list)
 {
-    // A file read again may need what the read before gave.
-    std::set<std::string> named;
-    for (const auto& entry : m_researches)
-        named.insert(entry.first);
     for (const cXmlNode* element = list.firstChild; element; element = element->next)
     {
         if (element->name != "research")
             continue;
         const std::string building = cXmlNode::GetAttributeString(element, "building", std::string());
-        named.insert(building);
+        m_researchKeys.insert(building);
         if (!AcceptResearchNumbers(*element, m_configFile, "the research is left out"))
             continue;
         cResearchInfo& research = m_researches[building];
@@ -172,7 +167,7 @@ void cBuildingLibrary::ReadResearches(const cXmlNode& list)
                 research.prerequisites.push_back(name);
         }
     }
-    RefuseUnknownPrerequisites(m_researches, named, m_configFile);
+    RefuseUnknownPrerequisites(m_researches, m_researchKeys, m_configFile);
 }
 
 const cBuildingType* cBuildingLibrary::FindBuildingType(const std::string& name) const
