@@ -5,6 +5,7 @@
 #include "engine/core/xml/cXmlResource.h"
 #include "game/buildings/ResearchTableChecks.h"
 #include "game/progress/GameLimits.h"
+#include "game/progress/ResearchKey.h"
 
 #include <algorithm>
 #include <functional>
@@ -110,12 +111,18 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_vi
     {
         const std::string name = cXmlNode::GetAttributeString(element, "building", std::string());
         const std::string field = "researches/research[" + name + "]/";
-        const size_t hash = name.find('#');
-        // A special building's research is "<name>_<level>"; its base is cut at the first "_".
-        const size_t cut = hash != std::string::npos ? hash : name.find('_');
-        const std::string base = name.substr(0, cut);
-        const bool special = hash == std::string::npos;
-        if (!Contains(special ? specialNames : buttonNames, base))
+        // Read as the game reads the key when it asks for the level: a line's own "_" stays in its name.
+        const std::optional<cResearchKey> key = ParseResearchKey(name, specialNames);
+        if (!key)
+        {
+            if (Contains(specialNames, name) || Contains(buttonNames, name))
+                LOG_WARNING("%.*s: %sbuilding is \"%s\", which names no research level; %s", int(file.size()),
+                            file.data(), field.c_str(), name.c_str(), kNoPrice);
+            continue;
+        }
+        const std::string& base = key->name;
+        const bool special = Contains(specialNames, base);
+        if (!special && !Contains(buttonNames, base))
             continue;
         // A level without a price is free, so a number the content cannot give (no number, or one the research
         // points cannot pay) takes the whole button out rather than giving that level away; the same damage the
@@ -126,14 +133,12 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_vi
             continue;
         }
         const int32_t moneyTime = TextToInt(cXmlNode::GetAttributeString(element, "money_time", "0"));
-        const std::string_view levelText = cut == std::string::npos ? "" : std::string_view(name).substr(cut + 1);
-        int32_t level = 0;
-        if (!AcceptIntText({file, field + "building"}, levelText, GameLimits::kResearchPriceLevel, kNoPrice, level))
+        if (!AcceptInt({file, field + "building"}, key->level, GameLimits::kResearchPriceLevel, kNoPrice))
             continue;
         if (special)
-            SetSpecialMoneyTime(base, level, moneyTime);
+            SetSpecialMoneyTime(base, key->level, moneyTime);
         else
-            SetGroupMoneyTime(base, level, moneyTime);
+            SetGroupMoneyTime(base, key->level, moneyTime);
     }
     for (const std::string& base : refused)
         LeaveOut(base);

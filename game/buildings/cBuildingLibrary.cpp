@@ -14,6 +14,7 @@
 #include "game/buildings/ResearchTableChecks.h"
 #include "game/buildings/kinds/BuildingKinds.h"
 #include "game/progress/GameLimits.h"
+#include "game/progress/ResearchKey.h"
 
 #include <string>
 #include <vector>
@@ -194,7 +195,7 @@ const cResearchInfo* cBuildingLibrary::FindResearch(const std::string& name) con
 
 void cBuildingLibrary::OpenBuilding(const std::string& name)
 {
-    const std::string base = name.substr(0, name.find('#'));
+    const std::string base = ResearchLineOf(name);
     int32_t level = 0;
     for (int32_t candidate = GameLimits::kTopResearchLevel; candidate >= 1 && level == 0; --candidate)
     {

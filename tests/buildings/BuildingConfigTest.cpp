@@ -116,15 +116,17 @@ TEST_F(BuildingConfigTest, ResearchPricesGoToEveryButtonOrSpecialBuildingOfTheir
         int32_t price;
     } cases[] = {
         {"lift", 1, 300}, {"lift", 0, 0},      {"hotel", 0, 100}, {"hotel", 2, 333},
-        {"hotel", 1, 0},  {"cafe", 2, 70},     {"cafe", 0, 0},    {"snow_park", 0, 0}, // cut at the first "_"
+        {"hotel", 1, 0},  {"cafe", 2, 70},     {"cafe", 0, 0},
+        {"snow_park", 0, 90}, // the line keeps its own "_": a cut at the first one left this level free
         {"shop", 0, 0},   {"nothing", 0, 0},   {"hotel", 3, 0},   {"hotel", -1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(config.GetMoneyTime(c.name, c.index), c.price) << c.name << " " << c.index;
     for (const char* refused : {"research[hotel#4]/building is 4, outside 1 to 3",
                                 "research[hotel#0]/building is 0, outside 1 to 3",
-                                // a special building without a suffix
-                                "research[cafe]/building is \"\", which is no number"})
+                                // a special building without a suffix, and a button without its "#"
+                                "research[cafe]/building is \"cafe\", which names no research level",
+                                "research[shop]/building is \"shop\", which names no research level"})
         EXPECT_NE(log.find(std::string("building_config.xml: researches/") + refused + "; no price of that level is "
                                                                                        "stored"),
                   std::string::npos)
