@@ -17,6 +17,13 @@ std::string RefusedFloatText(double value)
     return text;
 }
 
+std::string_view WithoutSpace(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t\n\v\f\r");
+    return first == std::string_view::npos ? std::string_view()
+                                           : text.substr(first, text.find_last_not_of(" \t\n\v\f\r") + 1 - first);
+}
+
 void LogNumberRefusal(const cNumberSource& source, const std::string& value, const std::string& min,
                       const std::string& max, std::string_view instead)
 {
@@ -82,7 +89,7 @@ float BoundedFloat(const cNumberSource& source, double value, const cFloatRange&
 bool AcceptIntText(const cNumberSource& source, std::string_view text, const cIntRange& range,
                    std::string_view instead, int32_t& out)
 {
-    const std::optional<int32_t> value = ReadDecimalInt(text);
+    const std::optional<int64_t> value = ReadWholeNumber(text);
     if (!value)
     {
         LOG_WARNING("%.*s: %.*s is \"%.*s\", which is no number; %.*s", int(source.file.size()), source.file.data(),
@@ -90,9 +97,14 @@ bool AcceptIntText(const cNumberSource& source, std::string_view text, const cIn
                     instead.data());
         return false;
     }
-    if (!AcceptInt(source, *value, range, instead))
+    if (!range.Contains(*value))
+    {
+        // The text as the file has it: past 17 digits the value no longer says which number it was.
+        LogNumberRefusal(source, std::string(WithoutSpace(text)), std::to_string(range.min),
+                         std::to_string(range.max), instead);
         return false;
-    out = *value;
+    }
+    out = int32_t(*value);
     return true;
 }
 

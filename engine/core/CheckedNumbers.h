@@ -58,9 +58,10 @@ float CheckedFloat(const cNumberSource& source, double value, const cFloatRange&
 int32_t BoundedInt(const cNumberSource& source, int64_t value, const cIntRange& range);
 float BoundedFloat(const cNumberSource& source, double value, const cFloatRange& range, float fallback);
 
-// A content text read as an integer (a decimal prefix, ReadDecimalInt): true, with `out` set, when a number leads
-// the text and lies in the range. A text with no leading number ("inf", "nan", a word, nothing) is refused as well,
-// with a line that quotes it, instead of reading as 0.
+// A content text read as a whole number (ReadWholeNumber: blanks, a sign, decimal digits, blanks): true, with `out`
+// set, when it is one and lies in the range. Any other text ("inf", "12abc", "0x10", "1e99", nothing) is refused
+// with a line that quotes it, instead of reading as the number it starts with or as 0; a number outside the range
+// with the range's line, which quotes the number as the text has it.
 bool AcceptIntText(const cNumberSource& source, std::string_view text, const cIntRange& range,
                    std::string_view instead, int32_t& out);
 // The same test where the caller reads the text again once it is accepted.

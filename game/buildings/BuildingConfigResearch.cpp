@@ -19,6 +19,7 @@ public:
     {
         cBuildingConfig::GetInstance()->GetAvailableButtons(names, location);
     }
+    bool IsLeftOut(const std::string& name) const override { return cBuildingConfig::GetInstance()->IsLeftOut(name); }
 };
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "game/buildings/ResearchTableChecks.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/core/properties/PropertyText.h"
+#include "engine/core/xml/cXmlNode.h"
+#include "game/progress/GameLimits.h"
 
 #include <set>
 #include <utility>
@@ -66,6 +69,37 @@ void WalkFrom(const std::map<std::string, cResearchInfo>& researches, const std:
 }
 
 } // namespace
+
+bool AcceptResearchNumbers(const cXmlNode& element, std::string_view file, std::string_view instead)
+{
+    const std::string field =
+        "researches/research[" + cXmlNode::GetAttributeString(&element, "building", std::string()) + "]/";
+    const std::string time = cXmlNode::GetAttributeString(&element, "time", "0");
+    if (!AcceptFloat({file, field + "time"}, TextToFloat(time), GameLimits::kSeconds, instead))
+        return false;
+    for (const char* price : {"money_time", "money_fast"})
+        if (!AcceptIntText({file, field + price}, cXmlNode::GetAttributeString(&element, price, "0"),
+                           GameLimits::kMoney, instead))
+            return false;
+    return true;
+}
+
+void RefuseUnknownPrerequisites(std::map<std::string, cResearchInfo>& researches, const std::set<std::string>& named,
+                                std::string_view file)
+{
+    std::erase_if(researches, [&](const auto& entry) {
+        for (const std::string& need : entry.second.prerequisites)
+        {
+            if (named.count(need) != 0)
+                continue;
+            LOG_WARNING("%.*s: researches/research[%s] needs \"%s\", which is no research; the research \"%s\" can "
+                        "never be bought and is left out",
+                        int(file.size()), file.data(), entry.first.c_str(), need.c_str(), entry.first.c_str());
+            return true;
+        }
+        return false;
+    });
+}
 
 void RefuseCyclicResearches(std::map<std::string, cResearchInfo>& researches, std::string_view file)
 {

@@ -1,9 +1,11 @@
 #include "game/buildings/cBuildingConfig.h"
 
-#include "engine/core/properties/PropertyText.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/xml/cXmlResource.h"
+#include "game/buildings/ResearchTableChecks.h"
 #include "game/progress/GameLimits.h"
+#include "game/progress/ResearchKey.h"
 
 #include <algorithm>
 #include <functional>
@@ -109,29 +111,34 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_vi
     {
         const std::string name = cXmlNode::GetAttributeString(element, "building", std::string());
         const std::string field = "researches/research[" + name + "]/";
-        const size_t hash = name.find('#');
-        // A special building's research is "<name>_<level>"; its base is cut at the first "_".
-        const size_t cut = hash != std::string::npos ? hash : name.find('_');
-        const std::string base = name.substr(0, cut);
-        const bool special = hash == std::string::npos;
-        if (!Contains(special ? specialNames : buttonNames, base))
+        // Read as the game reads the key when it asks for the level: a line's own "_" stays in its name.
+        const std::optional<cResearchKey> key = ParseResearchKey(name, specialNames);
+        if (!key)
+        {
+            if (Contains(specialNames, name) || Contains(buttonNames, name))
+                LOG_WARNING("%.*s: %sbuilding is \"%s\", which names no research level; %s", int(file.size()),
+                            file.data(), field.c_str(), name.c_str(), kNoPrice);
             continue;
-        // A level without a price is free, so a price the content cannot give (no number, or one the research
-        // points cannot pay) takes the whole button out rather than giving that level away.
-        int32_t moneyTime = 0;
-        if (!AcceptIntText({file, field + "money_time"}, cXmlNode::GetAttributeString(element, "money_time", "0"),
-                           GameLimits::kMoney, kLeftOut, moneyTime))
+        }
+        const std::string& base = key->name;
+        const bool special = Contains(specialNames, base);
+        if (!special && !Contains(buttonNames, base))
+            continue;
+        // A level without a price is free, so a number the content cannot give (no number, or one the research
+        // points cannot pay) takes the whole button out rather than giving that level away; the same damage the
+        // building library takes out of the lab, so the lab and the research screens agree on the line.
+        if (!AcceptResearchNumbers(*element, file, kLeftOut))
         {
             refused.push_back(base);
             continue;
         }
-        const int32_t level = cut == std::string::npos ? 0 : TextToInt(name.substr(cut + 1));
-        if (!AcceptInt({file, field + "building"}, level, GameLimits::kResearchPriceLevel, kNoPrice))
+        const int32_t moneyTime = TextToInt(cXmlNode::GetAttributeString(element, "money_time", "0"));
+        if (!AcceptInt({file, field + "building"}, key->level, GameLimits::kResearchPriceLevel, kNoPrice))
             continue;
         if (special)
-            SetSpecialMoneyTime(base, level, moneyTime);
+            SetSpecialMoneyTime(base, key->level, moneyTime);
         else
-            SetGroupMoneyTime(base, level, moneyTime);
+            SetGroupMoneyTime(base, key->level, moneyTime);
     }
     for (const std::string& base : refused)
         LeaveOut(base);
@@ -139,6 +146,7 @@ void cBuildingConfig::ReadResearchMoneyTimes(const cXmlNode& top, std::string_vi
 
 void cBuildingConfig::LeaveOut(const std::string& name)
 {
+    m_leftOut.insert(name);
     const auto named = [&name](const cUpgradeButtonInfo& entry) { return entry.name == name; };
     for (std::vector<cUpgradeButtonInfo>& group : m_groups)
         std::erase_if(group, named);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,9 @@ public:
     void SetGroupMoneyTime(const std::string& name, int32_t level, int32_t moneyTime);
     // The same for every special building of the name.
     void SetSpecialMoneyTime(const std::string& name, int32_t level, int32_t moneyTime);
-    // Takes every button and special building of the name out.
+    // Takes every button and special building of the name out, and keeps the name as left out for damage.
     void LeaveOut(const std::string& name);
+    bool IsLeftOut(const std::string& name) const override { return m_leftOut.count(name) != 0; }
 
     // Each lookup empties its output first. A group index outside the groups gives an empty list.
     void GetGroupButtons(int32_t group, std::vector<std::string>& names) const;
@@ -74,4 +76,5 @@ private:
     std::vector<std::vector<cUpgradeButtonInfo>> m_groups;
     std::vector<cUpgradeButtonInfo> m_specialBuildings;
     std::map<std::string, std::string> m_specialValues;
+    std::set<std::string> m_leftOut;
 };

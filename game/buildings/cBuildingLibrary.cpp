@@ -14,6 +14,7 @@
 #include "game/buildings/ResearchTableChecks.h"
 #include "game/buildings/kinds/BuildingKinds.h"
 #include "game/progress/GameLimits.h"
+#include "game/progress/ResearchKey.h"
 
 #include <string>
 #include <vector>
@@ -152,7 +153,8 @@ void cBuildingLibrary::ReadResearches(const cXmlNode& list)
         if (element->name != "research")
             continue;
         const std::string building = cXmlNode::GetAttributeString(element, "building", std::string());
-        if (!AcceptResearchNumbers(*element, building))
+        m_researchKeys.insert(building);
+        if (!AcceptResearchNumbers(*element, m_configFile, "the research is left out"))
             continue;
         cResearchInfo& research = m_researches[building];
         research.time = TextToFloat(cXmlNode::GetAttributeString(element, "time", "0"));
@@ -166,26 +168,7 @@ void cBuildingLibrary::ReadResearches(const cXmlNode& list)
                 research.prerequisites.push_back(name);
         }
     }
-}
-
-// A research's time and prices: seconds of the research clock and amounts of research points or wealth, which a
-// purchase subtracts. A number outside what the game serves leaves the research out (logged), so that nothing
-// offers it at a price or time that was never meant.
-bool cBuildingLibrary::AcceptResearchNumbers(const cXmlNode& element, const std::string& building) const
-{
-    constexpr const char* kLeftOut = "the research is left out";
-    const std::string field = "researches/research[" + building + "]/";
-    const std::string time = cXmlNode::GetAttributeString(&element, "time", "0");
-    if (!AcceptFloat({m_configFile, field + "time"}, TextToFloat(time), GameLimits::kSeconds, kLeftOut))
-        return false;
-    for (const char* price : {"money_time", "money_fast"})
-    {
-        // A price that is no number ("inf", a word) would read as 0: the research for nothing.
-        const std::string text = cXmlNode::GetAttributeString(&element, price, "0");
-        if (!AcceptIntText({m_configFile, field + price}, text, GameLimits::kMoney, kLeftOut))
-            return false;
-    }
-    return true;
+    RefuseUnknownPrerequisites(m_researches, m_researchKeys, m_configFile);
 }
 
 const cBuildingType* cBuildingLibrary::FindBuildingType(const std::string& name) const
@@ -212,7 +195,7 @@ const cResearchInfo* cBuildingLibrary::FindResearch(const std::string& name) con
 
 void cBuildingLibrary::OpenBuilding(const std::string& name)
 {
-    const std::string base = name.substr(0, name.find('#'));
+    const std::string base = ResearchLineOf(name);
     int32_t level = 0;
     for (int32_t candidate = GameLimits::kTopResearchLevel; candidate >= 1 && level == 0; --candidate)
     {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 class cBuilding;
@@ -56,6 +57,8 @@ public:
     // The research of that name, or null.
     const cResearchInfo* FindResearch(const std::string& name) const;
     const std::map<std::string, cResearchInfo>& GetResearches() const { return m_researches; }
+    // Whether the configuration names the key as a research: one of the table, or one it left out.
+    bool NamesResearch(const std::string& key) const { return m_researchKeys.count(key) != 0; }
     // The file the configuration was read from, for lines about what it holds.
     const std::string& GetConfigFile() const { return m_configFile; }
 
@@ -118,8 +121,6 @@ private:
     void ReadTypes(const cXmlNode& list);
     void ReadCellTypeValues(const cXmlNode& list);
     void ReadResearches(const cXmlNode& list);
-    // False, logged, when a research's time or price lies outside what the game serves.
-    bool AcceptResearchNumbers(const cXmlNode& element, const std::string& building) const;
     void BuildEffects(cGameObject& building);
     void OnContainerDeleted(uintptr_t object);
 
@@ -128,6 +129,7 @@ private:
     std::map<std::string, bool> m_opened;
     std::map<std::string, float> m_cellTypeValues;
     std::map<std::string, cResearchInfo> m_researches;
+    std::set<std::string> m_researchKeys;
     // The configuration's file, for the log lines.
     std::string m_configFile = "building_config";
     std::map<std::string, int32_t> m_researchLevels;

@@ -5,7 +5,6 @@
 #include "engine/core/xml/cXmlNode.h"
 #include "game/progress/GameLimits.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -60,38 +59,22 @@ constexpr const char* kTypeSecondsNumbers[] = {"building_time", "demolish_time",
                                                "repair_time"};
 constexpr const char* kTypeNumberLeftOut = "the type reads as if it gave none";
 
-// One number of "x, y" as "%i" reads it (blanks, a sign, decimal, 0x hex or 0 octal); false when none starts here.
-bool ReadSizeNumber(const char*& at, int64_t& value)
-{
-    char* end = nullptr;
-    value = std::strtoll(at, &end, 0);
-    if (end == at)
-        return false;
-    at = end;
-    return true;
-}
-
-// "x, y" as "%i, %i": a text without a leading number leaves both, a single number sets only x. A number outside
-// the footprints the game serves leaves both as they were.
+// "x, y", or "x" alone, which sets only x. Each is a whole number (AcceptIntText); a part that is none, or lies
+// outside the footprints the game serves, leaves both as they were.
 void ReadSize(const cNumberSource& source, const std::string& text, cBuildingType& type)
 {
-    const char* at = text.c_str();
-    int64_t x = 0;
-    int64_t y = 0;
-    if (!ReadSizeNumber(at, x))
-    {
-        LOG_WARNING("%.*s: %.*s is \"%s\", which starts with no number; the type keeps its size",
-                    int(source.file.size()), source.file.data(), int(source.field.size()), source.field.data(),
-                    text.c_str());
+    constexpr const char* kKeepsSize = "the type keeps its size";
+    const std::string_view size(text);
+    const size_t comma = size.find(',');
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!AcceptIntText(source, size.substr(0, comma), GameLimits::kFootprintCells, kKeepsSize, x) ||
+        (comma != std::string_view::npos &&
+         !AcceptIntText(source, size.substr(comma + 1), GameLimits::kFootprintCells, kKeepsSize, y)))
         return;
-    }
-    const bool hasY = *at == ',' && ReadSizeNumber(++at, y);
-    if (!AcceptInt(source, x, GameLimits::kFootprintCells, "the type keeps its size") ||
-        (hasY && !AcceptInt(source, y, GameLimits::kFootprintCells, "the type keeps its size")))
-        return;
-    type.m_sizeX = int32_t(x);
-    if (hasY)
-        type.m_sizeY = int32_t(y);
+    type.m_sizeX = x;
+    if (comma != std::string_view::npos)
+        type.m_sizeY = y;
 }
 
 // False, logged, when the attribute is a number of the type outside the range the game serves for it.

@@ -9,6 +9,7 @@
 #include "game/level/cLevel.h"
 #include "game/level/cResourcePanel.h"
 #include "game/level/cScenarioAction.h"
+#include "game/progress/ResearchKey.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ void cLevelSettings::ClearOfferedTypes()
 bool cLevelSettings::OfferBuildingType(const std::string& type)
 {
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();
-    // A research level's name ("hotel_button_0#2") offers the type before its "#".
-    if (!library->FindBuildingType(type.substr(0, type.find('#'))))
+    // A research level's name ("hotel_button_0#2") offers the type of its line.
+    if (!library->FindBuildingType(ResearchLineOf(type)))
         return false;
     library->OpenBuilding(type);
     GetGamePanelService().ShowPageButtons();

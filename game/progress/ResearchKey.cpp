@@ -8,23 +8,24 @@
 
 namespace {
 
+// A special building the configuration left out for damage is no longer listed; its keys still name its line,
+// which is unavailable: read as plain keys they would need no research at all.
 bool IsSpecialBuilding(const std::string& name)
 {
     std::vector<std::string> specials;
     if (cResearchButtons* buttons = GetResearchButtons())
         buttons->GetSpecialBuildings(specials);
-    return std::ranges::find(specials, name) != specials.end();
+    return std::ranges::find(specials, name) != specials.end() || IsLeftOutForDamage(name);
 }
 
-} // namespace
-
-std::optional<cResearchKey> ParseResearchKey(const std::string& key)
+template <class IsSpecial>
+std::optional<cResearchKey> ReadKey(const std::string& key, const IsSpecial& isSpecial)
 {
     size_t cut = key.find('#');
     if (cut == std::string::npos)
     {
         cut = key.rfind('_');
-        if (cut == std::string::npos || !IsSpecialBuilding(key.substr(0, cut)))
+        if (cut == std::string::npos || !isSpecial(key.substr(0, cut)))
             return std::nullopt;
     }
     // A key with its marker but no level after it would need level 0, which every building has: it names none.
@@ -33,4 +34,25 @@ std::optional<cResearchKey> ParseResearchKey(const std::string& key)
                        level))
         return std::nullopt;
     return cResearchKey{key.substr(0, cut), level};
+}
+
+} // namespace
+
+std::optional<cResearchKey> ParseResearchKey(const std::string& key)
+{
+    return ReadKey(key, IsSpecialBuilding);
+}
+
+std::optional<cResearchKey> ParseResearchKey(const std::string& key, const std::vector<std::string>& specials)
+{
+    const auto listed = [&specials](const std::string& name) {
+        return std::ranges::find(specials, name) != specials.end();
+    };
+    return ReadKey(key, listed);
+}
+
+std::string ResearchLineOf(const std::string& name)
+{
+    const std::optional<cResearchKey> key = ParseResearchKey(name);
+    return key ? key->name : name;
 }

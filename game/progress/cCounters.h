@@ -91,8 +91,16 @@ protected:
     cCounters() = default;
     ~cCounters() = default;
 
-    // A signed change, through the keeper's Set (its range and log line).
-    void Add(TItem item, int64_t amount) { static_cast<TSource*>(this)->Set(item, int64_t(Get(item)) + amount); }
+    // A signed change, through the keeper's Set (its range and log line). The sum stops at the 64-bit limits, which
+    // every keeper's range lies far inside: an amount near them would wrap to the other end of the range.
+    void Add(TItem item, int64_t amount)
+    {
+        const int64_t value = Get(item);
+        const int64_t sum = amount > 0 && value > INT64_MAX - amount   ? INT64_MAX
+                            : amount < 0 && value < INT64_MIN - amount ? INT64_MIN
+                                                                       : value + amount;
+        static_cast<TSource*>(this)->Set(item, sum);
+    }
     // Pays the price whole; false, with nothing changed, when the value does not cover it or the price is below 0.
     [[nodiscard]] bool Spend(TItem item, int32_t price)
     {

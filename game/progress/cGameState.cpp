@@ -277,6 +277,9 @@ void cGameState::EnableResearch(const std::string& name)
 
 int cGameState::GetResearchLevel(const std::string& name) const
 {
+    // The stored level is kept for when the content is whole again.
+    if (IsLeftOutForDamage(name))
+        return -1;
     const auto found = m_researchLevels.find(name);
     return found == m_researchLevels.end() ? GameLimits::kTopResearchLevel : found->second;
 }

@@ -94,7 +94,8 @@ public:
     bool BroughtAllCups(int id) const;
 
     void EnableResearch(const std::string& name);
-    // The stored level: -1 not yet available, 0 to 3 stars bought; 3 for a name without an entry.
+    // The stored level: -1 not yet available, 0 to 3 stars bought; 3 for a name without an entry. A line the
+    // research configuration left out for damage is -1 whatever is stored (IsLeftOutForDamage).
     int GetResearchLevel(const std::string& name) const;
     bool IsResearchComplete(const std::string& name) const;
     // True when every name is complete (so for an empty list).

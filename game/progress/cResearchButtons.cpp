@@ -10,3 +10,9 @@ cResearchButtons* GetResearchButtons()
 {
     return ResearchButtonsSlot().Find();
 }
+
+bool IsLeftOutForDamage(const std::string& name)
+{
+    const cResearchButtons* buttons = GetResearchButtons();
+    return buttons && buttons->IsLeftOut(name);
+}

@@ -18,6 +18,8 @@ public:
     virtual void GetSpecialBuildings(std::vector<std::string>& names) const = 0;
     // The special building names, then the group buttons that open after at most this location number.
     virtual void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const = 0;
+    // Whether the configuration left the name's whole line out for damage (a research number it could not read).
+    virtual bool IsLeftOut(const std::string& /*name*/) const { return false; }
 };
 
 // The research configuration lives in the building library, above this one, so the game's start-up installs it here
@@ -26,3 +28,7 @@ public:
 cServiceSlot<cResearchButtons>& ResearchButtonsSlot();
 // The installed configuration, or null.
 cResearchButtons* GetResearchButtons();
+// Whether the installed configuration left the research name's line out for damage. Such a line is unavailable:
+// never owned, bought or shown as done, whatever a player's stored level says (a missing entry would otherwise read
+// as complete).
+bool IsLeftOutForDamage(const std::string& name);

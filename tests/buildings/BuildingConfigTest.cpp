@@ -116,14 +116,19 @@ TEST_F(BuildingConfigTest, ResearchPricesGoToEveryButtonOrSpecialBuildingOfTheir
         int32_t price;
     } cases[] = {
         {"lift", 1, 300}, {"lift", 0, 0},      {"hotel", 0, 100}, {"hotel", 2, 333},
-        {"hotel", 1, 0},  {"cafe", 2, 70},     {"cafe", 0, 0},    {"snow_park", 0, 0}, // cut at the first "_"
+        {"hotel", 1, 0},  {"cafe", 2, 70},     {"cafe", 0, 0},
+        {"snow_park", 0, 90}, // the line keeps its own "_": a cut at the first one left this level free
         {"shop", 0, 0},   {"nothing", 0, 0},   {"hotel", 3, 0},   {"hotel", -1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(config.GetMoneyTime(c.name, c.index), c.price) << c.name << " " << c.index;
-    for (const char* refused : {"research[hotel#4]/building is 4", "research[hotel#0]/building is 0",
-                                "research[cafe]/building is 0"}) // a special building without a suffix
-        EXPECT_NE(log.find(std::string("building_config.xml: researches/") + refused + ", outside 1 to 3"),
+    for (const char* refused : {"research[hotel#4]/building is 4, outside 1 to 3",
+                                "research[hotel#0]/building is 0, outside 1 to 3",
+                                // a special building without a suffix, and a button without its "#"
+                                "research[cafe]/building is \"cafe\", which names no research level",
+                                "research[shop]/building is \"shop\", which names no research level"})
+        EXPECT_NE(log.find(std::string("building_config.xml: researches/") + refused + "; no price of that level is "
+                                                                                       "stored"),
                   std::string::npos)
             << refused << "\n" << log;
 }
@@ -142,6 +147,10 @@ TEST_F(BuildingConfigTest, APriceThatIsNoServedNumberTakesItsButtonOutNamingTheF
         {"", "money_time is \"\", which is no number"},
         {"-5", "money_time is -5, outside 0 to 1000000000"},
         {"1000000001", "money_time is 1000000001, outside 0 to 1000000000"},
+        // A text that only starts with a number would be read as that start: 0 for "0x10", 1 for "1e99".
+        {"0x10", "money_time is \"0x10\", which is no number"},
+        {"1e99", "money_time is \"1e99\", which is no number"},
+        {"12abc", "money_time is \"12abc\", which is no number"},
     };
     for (const auto& c : cases)
     {
@@ -161,11 +170,39 @@ TEST_F(BuildingConfigTest, APriceThatIsNoServedNumberTakesItsButtonOutNamingTheF
         config.GetAllButtons(names);
         EXPECT_EQ(names, tNames{"inn"});
         EXPECT_EQ(config.GetMoneyTime("inn", 0), 50);
+        EXPECT_TRUE(config.IsLeftOut("hut")) << "the game state reads the line as unavailable, not as complete";
+        EXPECT_TRUE(config.IsLeftOut("sauna"));
+        EXPECT_FALSE(config.IsLeftOut("inn"));
         for (const char* research : {"hut#1", "sauna_1"})
             EXPECT_NE(log.find(std::string("building_config.xml: researches/research[") + research + "]/" + c.logged +
                                "; the research screens leave the button out"),
                       std::string::npos)
                 << log;
+    }
+}
+
+// The lab reads the same research element for its time and its prices: damage the lab leaves out takes the
+// button out of the research screens too, so that the two never disagree on a line.
+TEST_F(BuildingConfigTest, AResearchsTimeOrFastPriceTheLabRefusesTakesItsButtonOutToo)
+{
+    for (const char* damage : {R"(time="inf")", R"(money_fast="0x10")", R"(money_fast="-1")"})
+    {
+        SCOPED_TRACE(damage);
+        cGameLogicKit world;
+        world.WriteData("upgrade_buttons.xml", R"(<upgrade_buttons><group><button name="hut" opens_after="0"/>
+            <button name="inn" opens_after="0"/></group></upgrade_buttons>)");
+        world.WriteData("building_config.xml", std::string(R"(<config><researches>
+            <research building="hut#1" money_time="100" )") + damage + R"(/>
+            <research building="inn#1" time="5" money_time="50" money_fast="70"/></researches></config>)");
+        CaptureStderr();
+        world.Start();
+        cBuildingConfig& config = *cBuildingConfig::GetInstance();
+        const std::string log = GetCapturedStderr();
+        config.GetAllButtons(names);
+        EXPECT_EQ(names, tNames{"inn"});
+        EXPECT_TRUE(config.IsLeftOut("hut"));
+        EXPECT_NE(log.find("building_config.xml: researches/research[hut#1]/"), std::string::npos) << log;
+        EXPECT_NE(log.find("; the research screens leave the button out"), std::string::npos) << log;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +40,9 @@ constexpr const char* kLibraryConfig = R"(<config>
         <research building="lift#2" time="30" money_time="300" money_fast="900"
                   building_3="c" building_0="a" building_7="" building_1="b"/>
         <research building="cafe" time="12.5"/>
+        <research building="a"/>
+        <research building="b"/>
+        <research building="c"/>
     </researches>
 </config>)";
 
@@ -447,8 +451,8 @@ TEST_F(BuildingLibraryContentErrors, ResearchesOnACycleOfPrerequisitesAreLeftOut
         // Two ways to one research are no cycle.
         {"a diamond", R"(<research building="top" building_0="left" building_1="right"/>
                    <research building="left" building_0="base"/><research building="right" building_0="base"/>
-                   <research building="base" building_0="elsewhere"/>)",
-         {"base", "left", "right", "top"}, nullptr},
+                   <research building="base" building_0="elsewhere"/><research building="elsewhere"/>)",
+         {"base", "elsewhere", "left", "right", "top"}, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -469,6 +473,41 @@ TEST_F(BuildingLibraryContentErrors, ResearchesOnACycleOfPrerequisitesAreLeftOut
         else
             EXPECT_EQ(log.find("needs"), std::string::npos) << log;
     }
+}
+
+// A research that needs what no research of the file is would be sold against a need nothing meets as written (a
+// key with a blank, a level with more after it, a name no research has): it is left out, with a line naming the
+// file, the research and the need, as a route's is. A need the file names but left out for its numbers is a
+// research all the same.
+TEST_F(BuildingLibraryContentErrors, AResearchThatNeedsWhatIsNoResearchIsLeftOutNamingTheNeed)
+{
+    kit.WriteData("building_config.xml", R"(<config><building_config/><researches>
+        <research building="hotel_button_0#1" money_time="10"/>
+        <research building="hotel_button_0#2" money_time="20" building_0="hotel_button_0#1"/>
+        <research building="blank" building_0=" hotel_button_0#2"/>
+        <research building="trailing" building_0="hotel_button_0#1x"/>
+        <research building="unknown" building_1="hotel_button_0#1" building_2="nope#1"/>
+        <research building="damaged" money_time="0x10"/>
+        <research building="after_damaged" building_0="damaged"/>
+        </researches></config>)");
+    kit.Start();
+    CaptureStderr();
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    const std::string log = GetCapturedStderr();
+    std::vector<std::string> kept;
+    for (const auto& entry : library->GetResearches())
+        kept.push_back(entry.first);
+    EXPECT_EQ(kept, (std::vector<std::string>{"after_damaged", "hotel_button_0#1", "hotel_button_0#2"}));
+    for (const auto& [research, need] : {std::pair{"blank", " hotel_button_0#2"},
+                                         {"trailing", "hotel_button_0#1x"},
+                                         {"unknown", "nope#1"}})
+        EXPECT_NE(log.find(std::string("building_config.xml: researches/research[") + research + "] needs \"" + need +
+                           "\", which is no research; the research \"" + research +
+                           "\" can never be bought and is left out"),
+                  std::string::npos)
+            << research << "\n"
+            << log;
+    EXPECT_EQ(log.find("research[after_damaged] needs"), std::string::npos) << log;
 }
 
 // The library hands the configuration's file to the type reader: a damaged type's numbers are named with it, and

@@ -104,12 +104,19 @@ TEST(BuildingType, SizeFormsSetWhatTheyGive)
         int32_t x, y;
     } cases[] = {
         {"3,3", 3, 3},
-        {"3, 3", 3, 3},  // blanks after the comma are skipped
-        {" 4,5", 4, 5},  // leading blanks too
-        {"4 ,5", 4, 9},  // a blank before the comma ends the reading after x
-        {"3", 3, 9},     // one number sets only x
-        {"big", 9, 9},   // no leading number leaves both
-        {"0x10, 2", 16, 2},
+        {"3, 3", 3, 3},   // blanks after the comma are skipped
+        {" 4,5", 4, 5},   // leading blanks too
+        {"4 ,5", 4, 5},   // and blanks before it
+        {"3", 3, 9},      // one number sets only x
+        {"big", 9, 9},    // no number leaves both
+        // Each part is a whole number or the size is refused whole: no hexadecimal ("0x10" was 16), no exponent
+        // ("1e99" was 1), nothing after the number.
+        {"0x10, 2", 9, 9},
+        {"1e99", 9, 9},
+        {"3, 0x10", 9, 9},
+        {"3,", 9, 9},
+        {"3, 4, 5", 9, 9},
+        {"2x2", 9, 9},
     };
     for (const auto& c : cases)
     {
@@ -120,16 +127,24 @@ TEST(BuildingType, SizeFormsSetWhatTheyGive)
     }
 }
 
-TEST(BuildingType, NumbersReadTheLeadingDecimalOfTheText)
+// A whole number is all its text: one that only starts with a number is refused (logged) and the field carries
+// the type before it's value, where reading the leading digits would have taken 12 for " 12abc" and 7 for "7.9".
+// Floats read their leading decimal.
+TEST(BuildingType, WholeNumbersAreTheWholeTextAndFloatsTheLeadingDecimal)
 {
-    const cBuildingType type = ReadAll(R"(<building name="n" size="1,1" income=" 12abc" materials="x5" worker="7.9"
+    CaptureStderr();
+    const cBuildingType type = ReadAll(R"(<building name="m" size="1,1" income="3" materials="4" worker="5"/>
+                                          <building name="n" size="1,1" income=" 12abc" materials="x5" worker="7.9"
                                                  periodicity_buy_time="1" building_time="2.5e1s" demolish_time="z"/>)")
-                                   .front();
-    EXPECT_EQ(type.m_income, 12);
-    EXPECT_EQ(type.m_materials, 0);
-    EXPECT_EQ(type.m_worker, 7);
+                                   .back();
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(type.m_income, 3);
+    EXPECT_EQ(type.m_materials, 4);
+    EXPECT_EQ(type.m_worker, 5);
     EXPECT_FLOAT_EQ(type.m_buildingTime, 25.0f);
     EXPECT_FLOAT_EQ(type.m_demolishTime, 0.0f);
+    EXPECT_NE(log.find("building[n]/income is \" 12abc\", which is no number"), std::string::npos) << log;
+    EXPECT_NE(log.find("building[n]/worker is \"7.9\", which is no number"), std::string::npos) << log;
 }
 
 TEST(BuildingType, OmittedFieldsWithoutDefaultsStartAtZeroOrOneCellThenCarryOverWithAWarning)
@@ -194,14 +209,16 @@ TEST(BuildingType, NumbersOutsideWhatTheGameServesAreLeftOutAndNamed)
         {"size", "2, 129", "size is 129, outside 1 to 128"},
         {"size", "0, 2", "size is 0, outside 1 to 128"},
         {"size", "-3", "size is -3, outside 1 to 128"},
-        {"size", "nan", "size is \"nan\", which starts with no number"},
-        {"size", "99999999999999999999, 1", "size is 9223372036854775807, outside 1 to 128"},
+        {"size", "nan", "size is \"nan\", which is no number"},
+        {"size", "99999999999999999999, 1", "size is 99999999999999999999, outside 1 to 128"},
+        {"size", "0x10", "size is \"0x10\", which is no number"},
+        {"size", "1e99, 2", "size is \"1e99\", which is no number"},
         {"income", "-1", "income is -1, outside 0 to 1000000000"},
         {"income", "1000000001", "income is 1000000001, outside 0 to 1000000000"},
         {"materials", "1000001", "materials is 1000001, outside 0 to 1000000"},
         {"materials", "-5", "materials is -5, outside 0 to 1000000"},
         {"worker", "201", "worker is 201, outside 0 to 200"},
-        {"worker", "99999999999", "worker is 2147483647, outside 0 to 200"}, // past 32 bits reads as the top
+        {"worker", "99999999999", "worker is 99999999999, outside 0 to 200"}, // past 32 bits, as written
         {"raiting_0", "100001", "raiting_0 is 100001, outside 0 to 100000"},
         {"demolish_worker", "-1", "demolish_worker is -1, outside 0 to 200"},
         {"upgrade_cost_0", "-2147483648", "upgrade_cost_0 is -2147483648, outside 0 to 1000000000"},
@@ -223,6 +240,12 @@ TEST(BuildingType, NumbersOutsideWhatTheGameServesAreLeftOutAndNamed)
         {"upgrade_cost_0", "free", "upgrade_cost_0 is \"free\", which is no number"},
         {"max_people", "nan", "max_people is \"nan\", which is no number"},
         {"worker_1", "", "worker_1 is \"\", which is no number"},
+        // A text that only starts with a number would read as that start: 1 for "1e99", 0 for "0x10".
+        {"income", "1e99", "income is \"1e99\", which is no number"},
+        {"materials", "1e99", "materials is \"1e99\", which is no number"},
+        {"worker", "1e99", "worker is \"1e99\", which is no number"},
+        {"income_2", "0x10", "income_2 is \"0x10\", which is no number"},
+        {"upgrade_cost_0", "12abc", "upgrade_cost_0 is \"12abc\", which is no number"},
     };
     // The type before gives every carried field, so a refused one has something to keep.
     const std::string before = R"(<building name="before" size="3, 2" income="7" materials="8" worker="4"

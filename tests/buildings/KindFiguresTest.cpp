@@ -19,7 +19,9 @@ TEST(KindFigures, AttributesThatAreNoNumberGiveTheDefault)
         const char* line;
     } cases[] = {
         {"12", 12, nullptr},
-        {" -3 tourists", -3, nullptr},
+        {" -3 ", -3, nullptr},
+        // Only a whole text is a number: this one used to read as -3.
+        {" -3 tourists", 7, R"(hotel_a: range is " -3 tourists", which is no number; the game uses 7)"},
         {"nan", 7, R"(hotel_a: range is "nan", which is no number; the game uses 7)"},
         {"inf", 7, R"(hotel_a: range is "inf", which is no number; the game uses 7)"},
         {"", 7, R"(hotel_a: range is "", which is no number; the game uses 7)"},

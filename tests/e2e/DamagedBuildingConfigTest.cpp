@@ -65,9 +65,9 @@ TEST_F(DamagedBuildingConfigTest, TheGameNamesTheFileAndEachRefusedNumberAndTheF
     const std::string log = Log();
     const std::string type = "building_config.xml: building_config/building[hotel_button_0]/";
     for (const char* refused :
-         {"size is 2147483647", "income is -20", "materials is 2147483647", "worker is 1000000", "building_time is nan",
-          "demolish_time is -inf", "upgrade_cost_0 is -2147483648", "max_people is 2147483647", "income_0 is -1",
-          "repair_time is 1e+30"})
+         {"size is 2147483647", "income is -20", "materials is 99999999999", "worker is 1000000",
+          "building_time is nan", "demolish_time is -inf", "upgrade_cost_0 is -2147483648",
+          "max_people is 2147483647", "income_0 is -1", "repair_time is 1e+30"})
         EXPECT_NE(log.find(type + refused), std::string::npos) << refused << "\n" << log;
     for (const char* refused :
          {"researches/research[hotel_button_0#1]/money_time is \"inf\", which is no number",

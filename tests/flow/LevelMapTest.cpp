@@ -404,8 +404,10 @@ struct RouteResearchCase
 };
 const RouteResearchCase kRouteResearchCases[] = {
     {"no route entries", "", "building_config.xml: no research \"route_1\" in researches"},
+    // The table leaves a research that needs what is no research out (named as it is read); the route then has
+    // none.
     {"a research that does not exist", R"(<research building="route_1" money_fast="10" building_0="ghost"/>)",
-     "building_config.xml: researches/research[route_1] needs \"ghost\", which is no research"},
+     "building_config.xml: no research \"route_1\" in researches"},
     // The table leaves a research that needs itself out; the route then has none.
     {"itself", R"(<research building="route_1" money_fast="10" building_0="route_1"/>)",
      "building_config.xml: no research \"route_1\" in researches"},

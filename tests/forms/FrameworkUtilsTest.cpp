@@ -174,13 +174,15 @@ TEST_F(InitEngineTest, MissingAttributesTakeTheirDefaults)
     EXPECT_TRUE(Text().GetFont(0)->m_filter);
 }
 
-TEST_F(InitEngineTest, FontIdsAreTheirDecimalPrefix)
+// A font's id is a whole number; any other text ("7x" would read as 7) is font 0, logged.
+TEST_F(InitEngineTest, FontIdsAreWholeNumbers)
 {
-    Start(R"(<game_config>
-        <fonts><font name="main_font" id="abc"/><font name="main_font" id="7x"/></fonts>
+    const std::string log = Start(R"(<game_config>
+        <fonts><font name="main_font" id="abc"/><font name="main_font" id="7x"/><font name="main_font" id=" 7 "/></fonts>
         <fonts><font name="main_font" id="-2"/><font name="no_such_font" id="9"/></fonts>
     </game_config>)");
     EXPECT_TRUE(Text().HasFont(0)) << "not a number";
+    EXPECT_NE(log.find(R"(font/id is "7x", which is no number; the game uses 0)"), std::string::npos) << log;
     EXPECT_TRUE(Text().HasFont(7));
     EXPECT_TRUE(Text().HasFont(-2)) << "the second section registers too";
     EXPECT_FALSE(Text().HasFont(9)) << "an unknown font name registers nothing";

@@ -265,7 +265,7 @@ TEST(FieldGridInitTest, AFieldWithoutASizeIsRefusedWithALogLine)
         {"0", "3", "field: width is 0, outside 1 to 16384; the level has no field grid"},
         {"4", "-2", "field: height is -2, outside 1 to 16384"},
         // Past 32 bits: a reading that wraps would make this a field one cell wide.
-        {"4294967297", "2", "field: width is 2147483647, outside 1 to 16384"},
+        {"4294967297", "2", "field: width is 4294967297, outside 1 to 16384"},
         {"", "3", "field: width is \"\", which is no number"},
         {"4", "tall", "field: height is \"tall\", which is no number"},
         {"200", "200", "is 200 by 200 cells; a field needs 1 to 16384 cells"},

@@ -271,7 +271,7 @@ TEST_F(LevelSettingsReader, NumbersOutsideWhatTheLevelServesAreRefusedWithTheFil
          {"level materials=40"}, "settings/workers is 2147483647, outside 0 to 200"},
         {"200 workers are served", R"(<settings workers="200"/>)", {"level workers=200"}, nullptr},
         {"digits past the 32-bit range", R"(<settings materials="99999999999999"/>)", {},
-         "settings/materials is 2147483647"},
+         "settings/materials is 99999999999999"},
         {"max_people", R"(<settings max_people="100001"/>)", {}, "settings/max_people is 100001"},
         {"initial_people", R"(<settings initial_people="-3"/>)", {}, "settings/initial_people is -3"},
         {"a medal time of NaN", R"(<settings gold_time="nan" silver_time="420"/>)", {"level silver_time=420"},
@@ -298,6 +298,21 @@ TEST_F(LevelSettingsReader, NumbersOutsideWhatTheLevelServesAreRefusedWithTheFil
         {"a building's price that is no number",
          R"(<buildings><building index="1" type="a" cost="nan"/></buildings>)", {"place 1 a"},
          "buildings/building/cost is \"nan\", which is no number"},
+        // A text that only starts with a number would read as that start: 1 for "1e99", 0 for "0x10", 12 for "12abc".
+        {"money with an exponent", R"(<settings money="1e99"/>)", {}, "settings/money is \"1e99\", which is no number"},
+        {"money in hexadecimal", R"(<settings money="0x10"/>)", {}, "settings/money is \"0x10\", which is no number"},
+        {"workers with an exponent", R"(<settings workers="1e99"/>)", {},
+         "settings/workers is \"1e99\", which is no number"},
+        {"materials in hexadecimal", R"(<settings materials="0x10"/>)", {},
+         "settings/materials is \"0x10\", which is no number"},
+        {"money with a word after it", R"(<settings money="12abc"/>)", {},
+         "settings/money is \"12abc\", which is no number"},
+        {"money in blanks", R"(<settings money=" 500 "/>)", {"level money= 500 "}, nullptr},
+        {"a cell index with more after it", R"(<cells><cell index="2x" water="True"/></cells>)", {},
+         "cell/index is \"2x\", which is no number"},
+        {"a building's upgrade level in hexadecimal",
+         R"(<buildings><building index="1" type="a" upgrade="0x2"/></buildings>)", {"place 1 a"},
+         "buildings/building/upgrade is \"0x2\", which is no number"},
     };
     for (const Case& c : cases)
     {

@@ -134,9 +134,10 @@ TEST_F(ProgressTest, BuildingTypesAreUnlockedByTheirResearchLevel)
         {"hotel#2", {}, true},
         {"hotel#3", {}, true},
         {"hotel#4", {}, false},
-        // The research name ends at the first "#", the level at the first byte that is no digit.
-        {"big#2#1", {{"big", 1}}, false},
-        {"big#2#1", {{"big", 2}}, true},
+        // The research name ends at the first "#", and the level is all the rest: "2#1" is no level, so the key
+        // names no research level (logged) and needs none, as "big#" does.
+        {"big#2#1", {{"big", 1}}, true},
+        {"big#2", {{"big", 1}}, false},
         // A special building's level follows its last "_".
         {"cafe_1", {{"cafe", 1}}, true},
         {"cafe_1", {{"cafe", 0}}, false},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ TEST(PurseTest, EveryChangeStopsAtThe32BitLimitsAndAPriceIsPaidWholeOrNotAtAll)
          "research points is 2147483648"},
         {"research points at the bottom", INT_MIN + 5, add(ePurse::ResearchPoints, -10), true, INT_MIN + 5, INT_MIN,
          "research points is -2147483653, outside"},
+        // The sum stops at the 64-bit limits before the range does: it never wraps to the other end.
+        {"an amount at the 64-bit top", 5, add(ePurse::Wealth, INT64_MAX), true, INT_MAX, 5,
+         "wealth is 9223372036854775807, outside -2147483648 to 2147483647; the game uses 2147483647"},
+        {"an amount at the 64-bit bottom", -5, add(ePurse::ResearchPoints, INT64_MIN), true, -5, INT_MIN,
+         "research points is -9223372036854775808, outside -2147483648 to 2147483647; the game uses -2147483648"},
+        {"the 64-bit top from a debt", -5, add(ePurse::Wealth, INT64_MAX), true, INT_MAX, -5,
+         "wealth is 9223372036854775802"},
         {"one short", 500, spend(ePurse::Wealth, 501), false, 500, 500, nullptr},
         {"exactly covered", 500, spend(ePurse::ResearchPoints, 500), true, 500, 0, nullptr},
         {"the rest stays", 800, spend(ePurse::Wealth, 500), true, 300, 800, nullptr},

@@ -364,7 +364,9 @@ TEST_F(GameButtonReportTest, VariantsAreReadOnceWhenTheButtonIsFirstVisible)
         int32_t variants;
         size_t reports; // after one showing and one click
     };
-    const Case cases[] = {{nullptr, 1, 0}, {"1", 1, 0}, {"0", 1, 0}, {"-4", 1, 0}, {"2x", 2, 2}, {"many", 1, 0}};
+    // Only a whole text is a count: "2x" used to read as 2.
+    const Case cases[] = {{nullptr, 1, 0}, {"1", 1, 0},    {"0", 1, 0},   {"-4", 1, 0},
+                          {" 2 ", 2, 2},   {"2x", 1, 0},   {"many", 1, 0}};
     for (const Case& c : cases)
     {
         SetUp();

@@ -23,7 +23,8 @@ TEST(GameObjectProperties, BuiltinTextRoundTrips)
         const char* readBack;
     };
     const cCase cases[] = {
-        {"sort", "12", "12"},         {"sort", "-3abc", "-3"},      {"sort", "x", "0"},
+        {"sort", "12", "12"},         {"sort", " -3 ", "-3"},       {"sort", "x", "0"},
+        {"sort", "-3abc", "0"}, // only a whole text is a number: the sort stays
         {"visible", "1", "true"},     {"visible", "true", "true"},  {"visible", "0", "false"},
         {"visible", "TRUE", "false"}, {"visible", "2", "false"},    {"visible", "", "false"},
         {"opaque", "true", "true"},   {"opaque", "yes", "false"},   {"light_rec", "1", "true"},

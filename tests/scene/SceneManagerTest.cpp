@@ -173,8 +173,8 @@ TEST_F(SceneManagerTest, AModelOfAnObjectWithoutADrawableIsKeptAndAMissingFileIs
     EXPECT_NE(log.find("Model \"forest.pine\" of scene object \"tree\""), std::string::npos) << log;
 }
 
-// An int property whose text is no number keeps the object's own value, with a line naming the scene, the object,
-// the property and the text; a text that leads with a number is read as before.
+// An int property whose text is no whole number keeps the object's own value, with a line naming the scene, the
+// object, the property and the text; a text that only leads with a number ("40px", which would read as 40) is none.
 TEST_F(SceneManagerTest, AnIntPropertyThatIsNoNumberKeepsTheDefaultWithALogLine)
 {
     struct cRow
@@ -184,7 +184,8 @@ TEST_F(SceneManagerTest, AnIntPropertyThatIsNoNumberKeepsTheDefaultWithALogLine)
     };
     const cRow rows[] = {
         {"nan", 5, 7, 9}, {"abc", 5, 7, 9},   {"inf", 5, 7, 9},      {"", 5, 7, 9},
-        {"-x1", 5, 7, 9}, {"12", 12, 12, 12}, {" -3", -3, -3, -3}, {"40px", 40, 40, 40},
+        {"-x1", 5, 7, 9}, {"12", 12, 12, 12}, {" -3 ", -3, -3, -3}, {"40px", 5, 7, 9},
+        {"0x10", 5, 7, 9},
     };
     for (const cRow& row : rows)
     {

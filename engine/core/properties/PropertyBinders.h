@@ -15,17 +15,19 @@
 // Text forms of the value kinds, each a Type with a Read (text into a value) and a Write (value into text).
 // kTyped is false for texts: their binders ignore SetValue and GetValue. Read is false, and keeps the value, when it
 // refuses the text as no value of its kind.
-// A text without a leading decimal number ("", "nan", "inf", a word) is refused rather than read as 0.
+// An int takes only a whole number within 32 bits (ReadWholeNumber): any other text ("", "nan", "12abc", "0x10",
+// "0.7", a number past 32 bits) is refused rather than read as the number it starts with, or 0.
 struct cIntText
 {
     using Type = int32_t;
     static constexpr bool kTyped = true;
     static bool Read(const std::string& text, Type& value)
     {
-        const std::optional<int32_t> read = ReadDecimalInt(text);
-        if (read)
-            value = *read;
-        return read.has_value();
+        const std::optional<int64_t> read = ReadWholeNumber(text);
+        if (!read || *read < INT32_MIN || *read > INT32_MAX)
+            return false;
+        value = static_cast<int32_t>(*read);
+        return true;
     }
     static void Write(const Type& value, std::string& text) { text = IntToString(value); }
 };

@@ -153,25 +153,26 @@ std::string BoolToString(bool value)
     return value ? "true" : "false";
 }
 
-std::optional<int32_t> ReadDecimalInt(std::string_view text)
+std::optional<int64_t> ReadWholeNumber(std::string_view text)
 {
-    // As strtoll reads base 10: white space, one sign, digits; the value stops growing once past the 32-bit range.
-    const char* at = SkipSpace(text.data(), text.data() + text.size());
+    // Far past 32 bits, and ten times it plus a digit still fits 64 bits.
+    constexpr int64_t kHeldMagnitude = 99'999'999'999'999'999;
     const char* const end = text.data() + text.size();
+    const char* at = SkipSpace(text.data(), end);
     const bool negative = at < end && *at == '-';
     at += at < end && (*at == '-' || *at == '+') ? 1 : 0;
-    if (at == end || !IsDigit(*at))
-        return std::nullopt;
-    constexpr int64_t kBeyondRange = int64_t(INT32_MAX) + 2;
+    const char* const digits = at;
     int64_t magnitude = 0;
     for (; at < end && IsDigit(*at); ++at)
-        magnitude = std::min(magnitude * 10 + (*at - '0'), kBeyondRange);
-    return static_cast<int32_t>(std::clamp<int64_t>(negative ? -magnitude : magnitude, INT32_MIN, INT32_MAX));
+        magnitude = std::min(magnitude * 10 + (*at - '0'), kHeldMagnitude);
+    if (at == digits || SkipSpace(at, end) != end)
+        return std::nullopt;
+    return negative ? -magnitude : magnitude;
 }
 
 int32_t TextToInt(std::string_view text)
 {
-    return ReadDecimalInt(text).value_or(0);
+    return static_cast<int32_t>(std::clamp<int64_t>(ReadWholeNumber(text).value_or(0), INT32_MIN, INT32_MAX));
 }
 
 std::string IntToString(int32_t value)

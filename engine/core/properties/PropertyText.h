@@ -15,12 +15,16 @@ bool StringToBool(std::string_view text, bool& out);
 // "true" or "false".
 std::string BoolToString(bool value);
 
-// Leading white space, one sign, then decimal digits up to the first other byte; 0 when there are none.
-// Values beyond the 32-bit range are clamped to it.
+// A whole number as a file writes one: optional white space, one optional sign, decimal digits, optional white
+// space, and nothing else. Every other text is no number and gives nothing: "", "12abc", "12 3", "0x10" (which a
+// prefix reading would take as 0), "1e99" (as 1), "1.5", "inf", "nan". A reading that stopped at the first other
+// byte would let a damaged price or count in as a quite different number without a word; a reader of content
+// refuses such a text with a line instead. The value is exact up to 17 digits and held there beyond, so that a
+// range check refuses a number past 32 bits rather than seeing it wrapped or clamped into range.
+std::optional<int64_t> ReadWholeNumber(std::string_view text);
+// ReadWholeNumber with the fallback 0 for a text that is no whole number; a number beyond the 32-bit range is
+// clamped to it.
 int32_t TextToInt(std::string_view text);
-// The same reading without the fallback: nothing when no digit follows the blanks and the sign ("", "inf", "nan",
-// "x12"), so that a reader of content can refuse such a text instead of taking 0. Clamped as TextToInt is.
-std::optional<int32_t> ReadDecimalInt(std::string_view text);
 // "%i".
 std::string IntToString(int32_t value);
 

@@ -1,6 +1,7 @@
 #include "engine/forms/menus/cGameOptions.h"
 
 #include "engine/app/analytics/cReportingAPI.h"
+#include "engine/core/NumberCast.h"
 #include "engine/core/io/FileSystem.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/core/text/StringEncoding.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/input/InputEdges.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,6 +60,12 @@ bool IsChecked(cGameObject* box)
 void SetChecked(cGameObject* box, bool checked)
 {
     box->SetProperty("checked", BoolToString(checked));
+}
+
+// A slider's position is a whole number (its "cur" refuses any other text): the volume in percent, rounded.
+void SetSliderVolume(cGameObject* slider, float percent)
+{
+    slider->SetProperty("cur", IntToString(SaturateToInt32(std::round(percent))));
 }
 
 // A slider's volume (0 .. 100) as the configuration's fraction, in "%f".
@@ -214,9 +222,9 @@ void cGameOptions::ShowSliders()
     const float music = TextToFloat(Config()->GetText(kMusicKey));
     const float sound = TextToFloat(Config()->GetText(kSoundKey));
     if (cGameObject* slider = FindByPath(kMusicPath))
-        slider->SetProperty("cur", FloatToString(music * 100.0f));
+        SetSliderVolume(slider, music * 100.0f);
     if (cGameObject* slider = FindByPath(kSoundPath))
-        slider->SetProperty("cur", FloatToString(sound * 100.0f));
+        SetSliderVolume(slider, sound * 100.0f);
 }
 
 bool cGameOptions::OnInput()
@@ -304,7 +312,7 @@ void cGameOptions::OnVolumeStep(cGameObject* button)
     const float step = button->GetName() == "plus" ? kVolumeStep : -kVolumeStep;
     const float value = std::clamp(TextToFloat(slider->GetPropertyString("cur")) + step, 0.0f, 100.0f);
     // The slider fires "on_change" for the write, and the volume follows.
-    slider->SetProperty("cur", FloatToString(value));
+    SetSliderVolume(slider, value);
 }
 
 void cGameOptions::OnHardwareCursor(cGameObject* box)

@@ -38,7 +38,7 @@ cHotelBuilding::cHotelBuilding(const std::string& typeName, cGameObject* parent)
     m_infoWindow = new cHotelInfoWindow(*this, GetHints());
     GetHints()->SetTargetPopup(this, m_infoWindow, cFunctorRef());
     m_maxPeople = AttributeInt(GetType(), "max_people", 1);
-    for (int32_t level = 0; level <= kMaxLevel; ++level)
+    for (int32_t level = 0; level <= GameLimits::kTopResearchLevel; ++level)
         m_levelIncome[level] = AttributeInt(GetType(), "income_" + std::to_string(level), 1);
     SetClickSound("hotel_click");
 }
@@ -61,7 +61,7 @@ int32_t cHotelBuilding::GetKindIndex() const
 
 int32_t cHotelBuilding::GetLevelIncome(int32_t level) const
 {
-    return m_levelIncome[std::clamp(level, 0, kMaxLevel)];
+    return m_levelIncome[std::clamp(level, 0, GameLimits::kTopResearchLevel)];
 }
 
 int32_t cHotelBuilding::IncomeOf(int32_t level, int32_t people) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/buildings/kinds/cUpgradableBuilding.h"
+#include "game/progress/GameLimits.h"
 
 #include <cstdint>
 #include <string>
@@ -80,5 +81,5 @@ private:
     int32_t m_maxPeople = 1;
     int32_t m_tourists = 0;
     int32_t m_touristsOnTheWay = 0;
-    int32_t m_levelIncome[kMaxLevel + 1] = {1, 1, 1, 1};
+    int32_t m_levelIncome[GameLimits::kTopResearchLevel + 1] = {1, 1, 1, 1};
 };

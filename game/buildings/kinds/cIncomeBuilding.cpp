@@ -27,7 +27,7 @@ cIncomeBuilding::cIncomeBuilding(const std::string& typeName, cGameObject* paren
 void cIncomeBuilding::OnLoaded()
 {
     cUpgradableBuilding::OnLoaded();
-    for (int32_t level = 0; level <= kMaxLevel; ++level)
+    for (int32_t level = 0; level <= GameLimits::kTopResearchLevel; ++level)
     {
         const std::string name = "range_" + std::to_string(level);
         m_rangeMarkers[level] = FindChild(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/buildings/kinds/cUpgradableBuilding.h"
+#include "game/progress/GameLimits.h"
 
 #include <cstdint>
 #include <string>
@@ -47,7 +48,7 @@ private:
     void UpdateIncomeSign();
 
     cIncomeInfoWindow* m_infoWindow = nullptr;
-    cGameObject* m_rangeMarkers[kMaxLevel + 1] = {};
+    cGameObject* m_rangeMarkers[GameLimits::kTopResearchLevel + 1] = {};
     // The look whose badge place the quantity took last.
     const cGameObject* m_quantityLook = nullptr;
     int32_t m_quantity = 0;

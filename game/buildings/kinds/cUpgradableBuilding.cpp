@@ -24,7 +24,7 @@ const char* const kLevelSigns[] = {"level_1", "level_2", "level_3"};
 cUpgradableBuilding::cUpgradableBuilding(const std::string& typeName, cGameObject* parent)
     : cUnstableBuilding(typeName, parent), m_upgradeHandler(MakeFunctor(this, &cUpgradableBuilding::StartUpgrade))
 {
-    for (int32_t k = 1; k <= kMaxLevel; ++k)
+    for (int32_t k = 1; k <= GameLimits::kTopResearchLevel; ++k)
     {
         m_upgradeMaterials[Index(k)] = AttributeInt(GetType(), "materials_" + std::to_string(k), k);
         m_upgradeWorkers[Index(k)] = AttributeInt(GetType(), "worker_" + std::to_string(k), k);
@@ -34,7 +34,7 @@ cUpgradableBuilding::cUpgradableBuilding(const std::string& typeName, cGameObjec
 
 size_t cUpgradableBuilding::Index(int32_t k)
 {
-    return size_t(std::clamp(k, 1, kMaxLevel) - 1);
+    return size_t(std::clamp(k, 1, GameLimits::kTopResearchLevel) - 1);
 }
 
 void cUpgradableBuilding::OnLoaded()
@@ -52,7 +52,7 @@ void cUpgradableBuilding::OnLoaded()
     if (!m_levelSigns[0])
         LOG_INFO("Missing level_1 : %s", GetName().c_str());
     cGameObject* parent = FindChild("parent");
-    for (int32_t level = 0; level <= kMaxLevel; ++level)
+    for (int32_t level = 0; level <= GameLimits::kTopResearchLevel; ++level)
         m_levelLooks[level] = parent ? parent->FindChild("look_" + std::to_string(level)) : nullptr;
     ShowLevelLook(m_upgradeLevel);
     PlayMotion("show");
@@ -64,7 +64,7 @@ void cUpgradableBuilding::OnLoaded()
 void cUpgradableBuilding::SetLevel(int32_t level)
 {
     HideRangeMarker();
-    m_upgradeLevel = std::clamp(level, 0, kMaxLevel);
+    m_upgradeLevel = std::clamp(level, 0, GameLimits::kTopResearchLevel);
     ShowLevelSigns(m_upgradeLevel);
     ShowLevelLook(m_upgradeLevel);
     m_animateLevel = false;
@@ -76,14 +76,14 @@ void cUpgradableBuilding::ShowLevelLook(int32_t level)
     while (shown > 0 && !m_levelLooks[shown])
         --shown;
     m_shownLook = m_levelLooks[shown];
-    for (int32_t i = 0; i <= kMaxLevel; ++i)
+    for (int32_t i = 0; i <= GameLimits::kTopResearchLevel; ++i)
         if (m_levelLooks[i])
             m_levelLooks[i]->SetVisible(i == shown);
 }
 
 void cUpgradableBuilding::ShowLevelSigns(int32_t level)
 {
-    for (int32_t i = 0; i < kMaxLevel; ++i)
+    for (int32_t i = 0; i < GameLimits::kTopResearchLevel; ++i)
     {
         cGameObject* sign = m_levelSigns[i];
         if (!sign)
@@ -127,7 +127,7 @@ void cUpgradableBuilding::HideUpgradeMarker()
 void cUpgradableBuilding::StartUpgrade(cGameObject*)
 {
     const cBuildingType* type = GetType();
-    if (!type || m_upgradeLevel >= kMaxLevel || GetProgress())
+    if (!type || m_upgradeLevel >= GameLimits::kTopResearchLevel || GetProgress())
     {
         LOG_INFO("Building \"%s\" cannot be upgraded past level %d or during a process", GetName().c_str(),
                  m_upgradeLevel);
@@ -174,13 +174,13 @@ void cUpgradableBuilding::RefreshContextMenu()
     cBuildingContextMenuPart& menu = GetGamePanelService().GetContextMenu();
     const int32_t next = m_upgradeLevel + 1;
     cCostPopup* popup = menu.GetPopup(cBuildingContextMenuPart::POPUP_UPGRADE);
-    if (popup && GetSelectedBuilding() == this && m_upgradeLevel < kMaxLevel)
+    if (popup && GetSelectedBuilding() == this && m_upgradeLevel < GameLimits::kTopResearchLevel)
     {
         popup->SetUpgradeMaterials(GetUpgradeMaterials(next));
         popup->SetUpgradeWorkers(GetUpgradeWorkers(next));
     }
     const cLedger* ledger = cGameState::GetCurrentLedger();
-    const bool below = m_upgradeLevel < kMaxLevel;
+    const bool below = m_upgradeLevel < GameLimits::kTopResearchLevel;
     const bool enough = ledger && below && ledger->GetMaterials() >= GetUpgradeMaterials(next) &&
                         ledger->GetWorkers() >= GetUpgradeWorkers(next);
     menu.HideSubPages();

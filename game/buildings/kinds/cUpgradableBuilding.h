@@ -1,22 +1,21 @@
 #pragma once
 
 #include "game/buildings/kinds/cUnstableBuilding.h"
+#include "game/progress/GameLimits.h"
 
 #include <cstdint>
 #include <string>
 
-// An unstable building the player raises from level 0 to level 3, up to the research level of its type. Each
-// upgrade to level k costs the type's "materials_k" (default k) and needs "worker_k" workers (default k) over the
-// type's building time, scaled by the level's upgrade factor. The level shows as the signs "level_1" to "level_3"
-// under the building's "info", and as the look of the level: of the children "look_0" to "look_3" of "parent", the
-// one of the highest level not above the building's shows (a model without looks keeps its one look). The property
-// "upgrade" sets the level directly (settings files, scripts); levels are kept within 0..3. The base of hotels and
-// income buildings; never created on its own.
+// An unstable building the player raises from level 0 to the top research level (3), up to the research level of its
+// type. Each upgrade to level k costs the type's "materials_k" (default k) and needs "worker_k" workers (default k)
+// over the type's building time, scaled by the level's upgrade factor. The level shows as the signs "level_1" to
+// "level_3" under the building's "info", and as the look of the level: of the children "look_0" to "look_3" of
+// "parent", the one of the highest level not above the building's shows (a model without looks keeps its one look). The
+// property "upgrade" sets the level directly (settings files, scripts); levels are kept within 0..3. The base of hotels
+// and income buildings; never created on its own.
 class cUpgradableBuilding : public cUnstableBuilding
 {
 public:
-    static constexpr int32_t kMaxLevel = 3;
-
     cUpgradableBuilding(const std::string& typeName, cGameObject* parent);
 
     void OnLoaded() override;
@@ -56,11 +55,11 @@ private:
     void ShowLevelLook(int32_t level);
 
     cFunctorRef m_upgradeHandler;
-    cGameObject* m_levelSigns[kMaxLevel] = {};
-    cGameObject* m_levelLooks[kMaxLevel + 1] = {};
+    cGameObject* m_levelSigns[GameLimits::kTopResearchLevel] = {};
+    cGameObject* m_levelLooks[GameLimits::kTopResearchLevel + 1] = {};
     cGameObject* m_shownLook = nullptr;
-    int32_t m_upgradeMaterials[kMaxLevel] = {1, 2, 3};
-    int32_t m_upgradeWorkers[kMaxLevel] = {1, 2, 3};
+    int32_t m_upgradeMaterials[GameLimits::kTopResearchLevel] = {1, 2, 3};
+    int32_t m_upgradeWorkers[GameLimits::kTopResearchLevel] = {1, 2, 3};
     int32_t m_upgradeLevel = 0;
     bool m_upgrading = false;
     bool m_animateLevel = false;

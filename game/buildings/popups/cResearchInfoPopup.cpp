@@ -5,6 +5,7 @@
 #include "engine/scene/cCompiledScene.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/kinds/KindFigures.h"
+#include "game/progress/ResearchKey.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
@@ -83,9 +84,9 @@ void cResearchInfoPopup::ReadFigures()
     if (m_kind == KIND_BONUS)
         return;
     const std::string& item = GetName();
-    const size_t hash = item.find('#');
-    // Every kind names its building type before the "#" of the research key ("raiting_button_0#1").
-    const std::string typeName = item.substr(0, hash);
+    // Every kind names its building type as the research key's line ("raiting_button_0#1").
+    const std::optional<cResearchKey> key = ParseResearchKey(item);
+    const std::string typeName = key ? key->name : item;
     const cBuildingType* type = library->FindBuildingType(typeName);
     if (!type)
     {
@@ -99,9 +100,9 @@ void cResearchInfoPopup::ReadFigures()
         m_people = std::to_string(AttributeInt(type, "people", 1));
     else
     {
-        const std::string level = hash == std::string::npos ? "0" : item.substr(hash + 1);
+        const int32_t level = key ? key->level : 0;
         const int64_t places = AttributeInt(type, "max_people", 0);
-        m_income = std::to_string(AttributeInt(type, "income_" + level, 0) * places);
+        m_income = std::to_string(AttributeInt(type, "income_" + std::to_string(level), 0) * places);
         m_places = std::to_string(places);
     }
 }

@@ -5,6 +5,7 @@
 #include "game/progress/GameLimits.h"
 #include "game/progress/ResearchKey.h"
 #include "game/progress/cGameState.h"
+#include "game/progress/cResearchButtons.h"
 
 #include <algorithm>
 
@@ -27,6 +28,12 @@ bool Refuse(const char* what, const std::string& key)
 bool IsResearchDone(const std::string& key)
 {
     return IsBuildingUnlocked(key);
+}
+
+bool IsResearchLeftOut(const std::string& key)
+{
+    const std::optional<cResearchKey> opened = ParseResearchKey(key);
+    return opened && IsLeftOutForDamage(opened->name);
 }
 
 bool ArePrerequisitesDone(const cResearchInfo& research)
@@ -55,6 +62,8 @@ bool StartResearch(cGameState& state, const ResearchTable& table, const std::str
     const cResearchInfo* research = Find(table, key);
     if (!research)
         return Refuse("it is not in the research table", key);
+    if (IsResearchLeftOut(key))
+        return Refuse("its research line is left out for damage", key);
     if (IsResearchDone(key))
         return Refuse("it is done already", key);
     if (!ArePrerequisitesDone(*research))
@@ -96,6 +105,8 @@ bool BuyRoute(cGameState& state, const ResearchTable& table, const std::string& 
     const cResearchInfo* research = Find(table, route);
     if (!research)
         return Refuse("the route is not in the research table", route);
+    if (IsResearchLeftOut(route))
+        return Refuse("the line of routes is left out for damage", route);
     if (IsResearchDone(route))
         return Refuse("the route is open already", route);
     if (!ArePrerequisitesDone(*research))

@@ -18,6 +18,9 @@ class cGameState;
 using ResearchTable = std::map<std::string, cResearchInfo>;
 
 bool IsResearchDone(const std::string& key);
+// Whether the key's research line is one the research configuration left out for damage (IsLeftOutForDamage): such
+// a research is never bought, and the lab shows it nowhere.
+bool IsResearchLeftOut(const std::string& key);
 // Every prerequisite of the research is done.
 bool ArePrerequisitesDone(const cResearchInfo& research);
 
@@ -26,14 +29,14 @@ bool ArePrerequisitesDone(const cResearchInfo& research);
 void CompleteResearch(cGameState& state, const std::string& key);
 
 // Starts a research with research points: a timed one becomes the running research, one without time is done at
-// once (also while another runs). Refused: an unknown or done key, missing prerequisites, too few points, a timed
-// research while another runs.
+// once (also while another runs). Refused: an unknown, left-out or done key, missing prerequisites, too few points,
+// a timed research while another runs.
 bool StartResearch(cGameState& state, const ResearchTable& table, const std::string& key);
 // Finishes the running research at once for its second price. Refused without a running research or points.
 bool FinishResearchNow(cGameState& state, const ResearchTable& table);
 // Buys a route of the level map: paid with the money that the map's route button is gated by, and done at once.
-// A running research goes on untouched. Refused: an unknown or done route, missing prerequisites, too little
-// money.
+// A running research goes on untouched. Refused: an unknown, left-out or done route, missing prerequisites, too
+// little money.
 bool BuyRoute(cGameState& state, const ResearchTable& table, const std::string& route);
 // Buys the next level of an upgrade button's or special building's research with research points, at the
 // building configuration's price of that level. Refused (logged): a research not yet available (-1), a complete

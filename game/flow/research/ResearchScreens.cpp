@@ -23,9 +23,3 @@ void SetChildVisible(cGameObject* parent, const char* child, bool visible)
     if (cGameObject* object = parent ? parent->FindChild(child) : nullptr)
         object->SetVisible(visible);
 }
-
-std::string ResearchBaseName(const std::string& objectName)
-{
-    const size_t cut = objectName.rfind('_');
-    return cut == std::string::npos ? objectName : objectName.substr(0, cut);
-}

@@ -11,5 +11,3 @@ bool IsResearchInputBlocked();
 // Each does nothing for a null object.
 void SetObjectText(cGameObject* object, const std::string& text);
 void SetChildVisible(cGameObject* parent, const char* child, bool visible);
-// The object's name cut before its last "_" (the whole name without one).
-std::string ResearchBaseName(const std::string& objectName);

@@ -256,6 +256,14 @@ void cResearchLab::Refresh()
     for (const auto& [key, research] : Researches())
         if (cGameObject* item = GetItem(key))
             RefreshItem(*item, research, running);
+    // A research the table left out for damage has no entry to refresh, and the scene's item would show as it
+    // stands there (its "done" among it): every item of a line left out is hidden.
+    if (!m_pBack)
+        return;
+    const cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    for (cGameObject* item : m_pBack->GetChildren())
+        if (library->NamesResearch(item->GetName()) && IsResearchLeftOut(item->GetName()))
+            item->SetVisible(false);
 }
 
 void cResearchLab::RefreshItem(cGameObject& item, const cResearchInfo& research, bool running)

@@ -10,9 +10,11 @@
 #include "game/flow/research/ResearchRules.h"
 #include "game/flow/research/ResearchScreens.h"
 #include "game/progress/GameLimits.h"
+#include "game/progress/ResearchKey.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -106,15 +108,22 @@ void cResearchScene::BuildCity(cGameObject*)
     const int lastPassed = state ? state->GetLastPassedLocation() : 0;
     for (const std::string& name : SpecialBuildings())
     {
+        // A model is named by the research key of the level it shows ("tower_2").
         cGameObject* current = nullptr;
+        std::optional<cResearchKey> shown;
         for (cGameObject* child : m_pBuildArea->GetChildren())
-            if (child != m_pEffect && child->GetName().find(name) != std::string::npos)
+        {
+            if (child == m_pEffect)
+                continue;
+            shown = ParseResearchKey(child->GetName());
+            if (shown && shown->name == name)
             {
                 current = child;
                 break;
             }
+        }
         const int32_t level = LevelOf(name);
-        if (current && current->GetName().back() - '0' == level)
+        if (current && shown->level == level)
             continue;
         if (current)
         {
@@ -187,7 +196,8 @@ void cResearchScene::OnBuyClick(cGameObject* object)
     cGameState* state = cGameState::GetCurrent();
     if (!state)
         return;
-    if (!BuyResearchLevel(*state, ResearchBaseName(object->GetName())))
+    // A button is named by its special building, a model by the research key of the level it shows.
+    if (!BuyResearchLevel(*state, ResearchLineOf(object->GetName())))
         return;
     BuildCity();
     RefreshButtons();
@@ -198,7 +208,7 @@ void cResearchScene::ShowBubble(cGameObject* object)
     m_pHovered = object;
     if (!m_pBubble)
         return;
-    const std::string name = ResearchBaseName(object->GetName());
+    const std::string name = ResearchLineOf(object->GetName());
     const std::string text = name + "_" + std::to_string(std::max(LevelOf(name), 0) + 1);
     if (cGameObject* title = m_pBubble->FindChild("title"))
         title->SetProperty("text_id", text);

@@ -357,7 +357,7 @@ TEST_F(ReportingTest, ThresholdsThatAreNoMinutesAreLeftOutWithALogLine)
     EXPECT_EQ(event.GetThresholds(), (std::deque<int>{5, 30}));
     for (const char* line : {"damaged_buckets/bucket is \"ten\", which is no number",
                              "damaged_buckets/bucket is \"\", which is no number",
-                             "damaged_buckets/bucket is 2147483647, outside 0 to 1000000",
+                             "damaged_buckets/bucket is 4294967326, outside 0 to 1000000",
                              "damaged_buckets/bucket is -1, outside 0 to 1000000"})
         EXPECT_NE(logged.find(std::string("the analytics events: ") + line), std::string::npos) << line << logged;
 }

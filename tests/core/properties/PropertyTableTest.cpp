@@ -32,9 +32,11 @@ TEST_F(PropertyTable, TextSetBeforeBindingReachesTheVariable)
         int32_t value;
         const char* readBack;
     };
-    // A text with no leading number is refused and the variable keeps its value.
-    const Case cases[] = {{"0.7", 0, "0"}, {"42", 42, "42"},   {"-3x", -3, "-3"},
-                          {"", 99, "99"},  {"nan", 99, "99"}, {"abc", 99, "99"}};
+    // A text that is no whole number within 32 bits is refused and the variable keeps its value; one that only
+    // starts with a number is none either.
+    const Case cases[] = {{"42", 42, "42"},   {" -12 ", -12, "-12"}, {"0.7", 99, "99"},        {"-3x", 99, "99"},
+                          {"0x10", 99, "99"}, {"", 99, "99"},        {"nan", 99, "99"},        {"abc", 99, "99"},
+                          {"2147483648", 99, "99"}};
     for (const auto& c : cases)
     {
         cPropertyTable fresh;

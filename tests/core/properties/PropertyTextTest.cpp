@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,21 +27,53 @@ TEST(PropertyText, BoolForms)
     EXPECT_EQ(BoolToString(false), "false");
 }
 
-TEST(PropertyText, IntForms)
+// A whole number is blanks, one sign, decimal digits and blanks, and nothing else: a text that only starts with one
+// ("12abc", "0x10", "1e99") is none, as is one that holds none. TextToInt gives 0 for those and clamps what lies
+// past 32 bits; ReadWholeNumber gives the value as it is, held at 17 digits. A view reads as its bytes alone would.
+TEST(PropertyText, WholeNumberForms)
 {
-    struct Case
+    constexpr int64_t kHeld = 99'999'999'999'999'999;
+    const struct
     {
         const char* text;
-        int32_t value;
+        std::optional<int64_t> whole;
+        int32_t asInt;
+    } cases[] = {
+        {"42", 42, 42},
+        {" 12 ", 12, 12},
+        {"\t7\n", 7, 7},
+        {"+12", 12, 12},
+        {"-12", -12, -12},
+        {"007", 7, 7},
+        {"-0", 0, 0},
+        {"2147483647", INT32_MAX, INT32_MAX},
+        {"2147483648", 2147483648, INT32_MAX},
+        {"-2147483649", -2147483649, INT32_MIN},
+        {"99999999999999999", kHeld, INT32_MAX},
+        {"123456789012345678901234567890", kHeld, INT32_MAX},
+        {"-123456789012345678901234567890", -kHeld, INT32_MIN},
+        {"12abc", std::nullopt, 0},
+        {"  -7x", std::nullopt, 0},
+        {"0x10", std::nullopt, 0},
+        {"1e99", std::nullopt, 0},
+        {"0.7", std::nullopt, 0},
+        {"12 3", std::nullopt, 0},
+        {"inf", std::nullopt, 0},
+        {"nan", std::nullopt, 0},
+        {"abc", std::nullopt, 0},
+        {"", std::nullopt, 0},
+        {" ", std::nullopt, 0},
+        {"- 5", std::nullopt, 0},
+        {"+", std::nullopt, 0},
+        {"--5", std::nullopt, 0},
     };
-    const Case cases[] = {{"42", 42},   {"  -7x", -7},         {"+3", 3},
-                          {"0.7", 0},   {"abc", 0},            {"", 0},
-                          {"- 5", 0},   {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}};
     for (const auto& c : cases)
     {
-        EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadWholeNumber(c.text), c.whole);
+        EXPECT_EQ(TextToInt(c.text), c.asInt);
         const std::string followed = std::string(c.text) + "77";
-        EXPECT_EQ(TextToInt(std::string_view(followed).substr(0, followed.size() - 2)), c.value) << c.text;
+        EXPECT_EQ(ReadWholeNumber(std::string_view(followed).substr(0, followed.size() - 2)), c.whole);
     }
     EXPECT_EQ(IntToString(-12), "-12");
     EXPECT_EQ(IntToString(INT32_MIN), "-2147483648");

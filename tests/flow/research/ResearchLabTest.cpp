@@ -2,6 +2,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/BuildingConfigResearch.h"
 #include "game/buildings/popups/cResearchInfoPopup.h"
+#include "game/flow/research/ResearchRules.h"
 #include "game/flow/research/cResearchLab.h"
 #include "game/flow/research/cResearchPopup.h"
 #include "game/progress/cGameState.h"
@@ -58,7 +59,8 @@ protected:
             <building name="hotel" income="5" income_1="7" max_people="4"/>
             <building name="quick" income="12"/><building name="lift" people="10"/></building_config><researches>
             <research building="hotel#1" time="60" money_time="100" money_fast="300"/>
-            <research building="hotel#2" time="60" money_time="100" money_fast="300" building_0="hotel#1"/>
+            <research building="hotel#2" time="60" money_time=")" + std::string(hotelTwoPrice) + R"(" money_fast="300"
+                building_0="hotel#1"/>
             <research building="tower_1" time="0" money_time="50" money_fast="0"/>
             <research building="quick#1" time="30" money_time="80" money_fast="200"/>
             <research building="lift#1" time="30" money_time="70" money_fast="150"/>
@@ -84,10 +86,19 @@ protected:
         return nullptr;
     }
 
+    // The price of hotel#2's research as the content gives it.
+    const char* hotelTwoPrice = "100";
     cGameLogicKit kit;
     cGameState state;
     cResearchLab* lab = nullptr;
     std::optional<cScopedService<cResearchButtons>> installedResearch;
+};
+
+// The content's price of hotel#2 is no whole number ("0x10" would read as 0: a research for nothing).
+class ResearchLabDamagedPriceTest : public ResearchLabTest
+{
+protected:
+    ResearchLabDamagedPriceTest() { hotelTwoPrice = "0x10"; }
 };
 
 TEST_F(ResearchLabTest, ItemsShowWhetherTheyAreHiddenDoneAffordableOrShort)
@@ -243,6 +254,41 @@ TEST_F(ResearchLabTest, TheLabComesAndGoesUnderTheFade)
     kit.StepFrames(3);
     EXPECT_FALSE(lab->IsVisible());
     EXPECT_FALSE(effect->IsVisible());
+}
+
+// A refused price takes the whole hotel line out of the research configuration. A new player has no level for it,
+// which would read as complete (every upgrade owned, hotel#1 refused as done); instead the line is unavailable: never
+// owned, never bought, never shown as done, also over a level a player stored before the damage. Other lines stay.
+TEST_F(ResearchLabDamagedPriceTest, ALineLeftOutForDamageIsUnavailableNotComplete)
+{
+    EXPECT_EQ(state.m_researchLevels.count("hotel"), 0u) << "the new player got no level for the line";
+    EXPECT_EQ(state.GetResearchLevel("hotel"), -1);
+    for (const char* key : {"hotel#1", "hotel#2", "hotel#3"})
+        EXPECT_FALSE(IsBuildingUnlocked(key)) << key;
+
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
+    lab->Show();
+    lab->Refresh();
+    EXPECT_FALSE(Item("hotel#1")->IsVisible()) << "neither offered nor shown as done";
+    EXPECT_FALSE(Item("hotel#2")->IsVisible()) << "the research the table left out shows nowhere either";
+    EXPECT_TRUE(Item("quick#1")->IsVisible());
+    EXPECT_TRUE(Item("quick#1")->IsEnabled());
+
+    testing::internal::CaptureStderr();
+    Item("hotel#1")->FireEvent("on_click");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("The research \"hotel#1\" is not bought: its research line is left out for damage"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(state.m_bResearching);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 1000);
+    EXPECT_FALSE(BuyResearchLevel(state, "hotel"));
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 1000);
+
+    state.m_researchLevels["hotel"] = 2;
+    EXPECT_EQ(state.GetResearchLevel("hotel"), -1) << "a stored level does not open it";
+    EXPECT_FALSE(IsBuildingUnlocked("hotel#1"));
+    EXPECT_EQ(state.m_researchLevels["hotel"], 2) << "and is kept for content that is whole again";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "game/buildings/BuildingConfigResearch.h"
+#include "game/buildings/cBuildingLibrary.h"
 #include "game/flow/research/ResearchRules.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/cResearchButtons.h"
@@ -231,6 +232,57 @@ TEST_F(ResearchRulesTest, ARunningResearchTheTableLostIsStopped)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("not in the research table"), std::string::npos);
     EXPECT_FALSE(state.m_bResearching);
     EXPECT_FALSE(state.m_blueprints["gone#1"]);
+}
+
+// A price in the content that only starts with a number ("0x10" read as 0) would sell the research or the route
+// for nothing. The price is refused with a line naming the file, the research, the field and the value; the
+// research is left out of the table and its whole line out of the configuration, so nothing of the line is ever
+// bought: not the damaged research, and not a sound one of the same line either (route_1 beside a damaged route_2).
+TEST(ResearchRulesContent, APriceThatIsNoWholeNumberSellsNothingOfItsLine)
+{
+    const struct
+    {
+        const char* key;
+        const char* line;
+        const char* researches;
+        const char* refused;
+        cPurse::eItem currency;
+    } cases[] = {
+        {"tower_1", "tower", R"(<research building="tower_1" time="0" money_time="0x10" money_fast="5"/>)",
+         "tower_1]/money_time", cPurse::eItem::ResearchPoints},
+        {"route_1", "route", R"(<research building="route_1" time="0" money_time="0" money_fast="0x10"/>)",
+         "route_1]/money_fast", cPurse::eItem::Wealth},
+        {"route_1", "route", R"(<research building="route_1" time="0" money_time="0" money_fast="50"/>
+                                <research building="route_2" time="0" money_time="0x10" money_fast="90"/>)",
+         "route_2]/money_time", cPurse::eItem::Wealth},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        cGameLogicKit kit;
+        kit.WriteData("upgrade_buttons.xml", R"(<upgrade_buttons><special name="tower"/><special name="route"/>
+            </upgrade_buttons>)");
+        kit.WriteData("building_config.xml",
+                      std::string("<config><building_config/><researches>") + c.researches + "</researches></config>");
+        kit.Start();
+        const cScopedService<cResearchButtons> installed(ResearchButtonsSlot(), &BuildingConfigResearch());
+        testing::internal::CaptureStderr();
+        cGameState state;
+        state.MakeCurrent();
+        const ResearchTable& table = cBuildingLibrary::GetInstance()->GetResearches();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(std::string("building_config.xml: researches/research[") + c.refused +
+                           " is \"0x10\", which is no number; the research is left out"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(state.GetResearchLevel(c.line), -1);
+
+        state.GetPurse().Set(c.currency, 5000);
+        EXPECT_FALSE(c.currency == cPurse::eItem::Wealth ? BuyRoute(state, table, c.key)
+                                                         : StartResearch(state, table, c.key));
+        EXPECT_EQ(state.GetPurse().Get(c.currency), 5000);
+        EXPECT_FALSE(IsResearchDone(c.key));
+    }
 }
 
 } // namespace

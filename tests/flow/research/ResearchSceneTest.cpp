@@ -33,18 +33,17 @@ class ResearchSceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit.WriteScene("city", "<city>" + Button("tower") + Button("dock") +
+        kit.WriteScene("city", "<city>" + Button(specials[0]) + Button(specials[1]) +
                                    R"(<object name="close"/><object name="zaplatka"><object name="bubble">
                                    <object name="title"/><object name="description"/></object>
                                    <object name="stars"><object name="research_points"/></object></object></city>)");
-        kit.WriteScene("technologies", "<technologies>" + Models("tower") + Models("dock") + "</technologies>");
+        kit.WriteScene("technologies",
+                       "<technologies>" + Models(specials[0]) + Models(specials[1]) + "</technologies>");
         kit.WriteScene("bonus_sfx", "<bonus_sfx/>");
-        kit.WriteData("upgrade_buttons.xml",
-                      R"(<upgrade_buttons><special name="tower"/><special name="dock"/></upgrade_buttons>)");
-        kit.WriteData("building_config.xml", R"(<config><building_config/><researches>
-            <research building="tower_1" money_time="100"/><research building="tower_2" money_time="200"/>
-            <research building="tower_3" money_time="300"/><research building="dock_1" money_time="40"/>
-        </researches></config>)");
+        kit.WriteData("upgrade_buttons.xml", std::string("<upgrade_buttons><special name=\"") + specials[0] +
+                                                 "\"/><special name=\"" + specials[1] + "\"/></upgrade_buttons>");
+        kit.WriteData("building_config.xml",
+                      std::string("<config><building_config/><researches>") + researches + "</researches></config>");
         kit.Start();
         installedResearch.emplace(ResearchButtonsSlot(), &BuildingConfigResearch());
         state.MakeCurrent();
@@ -70,6 +69,11 @@ protected:
         kit.StepFrames(60);
     }
 
+    // The special buildings the scene offers, and their researches.
+    const char* specials[2] = {"tower", "dock"};
+    const char* researches = R"(
+            <research building="tower_1" money_time="100"/><research building="tower_2" money_time="200"/>
+            <research building="tower_3" money_time="300"/><research building="dock_1" money_time="40"/>)";
     cGameLogicKit kit;
     cGameState state;
     cGameObject* area = nullptr;
@@ -174,6 +178,44 @@ TEST_F(ResearchSceneTest, TheCityFollowsTheLevelsAndTheLastLevelReplacesItsModel
     for (const cGameObject* child : area->GetChildren())
         docks += child->GetName().rfind("dock", 0) == 0;
     EXPECT_EQ(docks, 1u) << "the old model is gone";
+}
+
+// Special buildings whose names hold a "_", one the end of the other's: the line of a button or model is the
+// name its research key gives, not a cut at the last "_" ("sky" of the button "sky_lift") nor a name that only
+// holds the line ("sky_lift_1" is no model of "lift").
+class ResearchSceneLinesWithBlanksTest : public ResearchSceneTest
+{
+protected:
+    ResearchSceneLinesWithBlanksTest()
+    {
+        specials[0] = "sky_lift";
+        specials[1] = "lift";
+        researches = R"(<research building="sky_lift_1" money_time="100"/>
+            <research building="sky_lift_2" money_time="200"/><research building="lift_1" money_time="40"/>)";
+    }
+};
+
+TEST_F(ResearchSceneLinesWithBlanksTest, AButtonAndAModelBelongToTheLineTheirKeyNames)
+{
+    state.m_researchLevels["sky_lift"] = 0;
+    state.m_researchLevels["lift"] = 0;
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
+    ShowAndWait();
+    SceneButton("sky_lift")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("sky_lift"), 1);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 900);
+    kit.Step(0.5f);
+    SceneButton("lift")->FireEvent("on_click");
+    EXPECT_EQ(state.GetResearchLevel("lift"), 1);
+    EXPECT_EQ(ModelNames(), (std::vector<std::string>{"sky_lift_1", "lift_1"}));
+
+    // A click on a model buys the next level of its own line.
+    state.GetPurse().Set(cPurse::eItem::ResearchPoints, 1000);
+    kit.Step(0.5f);
+    scene->OnBuyClick(scene->GetModels().front());
+    EXPECT_EQ(state.GetResearchLevel("sky_lift"), 2);
+    EXPECT_EQ(state.GetPurse().GetResearchPoints(), 800);
+    EXPECT_EQ(state.GetResearchLevel("lift"), 1);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace
 {
@@ -82,20 +84,35 @@ TEST_F(CameraTest, ScissorBoxIsProjectedAndClampedToTheTarget)
 }
 
 // The box comes from a clipping object's model: one without a finite size still gives a rectangle on the target.
+// A corner past the 32-bit range stops at its end (the device then clamps it to the target); an infinite box
+// projects to NaN, which gives the empty rectangle at the origin.
 TEST_F(CameraTest, AScissorBoxWithoutAFiniteSizeStaysOnTheTarget)
 {
-    const float ends[] = {INFINITY, NAN, 3e38f};
-    for (float end : ends)
+    const struct
     {
+        float end;
+        GpuRect projected;
+        GpuRect applied;
+    } cases[] = {
+        {INFINITY, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {NAN, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {3e38f, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0, 1024, 768}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.end);
         cBoundingBox box;
-        box.SetFromPoints(cVector3(-end, -end, 0.0f), cVector3(end, end, 0.0f));
+        box.SetFromPoints(cVector3(-c.end, -c.end, 0.0f), cVector3(c.end, c.end, 0.0f));
         m_camera.SetScissorBox(true, box);
         m_camera.Apply();
-        const GpuRect& applied = Device()->GetScissorRect();
-        EXPECT_GE(applied.left, 0) << end;
-        EXPECT_GE(applied.top, 0) << end;
-        EXPECT_LE(applied.right, 1024) << end;
-        EXPECT_LE(applied.bottom, 768) << end;
+        for (const auto& [rect, expected] : {std::pair{m_camera.GetScissorRect(), c.projected},
+                                             std::pair{Device()->GetScissorRect(), c.applied}})
+        {
+            EXPECT_EQ(rect.left, expected.left);
+            EXPECT_EQ(rect.top, expected.top);
+            EXPECT_EQ(rect.right, expected.right);
+            EXPECT_EQ(rect.bottom, expected.bottom);
+        }
     }
 }
 
