@@ -34,4 +34,7 @@ public:
     virtual bool HasCurrentForm() const = 0;
     // Whether the quests close their message forms themselves: clicks then answer a form without closing it.
     virtual bool IsManualStop() const { return false; }
+    // A quest message form has closed: answered, clicked away or closed by its quest. The quest whose question stood
+    // in it no longer holds the others back.
+    virtual void OnDialogClosed(const std::string&) {}
 };
