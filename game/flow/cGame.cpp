@@ -95,7 +95,7 @@ bool QuestsMayRun(const cGameForm* effect)
         return false;
     if (const cLevel* level = cLevel::GetCurrent(); level && level->GetState() != cGameForm::STATE_WORKING)
         return false;
-    if (cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy())
+    if (cDialogManager::IsStoryWindowOpen())
         return false;
     const cGlobalPanel* panel = cGlobalPanel::GetCurrent();
     return panel && panel->GetState() != cGameForm::STATE_APPEAR && panel->GetState() != cGameForm::STATE_DISAPPEAR;

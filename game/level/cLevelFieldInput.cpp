@@ -89,8 +89,8 @@ cLevelFieldInput::eOutcome cLevelFieldInput::Handle()
 // input from the field.
 bool cLevelFieldInput::IsHeld() const
 {
-    const cQuestService& quests = GetSceneManager()->GetQuests();
-    return !quests.IsControlAllowed() || quests.GetClickTarget() || GetGamePanelService().IsStoryWindowOpen() ||
+    const bool storyWindowOpen = GetGamePanelService().IsStoryWindowOpen();
+    return GetSceneManager()->GetQuests().HoldsInput(eQuestScreen::LevelField, storyWindowOpen) ||
            !m_fall.IsGameStarted();
 }
 

@@ -98,6 +98,27 @@ TEST_F(QuestMessageFormTest, UnderManualStopClicksAnswerButLeaveTheFormOpen)
     EXPECT_FALSE(IsClosing(*note));
 }
 
+// The next quest's question may take the screen once this one has gone: the quests hear of the close, not of the
+// answer (a form the quest keeps open still stands where the next would show).
+TEST_F(QuestMessageFormTest, TheQuestsHearWhenTheFormHasClosed)
+{
+    cQuestMessageForm* bubble = Show("bubble", {"yes"});
+    Frame();
+    quests.m_bManualStop = true;
+    PressButton(*bubble, "b_1");
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_TRUE(quests.calls.empty()) << "answered, but kept open";
+
+    quests.m_bManualStop = false;
+    PressButton(*bubble, "b_1");
+    EXPECT_TRUE(quests.calls.empty()) << "still going";
+    for (int frame = 0; frame < 20 && bubble->IsVisible(); ++frame)
+        Frame();
+    EXPECT_FALSE(bubble->IsVisible());
+    EXPECT_EQ(quests.calls, std::vector<std::string>{"closed bubble"});
+}
+
 TEST_F(QuestMessageFormTest, NothingIsCalledOnceTheQuestsScriptIsGone)
 {
     cQuestMessageForm* bubble = Show("bubble", {"yes"});

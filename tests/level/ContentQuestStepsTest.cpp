@@ -172,12 +172,13 @@ protected:
             const std::vector<std::string> answers = running ? capturedAnswers[form] : std::vector<std::string>();
             for (const std::string& answer : answers)
                 moves.emplace_back("answers " + answer + " to " + capturedTexts[form], [this, form, quest, answer] {
-                    if (!quests->IsManualStop())
-                        form->SetVisible(false);
-                    CallInQuest(quest, answer);
+                    if (quests->IsManualStop())
+                        return CallInQuest(quest, answer);
+                    AnswerIn(*form, quest, answer);
                 });
             if (answers.empty() && !quests->IsManualStop())
-                moves.emplace_back("closes " + capturedTexts[form], [form] { form->SetVisible(false); });
+                moves.emplace_back("closes " + capturedTexts[form],
+                                   [this, form, quest] { AnswerIn(*form, quest, ""); });
         }
         if (quests->GetClickTarget())
             moves.emplace_back("clicks " + quests->GetAwaitedMarker(), [this] {

@@ -424,8 +424,9 @@ function stay() dlg_manual_stop(true) end
     EXPECT_FALSE(quests->HasCurrentForm());
 }
 
-// Two quests ask at once: the second question waits until the first has been answered (its form gone), then shows;
-// a question of a quest that stopped while it waited is dropped, and a screen change forgets the waiting ones.
+// Two quests ask at once: the second question waits until the first has been answered (its form closed), then shows;
+// a question of a quest that stopped while it waited is dropped, and a screen change forgets the waiting ones. The
+// forms are the test host's, which tell the quests when they close as the game's speech bubbles do.
 class QuestQuestions : public QuestManager
 {
 protected:
@@ -437,6 +438,11 @@ protected:
 function on_init() add_dialog_form("bubble_)") + quest + R"(") end
 function on_demand() quest_display_dlg("anna", "bubble_)" + quest + R"(", "ask/)" + quest + R"(", "yes", "no") end
 function yes() record("yes )" + quest + R"(") end
+function again() quest_display_dlg("anna", "bubble_)" + quest + R"(", "ask/)" + quest + R"(/again", "yes") end
+function keep()
+    quest_display_dlg("anna", "bubble_)" + quest + R"(", "ask/)" + quest + R"(", "yes") dlg_manual_stop(true)
+end
+function close() dlg_close() end
 function stop() quest_remove(")" + quest + R"(") end
 )");
         Open();
@@ -445,6 +451,14 @@ function stop() quest_remove(")" + quest + R"(") end
         hostCalls.clear();
     }
     bool Shows(const std::string& quest) const { return ShowsDialog("bubble_" + quest); }
+    cGameForm& Bubble(const std::string& quest) const { return *quests->GetDialogForm("bubble_" + quest); }
+    // The player answers "yes": the form starts to go at once and has closed by the end of the next frame.
+    void Answer(const std::string& quest)
+    {
+        Bubble(quest).Hide();
+        CallInQuest(quest, "yes");
+        Frame();
+    }
 };
 
 TEST_F(QuestQuestions, OneQuestionAtATimeTheNextAfterTheAnswer)
@@ -460,17 +474,70 @@ TEST_F(QuestQuestions, OneQuestionAtATimeTheNextAfterTheAnswer)
 
     quests->SendOnDemand("ridge");
     EXPECT_EQ(quests->GetWaitingDialogCount(), 2u) << "the quest that asks may ask again";
-    quests->GetDialogForm("bubble_ridge")->SetVisible(false);
+    Answer("ridge");
+    EXPECT_FALSE(Shows("lodge")) << "shown at the first update after the form has closed";
     Frame();
     EXPECT_TRUE(Shows("lodge"));
     EXPECT_FALSE(Shows("hotel"));
     EXPECT_EQ(hostCalls.back(), "text bubble_lodge ask/lodge yes no");
     Frame();
     EXPECT_FALSE(Shows("hotel")) << "one after the other";
-    quests->GetDialogForm("bubble_lodge")->SetVisible(false);
+    Answer("lodge");
     Frame();
     EXPECT_TRUE(Shows("hotel"));
     EXPECT_EQ(quests->GetWaitingDialogCount(), 0u);
+    EXPECT_THAT(Records(), ElementsAre("yes ridge", "yes lodge"));
+}
+
+// The form a question stands in frees the others only by closing: an answer that asks again keeps it, and a question
+// the quest keeps open itself (manual stop) holds them until the quest closes it.
+TEST_F(QuestQuestions, OnlyTheQuestionsFormClosingLetsTheNextShow)
+{
+    quests->SendOnDemand("ridge");
+    quests->SendOnDemand("lodge");
+    Bubble("ridge").Hide();
+    CallInQuest("ridge", "again");
+    Frame();
+    Frame();
+    EXPECT_TRUE(Shows("ridge"));
+    EXPECT_FALSE(Shows("lodge")) << "the answer asked again in the same form, which never closed";
+    EXPECT_EQ(hostCalls.back(), "text bubble_ridge ask/ridge/again yes");
+    Answer("ridge");
+    Frame();
+    EXPECT_TRUE(Shows("lodge"));
+
+    Answer("lodge");
+    CallInQuest("lodge", "keep");
+    quests->SendOnDemand("hotel");
+    CallInQuest("lodge", "yes");
+    Frame();
+    Frame();
+    EXPECT_TRUE(Shows("lodge")) << "the quest closes it itself";
+    EXPECT_FALSE(Shows("hotel")) << "answered, but still on the screen";
+    CallInQuest("lodge", "close");
+    Frame();
+    Frame();
+    EXPECT_FALSE(Shows("lodge"));
+    EXPECT_TRUE(Shows("hotel"));
+}
+
+// The lab and back: the question the map shows again is the one the others wait for, as before the lab.
+TEST_F(QuestQuestions, AQuestionTheMapShowsAgainStillHoldsTheOthers)
+{
+    host->mapVisible = host->mapWorking = true;
+    quests->SendOnDemand("ridge");
+    quests->HideAll();
+    host->mapVisible = host->mapWorking = false;
+    Frame();
+    host->mapVisible = host->mapWorking = true;
+    Frame();
+    ASSERT_TRUE(Shows("ridge"));
+    quests->SendOnDemand("lodge");
+    Frame();
+    EXPECT_FALSE(Shows("lodge"));
+    Answer("ridge");
+    Frame();
+    EXPECT_TRUE(Shows("lodge"));
 }
 
 TEST_F(QuestQuestions, AStoppedQuestsQuestionIsDroppedAndAScreenChangeForgetsTheWaitingOnes)
@@ -481,7 +548,8 @@ TEST_F(QuestQuestions, AStoppedQuestsQuestionIsDroppedAndAScreenChangeForgetsThe
     CallInQuest("lodge", "stop");
     Frame();
     EXPECT_FALSE(quests->IsRunning("lodge"));
-    quests->GetDialogForm("bubble_ridge")->SetVisible(false);
+    EXPECT_EQ(quests->GetWaitingDialogCount(), 1u) << "the stopped quest's question left the queue";
+    Answer("ridge");
     Frame();
     EXPECT_FALSE(Shows("lodge"));
     EXPECT_TRUE(Shows("hotel"));

@@ -7,6 +7,7 @@
 #include "engine/core/script/cScriptStack.h"
 #include "engine/forms/cGameForm.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/neighbours/cQuestService.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/quests/cQuestHost.h"
 #include "game/progress/quests/cQuestManager.h"
@@ -25,12 +26,20 @@
 #include <string>
 #include <vector>
 
+// A plain speech bubble that tells the quests when it has closed, as the game's does.
+class cClosingDialogForm : public cGameForm
+{
+public:
+    using cGameForm::cGameForm;
+    void OnClosed() override { GetSceneManager()->GetQuests().OnDialogClosed(GetName()); }
+};
+
 // A host that makes plain forms for speech bubbles and writes down what the quest manager asks of the screens.
 class cRecordingQuestHost : public cQuestHost
 {
 public:
     explicit cRecordingQuestHost(std::vector<std::string>& calls) : m_calls(calls) {}
-    cGameForm* CreateDialogForm(const std::string& name) override { return new cGameForm(name); }
+    cGameForm* CreateDialogForm(const std::string& name) override { return new cClosingDialogForm(name); }
     void SetDialogText(cGameForm& form, const std::string& textId, cScriptInterface*,
                        const std::vector<std::string>& callbacks) override
     {
@@ -128,6 +137,16 @@ protected:
         const cScriptHandle script(quest);
         ASSERT_TRUE(script && script->GetInterface()) << quest;
         script->GetInterface()->CallFunction(function);
+    }
+    // The player's answer (or, without one, click) as the game's speech bubble takes it: the form starts to go, the
+    // quest hears the answer, and the form has closed once the disappearing ends, unless the answer showed it again.
+    void AnswerIn(cGameForm& form, const std::string& quest, const std::string& answer)
+    {
+        form.Hide();
+        if (!answer.empty())
+            CallInQuest(quest, answer);
+        if (form.GetState() == cGameForm::STATE_DISAPPEAR)
+            form.SelectState(cGameForm::STATE_CLOSED);
     }
     bool ShowsDialog(const std::string& form) const
     {

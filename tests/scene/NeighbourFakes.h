@@ -49,6 +49,7 @@ public:
     cGameObject* GetClickTarget() const override { return m_pClickTarget; }
     bool HasCurrentForm() const override { return false; }
     bool IsManualStop() const override { return m_bManualStop; }
+    void OnDialogClosed(const std::string& form) override { calls.push_back("closed " + form); }
 
     std::vector<std::string> calls;
     bool m_bManualStop = false;

@@ -4,6 +4,16 @@
 
 class cGameObject;
 
+// The screens whose input the quests may hold (cQuestService::HoldsInput). The research lab stands for its scene too.
+enum class eQuestScreen
+{
+    LevelMap,
+    GlobalPanel,
+    ResearchLab,
+    GamePanel,
+    LevelField,
+};
+
 // What the scene, the forms and the game flow ask of the quest manager, until it implements this. The scene
 // manager holds the installed service; a silent one (no quests: control allowed, nothing to click, no form) stands
 // in while none is installed.
@@ -32,6 +42,13 @@ public:
     virtual cGameObject* GetClickTarget() const = 0;
     // Whether a quest message form that the player closes (by a click or an answer) shows.
     virtual bool HasCurrentForm() const = 0;
+    // Whether the quests hold the player's input on the screen: the one rule every screen asks, so that a mend of it
+    // holds on all of them at once. A story window of the dialogs (storyWindowOpen, which only the game knows of)
+    // holds every screen as the quests do. Built on the three answers above alone.
+    bool HoldsInput(eQuestScreen screen, bool storyWindowOpen) const;
     // Whether the quests close their message forms themselves: clicks then answer a form without closing it.
     virtual bool IsManualStop() const { return false; }
+    // A quest message form has closed: answered, clicked away or closed by its quest. The quest whose question stood
+    // in it no longer holds the others back.
+    virtual void OnDialogClosed(const std::string&) {}
 };

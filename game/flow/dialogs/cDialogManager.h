@@ -44,6 +44,8 @@ public:
     // callback runs. Movie windows are not in the list and stay.
     void CloseAll();
     bool IsBusy() const { return m_bBusy; }
+    // A dialog or document window is open: it holds every screen (cQuestService::HoldsInput).
+    static bool IsStoryWindowOpen() { return IsCreated() && GetInstance()->IsBusy(); }
     void SetBusy(bool busy) override { m_bBusy = busy; }
     const std::vector<cGameObject*>& GetOpenWindows() const { return m_openWindows; }
     // Windows leave the list when they are destroyed, so it never holds a dead window.

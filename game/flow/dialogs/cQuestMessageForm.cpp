@@ -62,6 +62,11 @@ void cQuestMessageForm::OnStateChanged(uint32_t state)
         LogButtons();
 }
 
+void cQuestMessageForm::OnClosed()
+{
+    GetSceneManager()->GetQuests().OnDialogClosed(GetName());
+}
+
 void cQuestMessageForm::LogButtons() const
 {
     for (size_t i = 0; i < m_buttons.size(); ++i)

@@ -39,6 +39,8 @@ public:
 
 protected:
     void OnStateChanged(uint32_t state) override;
+    // Tells the quests: the next quest's question may show once this one has gone.
+    void OnClosed() override;
 
 private:
     // Hides the form unless the quests close it themselves.

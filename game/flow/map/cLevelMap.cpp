@@ -423,9 +423,7 @@ cGameObject* cLevelMap::FindRoute(const std::string& name) const
 
 bool cLevelMap::IsInputBlocked() const
 {
-    const cQuestService& quests = GetSceneManager()->GetQuests();
-    const bool dialog = cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
-    return !quests.IsControlAllowed() || quests.HasCurrentForm() || dialog;
+    return GetSceneManager()->GetQuests().HoldsInput(eQuestScreen::LevelMap, cDialogManager::IsStoryWindowOpen());
 }
 
 void cLevelMap::ClickShadowUnderPointer()

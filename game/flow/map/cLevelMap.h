@@ -115,7 +115,7 @@ private:
     std::string PlaceText(const cGameObject& button);
     void UpdateZoom();
     bool IsGlobalPanelVisible() const;
-    // Control belongs to a quest or a dialog window.
+    // Control belongs to a quest or a dialog window (cQuestService::HoldsInput for the map).
     bool IsInputBlocked() const;
     void ClickShadowUnderPointer();
 

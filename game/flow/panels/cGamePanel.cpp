@@ -488,7 +488,7 @@ bool cGamePanel::IsMenuShown() const
 
 bool cGamePanel::IsStoryWindowOpen() const
 {
-    return cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
+    return cDialogManager::IsStoryWindowOpen();
 }
 
 void cGamePanel::UpdateFrozenParts(float dt)
@@ -558,8 +558,7 @@ void cGamePanel::HideMetShortages()
 
 bool cGamePanel::OnInput()
 {
-    const cQuestService& quests = GetSceneManager()->GetQuests();
-    if (!quests.IsControlAllowed() || quests.GetClickTarget() || IsStoryWindowOpen())
+    if (GetSceneManager()->GetQuests().HoldsInput(eQuestScreen::GamePanel, IsStoryWindowOpen()))
         return true;
     if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
         OnLeftPress();

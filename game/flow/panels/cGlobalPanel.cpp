@@ -271,9 +271,7 @@ bool cGlobalPanel::OnInput()
 {
     if (InputEdges::WasMousePressed(InputEdges::kLeftButton))
         m_characters.ReportClick();
-    const cQuestService& quests = GetSceneManager()->GetQuests();
-    const bool dialogOpen = cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
-    if (!quests.IsControlAllowed() || quests.GetClickTarget() || dialogOpen)
+    if (GetSceneManager()->GetQuests().HoldsInput(eQuestScreen::GlobalPanel, cDialogManager::IsStoryWindowOpen()))
         return true;
     return cGameForm::OnInput();
 }

@@ -7,9 +7,7 @@
 
 bool IsResearchInputBlocked()
 {
-    const cQuestService& quests = GetSceneManager()->GetQuests();
-    const bool dialogOpen = cDialogManager::IsCreated() && cDialogManager::GetInstance()->IsBusy();
-    return !quests.IsControlAllowed() || quests.GetClickTarget() || dialogOpen;
+    return GetSceneManager()->GetQuests().HoldsInput(eQuestScreen::ResearchLab, cDialogManager::IsStoryWindowOpen());
 }
 
 void SetObjectText(cGameObject* object, const std::string& text)

@@ -127,7 +127,7 @@ void cQuestManager::Update(float dt)
     if (m_hiddenMap && m_pHost->IsLevelMapWorking())
         ShowMapScreenAgain();
     CheckClick();
-    ShowNextWaitingDialog();
+    ShowWaitingDialogs();
     if (m_timer.Advance(dt))
         SendToAll("on_timer", nullptr);
 }
@@ -193,7 +193,10 @@ void cQuestManager::StopRemovedQuests()
     m_pendingRemove.clear();
     m_hiddenMap.reset();
     for (const std::string& name : removed)
+    {
         m_questScripts.erase(name);
+        m_questions.Drop(name);
+    }
     std::erase_if(m_quests, [&removed](const tScriptRef& quest) { return Contains(removed, quest->GetName()); });
 }
 
@@ -351,12 +354,12 @@ void cQuestManager::HideAll()
     m_pClickTarget = nullptr;
     m_pClickScript = nullptr;
     m_clickMarker.clear();
-    ForgetQuestions();
+    m_questions.Clear();
 }
 
 void cQuestManager::Reset()
 {
-    ForgetQuestions();
+    m_questions.Clear();
     m_hiddenMap.reset();
     m_questScripts.clear();
     m_quests.clear();
@@ -487,77 +490,59 @@ void cQuestManager::OnQuestGetParam(cScriptStack* stack)
 
 void cQuestManager::OnQuestDisplayDlg(cScriptStack* stack)
 {
-    sDialogRequest request;
-    request.character = stack->StringAt(1);
-    request.form = stack->StringAt(2);
-    request.textId = stack->StringAt(3);
+    cScriptInterface* script = cScriptServer::GetInstance()->FindInterface(*stack);
+    cQuestionQueue::sQuestion question;
+    // A quest's script state bears the quest's name.
+    question.quest = script ? script->GetScriptName() : std::string();
+    question.character = stack->StringAt(1);
+    question.form = stack->StringAt(2);
+    question.textId = stack->StringAt(3);
     for (int i = 4; i <= stack->GetCount(); ++i)
-        request.callbacks.push_back(stack->StringAt(i));
-    request.script = cScriptServer::GetInstance()->FindInterface(*stack);
-    if (!IsAskedByAnother(request.script))
-        return DisplayDialog(request, !request.callbacks.empty());
-    LOG_INFO("The quest's dialog \"%s\" waits for the question asked before it", request.textId.c_str());
-    m_waitingDialogs.push_back(std::move(request));
+        question.callbacks.push_back(stack->StringAt(i));
+    if (m_questions.Ask(question))
+        return DisplayDialog(question, script, !question.callbacks.empty());
+    LOG_INFO("The quest's dialog \"%s\" waits for the question asked before it", question.textId.c_str());
 }
 
-void cQuestManager::DisplayDialog(const sDialogRequest& request, bool holdsOthers)
+void cQuestManager::DisplayDialog(const cQuestionQueue::sQuestion& question, cScriptInterface* script,
+                                  bool holdsOthers)
 {
     const bool onMap = m_pHost->IsLevelMapVisible();
-    const std::string side = onMap ? m_pHost->GetCharacterSide(request.character) : std::string();
-    cGameForm* form = GetDialogForm(request.form + side);
+    const std::string side = onMap ? m_pHost->GetCharacterSide(question.character) : std::string();
+    cGameForm* form = GetDialogForm(question.form + side);
     if (!form)
         return;
     m_pHost->HideHint();
     m_bManualStop = false;
     m_hiddenMap.reset();
     const bool besidePortrait = onMap && !side.empty();
-    m_dialogCharacters[form->GetName()] = besidePortrait ? request.character : std::string();
+    m_dialogCharacters[form->GetName()] = besidePortrait ? question.character : std::string();
     if (besidePortrait)
-        m_pHost->ShowCharacterForm(*form, request.character);
+        m_pHost->ShowCharacterForm(*form, question.character);
     else
         form->Show();
-    m_pHost->SetDialogText(*form, request.textId, request.script, request.callbacks);
-    LOG_INFO("A quest shows \"%s\" in \"%s\"%s", request.textId.c_str(), form->GetName().c_str(),
-             request.callbacks.empty() ? "" : " and waits for an answer");
-    if (holdsOthers)
-    {
-        m_pQuestion = form;
-        m_pQuestionScript = request.script;
-        m_bQuestionShown = form->IsVisible();
-    }
-    else if (form == m_pQuestion)
-        m_pQuestion = nullptr;
+    m_pHost->SetDialogText(*form, question.textId, script, question.callbacks);
+    LOG_INFO("A quest shows \"%s\" in \"%s\"%s", question.textId.c_str(), form->GetName().c_str(),
+             question.callbacks.empty() ? "" : " and waits for an answer");
+    m_questions.Shown(question.quest, form->GetName(), holdsOthers);
 }
 
-bool cQuestManager::IsAskedByAnother(const cScriptInterface* script) const
+void cQuestManager::ShowWaitingDialogs()
 {
-    return m_pQuestion && m_pQuestionScript != script;
-}
-
-void cQuestManager::ShowNextWaitingDialog()
-{
-    if (m_pQuestion)
+    while (const std::optional<cQuestionQueue::sQuestion> next = m_questions.TakeNext())
     {
-        if (m_pQuestion->IsVisible())
-            m_bQuestionShown = true;
-        else if (m_bQuestionShown)
-            m_pQuestion = nullptr;
-    }
-    while (!m_pQuestion && !m_waitingDialogs.empty())
-    {
-        const sDialogRequest request = std::move(m_waitingDialogs.front());
-        m_waitingDialogs.pop_front();
-        // A quest stopped while its dialog waited has nobody to answer.
-        if (request.script && cScriptServer::GetInstance()->IsRegistered(request.script))
-            DisplayDialog(request, true);
+        const auto it = m_questScripts.find(next->quest);
+        if (it != m_questScripts.end() && it->second->GetInterface())
+            DisplayDialog(*next, it->second->GetInterface(), true);
+        else
+            LOG_INFO("The quest \"%s\" no longer runs: its waiting dialog \"%s\" is dropped, nobody would answer it",
+                     next->quest.c_str(), next->textId.c_str());
     }
 }
 
-void cQuestManager::ForgetQuestions()
+void cQuestManager::OnDialogClosed(const std::string& form)
 {
-    m_waitingDialogs.clear();
-    m_pQuestion = nullptr;
-    m_pQuestionScript = nullptr;
+    m_questions.Closed(form);
 }
 
 void cQuestManager::OnDlgManualStop(cScriptStack* stack)

@@ -5,8 +5,8 @@
 #include "engine/core/cSingleton.h"
 #include "engine/core/script/cScriptResource.h"
 #include "engine/scene/neighbours/cQuestService.h"
+#include "game/progress/quests/cQuestionQueue.h"
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,9 +38,10 @@ class cScriptStack;
 // until the next start or level. Anything a quest shows, hides or closes meanwhile, a quest's stop or a reset (which
 // restarts the quests at their startup functions) forgets it: the quests have spoken anew.
 //
-// One question at a time: a dialog with answers stays the only one another quest's dialog meets; that quest's dialogs
-// wait, in order, and show once the question has been answered (its form has gone). A screen change (HideAll, Reset)
-// forgets the waiting ones: each quest asks again at its portrait or its next start.
+// One question at a time (cQuestionQueue): while a quest's question shows, the other quests' dialogs wait, in order,
+// and the next shows at the first update after the question's form has closed, which the form tells
+// (OnDialogClosed). A screen change (HideAll, Reset) forgets the waiting ones: each quest asks again at its portrait
+// or its next start.
 //
 // Main thread only. The game installs it as the scene manager's quest service; everything the quests show beyond
 // plain forms (speech bubbles, portraits, the map) goes through the host the game flow hands over.
@@ -66,6 +67,7 @@ public:
     // holds nothing: the player is meant to go and do what it says.
     bool HasCurrentForm() const override;
     bool IsManualStop() const override { return m_bManualStop; }
+    void OnDialogClosed(const std::string& form) override;
 
     void OnLevelComplete(const std::string& location);
     void SendOnDemand(const std::string& quest);
@@ -83,23 +85,13 @@ public:
     cGameForm* GetDialogForm(const std::string& name) const;
     cGameForm* GetSceneForm(const std::string& name) const;
     float GetTimer() const { return m_timer.GetRemaining(); }
-    size_t GetWaitingDialogCount() const { return m_waitingDialogs.size(); }
+    size_t GetWaitingDialogCount() const { return m_questions.GetWaitingCount(); }
     // The marker of the object check_click waits for, shown or not; empty when no click is awaited.
     const std::string& GetAwaitedMarker() const { return m_clickMarker; }
 
 private:
     using tScriptRef = cScriptHandle;
     using tQuestFunction = void (cQuestManager::*)(cScriptStack*);
-
-    // A quest_display_dlg call, kept while it waits for the question asked before it.
-    struct sDialogRequest
-    {
-        std::string character;
-        std::string form;
-        std::string textId;
-        std::vector<std::string> callbacks;
-        cScriptInterface* script = nullptr;
-    };
 
     cQuestManager();
     ~cQuestManager() override;
@@ -109,13 +101,10 @@ private:
     void StartQuest(const std::string& name);
     void StopRemovedQuests();
     void CheckClick();
-    // holdsOthers: other quests' dialogs wait until this one has gone (a question, or one that waited itself).
-    void DisplayDialog(const sDialogRequest& request, bool holdsOthers);
-    // Another quest's question shows or waits to show.
-    bool IsAskedByAnother(const cScriptInterface* script) const;
-    // Forgets the answered question and shows the dialog that waited longest.
-    void ShowNextWaitingDialog();
-    void ForgetQuestions();
+    // holdsOthers: other quests' dialogs wait until this one's form closes (a question, or one that waited itself).
+    void DisplayDialog(const cQuestionQueue::sQuestion& question, cScriptInterface* script, bool holdsOthers);
+    // Shows the dialogs whose turn has come; one of a quest that no longer runs is dropped.
+    void ShowWaitingDialogs();
     // Queues the text and calls the function in every running quest, in start order. Quests that a call stops or
     // starts are taken into account: each quest is looked up again before its call.
     void SendToAll(const std::string& function, const std::string* argument);
@@ -150,8 +139,7 @@ private:
     {
         std::vector<std::string> dialogForms;
         std::vector<std::string> sceneForms;
-        std::string question;
-        cScriptInterface* questionScript = nullptr;
+        std::optional<cQuestionQueue::sHolder> question;
         bool manualStop = false;
         std::string clickMarker;
         std::string clickFunction;
@@ -176,12 +164,7 @@ private:
     cScriptInterface* m_pClickScript = nullptr;
     std::string m_clickFunction;
     std::string m_clickMarker;
-    std::deque<sDialogRequest> m_waitingDialogs;
-    // The dialog other quests wait for (a question, or a dialog that waited) and its quest; null when none.
-    cGameForm* m_pQuestion = nullptr;
-    cScriptInterface* m_pQuestionScript = nullptr;
-    // The question's form has shown: the character's portrait may show it a few frames after the call.
-    bool m_bQuestionShown = false;
+    cQuestionQueue m_questions;
     cPeriodicTimer m_timer{kTimerPeriod};
     bool m_bManualStop = false;
     bool m_bControlAllowed = true;

@@ -6,6 +6,8 @@
 #include "game/progress/quests/cQuestHost.h"
 #include "game/progress/quests/cQuestManager.h"
 
+#include <algorithm>
+
 // Only a map the player was on: a level that hides as the map appears behind it hides forms that showed over the
 // level, which must not follow the player onto the map.
 void cQuestManager::RememberMapScreen()
@@ -21,11 +23,9 @@ void cQuestManager::RememberMapScreen()
             shown.sceneForms.push_back(name);
     if (shown.dialogForms.empty() && shown.sceneForms.empty() && m_clickMarker.empty())
         return;
-    if (m_pQuestion && m_pQuestion->IsVisible())
-    {
-        shown.question = m_pQuestion->GetName();
-        shown.questionScript = m_pQuestionScript;
-    }
+    const auto& holder = m_questions.GetHolder();
+    if (holder && std::ranges::count(shown.dialogForms, holder->form) != 0)
+        shown.question = holder;
     shown.manualStop = m_bManualStop;
     shown.clickMarker = m_clickMarker;
     shown.clickFunction = m_clickFunction;
@@ -49,12 +49,8 @@ void cQuestManager::ShowMapScreenAgain()
         names += " \"" + name + "\"";
     }
     m_bManualStop = shown.manualStop;
-    if (!shown.question.empty())
-    {
-        m_pQuestion = GetDialogForm(shown.question);
-        m_pQuestionScript = shown.questionScript;
-        m_bQuestionShown = false;
-    }
+    if (shown.question)
+        m_questions.Shown(shown.question->quest, shown.question->form, true);
     if (!shown.clickMarker.empty())
     {
         m_clickMarker = shown.clickMarker;
