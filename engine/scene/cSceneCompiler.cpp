@@ -83,10 +83,11 @@ bool ParseMatrixText(std::string_view text, cMatrix& matrix)
 {
     matrix = cMatrix();
     float elements[12];
-    const int count = TextToFloats(text, elements, 12);
+    std::string_view rest;
+    const int count = TextToFloats(text, elements, 12, &rest);
     for (int i = 0; i < count; ++i)
         matrix.m[i / 3][i % 3] = elements[i];
-    return count == 12;
+    return count == 12 && TrimView(rest).empty();
 }
 
 cSceneCompiler::cSceneCompiler(const cXmlNode& root, std::string_view sceneName, std::string_view sourceFile)

@@ -11,8 +11,8 @@
 class cXmlNode;
 
 // "local" text: twelve numbers fill the first three elements of rows 1 to 4 in reading order; the fourth column
-// is 0, 0, 0, 1. A text with fewer numbers leaves the rest of the identity in place. True when all twelve were
-// there.
+// is 0, 0, 0, 1. A text with fewer numbers leaves the rest of the identity in place. True when the text is the
+// twelve numbers and nothing more but blanks.
 bool ParseMatrixText(std::string_view text, cMatrix& matrix);
 
 // Turns a scene's XML source into its tables. The element handed in stands for the scene root (its own name and

@@ -176,6 +176,8 @@ TEST(SceneCompiler, ALocalThatIsNotTwelveNumbersIsIgnoredWithALine)
         "2 0 0 0 2",                     // cut short
         "1 0 0 0 1 0 0 0 1 12abc 195 0", // text within a number
         "1 0 0 0 1 0 0 0 1 160 195 x",
+        "1 0 0 0 1 0 0 0 1 160 195 0abc", // text after the twelfth number
+        "1 0 0 0 1 0 0 0 1 160 195 0 7",  // a thirteenth number
     };
     cMatrix at160;
     at160.m[3][0] = 160.0f;

@@ -228,13 +228,15 @@ std::string Float3ToString(const float value[3])
     return FloatsToString(value, 3);
 }
 
-int TextToFloats(std::string_view text, float* out, int max)
+int TextToFloats(std::string_view text, float* out, int max, std::string_view* rest)
 {
     const char* cursor = text.data();
     const char* const end = text.data() + text.size();
     int count = 0;
     while (count < max && ReadFloat(cursor, end, out[count]))
         ++count;
+    if (rest)
+        *rest = std::string_view(cursor, static_cast<size_t>(end - cursor));
     return count;
 }
 

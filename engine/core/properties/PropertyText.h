@@ -39,8 +39,9 @@ bool TextToHex(std::string_view text, uint32_t& out);
 std::string HexToString(uint32_t value);
 
 // Reads up to `max` numbers separated by blanks into `out`, stopping at the first that is missing or not a
-// number; returns how many were read (the rest of `out` is untouched).
-int TextToFloats(std::string_view text, float* out, int max);
+// number; returns how many were read (the rest of `out` is untouched). `rest`, when given, receives the text after
+// the last number read, so that a caller can tell a whole text from one with more after its numbers.
+int TextToFloats(std::string_view text, float* out, int max, std::string_view* rest = nullptr);
 
 // "%f %f %f": numbers the text does not provide become 0.
 void TextToFloat3(std::string_view text, float out[3]);

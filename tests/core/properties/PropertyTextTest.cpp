@@ -126,6 +126,11 @@ TEST(PropertyText, FloatsReadAsTheCLibraryReadsThem)
     EXPECT_EQ(values[2], 25.0f);
     EXPECT_EQ(TextToFloats(std::string_view("7 8 9", 3), values, 3), 2) << "the view ends after two numbers";
     EXPECT_EQ(values[1], 8.0f);
+    std::string_view rest;
+    EXPECT_EQ(TextToFloats("4 5abc 6", values, 3, &rest), 2);
+    EXPECT_EQ(rest, "abc 6") << "the rest starts where the reading stopped";
+    EXPECT_EQ(TextToFloats(" 4 5 ", values, 2, &rest), 2);
+    EXPECT_EQ(rest, " ") << "only the blank after the last number is left";
 }
 
 TEST(PropertyText, NumbersIgnoreTheProcessLocale)
