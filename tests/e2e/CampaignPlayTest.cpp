@@ -98,10 +98,11 @@ protected:
     {
         return WaitUntil(seconds, [&] { return PlayerEyes::Count(Log(), text) > before; });
     }
-    // Screenshots until the condition holds for one of them, or the time is up; the last one stays in `image`.
+    // Frames begun after the call until the condition holds for one of them, or the time is up; the last one stays
+    // in `image`.
     bool WaitForScreen(const std::function<bool()>& shows, double seconds = kStepSeconds)
     {
-        return WaitUntil(seconds, [&] { return window->Capture(image) && shows(); }, std::chrono::milliseconds(250));
+        return window->WaitForFrame(image, seconds, shows, std::chrono::milliseconds(250));
     }
     // Clicks the point until `done` holds, answering a quest's question first: a click that reaches the game during
     // a slow frame may come before the button can take it.
@@ -137,9 +138,10 @@ protected:
         });
         EXPECT_TRUE(done) << "waited for the quest's question to be answered\n" << log;
     }
+    // Keeps a frame begun after the step that came before.
     void Keep(const std::string& name)
     {
-        window->Capture(image);
+        window->CaptureNewFrame(image);
         ScreenPixels::KeepScreenshot(image, shots + name);
     }
 

@@ -27,10 +27,14 @@ inline void CopyGameConfig(const TempDir& root)
 // click within a tenth of a second; the game's time follows the clock whatever the rate.
 inline constexpr const char* kGameFrameCap = "FROSTMARROWBAY_FRAME_CAP=10";
 
+// The game's window states how many frames it has presented (the game's test hook): a test judges only frames begun
+// after the event it waited for (TitledWindow::WaitForFrame), never the frame a loaded machine has not replaced yet.
+inline constexpr const char* kGameFrameCount = "FROSTMARROWBAY_FRAME_COUNT=1";
+
 // How every whole-program test starts the game: in its own display, with "<root>/appdata" as the data folder,
 // "<root>/game" as the working folder and its standard error in "<root>/<stderrName>", drawing at most
-// kGameFrameCap. The environment lists DISPLAY, XDG_DATA_HOME and HOME first, in that order, so a test can point
-// one of them elsewhere.
+// kGameFrameCap and counting its frames (kGameFrameCount). The environment lists DISPLAY, XDG_DATA_HOME and HOME
+// first, in that order, so a test can point one of them elsewhere.
 inline ChildProcess::Options GameProcessOptions(const XvfbServer& display, const TempDir& root,
                                                 const std::string& stderrName,
                                                 const std::vector<std::string>& switches = {})
@@ -39,7 +43,7 @@ inline ChildProcess::Options GameProcessOptions(const XvfbServer& display, const
     options.args = {FM_GAME_BINARY};
     options.args.insert(options.args.end(), switches.begin(), switches.end());
     options.environment = {"DISPLAY=" + display.Display(), "XDG_DATA_HOME=" + (root.Path() / "appdata").string(),
-                           "HOME=" + root.Str(), kGameFrameCap};
+                           "HOME=" + root.Str(), kGameFrameCap, kGameFrameCount};
     options.workingFolder = (root.Path() / "game").string();
     options.stderrFile = (root.Path() / stderrName).string();
     return options;

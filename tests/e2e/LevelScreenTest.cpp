@@ -92,10 +92,17 @@ protected:
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
-    // Screenshots until the condition holds for one of them, or the time is up; the last one stays in `image`.
+    // Frames begun after the call until the condition holds for one of them, or the time is up; the last one stays
+    // in `image`.
     bool WaitForScreen(TitledWindow& window, const std::function<bool()>& shows, double seconds = kStepSeconds)
     {
-        return WaitUntil(seconds, [&] { return window.Capture(image) && shows(); }, std::chrono::milliseconds(250));
+        return window.WaitForFrame(image, seconds, shows, std::chrono::milliseconds(250));
+    }
+    // Keeps a frame begun after the step that came before, as the step left the window.
+    void KeepNewFrame(TitledWindow& window, const std::string& name)
+    {
+        window.CaptureNewFrame(image);
+        KeepScreenshot(name);
     }
     // Clicks the screen's button (once the screen has shown it more than `shownBefore` times) until the log has
     // `line`; what was waited for in vain, or empty.
@@ -147,8 +154,7 @@ protected:
                            << ", start sign " << Share(image, 0.46, 0.5, kStartSign) << "\n"
                            << GroundFaults(image);
         ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kStepSeconds), "") << Log();
-        window.Capture(image);
-        KeepScreenshot("level_started");
+        KeepNewFrame(window, "level_started");
         ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
     }
 
@@ -170,8 +176,7 @@ protected:
                    window.ClickAt(meadow.x, meadow.y) &&
                    WaitForLog("the player placed \"hotel_button_0\" at cell 245", ButtonClicks::kClickAnswerSeconds);
         });
-        window.Capture(image);
-        KeepScreenshot("level_placed");
+        KeepNewFrame(window, "level_placed");
         ASSERT_TRUE(placed) << "waited for the hotel's placement\n" << Log();
         EXPECT_TRUE(WaitForLog("location1: building")) << "the script heard OnBuild\n" << Log();
         EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kGameStartSeconds)) << Log();
@@ -202,8 +207,7 @@ protected:
             return ButtonClicks::ButtonShown(LogPath(), kContextPage, kBalloonButton) > pages;
         }, kStepSeconds)) << "waited for the heliport's page\n" << Log();
         const std::string started = ClickFor(window, kContextPage, kBalloonButton, "a balloon flight starts", pages);
-        window.Capture(image);
-        KeepScreenshot("heliport_flight");
+        KeepNewFrame(window, "heliport_flight");
         ASSERT_EQ(started, "") << "waited for the flight to start\n" << Log();
         ASSERT_TRUE(WaitForLog("balloon flight 1 has landed", kFlightSeconds)) << Log();
         const bool dialogShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.5, kDialogFrame) > 0.005; });
@@ -222,8 +226,7 @@ protected:
                                                                 LevelSteps::kMenuButton, [&] {
             return ButtonClicks::ButtonShown(LogPath(), kInGameMenu, kToMainMenu) > menus;
         }, kStepSeconds);
-        window.Capture(image);
-        KeepScreenshot("level_menu");
+        KeepNewFrame(window, "level_menu");
         ASSERT_EQ(menuShown, "") << "waited for the in-game menu\n" << Log();
         const size_t asked =
             ButtonClicks::ButtonShown(LogPath(), MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton);

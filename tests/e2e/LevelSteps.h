@@ -41,10 +41,10 @@ inline std::string ReleaseTheLevel(TitledWindow& window, const std::string& logP
     if (!sign)
         return "waited for the panel to show its start sign";
     cWindowImage image;
-    if (!WaitUntil(seconds, [&] { return window.Capture(image) && StartSignShare(image, *sign) > 0.05; }))
+    if (!window.WaitForFrame(image, seconds, [&] { return StartSignShare(image, *sign) > 0.05; }))
         return "waited for the start sign in the window's pixels";
     const bool released = ButtonClicks::ClickUntil(window, *sign, [&] {
-        return window.Capture(image) && StartSignShare(image, *sign) < 0.01;
+        return window.CaptureNewFrame(image) && StartSignShare(image, *sign) < 0.01;
     }, seconds);
     return released ? std::string() : "clicked the start sign; waited for it to go";
 }

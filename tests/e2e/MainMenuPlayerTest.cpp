@@ -119,7 +119,8 @@ protected:
         cWindowImage image;
         ASSERT_TRUE(WaitUntil(kStorySeconds, [&] {
             window->ClickAt(kCornerX, kCornerY);
-            return window->Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
+            return window->CaptureNewFrame(image) &&
+                   MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
         }, std::chrono::milliseconds(500))) << "waited for all of the menu's buttons\n" << Stderr();
         EXPECT_EQ(Stderr().find("The screen mode is full screen"), std::string::npos) << Stderr();
         EXPECT_EQ(image.width, 768) << "the new player's windowed mode on a 1024 by 768 screen";
@@ -156,26 +157,31 @@ protected:
             << "waited for all of the menu's buttons once the options window closed\n" << Stderr();
     }
 
-    bool CreditsPageShows()
+    // Whether a frame begun after the call shows the credits' page; none when no frame came.
+    std::optional<bool> CreditsPageShows()
     {
         cWindowImage image;
-        return window->Capture(image) && ScreenPixels::Share(image, 0.0, 1.0, kCreditsPage) > kCreditsPageShare;
+        if (!window->CaptureNewFrame(image))
+            return std::nullopt;
+        return ScreenPixels::Share(image, 0.0, 1.0, kCreditsPage) > kCreditsPageShare;
     }
     // The credits from the menu with the pointer: the page shows over the menu, and a click anywhere (the corner, on
     // no button) closes it again. Each click waits long enough for a loaded machine: a second click on open credits
     // would close them.
     void ShowAndCloseTheCredits()
     {
-        EXPECT_FALSE(CreditsPageShows());
+        EXPECT_EQ(CreditsPageShows(), false);
         ASSERT_EQ(ButtonClicks::ClickButton(*window, StderrPath(), MainMenuSteps::kMainMenu, kCreditsButton, [&] {
             return WaitForFileText(StderrPath(), "The credits show", kCreditsLineSeconds);
         }, kQuitSeconds), "") << "waited for the credits after clicking their button\n" << Stderr();
-        EXPECT_TRUE(WaitUntil(kCreditsPageSeconds, [&] { return CreditsPageShows(); })) << "the credits' page on screen";
+        EXPECT_TRUE(WaitUntil(kCreditsPageSeconds, [&] { return CreditsPageShows() == true; }))
+            << "the credits' page on screen";
         ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
             window->ClickAt(kCornerX, kCornerY);
             return WaitForFileText(StderrPath(), "The credits close", kCreditsLineSeconds);
         })) << "waited for the credits to close after a click\n" << Stderr();
-        EXPECT_TRUE(WaitUntil(kCreditsPageSeconds, [&] { return !CreditsPageShows(); })) << "the menu shows again";
+        EXPECT_TRUE(WaitUntil(kCreditsPageSeconds, [&] { return CreditsPageShows() == false; }))
+            << "the menu shows again";
     }
 
     XvfbServer display;

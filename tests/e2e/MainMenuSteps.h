@@ -40,22 +40,25 @@ const char* const kQuitButton = "buttons/quit";
 const char* const kQuestionBox = "Message Box (Yes/No )";
 const char* const kYesButton = "window_profile_small/yes";
 
+// Whether a frame begun after the call shows all of the menu's buttons.
 inline bool MenuShowsAllButtons(TitledWindow& window)
 {
     cWindowImage image;
-    return window.Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
+    return window.CaptureNewFrame(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
 }
 
-// Waits until the window has changed from `before` and then stays the same over two looks half a second apart (a
-// loaded machine can hold one frame for longer than one look while a box still moves); gives up after kBoxSeconds.
+// Waits until a frame drawn after the call differs from `before`, then until it stays the same over two looks half a
+// second apart, each at a frame drawn after the one before (a loaded machine can hold one frame for longer than a
+// look while a box still moves); gives up after kBoxSeconds for each.
 inline void WaitForTheWindowToSettle(TitledWindow& window, cWindowImage before)
 {
     cWindowImage after;
-    WaitUntil(kBoxSeconds, [&] { return window.Capture(after) && after.pixels != before.pixels; });
+    window.WaitForFrame(after, kBoxSeconds, [&] { return after.pixels != before.pixels; });
     int unchanged = 0;
-    WaitUntil(kBoxSeconds, [&] {
+    before = after;
+    window.WaitForFrame(after, kBoxSeconds, [&] {
+        unchanged = after.pixels == before.pixels ? unchanged + 1 : 0;
         before = after;
-        unchanged = window.Capture(after) && after.pixels == before.pixels ? unchanged + 1 : 0;
         return unchanged >= 2;
     }, std::chrono::milliseconds(500));
 }

@@ -102,10 +102,10 @@ protected:
         return share >= f.share ? std::string() : "the band's colour on " + std::to_string(share) + " of it";
     }
     bool Shows(const sPanelCase& c) const { return Missing(c.first).empty() && Missing(c.second).empty(); }
-    // Screenshots until the panel's pixels show, or the time is up; the last one stays in `image`.
+    // Frames begun after the call until the panel's pixels show, or the time is up; the last one stays in `image`.
     bool WaitForPanel(TitledWindow& window, const sPanelCase& c, double seconds)
     {
-        return WaitUntil(seconds, [&] { return window.Capture(image) && Shows(c); }, std::chrono::milliseconds(250));
+        return window.WaitForFrame(image, seconds, [&] { return Shows(c); }, std::chrono::milliseconds(250));
     }
     void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
     // How many of the game's panels and windows have shown on their own so far.

@@ -82,12 +82,13 @@ inline std::string Faults(const cWindowImage& image, const sScreen& screen)
     return faults;
 }
 
-// Empty once the screen shows its pictures; else the faults of the last screenshot, which stays in `image`.
+// Empty once a frame begun after the call shows the screen's pictures; else the faults of the last one, which stays
+// in `image`.
 inline std::string WaitForPictures(TitledWindow& window, const sScreen& screen, cWindowImage& image)
 {
-    std::string faults = "no screenshot";
-    WaitUntil(kPicturesSeconds, [&] {
-        faults = window.Capture(image) ? Faults(image, screen) : "no screenshot";
+    std::string faults = "no frame after the screen's line";
+    window.WaitForFrame(image, kPicturesSeconds, [&] {
+        faults = Faults(image, screen);
         return faults.empty();
     }, std::chrono::milliseconds(250));
     return faults;

@@ -54,10 +54,8 @@ TEST_F(QuestQuestionsScreenTest, TheSecondQuestionShowsOnceTheFirstIsAnswered)
     const std::optional<sPoint> later = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), kLater), kLater);
     ASSERT_TRUE(later) << Log();
     cWindowImage image;
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->Capture(image);
-        return ShowsAnswerButton(image, *later);
-    })) << "the search's question never showed its answer where the log says\n" << Log();
+    ASSERT_TRUE(window->WaitForFrame(image, kStepSeconds, [&] { return ShowsAnswerButton(image, *later); }))
+        << "the search's question never showed its answer where the log says\n" << Log();
     ScreenPixels::KeepScreenshot(image, "questions_first");
     EXPECT_EQ(Log().find(kLodge), std::string::npos) << "the cards asked over the search\n" << Log();
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
@@ -67,10 +65,8 @@ TEST_F(QuestQuestionsScreenTest, TheSecondQuestionShowsOnceTheFirstIsAnswered)
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] { return PlayerEyes::Count(Log(), kLater) >= 2; })) << Log();
     const std::optional<sPoint> laterAgain = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), kLater), kLater);
     ASSERT_TRUE(laterAgain) << Log();
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->Capture(image);
-        return ShowsAnswerButton(image, *laterAgain);
-    })) << "the cards' question never showed its answer where the log says\n" << Log();
+    ASSERT_TRUE(window->WaitForFrame(image, kStepSeconds, [&] { return ShowsAnswerButton(image, *laterAgain); }))
+        << "the cards' question never showed its answer where the log says\n" << Log();
     ScreenPixels::KeepScreenshot(image, "questions_second");
 }
 

@@ -38,13 +38,15 @@ protected:
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
+    // Frames begun after the call until the condition holds for one of them, or the time is up.
     bool WaitForScreen(const std::function<bool()>& shows, double seconds = kRescueStepSeconds)
     {
-        return WaitUntil(seconds, [&] { return window->Capture(image) && shows(); }, std::chrono::milliseconds(250));
+        return window->WaitForFrame(image, seconds, shows, std::chrono::milliseconds(250));
     }
+    // Keeps a frame begun after the step that came before.
     void Keep(const std::string& name)
     {
-        window->Capture(image);
+        window->CaptureNewFrame(image);
         ScreenPixels::KeepScreenshot(image, "rescue_" + name);
     }
 
