@@ -13,18 +13,25 @@
 // Clicks where the game's log says things are, each repeated until the state it leads to holds.
 namespace ButtonClicks {
 
-// What one click shows within: a few frames, on a machine loaded ten times over. A click the game did not take (it
-// came in a frame before the button could take it) is made again after it.
-constexpr double kClickAnswerSeconds = 3.0;
+// What one click (or key) shows within: the frame that reads it, and a screen's fade of a few more; counted in the
+// game's frames, which a loaded machine draws far apart. A click the game did not take (it came in a frame before
+// the button could take it) is made again after them, never while the game has not had the frames to answer it.
+constexpr unsigned long kClickAnswerFrames = 30;
 
-// Clicks the point until `done` holds, each click given `answerSeconds` to show; false once `seconds` have passed
-// without. A click that must not be taken twice (a step of a slider) is given as long as the whole wait.
-inline bool ClickUntil(TitledWindow& window, const PlayerEyes::sPoint& point, const std::function<bool()>& done,
-                       double seconds, double answerSeconds = kClickAnswerSeconds)
+// Clicks the point once and waits for `done` until the game has drawn `answerFrames` frames after the click; whether
+// it held.
+inline bool ClickAndWait(TitledWindow& window, const PlayerEyes::sPoint& point, const std::function<bool()>& done,
+                         unsigned long answerFrames = kClickAnswerFrames)
 {
-    return WaitUntil(seconds, [&] {
-        return window.ClickAt(point.x, point.y) && WaitUntil(answerSeconds, done);
-    });
+    return window.ClickAt(point.x, point.y) && window.WaitForAnswer(done, answerFrames);
+}
+
+// Clicks the point until `done` holds, each click given kClickAnswerFrames to show; false once `seconds` have passed
+// without.
+inline bool ClickUntil(TitledWindow& window, const PlayerEyes::sPoint& point, const std::function<bool()>& done,
+                       double seconds)
+{
+    return WaitUntil(seconds, [&] { return ClickAndWait(window, point, done); });
 }
 
 // Waits until the screen has logged its button more than `shownBefore` times (it works: a form logs its buttons each

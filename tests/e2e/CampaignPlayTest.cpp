@@ -110,7 +110,7 @@ protected:
     {
         return WaitUntil(seconds, [&] {
             AnswerQuestions();
-            return window->ClickAt(point.x, point.y) && WaitUntil(ButtonClicks::kClickAnswerSeconds, done);
+            return ButtonClicks::ClickAndWait(*window, point, done);
         });
     }
     // The screen's button, where its last log line says, clicked until `done` holds.
@@ -132,10 +132,9 @@ protected:
             return;
         const std::optional<sPoint> at = PlayerEyes::PointAfter(PlayerEyes::LastLine(log, offer), offer);
         Keep("question");
-        const bool done = at && WaitUntil(kStepSeconds, [&] {
-            return window->ClickAt(at->x, at->y) &&
-                   WaitUntil(3.0, [&] { return PlayerEyes::Count(Log(), "is answered with") > answered; });
-        });
+        const bool done = at && ButtonClicks::ClickUntil(*window, *at, [&] {
+            return PlayerEyes::Count(Log(), "is answered with") > answered;
+        }, kStepSeconds);
         EXPECT_TRUE(done) << "waited for the quest's question to be answered\n" << log;
     }
     // Keeps a frame begun after the step that came before.
@@ -160,7 +159,8 @@ protected:
     {
         ASSERT_TRUE(WaitForLog("The main menu shows", kGameStartSeconds)) << "waited for the main menu\n" << Log();
         const std::string profiles = (root.Path() / MainMenuSteps::kProfileFolder / "profiles.data").string();
-        ASSERT_TRUE(MainMenuSteps::EnterName(*window, kPlayerName, [&] { return std::filesystem::exists(profiles); }))
+        ASSERT_TRUE(MainMenuSteps::EnterName(*window, LogPath(), kPlayerName,
+                                              [&] { return std::filesystem::exists(profiles); }))
             << "waited for the player list the new name writes\n" << Log();
         Keep("story");
         ASSERT_TRUE(MainMenuSteps::LetTheStoryGoBy(*window)) << "waited for the menu after the story\n" << Log();
@@ -231,8 +231,7 @@ protected:
         const bool choosing = WaitUntil(kStepSeconds, [&] {
             const size_t shows = PlayerEyes::Count(Log(), shown);
             return ClickUntil(*page, [&] { return PlayerEyes::Count(Log(), shown) > shows; }) &&
-                   window->ClickAt(button->x, button->y) &&
-                   WaitUntil(3.0, [&] { return PlayerEyes::Count(Log(), chose) > chosen; });
+                   ButtonClicks::ClickAndWait(*window, *button, [&] { return PlayerEyes::Count(Log(), chose) > chosen; });
         });
         if (!choosing)
         {
@@ -244,8 +243,7 @@ protected:
         {
             const sPoint cell = field.CellCentre(from.x + tries[i].x, from.y + tries[i].y);
             AnswerQuestions();
-            window->ClickAt(cell.x, cell.y);
-            if (WaitForLog(placed, 5.0))
+            if (ButtonClicks::ClickAndWait(*window, cell, [&] { return Log().find(placed) != std::string::npos; }))
                 return PlayerEyes::NumberAfter(PlayerEyes::LastLine(Log(), placed), placed);
         }
         ADD_FAILURE() << "no cell took \"" << type << "\"\n" << Log();

@@ -9,8 +9,9 @@
 #include <vector>
 
 // How long a test waits for the game to start (its window, its first log lines): a sanitizer build takes most of a
-// minute on a machine loaded ten times over. Only a game that never shows reaches it.
-inline constexpr double kGameStartSeconds = 240.0;
+// minute on a machine loaded ten times over, and its loading over the whole content has taken four and a half
+// minutes beside a suite of such games and builds. Only a game that never shows reaches it.
+inline constexpr double kGameStartSeconds = 420.0;
 
 // The engine does not start without "game_config.xml": every game folder gets the committed one (its texts,
 // cursor models and images may be missing there; that only shows in the log).

@@ -173,8 +173,9 @@ protected:
             const size_t chosen = PlayerEyes::Count(Log(), chose);
             return ButtonClicks::ClickUntil(window, *hotel, [&] { return PlayerEyes::Count(Log(), chose) > chosen; },
                                             kStepSeconds) &&
-                   window.ClickAt(meadow.x, meadow.y) &&
-                   WaitForLog("the player placed \"hotel_button_0\" at cell 245", ButtonClicks::kClickAnswerSeconds);
+                   ButtonClicks::ClickAndWait(window, meadow, [&] {
+                       return Log().find("the player placed \"hotel_button_0\" at cell 245") != std::string::npos;
+                   });
         });
         KeepNewFrame(window, "level_placed");
         ASSERT_TRUE(placed) << "waited for the hotel's placement\n" << Log();

@@ -20,6 +20,9 @@ namespace LevelSteps {
 const char* const kGamePanel = "game_panel";
 const char* const kStartSign = "start";
 const char* const kMenuButton = "menu";
+// The goals window a level opens with and its button, as its log lines name them.
+const char* const kGoalsWindow = "goals";
+const char* const kGoalsButton = "window_goal/ok";
 
 // The "start" sign's colour (its scene's 1 0.84 0.3), which nothing else of the level's screen has, and the half
 // height of the band through the sign where it shows (a 64-unit glow, a twentieth of the screen).
@@ -76,8 +79,7 @@ inline bool CloseOpenNote(TitledWindow& window, const std::string& logPath, cons
         return false;
     const std::optional<PlayerEyes::sPoint> close = PlayerEyes::PointAfter(PlayerEyes::LastLine(log, offer), offer);
     if (close)
-        ButtonClicks::ClickUntil(window, *close, [&] { return ButtonClicks::HasMore(logPath, closes, closed); },
-                                 ButtonClicks::kClickAnswerSeconds);
+        ButtonClicks::ClickAndWait(window, *close, [&] { return ButtonClicks::HasMore(logPath, closes, closed); });
     return true;
 }
 
@@ -103,8 +105,7 @@ inline std::string BeginPlay(TitledWindow& window, const std::string& logPath, c
         if (StartSignShows(log))
         {
             const size_t gone = PlayerEyes::Count(log, goes);
-            ButtonClicks::ClickUntil(window, *sign, [&] { return ButtonClicks::HasMore(logPath, goes, gone); },
-                                     ButtonClicks::kClickAnswerSeconds);
+            ButtonClicks::ClickAndWait(window, *sign, [&] { return ButtonClicks::HasMore(logPath, goes, gone); });
             return false;
         }
         return log.find(begins) != std::string::npos && LevelRuns(log, location);
@@ -113,8 +114,9 @@ inline std::string BeginPlay(TitledWindow& window, const std::string& logPath, c
                    : "waited for play to begin with the level running, its notes closed and its sign gone";
 }
 
-// The level opens with its goals window; the log states where its button is and when it closes. Empty once it has
-// closed; else what was waited for in vain.
+// The level opens with its goals window; the log states where its button is, when the window works (its button's
+// line: a click before that is lost while the window still comes in) and when it closes. Empty once it has closed;
+// else what was waited for in vain.
 inline std::string CloseGoalsWindow(TitledWindow& window, const std::string& logPath, double seconds)
 {
     if (!WaitForFileText(logPath, "The goals window shows", seconds))
@@ -123,8 +125,12 @@ inline std::string CloseGoalsWindow(TitledWindow& window, const std::string& log
         PlayerEyes::LastLine(ReadWholeFile(logPath), "The goals window shows"), "its button at ");
     if (!ok)
         return "the goals window's line names no button";
+    const size_t shown = PlayerEyes::Count(ReadWholeFile(logPath), "The goals window shows");
+    if (!ButtonClicks::WaitForButton(logPath, kGoalsWindow, kGoalsButton, seconds, shown - 1))
+        return "waited for the goals window to work";
+    const size_t closes = PlayerEyes::Count(ReadWholeFile(logPath), "The goals window closes");
     const bool closed = ButtonClicks::ClickUntil(window, *ok, [&] {
-        return ReadWholeFile(logPath).find("The goals window closes") != std::string::npos;
+        return ButtonClicks::HasMore(logPath, "The goals window closes", closes);
     }, seconds);
     return closed ? std::string() : "waited for the goals window to close";
 }
@@ -165,8 +171,7 @@ inline std::string PlaceBuilding(TitledWindow& window, const std::string& logPat
         return ButtonClicks::ClickUntil(window, *page, [&] {
                    return ButtonClicks::HasMore(logPath, shown, shows);
                }, seconds) &&
-               window.ClickAt(button->x, button->y) &&
-               WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] { return ButtonClicks::HasMore(logPath, chose, chosen); });
+               ButtonClicks::ClickAndWait(window, *button, [&] { return ButtonClicks::HasMore(logPath, chose, chosen); });
     });
     if (!choosing)
         return "waited for \"" + type + "\" to be chosen";
@@ -175,9 +180,7 @@ inline std::string PlaceBuilding(TitledWindow& window, const std::string& logPat
     // The cells in turn, again from the first while time is left: a click in a slow frame may go unseen.
     const bool placing = WaitUntil(seconds, [&] {
         for (const PlayerEyes::sPoint& cell : cells)
-            if (window.ClickAt(cell.x, cell.y) && WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] {
-                    return ButtonClicks::HasMore(logPath, placed, before);
-                }))
+            if (ButtonClicks::ClickAndWait(window, cell, [&] { return ButtonClicks::HasMore(logPath, placed, before); }))
                 return true;
         return false;
     });

@@ -59,7 +59,8 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
         LogPath(), MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton, MainMenuSteps::kQuitSeconds, asked);
     ASSERT_TRUE(yes) << "waited for the question's yes\n" << Log();
     const std::string waited =
-        MainMenuSteps::EndThroughTheQuestion(game, LogPath(), [&] { window.ClickAt(yes->x, yes->y); }, exitCode);
+        MainMenuSteps::EndThroughTheQuestion(window, game, LogPath(), [&] { window.ClickAt(yes->x, yes->y); },
+                                             exitCode);
     ASSERT_EQ(waited, "") << Log();
     EXPECT_EQ(exitCode, 0) << Log();
     const std::filesystem::path profile = root.Path() / kProfileFolder;

@@ -21,8 +21,8 @@ namespace MainMenuSteps {
 constexpr double kNameSeconds = 90.0;
 // Four dialog lines and the letter take a click each, the movie (four seconds) plays out on its own.
 constexpr double kStorySeconds = 120.0;
-// A box closing or opening after a key or a click, a few frames.
-constexpr double kBoxSeconds = 5.0;
+// The frames a box takes to start moving after a key, and then to come to rest.
+constexpr int kSettleLooks = 20;
 constexpr double kQuitSeconds = 60.0;
 // Once the player has ended the game, it saves, stops its threads and (a sanitizer build) looks for leaks: minutes on
 // a loaded machine.
@@ -39,6 +39,9 @@ const char* const kMainMenu = "Main Menu";
 const char* const kQuitButton = "buttons/quit";
 const char* const kQuestionBox = "Message Box (Yes/No )";
 const char* const kYesButton = "window_profile_small/yes";
+// The box that asks a new player's name, and its OK.
+const char* const kNameBox = "Edit Box";
+const char* const kNameBoxOk = "window_profile_small_q/ok";
 
 // Whether a frame begun after the call shows all of the menu's buttons.
 inline bool MenuShowsAllButtons(TitledWindow& window)
@@ -49,36 +52,48 @@ inline bool MenuShowsAllButtons(TitledWindow& window)
 
 // Waits until a frame drawn after the call differs from `before`, then until it stays the same over two looks half a
 // second apart, each at a frame drawn after the one before (a loaded machine can hold one frame for longer than a
-// look while a box still moves); gives up after kBoxSeconds for each.
+// look while a box still moves). Each wait gives up after kSettleLooks frames: a key may change nothing.
 inline void WaitForTheWindowToSettle(TitledWindow& window, cWindowImage before)
 {
     cWindowImage after;
-    window.WaitForFrame(after, kBoxSeconds, [&] { return after.pixels != before.pixels; });
+    int looks = 0;
+    window.WaitForFrame(after, TitledWindow::kNewFrameSeconds, [&] {
+        return after.pixels != before.pixels || ++looks >= kSettleLooks;
+    });
     int unchanged = 0;
+    looks = 0;
     before = after;
-    window.WaitForFrame(after, kBoxSeconds, [&] {
+    window.WaitForFrame(after, TitledWindow::kNewFrameSeconds, [&] {
         unchanged = after.pixels == before.pixels ? unchanged + 1 : 0;
         before = after;
-        return unchanged >= 2;
+        return unchanged >= 2 || ++looks >= kSettleLooks;
     }, std::chrono::milliseconds(500));
 }
 
-// Answers the boxes until `created` holds: Enter closes a message box (and does nothing to an empty name entry).
-// Keys typed while a box is closing would be lost, so the name is typed once the window has settled after Enter; and
-// the game reads the keys held in each frame, so Enter pressed in the frame of the name's last letter would accept
-// the name without it: Enter waits until the typed name shows.
-inline bool EnterName(TitledWindow& window, const std::string& name, const std::function<bool()>& created)
+// Answers the boxes until `created` holds. Enter closes a message box over the menu (the missing sound device) and
+// does nothing to an empty name's box; the name is typed once a name's box works (its log line), since keys typed
+// while a box still comes in or goes are lost. The game reads the keys held in each frame, so Enter pressed in the
+// frame of the name's last letter would accept the name without it: Enter waits until frames drawn after the
+// letters show them and the window has settled.
+inline bool EnterName(TitledWindow& window, const std::string& log, const std::string& name,
+                      const std::function<bool()>& created)
 {
+    const auto boxes = [&] { return ButtonClicks::ButtonShown(log, kNameBox, kNameBoxOk); };
+    size_t typedInto = 0;
     return WaitUntil(kNameSeconds, [&] {
+        if (boxes() <= typedInto)
+        {
+            window.Key("Return");
+            window.WaitForAnswer([&] { return boxes() > typedInto; }, ButtonClicks::kClickAnswerFrames);
+            return false;
+        }
+        typedInto = boxes();
         cWindowImage before;
-        window.Capture(before);
-        window.Key("Return");
-        WaitForTheWindowToSettle(window, before);
-        window.Capture(before);
+        window.CaptureNewFrame(before);
         window.Type(name);
         WaitForTheWindowToSettle(window, before);
         window.Key("Return");
-        return WaitUntil(kBoxSeconds, created);
+        return window.WaitForAnswer(created, ButtonClicks::kClickAnswerFrames);
     });
 }
 
@@ -114,15 +129,17 @@ inline std::string FolderListing(const std::filesystem::path& folder)
     return listing;
 }
 
-// Answers the exit question with `answer` (a click or a key), again every few seconds until the game logs (in the file
-// `log`) that the player ends it, then waits for the game to end. Empty once it has ended, with its exit code in
+// Answers the exit question with `answer` (a click or a key), again after each few frames until the game logs (in the
+// file `log`) that the player ends it, then waits for the game to end. Empty once it has ended, with its exit code in
 // `exitCode`; else what was waited for in vain.
-inline std::string EndThroughTheQuestion(ChildProcess& game, const std::string& log,
+inline std::string EndThroughTheQuestion(TitledWindow& window, ChildProcess& game, const std::string& log,
                                          const std::function<void()>& answer, int& exitCode)
 {
     const bool answered = WaitUntil(kQuitSeconds, [&] {
         answer();
-        return WaitForFileText(log, kPlayerEndsLine, kBoxSeconds) || game.HasEnded();
+        return window.WaitForAnswer([&] {
+            return ReadWholeFile(log).find(kPlayerEndsLine) != std::string::npos || game.HasEnded();
+        }, ButtonClicks::kClickAnswerFrames);
     });
     if (!answered)
         return std::string("waited for the log line \"")
@@ -144,7 +161,7 @@ inline std::string QuitThroughTheQuestion(TitledWindow& window, ChildProcess& ga
     }, kQuitSeconds);
     if (!opened.empty())
         return opened;
-    return EndThroughTheQuestion(game, log, [&] { window.Key("Return"); }, exitCode);
+    return EndThroughTheQuestion(window, game, log, [&] { window.Key("Return"); }, exitCode);
 }
 
 } // namespace MainMenuSteps

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TitledWindow.h"
@@ -16,10 +17,9 @@
 // loading is done, each next after Tab; and whether the places of a screen where a picture belongs show one.
 namespace PreviewScreens {
 
-// A screen's pixels once its log line is there, and the screens a Tab brings; each Tab waits long enough for a
-// loaded machine's frame.
+// A screen's pixels once its log line is there, and the screens a Tab brings (each Tab given a click's frames to
+// show).
 constexpr double kPicturesSeconds = 60.0;
-constexpr double kTabSeconds = 10.0;
 
 // A place of a screen where a picture belongs, in the logical screen (1024 by 768, y up): its centre and half size.
 struct sPicture
@@ -118,8 +118,8 @@ void ShowEach(const cContentGame& content, const std::vector<sScreen>& screens, 
         {
             // One Tab at a time, each given time to show: a second Tab to the same screen would skip the next one.
             ASSERT_TRUE(WaitUntil(kPicturesSeconds, [&] {
-                window.Key("Tab");
-                return WaitUntil(kTabSeconds, [&] { return shownSoFar() > step; });
+                return window.Key("Tab") &&
+                       window.WaitForAnswer([&] { return shownSoFar() > step; }, ButtonClicks::kClickAnswerFrames);
             })) << "waited after Tab for: " << screen.line << "\n" << content.Log();
         }
         ASSERT_NE(content.Log().find(screen.line), std::string::npos) << "another screen showed instead\n"

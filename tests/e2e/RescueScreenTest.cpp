@@ -1,3 +1,4 @@
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/LevelSteps.h"
 #include "tests/e2e/PlayerEyes.h"
@@ -26,6 +27,7 @@ constexpr double kRescueStepSeconds = 60.0;
 constexpr double kDrowningSeconds = 600.0;
 // The rescue helicopter's body (0.85 0.2 0.15).
 constexpr sRgb kHelicopterBody = {217, 51, 38};
+constexpr unsigned long kSwimmerAnswerFrames = 10;
 
 // The first location opened through the level hook: a tourist falls into the lake, the player clicks it where the
 // game says it swims, and the helicopter flies in, lifts it out and the reward is paid.
@@ -78,10 +80,13 @@ TEST_F(RescueScreenTest, ADrowningTouristIsClickedAndTheHelicopterRescuesIt)
     const std::optional<sPoint> swimmer = PlayerEyes::PointAfter(line, "the swimmer at ");
     ASSERT_TRUE(swimmer) << line;
     const std::string sets = "the helicopter flies to the drowning tourist";
+    // The swimmer sinks within seconds: each click gets a second's frames at the cap before the next.
+    const auto settled = [&] {
+        const std::string log = Log();
+        return log.find(sets) != std::string::npos || log.find("a tourist drowned") != std::string::npos;
+    };
     const bool called = WaitUntil(kRescueStepSeconds, [&] {
-        if (Log().find("a tourist drowned") != std::string::npos)
-            return true;
-        return window->ClickAt(swimmer->x, swimmer->y) && WaitForLog(sets, 1.0);
+        return ButtonClicks::ClickAndWait(*window, *swimmer, settled, kSwimmerAnswerFrames);
     });
     Keep("called");
     ASSERT_TRUE(called && Log().find(sets) != std::string::npos)

@@ -77,6 +77,20 @@ bool TitledWindow::CaptureNewFrame(cWindowImage& image, double seconds)
     return WaitForFrame(image, seconds, [] { return true; });
 }
 
+bool TitledWindow::WaitForAnswer(const std::function<bool()>& done, unsigned long frames, double seconds)
+{
+    const std::optional<unsigned long> mark = PresentedFrames();
+    bool answered = false;
+    WaitUntil(seconds, [&] {
+        answered = done();
+        if (answered || !mark)
+            return answered;
+        const std::optional<unsigned long> now = PresentedFrames();
+        return now && *now >= *mark + frames;
+    });
+    return answered;
+}
+
 bool TitledWindow::ClickAt(double x, double y)
 {
     return OnCurrentWindow([&](unsigned long window) {

@@ -38,6 +38,10 @@ public:
                       std::chrono::milliseconds interval = std::chrono::milliseconds(100));
     // A screenshot of a frame begun after this call (WaitForFrame that takes the first such frame).
     bool CaptureNewFrame(cWindowImage& image, double seconds = kNewFrameSeconds);
+    // Waits until `done` holds, or the window has presented `frames` frames more than at the call: the game's chances
+    // to answer a command sent before, however slowly a loaded machine draws them. Whether `done` held; the seconds
+    // bound a window whose frames cannot be read.
+    bool WaitForAnswer(const std::function<bool()>& done, unsigned long frames, double seconds = kNewFrameSeconds);
     // Moves the pointer to the point given as fractions of the window's size, then clicks the left button. No pause
     // between them: the game reads a frame's pointer after all of that frame's events, so a move and a click that
     // reach one frame press where the pointer went.
