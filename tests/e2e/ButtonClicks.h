@@ -26,12 +26,26 @@ inline bool ClickAndWait(TitledWindow& window, const PlayerEyes::sPoint& point, 
     return window.ClickAt(point.x, point.y) && window.WaitForAnswer(done, answerFrames);
 }
 
-// Clicks the point until `done` holds, each click given kClickAnswerFrames to show; false once `seconds` have passed
-// without.
+// The game's frames a second of its own time takes: the tests' frame cap draws ten a second, and the game's time
+// advances at most a tenth of a second a frame however long the frame took. A game that draws no frames at all is
+// given kStalledFactor times the seconds on the clock.
+constexpr double kFramesPerGameSecond = 10.0;
+constexpr double kStalledFactor = 5.0;
+
+// Waits until `done` holds for at most `seconds` of the game's time (as many seconds on an idle machine, as many
+// frames on a loaded one); whether it held. For what takes the game's time: workers driving, a flight, a fade.
+inline bool WaitForGameTime(TitledWindow& window, double seconds, const std::function<bool()>& done)
+{
+    return window.WaitForAnswer(done, static_cast<unsigned long>(seconds * kFramesPerGameSecond),
+                                seconds * kStalledFactor);
+}
+
+// Clicks the point until `done` holds, each click given kClickAnswerFrames to show; false once `seconds` of the
+// game's time (WaitForGameTime) have passed without.
 inline bool ClickUntil(TitledWindow& window, const PlayerEyes::sPoint& point, const std::function<bool()>& done,
                        double seconds)
 {
-    return WaitUntil(seconds, [&] { return ClickAndWait(window, point, done); });
+    return WaitForGameTime(window, seconds, [&] { return ClickAndWait(window, point, done); });
 }
 
 // Waits until the screen has logged its button more than `shownBefore` times (it works: a form logs its buttons each

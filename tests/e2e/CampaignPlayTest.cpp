@@ -108,7 +108,7 @@ protected:
     // a slow frame may come before the button can take it.
     bool ClickUntil(const sPoint& point, const std::function<bool()>& done, double seconds = kStepSeconds)
     {
-        return WaitUntil(seconds, [&] {
+        return ButtonClicks::WaitForGameTime(*window, seconds, [&] {
             AnswerQuestions();
             return ButtonClicks::ClickAndWait(*window, point, done);
         });

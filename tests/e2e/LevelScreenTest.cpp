@@ -30,7 +30,7 @@ constexpr sRgb kStartSign = LevelSteps::kStartSignColour;
 // The heliport's yellow ring (0.95 0.8 0.25) and the flight dialog's frame (0.75 0.85 1).
 constexpr sRgb kHeliportRing = {242, 204, 64};
 constexpr sRgb kDialogFrame = {191, 217, 255};
-// The balloon's flight lasts 6 s of level time; a loaded machine runs few frames a second.
+// The balloon's flight lasts 6 s of level time, counted in the game's time (ButtonClicks::WaitForGameTime).
 constexpr double kFlightSeconds = 90.0;
 // The construction site's scaffold and the finished hotel's walls.
 constexpr sRgb kScaffold = {181, 138, 79};
@@ -210,7 +210,9 @@ protected:
         const std::string started = ClickFor(window, kContextPage, kBalloonButton, "a balloon flight starts", pages);
         KeepNewFrame(window, "heliport_flight");
         ASSERT_EQ(started, "") << "waited for the flight to start\n" << Log();
-        ASSERT_TRUE(WaitForLog("balloon flight 1 has landed", kFlightSeconds)) << Log();
+        ASSERT_TRUE(ButtonClicks::WaitForGameTime(window, kFlightSeconds, [&] {
+            return Log().find("balloon flight 1 has landed") != std::string::npos;
+        })) << Log();
         const bool dialogShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.5, kDialogFrame) > 0.005; });
         KeepScreenshot("heliport_dialog");
         ASSERT_TRUE(dialogShown) << "waited for the flight dialog";

@@ -68,14 +68,24 @@ inline bool StartSignShows(const std::string& log)
     return shows != std::string::npos && (goes == std::string::npos || shows > goes);
 }
 
+// The level's lines when it pauses for a script's note and when the note closes, and the note's button.
+const char* const kNotePauses = "pauses for the dialog";
+const char* const kNoteCloses = "\": the dialog \"";
+const char* const kNoteButton = "offers \"back/close\" at ";
+
+// Whether the level has paused for a script's note that has not closed yet (its button may not work yet).
+inline bool NoteOpen(const std::string& log)
+{
+    return PlayerEyes::Count(log, kNotePauses) > PlayerEyes::Count(log, kNoteCloses);
+}
+
 // A script's note the level paused for and that has not closed yet is closed where its line says its button is,
 // until the level says it closed. False while no note is open (or its button's line has not come yet).
 inline bool CloseOpenNote(TitledWindow& window, const std::string& logPath, const std::string& log)
 {
-    const std::string paused = "pauses for the dialog", closes = "\": the dialog \"";
-    const std::string offer = "offers \"back/close\" at ";
+    const std::string closes = kNoteCloses, offer = kNoteButton;
     const size_t closed = PlayerEyes::Count(log, closes);
-    if (PlayerEyes::Count(log, paused) <= closed || PlayerEyes::Count(log, offer) <= closed)
+    if (!NoteOpen(log) || PlayerEyes::Count(log, offer) <= closed)
         return false;
     const std::optional<PlayerEyes::sPoint> close = PlayerEyes::PointAfter(PlayerEyes::LastLine(log, offer), offer);
     if (close)
@@ -108,7 +118,8 @@ inline std::string BeginPlay(TitledWindow& window, const std::string& logPath, c
             ButtonClicks::ClickAndWait(window, *sign, [&] { return ButtonClicks::HasMore(logPath, goes, gone); });
             return false;
         }
-        return log.find(begins) != std::string::npos && LevelRuns(log, location);
+        // A note the level paused for holds it even before the level has said so ("is held" comes a frame later).
+        return log.find(begins) != std::string::npos && LevelRuns(log, location) && !NoteOpen(log);
     }, std::chrono::milliseconds(250));
     return playing ? std::string()
                    : "waited for play to begin with the level running, its notes closed and its sign gone";

@@ -81,6 +81,8 @@ inline bool EnterName(TitledWindow& window, const std::string& log, const std::s
     const auto boxes = [&] { return ButtonClicks::ButtonShown(log, kNameBox, kNameBoxOk); };
     size_t typedInto = 0;
     return WaitUntil(kNameSeconds, [&] {
+        if (created())
+            return true;
         if (boxes() <= typedInto)
         {
             window.Key("Return");
