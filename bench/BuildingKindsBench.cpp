@@ -1,20 +1,23 @@
-// One frame of a full level on the recording graphics device: 150 buildings of the kinds (100 hotels with guests,
-// 40 cafes whose reach each covers a part of the hotels, 10 lifts; every building earns, counts its guests and
-// steps its signs as in a running level) and 400 walkers on a field the size of the shipped locations (24 x 16),
-// with the content's own walker models: as many strolling people as a level lets live (15) and suitcases for the
-// rest, each carrying a tourist from the base to a hotel over the roads. A suitcase that has arrived goes and a new
-// one sets out for the next hotel in the same frame, planning its way as the tourist wait's do; so does a person
-// who has faded. Compare the CPU time per frame with the goal of under 0.5 ms.
+// One frame of a full level on the recording graphics device: 150 buildings of the kinds on the level's field (100
+// hotels with guests, 40 cafes whose reach each covers a part of the hotels, 10 lifts; every building earns, counts
+// its guests and steps its signs as in a running level, and asks the field for the hotels as it does there) and 400
+// walkers on a field the size of the shipped locations (24 x 16), with the content's own walker models: as many
+// strolling people as a level lets live (15) and suitcases for the rest, each carrying a tourist from the base to a
+// hotel over the roads. A suitcase that has arrived goes and a new one sets out for the next hotel in the same
+// frame, planning its way as the tourist wait's do; so does a person who has faded. Compare the CPU time per frame
+// with the goal of under 0.5 ms.
 
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/buildings/cBuildingLibrary.h"
+#include "game/buildings/cSilentBuildingHost.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/kinds/cIncomeBuilding.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cSuitcaseWalker.h"
 #include "game/level/cWalkerGround.h"
 #include "game/level/cWalkingHuman.h"
+#include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,14 +37,17 @@ namespace {
 constexpr int kHotels = 100;
 constexpr int kCafes = 40;
 constexpr int kLifts = 10;
-constexpr int kColumns = 15;
-constexpr float kSpacing = 120.0f;
 constexpr int kWalkers = 400;
 // The shipped locations' field, its cells 40 units wide; roads along every fifth row and column.
 constexpr int kFieldWidth = 24;
 constexpr int kFieldHeight = 16;
 constexpr float kCell = 40.0f;
 constexpr int kRoadEvery = 5;
+// In the blocks between the roads, two hotels to a block side by side, two blocks' hotels a cell apart: 48 places
+// of 2 x 2 cells, taken in turn (the cafes and lifts stand on the hotels' places too).
+constexpr int kPlaces = 48;
+// Each cafe reaches this far around it: a part of the field's hotels.
+constexpr float kCafeReach = 200.0f;
 
 constexpr const char* kConfig = R"(<config><building_config>
     <building name="hotel_button_0" pad_type="land" size="2, 2" income="0" materials="1" worker="1"
@@ -79,6 +86,24 @@ cBoundingBox Square(float half)
     return box;
 }
 
+// The top-left cell of the place.
+int PlaceCell(int place)
+{
+    return 1 + kRoadEvery * (place % 4) + 2 * (place / 4 % 2) +
+           kFieldWidth * (1 + kRoadEvery * (place / 8 % 3) + 2 * (place / 24 % 2));
+}
+
+// The level as the buildings ask it: silent, but its field is the bench's grid, as a running level's is.
+class cBenchHost : public cSilentBuildingHost
+{
+public:
+    std::vector<cHotelBuilding*> GetHotels() const override { return field->BuildingsOf<cHotelBuilding>(); }
+    bool IsOnField(const cBuilding* building) const override { return field->Holds(building); }
+    cBoundingBox GetFieldCellBox() const override { return field->GetCellBox(); }
+
+    const cFieldGrid* field = nullptr;
+};
+
 struct cBenchLevel
 {
     cBenchLevel()
@@ -97,33 +122,37 @@ struct cBenchLevel
             kit.WriteScene(name, ContentFile("scenes/" + name + ".rscene"));
         }
         kit.Start();
-        cBuildingLibrary* library = cBuildingLibrary::GetInstance();
         cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
-        int slot = 0;
-        const auto place = [&](const char* type) {
+        LayRoads(*level);
+        host.field = grid.get();
+        installedHost.emplace(BuildingHostSlot(), &host);
+        cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+        int next = 0;
+        // As a level's settings place them: standing at once, on the field's cells.
+        const auto place = [&](const char* type, float half) {
             library->PreloadModel(type);
-            cBuilding* building = library->CreateBuilding(type, level);
-            building->GetNode().SetPosition(
-                cVector3(float(slot % kColumns) * kSpacing, float(slot / kColumns) * kSpacing, 0.0f));
-            building->GetNode().SetLocalBox(Square(50.0f));
-            ++slot;
+            cBuilding* building = grid->PlaceBuilding(PlaceCell(next++ % kPlaces), type, true);
+            if (!building)
+                Stop(std::string("\"") + type + "\" could not be placed");
+            building->GetNode().SetLocalBox(Square(half));
             return building;
         };
         for (int i = 0; i < kHotels; ++i)
         {
-            hotels.push_back(static_cast<cHotelBuilding*>(place("hotel_button_0")));
+            hotels.push_back(static_cast<cHotelBuilding*>(place("hotel_button_0", kCell)));
             hotels.back()->SetTourists(Guests(i));
-            // In the blocks between the roads, two hotels to a block side by side, two blocks' hotels a cell apart.
-            hotels.back()->MoveCellRect(1 + kRoadEvery * (i % 4) + 2 * (i / 4 % 2),
-                                        1 + kRoadEvery * (i / 8 % 3) + 2 * (i / 24 % 2));
         }
         for (int i = 0; i < kCafes; ++i)
-            place("income_button_0")->FindByPath("range_0/reach")->GetNode().SetLocalBox(Square(300.0f));
+        {
+            cafes.push_back(static_cast<cIncomeBuilding*>(place("income_button_0", kCell)));
+            cafes.back()->FindByPath("range_0/reach")->GetNode().SetLocalBox(Square(kCafeReach));
+        }
         for (int i = 0; i < kLifts; ++i)
-            place("raiting_button_0");
-        LayRoads(*level);
+            place("raiting_button_0", kCell);
         KeepWalking();
         kit.Step();
+        if (std::none_of(cafes.begin(), cafes.end(), [](const cIncomeBuilding* cafe) { return cafe->GetQuantity(); }))
+            Stop("no cafe counts the guests of a hotel");
     }
 
     void LayRoads(cGameObject& level)
@@ -135,7 +164,8 @@ struct cBenchLevel
         box.SetFromPoints(cVector3(0.0f, 0.0f, 0.0f), cVector3(kFieldWidth * kCell, kFieldHeight * kCell, 0.0f));
         field->GetNode().SetLocalBox(box);
         grid = std::make_unique<cFieldGrid>(level);
-        grid->Init(field);
+        if (!grid->Init(field))
+            Stop("the bench field has no grid");
         for (int y = 0; y < kFieldHeight; ++y)
             for (int x = 0; x < kFieldWidth; ++x)
                 if (x % kRoadEvery == 0 || y % kRoadEvery == 0)
@@ -155,8 +185,10 @@ struct cBenchLevel
         {
             if (suitcase->IsVisible())
                 continue;
-            const auto hotel = size_t(std::find(hotels.begin(), hotels.end(), suitcase->GetHotel()) - hotels.begin());
-            hotels[hotel]->SetTourists(Guests(int(hotel)));
+            const auto hotel = std::find(hotels.begin(), hotels.end(), suitcase->GetHotel());
+            if (hotel == hotels.end())
+                Stop("a suitcase arrived at a hotel that is not on the field");
+            (*hotel)->SetTourists(Guests(int(hotel - hotels.begin())));
             delete suitcase;
             suitcase = Send();
         }
@@ -166,25 +198,37 @@ struct cBenchLevel
             new cWalkingHuman(walkers, ground);
     }
 
-    // Every hotel lies between roads the base reaches, so every suitcase finds its way; a field that broke that
-    // would measure a level without walkers, so the program stops instead.
+    // Every hotel stands on the field between roads the base reaches, so every suitcase finds its way and its hotel;
+    // a field that broke that would measure a level without walkers or guests, so the program stops instead.
     cSuitcaseWalker* Send()
     {
         nextHotel = (nextHotel + 1) % hotels.size();
         cSuitcaseWalker* suitcase = cSuitcaseWalker::Send(*hotels[nextHotel], walkers, ground);
-        if (suitcase)
-            return suitcase;
-        std::fprintf(stderr, "No way from the base to hotel %zu: the bench field is broken\n", nextHotel);
+        if (!suitcase)
+            Stop("no way from the base to hotel " + std::to_string(nextHotel));
+        // A suitcase that sees its hotel gone would only turn back at the door.
+        if (suitcase->GetHotel() != hotels[nextHotel])
+            Stop("hotel " + std::to_string(nextHotel) + " is not on the field");
+        return suitcase;
+    }
+
+    // A bench level that is not the level it means to measure ends the program with the reason.
+    [[noreturn]] static void Stop(const std::string& why)
+    {
+        std::fprintf(stderr, "The bench level is broken: %s\n", why.c_str());
         std::exit(1);
     }
 
     cGameLogicKit kit;
     std::vector<cHotelBuilding*> hotels;
+    std::vector<cIncomeBuilding*> cafes;
     std::vector<cSuitcaseWalker*> suitcases;
     size_t nextHotel = 0;
     std::unique_ptr<cFieldGrid> grid;
     cWalkerGround ground;
     cGameObject* walkers = nullptr;
+    cBenchHost host;
+    std::optional<cScopedService<cBuildingHost>> installedHost;
 };
 
 void BM_KindsFrame(benchmark::State& state)

@@ -13,6 +13,7 @@
 #include <stb_image_write.h>
 
 #include <chrono>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,17 @@ const std::vector<uint8_t>& TestDds()
     return dds;
 }
 
+// The fixed rounds that keep these figures steady; the test build's single run of the program needs one.
+constexpr int64_t Rounds(int64_t rounds)
+{
+#ifdef FM_BENCH_ONE_ROUND
+    (void)rounds;
+    return 1;
+#else
+    return rounds;
+#endif
+}
+
 double Milliseconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -133,17 +145,17 @@ void BM_Png1024IntoTextureAgainstBareStb(benchmark::State& state)
 {
     RunIntoTexture(state, TestPng(), true);
 }
-BENCHMARK(BM_Png1024IntoTextureAgainstBareStb)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Png1024IntoTextureAgainstBareStb)->Unit(benchmark::kMillisecond)->Iterations(Rounds(20));
 
 void BM_Png1024IntoLowQualityDxt3Texture(benchmark::State& state)
 {
     RunIntoTexture(state, TestPng(), false, true);
 }
-BENCHMARK(BM_Png1024IntoLowQualityDxt3Texture)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Png1024IntoLowQualityDxt3Texture)->Unit(benchmark::kMillisecond)->Iterations(Rounds(10));
 
 void BM_Dxt5Dds1024IntoTexture(benchmark::State& state)
 {
     RunIntoTexture(state, TestDds(), false);
 }
-BENCHMARK(BM_Dxt5Dds1024IntoTexture)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Dxt5Dds1024IntoTexture)->Unit(benchmark::kMillisecond)->Iterations(Rounds(50));
 } // namespace

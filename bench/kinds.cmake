@@ -1,3 +1,2 @@
 fm_benchmark(kinds SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingKindsBench.cpp ${PROJECT_SOURCE_DIR}/tests/support/TempDir.cpp
              LIBS fm_game_logic_kit game_level)
-target_compile_definitions(bench_kinds PRIVATE FM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -175,11 +175,26 @@ function(fm_count_test_cases out)
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
-# A benchmark program: bench_<name> from the given sources.
+# A benchmark program: bench_<name> from the given sources, which find the project's files through FM_SOURCE_DIR.
+# In a sanitizer build it takes the tests' sanitizer options (bench/CMakeLists.txt) and is a test: it runs each of
+# its benchmarks for one short round (kFmBenchTestTime seconds at least, one iteration in practice), so that a
+# program that crashes, stops with an error or leaks fails the suite; how fast it runs is not judged there.
+set(kFmBenchTestTime 0.000001)
 function(fm_benchmark name)
   cmake_parse_arguments(A "" "" "LIBS;SOURCES" ${ARGN})
   add_executable(bench_${name} ${A_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(bench_${name} PRIVATE FM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(NOT FM_SANITIZE)
+    return()
+  endif()
+  target_link_libraries(bench_${name} PRIVATE fm_bench_sanitizer_options)
+  # A benchmark that fixes its own number of rounds runs one (bench/README.md).
+  target_compile_definitions(bench_${name} PRIVATE FM_BENCH_ONE_ROUND)
+  add_test(NAME bench_${name} COMMAND bench_${name} --benchmark_min_time=${kFmBenchTestTime})
+  set_tests_properties(bench_${name} PROPERTIES LABELS bench TIMEOUT 300 ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
+  set_target_properties(bench_${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/rerun-on-lsan-crash.sh")
 endfunction()
 
 # A libFuzzer target: fuzz_<name> from one source defining LLVMFuzzerTestOneInput.

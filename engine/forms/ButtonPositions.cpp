@@ -7,6 +7,12 @@
 
 namespace {
 
+void LogPlace(const std::string& screen, const std::string& path, const cGameObject& object)
+{
+    const cVector3 at = object.GetNode().GetWorldPosition();
+    LOG_INFO("The screen \"%s\" offers \"%s\" at (%.0f, %.0f)", screen.c_str(), path.c_str(), at.x, at.y);
+}
+
 // `path` leads from the screen to the object, ending in "/" below the screen.
 void LogButtonsUnder(const cGameObject& object, const std::string& screen, const std::string& path)
 {
@@ -16,11 +22,7 @@ void LogButtonsUnder(const cGameObject& object, const std::string& screen, const
             continue;
         const std::string childPath = path + child->GetName();
         if (child->HasEventHandler("on_click"))
-        {
-            const cVector3 at = child->GetNode().GetWorldPosition();
-            LOG_INFO("The screen \"%s\" offers \"%s\" at (%.0f, %.0f)", screen.c_str(), childPath.c_str(), at.x,
-                     at.y);
-        }
+            LogPlace(screen, childPath, *child);
         LogButtonsUnder(*child, screen, childPath + "/");
     }
 }
@@ -33,4 +35,12 @@ void LogButtonPositions(cGameObject& screen)
     // frame; the log states where they will be.
     screen.UpdateHierarchy(false, false);
     LogButtonsUnder(screen, screen.GetName(), "");
+}
+
+void LogButtonPosition(const cGameObject& screen, const cGameObject& object)
+{
+    std::string path = object.GetName();
+    for (const cGameObject* at = object.GetParent(); at && at != &screen; at = at->GetParent())
+        path = at->GetName() + "/" + path;
+    LogPlace(screen.GetName(), path, object);
 }

@@ -8,3 +8,7 @@ class cGameObject;
 // `cGameObject::FindByPath` takes it) and its place in the logical screen (1024 by 768, y up). Forms under the
 // screen are left out: every form logs its own buttons once it works.
 void LogButtonPositions(cGameObject& screen);
+
+// The same line for one object below the screen that takes clicks without a bound "on_click" (the screen finds
+// what was clicked itself, as the global panel does for its portraits). The object's world place must be current.
+void LogButtonPosition(const cGameObject& screen, const cGameObject& object);

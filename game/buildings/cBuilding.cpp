@@ -628,6 +628,7 @@ void cBuilding::Buy(cGameObject*)
     menu.SetButtonHandler("remove", m_demolishHandler);
     GetBuildingHost().PlaySound("money");
     SetOwned(true);
+    GetBuildingHost().OnBought(this);
     PlayMotion("buy");
     PlayAnimation("buy");
     if (m_pCostLabel)

@@ -108,7 +108,8 @@ public:
     // "max_cost". Nothing for a model without the sale sign "parent/sales" and the cost label "cost".
     virtual void PutOnSale(float offerTime);
     // Buys the offered building (the sign's "buy" or the menu's "buy"). The money is checked now: without enough
-    // nothing happens but the price showing in the shortage colour.
+    // nothing happens but the price showing in the shortage colour. A purchase tells the level, whose field numbers
+    // the building after every one before it (cBuildingHost::OnBought).
     virtual void Buy(cGameObject* = nullptr);
     bool IsOnSale() const;
     bool IsOfferExpired() const { return m_offerExpired; }

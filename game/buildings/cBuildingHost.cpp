@@ -9,9 +9,3 @@ cServiceSlot<cBuildingHost>& BuildingHostSlot()
 }
 
 cBuildingHost& GetBuildingHost() { return BuildingHostSlot().Get(); }
-
-const std::vector<cBuilding*>& cBuildingHost::GetBuildings() const
-{
-    static const std::vector<cBuilding*> none;
-    return none;
-}

@@ -52,9 +52,13 @@ public:
     virtual bool IsDemolishLocked() const { return false; }
     // The level's script, which hears the buildings' callbacks; null calls nothing.
     virtual cScriptInterface* GetScript() const = 0;
-    // The buildings on the level's field in placement order (BuildingsOf.h asks it for one kind); none from the
-    // silent level.
-    virtual const std::vector<cBuilding*>& GetBuildings() const;
+    // The hotels on the level's field in purchase order (cFieldGrid::BuildingsOf); none from the silent level.
+    virtual std::vector<cHotelBuilding*> GetHotels() const { return {}; }
+    // Whether the building stands on the level's field; never on the silent level's.
+    virtual bool IsOnField(const cBuilding* /*building*/) const { return false; }
+    // The player bought the building on offer: the field numbers it after every building placed or bought before
+    // it (the hotels come in that order).
+    virtual void OnBought(const cBuilding* /*building*/) {}
     // The box of one cell of the level's field, centred on the origin (z 0 to 0): buildings measure their
     // footprints with it. Empty without a field, and from the silent level.
     virtual cBoundingBox GetFieldCellBox() const { return cBoundingBox(); }

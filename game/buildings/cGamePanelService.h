@@ -4,7 +4,6 @@
 
 #include <string>
 
-class cBoundingBox;
 class cGameForm;
 class cGameObject;
 class cHintController;
@@ -44,20 +43,16 @@ public:
     virtual void SelectPage(int page, bool exclusive) = 0;
     virtual int GetCurrentPage() const = 0;
 
-    // The building type being placed (null when nothing is), and the placement mode (0 idle, 1 building,
-    // 3 demolish).
+    // The building type being placed (null when nothing is).
     virtual const cBuildingType* GetSelectedBuildingType() const = 0;
-    virtual int GetPlacementMode() const = 0;
 
     // A construction type the panel holds back whatever the player can afford.
     virtual bool IsTypeLocked(const std::string& type) const = 0;
 
-    // The panel's hint controller ("hint_manager"), its spare hidden object ("asdf"), its "line" object and the
-    // local box of its "line_bound": null or empty while the panel or that part is missing.
+    // The panel's hint controller ("hint_manager") and its spare hidden object ("asdf"): null while the panel or
+    // that part is missing.
     virtual cHintController* GetHintManager() const = 0;
     virtual cGameObject* GetSpareObject() const = 0;
-    virtual cGameObject* GetLine() const = 0;
-    virtual const cBoundingBox& GetLevelBound() const = 0;
 
     // Colour 1 to 3 (index 0 to 2) set by the level script; white until then.
     virtual const cColor& GetColour(int index) const = 0;

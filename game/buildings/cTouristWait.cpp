@@ -1,6 +1,5 @@
 #include "game/buildings/cTouristWait.h"
 
-#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
@@ -44,20 +43,21 @@ void cTouristWait::Update(float dt)
 
 void cTouristWait::FillAtStart()
 {
+    const cBuildingHost& level = GetBuildingHost();
     cResourcePanelPart& resources = PanelResources();
     int32_t balance = resources.GetCapacity() - resources.GetTourists();
     // The hotels as they stand now: inserting tourists runs the hotels' script callbacks, which may add or remove
     // hotels.
-    const std::vector<cHotelBuilding*> hotels = BuildingsOf<cHotelBuilding>();
+    const std::vector<cHotelBuilding*> hotels = level.GetHotels();
     for (auto it = hotels.rbegin(); it != hotels.rend(); ++it)
     {
         cHotelBuilding* hotel = *it;
-        if (!IsOnField(hotel) || !HasRoom(*hotel))
+        if (!level.IsOnField(hotel) || !HasRoom(*hotel))
             continue;
         const int32_t placed = std::max(0, std::min(balance, hotel->GetFreePlaces()));
         balance -= placed;
         resources.AddArrivals(placed);
-        for (int32_t tourist = 0; tourist < placed && IsOnField(hotel); ++tourist)
+        for (int32_t tourist = 0; tourist < placed && level.IsOnField(hotel); ++tourist)
             hotel->InsertTourist();
     }
     resources.SetPairText(balance);
@@ -84,11 +84,12 @@ int32_t cTouristWait::Rebalance(int32_t balance)
 
 int32_t cTouristWait::SendOutOfHotels(int32_t deficit)
 {
-    const std::vector<cHotelBuilding*> hotels = BuildingsOf<cHotelBuilding>();
+    const cBuildingHost& level = GetBuildingHost();
+    const std::vector<cHotelBuilding*> hotels = level.GetHotels();
     for (auto it = hotels.rbegin(); it != hotels.rend() && deficit > 0; ++it)
     {
         cHotelBuilding* hotel = *it;
-        if (!IsOnField(hotel))
+        if (!level.IsOnField(hotel))
             continue;
         const int32_t leaving = std::max(0, std::min(deficit, hotel->GetTourists()));
         hotel->SetTourists(hotel->GetTourists() - leaving);
@@ -102,7 +103,7 @@ void cTouristWait::CancelNewestWalker()
 {
     const cWalker newest = m_walkers.back();
     m_walkers.pop_back();
-    if (IsOnField(newest.hotel))
+    if (GetBuildingHost().IsOnField(newest.hotel))
         newest.hotel->ChangeTouristsOnTheWay(-1);
     delete newest.walker;
     PanelResources().AddArrivals(-1);
@@ -110,12 +111,12 @@ void cTouristWait::CancelNewestWalker()
 
 void cTouristWait::SendWalker()
 {
-    const std::vector<cHotelBuilding*> hotels = BuildingsOf<cHotelBuilding>();
-    for (cHotelBuilding* hotel : hotels)
+    cBuildingHost& level = GetBuildingHost();
+    for (cHotelBuilding* hotel : level.GetHotels())
     {
-        if (!IsOnField(hotel) || !HasRoom(*hotel))
+        if (!level.IsOnField(hotel) || !HasRoom(*hotel))
             continue;
-        cGameObject* walker = GetBuildingHost().SendSuitcase(*hotel, *this);
+        cGameObject* walker = level.SendSuitcase(*hotel, *this);
         if (!walker)
             continue;
         PanelResources().AddArrivals(1);
@@ -153,7 +154,7 @@ void cTouristWait::OnWalkerHotelGone(cGameObject* walker)
     walker->RequestDelete();
     PanelResources().AddArrivals(-1);
     // A demolition the player cancels keeps the hotel: the place this walker held is free again.
-    if (IsOnField(hotel))
+    if (GetBuildingHost().IsOnField(hotel))
         hotel->ChangeTouristsOnTheWay(-1);
 }
 

@@ -184,6 +184,8 @@ void cFieldGrid::DeletePlaced()
     // Out of the list first: a building that goes asks the level to forget it, which walks the list.
     const std::vector<cBuilding*> buildings = std::move(m_buildings);
     m_buildings.clear();
+    m_purchaseNumbers.clear();
+    m_lastPurchaseNumber = 0;
     for (cBuilding* building : buildings)
         delete building;
     for (cRoadPiece* road : m_roads)
@@ -262,7 +264,7 @@ cBuilding* cFieldGrid::PlaceBuilding(int32_t index, const std::string& typeName,
             m_pScript->CallFunction("OnBuild");
         }
     }
-    m_buildings.push_back(building);
+    Hold(*building);
     building->CaptureMotionBase(false);
     UpdateRoadShapes();
     if (IsOverlayVisible())
@@ -291,7 +293,7 @@ cBuilding* cFieldGrid::PlaceSpecialBuilding(int32_t index, const std::string& ty
         return nullptr;
     PositionBuilding(*building, m_pField->GetNode().GetWorldPosition().z - kBuildingLift);
     MarkBuildingCells(*building, false);
-    m_buildings.push_back(building);
+    Hold(*building);
     building->CaptureMotionBase(false);
     UpdateRoadShapes();
     if (IsOverlayVisible())
@@ -383,6 +385,7 @@ void cFieldGrid::RemoveBuilding(cBuilding* building)
         return;
     const int32_t position = int32_t(found - m_buildings.begin());
     m_buildings.erase(found);
+    m_purchaseNumbers.erase(m_purchaseNumbers.begin() + position);
     m_paths.ForgetCells();
     for (FieldCell& cell : m_cells)
     {
@@ -397,6 +400,30 @@ void cFieldGrid::RemoveBuilding(cBuilding* building)
             --cell.index;
     }
     ShowOverlay(IsOverlayVisible());
+}
+
+void cFieldGrid::Hold(cBuilding& building)
+{
+    m_buildings.push_back(&building);
+    m_purchaseNumbers.push_back(++m_lastPurchaseNumber);
+}
+
+bool cFieldGrid::Holds(const cBuilding* building) const
+{
+    return std::find(m_buildings.begin(), m_buildings.end(), building) != m_buildings.end();
+}
+
+void cFieldGrid::NumberAsBought(const cBuilding* building)
+{
+    const auto found = std::find(m_buildings.begin(), m_buildings.end(), building);
+    if (found != m_buildings.end())
+        m_purchaseNumbers[size_t(found - m_buildings.begin())] = ++m_lastPurchaseNumber;
+}
+
+uint64_t cFieldGrid::GetPurchaseNumber(const cBuilding* building) const
+{
+    const auto found = std::find(m_buildings.begin(), m_buildings.end(), building);
+    return found == m_buildings.end() ? 0 : m_purchaseNumbers[size_t(found - m_buildings.begin())];
 }
 
 cBuilding* cFieldGrid::FindBuildingAt(int32_t index) const
@@ -414,7 +441,7 @@ cBuilding* cFieldGrid::FindBuildingAt(int32_t index) const
 cBuilding* cFieldGrid::FindByHandle(int32_t handle) const
 {
     cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(handle);
-    return std::find(m_buildings.begin(), m_buildings.end(), building) != m_buildings.end() ? building : nullptr;
+    return Holds(building) ? building : nullptr;
 }
 
 void cFieldGrid::UpdateRoadShapes()

@@ -2,13 +2,14 @@
 
 #include "engine/core/geometry/GeometryTypes.h"
 #include "engine/core/geometry/cBoundingBox.h"
-#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuildingVisual.h"
 #include "game/level/FieldCell.h"
 #include "game/level/cFieldPaths.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cBuilding;
@@ -21,7 +22,8 @@ struct cBuildingType;
 //
 // What it keeps: for every cell whether it may be built on, whether it is water, its cell type and what stands on
 // it (nothing, a building or a road piece, with the position in the grid's lists); the buildings in placement
-// order and the road pieces in laying order; the field object's box in world space and the size of one cell.
+// order, each with its number in the purchase order, and the road pieces in laying order; the field object's box in
+// world space and the size of one cell.
 // Cell index = x + width * y; row 0 is the top row (largest y). A footprint is a cell rectangle with exclusive
 // right and bottom (cBuildingVisual::cCellRect).
 //
@@ -73,12 +75,12 @@ public:
     const cBoundingBox& GetFieldBox() const { return m_fieldBox; }
     const cBoundingBox& GetCellBox() const { return m_cellBox; }
     const std::vector<cBuilding*>& GetBuildings() const { return m_buildings; }
-    // The buildings of one kind, in placement order (the hotels in their own order, BuildingsOf.h).
+    // The buildings of one kind, in placement order. A kind that comes in purchase order (it declares
+    // kInPurchaseOrder: the hotels, where the one the player buys goes last) comes sorted by the grid's numbers.
     template <class T>
-    std::vector<T*> BuildingsOf() const
-    {
-        return ::BuildingsOf<T>(m_buildings);
-    }
+    std::vector<T*> BuildingsOf() const;
+    // Whether the building stands on this field.
+    bool Holds(const cBuilding* building) const;
     const std::vector<cRoadPiece*>& GetRoadPieces() const { return m_roads; }
     const std::vector<FieldCell>& GetCells() const { return m_cells; }
 
@@ -102,6 +104,12 @@ public:
     void DemolishAt(int32_t index);
     // Forgets the building and frees its cells; the caller deletes it. Nothing for a building not on the grid.
     void RemoveBuilding(cBuilding* building);
+    // --- the purchase order: the grid numbers the buildings it holds, 1 for the first one placed, each one placed
+    // or bought the next number; the numbers are the field's own, so every level (every Init) counts afresh.
+    // The player bought the building on offer: it goes after every building placed or bought before it.
+    void NumberAsBought(const cBuilding* building);
+    // The building's number in the purchase order; 0 for one not on the grid.
+    uint64_t GetPurchaseNumber(const cBuilding* building) const;
     // The first building whose footprint holds the cell, or null.
     cBuilding* FindBuildingAt(int32_t index) const;
     // The building of this grid behind the script-registry handle; null for a stale or foreign handle.
@@ -145,6 +153,8 @@ private:
     bool ReadField(cGameObject& field);
     void BuildOverlay();
     void DeletePlaced();
+    // Takes the placed building into the list with the next number.
+    void Hold(cBuilding& building);
     bool CheckIndex(int32_t index, const char* what) const;
     bool PlaceOnCells(cBuilding& building, int32_t index, const std::string& typeName);
     void CountForAwards(cBuilding& building, const std::string& typeName);
@@ -159,9 +169,28 @@ private:
     int32_t m_height = 0;
     std::vector<FieldCell> m_cells;
     std::vector<cBuilding*> m_buildings;
+    // The purchase number of each building of m_buildings, at the same position.
+    std::vector<uint64_t> m_purchaseNumbers;
+    uint64_t m_lastPurchaseNumber = 0;
     std::vector<cRoadPiece*> m_roads;
     cBoundingBox m_cellBox;
     cBoundingBox m_fieldBox;
     cGameObject* m_pField = nullptr;
     cFieldPaths m_paths;
 };
+
+template <class T>
+std::vector<T*> cFieldGrid::BuildingsOf() const
+{
+    std::vector<std::pair<uint64_t, T*>> found;
+    for (size_t place = 0; place < m_buildings.size(); ++place)
+        if (T* kind = dynamic_cast<T*>(m_buildings[place]))
+            found.emplace_back(m_purchaseNumbers[place], kind);
+    if constexpr (requires { T::kInPurchaseOrder; })
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T*> buildings;
+    buildings.reserve(found.size());
+    for (const auto& entry : found)
+        buildings.push_back(entry.second);
+    return buildings;
+}

@@ -4,6 +4,7 @@
 #include "engine/core/geometry/MatrixMath.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cTouristWait.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cLevel.h"
 #include "game/level/cSuitcaseWalker.h"
@@ -94,9 +95,19 @@ cBoundingBox cLevelBuildingSide::GetFieldCellBox() const
     return m_grid.GetCellBox();
 }
 
-const std::vector<cBuilding*>& cLevelBuildingSide::GetBuildings() const
+std::vector<cHotelBuilding*> cLevelBuildingSide::GetHotels() const
 {
-    return m_grid.GetBuildings();
+    return m_grid.BuildingsOf<cHotelBuilding>();
+}
+
+bool cLevelBuildingSide::IsOnField(const cBuilding* building) const
+{
+    return m_grid.Holds(building);
+}
+
+void cLevelBuildingSide::OnBought(const cBuilding* building)
+{
+    m_grid.NumberAsBought(building);
 }
 
 cScriptInterface* cLevelBuildingSide::GetScript() const

@@ -70,8 +70,10 @@ public:
     // The script interface of the level script, or null when it did not load.
     cScriptInterface* GetScript() const override;
     cBoundingBox GetFieldCellBox() const override;
-    // The field grid's buildings.
-    const std::vector<cBuilding*>& GetBuildings() const override;
+    // The field grid's answers: its hotels, whether it holds the building, its purchase order.
+    std::vector<cHotelBuilding*> GetHotels() const override;
+    bool IsOnField(const cBuilding* building) const override;
+    void OnBought(const cBuilding* building) override;
 
 private:
     cLevel& m_level;

@@ -100,7 +100,7 @@ void cLevelScriptFunctions::OnBuildCustom(cScriptStack* stack)
 
 void cLevelScriptFunctions::OnCustomCommand(cScriptStack* stack)
 {
-    cSpecialBuilding* building = cSpecialBuilding::FindByHandle(stack->IntAt(1));
+    auto* building = dynamic_cast<cSpecialBuilding*>(m_grid.FindByHandle(stack->IntAt(1)));
     if (!building)
     {
         LOG_INFO("custom_command(%d, \"%s\"): no special building has that handle; nothing happens",

@@ -52,7 +52,7 @@ public:
 
     // --- cScenarioLevel
     void DrownTourist() override;
-    // The unstable buildings and the hotels of this level's field, in their order (BuildingsOf.h).
+    // The unstable buildings and the hotels of this level's field, in their order (cFieldGrid::BuildingsOf).
     std::vector<cScenarioBuilding> GetUnstableBuildings() const override;
     std::vector<cScenarioBuilding> GetHotels() const override;
     std::vector<cScenarioBuilding> GetBuildings() const override;

@@ -7,7 +7,6 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "engine/scene/motion/cMotionPlayer.h"
 #include "engine/scene/neighbours/cSoundService.h"
-#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
@@ -243,15 +242,22 @@ void cResourcePanel::AddIncome(int32_t amount)
 
 namespace {
 
-bool IsShort(int64_t waiting)
+// Without a field (no level runs) there are no buildings to ask.
+template <class T>
+std::vector<T*> FieldBuildings(const cFieldGrid* field)
+{
+    return field ? field->BuildingsOf<T>() : std::vector<T*>();
+}
+
+bool IsShort(const cFieldGrid* field, int64_t waiting)
 {
     int64_t freePlaces = 0;
-    for (const cHotelBuilding* hotel : BuildingsOf<cHotelBuilding>())
+    for (const cHotelBuilding* hotel : FieldBuildings<cHotelBuilding>(field))
         if (hotel->IsOwned())
             freePlaces += hotel->GetFreePlaces();
     if (freePlaces > waiting)
         return true;
-    const std::vector<cUnstableBuilding*> buildings = BuildingsOf<cUnstableBuilding>();
+    const std::vector<cUnstableBuilding*> buildings = FieldBuildings<cUnstableBuilding>(field);
     return std::any_of(buildings.begin(), buildings.end(),
                        [](const cUnstableBuilding* building) { return building->IsAwaitingRepair(); });
 }
@@ -260,7 +266,7 @@ bool IsShort(int64_t waiting)
 
 void cResourcePanel::UpdateShortage()
 {
-    const bool shortage = IsShort(int64_t(m_capacity) - m_tourists);
+    const bool shortage = IsShort(m_pGround ? m_pGround->grid : nullptr, int64_t(m_capacity) - m_tourists);
     if (shortage == m_bShortageShown)
         return;
     m_bShortageShown = shortage;

@@ -1,9 +1,8 @@
 #include "game/level/cSuitcaseWalker.h"
 
-#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
+#include "game/level/cFieldGrid.h"
 #include "game/level/cWalkerGround.h"
-
 
 cSuitcaseWalker::cSuitcaseWalker(cHotelBuilding& hotel, cGameObject* parent, const cWalkerGround& ground)
     : cPathWalker(kName, parent)
@@ -38,7 +37,7 @@ void cSuitcaseWalker::SetTarget(const cCellRect& target)
 
 cHotelBuilding* cSuitcaseWalker::GetHotel() const
 {
-    return IsOnField(m_hotel) ? m_hotel : nullptr;
+    return m_ground.grid && m_ground.grid->Holds(m_hotel) ? m_hotel : nullptr;
 }
 
 bool cSuitcaseWalker::IsHotelLeaving() const

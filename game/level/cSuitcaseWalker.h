@@ -35,7 +35,7 @@ public:
     void Update(float dt) override;
     void OnPathEnd() override;
 
-    // The hotel, or null once it has left the level's field.
+    // The hotel, or null once it has left the ground's field (or when it never stood there).
     cHotelBuilding* GetHotel() const;
 
 private:

@@ -7,14 +7,15 @@
 #include "engine/core/script/cScriptStack.h"
 #include "engine/core/text/StringEncoding.h"
 #include "engine/core/text/cTextManager.h"
-#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuilding.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/level/cLevel.h"
 #include "game/level/cLevelScriptFunctions.h"
+#include "game/level/cFieldGrid.h"
 #include "game/level/cResourcePanel.h"
+#include "game/level/cWalkerGround.h"
 #include "game/level/cWorkCar.h"
 #include "game/progress/Counters.h"
 #include "game/progress/GameLimits.h"
@@ -33,11 +34,15 @@ std::string LocationKey(int32_t number)
     return "location" + std::to_string(number);
 }
 
-// The places of the hotels that stand and work; hotels under construction or on sale offer none.
-int32_t WorkingHotelPlaces()
+// The places of the hotels that stand and work on the field the resources panel shows; hotels under construction or
+// on sale offer none, and none stand while no level gives the panel its ground.
+int32_t WorkingHotelPlaces(const cResourcePanel* resources)
 {
+    const cWalkerGround* ground = resources ? resources->GetGround() : nullptr;
+    if (!ground || !ground->grid)
+        return 0;
     int32_t places = 0;
-    for (const cHotelBuilding* hotel : BuildingsOf<cHotelBuilding>())
+    for (const cHotelBuilding* hotel : ground->grid->BuildingsOf<cHotelBuilding>())
         if (hotel->GetState() == cBuilding::WORKING)
             places = SaturatingAdd(places, hotel->GetMaxPeople());
     return places;
@@ -180,7 +185,7 @@ void cTaskScript::OnGetParam(cScriptStack* stack)
     else if (resources && parameter == "cur_tourist")
         value = resources->GetTourists();
     else if (parameter == "max_tourist")
-        value = WorkingHotelPlaces();
+        value = WorkingHotelPlaces(resources);
     stack->PushInt(value);
 }
 

@@ -15,6 +15,15 @@ namespace {
 constexpr const char* kSavedNewPlayersValue = "the player goes on with a new player's value";
 constexpr const char* kSavedEntryDropped = "the entry is left out";
 
+// What a play leaves in the purse, narrower than what the purse holds (any 32-bit number). A debt is a charge taken
+// past the balance (a script's charge of wealth, add_param "wealth" below zero; a saved game may also hold a debt
+// of points, cPurse.h), and a charge is a price, at most the most money the game serves (GameLimits::kMoney): one
+// made on an empty purse leaves the deepest debt a play makes. That debt, and any smaller one, keeps its meaning:
+// a wealth in debt keeps every location closed, and points in debt buy nothing, until the income or the rewards
+// pay it back. A deeper one is damage that would take years to pay back, with the map opening nothing meanwhile:
+// it reads as a new player's 0, not as the deepest debt, which would leave the player just as stuck.
+constexpr cIntRange kSavedPurse{-GameLimits::kMoney.max, GameLimits::kInt32Max};
+
 void CheckSavedSeconds(const std::string& file, const char* field, float& value)
 {
     value = CheckedFloat({file, field}, value, GameLimits::kSeconds, 0.0f);
@@ -24,6 +33,13 @@ void CheckSavedInt(const std::string& file, const char* field, int32_t& value, c
 {
     if (!AcceptInt({file, field}, value, range, kSavedNewPlayersValue))
         value = int32_t(std::clamp<int64_t>(0, range.min, range.max));
+}
+
+void CheckSavedPurse(const std::string& file, const char* field, cPurse& purse, cPurse::eItem item)
+{
+    int32_t value = purse.Get(item);
+    CheckSavedInt(file, field, value, kSavedPurse);
+    purse.Set(item, value);
 }
 
 void CheckSavedLocations(const std::string& file, std::map<std::string, cLocationRecord>& locations)
@@ -80,8 +96,8 @@ void cGameState::CheckLoadedFields(const std::string& file)
     CheckSavedSeconds(file, "level_time", m_fLevelTime);
     CheckSavedSeconds(file, "income_timer", m_fIncomeTimer);
     CheckSavedSeconds(file, "research_time", m_fResearchTime);
-    // Wealth and research points are saturating counters a script may also lower: every 32-bit value is one the
-    // game makes and serves.
+    CheckSavedPurse(file, "wealth", m_purse, cPurse::eItem::Wealth);
+    CheckSavedPurse(file, "research_points", m_purse, cPurse::eItem::ResearchPoints);
     CheckSavedInt(file, "research_tier", m_nResearchTier, GameLimits::kResearchTier);
     CheckSavedInt(file, "saved_tourists", m_nSavedTourists, GameLimits::kAwardCount);
     CheckSavedInt(file, "logo", m_nLogo, GameLimits::kLogo);

@@ -1,6 +1,5 @@
 #include "tests/buildings/BuildingTestSupport.h"
 
-#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cResearchService.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/kinds/cHotelInfoWindow.h"
@@ -223,30 +222,33 @@ TEST_F(BuildingKindsTest, AWorkingOwnedBuildingAddsItsIncomeEveryFrameWhileTheLe
     EXPECT_EQ(panel.resources.income, 10) << "a level that is complete or left pays nothing";
 }
 
-TEST_F(BuildingKindsTest, TheFieldIsAskedForTheUnstableBuildingsAndHotelsWhileTheyStand)
+// The buildings ask their level for the hotels of its field: a hotel made but never placed there, a hotel that has
+// gone, or the hotels of no level at all are nobody's guests.
+TEST_F(BuildingKindsTest, AnIncomeBuildingCountsOnlyTheHotelsOnItsLevelsField)
 {
-    auto* stall = MakeAt<cStall>("stall");
-    auto* hotel = MakeAt<cHotelBuilding>("hotel_button_0");
-    Make("hut");
     auto* income = MakeAt<cIncomeBuilding>("income_button_2");
-    EXPECT_EQ(BuildingsOf<cUnstableBuilding>(), (std::vector<cUnstableBuilding*>{stall, hotel, income}));
-    EXPECT_EQ(BuildingsOf<cHotelBuilding>(), std::vector<cHotelBuilding*>{hotel});
-    delete hotel;
-    EXPECT_EQ(BuildingsOf<cUnstableBuilding>(), (std::vector<cUnstableBuilding*>{stall, income}));
-    EXPECT_TRUE(BuildingsOf<cHotelBuilding>().empty());
-}
+    SetReach(*income, 0, 400.0f);
+    auto* placed = MakeAt<cHotelBuilding>("hotel_button_1", 150.0f, 0.0f);
+    placed->SetTourists(3);
+    const std::unique_ptr<cBuilding> loose(cBuildingLibrary::GetInstance()->CreateBuilding("hotel_button_1", level));
+    auto* looseHotel = dynamic_cast<cHotelBuilding*>(loose.get());
+    ASSERT_NE(looseHotel, nullptr);
+    looseHotel->GetNode().SetLocalBox(placed->GetNode().GetLocalBox());
+    looseHotel->GetNode().SetPosition(cVector3(-150.0f, 0.0f, 0.0f));
+    looseHotel->SetTourists(4);
+    Refresh();
+    kit.Step();
+    EXPECT_EQ(income->GetQuantity(), 3) << "the loose hotel was made, but never placed on the field";
 
-TEST_F(BuildingKindsTest, ABuildingOffTheFieldOrWithoutALevelIsFoundByNoQuery)
-{
-    const std::unique_ptr<cBuilding> loose(cBuildingLibrary::GetInstance()->CreateBuilding("hotel_button_0", level));
-    ASSERT_NE(dynamic_cast<cHotelBuilding*>(loose.get()), nullptr);
-    EXPECT_TRUE(BuildingsOf<cHotelBuilding>().empty()) << "made, but never placed on the field";
-    auto* placed = MakeAt<cHotelBuilding>("hotel_button_0");
     installedHost.reset();
-    EXPECT_TRUE(BuildingsOf<cHotelBuilding>().empty()) << "no level runs";
-    EXPECT_FALSE(IsOnField(placed));
+    kit.Step();
+    EXPECT_EQ(income->GetQuantity(), 0) << "no level runs";
     installedHost.emplace(BuildingHostSlot(), &levelService);
-    EXPECT_TRUE(IsOnField(placed));
+    kit.Step();
+    EXPECT_EQ(income->GetQuantity(), 3);
+    delete placed;
+    kit.Step();
+    EXPECT_EQ(income->GetQuantity(), 0) << "the hotel has left the field";
 }
 
 TEST_F(BuildingKindsTest, ABreakdownDeselectsShowsTheSignAndCostsAndEndsEarning)
@@ -657,25 +659,28 @@ TEST_F(BuildingKindsTest, TheHotelPageShowsTouristsIncomeAndTheNextLevelsIncome)
     EXPECT_FALSE(panel.menu->GetInfoPage("hotel_info")->FindChild("upg_line")->IsVisible());
 }
 
-TEST_F(BuildingKindsTest, ABoughtHotelMovesToTheEndOfTheList)
+// Where a bought hotel goes among the field's hotels is the field grid's (the level's tests); the purchase must
+// reach the level, and only a purchase that happened.
+TEST_F(BuildingKindsTest, APurchaseTellsTheLevelWhoseFieldNumbersTheBuildingLast)
 {
-    state.GetLedger().Set(cLedger::eItem::Money, 100000);
     auto* first = MakeAt<cHotelBuilding>("hotel_button_0");
     auto* second = MakeAt<cHotelBuilding>("hotel_button_0");
-    auto* third = MakeAt<cHotelBuilding>("hotel_button_0");
+    auto* kept = MakeAt<cHotelBuilding>("hotel_button_0");
     for (cHotelBuilding* hotel : {first, second})
     {
         hotel->SetOwned(false);
         hotel->PutOnSale(30.0f);
     }
+    state.GetLedger().Set(cLedger::eItem::Money, 0);
     first->Buy();
+    EXPECT_TRUE(levelService.bought.empty()) << "the money did not cover the price";
+    state.GetLedger().Set(cLedger::eItem::Money, 100000);
     second->Buy();
-    EXPECT_EQ(BuildingsOf<cHotelBuilding>(), (std::vector<cHotelBuilding*>{third, first, second}));
-    auto* fourth = MakeAt<cHotelBuilding>("hotel_button_0");
-    EXPECT_EQ(BuildingsOf<cHotelBuilding>(), (std::vector<cHotelBuilding*>{third, first, second, fourth}))
-        << "a hotel made after a purchase stands after the bought one";
-    third->Buy();
-    EXPECT_EQ(BuildingsOf<cHotelBuilding>().back(), fourth) << "a purchase that did not happen moves nothing";
+    first->Buy();
+    kept->Buy();
+    first->Buy();
+    EXPECT_EQ(levelService.bought, (std::vector<const cBuilding*>{second, first}))
+        << "a hotel owned from the start, or bought already, is bought no more";
 }
 
 // --- income buildings

@@ -11,6 +11,7 @@
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/cBuildingHost.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/buildings/panel/cBuildingContextMenu.h"
 #include "game/buildings/panel/cBuildingPage.h"
@@ -82,7 +83,21 @@ public:
     bool IsLevelEnded() const override { return ended; }
     cScriptInterface* GetScript() const override { return script; }
     cBoundingBox GetFieldCellBox() const override { return cellBox; }
-    const std::vector<cBuilding*>& GetBuildings() const override { return field; }
+    // The hotels of the field in its order: the purchase order is the field grid's (the level's tests), here a
+    // purchase is only recorded.
+    std::vector<cHotelBuilding*> GetHotels() const override
+    {
+        std::vector<cHotelBuilding*> hotels;
+        for (cBuilding* building : field)
+            if (auto* hotel = dynamic_cast<cHotelBuilding*>(building))
+                hotels.push_back(hotel);
+        return hotels;
+    }
+    bool IsOnField(const cBuilding* building) const override
+    {
+        return std::find(field.begin(), field.end(), building) != field.end();
+    }
+    void OnBought(const cBuilding* building) override { bought.push_back(building); }
 
     bool IsQueued(const cBuilding* building) const
     {
@@ -102,6 +117,8 @@ public:
     std::vector<cBuilding*> removed;
     // The buildings on the field, in placement order.
     std::vector<cBuilding*> field;
+    // The buildings the player bought, in the order of the purchases.
+    std::vector<const cBuilding*> bought;
     float factor = 1.0f;
     float repairFactor = 1.0f;
     float upgradeFactor = 1.0f;

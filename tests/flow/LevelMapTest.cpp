@@ -11,6 +11,7 @@
 #include "tests/forms/FormTestSupport.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -536,6 +537,52 @@ TEST_F(LevelMapTest, TheStartButtonStartsTheNextLocationOrPointsAtItsShadow)
     state->GetPurse().Set(cPurse::eItem::Wealth, 1000);
     map->OnStartClick(nullptr);
     EXPECT_EQ(map->GetSelectedLocation(), "location2");
+}
+
+// The player's wealth as the map finds it once their file is read again, with the first location passed (an
+// income of 100 a period) and the second asking for nothing. A debt no play leaves is named with the player's file
+// and read as 0, so the map opens both; a debt a script's charge can leave keeps its meaning: both stay closed
+// until the income pays it back.
+TEST_F(LevelMapTest, ASavedDebtNoPlayLeavesIsNamedWithThePlayersFileAndTheMapStillOpensALocation)
+{
+    Build(2);
+    Pass(1, 1);
+    ASSERT_TRUE(Profiles()->CreateProfile(u"Bo"));
+    struct Row
+    {
+        int32_t saved;
+        int32_t read;
+        bool open;
+        const char* logged;
+    };
+    const Row rows[] = {
+        {std::numeric_limits<int32_t>::min(), 0, true, "65110110.profile: wealth is -2147483648"},
+        {-1'000'000'001, 0, true, "65110110.profile: wealth is -1000000001"},
+        {-1'000'000'000, -1'000'000'000, false, nullptr},
+        {-500, -500, false, nullptr},
+        {0, 0, true, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.saved);
+        state->GetPurse().Set(cPurse::eItem::Wealth, row.saved);
+        // Choosing another player saves Ann's file; choosing her again reads it as the next run would.
+        ASSERT_TRUE(Profiles()->SelectProfile(u"Bo"));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Profiles()->SelectProfile(u"Ann"));
+        const std::string log = testing::internal::GetCapturedStderr();
+        state = cGameState::GetCurrent();
+        ASSERT_NE(state, nullptr);
+        map->Refresh();
+        EXPECT_EQ(state->GetPurse().GetWealth(), row.read);
+        EXPECT_EQ(state->m_locations["location1"].result, 1);
+        EXPECT_EQ(Location(1)->IsEnabled(), row.open);
+        EXPECT_EQ(Location(2)->IsEnabled(), row.open);
+        if (row.logged)
+            EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("wealth is"), std::string::npos) << log;
+    }
 }
 
 TEST_F(LevelMapTest, RunLevelFiresOnlyForADirectChild)

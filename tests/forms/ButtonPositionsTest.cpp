@@ -59,6 +59,16 @@ TEST_F(ButtonPositionsTest, AScreenLogsItsShownClickableObjectsByPathAndPlace)
     EXPECT_EQ(log.find("inner_ok"), std::string::npos) << "a form under the screen logs its own\n" << log;
 }
 
+// A part the screen finds the click on itself (no handler of its own) is logged by its path in the same line.
+TEST_F(ButtonPositionsTest, OnePartOfTheScreenIsLoggedByItsPathAndPlace)
+{
+    form->UpdateHierarchy(true, true);
+    testing::internal::CaptureStderr();
+    LogButtonPosition(*form, *form->FindByPath("window/label"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("The screen \"question\" offers \"window/label\" at (510, 320)"), std::string::npos) << log;
+}
+
 // A form logs its buttons when it starts working, and only then: while it appears they may still move.
 TEST_F(ButtonPositionsTest, AFormLogsItsButtonsWhenItStartsWorking)
 {

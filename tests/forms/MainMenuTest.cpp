@@ -32,7 +32,7 @@ const char* const kMainMenuScene = R"(<mainmenu>
 
 const char* const kTexts = R"(<phrase name="profile_welcome_0" text="Hello"/><phrase name="profile_welcome_1" text="!"/>
     <phrase name="quit_game" text="quit?"/><phrase name="enter_your_name" text="name?"/>
-    <phrase name="sound_error_text" text="no sound"/>)";
+    <phrase name="sound_error_text" text="no sound"/><phrase name="name_conflict_text" text="taken"/>)";
 
 // Counts how often a menu event was invoked with the menu.
 struct cEventCounter
@@ -206,6 +206,39 @@ TEST_F(MainMenuTest, ANameBoxClosedUnansweredComesBack)
     for (int frame = 0; frame < 5; ++frame)
         Frame();
     EXPECT_FALSE(GetEditBox()->IsBusy()); // given: not asked again
+}
+
+// Players listed while nobody is current (a list rebuilt from the player files): a name another player has is
+// refused with the reason, and the name box comes back holding what was typed.
+TEST_F(MainMenuTest, ANameAnotherPlayerHasIsRefusedWithTheReasonAndAskedAgain)
+{
+    ASSERT_TRUE(Profiles()->CreateProfile(u"Bob"));
+    ASSERT_EQ(Profiles()->GetCurrentProfileName(), u"");
+    Build();
+    ShowAndWork();
+    Frame();
+    ASSERT_TRUE(GetEditBox()->IsBusy());
+
+    testing::internal::CaptureStderr();
+    Enter("bob");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Profiles()->GetCurrentProfileName(), u"");
+    EXPECT_FALSE(GetEditBox()->IsBusy());
+    ASSERT_TRUE(GetOkMessageBox()->IsBusy());
+    EXPECT_EQ(Said(GetOkMessageBox()), "taken");
+    EXPECT_NE(log.find("name \"bob\" is taken"), std::string::npos) << log;
+
+    Press(GetOkMessageBox(), "ok");
+    Frame();
+    ASSERT_TRUE(GetEditBox()->IsBusy());
+    EXPECT_EQ(Said(GetEditBox()), "name?");
+    EXPECT_EQ(GetEditBox()->GetEditText(), "bob");
+
+    Enter("Ann");
+    EXPECT_EQ(Profiles()->GetCurrentProfileName(), u"Ann");
+    std::vector<std::u16string> names;
+    Profiles()->GetProfileNames(names);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Ann", u"Bob"}));
 }
 
 TEST_F(MainMenuTest, AKnownPlayerIsGreetedWithoutAQuestion)

@@ -183,4 +183,17 @@ TEST_F(PromoLinksTest, OnlyWebAddressesAreOpened)
     EXPECT_FALSE(opener.StartedAtAll());
 }
 
+// "Did anything open?" is what ShellOpen decided at the call, not what a detached opener has written by some
+// deadline: an opener that is slow to run counts as started at once, a refused target as none.
+TEST(OpenerRecorderTest, ASlowOpenerCountsAsStartedAtOnceAndARefusalAsNone)
+{
+    cOpenerRecorder opener(2);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ShellOpen("javascript:alert(1)"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(opener.StartedAtAll());
+    EXPECT_TRUE(ShellOpen("https://example.org/slow"));
+    EXPECT_TRUE(opener.StartedAtAll()) << "started, though it has not run yet";
+}
+
 } // namespace

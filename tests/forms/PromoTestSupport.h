@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,16 +50,18 @@ inline cReportingAPI* ReportingWithContentEvents(cEventRecorder& recorder)
     return api;
 }
 
-// Puts a stand-in opener in place of the desktop's: it appends each argument it gets as one line to a file.
+// Puts a stand-in opener in place of the desktop's: it appends each argument it gets as one line to a file, after
+// `delaySeconds` (a slow opener, for the recorder's own test).
 class cOpenerRecorder
 {
 public:
-    cOpenerRecorder()
+    explicit cOpenerRecorder(int delaySeconds = 0) : m_opensBefore(CountShellOpens())
     {
         m_log = m_dir.Str() + "/opened.txt";
-        const std::string script =
-            m_dir.Write("opener.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + m_log + "'; done\n")
-                .string();
+        const std::string script = m_dir.Write("opener.sh", "#!/bin/sh\nsleep " + std::to_string(delaySeconds) +
+                                                                "\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                                                                m_log + "'; done\n")
+                                       .string();
         ::chmod(script.c_str(), 0755);
         SetShellOpenProgram(script);
     }
@@ -77,14 +80,12 @@ public:
         std::ifstream in(m_log);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // Whether the opener ran at all; it is given a moment, as a started opener runs detached.
-    bool StartedAtAll() const
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return std::filesystem::exists(m_log);
-    }
+    // Whether ShellOpen started an opener since this recorder was made: what it decided at the call. The opener
+    // itself runs detached, so its file says nothing yet about one that is slow to run.
+    bool StartedAtAll() const { return CountShellOpens() != m_opensBefore; }
 
 private:
     TempDir m_dir;
     std::string m_log;
+    uint64_t m_opensBefore;
 };

@@ -12,6 +12,7 @@
 #include "engine/particles/cGamePSystem.h"
 #include "engine/core/cConfig.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/input/InputEdges.h"
 #include "engine/sound/cSoundSystem.h"
 #include "game/flow/cGameSound.h"
 #include "platform/window/cInputSystem.h"
@@ -103,12 +104,31 @@ void cGameLogicKit::StartIn(const std::string& folder)
 
 void cGameLogicKit::Step(float dt)
 {
+    RunFrame(dt, nullptr, false);
+}
+
+void cGameLogicKit::StepAsGame(float dt, const std::function<void()>& beforeInputWalk)
+{
+    RunFrame(dt, beforeInputWalk, true);
+}
+
+void cGameLogicKit::RunFrame(float dt, const std::function<void()>& beforeInputWalk, bool inputWalk)
+{
     m_now += dt;
     ++m_frames;
     cInputManager::GetInstance()->Update(dt);
-    GetSceneManager()->Update(dt);
+    if (beforeInputWalk)
+        beforeInputWalk();
+    cSceneManager* scene = GetSceneManager();
+    if (inputWalk)
+    {
+        const cVector3 mouse = InputEdges::GetMousePosition();
+        scene->PublishScreenPickRay(mouse.x, mouse.y);
+        scene->ProcessInput();
+    }
+    scene->Update(dt);
     cSoundSystem::GetInstance()->Update();
-    GetSceneManager()->GetSound().CollectFinished();
+    scene->GetSound().CollectFinished();
 }
 
 void cGameLogicKit::StepFrames(int frames, float dt)

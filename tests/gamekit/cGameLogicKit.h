@@ -5,6 +5,7 @@
 #include <SDL2/SDL_scancode.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,11 @@ public:
     // One frame of dt seconds: the clock moves on, the input manager takes the frame's input, the scene updates,
     // the sound system takes its service step and finished sounds are collected.
     void Step(float dt = kFrameTime);
+    // One frame in the order of the game's own: the input, then `beforeInputWalk` (what the game runs there, such as
+    // the quests' update; may be empty), then the scene's input walk under the pointer (its pick ray through the
+    // scene's screen camera, which start-up sets with MakeDefaultGameCamera; every object's OnInput, buttons firing
+    // their events), then the rest of Step.
+    void StepAsGame(float dt, const std::function<void()>& beforeInputWalk);
     void StepFrames(int frames, float dt = kFrameTime);
     // Seconds since Start on the injected clock.
     double GetTime() const { return m_now; }
@@ -72,6 +78,8 @@ public:
     void KeyEdge(SDL_Scancode key, bool down);
 
 private:
+    void RunFrame(float dt, const std::function<void()>& beforeInputWalk, bool inputWalk);
+
     TempDir m_folder;
     uint32_t m_seed;
     cTestGraphicsPlatform* m_pGraphics = nullptr;

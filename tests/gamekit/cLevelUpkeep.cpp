@@ -1,8 +1,8 @@
 #include "tests/gamekit/cLevelUpkeep.h"
 
-#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/kinds/cUnstableBuilding.h"
 #include "game/flow/panels/cGamePanel.h"
+#include "game/level/cFieldGrid.h"
 #include "game/level/cMaterialPage.h"
 #include "game/level/cWorkerPage.h"
 #include "game/progress/cGameState.h"
@@ -15,10 +15,10 @@ cLevelUpkeep::cLevelUpkeep(cGamePanel& panel, cGameState& state, int32_t lotRese
 }
 
 // A broken building waits for its repair until the repair's bar shows.
-int cLevelUpkeep::Repair()
+int cLevelUpkeep::Repair(const cFieldGrid& field)
 {
     int started = 0;
-    for (cUnstableBuilding* building : BuildingsOf<cUnstableBuilding>())
+    for (cUnstableBuilding* building : field.BuildingsOf<cUnstableBuilding>())
     {
         if (!building->IsOwned() || !building->IsAwaitingRepair() || building->GetProgress())
             continue;

@@ -4,6 +4,7 @@
 #include <vector>
 
 class cDeliveryPage;
+class cFieldGrid;
 class cGamePanel;
 class cGameState;
 struct cDeliveryLot;
@@ -16,9 +17,9 @@ class cLevelUpkeep
 public:
     cLevelUpkeep(cGamePanel& panel, cGameState& state, int32_t lotReserve);
 
-    // Starts the repair of every owned building waiting for one, buying the supplies a repair lacks; the repairs
-    // started.
-    int Repair();
+    // Starts the repair of every owned building of the field waiting for one, buying the supplies a repair lacks;
+    // the repairs started.
+    int Repair(const cFieldGrid& field);
     // The largest lot the money pays, of materials when they are short, else of workers when they are.
     void BuySupplies(int32_t materials, int32_t workers);
 

@@ -124,7 +124,7 @@ void cResortPlayer::Act()
 {
     CloseNotes();
     Rescue();
-    m_repairs += m_upkeep.Repair();
+    m_repairs += m_upkeep.Repair(m_level.GetGrid());
     if (UpgradeIntoBreakdown() || BuyOffer() || BuildForCountGoals() || BuildForTourists() || BuildForIncome())
         return;
     Upgrade();

@@ -11,7 +11,6 @@ using field_test::cFieldFixture;
 using field_test::kCell;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
-using cCellRect = cFieldGrid::cCellRect;
 
 // A 6 x 4 field: row 3 (the bottom row) is water, cell (4, 1) is blocked, cell (5, 0) holds a shed.
 class FieldGridPlacementTest : public ::testing::Test
@@ -32,7 +31,7 @@ struct cPlacementCase
 {
     const char* why;
     const char* type;
-    cCellRect rect;
+    cFieldGrid::cCellRect rect;
     bool valid;
     // The highlights the rectangle's on-grid cells get, row by row.
     std::vector<int32_t> highlights;

@@ -7,6 +7,7 @@
 #include "game/buildings/cBuildingType.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/cSilentBuildingHost.h"
+#include "game/buildings/kinds/cHotelBuilding.h"
 #include "game/buildings/panel/SilentPanelParts.h"
 #include "game/level/cFieldGrid.h"
 #include "game/level/cRoadPiece.h"
@@ -92,15 +93,16 @@ inline cBuilding* MakeAskRecordingBuilding(const std::string& type, cGameObject*
 }
 
 // The level as the field's buildings see it: silent, but it measures their footprints with the grid's cells and
-// answers the kinds' queries with the grid's buildings.
+// answers for the grid's buildings as the level does.
 class cFieldHost : public cSilentBuildingHost
 {
 public:
     cBoundingBox GetFieldCellBox() const override { return grid ? grid->GetCellBox() : cBoundingBox(); }
-    const std::vector<cBuilding*>& GetBuildings() const override
+    std::vector<cHotelBuilding*> GetHotels() const override
     {
-        return grid ? grid->GetBuildings() : cSilentBuildingHost::GetBuildings();
+        return grid ? grid->BuildingsOf<cHotelBuilding>() : std::vector<cHotelBuilding*>();
     }
+    bool IsOnField(const cBuilding* building) const override { return grid && grid->Holds(building); }
 
     const cFieldGrid* grid = nullptr;
 };

@@ -205,7 +205,7 @@ TEST_F(LevelEndTest, BuildCustomPlacesASpecialBuildingThatStandsAtOnceAndIsNever
     EXPECT_EQ(level->GetGrid().BuildingsOf<cSpecialBuilding>(), std::vector<cSpecialBuilding*>{heli});
     const int32_t handle = cScriptObjectRegistry::GetInstance()->Register(static_cast<cBuilding*>(heli));
     EXPECT_EQ(g_endProbes, std::vector<std::string>{"built " + std::to_string(handle)});
-    EXPECT_EQ(cSpecialBuilding::FindByHandle(handle), heli);
+    EXPECT_EQ(level->GetGrid().FindByHandle(handle), heli);
 
     Run(*level, "probe('count', building_count('heli')) probe('unowned', building_count('heli', 'player_own', "
                 "false)) probe('off grid', build_custom(99, 'heli'))");

@@ -113,7 +113,7 @@ private:
     {
         if (m_level->GetRescue().Start())
             ++m_rescues;
-        m_repairs += m_upkeep->Repair();
+        m_repairs += m_upkeep->Repair(m_level->GetGrid());
         if (m_next < m_play.orders.size() && Build(m_play.orders[m_next]))
             ++m_next;
     }

@@ -10,7 +10,7 @@
 #include "engine/scene/cSceneTreeResource.h"
 #include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
-#include "tests/level/cListedFieldHost.h"
+#include "tests/level/cHotelField.h"
 #include "tools/model_writer/GSceneWriter.h"
 
 #include <gtest/gtest.h>
@@ -73,10 +73,11 @@ protected:
     {
         kit.WriteScene(cWorkCar::kModel, "<car_work><object name=\"body\"/></car_work>");
         kit.WriteData("building_config.xml", kPanelConfig);
+        kit.WriteScene("hotel_button_0", "<hotel_button_0><object name=\"parent\"/></hotel_button_0>");
         kit.Start();
         state.MakeCurrent();
         installedPanel.emplace(GamePanelSlot(), &service);
-        installedHost.emplace(BuildingHostSlot(), &host);
+        cBuildingLibrary::GetInstance()->PreloadModel("hotel_button_0");
         owner = new cGameObject("game_panel", &GetSceneManager()->GetRoot());
         for (const char* path : kPanelPaths)
             MakePath(*owner, path);
@@ -93,8 +94,6 @@ protected:
     cGameObject* owner = nullptr;
     std::unique_ptr<cResourcePanel> panel;
     std::optional<cScopedService<cGamePanelService>> installedPanel;
-    cListedFieldHost host;
-    std::optional<cScopedService<cBuildingHost>> installedHost;
 };
 
 TEST_F(ResourcePanelTest, MoneyChangesMoveTheBalanceWithinTheIntegerLimitsAndShowThePopupUnlessSilentOrZero)
@@ -464,10 +463,10 @@ namespace {
 
 TEST_F(ResourcePanelTest, TheShortageWarningShowsWhileOwnedHotelsHaveMorePlacesThanTouristsWaitOrARepairWaits)
 {
-    cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
-    auto* hotel = new cHotelBuilding("hotel_button_0", level);
-    auto* other = new cHotelBuilding("hotel_button_0", level);
-    host.field = {hotel, other};
+    cHotelField field(GetSceneManager()->GetRoot());
+    cHotelBuilding* hotel = field.Place(0, "hotel_button_0");
+    cHotelBuilding* other = field.Place(1, "hotel_button_0");
+    panel->SetGround(&field.ground);
     other->SetTourists(3);
     const cColor& income = owner->FindChild("income")->GetNode().GetLocalColor();
     const struct
@@ -507,9 +506,9 @@ TEST_F(ResourcePanelTest, TheShortageWarningShowsWhileOwnedHotelsHaveMorePlacesT
 
 TEST_F(ResourcePanelTest, AFallingIncomeReEvaluatesTheShortage)
 {
-    cGameObject* level = new cGameObject("level", &GetSceneManager()->GetRoot());
-    auto* hotel = new cHotelBuilding("hotel_button_0", level);
-    host.field = {hotel};
+    cHotelField field(GetSceneManager()->GetRoot());
+    cHotelBuilding* hotel = field.Place(0, "hotel_button_0");
+    panel->SetGround(&field.ground);
     hotel->SetOwned(true);
     panel->SetIncome(10);
     panel->Update(cGameLogicKit::kFrameTime);

@@ -15,7 +15,7 @@
 #include "game/progress/cGameState.h"
 #include "game/services/cScopedService.h"
 #include "tests/gamekit/cGameLogicKit.h"
-#include "tests/level/cListedFieldHost.h"
+#include "tests/level/cHotelField.h"
 #include "tests/support/ScriptRecords.h"
 #include "tests/support/TestStreams.h"
 
@@ -60,6 +60,8 @@ protected:
             <group name="default"><group name="default"><phrase name="building0" text="A café on the peak ✓"/>
             </group></group></group></list></group></root>)");
         kit.WriteScene("chalet", "<chalet><object name=\"roof\"/></chalet>");
+        for (const char* hotel : {"hotel_button_0", "hotel_button_1"})
+            kit.WriteScene(hotel, std::string("<") + hotel + "/>");
         kit.WriteData("building_config.xml", R"(<config><building_config>
             <building name="hotel_button_0" size="1, 1" worker="0" max_people="4" periodicity_buy_time="0"/>
             <building name="hotel_button_1" size="1, 1" worker="0" max_people="6" periodicity_buy_time="0"/>
@@ -225,19 +227,26 @@ TEST_F(TaskScriptTest, GetParamReadsTheGameStateAndTheResourcesPanel)
 
 TEST_F(TaskScriptTest, MaxTouristIsThePlacesOfTheWorkingHotels)
 {
-    cBuildingLibrary::GetInstance()->LoadConfig();
-    cGameObject& root = GetSceneManager()->GetRoot();
-    CaptureStderr(); // the hotels' scenes are not part of this content
-    cListedFieldHost host;
-    const cScopedService<cBuildingHost> installedHost(BuildingHostSlot(), &host);
-    host.field = {new cHotelBuilding("hotel_button_0", &root), new cHotelBuilding("hotel_button_1", &root)};
-    auto* building = new cHotelBuilding("hotel_button_1", &root);
-    host.field.push_back(building);
+    cBuildingLibrary* library = cBuildingLibrary::GetInstance();
+    library->LoadConfig();
+    Run("record(tostring(get_param('max_tourist')))");
+    cHotelField field(GetSceneManager()->GetRoot());
+    CaptureStderr(); // the hotels' models hold none of their parts
+    for (const char* type : {"hotel_button_0", "hotel_button_1"})
+        library->PreloadModel(type);
+    field.Place(0, "hotel_button_0");
+    field.Place(1, "hotel_button_1");
+    cHotelBuilding* building = field.Place(2, "hotel_button_1");
     building->StartBuild();
     GetCapturedStderr();
     ASSERT_EQ(building->GetState(), cBuilding::BUILDING);
     Run("record(tostring(get_param('max_tourist')))");
-    EXPECT_EQ(ScriptRecords(), std::vector<std::string>{"10"}) << "the hotel under construction offers nothing";
+    Resources().SetGround(&field.ground);
+    Run("record(tostring(get_param('max_tourist')))");
+    EXPECT_EQ(ScriptRecords(), (std::vector<std::string>{"0", "0", "10"}))
+        << "no level, then a field no level shows, then the working hotels; the one under construction offers "
+           "nothing";
+    Resources().SetGround(nullptr);
 }
 
 TEST_F(TaskScriptTest, GetTextGivesTheLocalizedTextAsUtf8AndAnUnknownIdAsEmpty)

@@ -93,11 +93,32 @@ TEST_F(SavedGameChecks, EachSavedNumberOutsideWhatTheGameServesIsRefusedAndTheRe
          "goals/money/kind is 9"},
         {"a logo past the list", [](cGameState& s) { s.m_nLogo = 5000; },
          [](const cGameState& s) { return s.m_nLogo == 0; }, "logo is 5000"},
-        // The saturating counters: every 32-bit value is one the game makes.
+        // A debt no play leaves: one charge past the balance is a price of at most 1,000,000,000. It reads as a
+        // new player's 0, so the map still opens what asks for no money.
+        {"the least 32-bit wealth", [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::Wealth, INT_MIN); },
+         [](const cGameState& s) { return s.GetPurse().GetWealth() == 0; },
+         "wealth is -2147483648, outside -1000000000 to 2147483647"},
+        {"a debt one past the deepest a charge leaves",
+         [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::Wealth, -1'000'000'001); },
+         [](const cGameState& s) { return s.GetPurse().GetWealth() == 0; }, "wealth is -1000000001"},
+        {"research points no route's price leaves",
+         [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::ResearchPoints, INT_MIN); },
+         [](const cGameState& s) { return s.GetPurse().GetResearchPoints() == 0; },
+         "research_points is -2147483648, outside -1000000000 to 2147483647"},
+        // What a play leaves in the purse is kept as it was: the highest wealth and points, a debt a charge left,
+        // and the deepest one a charge can leave.
         {"the highest wealth", [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::Wealth, INT_MAX); },
          [](const cGameState& s) { return s.GetPurse().GetWealth() == INT_MAX; }, nullptr},
+        {"the most research points", [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::ResearchPoints, INT_MAX); },
+         [](const cGameState& s) { return s.GetPurse().GetResearchPoints() == INT_MAX; }, nullptr},
         {"wealth a script lowered", [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::Wealth, -20); },
          [](const cGameState& s) { return s.GetPurse().GetWealth() == -20; }, nullptr},
+        {"the deepest debt a charge leaves",
+         [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::Wealth, -1'000'000'000); },
+         [](const cGameState& s) { return s.GetPurse().GetWealth() == -1'000'000'000; }, nullptr},
+        {"points a route's price took past the balance",
+         [](cGameState& s) { s.GetPurse().Set(cPurse::eItem::ResearchPoints, -40); },
+         [](const cGameState& s) { return s.GetPurse().GetResearchPoints() == -40; }, nullptr},
         {"the last location, a gold result and the largest served times",
          [](cGameState& s) {
              s.m_locations["location40"] = {4, 100000};

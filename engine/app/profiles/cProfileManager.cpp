@@ -15,6 +15,8 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/io/cMemoryStream.h"
 
+#include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -34,6 +36,25 @@ bool HoldsControlCharacter(const std::u16string& name)
         if (unit < u' ')
             return true;
     return false;
+}
+
+// A player name as a log line shows it: a control character (damage, never typed) as "\uXXXX", so that the line
+// shows where the name went wrong instead of breaking off or hiding it.
+std::string NameForLog(const std::u16string& name)
+{
+    std::u16string shown;
+    for (const char16_t unit : name)
+    {
+        if (unit >= u' ')
+        {
+            shown += unit;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04X", unsigned(unit));
+        shown.append(escaped, escaped + std::strlen(escaped));
+    }
+    return WideToUtf8(shown);
 }
 
 // "<path><suffix>", or the first "<path><suffix>.<n>" that is free: a copy kept aside earlier is never replaced.
@@ -100,11 +121,39 @@ void cProfileManager::LoadProfileList()
         return;
     }
     cMemoryStream bytes;
-    if (!ReadPlayerFile(path, bytes) || ReadProfileList(bytes) == eListRead::Damaged)
+    std::u16string currentName;
+    const eListRead read = ReadPlayerFile(path, bytes) ? ReadProfileList(bytes, currentName) : eListRead::Damaged;
+    if (read == eListRead::Discarded)
+        return;
+    if (read == eListRead::Damaged)
     {
         KeepDamagedList(path);
         RebuildListFromFiles(folder, path + " cannot be read");
     }
+    // A list damaged after its current name was read still names the player who played last: when that
+    // player's file is among those the rebuilt list offers, they go on without being asked who they are.
+    SelectListedCurrent(path, currentName);
+}
+
+void cProfileManager::SelectListedCurrent(const std::string& path, const std::u16string& name)
+{
+    if (name.empty())
+        return;
+    if (HoldsControlCharacter(name))
+    {
+        LOG_ERROR("Profile list %s: the current player name \"%s\" holds a control character; no player is made "
+                  "current",
+                  path.c_str(), NameForLog(name).c_str());
+        return;
+    }
+    if (!ProfileExists(name))
+    {
+        LOG_ERROR("Profile list %s: the current player name \"%s\" is none of the players offered; no player is "
+                  "made current",
+                  path.c_str(), NameForLog(name).c_str());
+        return;
+    }
+    SelectProfile(name);
 }
 
 void cProfileManager::RebuildListFromFiles(const std::string& folder, const std::string& reason)
@@ -125,7 +174,7 @@ void cProfileManager::RebuildListFromFiles(const std::string& folder, const std:
               reason.c_str(), m_names.size(), unnamed);
 }
 
-cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileBytes)
+cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileBytes, std::u16string& currentName)
 {
     cMemoryStream payload;
     const bool legacy = !ReadChecksummedBlock(fileBytes, payload);
@@ -168,9 +217,11 @@ cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileB
     if (hasSharedData && m_pSharedData && !m_pSharedData->Deserialize(stream, legacy))
         return eListRead::Damaged;
     std::vector<std::u16string> names;
-    std::u16string currentName;
     if (!ReadWideStringList(stream, names) || !ReadWideString(stream, currentName))
+    {
+        currentName.clear();
         return eListRead::Damaged;
+    }
     for (size_t index = 0; index < names.size(); ++index)
         if (HoldsControlCharacter(names[index]))
         {
@@ -187,16 +238,15 @@ cProfileManager::eListRead cProfileManager::ReadProfileList(cMemoryStream& fileB
         for (const std::u16string& name : names)
             if (!name.empty())
                 SelectProfile(name);
-    if (!currentName.empty())
-        SelectProfile(currentName);
     return eListRead::Loaded;
 }
 
 void cProfileManager::KeepDamagedList(const std::string& path)
 {
     m_bListDamaged = true;
-    const std::string keptPath = path + kDamagedSuffix;
-    if (MoveFileByCopy(path, keptPath))
+    // A list kept aside in an earlier run may name players this one lost: it is never written over.
+    const std::string keptPath = FreeAsidePath(path, kDamagedSuffix);
+    if (!keptPath.empty() && MoveFileByCopy(path, keptPath))
         LOG_ERROR("Profile list %s cannot be read; kept as %s", path.c_str(), keptPath.c_str());
     else
         LOG_ERROR("Profile list %s cannot be read and could not be kept aside", path.c_str());
@@ -352,6 +402,13 @@ bool cProfileManager::GetProfileNames(std::vector<std::u16string>& names) const
 
 bool cProfileManager::IsStorableName(const std::u16string& name)
 {
+    // The list's next reading would take such a name for damage and rebuild the list without it.
+    if (HoldsControlCharacter(name))
+    {
+        LOG_ERROR("Player name \"%s\" holds a control character, which no player file list keeps; refused",
+                  NameForLog(name).c_str());
+        return false;
+    }
     if (IsStorableProfileName(name))
         return true;
     LOG_ERROR("Player name of %zu characters is too long for a player file; refused", name.size());
@@ -411,7 +468,7 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
         m_pSharedData->OnProfileRenamed(listed, newName);
     if (SaveProfileList())
         return true;
-    // The list on disk still names the player the old way; left under the new name, the file would be deleted
+    // The list on disk still names the player the old way; left under the new name, the file would be set aside
     // as an orphan by the next list save.
     LOG_ERROR("Profile list not written; the rename is undone");
     MoveProfile(newName, listed);

@@ -89,7 +89,12 @@ private:
         Discarded,
         Damaged,
     };
-    eListRead ReadProfileList(cMemoryStream& fileBytes);
+    // Reads the names into the list; `currentName` is the list's current player as far as it could be read (also
+    // from a list that then proves damaged), for SelectListedCurrent.
+    eListRead ReadProfileList(cMemoryStream& fileBytes, std::u16string& currentName);
+    // Makes the named player current when the list offers them; a name it cannot offer is logged with the list's
+    // path.
+    void SelectListedCurrent(const std::string& path, const std::u16string& name);
     void KeepDamagedList(const std::string& path);
     // Lists the players whose files are in the folder, when the list is missing or damaged (`reason` says which).
     void RebuildListFromFiles(const std::string& folder, const std::string& reason);
@@ -103,7 +108,7 @@ private:
     void KeepProfileFileAside(const std::string& path, const char* suffix);
     // The listed spelling of a name that ProfileExists accepts, or none.
     const std::u16string* FindListedName(const std::u16string& name) const;
-    // Logs a name that no player file could be named after.
+    // Logs a name that no player file could be named after, or that the list would read back as damage.
     static bool IsStorableName(const std::u16string& name);
     std::vector<std::string> FindProfileFiles(const std::string& folder) const;
     bool SaveSlotListed(const std::u16string& name) const;

@@ -6,6 +6,7 @@
 #include "platform/os/OsFile.h"
 #include "platform/os/OsFileSystem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,9 @@ std::string& ShellOpenProgram()
     static auto* program = new std::string("xdg-open");
     return *program;
 }
+
+// Constant-initialised and trivially destroyed: a link opened on the way out still counts.
+constinit std::atomic<uint64_t> g_shellOpens{0};
 
 std::string WithoutTrailingSeparators(std::string path)
 {
@@ -162,7 +166,10 @@ bool ShellOpen(const std::string& target)
         return false;
     }
     if (OsSpawnDetached(ShellOpenProgram(), argument))
+    {
+        ++g_shellOpens;
         return true;
+    }
     LOG_ERROR("Could not start %s: %s", ShellOpenProgram().c_str(), std::strerror(errno));
     return false;
 }
@@ -170,4 +177,9 @@ bool ShellOpen(const std::string& target)
 void SetShellOpenProgram(const std::string& program)
 {
     ShellOpenProgram() = program;
+}
+
+uint64_t CountShellOpens()
+{
+    return g_shellOpens;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // File-system services over the platform layer. Paths are UTF-8; "/" and "\" both separate folders. Only
@@ -39,3 +40,7 @@ std::string CurrentTimeString();
 bool ShellOpen(const std::string& target);
 // The opener program ("xdg-open"); tests put a recorder in its place.
 void SetShellOpenProgram(const std::string& program);
+// How many openers ShellOpen has started in this process. The opener runs detached, so whether a call started one is
+// known at the call, never by waiting for the opener to show itself: a test that asks "did nothing open?" compares
+// this count before and after.
+uint64_t CountShellOpens();

@@ -283,10 +283,10 @@ void cGameMainMenu::CheckProfile()
 }
 
 // A busy box takes no request: the name stays pending and is asked at a later frame.
-void cGameMainMenu::AskName()
+void cGameMainMenu::AskName(const std::string& initialText)
 {
     if (m_bNamePending)
-        cMessageBox::Edit(LocalizedText("enter_title"), LocalizedText("enter_your_name"), std::string(),
+        cMessageBox::Edit(LocalizedText("enter_title"), LocalizedText("enter_your_name"), initialText,
                           MakeFunctor(this, &cGameMainMenu::OnNameEntered),
                           MakeFunctor(this, &cGameMainMenu::OnNameCancelled), cFunctorRef());
 }
@@ -299,6 +299,24 @@ void cGameMainMenu::OnNameEntered(cGameObject*)
         profiles->SelectProfile(name);
     // A name the profiles refuse is asked again.
     m_bNamePending = profiles->GetCurrentProfileName().empty();
+    if (m_bNamePending && profiles->ProfileExists(name))
+        RefuseTakenName(name);
+}
+
+// A box that only came back would leave the player guessing why (a list rebuilt from the player files offers
+// names while nobody is current yet): the reason shows first, and the name box returns with the typed name in it.
+// The name stays pending, so a reason box closed from elsewhere still brings the name box back.
+void cGameMainMenu::RefuseTakenName(const std::u16string& name)
+{
+    LOG_INFO("The new player's name \"%s\" is taken by a listed player; the name is asked again",
+             ToUtf8(name).c_str());
+    ShowMessageBoxWithHandler(LocalizedText("name_conflict_title"), LocalizedText("name_conflict_text"),
+                              MakeFunctor(this, &cGameMainMenu::AskTypedNameAgain));
+}
+
+void cGameMainMenu::AskTypedNameAgain(cGameObject*)
+{
+    AskName(GetEditBoxText());
 }
 
 void cGameMainMenu::OnNameCancelled(cGameObject*)

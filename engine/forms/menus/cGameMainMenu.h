@@ -80,7 +80,9 @@ private:
     void OnNameEntered(cGameObject*);
     void OnNameCancelled(cGameObject*);
     void AskNameAgain(cGameObject*);
-    void AskName();
+    void AskName(const std::string& initialText = std::string());
+    void RefuseTakenName(const std::u16string& name);
+    void AskTypedNameAgain(cGameObject*);
 
     cFunctorRef& m_onGame;
     cFunctorRef& m_onOptions;

@@ -30,13 +30,6 @@ bool OverlapsInPlan(const cBoundingBox& a, const cBoundingBox& b)
     return a.m_min.x <= b.m_max.x && b.m_min.x <= a.m_max.x && a.m_min.y <= b.m_max.y && b.m_min.y <= a.m_max.y;
 }
 
-// One count for every hotel made or bought, so a later one always stands after an earlier one.
-uint64_t NextQueueOrder()
-{
-    static uint64_t next = 0;
-    return ++next;
-}
-
 } // namespace
 
 cHotelBuilding::cHotelBuilding(const std::string& typeName, cGameObject* parent)
@@ -47,7 +40,6 @@ cHotelBuilding::cHotelBuilding(const std::string& typeName, cGameObject* parent)
     m_maxPeople = AttributeInt(GetType(), "max_people", 1);
     for (int32_t level = 0; level <= kMaxLevel; ++level)
         m_levelIncome[level] = AttributeInt(GetType(), "income_" + std::to_string(level), 1);
-    m_queueOrder = NextQueueOrder();
     SetClickSound("hotel_click");
 }
 
@@ -197,10 +189,7 @@ void cHotelBuilding::OnProcessComplete()
 
 void cHotelBuilding::Buy(cGameObject* sender)
 {
-    const bool owned = IsOwned();
     cUpgradableBuilding::Buy(sender);
-    if (!owned && IsOwned())
-        m_queueOrder = NextQueueOrder();
     if (m_noTouristSign)
         m_noTouristSign->SetVisible(true);
     SetTourists(m_tourists);

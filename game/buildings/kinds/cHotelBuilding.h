@@ -15,13 +15,15 @@ class cHotelInfoWindow;
 // can be inserted. The sign "no_tourist" shows the free places of an owned working hotel; "parent/area" marks the
 // hotel while a selected income building reaches it. Its hover window ("hotel_popup_1") shows its figures.
 //
-// The hotels of the level's field come in their queue order (BuildingsOf.h): the order they were made in, but a
-// hotel the player buys goes after every hotel made or bought before.
+// The hotels of the level's field come in purchase order (the field grid numbers its buildings): the order they
+// were placed in, but a hotel the player buys goes after every building placed or bought before.
 class cHotelBuilding : public cUpgradableBuilding
 {
 public:
     static constexpr const char* kPrefix = "hotel_button_";
     static constexpr int32_t kKindBase = 10;
+    // The field's query sorts the hotels by their purchase numbers (cFieldGrid::BuildingsOf).
+    static constexpr bool kInPurchaseOrder = true;
 
     cHotelBuilding(const std::string& typeName, cGameObject* parent);
 
@@ -65,8 +67,6 @@ public:
     // The income of a full hotel at its level, with the cell bonus.
     int32_t GetFullHouseIncome() const;
     cHotelInfoWindow* GetInfoWindow() const { return m_infoWindow; }
-    // Where the hotel stands among the hotels: the tourist wait fills them from the last to the first.
-    uint64_t GetQueueOrder() const { return m_queueOrder; }
 
 private:
     // The income per tourist of the level times the people, with the cell bonus.
@@ -81,5 +81,4 @@ private:
     int32_t m_tourists = 0;
     int32_t m_touristsOnTheWay = 0;
     int32_t m_levelIncome[kMaxLevel + 1] = {1, 1, 1, 1};
-    uint64_t m_queueOrder = 0;
 };

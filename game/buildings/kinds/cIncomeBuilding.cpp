@@ -3,7 +3,6 @@
 #include "engine/core/cLogger.h"
 #include "engine/forms/popups/cHintController.h"
 #include "game/buildings/BuildingSelection.h"
-#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cBuildingLibrary.h"
 #include "game/buildings/kinds/KindFigures.h"
@@ -52,7 +51,7 @@ int32_t cIncomeBuilding::CountTouristsInRange() const
     const std::vector<cBoundingBox> reach = cHotelBuilding::ReachOf(GetRangeMarker());
     const bool selected = GetSelectedBuilding() == this;
     int64_t count = 0;
-    for (cHotelBuilding* hotel : BuildingsOf<cHotelBuilding>())
+    for (cHotelBuilding* hotel : GetBuildingHost().GetHotels())
         if (hotel->IsOwned())
             count += hotel->GetTouristsInArea(reach, selected);
     return ClampedIncome(double(count));

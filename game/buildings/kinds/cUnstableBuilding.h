@@ -21,7 +21,7 @@ class cRepairMarker;
 // the breakdown. The repair attributes ("repair_mat", "repair_wor", "repair_time") come from the type.
 //
 // The level's breakdown check and the resources panel's shortage warning walk the unstable buildings of the level's
-// field (BuildingsOf.h). Main thread only.
+// field (cFieldGrid::BuildingsOf, game/level). Main thread only.
 class cUnstableBuilding : public cBuilding
 {
 public:

@@ -87,12 +87,9 @@ public:
     void SelectPage(int, bool) override {}
     int GetCurrentPage() const override { return 0; }
     const cBuildingType* GetSelectedBuildingType() const override { return nullptr; }
-    int GetPlacementMode() const override { return cPlacementCursorPart::kIdle; }
     bool IsTypeLocked(const std::string&) const override { return false; }
     cHintController* GetHintManager() const override { return nullptr; }
     cGameObject* GetSpareObject() const override { return nullptr; }
-    cGameObject* GetLine() const override { return nullptr; }
-    const cBoundingBox& GetLevelBound() const override { return m_bound; }
     const cColor& GetColour(int) const override { return m_colour; }
     bool IsHiddenByScript(const cGameObject*) const override { return false; }
     cResourcePanelPart& GetResources() override { return m_resources; }
@@ -100,7 +97,6 @@ public:
     cBuildingContextMenuPart& GetContextMenu() override { return m_menu; }
 
 private:
-    cBoundingBox m_bound;
     cColor m_colour{1.0f, 1.0f, 1.0f, 1.0f};
     cSilentResourcePanel m_resources;
     cSilentPlacementCursor m_cursor;

@@ -8,7 +8,6 @@
 #include "engine/forms/popups/cHintController.h"
 #include "engine/forms/popups/cPopupForm.h"
 #include "game/buildings/BuildingSelection.h"
-#include "game/buildings/BuildingsOf.h"
 #include "game/buildings/cBuildingConfig.h"
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cGamePanelService.h"
@@ -81,15 +80,6 @@ void cSpecialBuilding::ReleaseHintPopups()
 cBuilding* cSpecialBuilding::Create(const std::string& typeName, cGameObject* parent)
 {
     return new cSpecialBuilding(typeName, parent);
-}
-
-cSpecialBuilding* cSpecialBuilding::FindByHandle(int32_t handle)
-{
-    const cBuilding* building = cScriptObjectRegistry::GetInstance()->Find<cBuilding>(handle);
-    for (cSpecialBuilding* special : BuildingsOf<cSpecialBuilding>())
-        if (special == building)
-            return special;
-    return nullptr;
 }
 
 // --- commands

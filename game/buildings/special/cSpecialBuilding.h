@@ -32,8 +32,6 @@ public:
 
     // The creator the field grid hands to the building library.
     static cBuilding* Create(const std::string& typeName, cGameObject* parent);
-    // The special building of the running level's field behind the script handle, or null.
-    static cSpecialBuilding* FindByHandle(int32_t handle);
 
     // Runs the command named at position 2 of the call with the whole call; an unknown command does nothing.
     void RunCommand(cScriptStack& stack);

@@ -110,7 +110,6 @@ cGamePanel::cGamePanel()
     if (!BuildFormFromScene(*this, kScene))
         LOG_ERROR("The game panel's scene \"%s\" is missing: the panel shows nothing", kScene);
     m_pInGameMenu = new cInGameMenu(cInGameMenu::kScene, this);
-    m_pLine = FindRequired("line");
     m_pResources = std::make_unique<cResourcePanel>(*this);
     CreateHintManager();
     FindParts();
@@ -318,11 +317,6 @@ const cBuildingType* cGamePanel::GetSelectedBuildingType() const
     return m_pCursor->GetType();
 }
 
-int cGamePanel::GetPlacementMode() const
-{
-    return m_pCursor->GetMode();
-}
-
 void cGamePanel::SetTypeLocked(const std::string& type, bool locked)
 {
     if (locked)
@@ -346,8 +340,6 @@ void cGamePanel::Show()
     m_pContextMenu->DeselectBuilding();
     Reset();
     ShowPageButtons();
-    if (cGameObject* bound = FindDescendant("line_bound"))
-        m_levelBound = bound->GetNode().GetLocalBox();
     m_pGoals->SetBlankShown(false);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/geometry/cBoundingBox.h"
 #include "engine/core/geometry/Color.h"
 #include "engine/forms/cGameForm.h"
 #include "game/buildings/cGamePanelService.h"
@@ -74,12 +73,9 @@ public:
     void SelectPage(int page, bool exclusive) override;
     int GetCurrentPage() const override { return m_currentPage; }
     const cBuildingType* GetSelectedBuildingType() const override;
-    int GetPlacementMode() const override;
     bool IsTypeLocked(const std::string& type) const override { return m_lockedTypes.count(type) != 0; }
     cHintController* GetHintManager() const override { return m_pHintManager; }
     cGameObject* GetSpareObject() const override { return m_pSpare; }
-    cGameObject* GetLine() const override { return m_pLine; }
-    const cBoundingBox& GetLevelBound() const override { return m_levelBound; }
     // Colour 1 to 3 (index 0 to 2), set by the script function "setupColor"; the resources panel shows a shortage
     // in the second and its normal state in the third.
     const cColor& GetColour(int index) const override { return m_colours[size_t(index)]; }
@@ -175,12 +171,10 @@ private:
     // One sound name per page button, empty when the button names none.
     std::vector<std::string> m_clickSounds;
     std::vector<cGameObject*> m_pageTabs;
-    cGameObject* m_pLine = nullptr;
     cGameObject* m_pStart = nullptr;
     cColor m_colours[kColourCount];
     cHintController* m_pHintManager = nullptr;
     cPopupForm* m_pCloudsBubble = nullptr;
-    cBoundingBox m_levelBound;
     int m_currentPage = 0;
     bool m_bDialogShown = false;
     bool m_bFrozen = false;

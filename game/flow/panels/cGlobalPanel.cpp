@@ -407,6 +407,7 @@ void cGlobalPanel::OnStateChanged(uint32_t state)
 {
     if (state != STATE_WORKING)
         return;
+    m_characters.LogPlaces(*this);
     // A request may queue again; only those waiting now are replayed.
     for (const auto& [form, character] : m_characters.TakePending())
         ShowCharacter(form, character);
@@ -417,6 +418,10 @@ void cGlobalPanel::OnStateChanged(uint32_t state)
 void cGlobalPanel::ArrangeCharacters()
 {
     m_characters.Arrange();
+    // A character that joins while the panel works (a quest's char_enable) moves the portraits now; before, they
+    // are logged once the panel works.
+    if (GetState() == STATE_WORKING)
+        m_characters.LogPlaces(*this);
 }
 
 std::string cGlobalPanel::GetCharacterSide(const std::string& character) const

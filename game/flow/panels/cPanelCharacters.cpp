@@ -2,6 +2,7 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/core/geometry/MatrixMath.h"
+#include "engine/forms/ButtonPositions.h"
 #include "engine/forms/cGameForm.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/neighbours/cQuestService.h"
@@ -120,9 +121,17 @@ void cPanelCharacters::ReportClick() const
     {
         if (!portrait->IsEnabledInTree() || !portrait->IsVisibleInTree())
             continue;
-        if (!portrait->GetNode().GetCollisionModel().IntersectRay(portrait->GetLocalPickRay()))
+        if (!portrait->IsPicked())
             continue;
+        LOG_INFO("The player clicks the portrait of \"%s\"", portrait->GetName().c_str());
         GetSceneManager()->GetQuests().OnCharacterClick(portrait->GetName());
         return;
     }
+}
+
+void cPanelCharacters::LogPlaces(const cGameObject& screen) const
+{
+    for (const cGameObject* portrait : m_arranged)
+        if (portrait)
+            LogButtonPosition(screen, *portrait);
 }

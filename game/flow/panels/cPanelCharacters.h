@@ -25,8 +25,11 @@ public:
     void Show(cGameForm* form, const std::string& character, bool panelWorking);
     // The requests that waited, handed over once; the panel shows them when it works.
     std::vector<std::pair<cGameForm*, std::string>> TakePending();
-    // The quests hear a click on the portrait under the pointer.
+    // The quests hear a click on the portrait under the pointer: on any shown part of it (its picture, its name),
+    // since a portrait is a plain holder whose parts carry what can be hit.
     void ReportClick() const;
+    // Logs where each arranged portrait stands on the screen, as the screen's buttons are logged.
+    void LogPlaces(const cGameObject& screen) const;
 
     const std::vector<cGameObject*>& GetArranged() const { return m_arranged; }
     size_t GetPendingCount() const { return m_pending.size(); }

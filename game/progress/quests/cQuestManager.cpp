@@ -302,8 +302,11 @@ void cQuestManager::OnCharacterClick(const std::string& character)
         return;
     // A copy: the quests' answers may bind more quests to the character.
     const std::vector<std::string> quests = state->m_characterQuests[character];
+    size_t heard = 0;
     for (const std::string& quest : quests)
-        SendTo(quest, "on_character_click", &character);
+        heard += SendTo(quest, "on_character_click", &character) ? 1 : 0;
+    if (heard == 0)
+        LOG_INFO("No running quest listens at the portrait of \"%s\"", character.c_str());
 }
 
 // --- forms

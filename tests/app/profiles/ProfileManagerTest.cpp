@@ -209,6 +209,28 @@ TEST_F(ProfileManagerTest, CreateRules)
     EXPECT_FALSE(Exists("profiles.data"));
 }
 
+// A name with a control character would make the next reading of the list take it for damage: no player is
+// created or renamed to one, with a line that shows the character.
+TEST_F(ProfileManagerTest, ANameTheListWouldReadAsDamageIsNeverTaken)
+{
+    Init();
+    CreateAndSelect(u"Ann");
+    CaptureStderr();
+    EXPECT_FALSE(Manager()->CreateProfile(u"Bo\x01" u"b"));
+    EXPECT_FALSE(Manager()->RenameProfile(u"Ann", u"An\x1f"));
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("Player name \"Bo\\u0001b\" holds a control character"), std::string::npos) << log;
+    EXPECT_NE(log.find("Player name \"An\\u001F\" holds a control character"), std::string::npos) << log;
+    EXPECT_EQ(ListedNames(), NameList{u"Ann"});
+
+    // The list written meanwhile reads back whole, with Ann current.
+    SingletoneBase::DestroyAll();
+    Manager()->SetSettingsStore(&settings);
+    Init();
+    EXPECT_FALSE(Manager()->IsListDamaged());
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Ann");
+}
+
 TEST_F(ProfileManagerTest, CreateWithoutFactoryFails)
 {
     EXPECT_FALSE(Manager()->CreateProfile(u"abc"));
@@ -372,8 +394,9 @@ TEST_F(ProfileManagerTest, ListSaveKeepsOrphanFilesAsideAndDeletesNone)
     EXPECT_FALSE(Exists("659899.profile.orphan"));
 }
 
-// The checksummed list file of players "Alice" and a second name, with Alice current, made byte by byte.
-std::string ListFileOf(const std::u16string& second)
+// The checksummed list file of players "Alice" and a second name, with Alice (or another name) current, made byte
+// by byte.
+std::string ListFileOf(const std::u16string& second, const std::u16string& current = u"Alice")
 {
     std::string payload = "PRFL";
     auto u32 = [&payload](uint32_t v) { payload.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); };
@@ -389,7 +412,7 @@ std::string ListFileOf(const std::u16string& second)
     u32(2);
     wide(u"Alice");
     wide(second);
-    wide(u"Alice");
+    wide(current);
     // Adler-32, as the container's checksum field holds it.
     uint32_t a = 1;
     uint32_t b = 0;
@@ -405,7 +428,8 @@ std::string ListFileOf(const std::u16string& second)
 }
 
 // One byte of a player's name damaged before the list was written, so that its checksum holds: the list is taken
-// as damaged and rebuilt from the files, and both players keep their games.
+// as damaged and rebuilt from the files, both players keep their games, and the current player, whose file is
+// there, goes on without being asked who they are.
 TEST_F(ProfileManagerTest, ANameDamagedUnderAnIntactChecksumLosesNoPlayer)
 {
     const std::u16string damagedNames[] = {
@@ -429,10 +453,74 @@ TEST_F(ProfileManagerTest, ANameDamagedUnderAnIntactChecksumLosesNoPlayer)
         EXPECT_NE(log.find("player name 2 of 2 holds a control character"), std::string::npos) << log;
         EXPECT_NE(log.find(InDir("profiles.data").string() + " cannot be read; kept as"), std::string::npos) << log;
         EXPECT_EQ(ListedNames(), (NameList{u"Alice", u"Bob"}));
-        ASSERT_TRUE(Manager()->SelectProfile(u"Alice"));
+        EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Alice");
         EXPECT_EQ(ReadBytes(InDir("6510810599101.profile")), "Alice's game");
         EXPECT_EQ(ReadBytes(InDir("6611198.profile")), "Bob's game");
     }
+}
+
+// The current player a list names is made current only when the list offers them: a current name damaged under
+// an intact checksum, or one whose player a damaged list lost with the file, is named in a line with the list's
+// file, and nobody is made current; the players the list offers stay.
+TEST_F(ProfileManagerTest, ACurrentNameTheListCannotOfferIsNamedAndNobodyIsMadeCurrent)
+{
+    struct Case
+    {
+        const char* why;
+        std::u16string second;
+        std::u16string current;
+        bool aliceFile;
+        NameList offered;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a control character in the current name", u"Bob", u"Al\x01ice", true, {u"Alice", u"Bob"},
+         "the current player name \"Al\\u0001ice\" holds a control character; no player is made current"},
+        {"a current name the list does not hold", u"Bob", u"Carol", true, {u"Alice", u"Bob"},
+         "the current player name \"Carol\" is none of the players offered"},
+        {"a damaged list whose current player has no file left", u"\x01ob", u"Alice", false, {u"Bob"},
+         "the current player name \"Alice\" is none of the players offered"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        SetUp();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        dir.Write("profiles.data", ListFileOf(c.second, c.current));
+        if (c.aliceFile)
+            dir.Write("6510810599101.profile", "Alice's game");
+        dir.Write("6611198.profile", "Bob's game");
+        CaptureStderr();
+        Init();
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(Manager()->GetCurrentProfileName(), u"");
+        EXPECT_EQ(ListedNames(), c.offered);
+        EXPECT_NE(log.find("Profile list " + InDir("profiles.data").string() + ": " + c.logged), std::string::npos)
+            << log;
+        EXPECT_EQ(ReadBytes(InDir("6611198.profile")), "Bob's game");
+    }
+}
+
+// Each damaged list goes aside under a name of its own: an earlier one, which may name players the later one lost,
+// is never written over.
+TEST_F(ProfileManagerTest, ADamagedListNeverReplacesOneKeptAsideBefore)
+{
+    dir.Write("profiles.data.bad", "kept aside in an earlier run");
+    dir.Write("profiles.data.bad.2", "and in the run after");
+    CopyFixture("list_damaged.data", "profiles.data");
+    const std::string damaged = ReadBytes(InDir("profiles.data"));
+    CaptureStderr();
+    Init();
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(ReadBytes(InDir("profiles.data.bad")), "kept aside in an earlier run");
+    EXPECT_EQ(ReadBytes(InDir("profiles.data.bad.2")), "and in the run after");
+    EXPECT_EQ(ReadBytes(InDir("profiles.data.bad.3")), damaged);
+    EXPECT_NE(log.find(InDir("profiles.data").string() + " cannot be read; kept as " +
+                       InDir("profiles.data.bad.3").string()),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(ProfileManagerTest, DamagedListIsKeptAsideAndDeletesNothing)
