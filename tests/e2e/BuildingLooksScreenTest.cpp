@@ -20,6 +20,8 @@ namespace {
 using PlayerEyes::sPoint;
 
 constexpr double kStepSeconds = 60.0;
+// The workers' drive to the broken building and its repair: the game's time (ButtonClicks::WaitForGameTime).
+constexpr double kRepairSeconds = 180.0;
 constexpr const char* kTitle = "Frostmarrowbay";
 
 // Every building type the construction panel offers, on a cell of the first location's 24 by 16 field (x, y of
@@ -230,7 +232,8 @@ TEST_P(BuildingLooksScreenTest, EveryBuildingShowsOnItsFootprintBreaksDownAndIsR
     window.CaptureNewFrame(image);
     Keep("repairing");
     ASSERT_TRUE(repairing) << "clicked the broken building; waited for its repair to start\n" << Log();
-    ASSERT_TRUE(WaitForLog("Building " + Quoted(kBreaks) + " is repaired", kGameStartSeconds)) << Log();
+    ASSERT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), "Building " + Quoted(kBreaks) + " is repaired",
+                                          kRepairSeconds)) << Log();
     const bool mended = WaitForScreen(window, [&] { return WarningShare(*field, breaks) == 0.0; });
     Keep("repaired");
     EXPECT_TRUE(mended) << "waited for the warning sign to go: " << WarningShare(*field, breaks);

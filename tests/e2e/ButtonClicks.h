@@ -40,6 +40,13 @@ inline bool WaitForGameTime(TitledWindow& window, double seconds, const std::fun
                                 seconds * kStalledFactor);
 }
 
+// Waits until the log has the text, for at most `seconds` of the game's time (WaitForGameTime): what the game's own
+// clock brings, a construction, a repair, an event of the level's script.
+inline bool WaitForPlay(TitledWindow& window, const std::string& logPath, const std::string& text, double seconds)
+{
+    return WaitForGameTime(window, seconds, [&] { return ReadWholeFile(logPath).find(text) != std::string::npos; });
+}
+
 // Clicks the point until `done` holds, each click given kClickAnswerFrames to show; false once `seconds` of the
 // game's time (WaitForGameTime) have passed without.
 inline bool ClickUntil(TitledWindow& window, const PlayerEyes::sPoint& point, const std::function<bool()>& done,

@@ -31,10 +31,11 @@ constexpr const char* kPlayerFile = "83107105101114.profile";
 constexpr const char* kClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
 // One step of the way (a screen to open, a box to close), a few seconds on a machine loaded ten times over.
 constexpr double kStepSeconds = 60.0;
-// A placement, a construction or a repair: workers drive there and build for seconds of game time.
+// A placement, a construction or a repair: workers drive there and build for seconds of game time. Both bounds are
+// the game's time (ButtonClicks::WaitForGameTime: ten frames a second), whatever a loaded machine makes of the clock.
 constexpr double kWorkSeconds = 180.0;
-// The level's goals within their ten minutes of game time, at the clock scale above on a slow machine.
-constexpr double kGoalSeconds = 420.0;
+// The level's goals within their ten minutes of game time: 1200 frames at the clock scale above.
+constexpr double kGoalSeconds = 240.0;
 
 // Colours only one thing on screen has: the results window's back and its gold medal (its star picture tinted
 // 1 0.84 0.1).
@@ -90,6 +91,11 @@ protected:
     bool WaitForLog(const std::string& text, double seconds = kStepSeconds) const
     {
         return WaitForFileText(LogPath(), text, seconds);
+    }
+    // Waits for the text for at most kWorkSeconds of the game's time.
+    bool WaitForPlay(const std::string& text)
+    {
+        return ButtonClicks::WaitForPlay(*window, LogPath(), text, kWorkSeconds);
     }
     // The sound manager logs each change of track: the last one is what plays now.
     std::string Music() const { return PlayerEyes::LastLine(Log(), "PlayMusic "); }
@@ -254,7 +260,7 @@ protected:
     // repaired. True once the level is complete.
     bool PlayUntilTheGoalsAreMet()
     {
-        return WaitUntil(kGoalSeconds, [&] {
+        return ButtonClicks::WaitForGameTime(*window, kGoalSeconds, [&] {
             const std::string log = Log();
             if (log.find("The level \"location1\" is complete") != std::string::npos)
                 return true;
@@ -262,7 +268,7 @@ protected:
             if (broken > PlayerEyes::Count(log, "is repaired"))
                 RepairTheLastBreakdown(broken);
             return false;
-        }, std::chrono::milliseconds(500));
+        });
     }
     void RepairTheLastBreakdown(size_t broken)
     {
@@ -291,10 +297,10 @@ protected:
         Keep("shop_placed");
 
         // The workers build both; tourists come to the hotel and the money comes in.
-        EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kWorkSeconds)) << Log();
-        EXPECT_TRUE(WaitForLog("\"income_button_0\" has its workers and starts its work", kWorkSeconds)) << Log();
-        EXPECT_TRUE(WaitForLog("tourists arrive", kWorkSeconds)) << Log();
-        EXPECT_TRUE(WaitUntil(kWorkSeconds, [&] {
+        EXPECT_TRUE(WaitForPlay("\"hotel_button_0\" has its workers and starts its work")) << Log();
+        EXPECT_TRUE(WaitForPlay("\"income_button_0\" has its workers and starts its work")) << Log();
+        EXPECT_TRUE(WaitForPlay("tourists arrive")) << Log();
+        EXPECT_TRUE(ButtonClicks::WaitForGameTime(*window, kWorkSeconds, [&] {
             const std::optional<int> income =
                 PlayerEyes::NumberAfter(PlayerEyes::LastLine(Log(), "An income of "), "An income of ");
             return income && *income > 0;

@@ -22,6 +22,8 @@ using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
 constexpr double kStepSeconds = 30.0;
+// The workers' drive to a site and the construction: the game's time (ButtonClicks::WaitForGameTime).
+constexpr double kWorkSeconds = 180.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
 // Colours only one thing on screen has: the panel's dark strip and the "start" sign (LevelSteps).
@@ -180,11 +182,13 @@ protected:
         KeepNewFrame(window, "level_placed");
         ASSERT_TRUE(placed) << "waited for the hotel's placement\n" << Log();
         EXPECT_TRUE(WaitForLog("location1: building")) << "the script heard OnBuild\n" << Log();
-        EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kGameStartSeconds)) << Log();
+        const std::string works = "\"hotel_button_0\" has its workers and starts its work";
+        EXPECT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), works, kWorkSeconds)) << Log();
         EXPECT_TRUE(WaitForScreen(window, [&] { return Share(image, kHotelTop, kHotelBottom, kScaffold) > 0.002; }))
             << "waited for the construction site";
         KeepScreenshot("level_building");
-        EXPECT_TRUE(WaitForLog(" complete", kGameStartSeconds)) << "the script heard OnBuildComplete\n" << Log();
+        EXPECT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), " complete", kWorkSeconds))
+            << "the script heard OnBuildComplete\n" << Log();
         const bool built = WaitForScreen(window, [&] {
             return Share(image, kHotelTop, kHotelBottom, kHotelWalls) > 0.02 &&
                    Share(image, kHotelTop, kHotelBottom, kScaffold) < 0.001;

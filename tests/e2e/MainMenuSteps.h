@@ -19,8 +19,9 @@ namespace MainMenuSteps {
 
 // Each wait is bounded; a sanitizer build on a loaded machine takes its time for every one of them.
 constexpr double kNameSeconds = 90.0;
-// Four dialog lines and the letter take a click each, the movie (four seconds) plays out on its own.
-constexpr double kStorySeconds = 120.0;
+// Four dialog lines and the letter take a click each, the movie (four seconds) plays out on its own, and the menu's
+// buttons stay kSettleFrames: minutes where a loaded machine draws a frame a second.
+constexpr double kStorySeconds = 300.0;
 // The frames a box takes to start moving after a key, and then to come to rest.
 constexpr int kSettleLooks = 20;
 constexpr double kQuitSeconds = 60.0;
@@ -29,7 +30,11 @@ constexpr double kQuitSeconds = 60.0;
 constexpr double kEndSeconds = 240.0;
 // The game's log line once the player has ended it.
 const char* const kPlayerEndsLine = "The player ends the game";
+// How long the menu's buttons must stay before the story counts as gone: longer than the story takes between two of
+// its steps, both on the clock (a step's pictures load) and in the game's frames (a step comes after a few seconds
+// of the game's time, at most a tenth of a second a frame, and a loaded machine draws a frame every few seconds).
 constexpr auto kSettleTime = std::chrono::seconds(4);
+constexpr unsigned long kSettleFrames = 40;
 // The profile folder under a test's root, whose data folder is "<root>/appdata".
 const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
 // The window's top-left corner: beside the letter's page (a click there closes it) and on no button of the menu.
@@ -100,24 +105,28 @@ inline bool EnterName(TitledWindow& window, const std::string& log, const std::s
 }
 
 // The story starts a moment after the name is accepted and covers the menu until it has gone by: a click in the
-// corner at a time (on the bare menu it lands on no button) until all of the menu's buttons show and stay for a
-// few seconds, longer than the story takes between two of its steps.
+// corner at a time (on the bare menu it lands on no button) until all of the menu's buttons show and stay for
+// kSettleTime and kSettleFrames.
 inline bool LetTheStoryGoBy(TitledWindow& window)
 {
     // The latest time point stands for "not showing"; the first frame that shows them all brings it down (an
     // optional here trips GCC's -Wmaybe-uninitialized at -O3).
     constexpr auto kNotShown = std::chrono::steady_clock::time_point::max();
     auto shownSince = kNotShown;
+    unsigned long framesSince = 0;
     return WaitUntil(kStorySeconds, [&] {
         window.ClickAt(kCornerX, kCornerY);
         const auto now = std::chrono::steady_clock::now();
+        const unsigned long frames = window.PresentedFrames().value_or(0);
         if (!MenuShowsAllButtons(window))
         {
             shownSince = kNotShown;
             return false;
         }
+        if (shownSince == kNotShown)
+            framesSince = frames;
         shownSince = std::min(shownSince, now);
-        return now - shownSince >= kSettleTime;
+        return now - shownSince >= kSettleTime && frames >= framesSince + kSettleFrames;
     }, std::chrono::milliseconds(500));
 }
 

@@ -104,12 +104,15 @@ TEST_P(RepairPopupScreenTest, RestingOnABrokenBuildingShowsTheMissingFigureInThe
     const std::optional<sPoint> broken = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), broke), broke);
     ASSERT_TRUE(broken) << Log();
 
-    // Away from the hotel nothing on the field is in the shortage colour, in a frame that saw the pointer there (the
-    // pointer may have rested on the hotel before, where the start sign was clicked).
+    // Away from the hotel nothing on the field is in the shortage colour, in a frame that saw the pointer there: the
+    // pointer may have rested on the hotel before, where the start sign was clicked, and a pop-up shown then plays
+    // its disappearance over a few of the game's frames once the pointer has left.
     ASSERT_TRUE(window.MoveTo(0.05, 0.5));
-    ASSERT_TRUE(window.CaptureNewFrame(image)) << "waited for a frame after the pointer's move";
+    const bool clear = window.WaitForFrame(image, kStepSeconds, [&] { return ShortagePixels(image, *broken) == 0; },
+                                           std::chrono::milliseconds(250));
     Keep("away");
-    EXPECT_EQ(ShortagePixels(image, *broken), 0) << "before the pointer rests on the hotel";
+    EXPECT_TRUE(clear) << "before the pointer rests on the hotel, seen " << ShortagePixels(image, *broken)
+                       << " pixels in the shortage colour";
 
     // The pointer rests on the building's middle, where the player looks for it, not on the sign above it.
     ASSERT_TRUE(window.MoveTo(broken->x, broken->y));

@@ -23,8 +23,9 @@ constexpr const char* kRescueTitle = "Frostmarrowbay";
 // tourist struggles 15 s of game time before it sinks.
 constexpr const char* kRescueClockScale = "FROSTMARROWBAY_CLOCK_SCALE=2";
 constexpr double kRescueStepSeconds = 60.0;
-// The drowning, 120 s of the clock after play begins, on a machine loaded ten times over.
-constexpr double kDrowningSeconds = 600.0;
+// The drowning comes 240 s of the game's time into play, 1200 frames at twice the clock's pace; the wait gives twice
+// as many (ButtonClicks::WaitForGameTime counts ten frames a second), however slowly a loaded machine draws them.
+constexpr double kDrowningSeconds = 240.0;
 // The rescue helicopter's body (0.85 0.2 0.15).
 constexpr sRgb kHelicopterBody = {217, 51, 38};
 constexpr unsigned long kSwimmerAnswerFrames = 10;
@@ -75,7 +76,8 @@ TEST_F(RescueScreenTest, ADrowningTouristIsClickedAndTheHelicopterRescuesIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartTheLevel());
     const std::string drowning = "a tourist is drowning at cell ";
-    ASSERT_TRUE(WaitForLog(drowning, kDrowningSeconds)) << "waited for the first location's drowning\n" << Log();
+    ASSERT_TRUE(ButtonClicks::WaitForPlay(*window, LogPath(), drowning, kDrowningSeconds))
+        << "waited for the first location's drowning\n" << Log();
     const std::string line = PlayerEyes::LastLine(Log(), drowning);
     const std::optional<sPoint> swimmer = PlayerEyes::PointAfter(line, "the swimmer at ");
     ASSERT_TRUE(swimmer) << line;

@@ -261,7 +261,8 @@ const sIslandLevel kIslandLevels[] = {
 
 // The game's time runs this many times as fast as the clock, so the workers reach a new site in a few seconds.
 constexpr const char* kIslandClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
-// A construction: the work cars drive to the site and the work starts, seconds of game time on a slow machine.
+// A construction: the work cars drive to the site and the work starts, seconds of the game's time
+// (ButtonClicks::WaitForGameTime).
 constexpr double kSiteSeconds = 180.0;
 
 // What a level at work shows: the dark face (0.1 0.17 0.32) of a shop's count badge on its roof, the construction
@@ -357,8 +358,8 @@ TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndThenItsBuildingsAtWork)
     ASSERT_TRUE(field && !hotel.empty()) << "the level stated its field and its hotels\n" << Log();
     const PlayerEyes::sPoint site = field->CellCentre(level.cellX, level.cellY);
     ASSERT_EQ(LevelSteps::PlaceBuilding(*window, LogPath(), hotel, {site}, MapOpening::kStepSeconds), "") << Log();
-    ASSERT_TRUE(WaitForFileText(LogPath(), "\"" + hotel + "\" has its workers and starts its work", kSiteSeconds))
-        << Log();
+    ASSERT_TRUE(ButtonClicks::WaitForPlay(*window, LogPath(), "\"" + hotel + "\" has its workers and starts its work",
+                                          kSiteSeconds)) << Log();
 
     // The hotels standing from the start took the tourists the resort draws as the level started.
     if (hotels)
