@@ -13,6 +13,10 @@ BUTTON = "1 1 0.96 0.86"
 COLUMNS = 11
 COLUMN_STEP = 93
 FIRST_COLUMN = 47
+# The captions under the items take 0.72 of the font's size: the longest ("Ski school III", 106 units at the font's
+# size) then ends 9 units inside the screen's side in the outer column and keeps 18 from the caption beside it, so a
+# row does not read as one line.
+CAPTION_SCALE = (0.72, 0.72)
 # The city's buttons are 2 by 1.4 times the square button; their texts take the inverse to keep the font's size.
 CITY_BUTTON = (2, 1.4)
 UNDO_CITY_BUTTON = (0.5, 0.714286)
@@ -106,7 +110,7 @@ def research_lab(keys):
             + f'<geometry name="done" model="icon_star" {at(26, 26, -3, 0.6, 0.6)} color="1 1 0.84 0" sort="8"/>'
             + "</button>"
             # Under the button, on the lab's dark ground: a sibling, so the button's cream does not tint it.
-            + text(f"{key}_title", x, y - 52, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"', scale=(0.8, 0.8)))
+            + text(f"{key}_title", x, y - 52, 6, LIGHT, z=-2.0, extra=f'text_id="{key}"', scale=CAPTION_SCALE))
         pictures.append(f'<geometry name="{key}" model="{picture_of(key)}" {at(160, 120, -3, 1.6, 1.6)} sort="12"/>')
     back = (
         f'<object name="back" {at(0, 0, 0)}>' + "".join(items)

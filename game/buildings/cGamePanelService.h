@@ -25,7 +25,8 @@ public:
     // The level stands still: frozen until "start", a level dialog shown, or a window over the level.
     virtual bool IsBlocking() const = 0;
     virtual bool IsFrozen() const = 0;
-    // The in-game menu or the award window shows: the level's buildings and walkers stand still.
+    // The in-game menu, or an award's window or the award room behind it, shows: the level's buildings and walkers
+    // stand still.
     virtual bool IsMenuShown() const = 0;
     // A story window (dialog, document, mini-game) is open: clicks on the level's field do nothing.
     virtual bool IsStoryWindowOpen() const = 0;

@@ -11,6 +11,8 @@
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
 
+#include <utility>
+
 namespace {
 
 constexpr float kMusicFade = 0.3f;
@@ -56,11 +58,10 @@ void cLevelCompletion::Complete()
     }
     cResourcePanel* resources = cLevel::Resources();
     const int32_t result = ResultOfMedal(resources ? resources->GetMedal() : cResourcePanel::kNoMedal);
-    bool awardShown = false;
     if (cGameState* state = cGameState::GetCurrent())
     {
         RecordLocationResult(*state, m_level.GetName(), m_level.GetLevelNumber(), result, resources ? resources->GetTourists() : 0);
-        awardShown = ShowAwards(GrantCompletionAwards(*state));
+        m_awards = GrantCompletionAwards(*state);
         state->GetPurse().Add(cPurse::eItem::ResearchPoints, m_level.GetLocation().GetResearchPointsFor(result));
         LOG_INFO("The level \"%s\" is complete with result %d in %.0f s", m_level.GetName().c_str(), result,
                  double(state->m_fLevelTime));
@@ -71,36 +72,42 @@ void cLevelCompletion::Complete()
     m_completed = true;
     cLevelResultsScreen& screen = GetLevelResultsScreen();
     screen.PrepareResults(m_level.GetLocation(), MakeFunctor(this, &cLevelCompletion::OnResultsClosed));
-    if (!awardShown)
-        screen.ShowResults();
+    screen.ShowResults();
     if (resources)
         resources->SetIncomeHidden(true);
     panel.GetResources().SetWorkers(0, 0);
     m_level.Finish();
 }
 
-// Awards presented while one shows wait their turn: the results window follows the last of them. The close handler
-// reaches the level only through the award room; without one the results window shows at once (it would never
-// show, and the completed level would stay frozen).
-bool cLevelCompletion::ShowAwards(const std::vector<int>& awards)
+void cLevelCompletion::OnResultsClosed(cGameObject*)
 {
+    if (!PresentAwards())
+        End();
+}
+
+// Awards presented while one shows wait their turn, each after the one before has landed in the room. The level's
+// end reaches the room with the last award's "OK" and runs when the room closes; without a room the level ends at
+// once (it would stay frozen with nothing to close).
+bool cLevelCompletion::PresentAwards()
+{
+    const std::vector<int> awards = std::exchange(m_awards, {});
     cAwardWindow* window = GetAwardWindow();
     if (awards.empty() || !window || !window->GetRoom())
         return false;
     for (size_t i = 0; i < awards.size(); ++i)
     {
         const bool last = i + 1 == awards.size();
-        window->ShowAward(last ? MakeFunctor(this, &cLevelCompletion::OnAwardClosed) : cFunctorRef(), awards[i]);
+        window->ShowAward(last ? MakeFunctor(this, &cLevelCompletion::OnAwardsClosed) : cFunctorRef(), awards[i]);
     }
     return true;
 }
 
-void cLevelCompletion::OnAwardClosed(cGameObject*)
+void cLevelCompletion::OnAwardsClosed(cGameObject*)
 {
-    GetLevelResultsScreen().ShowResults();
+    End();
 }
 
-void cLevelCompletion::OnResultsClosed(cGameObject*)
+void cLevelCompletion::End()
 {
     m_level.CallScript(m_level.GetLevelNumber() % 5 == 0 ? "OnPreLevelComplete" : "OnLevelComplete");
     m_level.OnMap(nullptr);

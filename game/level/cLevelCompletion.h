@@ -7,8 +7,10 @@ class cGameObject;
 class cLevel;
 
 // The level's completion ("level_complete"): the medal becomes the location's result in the saved game, the awards
-// it earns are shown, the research points are added and the results window opens; its closing ends the level
-// through its "on_level_stop". A completed level stays frozen: only its form's update runs. Main thread only.
+// it earns are granted, the research points are added and the results window opens. The player reads the win
+// first: once the results window closes, the awards it earned come one after the other over the award room, and
+// the room's "OK" after the last ends the level through its "on_level_stop" (without awards, the results window's
+// closing does). A completed level stays frozen: only its form's update runs. Main thread only.
 class cLevelCompletion
 {
 public:
@@ -22,12 +24,16 @@ public:
     bool IsCompleted() const { return m_completed; }
 
 private:
-    // Shows the awards; true when one shows (the results window then follows the last).
-    bool ShowAwards(const std::vector<int>& awards);
-    void OnAwardClosed(cGameObject* sender);
+    // Presents the awards the completion granted; true when they show (the level then ends with the room's close).
+    bool PresentAwards();
     void OnResultsClosed(cGameObject* sender);
+    void OnAwardsClosed(cGameObject* sender);
+    // The level script's completion call, then the level's stop.
+    void End();
 
     cLevel& m_level;
     const cLevelSounds& m_sounds;
     bool m_completed = false;
+    // The awards granted at completion, waiting for the results window to close.
+    std::vector<int> m_awards;
 };

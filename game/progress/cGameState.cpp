@@ -262,6 +262,12 @@ bool cGameState::HasAward(int id) const
     return std::find(m_awards.begin(), m_awards.end(), id) != m_awards.end();
 }
 
+bool cGameState::BroughtAllCups(int id) const
+{
+    return id != kAllCupsAward && m_awards.size() > kAwardsForAllCups && m_awards[kAwardsForAllCups - 1] == id &&
+           m_awards[kAwardsForAllCups] == kAllCupsAward;
+}
+
 void cGameState::EnableResearch(const std::string& name)
 {
     const auto [entry, added] = m_researchLevels.try_emplace(name, 0);

@@ -90,6 +90,8 @@ public:
     // False when the id is held already; the tenth award held brings the last one with it.
     bool AddAward(int id);
     bool HasAward(int id) const;
+    // The award was the tenth held and brought the last one with it: that one is shown after it.
+    bool BroughtAllCups(int id) const;
 
     void EnableResearch(const std::string& name);
     // The stored level: -1 not yet available, 0 to 3 stars bought; 3 for a name without an entry.

@@ -8,6 +8,8 @@
 #include "game/flow/cInGameMenu.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/level/cResourcePanel.h"
+#include "game/progress/awards/cAwardRoom.h"
+#include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "tests/core/script/ScriptTestSupport.h"
@@ -173,7 +175,7 @@ TEST_F(GamePanelTest, FindsItsPagesButtonsAndTheBuildingButtonsInTheirOrder)
 struct sBlockCase
 {
     const char* name;
-    bool frozen, dialog, menu, award, goals, effect;
+    bool frozen, dialog, menu, award, room, goals, effect;
     bool blocking;
 };
 
@@ -184,30 +186,40 @@ class GamePanelBlockTest : public GamePanelTest, public testing::WithParamInterf
 TEST_P(GamePanelBlockTest, EachFlagAndWindowFreezesTheLevel)
 {
     const sBlockCase& c = GetParam();
-    cGameObject award("award_window");
+    kit.WriteScene("window_awards", R"(<window_awards><object name="awards"/></window_awards>)");
+    kit.WriteScene("room_awards", R"(<room_awards><object name="podlogka"/></room_awards>)");
+    auto* room = new cAwardRoom(&GetSceneManager()->GetRoot());
+    auto* award = new cAwardWindow(&GetSceneManager()->GetRoot());
+    award->SetRoom(room);
+    kit.Step();
     cGameObject effect("effect");
-    award.SetVisible(c.award);
+    award->SetVisible(c.award);
+    room->SetVisible(c.room);
     effect.SetVisible(c.effect);
-    panel->SetAwardWindow(&award);
+    panel->SetAwardWindow(award);
     panel->SetEffectForm(&effect);
     panel->SetFrozen(c.frozen);
     panel->SetDialogShown(c.dialog);
     panel->GetInGameMenu()->SetVisible(c.menu);
     goals->formVisible = c.goals;
     EXPECT_EQ(panel->IsBlocking(), c.blocking);
+    // The award window and its room hold the level's buildings and walkers as the in-game menu does.
+    EXPECT_EQ(panel->IsMenuShown(), c.menu || c.award || c.room);
     panel->SetAwardWindow(nullptr);
     panel->SetEffectForm(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, GamePanelBlockTest,
-                         testing::Values(sBlockCase{"nothing", false, false, false, false, false, false, false},
-                                         sBlockCase{"frozen", true, false, false, false, false, false, true},
-                                         sBlockCase{"dialog", false, true, false, false, false, false, true},
-                                         sBlockCase{"menu", false, false, true, false, false, false, true},
-                                         sBlockCase{"award", false, false, false, true, false, false, true},
-                                         sBlockCase{"goals", false, false, false, false, true, false, true},
-                                         sBlockCase{"effect", false, false, false, false, false, true, true},
-                                         sBlockCase{"all", true, true, true, true, true, true, true}),
+                         testing::Values(sBlockCase{"nothing", false, false, false, false, false, false, false, false},
+                                         sBlockCase{"frozen", true, false, false, false, false, false, false, true},
+                                         sBlockCase{"dialog", false, true, false, false, false, false, false, true},
+                                         sBlockCase{"menu", false, false, true, false, false, false, false, true},
+                                         sBlockCase{"award", false, false, false, true, false, false, false, true},
+                                         // The room an award flew into stays over the level until its own "OK".
+                                         sBlockCase{"award_room", false, false, false, false, true, false, false, true},
+                                         sBlockCase{"goals", false, false, false, false, false, true, false, true},
+                                         sBlockCase{"effect", false, false, false, false, false, false, true, true},
+                                         sBlockCase{"all", true, true, true, true, true, true, true, true}),
                          [](const testing::TestParamInfo<sBlockCase>& info) { return std::string(info.param.name); });
 
 // The resources panel times the income cycle with the step it is given: a frozen level earns nothing.

@@ -13,15 +13,20 @@
 #include "game/flow/cStartScreen.h"
 #include "game/flow/dialogs/cQuestMessageForm.h"
 #include "game/flow/map/cLevelMap.h"
+#include "game/flow/map/cLevelResults.h"
 #include "game/flow/panels/cGamePanel.h"
 #include "game/level/cLevel.h"
 #include "game/progress/cAwardManager.h"
+#include "game/progress/AwardTable.h"
+#include "game/progress/awards/cAwardRoom.h"
 #include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/goals/cGoalsWindow.h"
 #include "tests/flow/FormSteps.h"
 #include "tests/flow/GameScreensFixture.h"
+#include "tests/gamekit/cLevelDigest.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,31 @@ protected:
         cLevel* level = cLevel::GetCurrent();
         EXPECT_NE(level, nullptr);
         return level;
+    }
+    // Location1 with its goals read and the opening fall over, released from the panel's "start".
+    cLevel* PlayLocation1Running()
+    {
+        cLevel* level = PlayLocation1();
+        if (!level)
+            return nullptr;
+        for (int frame = 0; frame < 600 && !GetGoalsWindow()->IsFormVisible(); ++frame)
+            kit.Step();
+        GetGoalsWindow()->OnOkClick();
+        for (int frame = 0; frame < 600 && !level->GetFall().IsGameStarted(); ++frame)
+            kit.Step();
+        panel->SetFrozen(false);
+        kit.Step();
+        EXPECT_TRUE(level->GetFall().IsGameStarted());
+        EXPECT_FALSE(panel->IsBlocking());
+        return level;
+    }
+    // Frames of a tenth of a second until the award in flight has landed in the room (at most two seconds).
+    void LandAward()
+    {
+        cAwardRoom* room = GetAwardWindow()->GetRoom();
+        for (int frame = 0; frame < 20 && room->IsFlying(); ++frame)
+            kit.Step(0.1f);
+        EXPECT_FALSE(room->IsFlying());
     }
     std::string GoalsText(const std::string& path) const
     {
@@ -122,6 +152,94 @@ TEST_F(LevelWiringTest, AnAwardEarnedByBuildingShowsWhenItsConstructionEndsAndCl
     EXPECT_EQ(hints->GetShownPopup(), nullptr) << "the award closes the panel's hint";
     shop->OnProcessComplete();
     EXPECT_TRUE(GetAwardWindow()->GetWaiting().empty()) << "presented once";
+}
+
+// The award room an award flew into stays over the running level until its own "OK", as the award window did: the
+// level holds (its clocks, the goals, the buildings at work and the income stand still) and runs on once the room
+// has closed.
+TEST_F(LevelWiringTest, TheAwardRoomOverARunningLevelHoldsItUntilItCloses)
+{
+    cXmlDocument balance;
+    ASSERT_TRUE(balance.ParseText(R"(<b><award type="income_button_0" name="15cafe" count="1"/></b>)"));
+    cAwardManager::GetInstance()->ReadBalance(balance.root, "awards_balance");
+    cLevel* level = PlayLocation1Running();
+    ASSERT_NE(level, nullptr);
+    cBuilding* shop = level->GetGrid().PlaceBuilding(24 * 8 + 6, "income_button_0", false);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(level->GetGrid().PlaceBuilding(24 * 8 + 10, "income_button_0", false), nullptr);
+    kit.StepFrames(20, 0.1f);
+    shop->OnProcessComplete();
+    cAwardWindow* window = GetAwardWindow();
+    ASSERT_EQ(window->GetShownAward(), 6);
+    EXPECT_TRUE(panel->IsBlocking()) << "under the award window";
+
+    window->FindByPath("parent/ok")->FireEvent("on_click");
+    cAwardRoom* room = window->GetRoom();
+    ASSERT_TRUE(StepUntilGone(kit, *window));
+    ASSERT_TRUE(room->IsVisible()) << "the award flies into the room over the level";
+    const cLevelDigest before(*level, *state);
+    const auto goals = state->m_goals;
+    const float gameTime = level->GetGameTime();
+    kit.StepFrames(50, 0.1f);
+    EXPECT_FALSE(room->IsFlying()) << "the award has landed";
+    EXPECT_TRUE(panel->IsBlocking()) << "under the room";
+    EXPECT_EQ(cLevelDigest::Differences(before.GetSimulation(), cLevelDigest(*level, *state).GetSimulation()), "");
+    EXPECT_EQ(level->GetGameTime(), gameTime);
+    EXPECT_TRUE(state->m_goals == goals);
+
+    room->FindChild("ok")->FireEvent("on_click");
+    for (int frame = 0; frame < 50 && room->IsVisible(); ++frame)
+        kit.Step(0.1f);
+    ASSERT_FALSE(room->IsVisible());
+    EXPECT_FALSE(panel->IsBlocking());
+    kit.StepFrames(20, 0.1f);
+    EXPECT_GT(level->GetGameTime(), gameTime + 1.0f) << "the level runs on once the room has closed";
+}
+
+// A win that earns awards shows its results first, then every award it earned, one after the other over the award
+// room, each once the one before has landed; the room's "OK" after the last ends the level, not before. The player
+// holds gold everywhere else and the seven cups of building and rescue, so the win earns the twenty golds' cup,
+// every location's, every gold's and, as the tenth, the cup of all cups.
+TEST_F(LevelWiringTest, AWinThatEarnsAwardsShowsItsResultsThenEachAwardInTurn)
+{
+    for (int location = 2; location <= 40; ++location)
+        Pass(location, 4);
+    for (const char* award : {"20hut", "20cottage", "60saved", "4school", "15cafe", "100income_build", "5vill"})
+        state->AddAward(AwardId(award));
+    cLevel* level = PlayLocation1Running();
+    ASSERT_NE(level, nullptr);
+    // The game hides a stopped level on its way back to the map, and deletes it later.
+    const auto stopped = [level] {
+        return cLevel::GetCurrent() != level || level->GetState() != cGameForm::STATE_WORKING;
+    };
+    level->GetCompletion().Complete();
+    cLevelResults* results = cLevelResults::GetCurrent();
+    cAwardWindow* window = GetAwardWindow();
+    cAwardRoom* room = window->GetRoom();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->IsVisible()) << "the win's results come first";
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_FALSE(room->IsVisible());
+    for (int frame = 0; frame < 600 && results->GetStage() != cLevelResults::kAllShown; ++frame)
+        kit.Step();
+    ASSERT_EQ(results->GetStage(), cLevelResults::kAllShown) << "the results' lines all show";
+    EXPECT_FALSE(window->IsVisible()) << "the awards wait for the results' \"OK\"";
+
+    results->FindByPath("window_results/ok")->FireEvent("on_click");
+    std::vector<int32_t> presented;
+    while (window->IsVisible() && presented.size() < 10)
+    {
+        presented.push_back(window->GetShownAward());
+        EXPECT_TRUE(room->IsVisible()) << "presented over the room";
+        EXPECT_FALSE(stopped());
+        window->FindByPath("parent/ok")->FireEvent("on_click");
+        LandAward();
+    }
+    EXPECT_EQ(presented, (std::vector<int32_t>{2, 9, 10, 11}));
+    ASSERT_TRUE(room->IsVisible()) << "the last award has landed in the room";
+    EXPECT_FALSE(stopped()) << "the level ends with the room's \"OK\"";
+    room->FindChild("ok")->FireEvent("on_click");
+    EXPECT_TRUE(stopped());
 }
 
 // The award for every location passed is presented on the map, not only granted.

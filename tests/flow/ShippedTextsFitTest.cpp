@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -216,6 +217,13 @@ std::vector<sWidestText> WidestTexts()
         const std::string button = "line/upg_button_" + std::to_string(i);
         widest.push_back({"global_panel", button + "/title", BuildingNames()});
         widest.push_back({"global_panel", button + "/cost", {kCount}});
+    }
+    // The research scene's buttons: a special building's name with the level its price buys.
+    for (const std::string special : {"heliport", "str", "tour", "dop", "mat"})
+    {
+        const std::string key = "#" + special + "_";
+        widest.push_back({"city", special + "/title", {key + "1", key + "2", key + "3"}});
+        widest.push_back({"city", special + "/cost", {kCount}});
     }
     return widest;
 }
@@ -572,6 +580,74 @@ TEST_F(ShippedTextsFitTest, EveryLabelAndCounterKeepsClearOfThePicturesAndTextsB
         }
     }
     EXPECT_GT(looked, 300u) << "the labels, counters and pictures of the menus, panels and windows";
+}
+
+// --- the lab's captions
+
+// Two texts side by side on one line read as one line of words unless the space between them is clearly wider than
+// a word space: three quarters of their height (twelve units between captions of the lab's size, three word spaces
+// of the game's font there).
+constexpr float kLineSpacePerHeight = 0.75f;
+// A caption keeps clear of the logical screen's sides, which are the window's: eight units, six pixels of the
+// smallest window the game opens.
+constexpr float kScreenWidth = 1024.0f, kScreenMargin = 8.0f;
+constexpr const char* kCaptionSuffix = "_title";
+
+// Two texts on one line (each reaches at least half the other's height into it) with too narrow a space between.
+bool RunTogether(const sShown& a, const sShown& b)
+{
+    const float heightA = a.box.m_max.y - a.box.m_min.y, heightB = b.box.m_max.y - b.box.m_min.y;
+    const float shared = std::min(a.box.m_max.y, b.box.m_max.y) - std::max(a.box.m_min.y, b.box.m_min.y);
+    if (shared < 0.5f * std::min(heightA, heightB))
+        return false;
+    const float space = std::max(a.box.m_min.x, b.box.m_min.x) - std::min(a.box.m_max.x, b.box.m_max.x);
+    return space < kLineSpacePerHeight * std::max(heightA, heightB);
+}
+
+// The lab's items stand in rows of up to eleven across the whole screen, each with its caption (the research's name
+// and level) under it on the lab's dark ground. However many of them the player's progress shows, a caption keeps
+// clear of the screen's sides and of the captions beside it: a row whose captions run together reads as one line,
+// and one that runs to the window's edge looks cut off.
+TEST_F(ShippedTextsFitTest, EveryCaptionOfTheLabsItemsKeepsClearOfTheCaptionsBesideItAndTheScreensSides)
+{
+    auto* holder = new cGameObject("holder", &cSceneManager::GetInstance()->GetRoot());
+    cGameObject* lab = BuildShipped("research_lab", holder);
+    cGameObject* back = lab ? lab->FindChild("back") : nullptr;
+    ASSERT_TRUE(back);
+    cSceneManager::GetInstance()->UpdateHierarchy(holder);
+    std::vector<sShown> captions;
+    size_t items = 0;
+    for (cGameObject* child : back->GetChildren())
+    {
+        const std::string& name = child->GetName();
+        if (!child->GetPropertyString("hint").empty())
+        {
+            ++items;
+            EXPECT_TRUE(back->FindChild(name + kCaptionSuffix)) << name << " has no caption";
+        }
+        auto* text = dynamic_cast<cTextDrawable*>(child->GetDrawable());
+        if (!text || name.size() <= std::strlen(kCaptionSuffix) ||
+            name.compare(name.size() - std::strlen(kCaptionSuffix), std::string::npos, kCaptionSuffix) != 0)
+            continue;
+        EXPECT_FALSE(text->GetText().empty()) << name << " has no text";
+        const cBoundingBox placed = PlacedText(*text);
+        if (!placed.IsEmpty())
+            captions.push_back({name, WorldBox(*child, placed), true, child});
+    }
+    EXPECT_GT(items, 50u) << "the lab's researches";
+    EXPECT_EQ(captions.size(), items) << "a caption for every item";
+    for (size_t i = 0; i < captions.size(); ++i)
+    {
+        const sShown& caption = captions[i];
+        EXPECT_GE(caption.box.m_min.x, kScreenMargin) << Label(caption) << " (" << Describe(caption.box) << ")";
+        EXPECT_LE(caption.box.m_max.x, kScreenWidth - kScreenMargin)
+            << Label(caption) << " (" << Describe(caption.box) << ")";
+        for (size_t j = i + 1; j < captions.size(); ++j)
+            EXPECT_FALSE(RunTogether(caption, captions[j]))
+                << Label(caption) << " (" << Describe(caption.box) << ") runs together with " << Label(captions[j])
+                << " (" << Describe(captions[j].box) << ")";
+    }
+    delete holder;
 }
 
 } // namespace

@@ -392,15 +392,21 @@ TEST_F(LevelEndTest, ClosingTheResultsCallsTheScriptThenEndsTheLevel)
     }
 }
 
-TEST_F(LevelEndTest, TheTwentiethGoldIsAwardedAndWithoutAnAwardRoomTheResultsShowAtOnce)
+// The awards come after the results; without a room to present them in, closing the results ends the level at
+// once (no room would ever hand the award's close on to the level).
+TEST_F(LevelEndTest, TheTwentiethGoldIsAwardedAndWithoutAnAwardRoomClosingTheResultsEndsTheLevel)
 {
     for (int i = 1; i <= 19; ++i)
         state.m_locations["location" + std::to_string(i)] = {4, 0};
     cAwardWindow awards(&GetSceneManager()->GetRoot());
     cLevel* level = MakeLevel();
+    level->SetEventHandler("on_level_stop", MakeFunctor(+[](cGameObject*) { g_endProbes.push_back("stopped"); }));
     Run(*level, "level_complete()");
     EXPECT_TRUE(state.HasAward(kGoldMedalsAward));
-    EXPECT_EQ(results.shown, 1) << "no room would ever hand the award's close on to the level";
+    EXPECT_EQ(results.shown, 1);
+    EXPECT_EQ(awards.GetShownAward(), 0) << "not before the results";
+    InvokeFunctor(results.onClose, 0);
+    EXPECT_EQ(g_endProbes, (std::vector<std::string>{"OnLevelComplete", "stopped"}));
 }
 
 TEST(LevelCompletionRecord, KeepsTheBestResultWithItsTouristsAndReportsOnlyTheFirstPass)

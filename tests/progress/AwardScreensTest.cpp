@@ -165,6 +165,62 @@ TEST_F(AwardScreens, AwardsPresentedTogetherComeInTheirOrderEachAfterTheOneBefor
     EXPECT_EQ(closed, 1);
 }
 
+// The cup of all cups comes with the tenth award held: it is presented after that award, by whichever way it was
+// earned (a building, a rescue, a level's win), and only after that one.
+TEST_F(AwardScreens, TheCupOfAllCupsIsPresentedAfterTheTenthAward)
+{
+    for (int32_t id : {1, 2, 3, 4, 6, 7, 8, 9, 10})
+        state->AddAward(id);
+    window->FillAward(9);
+    EXPECT_TRUE(window->GetWaiting().empty()) << "the ninth held brings nothing";
+    window->OnOkClick(nullptr);
+    Fly();
+
+    state->AddAward(5);
+    ASSERT_TRUE(state->HasAward(11));
+    window->FillAward(5);
+    EXPECT_EQ(window->GetShownAward(), 5);
+    EXPECT_THAT(window->GetWaiting(), ElementsAre(11));
+    EXPECT_THAT(ShownInRoom(), ::testing::Not(::testing::Contains("all_cups"))) << "not on the shelf before it lands";
+    window->OnOkClick(nullptr);
+    Fly();
+    EXPECT_EQ(window->GetShownAward(), 11);
+    window->OnOkClick(nullptr);
+    Fly();
+    EXPECT_THAT(ShownInRoom(), ::testing::Contains("all_cups"));
+    EXPECT_TRUE(window->GetWaiting().empty());
+}
+
+// The room's "OK" is within reach while an award flies (the window has gone): it waits for the landing, so the
+// award waiting behind it is still presented in the room, and the handler runs once, after the last.
+TEST_F(AwardScreens, TheRoomClosesOnlyOnceNoAwardIsOnItsWay)
+{
+    int closed = 0;
+    struct cCounter
+    {
+        int* count;
+        void OnClose(cGameObject*) { ++*count; }
+    } counter{&closed};
+    state->AddAward(5);
+    state->AddAward(6);
+    window->FillAward(5);
+    window->ShowAward(MakeFunctor(&counter, &cCounter::OnClose), 6);
+    window->OnOkClick(nullptr);
+    ASSERT_TRUE(room->IsFlying());
+    room->FindChild("ok")->FireEvent("on_click");
+    EXPECT_NE(room->GetState(), uint32_t(cGameForm::STATE_DISAPPEAR)) << "the first award is on its way";
+    EXPECT_EQ(closed, 0);
+
+    Fly();
+    EXPECT_EQ(window->GetShownAward(), 6) << "the second comes over the room once the first has landed";
+    EXPECT_TRUE(window->IsVisible());
+    window->OnOkClick(nullptr);
+    Fly();
+    room->FindChild("ok")->FireEvent("on_click");
+    EXPECT_EQ(room->GetState(), uint32_t(cGameForm::STATE_DISAPPEAR));
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(AwardScreens, HoveringAButtonShowsItsAwardsBubbleWithTheArrowTheBalanceNames)
 {
     cGameObject* hut = room->FindByPath("podlogka/20hut_button");

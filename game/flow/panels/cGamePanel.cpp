@@ -31,6 +31,7 @@
 #include "game/flow/dialogs/cQuestMessageForm.h"
 #include "game/level/cLocationDesc.h"
 #include "game/level/cResourcePanel.h"
+#include "game/progress/awards/cAwardWindow.h"
 #include "game/progress/cGameState.h"
 #include "game/progress/goals/cGoalsWindow.h"
 
@@ -482,7 +483,7 @@ bool cGamePanel::IsBlocking() const
 
 bool cGamePanel::IsMenuShown() const
 {
-    return m_pInGameMenu->IsVisible() || (m_pAwardWindow && m_pAwardWindow->IsVisible());
+    return m_pInGameMenu->IsVisible() || (m_pAwardWindow && m_pAwardWindow->IsOnScreen());
 }
 
 bool cGamePanel::IsStoryWindowOpen() const

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class cAwardWindow;
 class cBuildingContextMenuPart;
 class cGoalsWindowPart;
 class cHintController;
@@ -95,8 +96,9 @@ public:
     void SetPlacementCursor(std::unique_ptr<cPlacementCursorPart> part);
     void SetContextMenu(std::unique_ptr<cBuildingContextMenuPart> part);
     void SetGoalsWindow(std::unique_ptr<cGoalsWindowPart> part);
-    // Windows over the level that freeze it while visible.
-    void SetAwardWindow(cGameObject* window) { m_pAwardWindow = window; }
+    // Windows over the level that freeze it while visible: the award window counts with the award room it presents
+    // into, which stays over the level after the award's "OK" until its own.
+    void SetAwardWindow(const cAwardWindow* window) { m_pAwardWindow = window; }
     void SetEffectForm(cGameObject* form) { m_pEffectForm = form; }
 
     // --- fields others read
@@ -185,6 +187,6 @@ private:
     int32_t m_workersShort = 0;
     int32_t m_materialsShort = 0;
     std::set<std::string> m_lockedTypes;
-    cGameObject* m_pAwardWindow = nullptr;
+    const cAwardWindow* m_pAwardWindow = nullptr;
     cGameObject* m_pEffectForm = nullptr;
 };

@@ -266,12 +266,13 @@ void cResearchLab::RefreshItem(cGameObject& item, const cResearchInfo& research,
         noStars->SetVisible(false);
     if (avail)
         avail->SetVisible(false);
-    if (!ArePrerequisitesDone(research))
-    {
-        item.SetVisible(false);
+    const bool open = ArePrerequisitesDone(research);
+    item.SetVisible(open);
+    // A caption left under an empty place would name a research the player cannot see yet.
+    if (m_pBack)
+        SetChildVisible(m_pBack, (item.GetName() + kCaptionSuffix).c_str(), open);
+    if (!open)
         return;
-    }
-    item.SetVisible(true);
     if (IsResearchDone(item.GetName()))
     {
         item.SetEnabled(false);

@@ -24,6 +24,9 @@ public:
     static constexpr const char* kName = "research_lab";
     static constexpr const char* kScene = "research_lab";
     static constexpr float kDepth = -700.0f;
+    // An item's caption is its sibling in "back" named after it with this suffix (a child would take the button's
+    // colour); it shows exactly when its item does.
+    static constexpr const char* kCaptionSuffix = "_title";
 
     explicit cResearchLab(cGameObject* parent = nullptr);
 

@@ -87,6 +87,11 @@ void cAwardRoom::Show()
 
 void cAwardRoom::OnOkClick(cGameObject*)
 {
+    // Not while an award is on its way: the window presents the awards that wait as each lands, and a room closed
+    // under them would hand its close on (at a level's completion, the way to the map) before the last was shown.
+    if (m_bFlying)
+        return;
+    LOG_INFO("The award room closes");
     cModalForm::Hide();
     FireEvent("on_close");
 }
@@ -189,6 +194,7 @@ void cAwardRoom::Land()
         place->PlayMotion("unhide");
     }
     m_pFlying->PlayMotion("hide");
+    LOG_INFO("The award \"%s\" has landed in the award room", award.c_str());
     FireEvent("on_landed");
 }
 

@@ -10,7 +10,7 @@
 // The award room (modal form "award_room" over the scene "room_awards"): the awards the player holds on their
 // places among the children of "podlogka", an info bubble over each award's button ("<award>_button..."), and the
 // flight of a just received award from the award window onto its place. "ok" closes the room and fires its
-// "on_close" (the level's continuation after an award at level completion).
+// "on_close" (the level's continuation after an award at level completion) once no award is in flight.
 class cAwardRoom : public cModalForm
 {
 public:

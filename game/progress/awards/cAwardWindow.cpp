@@ -7,7 +7,10 @@
 #include "engine/scene/neighbours/cSoundService.h"
 #include "game/progress/AwardTable.h"
 #include "game/progress/awards/cAwardRoom.h"
+#include "game/progress/cGameState.h"
 #include "game/services/cServiceSlot.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,11 @@ void cAwardWindow::ShowAward(const cFunctorRef& closeHandler, int32_t id)
     FillAward(id);
 }
 
+bool cAwardWindow::IsOnScreen() const
+{
+    return IsVisible() || (m_pRoom && m_pRoom->IsVisible());
+}
+
 bool cAwardWindow::IsBusy() const
 {
     return m_shown != 0 || (m_pRoom && m_pRoom->IsFlying());
@@ -59,6 +67,17 @@ void cAwardWindow::FillAward(int32_t id)
         LOG_ERROR("Award %d does not exist (1 to %d): nothing is presented", id, kAwardCount);
         return;
     }
+    Enqueue(id);
+    // The cup of all cups is granted with the tenth award and would otherwise only turn up on the shelf.
+    if (const cGameState* state = cGameState::GetCurrent(); state && state->BroughtAllCups(id))
+        Enqueue(kAllCupsAward);
+}
+
+void cAwardWindow::Enqueue(int32_t id)
+{
+    // Each award is presented once: a caller that presents the cup of all cups itself finds it on its way.
+    if (id == m_shown || std::find(m_waiting.begin(), m_waiting.end(), id) != m_waiting.end())
+        return;
     if (IsBusy())
     {
         m_waiting.push_back(id);
@@ -92,6 +111,7 @@ void cAwardWindow::Present(int32_t id)
     GetSceneManager()->GetSound().PlaySound(kSound, false, 0.0f, 1.0f);
     if (m_pHints)
         m_pHints->HideHint();
+    LOG_INFO("The award \"%s\" is presented", name.c_str());
 }
 
 void cAwardWindow::OnOkClick(cGameObject*)
@@ -115,6 +135,12 @@ void cAwardWindow::OnOkClick(cGameObject*)
     m_pHints = nullptr;
     if (!IsBusy())
         OnLanded(nullptr);
+}
+
+// What shows now is the room (or the next award's window): the whole-program tests wait for this line.
+void cAwardWindow::OnClosed()
+{
+    LOG_INFO("The award window has gone");
 }
 
 // The award on its place: the next waiting one comes.

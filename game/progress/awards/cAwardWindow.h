@@ -29,20 +29,27 @@ public:
 
     void SetRoom(cAwardRoom* room);
     cAwardRoom* GetRoom() const { return m_pRoom; }
-    // Presents award 1 to 11 (others are refused with a log line).
+    // Presents award 1 to 11 (others are refused with a log line), and after it the cup of all cups when this award
+    // brought it. An award already on show or waiting is not presented again.
     void FillAward(int32_t id);
     // Presents the award; the handler runs when the player closes the room after it.
     void ShowAward(const cFunctorRef& closeHandler, int32_t id);
     void SetHintController(cHintController* hints) { m_pHints = hints; }
     void OnOkClick(cGameObject*);
+    void OnClosed() override;
 
     // The awards waiting for their turn.
     const std::deque<int32_t>& GetWaiting() const { return m_waiting; }
     // The award on show (0 when none).
     int32_t GetShownAward() const { return m_shown; }
+    // The window or the room it presents into shows: a screen under them waits for the player, who can only click
+    // these two.
+    bool IsOnScreen() const;
 
 private:
     bool IsBusy() const;
+    // Presents the award now, or after those on show and waiting.
+    void Enqueue(int32_t id);
     // The awards on show and waiting are held already, but stand on the room's shelf only once they have landed.
     void KeepOffShelf(int32_t id);
     void Present(int32_t id);

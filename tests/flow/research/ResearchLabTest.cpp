@@ -33,6 +33,7 @@ std::string LabScene()
     for (const char* name : {"raiting_info", "hotel_info", "bonus_info", "income_info"})
         info += std::string("<object name=\"") + name + "\">" + kInfoChildren + "</object>";
     return "<research_lab><object name=\"back\">" + Item("hotel#1", "hotel") + Item("hotel#2", "hotel") +
+           R"(<object name="hotel#1_title"/><object name="hotel#2_title"/>)" +
            Item("tower_1", "bonus") + Item("quick#1", "income") + Item("lift#1", "raiting") +
            R"(<object name="rp"/><object name="research_progress"/><object name="time"/><object name="name"/>
            <object name="left"/><object name="back"/></object><object name="buy"/>
@@ -108,6 +109,20 @@ TEST_F(ResearchLabTest, ItemsShowWhetherTheyAreHiddenDoneAffordableOrShort)
     EXPECT_TRUE(Shows("hotel#1", "done"));
     EXPECT_FALSE(Shows("hotel#1", "cost"));
     EXPECT_TRUE(Item("hotel#2")->IsVisible());
+}
+
+// An item's caption stands beside it in "back" and shows exactly when the item does: no name under an empty place.
+TEST_F(ResearchLabTest, AnItemsCaptionShowsAndHidesWithIt)
+{
+    cGameObject* first = lab->FindByPath("back/hotel#1_title");
+    cGameObject* second = lab->FindByPath("back/hotel#2_title");
+    ASSERT_TRUE(first && second);
+    lab->Refresh();
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_FALSE(second->IsVisible()) << "hotel#2 waits for hotel#1";
+    state.m_researchLevels["hotel"] = 1;
+    lab->Refresh();
+    EXPECT_TRUE(second->IsVisible());
 }
 
 TEST_F(ResearchLabTest, ARunningResearchDisablesTimedItemsAndShowsItsProgress)
