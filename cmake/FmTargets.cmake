@@ -133,11 +133,17 @@ function(fm_test_suite name)
     endif()
     # CTest starts the costliest entries first: the whole-program cases, so that they run beside the rest.
     set(cost 0)
+    set(timeout 900)
     if(label STREQUAL "e2e")
       set(cost 1000)
+      # A whole-program case plays minutes of the game's time, and a machine whose cores are all busy beside a suite
+      # of such games draws each game at one to five frames a second (the game's time advances a tenth of a second
+      # a frame at most): the longest cases then take over a quarter of an hour. Each of their steps has its own
+      # bound, which ends a case that waits in vain first.
+      set(timeout 1800)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${label} TIMEOUT 900 COST ${cost} ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
+      PROPERTIES LABELS ${label} TIMEOUT ${timeout} COST ${cost} ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
     return()
   endif()
   fm_count_test_cases(cases ${srcs})

@@ -45,6 +45,7 @@
 #include "game/progress/cResearchButtons.h"
 #include "game/progress/quests/cQuestManager.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/cWindowBackend.h"
 
 #include <charconv>
 #include <cstdint>
@@ -86,6 +87,9 @@ constexpr float kMaxClockScale = 10.0f;
 // software, leaves the processor to the rest of the suite while the test waits for a state.
 constexpr const char* kFrameCapHook = "FROSTMARROWBAY_FRAME_CAP";
 constexpr float kMaxFrameCap = 1000.0f;
+// A test hook: with the value 1, the game window states how many frames it has presented (an X property), so that a
+// whole-program test judges only frames drawn after the event it waited for, whatever the machine's load.
+constexpr const char* kFrameCountHook = "FROSTMARROWBAY_FRAME_COUNT";
 // A test hook: the random generator's seed (0 to 4294967295), so that a run the log names can be played again.
 constexpr const char* kSeedHook = "FROSTMARROWBAY_SEED";
 
@@ -94,9 +98,10 @@ std::string LocalizationSource()
     return cFrameworkUtils::GetLocalizationFolder("");
 }
 
-bool IsStatisticsHookSet()
+// A hook that switches something on: set to 1.
+bool IsHookOn(const char* hook)
 {
-    const char* value = std::getenv(kStatisticsHook);
+    const char* value = std::getenv(hook);
     return value && std::string(value) == "1";
 }
 
@@ -142,7 +147,7 @@ void MakeHookPlayer()
 // screens, then the main menu's screen.
 void StartStartScreen(cGame& game)
 {
-    if (const char* player = std::getenv(kPlayerHook); player && std::string(player) == "1")
+    if (IsHookOn(kPlayerHook))
         MakeHookPlayer();
     auto* start = new cStartScreen(&GetSceneManager()->GetRoot());
     start->SetLevelStarter(&game);
@@ -221,7 +226,15 @@ bool cEngineStartup::CreateMainWindow(const cStartParams& params)
     // The sound device opens on a thread of its own while the window starts SDL and the OpenGL driver, which
     // takes most of the time before the first frame.
     cSoundSystem::OpenBackendAhead();
-    return cWin32Application::GetInstance()->CreateMainWindow(params, kWindowClass, kWindowTitle);
+    cWin32Application* application = cWin32Application::GetInstance();
+    if (!application->CreateMainWindow(params, kWindowClass, kWindowTitle))
+        return false;
+    if (IsHookOn(kFrameCountHook))
+    {
+        LOG_INFO("The window states the frames it has presented (%s)", kFrameCountHook);
+        application->GetWindowBackend()->PublishFrameCount();
+    }
+    return true;
 }
 
 void cEngineStartup::CreateGraphics()
@@ -342,7 +355,7 @@ void cEngineStartup::RunGame()
     StartCursor();
     // The start screen's music, from the first frame on.
     PlayMusic(FindMusic(kStartMusic));
-    game.SetShowStatistics(IsStatisticsHookSet());
+    game.SetShowStatistics(IsHookOn(kStatisticsHook));
     game.SetClockScale(ClockScaleHook());
     std::optional<cFramePacer> pacer;
     if (const std::optional<float> cap = NumberHook(kFrameCapHook, 1.0f, kMaxFrameCap))

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -28,6 +29,16 @@ bool IsInvisibleFallback()
         return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+// The swap's requests went before on the same connection, and the server carries out one connection's requests in
+// order: once another client reads the count, the frame's pixels are in the window.
+void PublishFrames(Display* display, Window window, unsigned long frames)
+{
+    const Atom property = XInternAtom(display, "_FROSTMARROWBAY_FRAMES", False);
+    XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&frames), 1);
+    XFlush(display);
 }
 
 int ButtonIndex(uint8_t sdlButton)
@@ -248,15 +259,20 @@ void cSdlWindow::Raise()
     SDL_RaiseWindow(m_pWindow);
 }
 
-// The server must have the game window's frame before the start window goes, or the desktop would show through
-// for a moment: the two windows talk to the server on connections of their own, which it serves in no fixed order.
+// The frame is counted (and the count stated, once asked to). The server must have the game window's frame before
+// the start window goes, or the desktop would show through for a moment: the two windows talk to the server on
+// connections of their own, which it serves in no fixed order.
 void cSdlWindow::FramePresented()
 {
-    if (!m_startWindow.IsShown())
-        return;
+    ++m_presentedFrames;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (m_pWindow && SDL_GetWindowWMInfo(m_pWindow, &info) && info.subsystem == SDL_SYSWM_X11)
+    const bool onX11 = m_pWindow && SDL_GetWindowWMInfo(m_pWindow, &info) && info.subsystem == SDL_SYSWM_X11;
+    if (onX11 && m_bPublishFrames)
+        PublishFrames(info.info.x11.display, info.info.x11.window, m_presentedFrames);
+    if (!m_startWindow.IsShown())
+        return;
+    if (onX11)
         XSync(info.info.x11.display, False);
     m_startWindow.Close();
 }

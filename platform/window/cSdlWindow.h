@@ -31,6 +31,10 @@ public:
     void Raise() override;
     void Destroy() override;
     void FramePresented() override;
+    // The count goes into the window's X property "_FROSTMARROWBAY_FRAMES" (a CARDINAL), changed after each
+    // frame's swap on the connection the swap went over and flushed: a client that reads a count has the pixels
+    // of that frame in the server already. The count runs on over a window made anew.
+    void PublishFrameCount() override { m_bPublishFrames = true; }
     bool HasFocus() const override;
     std::string GetClipboardText() override;
     void SetCursor(SDL_Cursor* cursor) override;
@@ -53,6 +57,8 @@ private:
     // Quit events the game posted and the pump has not handed out yet; any other quit event is SDL's answer to
     // a termination signal.
     std::atomic<int> m_postedQuits{0};
+    unsigned long m_presentedFrames = 0;
+    bool m_bPublishFrames = false;
     bool m_bVideoStarted = false;
     bool m_bFocused = false;
     bool m_bMinimized = false;

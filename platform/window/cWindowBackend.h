@@ -54,6 +54,9 @@ public:
     virtual void Destroy() = 0;
     // The window has put a frame on screen: whatever stood in for it while it was made goes away.
     virtual void FramePresented() {}
+    // From now on the window states how many frames it has presented (a test hook): a test that reads the count
+    // judges only frames drawn after what it waited for.
+    virtual void PublishFrameCount() {}
     virtual bool HasFocus() const = 0;
     // UTF-8 text of the clipboard; empty when it holds no text.
     virtual std::string GetClipboardText() = 0;

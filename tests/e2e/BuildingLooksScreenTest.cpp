@@ -4,7 +4,6 @@
 #include "tests/e2e/PlayerEyes.h"
 #include "tests/e2e/ScreenPixels.h"
 #include "tests/support/TitledWindow.h"
-#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,8 @@ namespace {
 using PlayerEyes::sPoint;
 
 constexpr double kStepSeconds = 60.0;
+// The workers' drive to the broken building and its repair: the game's time (ButtonClicks::WaitForGameTime).
+constexpr double kRepairSeconds = 180.0;
 constexpr const char* kTitle = "Frostmarrowbay";
 
 // Every building type the construction panel offers, on a cell of the first location's 24 by 16 field (x, y of
@@ -142,11 +143,11 @@ protected:
     {
         ScreenPixels::KeepScreenshot(image, "buildings_level" + std::to_string(GetParam()) + "_" + step);
     }
-    // Screenshots until the condition holds for one of them, or the time is up; the last one stays in `image`.
+    // Frames begun after the call until the condition holds for one of them, or the time is up; the last one stays
+    // in `image`.
     bool WaitForScreen(TitledWindow& window, const std::function<bool()>& shows)
     {
-        return WaitUntil(kStepSeconds, [&] { return window.Capture(image) && shows(); },
-                         std::chrono::milliseconds(250));
+        return window.WaitForFrame(image, kStepSeconds, shows, std::chrono::milliseconds(250));
     }
     // The building's footprint on screen from the field's cells the log states, with `above` cells over it, where
     // roofs, smoke and signs stand.
@@ -163,13 +164,29 @@ protected:
         return ShareIn(image, Footprint(field, placed, 1),
                        [](uint32_t rgb) { return ScreenPixels::Is(rgb, kWarningSign); });
     }
-    // Every building stands where the settings put it and the window shows it there: no black, flat or bare area.
-    void ExpectEveryBuildingShows(const PlayerEyes::cField& field)
+    // Whether the building's footprint in `image` shows it: not black, not flat, not bare snow.
+    bool ShowsBuilding(const PlayerEyes::cField& field, const sPlaced& placed) const
     {
+        const ScreenPixels::sArea area = Footprint(field, placed);
+        const ScreenPixels::sAreaLook look = ScreenPixels::LookOf(image, area);
+        return look.brightness > ScreenPixels::kPictureBrightness && look.colours >= kBuildingColours &&
+               ShareIn(image, area, IsDrawn) > kBuildingDrawn;
+    }
+    // Every building stands where the settings put it and a frame without the goals window shows each one there: no
+    // black, flat or bare area. The frames are looked at until one shows them all (the goals window fades out over
+    // several); the checks then name what the last one lacked.
+    void ExpectEveryBuildingShows(TitledWindow& window, const PlayerEyes::cField& field)
+    {
+        for (const sPlaced& placed : kShowcase)
+            EXPECT_TRUE(WaitForLog("Building " + Quoted(placed.type) + " stands at ")) << placed.type << "\n" << Log();
+        WaitForScreen(window, [&] {
+            return !ScreenPixels::ShowsGoalsWindow(image) &&
+                   std::all_of(std::begin(kShowcase), std::end(kShowcase),
+                               [&](const sPlaced& placed) { return ShowsBuilding(field, placed); });
+        });
         for (const sPlaced& placed : kShowcase)
         {
             SCOPED_TRACE(placed.type);
-            EXPECT_TRUE(WaitForLog("Building " + Quoted(placed.type) + " stands at ")) << Log();
             const ScreenPixels::sArea area = Footprint(field, placed);
             const ScreenPixels::sAreaLook look = ScreenPixels::LookOf(image, area);
             EXPECT_GT(look.brightness, ScreenPixels::kPictureBrightness) << "black";
@@ -196,7 +213,7 @@ TEST_P(BuildingLooksScreenTest, EveryBuildingShowsOnItsFootprintBreaksDownAndIsR
         WaitForScreen(window, [&] { return !ScreenPixels::ShowsGoalsWindow(image); });
     Keep("standing");
     ASSERT_TRUE(fieldAlone) << "waited for the goals window to fade";
-    ASSERT_NO_FATAL_FAILURE(ExpectEveryBuildingShows(*field));
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryBuildingShows(window, *field));
 
     ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kStepSeconds), "") << Log();
     const sPlaced& breaks = *std::find_if(std::begin(kShowcase), std::end(kShowcase),
@@ -212,14 +229,15 @@ TEST_P(BuildingLooksScreenTest, EveryBuildingShowsOnItsFootprintBreaksDownAndIsR
     const bool repairing = ButtonClicks::ClickUntil(window, *broken, [&] {
         return Log().find(repairStarts) != std::string::npos;
     }, kStepSeconds);
-    window.Capture(image);
+    window.CaptureNewFrame(image);
     Keep("repairing");
     ASSERT_TRUE(repairing) << "clicked the broken building; waited for its repair to start\n" << Log();
-    ASSERT_TRUE(WaitForLog("Building " + Quoted(kBreaks) + " is repaired", kGameStartSeconds)) << Log();
+    ASSERT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), "Building " + Quoted(kBreaks) + " is repaired",
+                                          kRepairSeconds)) << Log();
     const bool mended = WaitForScreen(window, [&] { return WarningShare(*field, breaks) == 0.0; });
     Keep("repaired");
     EXPECT_TRUE(mended) << "waited for the warning sign to go: " << WarningShare(*field, breaks);
-    ASSERT_NO_FATAL_FAILURE(ExpectEveryBuildingShows(*field));
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryBuildingShows(window, *field));
 }
 
 INSTANTIATE_TEST_SUITE_P(UpgradeLevels, BuildingLooksScreenTest, ::testing::Values(0, 3),

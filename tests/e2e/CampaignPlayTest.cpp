@@ -31,10 +31,11 @@ constexpr const char* kPlayerFile = "83107105101114.profile";
 constexpr const char* kClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
 // One step of the way (a screen to open, a box to close), a few seconds on a machine loaded ten times over.
 constexpr double kStepSeconds = 60.0;
-// A placement, a construction or a repair: workers drive there and build for seconds of game time.
+// A placement, a construction or a repair: workers drive there and build for seconds of game time. Both bounds are
+// the game's time (ButtonClicks::WaitForGameTime: ten frames a second), whatever a loaded machine makes of the clock.
 constexpr double kWorkSeconds = 180.0;
-// The level's goals within their ten minutes of game time, at the clock scale above on a slow machine.
-constexpr double kGoalSeconds = 420.0;
+// The level's goals within their ten minutes of game time: 1200 frames at the clock scale above.
+constexpr double kGoalSeconds = 240.0;
 
 // Colours only one thing on screen has: the results window's back and its gold medal (its star picture tinted
 // 1 0.84 0.1).
@@ -91,6 +92,11 @@ protected:
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
+    // Waits for the text for at most kWorkSeconds of the game's time.
+    bool WaitForPlay(const std::string& text)
+    {
+        return ButtonClicks::WaitForPlay(*window, LogPath(), text, kWorkSeconds);
+    }
     // The sound manager logs each change of track: the last one is what plays now.
     std::string Music() const { return PlayerEyes::LastLine(Log(), "PlayMusic "); }
     // Waits for one more line with the text than `before` counted.
@@ -98,18 +104,19 @@ protected:
     {
         return WaitUntil(seconds, [&] { return PlayerEyes::Count(Log(), text) > before; });
     }
-    // Screenshots until the condition holds for one of them, or the time is up; the last one stays in `image`.
+    // Frames begun after the call until the condition holds for one of them, or the time is up; the last one stays
+    // in `image`.
     bool WaitForScreen(const std::function<bool()>& shows, double seconds = kStepSeconds)
     {
-        return WaitUntil(seconds, [&] { return window->Capture(image) && shows(); }, std::chrono::milliseconds(250));
+        return window->WaitForFrame(image, seconds, shows, std::chrono::milliseconds(250));
     }
     // Clicks the point until `done` holds, answering a quest's question first: a click that reaches the game during
     // a slow frame may come before the button can take it.
     bool ClickUntil(const sPoint& point, const std::function<bool()>& done, double seconds = kStepSeconds)
     {
-        return WaitUntil(seconds, [&] {
+        return ButtonClicks::WaitForGameTime(*window, seconds, [&] {
             AnswerQuestions();
-            return window->ClickAt(point.x, point.y) && WaitUntil(ButtonClicks::kClickAnswerSeconds, done);
+            return ButtonClicks::ClickAndWait(*window, point, done);
         });
     }
     // The screen's button, where its last log line says, clicked until `done` holds.
@@ -131,15 +138,15 @@ protected:
             return;
         const std::optional<sPoint> at = PlayerEyes::PointAfter(PlayerEyes::LastLine(log, offer), offer);
         Keep("question");
-        const bool done = at && WaitUntil(kStepSeconds, [&] {
-            return window->ClickAt(at->x, at->y) &&
-                   WaitUntil(3.0, [&] { return PlayerEyes::Count(Log(), "is answered with") > answered; });
-        });
+        const bool done = at && ButtonClicks::ClickUntil(*window, *at, [&] {
+            return PlayerEyes::Count(Log(), "is answered with") > answered;
+        }, kStepSeconds);
         EXPECT_TRUE(done) << "waited for the quest's question to be answered\n" << log;
     }
+    // Keeps a frame begun after the step that came before.
     void Keep(const std::string& name)
     {
-        window->Capture(image);
+        window->CaptureNewFrame(image);
         ScreenPixels::KeepScreenshot(image, shots + name);
     }
 
@@ -158,7 +165,8 @@ protected:
     {
         ASSERT_TRUE(WaitForLog("The main menu shows", kGameStartSeconds)) << "waited for the main menu\n" << Log();
         const std::string profiles = (root.Path() / MainMenuSteps::kProfileFolder / "profiles.data").string();
-        ASSERT_TRUE(MainMenuSteps::EnterName(*window, kPlayerName, [&] { return std::filesystem::exists(profiles); }))
+        ASSERT_TRUE(MainMenuSteps::EnterName(*window, LogPath(), kPlayerName,
+                                              [&] { return std::filesystem::exists(profiles); }))
             << "waited for the player list the new name writes\n" << Log();
         Keep("story");
         ASSERT_TRUE(MainMenuSteps::LetTheStoryGoBy(*window)) << "waited for the menu after the story\n" << Log();
@@ -229,8 +237,7 @@ protected:
         const bool choosing = WaitUntil(kStepSeconds, [&] {
             const size_t shows = PlayerEyes::Count(Log(), shown);
             return ClickUntil(*page, [&] { return PlayerEyes::Count(Log(), shown) > shows; }) &&
-                   window->ClickAt(button->x, button->y) &&
-                   WaitUntil(3.0, [&] { return PlayerEyes::Count(Log(), chose) > chosen; });
+                   ButtonClicks::ClickAndWait(*window, *button, [&] { return PlayerEyes::Count(Log(), chose) > chosen; });
         });
         if (!choosing)
         {
@@ -242,8 +249,7 @@ protected:
         {
             const sPoint cell = field.CellCentre(from.x + tries[i].x, from.y + tries[i].y);
             AnswerQuestions();
-            window->ClickAt(cell.x, cell.y);
-            if (WaitForLog(placed, 5.0))
+            if (ButtonClicks::ClickAndWait(*window, cell, [&] { return Log().find(placed) != std::string::npos; }))
                 return PlayerEyes::NumberAfter(PlayerEyes::LastLine(Log(), placed), placed);
         }
         ADD_FAILURE() << "no cell took \"" << type << "\"\n" << Log();
@@ -254,7 +260,7 @@ protected:
     // repaired. True once the level is complete.
     bool PlayUntilTheGoalsAreMet()
     {
-        return WaitUntil(kGoalSeconds, [&] {
+        return ButtonClicks::WaitForGameTime(*window, kGoalSeconds, [&] {
             const std::string log = Log();
             if (log.find("The level \"location1\" is complete") != std::string::npos)
                 return true;
@@ -262,7 +268,7 @@ protected:
             if (broken > PlayerEyes::Count(log, "is repaired"))
                 RepairTheLastBreakdown(broken);
             return false;
-        }, std::chrono::milliseconds(500));
+        });
     }
     void RepairTheLastBreakdown(size_t broken)
     {
@@ -291,10 +297,10 @@ protected:
         Keep("shop_placed");
 
         // The workers build both; tourists come to the hotel and the money comes in.
-        EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kWorkSeconds)) << Log();
-        EXPECT_TRUE(WaitForLog("\"income_button_0\" has its workers and starts its work", kWorkSeconds)) << Log();
-        EXPECT_TRUE(WaitForLog("tourists arrive", kWorkSeconds)) << Log();
-        EXPECT_TRUE(WaitUntil(kWorkSeconds, [&] {
+        EXPECT_TRUE(WaitForPlay("\"hotel_button_0\" has its workers and starts its work")) << Log();
+        EXPECT_TRUE(WaitForPlay("\"income_button_0\" has its workers and starts its work")) << Log();
+        EXPECT_TRUE(WaitForPlay("tourists arrive")) << Log();
+        EXPECT_TRUE(ButtonClicks::WaitForGameTime(*window, kWorkSeconds, [&] {
             const std::optional<int> income =
                 PlayerEyes::NumberAfter(PlayerEyes::LastLine(Log(), "An income of "), "An income of ");
             return income && *income > 0;

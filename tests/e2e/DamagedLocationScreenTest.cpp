@@ -53,9 +53,9 @@ protected:
         EXPECT_EQ(PlayerEyes::Count(Log(), kClosedTitle + " shows"), PlayerEyes::Count(Log(), refused)) << Log();
         ok = ButtonClicks::WaitForButton(LogPath(), kOkBox, kOkButton, kStepSeconds, boxes);
         ASSERT_TRUE(ok) << "waited for the box's button\n" << Log();
-        std::string fault;
-        EXPECT_TRUE(WaitUntil(kStepSeconds, [&] {
-            fault = window->Capture(image) ? ScreenPixels::PanelPageFault(image, kBoxPage, "the box's page") : "no capture";
+        std::string fault = "no frame after the box's line";
+        EXPECT_TRUE(window->WaitForFrame(image, kStepSeconds, [&] {
+            fault = ScreenPixels::PanelPageFault(image, kBoxPage, "the box's page");
             return fault.empty();
         }, std::chrono::milliseconds(250)))
             << fault;
@@ -69,8 +69,8 @@ protected:
         ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *ok, [&] {
             return ButtonClicks::HasMore(LogPath(), kClosedTitle + " is answered", answers);
         }, kStepSeconds)) << "clicked the box's button; waited for its answer\n" << Log();
-        EXPECT_TRUE(WaitUntil(kStepSeconds, [&] {
-            return window->Capture(image) && !ScreenPixels::PanelPageFault(image, kBoxPage, "").empty();
+        EXPECT_TRUE(window->WaitForFrame(image, kStepSeconds, [&] {
+            return !ScreenPixels::PanelPageFault(image, kBoxPage, "").empty();
         }, std::chrono::milliseconds(250)))
             << "waited for the box's page to leave the window";
         ScreenPixels::KeepScreenshot(image, name);

@@ -1,7 +1,6 @@
 #include "tests/e2e/MapOpening.h"
 #include "tests/e2e/PlayerEyes.h"
 #include "tests/e2e/ScreenPixels.h"
-#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +61,8 @@ TEST_F(HolidayHouseScreenTest, TheHouseIsBoughtOnTheMapAndTheMoneyGoesDownByItsP
     // kept for a person to look at.
     cWindowImage offered;
     const ScreenPixels::sArea card = {button->x - 0.03, button->y - 0.03, button->x + 0.03, button->y + 0.03};
-    EXPECT_TRUE(WaitUntil(kStepSeconds, [&] {
-        return window->Capture(offered) && ScreenPixels::LookOf(offered, card).brightness > kCardBrightness;
+    EXPECT_TRUE(window->WaitForFrame(offered, kStepSeconds, [&] {
+        return ScreenPixels::LookOf(offered, card).brightness > kCardBrightness;
     })) << "waited for the house's card to show";
     ScreenPixels::KeepScreenshot(offered, "house_offered");
     const std::vector<int> before = MoneyShown(Log());

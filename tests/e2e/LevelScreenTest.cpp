@@ -22,6 +22,8 @@ using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
 constexpr double kStepSeconds = 30.0;
+// The workers' drive to a site and the construction: the game's time (ButtonClicks::WaitForGameTime).
+constexpr double kWorkSeconds = 180.0;
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 
 // Colours only one thing on screen has: the panel's dark strip and the "start" sign (LevelSteps).
@@ -30,7 +32,7 @@ constexpr sRgb kStartSign = LevelSteps::kStartSignColour;
 // The heliport's yellow ring (0.95 0.8 0.25) and the flight dialog's frame (0.75 0.85 1).
 constexpr sRgb kHeliportRing = {242, 204, 64};
 constexpr sRgb kDialogFrame = {191, 217, 255};
-// The balloon's flight lasts 6 s of level time; a loaded machine runs few frames a second.
+// The balloon's flight lasts 6 s of level time, counted in the game's time (ButtonClicks::WaitForGameTime).
 constexpr double kFlightSeconds = 90.0;
 // The construction site's scaffold and the finished hotel's walls.
 constexpr sRgb kScaffold = {181, 138, 79};
@@ -92,10 +94,17 @@ protected:
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
-    // Screenshots until the condition holds for one of them, or the time is up; the last one stays in `image`.
+    // Frames begun after the call until the condition holds for one of them, or the time is up; the last one stays
+    // in `image`.
     bool WaitForScreen(TitledWindow& window, const std::function<bool()>& shows, double seconds = kStepSeconds)
     {
-        return WaitUntil(seconds, [&] { return window.Capture(image) && shows(); }, std::chrono::milliseconds(250));
+        return window.WaitForFrame(image, seconds, shows, std::chrono::milliseconds(250));
+    }
+    // Keeps a frame begun after the step that came before, as the step left the window.
+    void KeepNewFrame(TitledWindow& window, const std::string& name)
+    {
+        window.CaptureNewFrame(image);
+        KeepScreenshot(name);
     }
     // Clicks the screen's button (once the screen has shown it more than `shownBefore` times) until the log has
     // `line`; what was waited for in vain, or empty.
@@ -147,8 +156,7 @@ protected:
                            << ", start sign " << Share(image, 0.46, 0.5, kStartSign) << "\n"
                            << GroundFaults(image);
         ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kStepSeconds), "") << Log();
-        window.Capture(image);
-        KeepScreenshot("level_started");
+        KeepNewFrame(window, "level_started");
         ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
     }
 
@@ -167,18 +175,20 @@ protected:
             const size_t chosen = PlayerEyes::Count(Log(), chose);
             return ButtonClicks::ClickUntil(window, *hotel, [&] { return PlayerEyes::Count(Log(), chose) > chosen; },
                                             kStepSeconds) &&
-                   window.ClickAt(meadow.x, meadow.y) &&
-                   WaitForLog("the player placed \"hotel_button_0\" at cell 245", ButtonClicks::kClickAnswerSeconds);
+                   ButtonClicks::ClickAndWait(window, meadow, [&] {
+                       return Log().find("the player placed \"hotel_button_0\" at cell 245") != std::string::npos;
+                   });
         });
-        window.Capture(image);
-        KeepScreenshot("level_placed");
+        KeepNewFrame(window, "level_placed");
         ASSERT_TRUE(placed) << "waited for the hotel's placement\n" << Log();
         EXPECT_TRUE(WaitForLog("location1: building")) << "the script heard OnBuild\n" << Log();
-        EXPECT_TRUE(WaitForLog("\"hotel_button_0\" has its workers and starts its work", kGameStartSeconds)) << Log();
+        const std::string works = "\"hotel_button_0\" has its workers and starts its work";
+        EXPECT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), works, kWorkSeconds)) << Log();
         EXPECT_TRUE(WaitForScreen(window, [&] { return Share(image, kHotelTop, kHotelBottom, kScaffold) > 0.002; }))
             << "waited for the construction site";
         KeepScreenshot("level_building");
-        EXPECT_TRUE(WaitForLog(" complete", kGameStartSeconds)) << "the script heard OnBuildComplete\n" << Log();
+        EXPECT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), " complete", kWorkSeconds))
+            << "the script heard OnBuildComplete\n" << Log();
         const bool built = WaitForScreen(window, [&] {
             return Share(image, kHotelTop, kHotelBottom, kHotelWalls) > 0.02 &&
                    Share(image, kHotelTop, kHotelBottom, kScaffold) < 0.001;
@@ -202,10 +212,11 @@ protected:
             return ButtonClicks::ButtonShown(LogPath(), kContextPage, kBalloonButton) > pages;
         }, kStepSeconds)) << "waited for the heliport's page\n" << Log();
         const std::string started = ClickFor(window, kContextPage, kBalloonButton, "a balloon flight starts", pages);
-        window.Capture(image);
-        KeepScreenshot("heliport_flight");
+        KeepNewFrame(window, "heliport_flight");
         ASSERT_EQ(started, "") << "waited for the flight to start\n" << Log();
-        ASSERT_TRUE(WaitForLog("balloon flight 1 has landed", kFlightSeconds)) << Log();
+        ASSERT_TRUE(ButtonClicks::WaitForGameTime(window, kFlightSeconds, [&] {
+            return Log().find("balloon flight 1 has landed") != std::string::npos;
+        })) << Log();
         const bool dialogShown = WaitForScreen(window, [&] { return Share(image, 0.3, 0.5, kDialogFrame) > 0.005; });
         KeepScreenshot("heliport_dialog");
         ASSERT_TRUE(dialogShown) << "waited for the flight dialog";
@@ -222,8 +233,7 @@ protected:
                                                                 LevelSteps::kMenuButton, [&] {
             return ButtonClicks::ButtonShown(LogPath(), kInGameMenu, kToMainMenu) > menus;
         }, kStepSeconds);
-        window.Capture(image);
-        KeepScreenshot("level_menu");
+        KeepNewFrame(window, "level_menu");
         ASSERT_EQ(menuShown, "") << "waited for the in-game menu\n" << Log();
         const size_t asked =
             ButtonClicks::ButtonShown(LogPath(), MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton);

@@ -20,6 +20,9 @@ namespace LevelSteps {
 const char* const kGamePanel = "game_panel";
 const char* const kStartSign = "start";
 const char* const kMenuButton = "menu";
+// The goals window a level opens with and its button, as its log lines name them.
+const char* const kGoalsWindow = "goals";
+const char* const kGoalsButton = "window_goal/ok";
 
 // The "start" sign's colour (its scene's 1 0.84 0.3), which nothing else of the level's screen has, and the half
 // height of the band through the sign where it shows (a 64-unit glow, a twentieth of the screen).
@@ -41,10 +44,10 @@ inline std::string ReleaseTheLevel(TitledWindow& window, const std::string& logP
     if (!sign)
         return "waited for the panel to show its start sign";
     cWindowImage image;
-    if (!WaitUntil(seconds, [&] { return window.Capture(image) && StartSignShare(image, *sign) > 0.05; }))
+    if (!window.WaitForFrame(image, seconds, [&] { return StartSignShare(image, *sign) > 0.05; }))
         return "waited for the start sign in the window's pixels";
     const bool released = ButtonClicks::ClickUntil(window, *sign, [&] {
-        return window.Capture(image) && StartSignShare(image, *sign) < 0.01;
+        return window.CaptureNewFrame(image) && StartSignShare(image, *sign) < 0.01;
     }, seconds);
     return released ? std::string() : "clicked the start sign; waited for it to go";
 }
@@ -65,19 +68,28 @@ inline bool StartSignShows(const std::string& log)
     return shows != std::string::npos && (goes == std::string::npos || shows > goes);
 }
 
+// The level's lines when it pauses for a script's note and when the note closes, and the note's button.
+const char* const kNotePauses = "pauses for the dialog";
+const char* const kNoteCloses = "\": the dialog \"";
+const char* const kNoteButton = "offers \"back/close\" at ";
+
+// Whether the level has paused for a script's note that has not closed yet (its button may not work yet).
+inline bool NoteOpen(const std::string& log)
+{
+    return PlayerEyes::Count(log, kNotePauses) > PlayerEyes::Count(log, kNoteCloses);
+}
+
 // A script's note the level paused for and that has not closed yet is closed where its line says its button is,
 // until the level says it closed. False while no note is open (or its button's line has not come yet).
 inline bool CloseOpenNote(TitledWindow& window, const std::string& logPath, const std::string& log)
 {
-    const std::string paused = "pauses for the dialog", closes = "\": the dialog \"";
-    const std::string offer = "offers \"back/close\" at ";
+    const std::string closes = kNoteCloses, offer = kNoteButton;
     const size_t closed = PlayerEyes::Count(log, closes);
-    if (PlayerEyes::Count(log, paused) <= closed || PlayerEyes::Count(log, offer) <= closed)
+    if (!NoteOpen(log) || PlayerEyes::Count(log, offer) <= closed)
         return false;
     const std::optional<PlayerEyes::sPoint> close = PlayerEyes::PointAfter(PlayerEyes::LastLine(log, offer), offer);
     if (close)
-        ButtonClicks::ClickUntil(window, *close, [&] { return ButtonClicks::HasMore(logPath, closes, closed); },
-                                 ButtonClicks::kClickAnswerSeconds);
+        ButtonClicks::ClickAndWait(window, *close, [&] { return ButtonClicks::HasMore(logPath, closes, closed); });
     return true;
 }
 
@@ -103,18 +115,19 @@ inline std::string BeginPlay(TitledWindow& window, const std::string& logPath, c
         if (StartSignShows(log))
         {
             const size_t gone = PlayerEyes::Count(log, goes);
-            ButtonClicks::ClickUntil(window, *sign, [&] { return ButtonClicks::HasMore(logPath, goes, gone); },
-                                     ButtonClicks::kClickAnswerSeconds);
+            ButtonClicks::ClickAndWait(window, *sign, [&] { return ButtonClicks::HasMore(logPath, goes, gone); });
             return false;
         }
-        return log.find(begins) != std::string::npos && LevelRuns(log, location);
+        // A note the level paused for holds it even before the level has said so ("is held" comes a frame later).
+        return log.find(begins) != std::string::npos && LevelRuns(log, location) && !NoteOpen(log);
     }, std::chrono::milliseconds(250));
     return playing ? std::string()
                    : "waited for play to begin with the level running, its notes closed and its sign gone";
 }
 
-// The level opens with its goals window; the log states where its button is and when it closes. Empty once it has
-// closed; else what was waited for in vain.
+// The level opens with its goals window; the log states where its button is, when the window works (its button's
+// line: a click before that is lost while the window still comes in) and when it closes. Empty once it has closed;
+// else what was waited for in vain.
 inline std::string CloseGoalsWindow(TitledWindow& window, const std::string& logPath, double seconds)
 {
     if (!WaitForFileText(logPath, "The goals window shows", seconds))
@@ -123,8 +136,12 @@ inline std::string CloseGoalsWindow(TitledWindow& window, const std::string& log
         PlayerEyes::LastLine(ReadWholeFile(logPath), "The goals window shows"), "its button at ");
     if (!ok)
         return "the goals window's line names no button";
+    const size_t shown = PlayerEyes::Count(ReadWholeFile(logPath), "The goals window shows");
+    if (!ButtonClicks::WaitForButton(logPath, kGoalsWindow, kGoalsButton, seconds, shown - 1))
+        return "waited for the goals window to work";
+    const size_t closes = PlayerEyes::Count(ReadWholeFile(logPath), "The goals window closes");
     const bool closed = ButtonClicks::ClickUntil(window, *ok, [&] {
-        return ReadWholeFile(logPath).find("The goals window closes") != std::string::npos;
+        return ButtonClicks::HasMore(logPath, "The goals window closes", closes);
     }, seconds);
     return closed ? std::string() : "waited for the goals window to close";
 }
@@ -165,8 +182,7 @@ inline std::string PlaceBuilding(TitledWindow& window, const std::string& logPat
         return ButtonClicks::ClickUntil(window, *page, [&] {
                    return ButtonClicks::HasMore(logPath, shown, shows);
                }, seconds) &&
-               window.ClickAt(button->x, button->y) &&
-               WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] { return ButtonClicks::HasMore(logPath, chose, chosen); });
+               ButtonClicks::ClickAndWait(window, *button, [&] { return ButtonClicks::HasMore(logPath, chose, chosen); });
     });
     if (!choosing)
         return "waited for \"" + type + "\" to be chosen";
@@ -175,9 +191,7 @@ inline std::string PlaceBuilding(TitledWindow& window, const std::string& logPat
     // The cells in turn, again from the first while time is left: a click in a slow frame may go unseen.
     const bool placing = WaitUntil(seconds, [&] {
         for (const PlayerEyes::sPoint& cell : cells)
-            if (window.ClickAt(cell.x, cell.y) && WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] {
-                    return ButtonClicks::HasMore(logPath, placed, before);
-                }))
+            if (ButtonClicks::ClickAndWait(window, cell, [&] { return ButtonClicks::HasMore(logPath, placed, before); }))
                 return true;
         return false;
     });

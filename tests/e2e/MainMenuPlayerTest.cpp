@@ -33,9 +33,8 @@ const char* const kOptionsMenu = "Options Menu";
 const char* const kSoundPlus = "window_options/sound/plus";
 constexpr ScreenPixels::sRgb kCreditsPage{247, 240, 219};
 constexpr double kCreditsPageShare = 0.15;
-// A log line after a click, a few frames; the page's pixels after its line.
-constexpr double kCreditsLineSeconds = 10.0;
-constexpr double kCreditsPageSeconds = 30.0;
+// The page's pixels after its line.
+constexpr double kCreditsPageSeconds = 60.0;
 // "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
 const char* const kPlayerFile = "83107105101114.profile";
 // The profile list, written as soon as a player becomes the current one.
@@ -100,7 +99,7 @@ protected:
     }
     bool EnterPlayerName()
     {
-        return MainMenuSteps::EnterName(*window, "Skier", [&] { return Exists(kProfileList); });
+        return MainMenuSteps::EnterName(*window, StderrPath(), "Skier", [&] { return Exists(kProfileList); });
     }
     bool LetTheStoryGoBy() { return MainMenuSteps::LetTheStoryGoBy(*window); }
     // Clicks the quit button and says yes with Enter until the game ends; what was waited for in vain, or empty.
@@ -119,7 +118,8 @@ protected:
         cWindowImage image;
         ASSERT_TRUE(WaitUntil(kStorySeconds, [&] {
             window->ClickAt(kCornerX, kCornerY);
-            return window->Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
+            return window->CaptureNewFrame(image) &&
+                   MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
         }, std::chrono::milliseconds(500))) << "waited for all of the menu's buttons\n" << Stderr();
         EXPECT_EQ(Stderr().find("The screen mode is full screen"), std::string::npos) << Stderr();
         EXPECT_EQ(image.width, 768) << "the new player's windowed mode on a 1024 by 768 screen";
@@ -143,39 +143,46 @@ protected:
         const std::optional<PlayerEyes::sPoint> plus = PlayerEyes::ButtonOf(Stderr(), kOptionsMenu, kSoundPlus);
         ASSERT_TRUE(plus);
         // One click at a time, each once the one before has set its volume (the log says so): two clicks that reach
-        // one slow frame are one press of the button, and a click the window took is never made again.
+        // one slow frame are one press of the button, and a click the window took is never made again: each is
+        // given the whole wait.
         for (const char* volume : {"0.800000", "0.900000"})
         {
             const std::string line = std::string("The options set \"sound_volume\" to ") + volume;
-            ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *plus, [&] {
-                return PlayerEyes::Count(Stderr(), line) > 0;
-            }, kQuitSeconds, kQuitSeconds)) << "waited for the sound volume " << volume << "\n" << Stderr();
+            ASSERT_TRUE(window->ClickAt(plus->x, plus->y));
+            ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] { return PlayerEyes::Count(Stderr(), line) > 0; }))
+                << "waited for the sound volume " << volume << "\n" << Stderr();
         }
         ASSERT_EQ(ButtonClicks::ClickButton(*window, StderrPath(), kOptionsMenu, "window_options/close",
                                             [&] { return MenuShowsAllButtons(); }, kQuitSeconds), "")
             << "waited for all of the menu's buttons once the options window closed\n" << Stderr();
     }
 
-    bool CreditsPageShows()
+    static bool ShowsCreditsPage(const cWindowImage& image)
+    {
+        return ScreenPixels::Share(image, 0.0, 1.0, kCreditsPage) > kCreditsPageShare;
+    }
+    // Frames drawn after the call until one shows the credits' page as `shown` says.
+    bool WaitForCreditsPage(bool shown)
     {
         cWindowImage image;
-        return window->Capture(image) && ScreenPixels::Share(image, 0.0, 1.0, kCreditsPage) > kCreditsPageShare;
+        return window->WaitForFrame(image, kCreditsPageSeconds, [&] { return ShowsCreditsPage(image) == shown; });
     }
     // The credits from the menu with the pointer: the page shows over the menu, and a click anywhere (the corner, on
     // no button) closes it again. Each click waits long enough for a loaded machine: a second click on open credits
     // would close them.
     void ShowAndCloseTheCredits()
     {
-        EXPECT_FALSE(CreditsPageShows());
+        cWindowImage menu;
+        ASSERT_TRUE(window->CaptureNewFrame(menu)) << "waited for a frame of the menu";
+        EXPECT_FALSE(ShowsCreditsPage(menu));
         ASSERT_EQ(ButtonClicks::ClickButton(*window, StderrPath(), MainMenuSteps::kMainMenu, kCreditsButton, [&] {
-            return WaitForFileText(StderrPath(), "The credits show", kCreditsLineSeconds);
+            return Stderr().find("The credits show") != std::string::npos;
         }, kQuitSeconds), "") << "waited for the credits after clicking their button\n" << Stderr();
-        EXPECT_TRUE(WaitUntil(kCreditsPageSeconds, [&] { return CreditsPageShows(); })) << "the credits' page on screen";
-        ASSERT_TRUE(WaitUntil(kQuitSeconds, [&] {
-            window->ClickAt(kCornerX, kCornerY);
-            return WaitForFileText(StderrPath(), "The credits close", kCreditsLineSeconds);
-        })) << "waited for the credits to close after a click\n" << Stderr();
-        EXPECT_TRUE(WaitUntil(kCreditsPageSeconds, [&] { return !CreditsPageShows(); })) << "the menu shows again";
+        EXPECT_TRUE(WaitForCreditsPage(true)) << "the credits' page on screen";
+        ASSERT_TRUE(ButtonClicks::ClickUntil(*window, {kCornerX, kCornerY}, [&] {
+            return Stderr().find("The credits close") != std::string::npos;
+        }, kQuitSeconds)) << "waited for the credits to close after a click\n" << Stderr();
+        EXPECT_TRUE(WaitForCreditsPage(false)) << "the menu shows again";
     }
 
     XvfbServer display;

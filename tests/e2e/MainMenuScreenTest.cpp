@@ -4,7 +4,6 @@
 #include "tests/e2e/MainMenuSteps.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TitledWindow.h"
-#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +37,8 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
     ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kGameStartSeconds))
         << "waited for the log line of the main menu\n" << Log();
     cWindowImage image;
-    ASSERT_TRUE(WaitUntil(kGameStartSeconds, [&] {
-        return window.Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kUncoveredButtonRows;
+    ASSERT_TRUE(window.WaitForFrame(image, kGameStartSeconds, [&] {
+        return MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kUncoveredButtonRows;
     })) << "waited for the menu's buttons on screen; button rows seen: " << MainMenuPixels::ButtonRows(image);
     EXPECT_NE(Log().find("Loading is done"), std::string::npos);
     // The menu music is asked for by the start, the start screen and the menu: it starts, and is logged, once.
@@ -60,7 +59,8 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
         LogPath(), MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton, MainMenuSteps::kQuitSeconds, asked);
     ASSERT_TRUE(yes) << "waited for the question's yes\n" << Log();
     const std::string waited =
-        MainMenuSteps::EndThroughTheQuestion(game, LogPath(), [&] { window.ClickAt(yes->x, yes->y); }, exitCode);
+        MainMenuSteps::EndThroughTheQuestion(window, game, LogPath(), [&] { window.ClickAt(yes->x, yes->y); },
+                                             exitCode);
     ASSERT_EQ(waited, "") << Log();
     EXPECT_EQ(exitCode, 0) << Log();
     const std::filesystem::path profile = root.Path() / kProfileFolder;

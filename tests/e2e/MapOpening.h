@@ -2,7 +2,6 @@
 
 #include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
-#include "tests/e2e/MainMenuPixels.h"
 #include "tests/e2e/MainMenuSteps.h"
 #include "tests/e2e/SavedGame.h"
 #include "tests/support/ChildProcess.h"
@@ -35,9 +34,8 @@ inline std::string OpenMap(TitledWindow& window, const std::string& logPath)
     if (!WaitForFileText(logPath, "The main menu shows", kGameStartSeconds))
         return "waited for the main menu";
     const bool buttons = WaitUntil(kStepSeconds, [&] {
-        cWindowImage image;
         window.Key("Return");
-        return window.Capture(image) && MainMenuPixels::ButtonRows(image) >= MainMenuPixels::kAllButtonRows;
+        return MainMenuSteps::MenuShowsAllButtons(window);
     }, std::chrono::milliseconds(500));
     if (!buttons)
         return "waited for the menu's buttons";

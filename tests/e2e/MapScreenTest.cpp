@@ -61,12 +61,12 @@ protected:
     {
         return WaitUntil(seconds, [&] { return Occurrences(Log(), line) >= count; });
     }
-    // Screenshots until one shows the ground; the last one is kept under the name for a person to look at.
+    // Frames begun after the call until one shows the ground; the last one is kept under the name for a person to
+    // look at.
     bool WaitForGround(eGround ground, const std::string& name)
     {
-        const bool reached = WaitUntil(kStepSeconds, [&] {
-            return window->Capture(image) && ShowsGround(image, ground);
-        }, std::chrono::milliseconds(250));
+        const bool reached = window->WaitForFrame(image, kStepSeconds, [&] { return ShowsGround(image, ground); },
+                                                  std::chrono::milliseconds(250));
         ScreenPixels::KeepScreenshot(image, name);
         return reached;
     }

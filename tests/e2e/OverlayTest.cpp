@@ -1,6 +1,5 @@
 #include "tests/e2e/GameProcess.h"
 #include "tests/support/TitledWindow.h"
-#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +45,8 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
     // The line "FPS=..." is about 20 pixels high along the top edge; the rest of the frame stays black. In the first
     // second the brackets hold 1 / the smallest float, a long number: the line is read once it shows real rates.
     cWindowImage image;
-    const bool shown = WaitUntil(kGameStartSeconds, [&] {
-        return window.Capture(image) && CountBright(image, 0, 0, 420, 24) >= 200 &&
-               CountBright(image, 600, 0, image.width, 24) == 0;
+    const bool shown = window.WaitForFrame(image, kGameStartSeconds, [&] {
+        return CountBright(image, 0, 0, 420, 24) >= 200 && CountBright(image, 600, 0, image.width, 24) == 0;
     });
     EXPECT_TRUE(shown) << "waited for a short line of text pixels along the top-left edge; seen: "
                        << CountBright(image, 0, 0, 420, 24) << " left, " << CountBright(image, 600, 0, image.width, 24)

@@ -1,3 +1,4 @@
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TitledWindow.h"
@@ -15,10 +16,8 @@ using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
 constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
-// A panel's pixels once its log line is there, and the panels a Tab brings; each Tab waits long enough for a loaded
-// machine's frame.
+// A panel's pixels once its log line is there, and the panels a Tab brings (each Tab given a click's frames to show).
 constexpr double kStepSeconds = 60.0;
-constexpr double kTabSeconds = 10.0;
 
 // The panels' dark strips (the scenes' 0.1 0.17 0.32), the cream of their buttons (1 0.96 0.86) and the game
 // panel's "start" sign (1 0.84 0.3): colours nothing else on the plain background has.
@@ -102,10 +101,10 @@ protected:
         return share >= f.share ? std::string() : "the band's colour on " + std::to_string(share) + " of it";
     }
     bool Shows(const sPanelCase& c) const { return Missing(c.first).empty() && Missing(c.second).empty(); }
-    // Screenshots until the panel's pixels show, or the time is up; the last one stays in `image`.
+    // Frames begun after the call until the panel's pixels show, or the time is up; the last one stays in `image`.
     bool WaitForPanel(TitledWindow& window, const sPanelCase& c, double seconds)
     {
-        return WaitUntil(seconds, [&] { return window.Capture(image) && Shows(c); }, std::chrono::milliseconds(250));
+        return window.WaitForFrame(image, seconds, [&] { return Shows(c); }, std::chrono::milliseconds(250));
     }
     void KeepScreenshot(const std::string& name) const { ScreenPixels::KeepScreenshot(image, name); }
     // How many of the game's panels and windows have shown on their own so far.
@@ -136,8 +135,8 @@ TEST_F(PanelScreenTest, EachPanelShowsOnItsOwnOverAPlainBackground)
         {
             // One Tab at a time, each given time to show: a second Tab to the same panel would skip the next one.
             ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-                window.Key("Tab");
-                return WaitUntil(kTabSeconds, [&] { return ShownSoFar() > step; });
+                return window.Key("Tab") &&
+                       window.WaitForAnswer([&] { return ShownSoFar() > step; }, ButtonClicks::kClickAnswerFrames);
             })) << "waited after Tab for: " << line << "\n" << Log();
         }
         ASSERT_NE(Log().find(line), std::string::npos) << "another panel showed instead\n" << Log();

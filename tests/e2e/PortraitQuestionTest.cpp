@@ -59,11 +59,12 @@ protected:
     {
         return PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), Offer(answer)), Offer(answer));
     }
-    // Screenshots until the answer's button shows (or no longer shows) at its point; the last one stays in `image`.
+    // Frames begun after the call until one shows the answer's button at its point (or no longer shows it); the last
+    // one stays in `image`.
     bool WaitForAnswerButton(const sPoint& at, bool shown)
     {
-        return WaitUntil(kStepSeconds, [&] { return window->Capture(image) && ShowsAnswerButton(image, at) == shown; },
-                         std::chrono::milliseconds(250));
+        return window->WaitForFrame(image, kStepSeconds, [&] { return ShowsAnswerButton(image, at) == shown; },
+                                    std::chrono::milliseconds(250));
     }
     // Clicks the question's answer where the log says it is until the quest manager's form logs the answer.
     bool Answer(int answer)
@@ -85,8 +86,9 @@ protected:
         ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
         ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kGameStartSeconds)) << Log();
         const std::filesystem::path profiles = root.Path() / MainMenuSteps::kProfileFolder / "profiles.data";
-        ASSERT_TRUE(MainMenuSteps::EnterName(*window, kPlayerName, [&] { return std::filesystem::exists(profiles); }))
-            << "waited for the player list the new name writes\n" << Log();
+        ASSERT_TRUE(MainMenuSteps::EnterName(*window, LogPath(), kPlayerName, [&] {
+            return std::filesystem::exists(profiles);
+        })) << "waited for the player list the new name writes\n" << Log();
         ASSERT_TRUE(MainMenuSteps::LetTheStoryGoBy(*window)) << "waited for the menu after the story\n" << Log();
         const size_t maps = PlayerEyes::Count(Log(), "The level map opens");
         const std::string opened = ButtonClicks::ClickButton(*window, LogPath(), MainMenuSteps::kMainMenu,

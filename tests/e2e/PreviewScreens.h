@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TitledWindow.h"
@@ -16,10 +17,9 @@
 // loading is done, each next after Tab; and whether the places of a screen where a picture belongs show one.
 namespace PreviewScreens {
 
-// A screen's pixels once its log line is there, and the screens a Tab brings; each Tab waits long enough for a
-// loaded machine's frame.
+// A screen's pixels once its log line is there, and the screens a Tab brings (each Tab given a click's frames to
+// show).
 constexpr double kPicturesSeconds = 60.0;
-constexpr double kTabSeconds = 10.0;
 
 // A place of a screen where a picture belongs, in the logical screen (1024 by 768, y up): its centre and half size.
 struct sPicture
@@ -82,12 +82,13 @@ inline std::string Faults(const cWindowImage& image, const sScreen& screen)
     return faults;
 }
 
-// Empty once the screen shows its pictures; else the faults of the last screenshot, which stays in `image`.
+// Empty once a frame begun after the call shows the screen's pictures; else the faults of the last one, which stays
+// in `image`.
 inline std::string WaitForPictures(TitledWindow& window, const sScreen& screen, cWindowImage& image)
 {
-    std::string faults = "no screenshot";
-    WaitUntil(kPicturesSeconds, [&] {
-        faults = window.Capture(image) ? Faults(image, screen) : "no screenshot";
+    std::string faults = "no frame after the screen's line";
+    window.WaitForFrame(image, kPicturesSeconds, [&] {
+        faults = Faults(image, screen);
         return faults.empty();
     }, std::chrono::milliseconds(250));
     return faults;
@@ -117,8 +118,8 @@ void ShowEach(const cContentGame& content, const std::vector<sScreen>& screens, 
         {
             // One Tab at a time, each given time to show: a second Tab to the same screen would skip the next one.
             ASSERT_TRUE(WaitUntil(kPicturesSeconds, [&] {
-                window.Key("Tab");
-                return WaitUntil(kTabSeconds, [&] { return shownSoFar() > step; });
+                return window.Key("Tab") &&
+                       window.WaitForAnswer([&] { return shownSoFar() > step; }, ButtonClicks::kClickAnswerFrames);
             })) << "waited after Tab for: " << screen.line << "\n" << content.Log();
         }
         ASSERT_NE(content.Log().find(screen.line), std::string::npos) << "another screen showed instead\n"

@@ -16,6 +16,7 @@ using PlayerEyes::sPoint;
 constexpr const char* kRidge = "A quest shows \"quests/lost_things/offer\"";
 constexpr const char* kLodge = "A quest shows \"quests/lodge_cards/invite\"";
 constexpr const char* kLater = "offers its answer 2 at ";
+constexpr const char* kAnswered = "is answered with";
 
 // A player with two questions open: grandpa's search for the ridge's lost things and the instructor's cards at the
 // lodge, both asked again at the next start.
@@ -54,23 +55,22 @@ TEST_F(QuestQuestionsScreenTest, TheSecondQuestionShowsOnceTheFirstIsAnswered)
     const std::optional<sPoint> later = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), kLater), kLater);
     ASSERT_TRUE(later) << Log();
     cWindowImage image;
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->Capture(image);
-        return ShowsAnswerButton(image, *later);
-    })) << "the search's question never showed its answer where the log says\n" << Log();
+    ASSERT_TRUE(window->WaitForFrame(image, kStepSeconds, [&] { return ShowsAnswerButton(image, *later); }))
+        << "the search's question never showed its answer where the log says\n" << Log();
     ScreenPixels::KeepScreenshot(image, "questions_first");
     EXPECT_EQ(Log().find(kLodge), std::string::npos) << "the cards asked over the search\n" << Log();
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->ClickAt(later->x, later->y);
-        return WaitForFileText(LogPath(), kLodge, 3.0);
-    })) << "waited for the cards' question after the search's answer\n" << Log();
+    // Clicked until the search's question takes the answer: a second click once it has would answer the cards'.
+    const size_t answered = PlayerEyes::Count(Log(), kAnswered);
+    ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *later, [&] { return PlayerEyes::Count(Log(), kAnswered) > answered; },
+                                         kStepSeconds))
+        << "waited for the search's question to take its answer\n" << Log();
+    ASSERT_TRUE(WaitForFileText(LogPath(), kLodge, kStepSeconds))
+        << "waited for the cards' question after the search's answer\n" << Log();
     ASSERT_TRUE(WaitUntil(kStepSeconds, [&] { return PlayerEyes::Count(Log(), kLater) >= 2; })) << Log();
     const std::optional<sPoint> laterAgain = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), kLater), kLater);
     ASSERT_TRUE(laterAgain) << Log();
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->Capture(image);
-        return ShowsAnswerButton(image, *laterAgain);
-    })) << "the cards' question never showed its answer where the log says\n" << Log();
+    ASSERT_TRUE(window->WaitForFrame(image, kStepSeconds, [&] { return ShowsAnswerButton(image, *laterAgain); }))
+        << "the cards' question never showed its answer where the log says\n" << Log();
     ScreenPixels::KeepScreenshot(image, "questions_second");
 }
 

@@ -3,7 +3,6 @@
 #include "tests/e2e/PlayerEyes.h"
 #include "tests/e2e/ScreenPixels.h"
 #include "tests/support/TitledWindow.h"
-#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -105,16 +104,21 @@ TEST_P(RepairPopupScreenTest, RestingOnABrokenBuildingShowsTheMissingFigureInThe
     const std::optional<sPoint> broken = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), broke), broke);
     ASSERT_TRUE(broken) << Log();
 
-    // Away from the hotel nothing on the field is in the shortage colour.
+    // Away from the hotel nothing on the field is in the shortage colour, in a frame that saw the pointer there: the
+    // pointer may have rested on the hotel before, where the start sign was clicked, and a pop-up shown then plays
+    // its disappearance over a few of the game's frames once the pointer has left.
     ASSERT_TRUE(window.MoveTo(0.05, 0.5));
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] { return window.Capture(image); }));
+    const bool clear = window.WaitForFrame(image, kStepSeconds, [&] { return ShortagePixels(image, *broken) == 0; },
+                                           std::chrono::milliseconds(250));
     Keep("away");
-    EXPECT_EQ(ShortagePixels(image, *broken), 0) << "before the pointer rests on the hotel";
+    EXPECT_TRUE(clear) << "before the pointer rests on the hotel, seen " << ShortagePixels(image, *broken)
+                       << " pixels in the shortage colour";
 
     // The pointer rests on the building's middle, where the player looks for it, not on the sign above it.
     ASSERT_TRUE(window.MoveTo(broken->x, broken->y));
-    const bool shows = WaitUntil(kStepSeconds, [&] { return window.Capture(image) && ShortagePixels(image, *broken) >= kFigurePixels; },
-                                 std::chrono::milliseconds(250));
+    const bool shows = window.WaitForFrame(image, kStepSeconds, [&] {
+        return ShortagePixels(image, *broken) >= kFigurePixels;
+    }, std::chrono::milliseconds(250));
     Keep("resting");
     EXPECT_TRUE(shows) << "waited for the repair pop-up's missing figure in the shortage colour; seen "
                        << ShortagePixels(image, *broken) << " pixels\n"

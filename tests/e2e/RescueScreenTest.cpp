@@ -1,3 +1,4 @@
+#include "tests/e2e/ButtonClicks.h"
 #include "tests/e2e/ContentGame.h"
 #include "tests/e2e/LevelSteps.h"
 #include "tests/e2e/PlayerEyes.h"
@@ -22,10 +23,12 @@ constexpr const char* kRescueTitle = "Frostmarrowbay";
 // tourist struggles 15 s of game time before it sinks.
 constexpr const char* kRescueClockScale = "FROSTMARROWBAY_CLOCK_SCALE=2";
 constexpr double kRescueStepSeconds = 60.0;
-// The drowning, 120 s of the clock after play begins, on a machine loaded ten times over.
-constexpr double kDrowningSeconds = 600.0;
+// The drowning comes 240 s of the game's time into play, 1200 frames at twice the clock's pace; the wait gives twice
+// as many (ButtonClicks::WaitForGameTime counts ten frames a second), however slowly a loaded machine draws them.
+constexpr double kDrowningSeconds = 240.0;
 // The rescue helicopter's body (0.85 0.2 0.15).
 constexpr sRgb kHelicopterBody = {217, 51, 38};
+constexpr unsigned long kSwimmerAnswerFrames = 10;
 
 // The first location opened through the level hook: a tourist falls into the lake, the player clicks it where the
 // game says it swims, and the helicopter flies in, lifts it out and the reward is paid.
@@ -38,13 +41,15 @@ protected:
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
+    // Frames begun after the call until the condition holds for one of them, or the time is up.
     bool WaitForScreen(const std::function<bool()>& shows, double seconds = kRescueStepSeconds)
     {
-        return WaitUntil(seconds, [&] { return window->Capture(image) && shows(); }, std::chrono::milliseconds(250));
+        return window->WaitForFrame(image, seconds, shows, std::chrono::milliseconds(250));
     }
+    // Keeps a frame begun after the step that came before.
     void Keep(const std::string& name)
     {
-        window->Capture(image);
+        window->CaptureNewFrame(image);
         ScreenPixels::KeepScreenshot(image, "rescue_" + name);
     }
 
@@ -71,15 +76,19 @@ TEST_F(RescueScreenTest, ADrowningTouristIsClickedAndTheHelicopterRescuesIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartTheLevel());
     const std::string drowning = "a tourist is drowning at cell ";
-    ASSERT_TRUE(WaitForLog(drowning, kDrowningSeconds)) << "waited for the first location's drowning\n" << Log();
+    ASSERT_TRUE(ButtonClicks::WaitForPlay(*window, LogPath(), drowning, kDrowningSeconds))
+        << "waited for the first location's drowning\n" << Log();
     const std::string line = PlayerEyes::LastLine(Log(), drowning);
     const std::optional<sPoint> swimmer = PlayerEyes::PointAfter(line, "the swimmer at ");
     ASSERT_TRUE(swimmer) << line;
     const std::string sets = "the helicopter flies to the drowning tourist";
+    // The swimmer sinks within seconds: each click gets a second's frames at the cap before the next.
+    const auto settled = [&] {
+        const std::string log = Log();
+        return log.find(sets) != std::string::npos || log.find("a tourist drowned") != std::string::npos;
+    };
     const bool called = WaitUntil(kRescueStepSeconds, [&] {
-        if (Log().find("a tourist drowned") != std::string::npos)
-            return true;
-        return window->ClickAt(swimmer->x, swimmer->y) && WaitForLog(sets, 1.0);
+        return ButtonClicks::ClickAndWait(*window, *swimmer, settled, kSwimmerAnswerFrames);
     });
     Keep("called");
     ASSERT_TRUE(called && Log().find(sets) != std::string::npos)

@@ -56,7 +56,7 @@ TEST_F(SavedQuestStepTest, TheTourNoteComesBackWhenThePlayerReturnsFromTheLab)
     EXPECT_NE(again.find("\"quest_note"), std::string::npos) << again;
     EXPECT_NE(again.find("\"super_arrow\""), std::string::npos) << again;
     cWindowImage image;
-    if (window->Capture(image))
+    if (window->CaptureNewFrame(image))
         ScreenPixels::KeepScreenshot(image, "tour_note_after_lab");
     ASSERT_NO_FATAL_FAILURE(OpenLocation("location1"));
     EXPECT_EQ(Log().find("runtime error"), std::string::npos) << Log();

@@ -132,12 +132,12 @@ protected:
         ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
     }
     std::string Named(const std::string& name) const { return name + "_" + SizeName(screen); }
-    // Empty once the screen shows its pictures; else the faults of the last screenshot.
+    // Empty once a frame begun after the call shows the screen's pictures; else the faults of the last one.
     std::string WaitForPictures(const std::vector<sPictureArea>& areas, const std::string& name)
     {
-        std::string faults = "no screenshot";
-        WaitUntil(MapOpening::kStepSeconds, [&] {
-            faults = window->Capture(image) ? Faults(image, areas) : "no screenshot";
+        std::string faults = "no frame after the screen's line";
+        window->WaitForFrame(image, MapOpening::kStepSeconds, [&] {
+            faults = Faults(image, areas);
             return faults.empty();
         }, std::chrono::milliseconds(250));
         ScreenPixels::KeepScreenshot(image, Named(name));
@@ -191,10 +191,9 @@ TEST_P(ScreenPicturesTest, ADialogShowsItsPortraitOnATexturedPage)
     ASSERT_TRUE(WaitForFileText(LogPath(), "\"intro\" shows on its own", kGameStartSeconds)) << Log();
     EXPECT_EQ(WaitForPictures(kDialogPictures, "pictures_dialog"), "");
     // The panel fades in with the portrait: its page is looked at until it shows.
-    std::string page;
-    WaitUntil(MapOpening::kStepSeconds, [&] {
-        page = window->Capture(image) ? ScreenPixels::PanelPageFault(image, kDialogPage, "grandpa's panel")
-                                      : "no screenshot";
+    std::string page = "no frame after the dialog's line";
+    window->WaitForFrame(image, MapOpening::kStepSeconds, [&] {
+        page = ScreenPixels::PanelPageFault(image, kDialogPage, "grandpa's panel");
         return page.empty();
     }, std::chrono::milliseconds(250));
     EXPECT_EQ(page, "");
@@ -202,20 +201,19 @@ TEST_P(ScreenPicturesTest, ADialogShowsItsPortraitOnATexturedPage)
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenPicturesTest, ::testing::ValuesIn(kScreens), ScreenCaseName);
 
-// The hand-over from the loading screen: from the moment the game logs the main menu or the first dialog as shown
-// until it is on screen, no frame holds the loading screen's title, caption or bar.
+// The hand-over from the loading screen: once the game has logged the main menu or the first dialog as shown, no
+// frame it draws until that screen is on screen holds the loading screen's title, caption or bar. The frame on
+// screen when the line is read may be one drawn before it: a loaded machine draws the last frame of the fade late.
 class LoadingHandOverTest : public ScreenPicturesBase, public ::testing::WithParamInterface<sScreen>
 {
 protected:
     void SetUp() override { StartOn(GetParam()); }
-    // Empty when every capture from now until `shown` holds for one holds nothing of the loading screen; else the
-    // first leftover seen (kept as "<name>_leftover"), or what never showed.
+    // Empty when every frame begun from now until `shown` holds for one holds nothing of the loading screen; else
+    // the first leftover seen (kept as "<name>_leftover"), or what never showed.
     std::string LeftoversUntil(const std::function<bool()>& shown, const std::string& name)
     {
         std::string leftover;
-        const bool showed = WaitUntil(MapOpening::kStepSeconds, [&] {
-            if (!window->Capture(image))
-                return false;
+        const bool showed = window->WaitForFrame(image, MapOpening::kStepSeconds, [&] {
             if (leftover.empty() && !(leftover = ScreenPixels::LoadingScreenFault(image)).empty())
                 ScreenPixels::KeepScreenshot(image, Named(name + "_leftover"));
             return shown();
@@ -263,7 +261,8 @@ const sIslandLevel kIslandLevels[] = {
 
 // The game's time runs this many times as fast as the clock, so the workers reach a new site in a few seconds.
 constexpr const char* kIslandClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
-// A construction: the work cars drive to the site and the work starts, seconds of game time on a slow machine.
+// A construction: the work cars drive to the site and the work starts, seconds of the game's time
+// (ButtonClicks::WaitForGameTime).
 constexpr double kSiteSeconds = 180.0;
 
 // What a level at work shows: the dark face (0.1 0.17 0.32) of a shop's count badge on its roof, the construction
@@ -339,8 +338,8 @@ TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndThenItsBuildingsAtWork)
     const std::string location = level.location;
     ASSERT_NO_FATAL_FAILURE(StartGame("FROSTMARROWBAY_OPEN_LEVEL=" + location, kIslandClockScale));
     ASSERT_TRUE(WaitForFileText(LogPath(), "The level \"" + location + "\" shows", kGameStartSeconds)) << Log();
-    const bool goals = WaitUntil(MapOpening::kStepSeconds, [&] {
-        return window->Capture(image) && ScreenPixels::ShowsGoalsWindow(image);
+    const bool goals = window->WaitForFrame(image, MapOpening::kStepSeconds, [&] {
+        return ScreenPixels::ShowsGoalsWindow(image);
     }, std::chrono::milliseconds(250));
     ScreenPixels::KeepScreenshot(image, Named("pictures_" + location + "_goals"));
     ASSERT_TRUE(goals) << ScreenPixels::PanelPageFault(image, ScreenPixels::kGoalsPage, "the goals window's page");
@@ -359,19 +358,20 @@ TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndThenItsBuildingsAtWork)
     ASSERT_TRUE(field && !hotel.empty()) << "the level stated its field and its hotels\n" << Log();
     const PlayerEyes::sPoint site = field->CellCentre(level.cellX, level.cellY);
     ASSERT_EQ(LevelSteps::PlaceBuilding(*window, LogPath(), hotel, {site}, MapOpening::kStepSeconds), "") << Log();
-    ASSERT_TRUE(WaitForFileText(LogPath(), "\"" + hotel + "\" has its workers and starts its work", kSiteSeconds))
-        << Log();
+    ASSERT_TRUE(ButtonClicks::WaitForPlay(*window, LogPath(), "\"" + hotel + "\" has its workers and starts its work",
+                                          kSiteSeconds)) << Log();
 
     // The hotels standing from the start took the tourists the resort draws as the level started.
     if (hotels)
     {
         EXPECT_NE(Log().find(" tourists arrive: the resort has "), std::string::npos) << Log();
     }
-    std::string faults = "no screenshot";
+    // Each frame is compared with the one judged before it, both drawn after the work started.
+    std::string faults = "no frame after the work started";
     cWindowImage previous;
-    WaitUntil(MapOpening::kStepSeconds, [&] {
+    window->WaitForFrame(image, MapOpening::kStepSeconds, [&] {
+        faults = previous.pixels.empty() ? "no frame before to compare with\n" : WorkingFaults(previous, *shop, site);
         previous = image;
-        faults = window->Capture(image) ? WorkingFaults(previous, *shop, site) : "no screenshot";
         return faults.empty();
     }, std::chrono::milliseconds(250));
     ScreenPixels::KeepScreenshot(image, Named("pictures_" + location));

@@ -36,16 +36,14 @@ TEST_F(StoryMiniGameTest, GrandpasSearchOpensTheHiddenObjectGameWhoseSkipClosesI
     ASSERT_TRUE(WaitForFileText(LogPath(), kAnswer, kStepSeconds)) << "waited for grandpa's question\n" << Log();
     const std::optional<sPoint> yes = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), kAnswer), kAnswer);
     ASSERT_TRUE(yes) << Log();
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->ClickAt(yes->x, yes->y);
-        return WaitForFileText(LogPath(), kOpen, 3.0);
-    })) << "waited for the hidden-object game\n" << Log();
+    ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *yes, [&] { return Log().find(kOpen) != std::string::npos; },
+                                         kStepSeconds))
+        << "waited for the hidden-object game\n" << Log();
     const std::optional<sPoint> skip = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), kSkip), kSkip);
     ASSERT_TRUE(skip) << Log();
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
-        window->ClickAt(skip->x, skip->y);
-        return WaitForFileText(LogPath(), kClosed, 3.0);
-    })) << "waited for the game to close\n" << Log();
+    ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *skip, [&] { return Log().find(kClosed) != std::string::npos; },
+                                         kStepSeconds))
+        << "waited for the game to close\n" << Log();
     EXPECT_TRUE(WaitForFileText(LogPath(), "The global panel shows the money 300", kStepSeconds))
         << "waited for the reward on the global panel\n" << Log();
     EXPECT_EQ(Log().find("runtime error"), std::string::npos) << Log();

@@ -1,12 +1,16 @@
 #include "tests/support/TitledWindow.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
 // A re-created window shows within a few frames; a slow sanitizer build under load takes some seconds for them.
 constexpr double kLookUpSeconds = 20.0;
 constexpr double kToolSeconds = 60.0;
+// The frame being drawn when a wait begins may have read its input before the test's last command: the count must
+// grow by two before a frame begun after that moment is on screen.
+constexpr unsigned long kFramesPastTheMark = 2;
 
 // The text cut into its characters (UTF-8 sequences).
 std::vector<std::string> Characters(const std::string& text)
@@ -38,6 +42,53 @@ bool TitledWindow::Find(double seconds)
 bool TitledWindow::Capture(cWindowImage& image)
 {
     return OnCurrentWindow([&](unsigned long window) { return CaptureWindow(m_display, window, image); });
+}
+
+std::optional<unsigned long> TitledWindow::PresentedFrames()
+{
+    unsigned long frames = 0;
+    if (!OnCurrentWindow([&](unsigned long window) { return ::PresentedFrames(m_display, window, frames); }))
+        return std::nullopt;
+    return frames;
+}
+
+bool TitledWindow::WaitForFrame(cWindowImage& image, double seconds, const std::function<bool()>& holds,
+                                std::chrono::milliseconds interval)
+{
+    std::optional<unsigned long> mark = PresentedFrames();
+    std::optional<unsigned long> judged;
+    return WaitUntil(seconds, [&] {
+        const std::optional<unsigned long> now = PresentedFrames();
+        // A window that states no count yet (its first frame is still to come) is marked at its first count.
+        if (!mark)
+        {
+            mark = now;
+            return false;
+        }
+        if (!now || *now < *mark + kFramesPastTheMark || (judged && *now == *judged))
+            return false;
+        judged = now;
+        return Capture(image) && holds();
+    }, interval);
+}
+
+bool TitledWindow::CaptureNewFrame(cWindowImage& image, double seconds)
+{
+    return WaitForFrame(image, seconds, [] { return true; });
+}
+
+bool TitledWindow::WaitForAnswer(const std::function<bool()>& done, unsigned long frames, double seconds)
+{
+    const std::optional<unsigned long> mark = PresentedFrames();
+    bool answered = false;
+    WaitUntil(seconds, [&] {
+        answered = done();
+        if (answered || !mark)
+            return answered;
+        const std::optional<unsigned long> now = PresentedFrames();
+        return now && *now >= *mark + frames;
+    });
+    return answered;
 }
 
 bool TitledWindow::ClickAt(double x, double y)

@@ -4,6 +4,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <cstring>
@@ -173,6 +174,28 @@ bool WindowSize(const std::string& display, unsigned long window, int& width, in
     width = attributes.width;
     height = attributes.height;
     return width > 0 && height > 0;
+}
+
+bool PresentedFrames(const std::string& display, unsigned long window, unsigned long& frames)
+{
+    XConnection connection(display);
+    if (!connection.Get())
+        return false;
+    const Atom property = XInternAtom(connection.Get(), "_FROSTMARROWBAY_FRAMES", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool read = property != None &&
+                      XGetWindowProperty(connection.Get(), window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                                         &items, &left, &data) == Success &&
+                      connection.Succeeded() && type == XA_CARDINAL && format == 32 && items == 1;
+    // A 32-bit property comes as an array of long, whatever the size of a long.
+    if (read)
+        frames = static_cast<unsigned long>(*reinterpret_cast<const long*>(data));
+    if (data)
+        XFree(data);
+    return read;
 }
 
 bool CaptureWindow(const std::string& display, unsigned long window, cWindowImage& image)

@@ -27,6 +27,11 @@ bool BindSpareKey(const std::string& display, const std::string& keyName);
 // The window's size as it is now; false when the window cannot be read.
 bool WindowSize(const std::string& display, unsigned long window, int& width, int& height);
 
+// The frames the game says the window has presented: its CARDINAL property "_FROSTMARROWBAY_FRAMES", which the game
+// changes after each frame's swap under its test hook FROSTMARROWBAY_FRAME_COUNT. False while the window holds none
+// (before its first frame, without the hook) or cannot be read.
+bool PresentedFrames(const std::string& display, unsigned long window, unsigned long& frames);
+
 // What a window shows, as 0xRRGGBB per pixel, row by row from the top.
 struct cWindowImage
 {
