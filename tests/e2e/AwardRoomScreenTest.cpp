@@ -74,17 +74,14 @@ protected:
                         const std::vector<PlayerEyes::sPoint>& cells)
     {
         const size_t shows = PlayerEyes::Count(Log(), kPageShows);
-        if (!ButtonClicks::ClickUntil(*window, page, [&] { return ButtonClicks::HasMore(LogPath(), kPageShows, shows); },
-                                      ButtonClicks::kClickAnswerSeconds))
+        if (!ButtonClicks::ClickAndWait(*window, page,
+                                        [&] { return ButtonClicks::HasMore(LogPath(), kPageShows, shows); }))
             return false;
         const size_t chosen = PlayerEyes::Count(Log(), kChose);
-        if (!window->ClickAt(hut.x, hut.y) || !WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] {
-                return ButtonClicks::HasMore(LogPath(), kChose, chosen);
-            }))
+        if (!ButtonClicks::ClickAndWait(*window, hut, [&] { return ButtonClicks::HasMore(LogPath(), kChose, chosen); }))
             return false;
         for (const PlayerEyes::sPoint& cell : cells)
-            if (window->ClickAt(cell.x, cell.y) &&
-                WaitUntil(ButtonClicks::kClickAnswerSeconds, [&] { return LogHas(kPlaced); }))
+            if (ButtonClicks::ClickAndWait(*window, cell, [&] { return LogHas(kPlaced); }))
                 return true;
         return false;
     }

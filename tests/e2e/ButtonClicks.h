@@ -17,9 +17,6 @@ namespace ButtonClicks {
 // game's frames, which a loaded machine draws far apart. A click the game did not take (it came in a frame before
 // the button could take it) is made again after them, never while the game has not had the frames to answer it.
 constexpr unsigned long kClickAnswerFrames = 30;
-// The same on the clock, for a wait that does not count the game's frames yet (AwardRoomScreenTest): a loaded machine
-// may draw fewer frames in it than a click needs.
-constexpr double kClickAnswerSeconds = 3.0;
 
 // Clicks the point once and waits for `done` until the game has drawn `answerFrames` frames after the click; whether
 // it held.
