@@ -5,7 +5,6 @@
 // crosses its middle row and column, a walker plans a trip along the row, three strolling people set out and all
 // walk for a few frames. Nothing may crash and no number may be converted where it does not fit.
 #include "engine/core/Random.h"
-#include "engine/core/SingletoneBase.h"
 #include "engine/core/properties/PropertyText.h"
 #include "engine/scene/cCompiledScene.h"
 #include "engine/scene/cSceneManager.h"
@@ -118,10 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     level->RequestDelete();
     scenes->Update(0.02f);
-    for (const std::unique_ptr<cResource>& resource : resources)
-        if (resource)
-            resource->UnregisterName();
-    resources.clear();
-    SingletoneBase::DestroyAll();
+    EndFuzzRun(resources);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/SingletoneBase.h"
 #include "engine/core/io/cMemoryStream.h"
 #include "engine/core/resources/cResource.h"
 #include "engine/core/resources/cResourceInfo.h"
@@ -49,4 +50,15 @@ inline std::unique_ptr<cResource> RegisterFuzzResource(const std::string& kind, 
     if (resource)
         resource->RegisterName();
     return resource;
+}
+
+// Ends one run: its resources leave the manager's names and every singleton it made goes, so the next run starts as
+// the first did.
+inline void EndFuzzRun(std::vector<std::unique_ptr<cResource>>& resources)
+{
+    for (const std::unique_ptr<cResource>& resource : resources)
+        if (resource)
+            resource->UnregisterName();
+    resources.clear();
+    SingletoneBase::DestroyAll();
 }

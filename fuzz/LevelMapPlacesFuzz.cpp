@@ -3,7 +3,6 @@
 // locations and of one bonus button, as the scene's text states them. The map is built, shown (it states where each
 // open location and each offered bonus stands), refreshed, and a location is clicked and handed over. Nothing may
 // crash and no number may be converted where it does not fit.
-#include "engine/core/SingletoneBase.h"
 #include "engine/scene/cSceneManager.h"
 #include "fuzz/FuzzWords.h"
 #include "game/flow/map/cLevelMap.h"
@@ -69,10 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         map->RequestDelete();
         scenes->Update(0.02f);
     }
-    for (const std::unique_ptr<cResource>& resource : resources)
-        if (resource)
-            resource->UnregisterName();
-    resources.clear();
-    SingletoneBase::DestroyAll();
+    EndFuzzRun(resources);
     return 0;
 }
