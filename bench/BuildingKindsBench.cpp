@@ -97,7 +97,7 @@ int PlaceCell(int place)
 class cBenchHost : public cSilentBuildingHost
 {
 public:
-    std::vector<cHotelBuilding*> GetHotels() const override { return field->BuildingsOf<cHotelBuilding>(); }
+    const std::vector<cHotelBuilding*>& GetHotels() const override { return field->BuildingsOf<cHotelBuilding>(); }
     bool IsOnField(const cBuilding* building) const override { return field->Holds(building); }
     cBoundingBox GetFieldCellBox() const override { return field->GetCellBox(); }
 

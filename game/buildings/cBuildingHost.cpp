@@ -9,3 +9,9 @@ cServiceSlot<cBuildingHost>& BuildingHostSlot()
 }
 
 cBuildingHost& GetBuildingHost() { return BuildingHostSlot().Get(); }
+
+const std::vector<cHotelBuilding*>& cBuildingHost::GetHotels() const
+{
+    static const std::vector<cHotelBuilding*> none;
+    return none;
+}

@@ -52,8 +52,9 @@ public:
     virtual bool IsDemolishLocked() const { return false; }
     // The level's script, which hears the buildings' callbacks; null calls nothing.
     virtual cScriptInterface* GetScript() const = 0;
-    // The hotels on the level's field in purchase order (cFieldGrid::BuildingsOf); none from the silent level.
-    virtual std::vector<cHotelBuilding*> GetHotels() const { return {}; }
+    // The hotels on the level's field in purchase order (cFieldGrid::BuildingsOf, the field's own list: a caller
+    // that may place, buy or remove buildings while it walks the list walks a copy); none from the silent level.
+    virtual const std::vector<cHotelBuilding*>& GetHotels() const;
     // Whether the building stands on the level's field; never on the silent level's.
     virtual bool IsOnField(const cBuilding* /*building*/) const { return false; }
     // The player bought the building on offer: the field numbers it after every building placed or bought before

@@ -217,11 +217,7 @@ void cFieldGrid::BuildOverlay()
 void cFieldGrid::DeletePlaced()
 {
     // Out of the list first: a building that goes asks the level to forget it, which walks the list.
-    const std::vector<cBuilding*> buildings = std::move(m_buildings);
-    m_buildings.clear();
-    m_purchaseNumbers.clear();
-    m_lastPurchaseNumber = 0;
-    for (cBuilding* building : buildings)
+    for (cBuilding* building : m_buildings.TakeAll())
         delete building;
     for (cRoadPiece* road : m_roads)
         delete road;
@@ -289,7 +285,7 @@ cBuilding* cFieldGrid::PlaceBuilding(int32_t index, const std::string& typeName,
     if (!building || !PlaceOnCells(*building, index, typeName))
         return nullptr;
     PositionBuilding(*building, m_pField->GetNode().GetWorldPosition().z - kBuildingLift -
-                                    float(m_buildings.size()));
+                                    float(GetBuildings().size()));
     MarkBuildingCells(*building, true);
     if (!loading)
     {
@@ -300,7 +296,7 @@ cBuilding* cFieldGrid::PlaceBuilding(int32_t index, const std::string& typeName,
             m_pScript->CallFunction("OnBuild");
         }
     }
-    Hold(*building);
+    m_buildings.Take(*building);
     building->CaptureMotionBase(false);
     UpdateRoadShapes();
     if (IsOverlayVisible())
@@ -329,7 +325,7 @@ cBuilding* cFieldGrid::PlaceSpecialBuilding(int32_t index, const std::string& ty
         return nullptr;
     PositionBuilding(*building, m_pField->GetNode().GetWorldPosition().z - kBuildingLift);
     MarkBuildingCells(*building, false);
-    Hold(*building);
+    m_buildings.Take(*building);
     building->CaptureMotionBase(false);
     UpdateRoadShapes();
     if (IsOverlayVisible())
@@ -371,7 +367,7 @@ void cFieldGrid::MarkBuildingCells(cBuilding& building, bool handCellTypes)
         {
             FieldCell& cell = m_cells[size_t(x + m_width * y)];
             cell.kind = CELL_BUILDING;
-            cell.index = int32_t(m_buildings.size());
+            cell.index = int32_t(GetBuildings().size());
             if (handCellTypes && !cell.cellType.empty())
                 building.AddCellBonus(cell.cellType);
         }
@@ -405,9 +401,9 @@ void cFieldGrid::DemolishAt(int32_t index)
     if (!CheckIndex(index, "Demolition"))
         return;
     const FieldCell& cell = m_cells[size_t(index)];
-    if (cell.kind == CELL_BUILDING && cell.index >= 0 && cell.index < int32_t(m_buildings.size()))
+    if (cell.kind == CELL_BUILDING && cell.index >= 0 && cell.index < int32_t(GetBuildings().size()))
     {
-        cBuilding* building = m_buildings[size_t(cell.index)];
+        cBuilding* building = GetBuildings()[size_t(cell.index)];
         if (building->GetName() != kHeadquarters)
             building->AskDemolish();
     }
@@ -416,12 +412,9 @@ void cFieldGrid::DemolishAt(int32_t index)
 
 void cFieldGrid::RemoveBuilding(cBuilding* building)
 {
-    const auto found = std::find(m_buildings.begin(), m_buildings.end(), building);
-    if (found == m_buildings.end())
+    const int32_t position = m_buildings.Forget(building);
+    if (position < 0)
         return;
-    const int32_t position = int32_t(found - m_buildings.begin());
-    m_buildings.erase(found);
-    m_purchaseNumbers.erase(m_purchaseNumbers.begin() + position);
     m_paths.ForgetCells();
     for (FieldCell& cell : m_cells)
     {
@@ -438,37 +431,13 @@ void cFieldGrid::RemoveBuilding(cBuilding* building)
     ShowOverlay(IsOverlayVisible());
 }
 
-void cFieldGrid::Hold(cBuilding& building)
-{
-    m_buildings.push_back(&building);
-    m_purchaseNumbers.push_back(++m_lastPurchaseNumber);
-}
-
-bool cFieldGrid::Holds(const cBuilding* building) const
-{
-    return std::find(m_buildings.begin(), m_buildings.end(), building) != m_buildings.end();
-}
-
-void cFieldGrid::NumberAsBought(const cBuilding* building)
-{
-    const auto found = std::find(m_buildings.begin(), m_buildings.end(), building);
-    if (found != m_buildings.end())
-        m_purchaseNumbers[size_t(found - m_buildings.begin())] = ++m_lastPurchaseNumber;
-}
-
-uint64_t cFieldGrid::GetPurchaseNumber(const cBuilding* building) const
-{
-    const auto found = std::find(m_buildings.begin(), m_buildings.end(), building);
-    return found == m_buildings.end() ? 0 : m_purchaseNumbers[size_t(found - m_buildings.begin())];
-}
-
 cBuilding* cFieldGrid::FindBuildingAt(int32_t index) const
 {
     if (index < 0 || index >= GetCellCount())
         return nullptr;
     const int32_t x = index % m_width;
     const int32_t y = index / m_width;
-    for (cBuilding* building : m_buildings)
+    for (cBuilding* building : GetBuildings())
         if (building->GetCellRect().Contains(x, y))
             return building;
     return nullptr;
@@ -518,7 +487,7 @@ bool cFieldGrid::IsOverlayVisible() const
 
 void cFieldGrid::ShowOverlay(bool on)
 {
-    for (cBuilding* building : m_buildings)
+    for (cBuilding* building : GetBuildings())
         building->HideRangeMarker();
     ClearHighlights();
     if (m_pField)

@@ -4,12 +4,11 @@
 #include "engine/core/geometry/cBoundingBox.h"
 #include "game/buildings/cBuildingVisual.h"
 #include "game/level/FieldCell.h"
+#include "game/level/cFieldBuildings.h"
 #include "game/level/cFieldPaths.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 class cBuilding;
@@ -78,13 +77,15 @@ public:
     bool IsOnGrid(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     const cBoundingBox& GetFieldBox() const { return m_fieldBox; }
     const cBoundingBox& GetCellBox() const { return m_cellBox; }
-    const std::vector<cBuilding*>& GetBuildings() const { return m_buildings; }
+    const std::vector<cBuilding*>& GetBuildings() const { return m_buildings.InPlacementOrder(); }
     // The buildings of one kind, in placement order. A kind that comes in purchase order (it declares
     // kInPurchaseOrder: the hotels, where the one the player buys goes last) comes sorted by the grid's numbers.
+    // The list is the grid's own (cFieldBuildings): a caller that may place, buy or remove buildings while it
+    // walks the list walks a copy.
     template <class T>
-    std::vector<T*> BuildingsOf() const;
+    const std::vector<T*>& BuildingsOf() const { return m_buildings.OfKind<T>(); }
     // Whether the building stands on this field.
-    bool Holds(const cBuilding* building) const;
+    bool Holds(const cBuilding* building) const { return m_buildings.Holds(building); }
     const std::vector<cRoadPiece*>& GetRoadPieces() const { return m_roads; }
     const std::vector<FieldCell>& GetCells() const { return m_cells; }
 
@@ -111,9 +112,9 @@ public:
     // --- the purchase order: the grid numbers the buildings it holds, 1 for the first one placed, each one placed
     // or bought the next number; the numbers are the field's own, so every level (every Init) counts afresh.
     // The player bought the building on offer: it goes after every building placed or bought before it.
-    void NumberAsBought(const cBuilding* building);
+    void NumberAsBought(const cBuilding* building) { m_buildings.NumberAsBought(building); }
     // The building's number in the purchase order; 0 for one not on the grid.
-    uint64_t GetPurchaseNumber(const cBuilding* building) const;
+    uint64_t GetPurchaseNumber(const cBuilding* building) const { return m_buildings.GetPurchaseNumber(building); }
     // The first building whose footprint holds the cell, or null.
     cBuilding* FindBuildingAt(int32_t index) const;
     // The building of this grid behind the script-registry handle; null for a stale or foreign handle.
@@ -157,8 +158,6 @@ private:
     bool ReadField(cGameObject& field);
     void BuildOverlay();
     void DeletePlaced();
-    // Takes the placed building into the list with the next number.
-    void Hold(cBuilding& building);
     bool CheckIndex(int32_t index, const char* what) const;
     bool PlaceOnCells(cBuilding& building, int32_t index, const std::string& typeName);
     void CountForAwards(cBuilding& building, const std::string& typeName);
@@ -172,10 +171,7 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::vector<FieldCell> m_cells;
-    std::vector<cBuilding*> m_buildings;
-    // The purchase number of each building of m_buildings, at the same position.
-    std::vector<uint64_t> m_purchaseNumbers;
-    uint64_t m_lastPurchaseNumber = 0;
+    cFieldBuildings m_buildings;
     std::vector<cRoadPiece*> m_roads;
     cBoundingBox m_cellBox;
     cBoundingBox m_fieldBox;
@@ -183,19 +179,3 @@ private:
     std::string m_cellFault;
     cFieldPaths m_paths;
 };
-
-template <class T>
-std::vector<T*> cFieldGrid::BuildingsOf() const
-{
-    std::vector<std::pair<uint64_t, T*>> found;
-    for (size_t place = 0; place < m_buildings.size(); ++place)
-        if (T* kind = dynamic_cast<T*>(m_buildings[place]))
-            found.emplace_back(m_purchaseNumbers[place], kind);
-    if constexpr (requires { T::kInPurchaseOrder; })
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<T*> buildings;
-    buildings.reserve(found.size());
-    for (const auto& entry : found)
-        buildings.push_back(entry.second);
-    return buildings;
-}

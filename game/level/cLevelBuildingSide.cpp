@@ -95,7 +95,7 @@ cBoundingBox cLevelBuildingSide::GetFieldCellBox() const
     return m_grid.GetCellBox();
 }
 
-std::vector<cHotelBuilding*> cLevelBuildingSide::GetHotels() const
+const std::vector<cHotelBuilding*>& cLevelBuildingSide::GetHotels() const
 {
     return m_grid.BuildingsOf<cHotelBuilding>();
 }

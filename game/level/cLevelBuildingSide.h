@@ -71,7 +71,7 @@ public:
     cScriptInterface* GetScript() const override;
     cBoundingBox GetFieldCellBox() const override;
     // The field grid's answers: its hotels, whether it holds the building, its purchase order.
-    std::vector<cHotelBuilding*> GetHotels() const override;
+    const std::vector<cHotelBuilding*>& GetHotels() const override;
     bool IsOnField(const cBuilding* building) const override;
     void OnBought(const cBuilding* building) override;
 

@@ -244,9 +244,10 @@ namespace {
 
 // Without a field (no level runs) there are no buildings to ask.
 template <class T>
-std::vector<T*> FieldBuildings(const cFieldGrid* field)
+const std::vector<T*>& FieldBuildings(const cFieldGrid* field)
 {
-    return field ? field->BuildingsOf<T>() : std::vector<T*>();
+    static const std::vector<T*> none;
+    return field ? field->BuildingsOf<T>() : none;
 }
 
 bool IsShort(const cFieldGrid* field, int64_t waiting)
@@ -257,7 +258,7 @@ bool IsShort(const cFieldGrid* field, int64_t waiting)
             freePlaces += hotel->GetFreePlaces();
     if (freePlaces > waiting)
         return true;
-    const std::vector<cUnstableBuilding*> buildings = FieldBuildings<cUnstableBuilding>(field);
+    const std::vector<cUnstableBuilding*>& buildings = FieldBuildings<cUnstableBuilding>(field);
     return std::any_of(buildings.begin(), buildings.end(),
                        [](const cUnstableBuilding* building) { return building->IsAwaitingRepair(); });
 }

@@ -85,9 +85,9 @@ public:
     cBoundingBox GetFieldCellBox() const override { return cellBox; }
     // The hotels of the field in its order: the purchase order is the field grid's (the level's tests), here a
     // purchase is only recorded.
-    std::vector<cHotelBuilding*> GetHotels() const override
+    const std::vector<cHotelBuilding*>& GetHotels() const override
     {
-        std::vector<cHotelBuilding*> hotels;
+        hotels.clear();
         for (cBuilding* building : field)
             if (auto* hotel = dynamic_cast<cHotelBuilding*>(building))
                 hotels.push_back(hotel);
@@ -117,6 +117,8 @@ public:
     std::vector<cBuilding*> removed;
     // The buildings on the field, in placement order.
     std::vector<cBuilding*> field;
+    // The hotels of the field as GetHotels last answered.
+    mutable std::vector<cHotelBuilding*> hotels;
     // The buildings the player bought, in the order of the purchases.
     std::vector<const cBuilding*> bought;
     float factor = 1.0f;

@@ -100,6 +100,8 @@ TEST_F(FieldBuildingsTest, ABoughtHotelGoesAfterEveryBuildingPlacedOrBoughtBefor
     cHotelBuilding* first = PlaceHotel(*level, 0);
     cHotelBuilding* second = PlaceHotel(*level, 1);
     cHotelBuilding* third = PlaceHotel(*level, 2);
+    EXPECT_EQ(grid.BuildingsOf<cHotelBuilding>(), (std::vector<cHotelBuilding*>{first, second, third}))
+        << "before any purchase the hotels stand in placement order; the purchases below reorder this answer";
     Buy(*first);
     Buy(*second);
     EXPECT_EQ(grid.BuildingsOf<cHotelBuilding>(), (std::vector<cHotelBuilding*>{third, first, second}));
@@ -133,10 +135,14 @@ TEST_F(FieldBuildingsTest, EveryLevelsFieldCountsItsPurchaseOrderAfresh)
     EXPECT_EQ(Numbers(first->GetGrid(), {placed, bought}), (std::vector<uint64_t>{1, 3}))
         << "and leaves the first level's numbers as they were";
 
+    EXPECT_EQ(second->GetGrid().BuildingsOf<cHotelBuilding>(), (std::vector<cHotelBuilding*>{next, nextBought}));
+
     second->OnRestart(nullptr);
+    EXPECT_TRUE(second->GetGrid().BuildingsOf<cHotelBuilding>().empty()) << "the restart took the hotels away";
     cHotelBuilding* afterRestart = PlaceHotel(*second, 0);
     EXPECT_EQ(Numbers(second->GetGrid(), {afterRestart}), std::vector<uint64_t>{1})
         << "a restart clears the field and counts from 1 again";
+    EXPECT_EQ(second->GetGrid().BuildingsOf<cHotelBuilding>(), std::vector<cHotelBuilding*>{afterRestart});
 }
 
 } // namespace

@@ -98,9 +98,9 @@ class cFieldHost : public cSilentBuildingHost
 {
 public:
     cBoundingBox GetFieldCellBox() const override { return grid ? grid->GetCellBox() : cBoundingBox(); }
-    std::vector<cHotelBuilding*> GetHotels() const override
+    const std::vector<cHotelBuilding*>& GetHotels() const override
     {
-        return grid ? grid->BuildingsOf<cHotelBuilding>() : std::vector<cHotelBuilding*>();
+        return grid ? grid->BuildingsOf<cHotelBuilding>() : cSilentBuildingHost::GetHotels();
     }
     bool IsOnField(const cBuilding* building) const override { return grid && grid->Holds(building); }
 
