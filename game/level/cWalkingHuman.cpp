@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -54,12 +55,13 @@ cWalkingHuman* cWalkingHuman::Spawn(cGameObject* level, const cWalkerGround& gro
 }
 
 // A person who found no way, or faded out, counts until the scene deletes it after the frame's walk.
+// The class is final, so comparing each child's type answers what a dynamic_cast would, without walking up the
+// bases of every building, road piece and suitcase under the level.
 int32_t cWalkingHuman::CountLive(const cGameObject& level)
 {
     const auto& children = level.GetChildren();
-    return int32_t(std::count_if(children.begin(), children.end(), [](const cGameObject* child) {
-        return dynamic_cast<const cWalkingHuman*>(child) != nullptr;
-    }));
+    return int32_t(std::count_if(children.begin(), children.end(),
+                                 [](const cGameObject* child) { return typeid(*child) == typeid(cWalkingHuman); }));
 }
 
 void cWalkingHuman::FindParts()

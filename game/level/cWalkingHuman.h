@@ -21,7 +21,7 @@ struct cWalkerGround;
 // A person for whom no way is found (no target reachable over roads within three tries, no work cell)
 // asks to be deleted at once rather than standing at the origin forever and holding a place in the live count;
 // draws of a target closer than ten cells are capped, so a small field never loops.
-class cWalkingHuman : public cPathWalker
+class cWalkingHuman final : public cPathWalker
 {
 public:
     static constexpr const char* kName = "walker";
