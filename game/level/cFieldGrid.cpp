@@ -74,6 +74,18 @@ std::string CellSizeFault(const cBoundingBox& local, const cBoundingBox& world, 
            FloatText(sizes[3]) + " in its model)";
 }
 
+// Reads the field's cells along one side ("width" or "height") into `count`. A text that gives no count is logged
+// with the level and the field, and its fault returned ("a width of "nan", no whole number from 1 to 16384").
+std::string ReadFieldSide(const std::string& level, cGameObject& field, const char* side, const cIntRange& cells,
+                          int32_t& count)
+{
+    const std::string text = field.GetPropertyString(side);
+    if (AcceptIntText({level, FieldName(field.GetName(), side)}, text, cells, "the level has no field grid", count))
+        return {};
+    return std::string("a ") + side + " of \"" + text + "\", no whole number from " + std::to_string(cells.min) +
+           " to " + std::to_string(cells.max);
+}
+
 bool FitsGround(int32_t padType, bool bottomRow, bool water)
 {
     switch (padType)
@@ -123,24 +135,29 @@ bool cFieldGrid::Init(cGameObject* field)
 bool cFieldGrid::ReadField(cGameObject& field)
 {
     field.PrepareTree();
+    // Every refusal below is a fault: a level without cells could never be completed (cLevel::WhyItCannotEnd).
     const cIntRange cells{1, kMaxCells};
-    const char* const instead = "the level has no field grid";
     int32_t width = 0;
     int32_t height = 0;
-    if (!AcceptIntText({field.GetName(), "width"}, field.GetPropertyString("width"), cells, instead, width) ||
-        !AcceptIntText({field.GetName(), "height"}, field.GetPropertyString("height"), cells, instead, height))
+    m_cellFault = ReadFieldSide(m_level.GetName(), field, "width", cells, width);
+    if (m_cellFault.empty())
+        m_cellFault = ReadFieldSide(m_level.GetName(), field, "height", cells, height);
+    if (!m_cellFault.empty())
         return false;
     const cBoundingBox box = field.GetNode().GetLocalBox();
     if (width > kMaxCells / height)
     {
         LOG_ERROR("The field \"%s\" is %d by %d cells; a field needs 1 to %d cells. The level has no field grid",
                   field.GetName().c_str(), width, height, kMaxCells);
+        m_cellFault = std::to_string(width) + " by " + std::to_string(height) + " cells, more than the " +
+                      std::to_string(kMaxCells) + " a field can have";
         return false;
     }
     if (box.IsEmpty() || box.m_max.x <= box.m_min.x || box.m_max.y <= box.m_min.y)
     {
         LOG_ERROR("The field \"%s\" has no extent (its model has no box). The level has no field grid",
                   field.GetName().c_str());
+        m_cellFault = "no extent (its model has no box)";
         return false;
     }
     field.SetVisible(false);

@@ -59,11 +59,12 @@ public:
     // The first call takes the field object: its properties "width" and "height", its box (cell size; published
     // for the footprints), its mesh for the overlay; it is hidden. A field without a usable size, or whose cells
     // are not finite and larger than 0 in its model and in the world, is refused with a log line and the grid
-    // stays without cells. Every call resets every cell but its cell type, deletes the buildings and road pieces,
-    // hides the overlay and refreshes it.
+    // stays without cells (GetCellFault says why). Every call resets every cell but its cell type, deletes the
+    // buildings and road pieces, hides the overlay and refreshes it.
     bool Init(cGameObject* field);
-    // What made the field's cells unusable ("cells of inf by inf (40 by 40 in its model)"): a level on it could
-    // never be played. Empty when the cells were usable or no field was offered.
+    // What left the offered field without usable cells ("cells of inf by inf (40 by 40 in its model)", "a width
+    // of "0", no whole number from 1 to 16384"): a level on it could never be played. Empty when the cells were
+    // usable or no field was offered.
     const std::string& GetCellFault() const { return m_cellFault; }
 
     int32_t GetWidth() const { return m_width; }

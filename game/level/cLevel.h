@@ -95,9 +95,9 @@ public:
     void CallScript(const std::string& function);
     // The script interface of the level script, or null when it did not load.
     cScriptInterface* GetScript() const;
-    // Why the level, as its start left it, could never be completed: its field's cells are unusable (not finite
-    // and larger than 0), its script is missing, empty or did not run, or it set no goal while the goals window is
-    // there to hold them. Empty when it can; the text names the file.
+    // Why the level, as its start left it, could never be completed: its field has no usable cells (no size from 1
+    // to the most cells, or cells not finite and larger than 0), its script is missing, empty or did not run, or it
+    // set no goal while the goals window is there to hold them. Empty when it can; the text names the file.
     std::string WhyItCannotEnd() const;
     // The game's dark effect form the level cross-fades with; null: no effect form.
     void SetEffectForm(cGameForm* form) { m_pEffectForm = form; }

@@ -17,14 +17,26 @@
 
 namespace {
 
+std::string ShippedScene(const std::string& location)
+{
+    return ReadWholeFile(std::string(FM_SOURCE_DIR "/content/data/scenes/") + location + ".rscene");
+}
+
 // The location's scene with every placement in it (the field's too) written as twelve times 1e38.
 std::string EveryPlacementPastTheFloats(const std::string& location)
 {
     std::string local = "local=\"1e38";
     for (int i = 1; i < 12; ++i)
         local += " 1e38";
-    const std::string scene = ReadWholeFile(std::string(FM_SOURCE_DIR "/content/data/scenes/") + location + ".rscene");
-    return std::regex_replace(scene, std::regex("local=\"[^\"]*\""), local + "\"");
+    return std::regex_replace(ShippedScene(location), std::regex("local=\"[^\"]*\""), local + "\"");
+}
+
+// The location's scene with its field's width and height written as given.
+std::string FieldSized(const std::string& location, const std::string& width, const std::string& height)
+{
+    return std::regex_replace(ShippedScene(location),
+                              std::regex("(<geometry name=\"field\"[^>]*) width=\"[^\"]*\" height=\"[^\"]*\""),
+                              "$1 width=\"" + width + "\" height=\"" + height + "\"");
 }
 
 // A location's script or scene damaged in the game's content, the location started as the map starts it: the level
@@ -50,6 +62,18 @@ TEST(DamagedLocationPlayTest, ALocationThatCouldNeverEndIsLeftWithAMessageNaming
         {"location7", "function Initialize( end", "location7.lua did not run to its end"},
         {"location7", EveryPlacementPastTheFloats("location7"),
          "/data/scenes/location7.rscene has cells of inf by inf (40 by 40 in its model)",
+         "data/scenes/location7.rscene"},
+        {"location7", FieldSized("location7", "0", "16"),
+         "/data/scenes/location7.rscene has a width of \"0\", no whole number from 1 to 16384",
+         "data/scenes/location7.rscene"},
+        {"location7", FieldSized("location7", "nan", "16"),
+         "/data/scenes/location7.rscene has a width of \"nan\", no whole number from 1 to 16384",
+         "data/scenes/location7.rscene"},
+        {"location7", FieldSized("location7", "24", "-16"),
+         "/data/scenes/location7.rscene has a height of \"-16\", no whole number from 1 to 16384",
+         "data/scenes/location7.rscene"},
+        {"location7", FieldSized("location7", "24", "16385"),
+         "/data/scenes/location7.rscene has a height of \"16385\", no whole number from 1 to 16384",
          "data/scenes/location7.rscene"},
     };
     for (const sCase& c : cases)

@@ -253,6 +253,8 @@ TEST_F(FieldGridPlacementTest, InitResetsEveryCellButItsTypeAndDeletesBuildingsA
     EXPECT_FALSE(f.grid->IsOverlayVisible());
 }
 
+// A field whose size is no count of cells, or more cells than the overlay can index, or that has no extent: a line
+// names the level and the field, and the fault tells the level why it could never be completed.
 TEST(FieldGridInitTest, AFieldWithoutASizeIsRefusedWithALogLine)
 {
     struct sCase
@@ -260,15 +262,35 @@ TEST(FieldGridInitTest, AFieldWithoutASizeIsRefusedWithALogLine)
         const char* width;
         const char* height;
         const char* logged;
+        const char* fault;
     };
     const sCase cases[] = {
-        {"0", "3", "field: width is 0, outside 1 to 16384; the level has no field grid"},
-        {"4", "-2", "field: height is -2, outside 1 to 16384"},
+        {"0", "3", "level: field/width is 0, outside 1 to 16384; the level has no field grid",
+         "a width of \"0\", no whole number from 1 to 16384"},
+        {"4", "0", "level: field/height is 0, outside 1 to 16384; the level has no field grid",
+         "a height of \"0\", no whole number from 1 to 16384"},
+        {"-3", "3", "level: field/width is -3, outside 1 to 16384",
+         "a width of \"-3\", no whole number from 1 to 16384"},
+        {"4", "-2", "level: field/height is -2, outside 1 to 16384",
+         "a height of \"-2\", no whole number from 1 to 16384"},
+        {"16385", "1", "level: field/width is 16385, outside 1 to 16384",
+         "a width of \"16385\", no whole number from 1 to 16384"},
+        {"1", "16385", "level: field/height is 16385, outside 1 to 16384",
+         "a height of \"16385\", no whole number from 1 to 16384"},
         // Past 32 bits: a reading that wraps would make this a field one cell wide.
-        {"4294967297", "2", "field: width is 4294967297, outside 1 to 16384"},
-        {"", "3", "field: width is \"\", which is no number"},
-        {"4", "tall", "field: height is \"tall\", which is no number"},
-        {"200", "200", "is 200 by 200 cells; a field needs 1 to 16384 cells"},
+        {"4294967297", "2", "level: field/width is 4294967297, outside 1 to 16384",
+         "a width of \"4294967297\", no whole number from 1 to 16384"},
+        {"nan", "3", "level: field/width is \"nan\", which is no number; the level has no field grid",
+         "a width of \"nan\", no whole number from 1 to 16384"},
+        {"4", "nan", "level: field/height is \"nan\", which is no number",
+         "a height of \"nan\", no whole number from 1 to 16384"},
+        {"", "3", "level: field/width is \"\", which is no number", "a width of \"\", no whole number from 1 to 16384"},
+        {"4", "tall", "level: field/height is \"tall\", which is no number",
+         "a height of \"tall\", no whole number from 1 to 16384"},
+        {"200", "200", "is 200 by 200 cells; a field needs 1 to 16384 cells",
+         "200 by 200 cells, more than the 16384 a field can have"},
+        // The largest field passes its size; this one has no model to give it an extent.
+        {"16384", "1", "has no extent (its model has no box)", "no extent (its model has no box)"},
     };
     for (const sCase& test : cases)
     {
@@ -282,6 +304,7 @@ TEST(FieldGridInitTest, AFieldWithoutASizeIsRefusedWithALogLine)
         EXPECT_FALSE(grid.Init(&field));
         const std::string logged = GetCapturedStderr();
         EXPECT_NE(logged.find(test.logged), std::string::npos) << logged;
+        EXPECT_EQ(grid.GetCellFault(), test.fault);
         EXPECT_EQ(grid.GetCellCount(), 0);
         EXPECT_EQ(grid.PlaceBuilding(0, "shed", true), nullptr);
         int32_t x = 0;

@@ -102,41 +102,83 @@ TEST_F(LevelTest, MissingChildrenAreLoggedAndTheirFeaturesSkipped)
     EXPECT_EQ(level->GetState(), cGameForm::STATE_WORKING);
 }
 
-// A location whose scene places its field with every number 1e38: its cells are no size a point can be measured by,
-// so the grid refuses the field with a line and the level says it could never be completed, naming the field and the
-// scene's file. It still shows and runs its frames without a cell.
-class LevelOnAFieldPastTheFloatsTest : public cLevelFixture
+// A location whose scene gives its field no usable cells: placed with every number 1e38 (its cells are no size a
+// point can be measured by), or a width or height that is no count of cells. The grid refuses the field with a line
+// naming the level, and the level says it could never be completed, naming the field and the scene's file. It
+// still shows and runs its frames without a cell.
+class LevelOnAFieldWithoutCellsTest : public cLevelFixture
 {
 protected:
+    struct sField
+    {
+        const char* location;
+        const char* width;
+        const char* height;
+        bool pastTheFloats;
+        const char* logged;
+        const char* fault;
+    };
+    static constexpr sField kFields[] = {
+        {"location5", "6", "4", true,
+         "The field \"field\" of \"location5\" is 6 by 4 cells of inf by inf (40 by 40 in its model); a cell must be "
+         "finite and larger than 0",
+         "cells of inf by inf (40 by 40 in its model)"},
+        {"location51", "0", "4", false, "location51: field/width is 0, outside 1 to 16384; the level has no field grid",
+         "a width of \"0\", no whole number from 1 to 16384"},
+        {"location52", "nan", "4", false,
+         "location52: field/width is \"nan\", which is no number; the level has no field grid",
+         "a width of \"nan\", no whole number from 1 to 16384"},
+        {"location53", "-6", "4", false, "location53: field/width is -6, outside 1 to 16384",
+         "a width of \"-6\", no whole number from 1 to 16384"},
+        {"location54", "16385", "4", false, "location54: field/width is 16385, outside 1 to 16384",
+         "a width of \"16385\", no whole number from 1 to 16384"},
+        {"location55", "6", "0", false, "location55: field/height is 0, outside 1 to 16384",
+         "a height of \"0\", no whole number from 1 to 16384"},
+        {"location56", "6", "nan", false, "location56: field/height is \"nan\", which is no number",
+         "a height of \"nan\", no whole number from 1 to 16384"},
+        {"location57", "6", "-4", false, "location57: field/height is -4, outside 1 to 16384",
+         "a height of \"-4\", no whole number from 1 to 16384"},
+        {"location58", "6", "16385", false, "location58: field/height is 16385, outside 1 to 16384",
+         "a height of \"16385\", no whole number from 1 to 16384"},
+        {"location59", "16384", "2", false,
+         "The field \"field\" is 16384 by 2 cells; a field needs 1 to 16384 cells. The level has no field grid",
+         "16384 by 2 cells, more than the 16384 a field can have"},
+    };
+
     void SetUp() override
     {
-        std::string local = "1e38";
+        std::string local = " local=\"1e38";
         for (int i = 1; i < 12; ++i)
             local += " 1e38";
-        kit.WriteScene(kPastTheFloats, Scene(kPastTheFloats, "<geometry name=\"field\" model=\"field\" width=\"6\" "
-                                                             "height=\"4\" local=\"" + local + "\"/>"));
+        local += '"';
+        for (const sField& field : kFields)
+            kit.WriteScene(field.location,
+                           Scene(field.location, std::string("<geometry name=\"field\" model=\"field\" width=\"") +
+                                                     field.width + "\" height=\"" + field.height + '"' +
+                                                     (field.pastTheFloats ? local : "") + "/>"));
         cLevelFixture::SetUp();
     }
-
-    static constexpr const char* kPastTheFloats = "location5";
 };
 
-TEST_F(LevelOnAFieldPastTheFloatsTest, TheFieldIsRefusedAndTheLevelCouldNeverBeCompleted)
+TEST_F(LevelOnAFieldWithoutCellsTest, TheFieldIsRefusedAndTheLevelCouldNeverBeCompleted)
 {
-    CaptureStderr();
-    cLevel* level = MakeLevel(kPastTheFloats);
-    const std::string log = GetCapturedStderr();
-    EXPECT_NE(log.find("The field \"field\" of \"location5\" is 6 by 4 cells of inf by inf (40 by 40 in its model); "
-                       "a cell must be finite and larger than 0"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(level->GetGrid().GetCellCount(), 0);
-    const std::string why = level->WhyItCannotEnd();
-    EXPECT_TRUE(why.starts_with("its field \"field\" in /")) << why;
-    EXPECT_TRUE(why.ends_with("/data/scenes/location5.rscene has cells of inf by inf (40 by 40 in its model)")) << why;
-    level->Show();
-    kit.StepFrames(3);
-    EXPECT_EQ(level->GetGrid().GetCellCount(), 0);
+    for (const sField& field : kFields)
+    {
+        SCOPED_TRACE(field.location);
+        CaptureStderr();
+        cLevel* level = MakeLevel(field.location);
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find(field.logged), std::string::npos) << log;
+        EXPECT_EQ(level->GetGrid().GetCellCount(), 0);
+        const std::string why = level->WhyItCannotEnd();
+        EXPECT_TRUE(why.starts_with("its field \"field\" in /")) << why;
+        EXPECT_TRUE(why.ends_with(std::string("/data/scenes/") + field.location + ".rscene has " + field.fault))
+            << why;
+        level->Show();
+        kit.StepFrames(3);
+        EXPECT_EQ(level->GetGrid().GetCellCount(), 0);
+        delete level;
+    }
 }
 
 TEST_F(LevelTest, TheStartSequenceResetsTheLevelBeforeInitialize)

@@ -69,6 +69,13 @@ void cProfile::Load()
 
 bool cProfile::SaveToFile(const std::string& path)
 {
+    if (cProfileManager::GetInstance()->IsFileHeld(path))
+    {
+        LOG_WARNING("Profile file %s holds damaged bytes that could not be kept aside; this run's game is not saved "
+                    "over them",
+                    path.c_str());
+        return false;
+    }
     cMemoryStream payload;
     payload.SetCapacity(kPayloadReserve);
     Serialize(payload);
@@ -77,6 +84,12 @@ bool cProfile::SaveToFile(const std::string& path)
 
 void cProfile::LoadFromFile(const std::string& path)
 {
+    if (cProfileManager::GetInstance()->IsFileHeld(path))
+    {
+        // Its damaged bytes were reported when the file was held; the player plays on from the start.
+        m_bLoaded = true;
+        return;
+    }
     if (!PlayerFileExists(path))
     {
         // No file yet: the profile keeps its current values. A player made in an earlier run had one.

@@ -330,23 +330,27 @@ void cProfileManager::RemoveStaleProfileFile(const std::string& path)
 {
     if (!PlayerFileExists(path))
         return;
-    if (!IsDamagedListKept() && !m_bListLost)
+    if (!IsDamagedListKept() && !m_bListLost && !IsFileHeld(path))
     {
         RemoveFile(path);
         return;
     }
     // The file may be the game of a player whom a damaged or lost list forgot and who comes back under the same
-    // name: it is kept for rescue, never deleted.
+    // name, or damaged bytes held in this run: it is kept for rescue, never deleted.
     KeepProfileFileAside(path, kDamagedSuffix);
 }
 
 void cProfileManager::KeepProfileFileAside(const std::string& path, const char* suffix)
 {
     const std::string kept = FreeAsidePath(path, suffix);
-    if (!kept.empty() && MoveFileByCopy(path, kept))
-        LOG_WARNING("Profile file %s names no listed player; kept as %s, not deleted", path.c_str(), kept.c_str());
-    else
+    if (kept.empty() || !MoveFileByCopy(path, kept))
+    {
         LOG_ERROR("Profile file %s names no listed player and could not be kept aside; it stays", path.c_str());
+        return;
+    }
+    LOG_WARNING("Profile file %s names no listed player; kept as %s, not deleted", path.c_str(), kept.c_str());
+    // Its bytes are safe under the new name: the player's name is free to be saved under again.
+    m_heldFiles.erase(path);
 }
 
 void cProfileManager::SetCurrentProfile(std::unique_ptr<cProfile> profile, bool saveOld)
@@ -432,13 +436,17 @@ bool cProfileManager::CreateProfile(const std::u16string& name)
         handler->Invoke(reinterpret_cast<uintptr_t>(&name));
         SaveProfileList();
     }
-    if (m_hooks.onNewProfile)
-    {
-        // A copy, for the same reason: the hook may replace itself.
-        const std::function<void(const std::u16string&)> hook = m_hooks.onNewProfile;
-        hook(name);
-    }
+    StartNewPlayerStory(name);
     return true;
+}
+
+void cProfileManager::StartNewPlayerStory(const std::u16string& name)
+{
+    if (!m_hooks.onNewProfile)
+        return;
+    // A copy: the hook may replace itself.
+    const std::function<void(const std::u16string&)> hook = m_hooks.onNewProfile;
+    hook(name);
 }
 
 bool cProfileManager::SelectProfile(const std::u16string& name)
@@ -486,8 +494,12 @@ void cProfileManager::MoveProfile(const std::u16string& from, const std::u16stri
     if (m_newNames.erase(from))
         m_newNames.insert(to);
     const std::string fromPath = GetProfileFilePath(from, false);
-    if (PlayerFileExists(fromPath))
-        MoveFileByCopy(fromPath, GetProfileFilePath(to, false));
+    if (!PlayerFileExists(fromPath))
+        return;
+    // Held damaged bytes go with their player, and stay held under the new name.
+    const std::string toPath = GetProfileFilePath(to, false);
+    if (MoveFileByCopy(fromPath, toPath) && m_heldFiles.erase(fromPath))
+        m_heldFiles.insert(toPath);
 }
 
 bool cProfileManager::DeleteProfile(const std::u16string& name)
@@ -501,8 +513,9 @@ bool cProfileManager::DeleteProfile(const std::u16string& name)
     m_names.erase(listed);
     if (m_pCurrentProfile && m_pCurrentProfile->GetName() == listed)
         SetCurrentProfile(nullptr, false);
+    // Held damaged bytes are not deleted with their player: the list save sets the file aside as an orphan.
     const std::string path = GetProfileFilePath(listed, false);
-    if (!path.empty())
+    if (!path.empty() && !IsFileHeld(path))
         RemoveFile(path);
     SaveProfileList();
     return true;
@@ -516,14 +529,45 @@ bool cProfileManager::RepairDamagedProfile()
         m_hooks.showMessage("profile_damaged_title", "profile_damaged_text");
     const std::u16string name = m_pCurrentProfile->GetName();
     // The damaged file is kept aside for whoever can still rescue it; the player goes on with a fresh profile.
+    // Bytes that could not be kept aside are the only copy of that game: they stay where they are.
     const std::string path = m_pCurrentProfile->GetFilePath();
-    if (const std::string kept = FreeAsidePath(path, kDamagedSuffix);
-        PlayerFileExists(path) && !kept.empty() && MoveFileByCopy(path, kept))
-        LOG_ERROR("Damaged profile file kept as %s", kept.c_str());
+    if (PlayerFileExists(path) && !KeepDamagedProfileAside(path))
+    {
+        PlayOnWithoutSaving(name, path);
+        return false;
+    }
     DeleteProfile(name);
     CreateProfile(name);
     SelectProfile(name);
     return false;
+}
+
+bool cProfileManager::KeepDamagedProfileAside(const std::string& path)
+{
+    const std::string kept = FreeAsidePath(path, kDamagedSuffix);
+    if (!kept.empty() && MoveFileByCopy(path, kept))
+    {
+        LOG_ERROR("Damaged profile file kept as %s", kept.c_str());
+        return true;
+    }
+    const std::string why = kept.empty() ? std::string("its copies ") + kDamagedSuffix + " to " + kDamagedSuffix +
+                                               "." + std::to_string(kMostKeptCopies) + " are all taken"
+                                         : "it could not be moved to " + kept;
+    LOG_ERROR("Damaged profile file %s could not be kept aside (%s); it stays as it is and nothing is saved over "
+              "it: the player plays this run from the start, unsaved",
+              path.c_str(), why.c_str());
+    return false;
+}
+
+void cProfileManager::PlayOnWithoutSaving(const std::u16string& name, const std::string& path)
+{
+    m_heldFiles.insert(path);
+    // Closed unsaved; the new profile of the same name loads nothing from the held file (cProfile::LoadFromFile),
+    // and the blocks the damaged bytes filled in part start afresh.
+    SetCurrentProfile(nullptr, false);
+    m_listenerRegistry.ClearAll(name);
+    SelectProfile(name);
+    StartNewPlayerStory(name);
 }
 
 void cProfileManager::ShowProfileInfo(const std::u16string& name, cGameObject* target)

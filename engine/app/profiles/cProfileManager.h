@@ -35,8 +35,12 @@ public:
     bool SelectProfile(const std::u16string& name);
     bool RenameProfile(const std::u16string& oldName, const std::u16string& newName);
     bool DeleteProfile(const std::u16string& name);
-    // False when the current profile was damaged and has been re-created.
+    // False when the current profile was damaged and has been re-created. A damaged file that cannot be kept
+    // aside stays where it is, held (IsFileHeld); its player plays on from the start without saving.
     bool RepairDamagedProfile();
+    // A damaged player file that could not be kept aside in this run: nothing writes over it or deletes it, and
+    // it moves only with its player's rename or aside as an orphan.
+    bool IsFileHeld(const std::string& path) const { return m_heldFiles.contains(path); }
 
     void SetCurrentProfile(std::unique_ptr<cProfile> profile, bool saveOld);
     bool ProfileExists(const std::u16string& name) const;
@@ -106,6 +110,12 @@ private:
     void RemoveStaleProfileFile(const std::string& path);
     // Moves the file to the first free "<path><suffix>[.n]", or logs that it stays where it is.
     void KeepProfileFileAside(const std::string& path, const char* suffix);
+    // Moves a damaged player file to the first free "<path>.bad[.n]"; false, with a line naming it, when it
+    // could not.
+    static bool KeepDamagedProfileAside(const std::string& path);
+    // The player whose damaged file stays at `path` plays on from the start, as after a repair, but unsaved.
+    void PlayOnWithoutSaving(const std::u16string& name, const std::string& path);
+    void StartNewPlayerStory(const std::u16string& name);
     // The listed spelling of a name that ProfileExists accepts, or none.
     const std::u16string* FindListedName(const std::u16string& name) const;
     // Logs a name that no player file could be named after, or that the list would read back as damage.
@@ -123,6 +133,7 @@ private:
     ProfileFactory m_profileFactory;
     std::set<std::u16string> m_names;
     std::set<std::u16string> m_newNames;
+    std::set<std::string> m_heldFiles;
     std::vector<std::u16string> m_saveSlotNames;
     bool m_bSaveSlotListLoaded = false;
     cSharedProfileData* m_pSharedData = nullptr;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 
 namespace
 {
@@ -746,6 +748,91 @@ TEST_F(ProfileManagerTest, ADamagedOrMissingPlayerFileIsNamedAndThePlayerGoesOnA
             EXPECT_EQ(ReadBytes(InDir(file + ".bad")), c.content);
         }
         ASSERT_TRUE(Manager()->SelectProfile(u"two"));
+    }
+}
+
+// A damaged file that cannot go aside (every copy name taken, or a folder where the copy would go: root writes
+// past file permissions, but no one writes a file over a folder) is the only copy of that game. It stays in the
+// player's file through everything that would write, move or delete it in this run; a line names it, and the
+// player plays on from the start.
+TEST_F(ProfileManagerTest, ADamagedFileThatCannotBeKeptAsideStaysAndTheGameGoesOn)
+{
+    const std::string file = EncodeProfileFileName(u"one", true);
+    const std::string renamedFile = EncodeProfileFileName(u"uno", true);
+    const std::string damaged("\x40\0\0\0the only copy of a long game", 32);
+    struct sCase
+    {
+        const char* blocker;
+        std::function<void()> block;
+        std::string why;
+    };
+    const sCase cases[] = {
+        {"every copy name taken",
+         [&] {
+             dir.Write(file + ".bad", "kept first");
+             for (int copy = 2; copy <= 100; ++copy)
+                 dir.Write(file + ".bad." + std::to_string(copy), "kept " + std::to_string(copy));
+         },
+         "its copies .bad to .bad.100 are all taken"},
+        {"a folder where the copy would go", [&] { std::filesystem::create_directory(InDir(file + ".bad")); },
+         "it could not be moved to " + InDir(file).string() + ".bad"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.blocker);
+        TearDown();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        SetUp();
+        Init();
+        CreateAndSelect(u"one");
+        CreateAndSelect(u"two");
+        dir.Write(file, damaged);
+        c.block();
+        // Listed in an earlier run.
+        SingletoneBase::DestroyAll();
+        Manager()->SetSettingsStore(&settings);
+        NameList stories;
+        Manager()->GetHooks().onNewProfile = [&stories](const std::u16string& name) { stories.push_back(name); };
+        Init();
+
+        CaptureStderr();
+        ASSERT_TRUE(Manager()->SelectProfile(u"one"));
+        EXPECT_FALSE(Manager()->RepairDamagedProfile());
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(CountOf(log, "Damaged profile file " + InDir(file).string() + " could not be kept aside (" + c.why +
+                                   "); it stays as it is and nothing is saved over it"),
+                  1u)
+            << log;
+        EXPECT_EQ(ReadBytes(InDir(file)), damaged);
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_EQ(Current()->GetName(), u"one");
+        EXPECT_TRUE(Current()->IsLoaded());
+        EXPECT_EQ(Current()->gameData, "") << "a fresh game";
+        EXPECT_EQ(stories, NameList{u"one"}) << "the fresh game starts as a new player's does";
+        EXPECT_EQ(ListedNames(), (NameList{u"one", u"two"}));
+
+        // The quit's save, closing for another player, taking the player again.
+        Current()->gameData = "played on";
+        EXPECT_FALSE(Current()->Save());
+        ASSERT_TRUE(Manager()->SelectProfile(u"two"));
+        ASSERT_TRUE(Manager()->SelectProfile(u"one"));
+        EXPECT_TRUE(Current()->IsLoaded());
+        EXPECT_EQ(Current()->gameData, "");
+        EXPECT_EQ(ReadBytes(InDir(file)), damaged);
+
+        // A rename takes the bytes along, still held; a deletion sets them aside with the orphans.
+        ASSERT_TRUE(Manager()->RenameProfile(u"one", u"uno"));
+        EXPECT_FALSE(Exists(file));
+        EXPECT_FALSE(Current()->Save());
+        EXPECT_EQ(ReadBytes(InDir(renamedFile)), damaged);
+        ASSERT_TRUE(Manager()->DeleteProfile(u"uno"));
+        EXPECT_FALSE(Exists(renamedFile));
+        EXPECT_EQ(ReadBytes(InDir(renamedFile + ".orphan")), damaged);
+        // The bytes are safe aside: a new player of that name is saved.
+        CreateAndSelect(u"uno");
+        EXPECT_TRUE(Current()->Save());
+        EXPECT_EQ(ReadBytes(InDir(renamedFile + ".orphan")), damaged);
     }
 }
 
