@@ -365,23 +365,27 @@ TEST_F(LoadingCloseTest, ClosingTheWindowWhileLoadingStopsTheThreadAndQuits)
         ++stages;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
+    std::atomic<bool> threadEnded{false};
+    screen->pThreadEnded = &threadEnded;
     screen->AddSplashLogos(false, {{"logo", "none"}});
     cLogoForm* logo = screen->GetLogos().front();
     screen->Resume();
     while (stages.load() == 0)
         std::this_thread::yield();
     Close();
+    // The close returns only once the loading thread has left its loop: the count read now is the last one.
+    EXPECT_TRUE(threadEnded.load()) << "the close joined the loading thread";
+    const int stagesAtClose = stages.load();
+    EXPECT_LT(stagesAtClose, 1000);
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(logo->GetNextForm(), nullptr) << "the logo no longer names the destroyed screen";
     EXPECT_TRUE(application->IsQuitRequested());
     EXPECT_FALSE(window.destroyed) << "the screen's handler decided, not the default";
     EXPECT_EQ(manager->GetRoot().FindChild("loading"), nullptr);
-    const int stagesAtClose = stages.load();
-    EXPECT_LT(stagesAtClose, 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(stages.load(), stagesAtClose) << "no stage runs after the close";
+    Frame();
     Close();
     EXPECT_TRUE(window.destroyed) << "the handler is gone with the screen";
+    EXPECT_EQ(stages.load(), stagesAtClose) << "no stage ran after the close";
 }
 
 TEST_F(LoadingCloseTest, OnceLoadedTheCloseButtonIsNoLongerTheScreens)

@@ -41,6 +41,8 @@ public:
     cAnimationSet drawable;
     cGameObject* bar = nullptr;
     bool* pDestroyed = nullptr;
+    // Set by the loading thread once its loop has ended: after that no stage can run.
+    std::atomic<bool>* pThreadEnded = nullptr;
 
 protected:
     void LoadStage() override
@@ -53,6 +55,11 @@ protected:
             SetDone();
     }
     void OnLoaded() override { ++loadedCalls; }
+    void OnExit() override
+    {
+        if (pThreadEnded)
+            *pThreadEnded = true;
+    }
 
 private:
     void OnComplete(cGameObject*) { ++completeCalls; }

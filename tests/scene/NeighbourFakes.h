@@ -47,7 +47,7 @@ public:
     void HideSuperWorking(const std::string& scene) override { calls.push_back("hide " + scene); }
     bool IsControlAllowed() const override { return m_bControlAllowed; }
     cGameObject* GetClickTarget() const override { return m_pClickTarget; }
-    bool HasCurrentForm() const override { return false; }
+    bool HasCurrentForm() const override { return m_bHasCurrentForm; }
     bool IsManualStop() const override { return m_bManualStop; }
     void OnDialogClosed(const std::string& form) override { calls.push_back("closed " + form); }
 
@@ -55,6 +55,7 @@ public:
     bool m_bManualStop = false;
     bool m_bHandlesLevelStart = false;
     bool m_bControlAllowed = false;
+    bool m_bHasCurrentForm = false;
     cGameObject* m_pClickTarget = nullptr;
 };
 
