@@ -1,19 +1,21 @@
 #include "game/buildings/cGroundPlot.h"
 
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/cLogger.h"
 #include "game/buildings/BuildingSelection.h"
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 constexpr const char* kBuy = "buy";
 // Larger sizes in a plot's name are not taken for its size.
-constexpr int32_t kMaxPlotCells = 64;
+constexpr cIntRange kPlotCells{1, 64};
 
 } // namespace
 
@@ -49,12 +51,18 @@ void cGroundPlot::Update(float dt)
 
 bool cGroundPlot::GetOwnFootprint(int32_t& cellsX, int32_t& cellsY) const
 {
+    constexpr std::string_view kPrefix = "ground_";
+    constexpr const char* kTypeSize = "the plot takes its type's size";
+    const std::string_view name(m_model);
+    const std::string_view size = name.substr(std::min(name.size(), kPrefix.size()));
+    const size_t separator = size.find('_');
+    const std::string_view across = size.substr(0, separator);
+    const std::string_view down = separator == std::string_view::npos ? std::string_view() : size.substr(separator + 1);
+    const cNumberSource source{m_model, "cells in the name"};
     int32_t width = 0;
     int32_t height = 0;
-    char rest = 0;
-    if (std::sscanf(m_model.c_str(), "ground_%d_%d%c", &width, &height, &rest) != 2)
-        return false;
-    if (width <= 0 || height <= 0 || width > kMaxPlotCells || height > kMaxPlotCells)
+    if (!AcceptIntText(source, across, kPlotCells, kTypeSize, width) ||
+        !AcceptIntText(source, down, kPlotCells, kTypeSize, height))
         return false;
     cellsX = width;
     cellsY = height;
