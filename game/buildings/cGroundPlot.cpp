@@ -17,6 +17,17 @@ constexpr const char* kBuy = "buy";
 // Larger sizes in a plot's name are not taken for its size.
 constexpr cIntRange kPlotCells{1, 64};
 
+// The two sizes a plot's name gives after "ground_", split at the next "_": "9" and "6" of "ground_9_6".
+std::pair<std::string_view, std::string_view> PlotSizeTexts(std::string_view model)
+{
+    constexpr std::string_view kPrefix = "ground_";
+    const std::string_view size = model.substr(std::min(model.size(), kPrefix.size()));
+    const size_t separator = size.find('_');
+    if (separator == std::string_view::npos)
+        return {size, std::string_view()};
+    return {size.substr(0, separator), size.substr(separator + 1)};
+}
+
 } // namespace
 
 cGroundPlot::cGroundPlot(cGameObject* level, std::string model) : cBuilding("ground", level), m_model(std::move(model))
@@ -51,13 +62,8 @@ void cGroundPlot::Update(float dt)
 
 bool cGroundPlot::GetOwnFootprint(int32_t& cellsX, int32_t& cellsY) const
 {
-    constexpr std::string_view kPrefix = "ground_";
     constexpr const char* kTypeSize = "the plot takes its type's size";
-    const std::string_view name(m_model);
-    const std::string_view size = name.substr(std::min(name.size(), kPrefix.size()));
-    const size_t separator = size.find('_');
-    const std::string_view across = size.substr(0, separator);
-    const std::string_view down = separator == std::string_view::npos ? std::string_view() : size.substr(separator + 1);
+    const auto [across, down] = PlotSizeTexts(m_model);
     const cNumberSource source{m_model, "cells in the name"};
     int32_t width = 0;
     int32_t height = 0;
