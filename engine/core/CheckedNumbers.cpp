@@ -32,6 +32,13 @@ void LogNumberRefusal(const cNumberSource& source, const std::string& value, con
                 int(instead.size()), instead.data());
 }
 
+void LogNoNumber(const cNumberSource& source, std::string_view text, std::string_view instead)
+{
+    LOG_WARNING("%.*s: %.*s is \"%.*s\", which is no number; %.*s", int(source.file.size()), source.file.data(),
+                int(source.field.size()), source.field.data(), int(text.size()), text.data(), int(instead.size()),
+                instead.data());
+}
+
 } // namespace
 
 bool cFloatRange::Contains(double value) const
@@ -92,9 +99,7 @@ bool AcceptIntText(const cNumberSource& source, std::string_view text, const cIn
     const std::optional<int64_t> value = ReadWholeNumber(text);
     if (!value)
     {
-        LOG_WARNING("%.*s: %.*s is \"%.*s\", which is no number; %.*s", int(source.file.size()), source.file.data(),
-                    int(source.field.size()), source.field.data(), int(text.size()), text.data(), int(instead.size()),
-                    instead.data());
+        LogNoNumber(source, text, instead);
         return false;
     }
     if (!range.Contains(*value))
@@ -119,6 +124,35 @@ int32_t CheckedIntText(const cNumberSource& source, std::string_view text, const
 {
     int32_t value = fallback;
     AcceptIntText(source, text, range, "the game uses " + std::to_string(fallback), value);
+    return value;
+}
+
+bool AcceptFloatText(const cNumberSource& source, std::string_view text, const cFloatRange& range,
+                     std::string_view instead, float& out)
+{
+    const std::optional<float> value = ReadFloatNumber(text);
+    if (!value)
+    {
+        LogNoNumber(source, text, instead);
+        return false;
+    }
+    if (!AcceptFloat(source, *value, range, instead))
+        return false;
+    out = *value;
+    return true;
+}
+
+bool AcceptFloatText(const cNumberSource& source, std::string_view text, const cFloatRange& range,
+                     std::string_view instead)
+{
+    float value = 0.0f;
+    return AcceptFloatText(source, text, range, instead, value);
+}
+
+float CheckedFloatText(const cNumberSource& source, std::string_view text, const cFloatRange& range, float fallback)
+{
+    float value = fallback;
+    AcceptFloatText(source, text, range, "the game uses " + RefusedFloatText(fallback), value);
     return value;
 }
 

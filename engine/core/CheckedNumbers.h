@@ -38,6 +38,9 @@ struct cFloatRange
     bool Contains(double value) const;
 };
 
+// Every finite float: for fields where any number serves but a text that is no number, NaN or an infinity does not.
+inline constexpr cFloatRange kAnyFloat{-3.4028234663852886e38, 3.4028234663852886e38};
+
 // Where a number came from: the file (a path, or a resource or player name where the file has no path) and the
 // field (an element and attribute, a saved field, a script function and argument).
 struct cNumberSource
@@ -69,6 +72,18 @@ bool AcceptIntText(const cNumberSource& source, std::string_view text, const cIn
                    std::string_view instead);
 // The text's number when accepted, else `fallback` (logged as what the game uses instead).
 int32_t CheckedIntText(const cNumberSource& source, std::string_view text, const cIntRange& range, int32_t fallback);
+
+// A content text read as a number with a fraction (ReadFloatNumber: blanks, a sign, digits with an optional fraction
+// and exponent, blanks): true, with `out` set, when it is one and lies in the range. Any other text ("8e3abc",
+// "0x10", "600 700", nothing) is refused with the line a text that is no whole number gets, instead of reading as
+// the number it starts with or as 0; a number outside the range, NaN or an infinity with the range's line.
+bool AcceptFloatText(const cNumberSource& source, std::string_view text, const cFloatRange& range,
+                     std::string_view instead, float& out);
+// The same test where the caller reads the text again once it is accepted.
+bool AcceptFloatText(const cNumberSource& source, std::string_view text, const cFloatRange& range,
+                     std::string_view instead);
+// The text's number when accepted, else `fallback` (logged as what the game uses instead).
+float CheckedFloatText(const cNumberSource& source, std::string_view text, const cFloatRange& range, float fallback);
 
 // A float from content or a saved file as an integer: truncated toward zero when it lies in the range (which must
 // lie inside 32 bits), else nothing, logged with `instead`.

@@ -1,7 +1,6 @@
 #include "game/buildings/ResearchTableChecks.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/properties/PropertyText.h"
 #include "engine/core/xml/cXmlNode.h"
 #include "game/progress/GameLimits.h"
 
@@ -74,8 +73,8 @@ bool AcceptResearchNumbers(const cXmlNode& element, std::string_view file, std::
 {
     const std::string field =
         "researches/research[" + cXmlNode::GetAttributeString(&element, "building", std::string()) + "]/";
-    const std::string time = cXmlNode::GetAttributeString(&element, "time", "0");
-    if (!AcceptFloat({file, field + "time"}, TextToFloat(time), GameLimits::kSeconds, instead))
+    if (!AcceptFloatText({file, field + "time"}, cXmlNode::GetAttributeString(&element, "time", "0"),
+                         GameLimits::kSeconds, instead))
         return false;
     for (const char* price : {"money_time", "money_fast"})
         if (!AcceptIntText({file, field + price}, cXmlNode::GetAttributeString(&element, price, "0"),

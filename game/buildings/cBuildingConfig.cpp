@@ -31,13 +31,14 @@ void ReadResource(const char* name, const std::function<void(const cXmlNode&, co
     ReleaseResource(resource);
 }
 
-// Stores a price of level 1 to 3 into every entry of the name; a level outside 1 to 3 names no price.
+// Stores a price of a level the research is bought at into every entry of the name; another level names no price.
 void SetMoneyTime(std::vector<cUpgradeButtonInfo>& entries, const std::string& name, int32_t level,
                   int32_t moneyTime)
 {
-    if (level < 1 || level > 3)
+    if (!GameLimits::kResearchPriceLevel.Contains(level))
     {
-        LOG_WARNING("Research \"%s\" names level %d, outside 1 to 3; its price is skipped", name.c_str(), level);
+        LOG_WARNING("Research \"%s\" names level %d, outside 1 to %d; its price is skipped", name.c_str(), level,
+                    GameLimits::kTopResearchLevel);
         return;
     }
     for (cUpgradeButtonInfo& entry : entries)
@@ -219,7 +220,7 @@ void cBuildingConfig::GetAvailableButtons(std::vector<std::string>& names, int32
 
 int32_t cBuildingConfig::GetMoneyTime(const std::string& name, int32_t levelIndex) const
 {
-    if (levelIndex < 0 || levelIndex > 2)
+    if (levelIndex < 0 || levelIndex >= GameLimits::kTopResearchLevel)
         return 0;
     for (const std::vector<cUpgradeButtonInfo>& group : m_groups)
     {

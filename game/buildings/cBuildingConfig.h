@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/cSingleton.h"
+#include "game/progress/GameLimits.h"
 #include "game/progress/cResearchButtons.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ struct cUpgradeButtonInfo
     int32_t opens_after = 0;
     // The research base name.
     std::string name;
-    // The research price of levels 1, 2 and 3; 0 until "building_config" gives one.
-    int32_t money_time[3] = {0, 0, 0};
+    // The research price of each level from 1 to the top research level; 0 until "building_config" gives one.
+    int32_t money_time[GameLimits::kTopResearchLevel] = {};
 };
 
 // What the research screens offer and when: the upgrade buttons in groups, each opening after a location, the
@@ -36,16 +37,17 @@ public:
     // An "opens_after" that is no number or is negative reads as a missing one (0), logged with `file`.
     void ReadUpgradeButtons(const cXmlNode& top, std::string_view file, std::vector<std::string>& buttonNames,
                             std::vector<std::string>& specialNames);
-    // A research's price (a number from 0 to a billion) and level (1 to 3, the number after "#" or a special
-    // building's "_") are checked, logged with the file (`file`) and the research: a level outside its range stores
-    // no price; a refused price leaves the button (or special building) out altogether, since a level without a
-    // price would cost nothing.
+    // A research's price (a number from 0 to a billion) and level (1 to the top research level: the number after
+    // "#" or a special building's "_") are checked, logged with the file (`file`) and the research: a level outside
+    // its range stores no price; a refused price leaves the button (or special building) out altogether, since a
+    // level without a price would cost nothing.
     void ReadResearchMoneyTimes(const cXmlNode& top, std::string_view file,
                                 const std::vector<std::string>& buttonNames,
                                 const std::vector<std::string>& specialNames);
     void ReadSpecialBuildings(const cXmlNode& top);
 
-    // Stores the price of level (1 to 3) in every button of the name in every group; other levels are skipped.
+    // Stores the price of level (1 to the top research level) in every button of the name in every group; other
+    // levels are skipped.
     void SetGroupMoneyTime(const std::string& name, int32_t level, int32_t moneyTime);
     // The same for every special building of the name.
     void SetSpecialMoneyTime(const std::string& name, int32_t level, int32_t moneyTime);
@@ -62,8 +64,8 @@ public:
     void GetSpecialBuildings(std::vector<std::string>& names) const override;
     // The special buildings, then every group button whose opens_after is at most the location number.
     void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const override;
-    // The price of the level index (0 to 2) of the first group button of the name, else of the first special
-    // building of the name; 0 for an unknown name or an index outside 0 to 2.
+    // The price of the level index (0 to one below the top research level) of the first group button of the name,
+    // else of the first special building of the name; 0 for an unknown name or an index outside those.
     int32_t GetMoneyTime(const std::string& name, int32_t levelIndex) const;
     // The special value of the name; an unknown name gets an empty value, which is kept.
     const std::string& GetSpecialValue(const std::string& name);

@@ -139,9 +139,10 @@ void cBuildingLibrary::ReadCellTypeValues(const cXmlNode& list)
         if (element->name != "cell_type_value")
             continue;
         const std::string cellType = cXmlNode::GetAttributeString(element, "cell_type", std::string());
-        const float value = TextToFloat(cXmlNode::GetAttributeString(element, "value", "0"));
         const std::string field = "cell_type_values/cell_type_value[" + cellType + "]/value";
-        if (AcceptFloat({m_configFile, field}, value, GameLimits::kCellTypeValue, "the cell type is left out"))
+        float value = 0.0f;
+        if (AcceptFloatText({m_configFile, field}, cXmlNode::GetAttributeString(element, "value", "0"),
+                            GameLimits::kCellTypeValue, "the cell type is left out", value))
             m_cellTypeValues[cellType] = value / 100.0f;
     }
 }

@@ -85,7 +85,7 @@ bool AcceptTypeNumber(const cNumberSource& source, const cXmlNode& attribute)
             return AcceptIntText(source, attribute.value, number.range, kTypeNumberLeftOut);
     for (const char* seconds : kTypeSecondsNumbers)
         if (attribute.name == seconds)
-            return AcceptFloat(source, TextToFloat(attribute.value), GameLimits::kSeconds, kTypeNumberLeftOut);
+            return AcceptFloatText(source, attribute.value, GameLimits::kSeconds, kTypeNumberLeftOut);
     return true;
 }
 

@@ -1,19 +1,32 @@
 #include "game/buildings/cGroundPlot.h"
 
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/cLogger.h"
 #include "game/buildings/BuildingSelection.h"
 #include "game/buildings/cBuildingHost.h"
 #include "game/buildings/cGamePanelService.h"
 #include "game/buildings/panel/cResourcePanelPart.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 constexpr const char* kBuy = "buy";
 // Larger sizes in a plot's name are not taken for its size.
-constexpr int32_t kMaxPlotCells = 64;
+constexpr cIntRange kPlotCells{1, 64};
+
+// The two sizes a plot's name gives after "ground_", split at the next "_": "9" and "6" of "ground_9_6".
+std::pair<std::string_view, std::string_view> PlotSizeTexts(std::string_view model)
+{
+    constexpr std::string_view kPrefix = "ground_";
+    const std::string_view size = model.substr(std::min(model.size(), kPrefix.size()));
+    const size_t separator = size.find('_');
+    if (separator == std::string_view::npos)
+        return {size, std::string_view()};
+    return {size.substr(0, separator), size.substr(separator + 1)};
+}
 
 } // namespace
 
@@ -49,12 +62,13 @@ void cGroundPlot::Update(float dt)
 
 bool cGroundPlot::GetOwnFootprint(int32_t& cellsX, int32_t& cellsY) const
 {
+    constexpr const char* kTypeSize = "the plot takes its type's size";
+    const auto [across, down] = PlotSizeTexts(m_model);
+    const cNumberSource source{m_model, "cells in the name"};
     int32_t width = 0;
     int32_t height = 0;
-    char rest = 0;
-    if (std::sscanf(m_model.c_str(), "ground_%d_%d%c", &width, &height, &rest) != 2)
-        return false;
-    if (width <= 0 || height <= 0 || width > kMaxPlotCells || height > kMaxPlotCells)
+    if (!AcceptIntText(source, across, kPlotCells, kTypeSize, width) ||
+        !AcceptIntText(source, down, kPlotCells, kTypeSize, height))
         return false;
     cellsX = width;
     cellsY = height;

@@ -24,8 +24,9 @@ public:
     bool IsBought() const { return m_bought; }
 
 protected:
-    // The size in the plot's name ("ground_9_6": 9 by 6 cells); every plot shares the one type "ground", whose
-    // size would make every plot one size.
+    // The size in the plot's name ("ground_9_6": 9 by 6 cells, each a whole number from 1 to 64); every plot shares
+    // the one type "ground", whose size would make every plot one size. A name that gives no such size takes the
+    // type's, with a line.
     bool GetOwnFootprint(int32_t& cellsX, int32_t& cellsY) const override;
 
 private:

@@ -6,10 +6,12 @@
 #include "engine/app/shell/cStartParams.h"
 #include "engine/app/shell/cWin32Application.h"
 #include "engine/core/io/FileSystem.h"
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/Random.h"
 #include "engine/core/resources/ResourcePacking.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/properties/PropertyText.h"
 #include "engine/core/resources/cResourceManager.h"
 #include "engine/core/script/cScriptServer.h"
 #include "engine/core/text/cTextManager.h"
@@ -47,10 +49,8 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/cWindowBackend.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -92,6 +92,7 @@ constexpr float kMaxFrameCap = 1000.0f;
 constexpr const char* kFrameCountHook = "FROSTMARROWBAY_FRAME_COUNT";
 // A test hook: the random generator's seed (0 to 4294967295), so that a run the log names can be played again.
 constexpr const char* kSeedHook = "FROSTMARROWBAY_SEED";
+constexpr cIntRange kSeeds{0, UINT32_MAX};
 
 std::string LocalizationSource()
 {
@@ -112,9 +113,8 @@ std::optional<float> NumberHook(const char* hook, float low, float high)
     const char* value = std::getenv(hook);
     if (!value)
         return std::nullopt;
-    char* end = nullptr;
-    const float number = std::strtof(value, &end);
-    if (end != value && *end == '\0' && number >= low && number <= high)
+    const std::optional<float> number = ReadFloatNumber(value);
+    if (number && *number >= low && *number <= high)
         return number;
     LOG_WARNING("%s=\"%s\" is not a number from %g to %g: the hook is left off", hook, value, low, high);
     return std::nullopt;
@@ -199,11 +199,9 @@ void cEngineStartup::SeedRandom()
     uint32_t seed = uint32_t(std::time(nullptr));
     if (const char* value = std::getenv(kSeedHook))
     {
-        uint32_t hooked = 0;
-        const char* end = value + std::strlen(value);
-        const auto [last, error] = std::from_chars(value, end, hooked);
-        if (error == std::errc() && last == end && last != value)
-            seed = hooked;
+        const std::optional<int64_t> hooked = ReadWholeNumber(value);
+        if (hooked && kSeeds.Contains(*hooked))
+            seed = uint32_t(*hooked);
         else
             LOG_WARNING("%s=\"%s\" is not a number from 0 to 4294967295: the seed comes from the clock", kSeedHook,
                         value);

@@ -1,16 +1,15 @@
 #include "game/level/LevelSettingsReader.h"
 
 #include "engine/core/cLogger.h"
-#include "engine/core/properties/PropertyText.h"
 #include "engine/core/xml/cXmlResource.h"
 #include "game/buildings/kinds/cHotelBuilding.h"
+#include "game/level/ScenarioActionKinds.h"
 #include "game/level/cScenarioAction.h"
 #include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cSettingsLevel.h"
 #include "game/progress/GameLimits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -41,8 +40,8 @@ constexpr cFloatSetting kFloatSettings[] = {
     {"refill_check", GameLimits::kSeconds},       {"repair_check", GameLimits::kSeconds},
     {"drown_check", GameLimits::kSeconds},        {"random_event_check", GameLimits::kSeconds},
 };
-// A building's upgrade level; its price is money.
-constexpr cIntRange kUpgradeLevel{0, 3};
+// A building's upgrade level, up to the top research level; its price is money.
+constexpr cIntRange kUpgradeLevel{0, GameLimits::kTopResearchLevel};
 constexpr const char* kKeepsItsValue = "the level keeps its value";
 
 
@@ -62,7 +61,7 @@ bool AcceptSetting(const std::string& file, const cXmlNode& attribute)
             return AcceptIntText(source, attribute.value, setting.range, kKeepsItsValue);
     for (const cFloatSetting& setting : kFloatSettings)
         if (attribute.name == setting.name)
-            return AcceptFloat(source, TextToFloat(attribute.value), setting.range, kKeepsItsValue);
+            return AcceptFloatText(source, attribute.value, setting.range, kKeepsItsValue);
     return true;
 }
 
@@ -213,12 +212,14 @@ void ReadCells(const cXmlNode& element, const cSettingsWalk& walk)
             ReadCell(*child, walk);
 }
 
-// An event's moment and offer time are seconds of the level's clock; an event without a servable one is dropped.
+// An event's moment and offer time are seconds of the level's clock, 0 when the event gives none; an event whose
+// text is no servable number is dropped.
 bool AcceptEventSeconds(const std::string& file, const cXmlNode& event, const char* attribute, float& seconds)
 {
-    seconds = cXmlNode::ValueToFloat(event.FindAttribute(attribute));
+    seconds = 0.0f;
+    const cXmlNode* text = event.FindAttribute(attribute);
     const std::string field = FieldName("events/" + event.name, attribute);
-    return AcceptFloat({file, field}, seconds, GameLimits::kSeconds, "the event is dropped");
+    return !text || AcceptFloatText({file, field}, text->value, GameLimits::kSeconds, "the event is dropped", seconds);
 }
 
 void ReadEvents(const cXmlNode& element, const std::string& file, std::vector<EventRecord>& records)
@@ -240,12 +241,10 @@ std::string ImpossibleEventReason(const EventRecord& record, const cSettingsLeve
         return "only a hotel runs out of stock";
     if (record.type != "building_sale")
         return {};
-    int cell = -1;
-    const char* end = record.target.data() + record.target.size();
-    const auto [last, error] = std::from_chars(record.target.data(), end, cell);
-    if (error != std::errc() || last != end)
+    const std::optional<int32_t> cell = SaleTargetCell(record.target);
+    if (!cell)
         return {};
-    const std::optional<cScenarioBuilding> building = level.FindBuildingAt(cell);
+    const std::optional<cScenarioBuilding> building = level.FindBuildingAt(*cell);
     return building && building->owned ? "the player owns the building on that cell" : std::string();
 }
 

@@ -11,12 +11,15 @@ class cXmlNode;
 //
 // Limits: a "cell" or "building" whose index lies off the grid (negative or at least the number of cells) is
 // refused with a log line; a negative cell index is ignored silently, as the file format has it. Footprints are
-// checked by the grid, not here. Numbers that are not numbers read as 0. The numbers the level serves are checked
-// against its ranges (GameLimits.h): money 0 to 10^9, workers 0 to 200, materials 0 to 10^6, max_people and
-// initial_people 0 to 100,000, medal times, checks, event times and offer durations 0 to 10^6 seconds,
-// drown_probability 0 to 100, a building's cost 0 to 10^9 and upgrade 0 to 3. A value outside its range, NaN or
-// an infinity is refused with a log line naming the file, the field and the value: the level keeps the value it
-// had, the building its own, and an event is dropped.
+// checked by the grid, not here. A number is read whole (a count or price as ReadWholeNumber reads it, a time or a
+// chance as ReadFloatNumber does): a text that is none, or only starts with one ("300abc", "0x1A4", "600 700"), is
+// refused with a log line as a value outside its range is, rather than read as 0 or as its start; an event without
+// a time or a duration has 0. The numbers the level serves are checked against its ranges (GameLimits.h): money 0
+// to 10^9, workers 0 to 200, materials 0 to 10^6, max_people and initial_people 0 to 100,000, medal times, checks,
+// event times and offer durations 0 to 10^6 seconds, drown_probability 0 to 100, a building's cost 0 to 10^9 and
+// upgrade 0 to the top research level (3). A value outside its range, NaN or an infinity is refused with a log line
+// naming the file, the field and the value: the level keeps the value it had, the building its own, and an event
+// is dropped.
 //
 // Each read replaces the level's settings events and offered types, and adds buildings, roads and cell marks on
 // top of what the grid holds. Events of one type at one exact time become one action whose targets are tried in

@@ -2,11 +2,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/cLogger.h"
+#include "engine/core/properties/PropertyText.h"
 #include "game/level/cScenarioAction.h"
 #include "game/level/cScenarioActionRegistry.h"
 #include "game/level/cScenarioLevel.h"
 
-#include <charconv>
 #include <optional>
 
 namespace
@@ -101,18 +101,6 @@ public:
     void Execute(const std::string&) override {}
 };
 
-// The parameter is a cell index in decimal. Only a whole decimal number names a cell: text that is not one would
-// read as 0 and offer whatever stands on the first cell.
-std::optional<int> ParseCell(const std::string& text)
-{
-    int cell = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, cell);
-    if (error != std::errc() || last != end)
-        return std::nullopt;
-    return cell;
-}
-
 class cBuildingSaleAction : public cScenarioAction
 {
 public:
@@ -136,7 +124,7 @@ public:
 private:
     std::optional<cScenarioBuilding> Find(const std::string& parameter) const
     {
-        const std::optional<int> cell = ParseCell(parameter);
+        const std::optional<int32_t> cell = SaleTargetCell(parameter);
         return cell ? Owner().FindBuildingAt(*cell) : std::nullopt;
     }
 };
@@ -171,6 +159,14 @@ private:
 };
 
 } // namespace
+
+std::optional<int32_t> SaleTargetCell(std::string_view target)
+{
+    const std::optional<int64_t> cell = ReadWholeNumber(target);
+    if (!cell || *cell < 0 || *cell > INT32_MAX)
+        return std::nullopt;
+    return int32_t(*cell);
+}
 
 void RegisterScenarioActions(cScenarioActionRegistry& registry)
 {

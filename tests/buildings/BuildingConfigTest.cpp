@@ -185,7 +185,8 @@ TEST_F(BuildingConfigTest, APriceThatIsNoServedNumberTakesItsButtonOutNamingTheF
 // button out of the research screens too, so that the two never disagree on a line.
 TEST_F(BuildingConfigTest, AResearchsTimeOrFastPriceTheLabRefusesTakesItsButtonOutToo)
 {
-    for (const char* damage : {R"(time="inf")", R"(money_fast="0x10")", R"(money_fast="-1")"})
+    for (const char* damage : {R"(time="inf")", R"(time="60abc")", R"(time="0x10")", R"(money_fast="0x10")",
+                               R"(money_fast="-1")"})
     {
         SCOPED_TRACE(damage);
         cGameLogicKit world;

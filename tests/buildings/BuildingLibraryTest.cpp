@@ -398,6 +398,7 @@ TEST_F(BuildingLibraryContentErrors, ResearchTimesPricesAndCellValuesOutsideThei
 {
     kit.WriteData("building_config.xml", R"(<config><building_config/>
         <cell_type_values><cell_type_value cell_type="snow" value="nan"/><cell_type_value cell_type="rock" value="-50"/>
+        <cell_type_value cell_type="ice" value="25abc"/><cell_type_value cell_type="moss" value=" 1.5e1 "/>
         </cell_type_values>
         <researches>
             <research building="slow" time="inf" money_time="1"/>
@@ -407,24 +408,32 @@ TEST_F(BuildingLibraryContentErrors, ResearchTimesPricesAndCellValuesOutsideThei
             <research building="gift" time="10" money_time="inf"/>
             <research building="nothing" time="10" money_fast="nan"/>
             <research building="words" time="10" money_time="100" money_fast="a lot"/>
+            <research building="tail" time="60abc" money_time="100"/>
+            <research building="hex" time="0x10" money_time="100"/>
         </researches></config>)");
     kit.Start();
     CaptureStderr();
     cBuildingLibrary* library = cBuildingLibrary::GetInstance();
     const std::string log = GetCapturedStderr();
-    for (const char* refused : {"slow", "dear", "free", "gift", "nothing", "words"})
+    for (const char* refused : {"slow", "dear", "free", "gift", "nothing", "words", "tail", "hex"})
         EXPECT_EQ(library->FindResearch(refused), nullptr) << refused;
     ASSERT_NE(library->FindResearch("fair"), nullptr);
     EXPECT_EQ(library->FindResearch("fair")->money_time, 1000000000);
     EXPECT_FALSE(library->GetCellTypeValue("snow").has_value());
     EXPECT_FLOAT_EQ(library->GetCellTypeValue("rock").value_or(0.0f), -0.5f);
+    EXPECT_FALSE(library->GetCellTypeValue("ice").has_value()) << "not 25 for \"25abc\"";
+    EXPECT_FLOAT_EQ(library->GetCellTypeValue("moss").value_or(0.0f), 0.15f);
     for (const char* field :
          {"researches/research[slow]/time is inf", "researches/research[dear]/money_fast is 2147483647",
           "researches/research[free]/money_time is -5", "cell_type_values/cell_type_value[snow]/value is nan",
           // A price that is no number would read as 0: the research for nothing.
           "researches/research[gift]/money_time is \"inf\", which is no number; the research is left out",
           "researches/research[nothing]/money_fast is \"nan\", which is no number",
-          "researches/research[words]/money_fast is \"a lot\", which is no number"})
+          "researches/research[words]/money_fast is \"a lot\", which is no number",
+          // A time that only starts with a number would read as that start: 60 for "60abc", 0 for "0x10".
+          "researches/research[tail]/time is \"60abc\", which is no number; the research is left out",
+          "researches/research[hex]/time is \"0x10\", which is no number",
+          "cell_type_values/cell_type_value[ice]/value is \"25abc\", which is no number; the cell type is left out"})
         EXPECT_NE(log.find(std::string("building_config.xml: ") + field), std::string::npos) << field << "\n" << log;
 }
 

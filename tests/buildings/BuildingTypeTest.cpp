@@ -127,10 +127,10 @@ TEST(BuildingType, SizeFormsSetWhatTheyGive)
     }
 }
 
-// A whole number is all its text: one that only starts with a number is refused (logged) and the field carries
-// the type before it's value, where reading the leading digits would have taken 12 for " 12abc" and 7 for "7.9".
-// Floats read their leading decimal.
-TEST(BuildingType, WholeNumbersAreTheWholeTextAndFloatsTheLeadingDecimal)
+// A number is all its text: one that only starts with a number is refused (logged) and the field carries the type
+// before it's value or keeps its default, where reading the leading digits would have taken 12 for " 12abc", 7 for
+// "7.9", 25 for "2.5e1s" and 0 for "z".
+TEST(BuildingType, WholeNumbersAndFloatsAreTheWholeText)
 {
     CaptureStderr();
     const cBuildingType type = ReadAll(R"(<building name="m" size="1,1" income="3" materials="4" worker="5"/>
@@ -141,10 +141,12 @@ TEST(BuildingType, WholeNumbersAreTheWholeTextAndFloatsTheLeadingDecimal)
     EXPECT_EQ(type.m_income, 3);
     EXPECT_EQ(type.m_materials, 4);
     EXPECT_EQ(type.m_worker, 5);
-    EXPECT_FLOAT_EQ(type.m_buildingTime, 25.0f);
-    EXPECT_FLOAT_EQ(type.m_demolishTime, 0.0f);
+    EXPECT_FLOAT_EQ(type.m_buildingTime, 5.0f) << "the default";
+    EXPECT_FLOAT_EQ(type.m_demolishTime, 5.0f) << "the default";
     EXPECT_NE(log.find("building[n]/income is \" 12abc\", which is no number"), std::string::npos) << log;
     EXPECT_NE(log.find("building[n]/worker is \"7.9\", which is no number"), std::string::npos) << log;
+    EXPECT_NE(log.find("building[n]/building_time is \"2.5e1s\", which is no number"), std::string::npos) << log;
+    EXPECT_NE(log.find("building[n]/demolish_time is \"z\", which is no number"), std::string::npos) << log;
 }
 
 TEST(BuildingType, OmittedFieldsWithoutDefaultsStartAtZeroOrOneCellThenCarryOverWithAWarning)
@@ -246,6 +248,12 @@ TEST(BuildingType, NumbersOutsideWhatTheGameServesAreLeftOutAndNamed)
         {"worker", "1e99", "worker is \"1e99\", which is no number"},
         {"income_2", "0x10", "income_2 is \"0x10\", which is no number"},
         {"upgrade_cost_0", "12abc", "upgrade_cost_0 is \"12abc\", which is no number"},
+        // Seconds too: 8 for "8e3abc" (not 8000), 0 for "0x10", 60 for "60 90".
+        {"building_time", "8e3abc", "building_time is \"8e3abc\", which is no number"},
+        {"demolish_time", "0x10", "demolish_time is \"0x10\", which is no number"},
+        {"periodicity_buy_time", "60 90", "periodicity_buy_time is \"60 90\", which is no number"},
+        {"repair_time", "2.5s", "repair_time is \"2.5s\", which is no number"},
+        {"building_time", "", "building_time is \"\", which is no number"},
     };
     // The type before gives every carried field, so a refused one has something to keep.
     const std::string before = R"(<building name="before" size="3, 2" income="7" materials="8" worker="4"

@@ -4,11 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace {
 
 using building_test::cBuildingTest;
+
+// Plots whose names give their sizes, each with the cells it covers and the line a refused name gets.
+struct sNamedPlot
+{
+    const char* model;
+    int32_t width;
+    int32_t height;
+    const char* logged;
+};
+constexpr sNamedPlot kNamedPlots[] = {
+    {"ground_3_2", 3, 2, nullptr},
+    {"ground_64_1", 64, 1, nullptr},
+    {"ground_65_1", 1, 1, "ground_65_1: cells in the name is 65, outside 1 to 64"},
+    {"ground_0_2", 1, 1, "ground_0_2: cells in the name is 0, outside 1 to 64"},
+    {"ground_4294967299_2", 1, 1, "ground_4294967299_2: cells in the name is 4294967299, outside 1 to 64"},
+    {"ground_3_2x", 1, 1, "ground_3_2x: cells in the name is \"2x\", which is no number"},
+    {"ground_3_2_1", 1, 1, "ground_3_2_1: cells in the name is \"2_1\", which is no number"},
+    {"ground_0x3_2", 1, 1, "ground_0x3_2: cells in the name is \"0x3\", which is no number"},
+    {"ground_3", 1, 1, "ground_3: cells in the name is \"\", which is no number"},
+};
 
 // A plot of 2 x 2 cells on sale, with a "buy" animation of one second on its meadow.
 class GroundPlotTest : public cBuildingTest
@@ -27,6 +49,9 @@ protected:
             <object name="cost"/><object name="not_owned"/><object name="pb"/>
         </ground_2_2>)");
         kit.WriteScene("ground_1_1", "<ground_1_1><object name=\"parent\"/><object name=\"pb\"/></ground_1_1>");
+        for (const sNamedPlot& named : kNamedPlots)
+            kit.WriteScene(named.model,
+                           std::string("<") + named.model + "><object name=\"parent\"/></" + named.model + ">");
         cBuildingTest::SetUp();
         cBuildingLibrary::GetInstance()->PreloadModel("ground_2_2");
         cBuildingLibrary::GetInstance()->PreloadModel("ground_1_1");
@@ -118,6 +143,27 @@ TEST_F(GroundPlotTest, APlotCoversTheCellsItsNameGives)
     const std::unique_ptr<cBuilding> small(Make("ground_1_1"));
     EXPECT_EQ(small->GetCellRect().Width(), 1);
     EXPECT_EQ(small->GetCellRect().Height(), 1);
+}
+
+// The size is read from the name as whole numbers from 1 to 64; a name that gives none takes the type's size (here
+// none: one cell), with a line, rather than a size read as far as the name goes or wrapped past 32 bits.
+TEST_F(GroundPlotTest, APlotsNameGivesItsSizeInWholeNumbersOrTheTypesSizeIsTaken)
+{
+    for (const sNamedPlot& c : kNamedPlots)
+    {
+        SCOPED_TRACE(c.model);
+        ASSERT_TRUE(cBuildingLibrary::GetInstance()->PreloadModel(c.model));
+        testing::internal::CaptureStderr();
+        const std::unique_ptr<cBuilding> made(Make(c.model));
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetCellRect().Width(), c.width);
+        EXPECT_EQ(made->GetCellRect().Height(), c.height);
+        if (c.logged)
+            EXPECT_NE(log.find(std::string(c.logged) + "; the plot takes its type's size"), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("cells in the name"), std::string::npos) << log;
+    }
 }
 
 TEST_F(GroundPlotTest, APlotWithoutASaleSignCannotBeBoughtAndIsNotRemoved)

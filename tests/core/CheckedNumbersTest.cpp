@@ -143,4 +143,52 @@ TEST(CheckedNumbers, IntTextsAreWholeNumbersOrRefusedWithALine)
     }
 }
 
+// Content's numbers with a fraction through the one strict reading: blanks, a sign, digits with an optional fraction
+// and exponent, nothing else. A text that is none gets the line a text that is no whole number gets; a number
+// outside the range, NaN and the infinities the range's line. Checked gives the fallback for each.
+TEST(CheckedNumbers, FloatTextsAreNumbersOrRefusedWithALine)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<float> value;
+        const char* line;
+    } cases[] = {
+        {"12", 12.0f, nullptr},
+        {" 12.5 ", 12.5f, nullptr},
+        {"+0.5", 0.5f, nullptr},
+        {"8e1", 80.0f, nullptr},
+        {"1E2", 100.0f, nullptr},
+        {"0", 0.0f, nullptr},
+        {"8e3abc", std::nullopt, "row/time is \"8e3abc\", which is no number; kept"},
+        {"0x10", std::nullopt, "row/time is \"0x10\", which is no number; kept"},
+        {"60abc", std::nullopt, "row/time is \"60abc\", which is no number; kept"},
+        {"60 70", std::nullopt, "row/time is \"60 70\", which is no number; kept"},
+        {"1.5.", std::nullopt, "row/time is \"1.5.\", which is no number; kept"},
+        {"", std::nullopt, "row/time is \"\", which is no number; kept"},
+        {"-1", std::nullopt, "row/time is -1, outside 0 to 100; kept"},
+        {"100.5", std::nullopt, "row/time is 100.5, outside 0 to 100; kept"},
+        {"1e39", std::nullopt, "row/time is inf, outside 0 to 100; kept"},
+        {"-inf", std::nullopt, "row/time is -inf, outside 0 to 100; kept"},
+        {"nan", std::nullopt, "row/time is nan, outside 0 to 100; kept"},
+    };
+    constexpr cNumberSource kTime{"table.xml", "row/time"};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        float out = 99.0f;
+        CaptureStderr();
+        EXPECT_EQ(AcceptFloatText(kTime, c.text, kSeconds, "kept", out), c.value.has_value());
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(out, c.value.value_or(99.0f)) << "a refused text leaves the value as it was";
+        if (c.line)
+            EXPECT_NE(log.find(std::string("table.xml: ") + c.line), std::string::npos) << log;
+        else
+            EXPECT_EQ(log, "");
+        CaptureStderr();
+        EXPECT_EQ(CheckedFloatText(kTime, c.text, kSeconds, 5.0f), c.value.value_or(5.0f));
+        EXPECT_EQ(GetCapturedStderr().empty(), c.value.has_value());
+    }
+}
+
 } // namespace

@@ -49,19 +49,42 @@ TEST(EngineStartup, TheSeedIsLoggedAndTheHookSetsIt)
     cSceneStartup startup;
     testing::internal::CaptureStderr();
     startup.SeedRandom();
-    std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("starts from the seed 12345"), std::string::npos) << log;
     EXPECT_EQ(Random(), 7584);
     EXPECT_EQ(Random(), 19164);
     EXPECT_EQ(CosmeticRandom(), 7584) << "the looks replay from the same seed";
-
-    ::setenv("FROSTMARROWBAY_SEED", "12345x", 1);
-    testing::internal::CaptureStderr();
-    startup.SeedRandom();
-    log = testing::internal::GetCapturedStderr();
     ::unsetenv("FROSTMARROWBAY_SEED");
-    EXPECT_NE(log.find("is not a number"), std::string::npos) << log;
-    EXPECT_NE(log.find("starts from the seed"), std::string::npos) << "the clock's seed is logged too: " << log;
+}
+
+// The hook's seed is a whole number as the content's are (blanks and a sign around decimal digits), from 0 to
+// 4294967295; any other value is refused with a line, and the seed comes from the clock, logged too.
+TEST(EngineStartup, TheSeedHookTakesAWholeNumberInItsRangeOnly)
+{
+    const struct
+    {
+        const char* value;
+        const char* seed;
+    } cases[] = {
+        {" 12345 ", "12345"}, {"+12345", "12345"},   {"0", "0"},        {"4294967295", "4294967295"},
+        {"12345x", nullptr},  {"4294967296", nullptr}, {"-1", nullptr}, {"0x10", nullptr},
+        {"1e4", nullptr},     {"", nullptr},
+    };
+    cSceneStartup startup;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        ::setenv("FROSTMARROWBAY_SEED", c.value, 1);
+        testing::internal::CaptureStderr();
+        startup.SeedRandom();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("is not a number from 0 to 4294967295") != std::string::npos, c.seed == nullptr) << log;
+        if (c.seed)
+            EXPECT_NE(log.find(std::string("starts from the seed ") + c.seed + " "), std::string::npos) << log;
+        else
+            EXPECT_NE(log.find("starts from the seed"), std::string::npos) << "the clock's seed is logged: " << log;
+    }
+    ::unsetenv("FROSTMARROWBAY_SEED");
 }
 
 } // namespace

@@ -232,6 +232,11 @@ TEST(GlobalPanelMoneyTargetTest, TheContentsTargetIsCountedDownToAndABadOneIsRef
         {"<levels_desc><money_target value=\"-5\"/></levels_desc>", 10000000, "277:46:40", true},
         {"<levels_desc><money_target value=\"5e4\"/></levels_desc>", 10000000, "277:46:40", true},
         {"<levels_desc><money_target value=\"3000000000\"/></levels_desc>", 10000000, "277:46:40", true},
+        // Blanks around the number, as every other whole number in the content may have them.
+        {"<levels_desc><money_target value=\" 50000 \"/></levels_desc>", 50000, "1:23:20", false},
+        {"<levels_desc><money_target value=\"+50000\"/></levels_desc>", 50000, "1:23:20", false},
+        {"<levels_desc><money_target value=\"50000abc\"/></levels_desc>", 10000000, "277:46:40", true},
+        {"<levels_desc><money_target value=\"\"/></levels_desc>", 10000000, "277:46:40", true},
     };
     for (const sCase& c : cases)
     {
@@ -253,7 +258,8 @@ TEST(GlobalPanelMoneyTargetTest, TheContentsTargetIsCountedDownToAndABadOneIsRef
         const std::string log = testing::internal::GetCapturedStderr();
         kit.Step();
         EXPECT_EQ(panel->GetIncomeTick().GetMoneyTarget(), c.target);
-        EXPECT_EQ(log.find("the money target") != std::string::npos, c.refused) << log;
+        EXPECT_EQ(log.find("money_target/value is") != std::string::npos, c.refused) << log;
+        EXPECT_EQ(log.find("the map counts down to 10000000") != std::string::npos, c.refused) << log;
         state->m_nIncomeTotal = 300;
         panel->Tick(0.0f);
         EXPECT_EQ(panel->FindByPath("line/time")->GetPropertyString("text"), c.time);

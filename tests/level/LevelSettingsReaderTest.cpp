@@ -244,12 +244,22 @@ TEST_F(LevelSettingsReader, EventsThatCanNeverHappenAreRefusedWithALogLineNaming
     EXPECT_NE(log.find("\"run_out_of_stock\" on \"income_button_0\""), std::string::npos) << log;
 }
 
-TEST_F(LevelSettingsReader, EventAttributesThatAreNotNumbersReadAsZero)
+// An event that gives no time happens at the start and one without a duration offers nothing for long; a word where
+// the time or the duration stands is no number, not 0: the event would happen at the start (or its offer end at
+// once), so it is dropped with a line instead.
+TEST_F(LevelSettingsReader, AnEventWithoutTimeOrDurationHasZeroAndOneWithAWordIsDropped)
 {
-    ReadText(R"(<s><events><e time="soon" duration="long" type="building_sale" target="3"/></events></s>)");
+    testing::internal::CaptureStderr();
+    ReadText(R"(<s><events><e type="building_sale" target="3"/><e time="soon" type="breakdown" target="a"/>
+             <e time="5" duration="long" type="building_sale" target="4"/></events></s>)");
+    const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_EQ(level.events.size(), 1u);
+    EXPECT_EQ(level.events[0]->m_params, Calls{"3"});
     EXPECT_EQ(level.events[0]->m_time, 0.0f);
     EXPECT_EQ(level.events[0]->m_offerDuration, 0.0f);
+    for (const char* line : {"events/e/time is \"soon\", which is no number; the event is dropped",
+                             "events/e/duration is \"long\", which is no number; the event is dropped"})
+        EXPECT_NE(log.find(std::string("test_settings.xml: ") + line), std::string::npos) << line << "\n" << log;
 }
 
 // Every number the level serves has a range; a damaged file's value outside it, NaN or an infinity is refused with
@@ -308,6 +318,19 @@ TEST_F(LevelSettingsReader, NumbersOutsideWhatTheLevelServesAreRefusedWithTheFil
         {"money with a word after it", R"(<settings money="12abc"/>)", {},
          "settings/money is \"12abc\", which is no number"},
         {"money in blanks", R"(<settings money=" 500 "/>)", {"level money= 500 "}, nullptr},
+        // Times too: 300 for "300abc", 0 for "0x1A4", 600 for "600 700".
+        {"a medal time with a word after it", R"(<settings gold_time="300abc" silver_time="420"/>)",
+         {"level silver_time=420"}, "settings/gold_time is \"300abc\", which is no number"},
+        {"a medal time in hexadecimal", R"(<settings bronze_time="0x1A4"/>)", {},
+         "settings/bronze_time is \"0x1A4\", which is no number"},
+        {"two medal times in one", R"(<settings silver_time="600 700"/>)", {},
+         "settings/silver_time is \"600 700\", which is no number"},
+        {"a chance with a sign after it", R"(<settings drown_probability="2.5%"/>)", {},
+         "settings/drown_probability is \"2.5%\", which is no number"},
+        {"a check period with a unit", R"(<settings drown_check="30s"/>)", {},
+         "settings/drown_check is \"30s\", which is no number"},
+        {"a medal time with a fraction, an exponent and blanks", R"(<settings gold_time=" 3.5e2 "/>)",
+         {"level gold_time= 3.5e2 "}, nullptr},
         {"a cell index with more after it", R"(<cells><cell index="2x" water="True"/></cells>)", {},
          "cell/index is \"2x\", which is no number"},
         {"a building's upgrade level in hexadecimal",
@@ -337,12 +360,16 @@ TEST_F(LevelSettingsReader, EventsAtMomentsTheClockNeverReachesAreDropped)
     testing::internal::CaptureStderr();
     ReadText(R"(<s><events><e time="nan" type="breakdown" target="a"/><e time="1e30" type="breakdown" target="b"/>
              <e time="-5" type="breakdown" target="c"/><e time="30" duration="inf" type="building_sale" target="1"/>
-             <e time="1000000" duration="20" type="drown_tourist" target="1"/></events></s>)");
+             <e time="1000000" duration="20" type="drown_tourist" target="1"/>
+             <e time="300abc" type="breakdown" target="d"/><e time="0x1A4" type="breakdown" target="e"/>
+             <e time="60" duration="600 700" type="building_sale" target="1"/></events></s>)");
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_EQ(level.events.size(), 1u);
     EXPECT_EQ(level.events[0]->GetKind(), "drown_tourist");
     for (const char* field : {"events/e/time is nan", "events/e/time is 1e+30", "events/e/time is -5",
-                              "events/e/duration is inf"})
+                              "events/e/duration is inf", "events/e/time is \"300abc\", which is no number",
+                              "events/e/time is \"0x1A4\", which is no number",
+                              "events/e/duration is \"600 700\", which is no number"})
         EXPECT_NE(log.find(field), std::string::npos) << field << "\n" << log;
     EXPECT_NE(log.find("the event is dropped"), std::string::npos);
 }

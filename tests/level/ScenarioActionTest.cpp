@@ -389,6 +389,11 @@ TEST_F(ScenarioActions, BuildingSaleCheck)
         {"", false},     // no cell
         {"abc", false},  // not a number: not cell 0
         {"5x", false},   // not a whole number
+        {" 5 ", true},   // a whole number as the content writes them: blanks and a sign around the digits
+        {"+5", true},
+        {"0x5", false},  // read as far as it goes this would be cell 0
+        {"5.0", false},
+        {"4294967301", false}, // past 32 bits: not wrapped to cell 5
     };
     const std::unique_ptr<cScenarioAction> action = Make("building_sale");
     for (const Case& c : cases)
@@ -396,8 +401,8 @@ TEST_F(ScenarioActions, BuildingSaleCheck)
         SCOPED_TRACE(c.parameter);
         EXPECT_EQ(action->Check(c.parameter), c.passes);
     }
-    // Text that is not a cell index is never looked up as one.
-    EXPECT_EQ(level.lookedUp, (std::vector<int>{5, 6, 7, -1}));
+    // Text that is not a cell index (a negative number is none) is never looked up as one.
+    EXPECT_EQ(level.lookedUp, (std::vector<int>{5, 6, 7, 5, 5}));
 }
 
 TEST_F(ScenarioActions, BuildingSaleOffersForTheEventsDuration)

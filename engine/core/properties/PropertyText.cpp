@@ -116,6 +116,49 @@ bool ReadFloat(const char*& cursor, const char* end, float& out)
     return ReadShortDecimal(cursor, end, out) || ReadAnyFloat(cursor, end, out);
 }
 
+// Moves past the run of decimal digits at `at`; false when there is none.
+bool SkipDigits(const char*& at, const char* end)
+{
+    const char* const start = at;
+    while (at < end && IsDigit(*at))
+        ++at;
+    return at != start;
+}
+
+// Moves past `word` (lower case) when the text at `at` spells it in any case.
+bool SkipWord(const char*& at, const char* end, std::string_view word)
+{
+    if (static_cast<size_t>(end - at) < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if ((at[i] | 0x20) != word[i])
+            return false;
+    at += word.size();
+    return true;
+}
+
+// Moves past a number after its sign: digits with an optional fraction and exponent, or a word for a value no
+// range holds. False when the text at `at` is neither.
+bool SkipUnsignedNumber(const char*& at, const char* end)
+{
+    for (const std::string_view word : {"infinity", "inf", "nan"})
+        if (SkipWord(at, end, word))
+            return true;
+    bool digits = SkipDigits(at, end);
+    if (at < end && *at == '.')
+    {
+        ++at;
+        digits = SkipDigits(at, end) || digits;
+    }
+    if (!digits)
+        return false;
+    if (at == end || (*at != 'e' && *at != 'E'))
+        return true;
+    ++at;
+    at += at < end && (*at == '-' || *at == '+') ? 1 : 0;
+    return SkipDigits(at, end);
+}
+
 void AppendFloat(std::string& text, float value)
 {
     char buffer[64];
@@ -178,6 +221,17 @@ int32_t TextToInt(std::string_view text)
 std::string IntToString(int32_t value)
 {
     return std::to_string(value);
+}
+
+std::optional<float> ReadFloatNumber(std::string_view text)
+{
+    const char* const end = text.data() + text.size();
+    const char* at = SkipSpace(text.data(), end);
+    at += at < end && (*at == '-' || *at == '+') ? 1 : 0;
+    if (!SkipUnsignedNumber(at, end) || SkipSpace(at, end) != end)
+        return std::nullopt;
+    // The whole text is one number of a form the standard reading takes in full.
+    return TextToFloat(text);
 }
 
 float TextToFloat(std::string_view text)

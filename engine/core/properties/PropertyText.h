@@ -28,7 +28,14 @@ int32_t TextToInt(std::string_view text);
 // "%i".
 std::string IntToString(int32_t value);
 
-// The standard text-to-float conversion; 0 when the text does not start with a number.
+// A number with a fraction as a file writes one: optional white space, one optional sign, decimal digits with an
+// optional "." and fraction digits (a digit on at least one side of the point), an optional exponent ("e" or "E",
+// an optional sign, digits), optional white space, and nothing else. "inf", "infinity" and "nan" in any case, after
+// an optional sign, read as the values they name, so that a range check refuses them as such. Every other text is no
+// number and gives nothing: "", "8e3abc", "0x10" (which a prefix reading would take as 0), "600 700", "1e", ".",
+// "1,5". The value is the one TextToFloat reads from the same text.
+std::optional<float> ReadFloatNumber(std::string_view text);
+// The standard text-to-float conversion, as far as the text holds a number; 0 when it does not start with one.
 float TextToFloat(std::string_view text);
 // "%f" (six decimals).
 std::string FloatToString(float value);

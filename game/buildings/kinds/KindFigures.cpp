@@ -2,7 +2,6 @@
 
 #include "engine/core/CheckedNumbers.h"
 #include "engine/core/NumberCast.h"
-#include "engine/core/properties/PropertyText.h"
 #include "engine/core/text/TextUtils.h"
 #include "engine/scene/cGameObject.h"
 #include "game/buildings/cBuildingHost.h"
@@ -26,7 +25,9 @@ float AttributeFloat(const cBuildingType* type, const std::string& name, float d
     if (!type)
         return defaultValue;
     const auto it = type->m_attributes.find(name);
-    return it == type->m_attributes.end() ? defaultValue : TextToFloat(it->second);
+    if (it == type->m_attributes.end())
+        return defaultValue;
+    return CheckedFloatText({type->m_name, name}, it->second, kAnyFloat, defaultValue);
 }
 
 int32_t KindNumber(const std::string& name, const char* prefix, int32_t base)

@@ -1,21 +1,20 @@
 #include "game/flow/panels/cIncomeTick.h"
 
+#include "engine/core/CheckedNumbers.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cPeriodicTimer.h"
 #include "engine/core/xml/cXmlResource.h"
 #include "game/progress/cGameState.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace {
 
 constexpr const char* kMoneyTargetFile = "levels_desc";
+constexpr cIntRange kMoneyTarget{1, INT32_MAX};
 // 99,999 hours, 59 minutes and 59 seconds: the longest time left the text shows.
 constexpr float kLongestTimeLeft = 99999.0f * 3600.0f + 3599.0f;
 
@@ -24,22 +23,13 @@ constexpr float kLongestTimeLeft = 99999.0f * 3600.0f + 3599.0f;
 void cIncomeTick::ReadMoneyTarget()
 {
     cXmlResource* resource = FindXmlResource(kMoneyTargetFile);
-    const cXmlNode* node = resource ? resource->GetRoot().FindChild("money_target") : nullptr;
-    const std::string text = cXmlNode::GetAttributeString(node, "value", "");
-    if (resource)
-        ReleaseResource(resource);
-    if (text.empty())
+    if (!resource)
         return;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1 || value > INT32_MAX)
-    {
-        LOG_WARNING("\"%s\": the money target \"%s\" is no whole number from 1 to %d; the map counts down to %d",
-                    kMoneyTargetFile, text.c_str(), INT32_MAX, kDefaultMoneyTarget);
-        return;
-    }
-    m_moneyTarget = int32_t(value);
+    const cXmlNode* node = resource->GetRoot().FindChild("money_target");
+    if (const cXmlNode* value = node ? node->FindAttribute("value") : nullptr)
+        AcceptIntText({XmlFileName(*resource), "money_target/value"}, value->value, kMoneyTarget,
+                      "the map counts down to " + std::to_string(m_moneyTarget), m_moneyTarget);
+    ReleaseResource(resource);
 }
 
 bool cIncomeTick::Advance(cGameState& state, float dt)

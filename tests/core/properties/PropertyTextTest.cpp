@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,73 @@ TEST(PropertyText, WholeNumberForms)
     }
     EXPECT_EQ(IntToString(-12), "-12");
     EXPECT_EQ(IntToString(INT32_MIN), "-2147483648");
+}
+
+// A number with a fraction is blanks, one sign, digits with an optional fraction and exponent, and blanks; the words
+// for the values no range holds read as those values. A text that only starts with a number ("8e3abc", "0x10",
+// "600 700") is none, as is one that holds none. A view reads as its bytes alone would.
+TEST(PropertyText, FloatNumberForms)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* text;
+        std::optional<float> number;
+    } cases[] = {
+        {"300", 300.0f},
+        {" 12.5 ", 12.5f},
+        {"\t7\n", 7.0f},
+        {"+8", 8.0f},
+        {"-0.25", -0.25f},
+        {"5.", 5.0f},
+        {".5", 0.5f},
+        {"-.5", -0.5f},
+        {"8e3", 8000.0f},
+        {"1E-2", 0.01f},
+        {"2.5e+1", 25.0f},
+        {"007", 7.0f},
+        {"1e39", kInf},
+        {"inf", kInf},
+        {"-Infinity", -kInf},
+        {"INF ", kInf},
+        {"8e3abc", std::nullopt},
+        {"60abc", std::nullopt},
+        {"300abc", std::nullopt},
+        {"0x10", std::nullopt},
+        {"0x1A4", std::nullopt},
+        {"-0x1p4", std::nullopt},
+        {"600 700", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {"5.e", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"- 5", std::nullopt},
+        {"--5", std::nullopt},
+        {"+-5", std::nullopt},
+        {"e5", std::nullopt},
+        {"infinit", std::nullopt},
+        {"infx", std::nullopt},
+        {"nan(12)", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadFloatNumber(c.text), c.number);
+        const std::string followed = std::string(c.text) + "77";
+        EXPECT_EQ(ReadFloatNumber(std::string_view(followed).substr(0, followed.size() - 2)), c.number);
+    }
+    for (const char* text : {"nan", "-NaN", " nan "})
+    {
+        const std::optional<float> number = ReadFloatNumber(text);
+        ASSERT_TRUE(number.has_value()) << text;
+        EXPECT_TRUE(std::isnan(*number)) << text;
+    }
 }
 
 TEST(PropertyText, FloatForms)
