@@ -7,6 +7,7 @@
 #include "engine/scene/drawables/cTextDrawable.h"
 #include "engine/scene/widgets/cGameButtonBase.h"
 #include "game/flow/GameKinds.h"
+#include "game/progress/quests/cQuestManager.h"
 #include "tests/flow/FlowScenePixelTest.h"
 
 #include <gtest/gtest.h>
@@ -648,6 +649,81 @@ TEST_F(ShippedTextsFitTest, EveryCaptionOfTheLabsItemsKeepsClearOfTheCaptionsBes
                 << " (" << Describe(captions[j].box) << ")";
     }
     delete holder;
+}
+
+// --- the arrows at the game panel's tabs
+
+// An arrow the game panel's tabs are pointed at with, and the pages that can show above the tab while it points.
+struct sTabArrow
+{
+    std::string tab;
+    std::vector<std::string> pages;
+};
+
+// The cards (the pages' buttons), texts and pictures a player reads above the tabs while a page shows, and the tabs'
+// own labels.
+std::vector<sShown> ShownAboveTheTabs(cGameObject& panel, const std::string& page)
+{
+    std::vector<sShown> shown;
+    cGameObject* shownPage = panel.FindChild(page);
+    EXPECT_TRUE(shownPage) << page;
+    if (!shownPage)
+        return shown;
+    CollectShown(*shownPage, page, shown);
+    for (cGameObject* card : shownPage->GetChildren())
+        if (dynamic_cast<cGameButtonBase*>(card) && card->IsVisible() && !card->GetNode().GetLocalBox().IsEmpty())
+            shown.push_back({page + "/" + card->GetName(), WorldBox(*card, card->GetNode().GetLocalBox()), false, card});
+    for (cGameObject* tab : panel.GetChildren())
+        if (tab->GetName().rfind("button_", 0) == 0)
+            CollectShown(*tab, tab->GetName(), shown);
+    return shown;
+}
+
+// The arrow's parts (its shaft and its tip) where the quests put the arrow for the tab.
+std::vector<sShown> ArrowAt(cGameObject& arrow, const cGameObject& tab)
+{
+    arrow.GetNode().SetWorldMatrix(MakeTranslationMatrix(cQuestManager::ArrowPointOf(tab)));
+    cSceneManager::GetInstance()->UpdateHierarchy(&arrow);
+    std::vector<sShown> parts;
+    for (cGameObject* part : arrow.GetChildren())
+        parts.push_back({"the arrow's " + part->GetName(), WorldBox(*part, part->GetNode().GetLocalBox()), false, part});
+    return parts;
+}
+
+// The game panel's arrows point down at a page tab from the strip of the page above it: the tour's at the hotels
+// tab while the hotels page shows (a click on any tab takes it away), the shortages' at the materials and the
+// workers tab while a page of buildings shows, whose disabled card was clicked. Where the quests place each one, it
+// covers none of those pages' cards, names and figures and none of the tabs' labels: an arrow over a card's name
+// hides what the player is to build.
+TEST_F(ShippedTextsFitTest, ThePanelsArrowsAtItsTabsLeaveEveryCardAndLabelInSight)
+{
+    const std::vector<std::string> buildingPages = {"page_0", "page_1", "page_2"};
+    const sTabArrow arrows[] = {{"button_0", {"page_0"}}, {"button_4", buildingPages}, {"button_5", buildingPages}};
+    const std::vector<std::string> pages = Numbered("page_", 0, 6);
+    size_t looked = 0;
+    for (const sTabArrow& pointed : arrows)
+        for (const std::string& page : pointed.pages)
+        {
+            auto* holder = new cGameObject("holder", &cSceneManager::GetInstance()->GetRoot());
+            cGameObject* panel = BuildShipped("interface", holder);
+            cGameObject* arrow = BuildShipped("super_arrow", holder);
+            cGameObject* tab = panel ? panel->FindChild(pointed.tab) : nullptr;
+            ASSERT_TRUE(tab && arrow) << pointed.tab;
+            for (const std::string& other : pages)
+                SetPath(*panel, other, other == page);
+            cSceneManager::GetInstance()->UpdateHierarchy(holder);
+            const std::vector<sShown> shown = ShownAboveTheTabs(*panel, page);
+            for (const sShown& part : ArrowAt(*arrow, *tab))
+                for (const sShown& item : shown)
+                {
+                    ++looked;
+                    EXPECT_TRUE(Apart(part.box, item.box))
+                        << "the arrow at " << pointed.tab << " over " << page << ": " << part.path << " ("
+                        << Describe(part.box) << ") covers " << Label(item) << " (" << Describe(item.box) << ")";
+                }
+            delete holder;
+        }
+    EXPECT_GT(looked, 100u) << "the cards and labels of the pages and tabs";
 }
 
 } // namespace

@@ -20,6 +20,10 @@
 namespace {
 
 const char* const kButtonChildren[] = {"done", "no_stars", "star", "progress_bar", "title", "cost"};
+const char* const kTileLabels[] = {"title", "cost"};
+// A tile the player cannot click now (short of points, or complete) shows the buttons' dim look, a grey face under
+// the grey "no_stars" shade: the tiles' dark ink read as grey on grey there, the panels' light text reads.
+constexpr cColor kInkOnDimTile(0.93f, 0.95f, 1.0f, 1.0f);
 
 // The texture becomes the first layer of the button's model; a name no texture has leaves the model's own.
 void SetButtonTexture(cGameObject* button, const std::string& name)
@@ -41,6 +45,8 @@ void cUpgradeRow::Attach(sParts parts, std::function<void()> onBought)
     HideArrow();
     if (m_parts.bubble)
         m_parts.bubble->SetVisible(false);
+    if (cGameObject* title = m_parts.buttons.empty() ? nullptr : m_parts.buttons.front()->FindChild("title"))
+        m_tileInk = title->GetNode().GetLocalColor();
     for (cGameObject* button : m_parts.buttons)
     {
         button->PrepareTree();
@@ -111,13 +117,14 @@ void cUpgradeRow::Refresh()
 }
 
 void cUpgradeRow::ShowButton(cGameObject* button, const std::string& texture, bool shown, bool complete,
-                             bool affordable, int32_t level)
+                             bool affordable, int32_t level) const
 {
     SetButtonTexture(button, texture);
     button->SetVisible(shown);
     SetChildVisible(button, "done", complete);
     button->SetEnabled(affordable && !complete);
     SetChildVisible(button, "no_stars", !affordable);
+    InkLabels(button);
     if (cGameObject* star = button->FindChild("star"))
     {
         star->PlayMotion("progress");
@@ -131,6 +138,14 @@ void cUpgradeRow::ShowButton(cGameObject* button, const std::string& texture, bo
         bar->SetAnimationTimeNormalizedByName("upgrade_progress",
                                               float(std::max(level, 0)) / float(GameLimits::kTopResearchLevel));
     }
+}
+
+void cUpgradeRow::InkLabels(cGameObject* button) const
+{
+    const cColor& ink = button->IsEnabled() ? m_tileInk : kInkOnDimTile;
+    for (const char* name : kTileLabels)
+        if (cGameObject* label = button->FindChild(name))
+            label->GetNode().SetLocalColor(ink);
 }
 
 void cUpgradeRow::SetTexts(cGameObject* button, const std::string& name, int32_t price)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/geometry/GeometryTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,7 +18,7 @@ class cGameState;
 //
 // Button i offers the current group's research i: hidden while that research is not yet available (level -1) or
 // when the group has fewer names, "done" and disabled once complete, disabled with "no_stars" while its price is
-// more than the points. The group moves on at a refresh once it is complete and the next group has opened. Main
+// more than the points. A disabled button takes the buttons' dim look, grey, and its name and price turn light on it. The group moves on at a refresh once it is complete and the next group has opened. Main
 // thread only.
 class cUpgradeRow
 {
@@ -47,8 +49,10 @@ public:
 private:
     // The current group's research names; the group moves on once it is complete and the next one has opened.
     static std::vector<std::string> CurrentGroupNames(cGameState& state, bool mayAdvance);
-    static void ShowButton(cGameObject* button, const std::string& texture, bool shown, bool complete,
-                           bool affordable, int32_t level);
+    void ShowButton(cGameObject* button, const std::string& texture, bool shown, bool complete, bool affordable,
+                    int32_t level) const;
+    // The name and the price in the ink of the tile's look: the scene's on an available tile, light on a dim one.
+    void InkLabels(cGameObject* button) const;
     static void SetTexts(cGameObject* button, const std::string& name, int32_t price);
     // The research the button offers now to the current player; nothing for a button that offers none.
     std::optional<std::string> OfferedResearch(const cGameObject* button) const;
@@ -62,4 +66,6 @@ private:
 
     sParts m_parts;
     std::function<void()> m_onBought;
+    // The labels' ink on an available tile, as the scene gives it to the first tile's name.
+    cColor m_tileInk{1.0f, 1.0f, 1.0f, 1.0f};
 };

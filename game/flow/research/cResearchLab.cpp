@@ -77,6 +77,18 @@ void AnchorOnItem(cPopupForm& popup, cGameObject& item)
     popup.SetAnchorBox(box);
 }
 
+// Where the lab's header strip ("header") ends below, in the logical screen; below 0 when the scene has none.
+float HeaderBottom(cGameObject& lab)
+{
+    cGameObject* header = lab.FindChild("header");
+    if (!header)
+        return -1.0f;
+    header->PrepareTree();
+    header->UpdateHierarchy(true, false);
+    const cBoundingBox box = header->GetNode().GetWorldBox();
+    return box.IsEmpty() ? -1.0f : box.m_min.y;
+}
+
 } // namespace
 
 cResearchLab::cResearchLab(cGameObject* parent) : cModalForm(kName)
@@ -98,6 +110,7 @@ void cResearchLab::SetupParts()
     m_pPoints = m_pBack ? m_pBack->FindChild("rp") : nullptr;
     m_pProgress = m_pBack ? m_pBack->FindChild("research_progress") : nullptr;
     m_pPriceBubble = new cResearchPopup(this);
+    m_headerBottom = HeaderBottom(*this);
     for (const char* info : kInfoObjects)
         SetChildVisible(this, info, false);
     SetupItems();
@@ -160,6 +173,10 @@ void cResearchLab::SetupItem(cGameObject& item)
     entry.target = &item;
     cResearchInfoPopup* popup = kind->make(item.GetName(), node, m_pHints);
     AnchorOnItem(*popup, item);
+    // Over the top rows the screen's edge alone would let the pop-up cover the header: the lab's title and the
+    // player's research points. The header's lower edge is the pop-up's top instead, which sends it to the item's
+    // side and down from there.
+    popup->SetOffsets(-1.0f, -1.0f, -1.0f, m_headerBottom);
     entry.fixedPopup = popup;
     m_pHints->AddTarget(entry);
 }

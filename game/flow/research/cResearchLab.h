@@ -74,6 +74,8 @@ private:
     cGameObject* m_pProgress = nullptr;
     cHintController* m_pHints = nullptr;
     cResearchPopup* m_pPriceBubble = nullptr;
+    // The lower edge of the header, which the items' pop-ups stay under; below 0: the screen's top.
+    float m_headerBottom = -1.0f;
     int32_t m_shownPoints = -1;
     bool m_bProgressShown = false;
     std::string m_shownResearch;

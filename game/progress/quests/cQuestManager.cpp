@@ -21,6 +21,7 @@ const char* const kSuperWorking = "super_working";
 // The second arrow the game panel points with is the first one's scene again.
 const char* const kSecondArrow = "super_arrow2";
 const char* const kArrowScene = "super_arrow";
+const char* const kArrowPoint = "arrow_point";
 
 
 bool Contains(const std::vector<std::string>& names, const std::string& name)
@@ -329,8 +330,7 @@ void cQuestManager::ShowSuperWorking(const std::string& scene, cGameObject* obje
     cGameForm* form = GetSceneForm(scene);
     if (!object || !form)
         return;
-    const cVector3 at = object->GetNode().GetWorldPosition();
-    form->GetNode().SetWorldMatrix(MakeTranslationMatrix(cVector3(at.x, at.y, 0.0f)));
+    form->GetNode().SetWorldMatrix(MakeTranslationMatrix(ArrowPointOf(*object)));
     form->Show();
     form->PlayMotion(kSuperWorking);
 }
@@ -379,6 +379,13 @@ cGameObject* cQuestManager::FindObjectByMarker(const cGameObject& root, const st
             return found;
     }
     return nullptr;
+}
+
+cVector3 cQuestManager::ArrowPointOf(const cGameObject& target)
+{
+    const cGameObject* point = target.FindChild(kArrowPoint);
+    const cVector3 at = (point ? *point : target).GetNode().GetWorldPosition();
+    return {at.x, at.y, 0.0f};
 }
 
 cGameObject* cQuestManager::FindMarked(const std::string& marker) const
@@ -568,8 +575,7 @@ void cQuestManager::OnShowForm(cScriptStack* stack)
     if (!marked || !form)
         return;
     m_sceneFormMarkers[form->GetName()] = stack->StringAt(2);
-    const cVector3 at = marked->GetNode().GetWorldPosition();
-    form->GetNode().SetWorldMatrix(MakeTranslationMatrix(cVector3(at.x, at.y, 0.0f)));
+    form->GetNode().SetWorldMatrix(MakeTranslationMatrix(ArrowPointOf(*marked)));
     form->Show();
 }
 

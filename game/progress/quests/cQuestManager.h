@@ -3,6 +3,7 @@
 #include "engine/core/cPeriodicTimer.h"
 
 #include "engine/core/cSingleton.h"
+#include "engine/core/geometry/GeometryTypes.h"
 #include "engine/core/script/cScriptResource.h"
 #include "engine/scene/neighbours/cQuestService.h"
 #include "game/progress/quests/cQuestionQueue.h"
@@ -75,6 +76,10 @@ public:
     // The first descendant of root (depth first, child order, root itself not tested) whose property "marker"
     // reads back exactly as marker.
     static cGameObject* FindObjectByMarker(const cGameObject& root, const std::string& marker);
+    // Where an arrow that points at the object stands (x and y; z 0): at the object's child "arrow_point" when it has
+    // one, else at the object itself. A page tab of the game panel names a point beside the cards of the page above
+    // it, which an arrow over the tab's middle would cover.
+    static cVector3 ArrowPointOf(const cGameObject& target);
 
     // Null puts the silent host back.
     void SetHost(std::unique_ptr<cQuestHost> host);

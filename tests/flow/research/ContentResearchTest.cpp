@@ -93,6 +93,14 @@ cBoundingBox ItemBox(cGameObject& item)
     return box;
 }
 
+// Where the game places the pop-up for its item: its own box around the position the item gives it.
+cBoundingBox PlacedPopup(const cPopupForm& popup, const cGameObject& item)
+{
+    cBoundingBox placed = popup.GetPopupBox();
+    placed.Transform(MakeTranslationMatrix(popup.ComputePosition(item.GetNode().GetWorldPosition())));
+    return placed;
+}
+
 // Boxes that only touch (to a hundredth of a unit) do not overlap.
 bool Overlap(const cBoundingBox& a, const cBoundingBox& b)
 {
@@ -114,10 +122,34 @@ TEST_F(ContentResearchTest, EveryItemsPopUpStandsClearOfItsItem)
             continue;
         SCOPED_TRACE(entry.target->GetName());
         const cBoundingBox item = ItemBox(*entry.target);
-        cBoundingBox placed = popup->GetPopupBox();
+        const cBoundingBox placed = PlacedPopup(*popup, *entry.target);
         ASSERT_FALSE(placed.IsEmpty());
-        placed.Transform(MakeTranslationMatrix(popup->ComputePosition(entry.target->GetNode().GetWorldPosition())));
         EXPECT_FALSE(Overlap(item, placed));
+        ++checked;
+    }
+    EXPECT_EQ(checked, LabResearchCount());
+}
+
+// The header strip across the lab's top holds its title and the player's research points: a pop-up over an item of
+// the top rows, which has no room above it, goes beside the item and down from the strip, never over it.
+TEST_F(ContentResearchTest, EveryItemsPopUpLeavesTheHeaderWithTheTitleAndThePointsInSight)
+{
+    auto* lab = new cResearchLab(&GetSceneManager()->GetRoot());
+    kit.Step();
+    cGameObject* header = lab->FindChild("header");
+    ASSERT_NE(header, nullptr);
+    const cBoundingBox strip = ItemBox(*header);
+    ASSERT_FALSE(strip.IsEmpty());
+    size_t checked = 0;
+    for (const cHintEntry& entry : lab->GetHints()->GetEntries())
+    {
+        auto* popup = dynamic_cast<cPopupForm*>(entry.fixedPopup);
+        if (!entry.target || !popup || lab->GetItem(entry.target->GetName()) != entry.target)
+            continue;
+        const cBoundingBox placed = PlacedPopup(*popup, *entry.target);
+        EXPECT_FALSE(Overlap(strip, placed))
+            << entry.target->GetName() << "'s pop-up reaches up to " << placed.m_max.y << ", into the header from "
+            << strip.m_min.y;
         ++checked;
     }
     EXPECT_EQ(checked, LabResearchCount());
