@@ -5,7 +5,7 @@
 // strolling people as a level lets live (15) and suitcases for the rest, each carrying a tourist from the base to a
 // hotel over the roads. A suitcase that has arrived goes and a new one sets out for the next hotel in the same
 // frame, planning its way as the tourist wait's do; so does a person who has faded. Compare the CPU time per frame
-// with the goal of under 0.5 ms.
+// with the goal of at most 250 us.
 
 #include "engine/scene/cGameObject.h"
 #include "engine/scene/cSceneManager.h"
