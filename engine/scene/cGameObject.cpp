@@ -390,8 +390,10 @@ void cGameObject::Update(float dt)
 void cGameObject::UpdateHierarchy(bool forceTransform, bool forceColor)
 {
     m_node.ClearSubtreeStale();
-    m_node.UpdateWorldMatrix(forceTransform);
-    m_node.UpdateColor(forceColor);
+    // The flags travel by value: a local whose address is taken gets a checked frame of its own in the sanitizer
+    // build, once per node and frame.
+    forceTransform = m_node.UpdateWorldMatrix(forceTransform);
+    forceColor = m_node.UpdateColor(forceColor);
     const bool visible = m_bVisible && (!m_pParent || m_pParent->m_bVisibleInTree);
     const bool enabled = m_bEnabled && (!m_pParent || m_pParent->m_bEnabledInTree);
     const bool inTreeChanged = visible != m_bVisibleInTree || enabled != m_bEnabledInTree;

@@ -82,10 +82,8 @@ void cGameObject::LoadFromNode(const cCompiledSceneNode& node)
             m_pDrawable->SetAnimationSpeed(scene.GetString(tables.animations[i].name), tables.animations[i].speed);
     m_node.SetLocalMatrix(scene.GetMatrix(node));
     m_node.SetLocalColor(scene.GetColor(node));
-    bool force = true;
-    m_node.UpdateWorldMatrix(force);
-    force = true;
-    m_node.UpdateColor(force);
+    m_node.UpdateWorldMatrix(true);
+    m_node.UpdateColor(true);
     if (node.motion != -1)
     {
         SetMotion(scene.GetString(node.motion));

@@ -12,26 +12,26 @@ cMatrix cSceneNode::ComposeWorld() const
     return m_pParentNode ? m_local * m_pParentNode->m_world : m_local;
 }
 
-void cSceneNode::UpdateWorldMatrix(bool& force)
+bool cSceneNode::UpdateWorldMatrix(bool force)
 {
     if (!force && !m_bWorldMatrixDirty)
-        return;
+        return false;
     m_bWorldMatrixDirty = false;
     m_world = ComposeWorld();
-    force = true;
     m_bInverseValid = false;
     m_bWorldBoxStale = true;
     m_bMatrixChanged = true;
+    return true;
 }
 
-void cSceneNode::UpdateColor(bool& force)
+bool cSceneNode::UpdateColor(bool force)
 {
     if (!force && !m_bWorldColorDirty)
-        return;
+        return false;
     m_worldColor = m_pParentNode ? ColorMin(m_pParentNode->m_worldColor, m_localColor) : m_localColor;
     m_bWorldColorDirty = false;
     m_bColorChanged = true;
-    force = true;
+    return true;
 }
 
 const cMatrix& cSceneNode::GetInverseWorld()

@@ -24,12 +24,11 @@ public:
     cSceneNode() = default;
     cSceneNode(const cSceneNode&) = delete;
     cSceneNode& operator=(const cSceneNode&) = delete;
-    virtual ~cSceneNode() = default;
 
-    // Recompute when `force` is set or the local matrix changed; a recompute sets `force` for the children.
-    void UpdateWorldMatrix(bool& force);
-    // Recompute when `force` is set or the local colour changed; a recompute sets `force` for the children.
-    void UpdateColor(bool& force);
+    // Recompute when `force` is set or the local matrix changed; true when it recomputed, which forces the children.
+    bool UpdateWorldMatrix(bool force);
+    // Recompute when `force` is set or the local colour changed; true when it recomputed, which forces the children.
+    bool UpdateColor(bool force);
     // The cached inverse of the world matrix. While the node is dirty it inverts local x parent world (the world
     // matrix the next refresh will produce) without storing that world matrix. A singular matrix inverts to itself.
     // Writing the local matrix or marking the node dirty drops the cache.

@@ -127,7 +127,9 @@ TEST_F(UpgradeTilePixelTest, ATilesNameAndPriceReadOnItWhetherItsLevelIsOnOfferS
         // The first tile stands at (110, 48): its name around y 51, its price around y 26 (window rows from the top).
         EXPECT_GE(LabelContrast(DrawAndRead(86, 708, 134, 726)), kLeastContrast) << "the name";
         if (test.priced)
+        {
             EXPECT_GE(LabelContrast(DrawAndRead(92, 734, 128, 750)), kLeastContrast) << "the price";
+        }
     }
 }
 

@@ -9,12 +9,8 @@ namespace {
 // Refreshes a parent and its child the way the object tree does: the parent's raised flags go to the child.
 void Refresh(cSceneNode& parent, cSceneNode& child)
 {
-    bool forceMatrix = false;
-    bool forceColor = false;
-    parent.UpdateWorldMatrix(forceMatrix);
-    parent.UpdateColor(forceColor);
-    child.UpdateWorldMatrix(forceMatrix);
-    child.UpdateColor(forceColor);
+    child.UpdateWorldMatrix(parent.UpdateWorldMatrix(false));
+    child.UpdateColor(parent.UpdateColor(false));
 }
 
 struct cLinkedNodes
@@ -110,9 +106,7 @@ TEST(SceneNode, InverseWorldIsCachedUntilTheNextRecompute)
     EXPECT_EQ(node.GetWorldMatrix(), cMatrix());
     EXPECT_TRUE(node.IsInverseValid());
 
-    bool force = false;
-    node.UpdateWorldMatrix(force);
-    EXPECT_TRUE(force);
+    EXPECT_TRUE(node.UpdateWorldMatrix(false));
     EXPECT_FALSE(node.IsInverseValid());
     ExpectVectorNear(node.GetInverseWorld().GetTranslation(), {-4.0f, 0.0f, 0.0f});
 
@@ -128,9 +122,8 @@ TEST(SceneNode, InverseWorldIsCachedUntilTheNextRecompute)
 TEST(SceneNode, WorldBoxFollowsTheWorldMatrixAndAnEmptyBoxStaysEmpty)
 {
     cSceneNode node;
-    bool force = false;
     node.SetLocalMatrix(MakeTranslationMatrix({10.0f, 0.0f, 0.0f}));
-    node.UpdateWorldMatrix(force);
+    node.UpdateWorldMatrix(false);
     EXPECT_TRUE(node.GetWorldBox().IsEmpty());
 
     node.SetLocalBox(MakeBox({0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 3.0f}));

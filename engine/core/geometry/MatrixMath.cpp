@@ -39,6 +39,16 @@ cQuaternion QuaternionFromLargestZ(const cMatrix& m)
     return {(m.m[0][2] + m.m[2][0]) / s, (m.m[1][2] + m.m[2][1]) / s, 0.25f * s, (m.m[0][1] - m.m[1][0]) / s};
 }
 
+// One element of a x b, summed k = 0 to 3 onto zero: the order every build keeps, so that results stay bit for bit
+// the same (zero first, so that a sum of negative zeros is a positive zero). Always inlined: the sanitizer build's
+// checks make it look too large to inline, and a call per element costs more than the element.
+template <int row, int col>
+[[gnu::always_inline]] inline float ProductElement(const cMatrix& a, const cMatrix& b)
+{
+    return 0.0f + a.m[row][0] * b.m[0][col] + a.m[row][1] * b.m[1][col] + a.m[row][2] * b.m[2][col] +
+           a.m[row][3] * b.m[3][col];
+}
+
 } // namespace
 
 cMatrix& CopyMatrix(cMatrix& destination, const cMatrix& source)
@@ -54,13 +64,17 @@ void AssignMatrix(cMatrix& destination, const cMatrix& source)
 
 cMatrix& MatrixMultiply(const cMatrix& a, cMatrix& out, const cMatrix& b)
 {
-    // Row by row, each row of b scaled and added in turn: four lanes at a time, every element summed in the same
-    // order (k = 0 to 3 onto zero) as one element at a time would be, so results stay bit for bit the same.
-    cMatrix r = kZeroMatrix;
-    for (int row = 0; row < 4; ++row)
-        for (int k = 0; k < 4; ++k)
-            for (int col = 0; col < 4; ++col)
-                r.m[row][col] += a.m[row][k] * b.m[k][col];
+    // Every element is known before the first is stored (out may be a or b). The elements are written out rather
+    // than summed in loops over a matrix on the stack: the compiler keeps them in registers, where the loops left
+    // a stack matrix that the sanitizer build checked on every access, a sixth of a level frame's time there.
+    const cMatrix r = {{{ProductElement<0, 0>(a, b), ProductElement<0, 1>(a, b), ProductElement<0, 2>(a, b),
+                         ProductElement<0, 3>(a, b)},
+                        {ProductElement<1, 0>(a, b), ProductElement<1, 1>(a, b), ProductElement<1, 2>(a, b),
+                         ProductElement<1, 3>(a, b)},
+                        {ProductElement<2, 0>(a, b), ProductElement<2, 1>(a, b), ProductElement<2, 2>(a, b),
+                         ProductElement<2, 3>(a, b)},
+                        {ProductElement<3, 0>(a, b), ProductElement<3, 1>(a, b), ProductElement<3, 2>(a, b),
+                         ProductElement<3, 3>(a, b)}}};
     out = r;
     return out;
 }

@@ -87,6 +87,18 @@ TEST(MatrixMath, MultiplyMayWriteOverAnInput)
     EXPECT_EQ(right, a * b);
 }
 
+TEST(MatrixMath, ProductSumsEachElementInOneOrderOntoZero)
+{
+    // Row 0 sums 1 + 1e8 - 1e8 + 1 from the left, where the first 1 is lost: 1 (a sum in pairs would give 0).
+    // Row 1's products are all negative zeros: added onto zero they are a positive zero.
+    const cMatrix a = MakeMatrix({1, 1e8f, -1e8f, 1, -0.0f, -0.0f, -0.0f, -0.0f, 0, 0, 1, 0, 0, 0, 0, 1});
+    const cMatrix b = MakeMatrix({1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1});
+    const cMatrix out = a * b;
+    EXPECT_EQ(out.m[0][0], 1.0f);
+    EXPECT_FALSE(std::signbit(out.m[1][0]));
+    EXPECT_FALSE(std::signbit(out.m[1][1]));
+}
+
 TEST(MatrixMath, ProductAppliesLeftFactorFirst)
 {
     const cMatrix translate = MakeTranslationMatrix({10.0f, 0.0f, 0.0f});
