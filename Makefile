@@ -1,5 +1,9 @@
 # The two commands of the README are `make run` and `make test`; the rest are helpers for developers.
 JOBS        ?= $(shell nproc)
+# CTest runs half as many entries again as there are cores: a whole-program case draws at most ten frames a second
+# and waits for its game's time, so a third of its core stood idle. The suite's tests on two cores: 802 s with an
+# entry a core (225 of 1,603 core-seconds idle), 636 s with three entries (66 idle).
+TEST_JOBS   ?= $(shell echo $$(( $(JOBS) * 3 / 2 )))
 CMAKE_GEN   := -G Ninja
 # Worktrees of one repository share compiled objects through ccache when it is there (and not turned off with
 # CCACHE_DISABLE=1, which then builds as a fresh CI machine does); paths are taken relative to each checkout so that
@@ -45,7 +49,7 @@ build-test: deps
 # The fuzzers run first so that CTest's summary closes the output.
 test: build-test
 	scripts/run-fuzzers.sh $(BUILD_TEST)/fuzz $(FUZZ_SECONDS) $(JOBS)
-	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # One test, or every test a GoogleTest filter matches, from the test build: make test-one T='Suite.Case'.
 test-one:
