@@ -113,8 +113,7 @@ function(fm_test_suite name)
   else()
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
-  # The whole-program tests' files share helper names (each starts the game on its own); they stay one object each.
-  if(FM_UNITY AND NOT "e2e" IN_LIST A_LABELS)
+  if(FM_UNITY)
     fm_unity(${name} ${kFmTestUnityBatch})
     # GCC takes a source included by a batch for a header and warns about its fixtures in anonymous namespaces,
     # which only a header shared by several sources would make a problem.

@@ -13,12 +13,11 @@
 
 namespace {
 
-constexpr const char* kTitle = "Frostmarrowbay";
 constexpr const char* kLocation = "location1";
 // The game's time five times as fast as the clock: the hut's construction is over in a minute or two of a loaded
 // machine.
-constexpr const char* kClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
-constexpr double kStepSeconds = 60.0;
+constexpr const char* kAwardClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
+constexpr double kAwardStepSeconds = 60.0;
 // The hut's cup counted from the first hut, so that the first one the player builds earns it.
 constexpr const char* kFirstHutEarnsTheCup = R"(<?xml version="1.0" encoding="UTF-8"?>
 <awards_balance><award type="hotel_button_0" name="20hut" count="1" bubble_arrow_up="1"/></awards_balance>)";
@@ -48,7 +47,7 @@ class AwardRoomScreenTest : public ::testing::Test, protected cContentGame
 protected:
     void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
 
-    bool WaitForLog(const std::string& text, double seconds = kStepSeconds) const
+    bool WaitForLog(const std::string& text, double seconds = kAwardStepSeconds) const
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
@@ -58,13 +57,13 @@ protected:
     {
         ReplaceContentFile(root.Path() / "game", "awards_balance.xml", kFirstHutEarnsTheCup);
         ChildProcess::Options options = OptionsOpening(kLocation);
-        options.environment.emplace_back(kClockScale);
+        options.environment.emplace_back(kAwardClockScale);
         game.emplace(options);
         ASSERT_TRUE(game->Started());
-        window.emplace(display.Display(), kTitle, &*game);
-        const std::string field = LevelSteps::ComeToTheField(*window, LogPath(), kLocation, kStepSeconds);
+        window.emplace(display.Display(), kGameTitle, &*game);
+        const std::string field = LevelSteps::ComeToTheField(*window, LogPath(), kLocation, kAwardStepSeconds);
         ASSERT_EQ(field, "") << Log();
-        ASSERT_EQ(LevelSteps::BeginPlay(*window, LogPath(), kLocation, kStepSeconds), "") << Log();
+        ASSERT_EQ(LevelSteps::BeginPlay(*window, LogPath(), kLocation, kAwardStepSeconds), "") << Log();
     }
 
     // One try at placing the hut: the hotels' page (which ends any placement a late click began), the hut's button
@@ -97,7 +96,7 @@ protected:
         std::vector<PlayerEyes::sPoint> cells;
         for (const auto& cell : kMeadowCells)
             cells.push_back(field->CellCentre(cell[0], cell[1]));
-        ASSERT_TRUE(WaitUntil(kStepSeconds, [&] { return TryToPlaceAHut(*page, *hut, cells); }))
+        ASSERT_TRUE(WaitUntil(kAwardStepSeconds, [&] { return TryToPlaceAHut(*page, *hut, cells); }))
             << "waited for the hut to be placed\n" << Log();
         ASSERT_TRUE(WaitForLog(kPresented, kGameStartSeconds)) << "waited for the hut to stand and its cup to show\n"
                                                               << Log();
@@ -109,7 +108,7 @@ protected:
     {
         const std::string confirmed = ButtonClicks::ClickButton(*window, LogPath(), kAwardWindow, kAwardOk, [&] {
             return LogHas(kLanded) && LogHas(kWindowGone);
-        }, kStepSeconds);
+        }, kAwardStepSeconds);
         ASSERT_EQ(confirmed, "") << Log();
     }
 
@@ -121,9 +120,9 @@ protected:
             ASSERT_TRUE(window->ClickAt(point.x, point.y));
         const std::string closed = ButtonClicks::ClickButton(*window, LogPath(), kAwardRoom, kRoomOk, [&] {
             return LogHas(kRoomCloses);
-        }, kStepSeconds);
+        }, kAwardStepSeconds);
         ASSERT_EQ(closed, "") << Log();
-        EXPECT_TRUE(WaitUntil(kStepSeconds, [&] { return LevelSteps::LevelRuns(Log(), kLocation); }))
+        EXPECT_TRUE(WaitUntil(kAwardStepSeconds, [&] { return LevelSteps::LevelRuns(Log(), kLocation); }))
             << "waited for the level to run on after the room\n" << Log();
     }
 

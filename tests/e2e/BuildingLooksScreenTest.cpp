@@ -19,10 +19,9 @@ namespace {
 
 using PlayerEyes::sPoint;
 
-constexpr double kStepSeconds = 60.0;
+constexpr double kLooksStepSeconds = 60.0;
 // The workers' drive to the broken building and its repair: the game's time (ButtonClicks::WaitForGameTime).
 constexpr double kRepairSeconds = 180.0;
-constexpr const char* kTitle = "Frostmarrowbay";
 
 // Every building type the construction panel offers, on a cell of the first location's 24 by 16 field (x, y of
 // its top-left cell) with its footprint in cells. They keep clear of one another, of the heliport the level's
@@ -57,7 +56,7 @@ struct sRoad
 constexpr sRoad kRoads[] = {{0, 7, 8}, {10, 7, 14}, {0, 5, 24}, {7, 6, 1}, {10, 6, 1}};
 
 // The building the level breaks down a second into play.
-constexpr const char* kBreaks = "hotel_button_1";
+constexpr const char* kBrokenBuilding = "hotel_button_1";
 
 // The red of a broken building's warning sign (its scene's 0.86 0.16 0.12).
 constexpr ScreenPixels::sRgb kWarningSign = {219, 41, 31};
@@ -92,7 +91,7 @@ std::string ShowcaseSettings(int level)
         for (int i = 0; i < road.length; ++i)
             out << "\t\t<cell index=\"" << road.x + i + kFieldWidth * road.y << "\" road=\"True\""
                 << (road.x + i == 0 && road.y == 7 ? " work=\"True\"" : "") << "/>\n";
-    out << "\t</cells>\n\t<events>\n\t\t<event time=\"1\" type=\"breakdown\" target=\"" << kBreaks
+    out << "\t</cells>\n\t<events>\n\t\t<event time=\"1\" type=\"breakdown\" target=\"" << kBrokenBuilding
         << "\"/>\n\t</events>\n</location1_settings>\n";
     return out.str();
 }
@@ -135,7 +134,7 @@ protected:
         ASSERT_TRUE(Start()) << display.Error();
         ReplaceContentFile(root.Path() / "game", "location1_settings.xml", ShowcaseSettings(GetParam()));
     }
-    bool WaitForLog(const std::string& text, double seconds = kStepSeconds) const
+    bool WaitForLog(const std::string& text, double seconds = kLooksStepSeconds) const
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
@@ -147,7 +146,7 @@ protected:
     // in `image`.
     bool WaitForScreen(TitledWindow& window, const std::function<bool()>& shows)
     {
-        return window.WaitForFrame(image, kStepSeconds, shows, std::chrono::milliseconds(250));
+        return window.WaitForFrame(image, kLooksStepSeconds, shows, std::chrono::milliseconds(250));
     }
     // The building's footprint on screen from the field's cells the log states, with `above` cells over it, where
     // roofs, smoke and signs stand.
@@ -205,8 +204,8 @@ TEST_P(BuildingLooksScreenTest, EveryBuildingShowsOnItsFootprintBreaksDownAndIsR
 {
     ChildProcess game(OptionsOpening("location1"));
     ASSERT_TRUE(game.Started());
-    TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_EQ(LevelSteps::ComeToTheField(window, LogPath(), "location1", kStepSeconds), "") << Log();
+    TitledWindow window(display.Display(), kGameTitle, &game);
+    ASSERT_EQ(LevelSteps::ComeToTheField(window, LogPath(), "location1", kLooksStepSeconds), "") << Log();
     const std::optional<PlayerEyes::cField> field = PlayerEyes::cField::FromLog(Log());
     ASSERT_TRUE(field) << "the field is stated in the log\n" << Log();
     const bool fieldAlone =
@@ -215,11 +214,12 @@ TEST_P(BuildingLooksScreenTest, EveryBuildingShowsOnItsFootprintBreaksDownAndIsR
     ASSERT_TRUE(fieldAlone) << "waited for the goals window to fade";
     ASSERT_NO_FATAL_FAILURE(ExpectEveryBuildingShows(window, *field));
 
-    ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kStepSeconds), "") << Log();
-    const sPlaced& breaks = *std::find_if(std::begin(kShowcase), std::end(kShowcase),
-                                          [](const sPlaced& placed) { return std::string(placed.type) == kBreaks; });
-    const std::string broke = "Building " + Quoted(kBreaks) + " at ";
-    const std::string repairStarts = Quoted(kBreaks) + " has its workers and starts its work";
+    ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kLooksStepSeconds), "") << Log();
+    const sPlaced& breaks = *std::find_if(std::begin(kShowcase), std::end(kShowcase), [](const sPlaced& placed) {
+        return std::string(placed.type) == kBrokenBuilding;
+    });
+    const std::string broke = "Building " + Quoted(kBrokenBuilding) + " at ";
+    const std::string repairStarts = Quoted(kBrokenBuilding) + " has its workers and starts its work";
     ASSERT_TRUE(WaitForLog(broke + "(")) << Log();
     const std::optional<sPoint> broken = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), broke), broke);
     ASSERT_TRUE(broken) << Log();
@@ -228,11 +228,11 @@ TEST_P(BuildingLooksScreenTest, EveryBuildingShowsOnItsFootprintBreaksDownAndIsR
     EXPECT_TRUE(warns) << "waited for the warning sign: " << WarningShare(*field, breaks);
     const bool repairing = ButtonClicks::ClickUntil(window, *broken, [&] {
         return Log().find(repairStarts) != std::string::npos;
-    }, kStepSeconds);
+    }, kLooksStepSeconds);
     window.CaptureNewFrame(image);
     Keep("repairing");
     ASSERT_TRUE(repairing) << "clicked the broken building; waited for its repair to start\n" << Log();
-    ASSERT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), "Building " + Quoted(kBreaks) + " is repaired",
+    ASSERT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), "Building " + Quoted(kBrokenBuilding) + " is repaired",
                                           kRepairSeconds)) << Log();
     const bool mended = WaitForScreen(window, [&] { return WarningShare(*field, breaks) == 0.0; });
     Keep("repaired");

@@ -19,21 +19,21 @@
 
 namespace {
 
+using MapOpening::kGlobalPanel;
 using PlayerEyes::sPoint;
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
-constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
-constexpr const char* kPlayerName = "Skier";
+constexpr const char* kCampaignPlayerName = "Skier";
 // Its player file (each UTF-8 byte of the name in decimal).
-constexpr const char* kPlayerFile = "83107105101114.profile";
+constexpr const char* kCampaignPlayerFile = "83107105101114.profile";
 // The game's time runs this many times as fast as the clock: the level's medal times are minutes long.
-constexpr const char* kClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
+constexpr const char* kCampaignClockScale = "FROSTMARROWBAY_CLOCK_SCALE=5";
 // One step of the way (a screen to open, a box to close), a few seconds on a machine loaded ten times over.
-constexpr double kStepSeconds = 60.0;
+constexpr double kCampaignStepSeconds = 60.0;
 // A placement, a construction or a repair: workers drive there and build for seconds of game time. Both bounds are
 // the game's time (ButtonClicks::WaitForGameTime: ten frames a second), whatever a loaded machine makes of the clock.
-constexpr double kWorkSeconds = 180.0;
+constexpr double kCampaignWorkSeconds = 180.0;
 // The level's goals within their ten minutes of game time: 1200 frames at the clock scale above.
 constexpr double kGoalSeconds = 240.0;
 
@@ -48,12 +48,11 @@ constexpr sRgb kBlack = {0, 0, 0};
 // them; every point the player clicks comes from the game's log.
 const char* const kResults = "level_complete";
 const char* const kResultsOk = "window_results/ok";
-const char* const kGlobalPanel = "global_panel";
 const char* const kMapMenu = "menu";
 
 // The first quest's greeting and notes, as the quest manager logs them when they show.
 const char* const kTourDialog = "A quest shows \"quests/first_steps/";
-const char* const kGreeting = "A quest shows \"quests/first_steps/welcome\"";
+const char* const kTourGreeting = "A quest shows \"quests/first_steps/welcome\"";
 const char* const kNoteAtTheHotels = "A quest shows \"quests/first_steps/build\"";
 const char* const kTourDone = "A quest shows \"quests/first_steps/done\"";
 
@@ -81,38 +80,38 @@ protected:
     void StartGame()
     {
         ChildProcess::Options options = GameProcessOptions(display, root, "stderr.txt");
-        options.environment.push_back(kClockScale);
+        options.environment.push_back(kCampaignClockScale);
         window.reset();
         game.emplace(options);
         ASSERT_TRUE(game->Started());
-        window.emplace(display.Display(), kTitle, &*game);
+        window.emplace(display.Display(), kGameTitle, &*game);
         ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
     }
-    bool WaitForLog(const std::string& text, double seconds = kStepSeconds) const
+    bool WaitForLog(const std::string& text, double seconds = kCampaignStepSeconds) const
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
-    // Waits for the text for at most kWorkSeconds of the game's time.
+    // Waits for the text for at most kCampaignWorkSeconds of the game's time.
     bool WaitForPlay(const std::string& text)
     {
-        return ButtonClicks::WaitForPlay(*window, LogPath(), text, kWorkSeconds);
+        return ButtonClicks::WaitForPlay(*window, LogPath(), text, kCampaignWorkSeconds);
     }
     // The sound manager logs each change of track: the last one is what plays now.
     std::string Music() const { return PlayerEyes::LastLine(Log(), "PlayMusic "); }
     // Waits for one more line with the text than `before` counted.
-    bool WaitForMore(const std::string& text, size_t before, double seconds = kStepSeconds) const
+    bool WaitForMore(const std::string& text, size_t before, double seconds = kCampaignStepSeconds) const
     {
         return WaitUntil(seconds, [&] { return PlayerEyes::Count(Log(), text) > before; });
     }
     // Frames begun after the call until the condition holds for one of them, or the time is up; the last one stays
     // in `image`.
-    bool WaitForScreen(const std::function<bool()>& shows, double seconds = kStepSeconds)
+    bool WaitForScreen(const std::function<bool()>& shows, double seconds = kCampaignStepSeconds)
     {
         return window->WaitForFrame(image, seconds, shows, std::chrono::milliseconds(250));
     }
     // Clicks the point until `done` holds, answering a quest's question first: a click that reaches the game during
     // a slow frame may come before the button can take it.
-    bool ClickUntil(const sPoint& point, const std::function<bool()>& done, double seconds = kStepSeconds)
+    bool ClickUntil(const sPoint& point, const std::function<bool()>& done, double seconds = kCampaignStepSeconds)
     {
         return ButtonClicks::WaitForGameTime(*window, seconds, [&] {
             AnswerQuestions();
@@ -123,7 +122,7 @@ protected:
     bool ClickButton(const char* screen, const char* button, const std::function<bool()>& done)
     {
         const std::optional<sPoint> at =
-            ButtonClicks::WaitForButton(LogPath(), screen, button, kStepSeconds);
+            ButtonClicks::WaitForButton(LogPath(), screen, button, kCampaignStepSeconds);
         return at && ClickUntil(*at, done);
     }
     // A quest's question (the first quest greets a new player on the map and asks whether to show the way) takes
@@ -140,7 +139,7 @@ protected:
         Keep("question");
         const bool done = at && ButtonClicks::ClickUntil(*window, *at, [&] {
             return PlayerEyes::Count(Log(), "is answered with") > answered;
-        }, kStepSeconds);
+        }, kCampaignStepSeconds);
         EXPECT_TRUE(done) << "waited for the quest's question to be answered\n" << log;
     }
     // Keeps a frame begun after the step that came before.
@@ -164,8 +163,8 @@ protected:
     void BecomeNewPlayer()
     {
         ASSERT_TRUE(WaitForLog("The main menu shows", kGameStartSeconds)) << "waited for the main menu\n" << Log();
-        const std::string profiles = (root.Path() / MainMenuSteps::kProfileFolder / "profiles.data").string();
-        ASSERT_TRUE(MainMenuSteps::EnterName(*window, LogPath(), kPlayerName,
+        const std::string profiles = (root.Path() / kGameProfileFolder / "profiles.data").string();
+        ASSERT_TRUE(MainMenuSteps::EnterName(*window, LogPath(), kCampaignPlayerName,
                                               [&] { return std::filesystem::exists(profiles); }))
             << "waited for the player list the new name writes\n" << Log();
         Keep("story");
@@ -198,12 +197,12 @@ protected:
         const bool goalsShown = WaitForScreen([&] { return ScreenPixels::ShowsGoalsWindow(image); });
         Keep("goals");
         ASSERT_TRUE(goalsShown) << "waited for the goals window's pixels";
-        const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kStepSeconds);
+        const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kCampaignStepSeconds);
         ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
     }
     void ReleaseTheLevel()
     {
-        ASSERT_EQ(LevelSteps::ReleaseTheLevel(*window, LogPath(), kStepSeconds), "") << Log();
+        ASSERT_EQ(LevelSteps::ReleaseTheLevel(*window, LogPath(), kCampaignStepSeconds), "") << Log();
         ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
         Keep("level");
     }
@@ -234,7 +233,7 @@ protected:
         // The page's button first, each time, and the type's button once the page shows: a click on the type's
         // place while another page shows would choose that page's type.
         const std::string shown = "The game panel shows its page " + *pageNumber;
-        const bool choosing = WaitUntil(kStepSeconds, [&] {
+        const bool choosing = WaitUntil(kCampaignStepSeconds, [&] {
             const size_t shows = PlayerEyes::Count(Log(), shown);
             return ClickUntil(*page, [&] { return PlayerEyes::Count(Log(), shown) > shows; }) &&
                    ButtonClicks::ClickAndWait(*window, *button, [&] { return PlayerEyes::Count(Log(), chose) > chosen; });
@@ -276,7 +275,8 @@ protected:
         const std::optional<sPoint> at = PlayerEyes::PointAfter(line, "\" at ");
         ASSERT_TRUE(at) << line;
         Keep("breakdown");
-        ASSERT_TRUE(ClickUntil(*at, [&] { return PlayerEyes::Count(Log(), "is repaired") >= broken; }, kWorkSeconds))
+        ASSERT_TRUE(ClickUntil(*at, [&] { return PlayerEyes::Count(Log(), "is repaired") >= broken; },
+                               kCampaignWorkSeconds))
             << "waited for the repair: " << line << "\n" << Log();
         Keep("repaired");
     }
@@ -300,7 +300,7 @@ protected:
         EXPECT_TRUE(WaitForPlay("\"hotel_button_0\" has its workers and starts its work")) << Log();
         EXPECT_TRUE(WaitForPlay("\"income_button_0\" has its workers and starts its work")) << Log();
         EXPECT_TRUE(WaitForPlay("tourists arrive")) << Log();
-        EXPECT_TRUE(ButtonClicks::WaitForGameTime(*window, kWorkSeconds, [&] {
+        EXPECT_TRUE(ButtonClicks::WaitForGameTime(*window, kCampaignWorkSeconds, [&] {
             const std::optional<int> income =
                 PlayerEyes::NumberAfter(PlayerEyes::LastLine(Log(), "An income of "), "An income of ");
             return income && *income > 0;
@@ -372,8 +372,8 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     int exitCode = -1;
     ASSERT_EQ(MainMenuSteps::QuitThroughTheQuestion(*window, *game, LogPath(), exitCode), "") << Log();
     EXPECT_EQ(exitCode, 0) << Log();
-    EXPECT_TRUE(std::filesystem::exists(root.Path() / MainMenuSteps::kProfileFolder / kPlayerFile))
-        << MainMenuSteps::FolderListing(root.Path() / MainMenuSteps::kProfileFolder) << Log();
+    EXPECT_TRUE(std::filesystem::exists(root.Path() / kGameProfileFolder / kCampaignPlayerFile))
+        << MainMenuSteps::FolderListing(root.Path() / kGameProfileFolder) << Log();
 
     // The same data folder again: the player is the current one, and the map shows the first location's result
     // with the second location open.
@@ -381,7 +381,7 @@ TEST_F(CampaignPlayTest, ANewPlayerWinsTheFirstLocationAndFindsTheProgressKeptAf
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(WaitForLog("The main menu shows", kGameStartSeconds)) << Log();
     // Enter answers the box about the missing sound device; no name is asked this time.
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+    ASSERT_TRUE(WaitUntil(kCampaignStepSeconds, [&] {
         window->Key("Return");
         return MainMenuSteps::MenuShowsAllButtons(*window);
     }, std::chrono::milliseconds(500))) << "waited for the menu's buttons";
@@ -406,8 +406,8 @@ TEST_F(CampaignPlayTest, ANewPlayerWhoTakesGrandpasTourOpensTheFirstLocationFrom
     const std::optional<sPoint> location1 = PlayerEyes::PointAfter(map, "\"location1\" (result 0) at ");
     ASSERT_TRUE(location1) << map;
 
-    ASSERT_TRUE(WaitForLog(kGreeting)) << "waited for grandpa's question\n" << Log();
-    ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+    ASSERT_TRUE(WaitForLog(kTourGreeting)) << "waited for grandpa's question\n" << Log();
+    ASSERT_TRUE(WaitUntil(kCampaignStepSeconds, [&] {
         AnswerQuestions();
         return WaitForMore(kTourDialog, 1, 1.0);
     })) << "waited for the note that follows the answer\n" << Log();

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
-const char* const kProfile = "appdata/Tamberlyn labs/Frostmarrowbay/";
-
 // Ends that come from outside the game: the display goes away, the system asks the game to end. Each must save
 // what a quit saves, say why in the log and end.
 class GameEndTest : public ::testing::Test
@@ -34,8 +31,8 @@ protected:
     {
         game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
         ASSERT_TRUE(game->Started());
-        ASSERT_NE(FindWindowByTitle(display.Display(), kTitle, kGameStartSeconds, game.get()), 0u) << Stderr();
-        ASSERT_FALSE(std::filesystem::exists(root.Path() / kProfile / "Frostmarrowbay.xml"));
+        ASSERT_NE(FindWindowByTitle(display.Display(), kFirstTitle, kGameStartSeconds, game.get()), 0u) << Stderr();
+        ASSERT_FALSE(std::filesystem::exists(root.Path() / kGameProfileFolder / "Frostmarrowbay.xml"));
     }
 
     // Waits for the end and returns its exit code; fails the test when the game did not end. An end takes well
@@ -50,9 +47,10 @@ protected:
 
     void ExpectSavedConfigurationAndLogLine(const std::string& line) const
     {
-        const std::string config = root.Read((std::filesystem::path(kProfile) / "Frostmarrowbay.xml").string());
+        const std::filesystem::path profile = kGameProfileFolder;
+        const std::string config = root.Read((profile / "Frostmarrowbay.xml").string());
         EXPECT_EQ(config.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config", 0), 0u) << config;
-        const std::string log = root.Read((std::filesystem::path(kProfile) / "Frostmarrowbay_0.txt").string());
+        const std::string log = root.Read((profile / "Frostmarrowbay_0.txt").string());
         EXPECT_NE(log.find(line), std::string::npos) << log;
         EXPECT_NE(log.find("======== Frostmarrowbay Log end: "), std::string::npos) << log;
     }
@@ -75,7 +73,7 @@ TEST_F(GameEndTest, LosingTheDisplaySavesTheConfigurationAndEndsWithItsOwnCode)
     XvfbServer nextSession;
     ASSERT_TRUE(nextSession.Start()) << nextSession.Error();
     ChildProcess again(GameProcessOptions(nextSession, root, "again.txt"));
-    const unsigned long window = FindWindowByTitle(nextSession.Display(), kTitle, kGameStartSeconds, &again);
+    const unsigned long window = FindWindowByTitle(nextSession.Display(), kFirstTitle, kGameStartSeconds, &again);
     ASSERT_NE(window, 0u) << ReadWholeFile((root.Path() / "again.txt").string());
     ASSERT_TRUE(SendCloseRequest(nextSession.Display(), window));
     int exitCode = -1;

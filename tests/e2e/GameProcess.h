@@ -13,6 +13,13 @@
 // minutes beside a suite of such games and builds. Only a game that never shows reaches it.
 inline constexpr double kGameStartSeconds = 420.0;
 
+// The window's title: the game's own once the game object exists; the first one, kept when the game has no texts.
+inline constexpr const char* kGameTitle = "Frostmarrowbay";
+inline constexpr const char* kFirstTitle = "Loading...";
+
+// The profile folder under a test's root, whose data folder is "<root>/appdata" (GameProcessOptions).
+inline constexpr const char* kGameProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
+
 // The engine does not start without "game_config.xml": every game folder gets the committed one (its texts,
 // cursor models and images may be missing there; that only shows in the log).
 inline void CopyGameConfig(const TempDir& root)

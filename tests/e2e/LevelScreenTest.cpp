@@ -21,14 +21,13 @@ using PlayerEyes::sPoint;
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
-constexpr double kStepSeconds = 30.0;
+constexpr double kLevelStepSeconds = 30.0;
 // The workers' drive to a site and the construction: the game's time (ButtonClicks::WaitForGameTime).
-constexpr double kWorkSeconds = 180.0;
-constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
+constexpr double kLevelWorkSeconds = 180.0;
 
 // Colours only one thing on screen has: the panel's dark strip and the "start" sign (LevelSteps).
-constexpr sRgb kStrip = {26, 43, 82};
-constexpr sRgb kStartSign = LevelSteps::kStartSignColour;
+constexpr sRgb kLevelStrip = {26, 43, 82};
+constexpr sRgb kLevelStartSign = LevelSteps::kStartSignColour;
 // The heliport's yellow ring (0.95 0.8 0.25) and the flight dialog's frame (0.75 0.85 1).
 constexpr sRgb kHeliportRing = {242, 204, 64};
 constexpr sRgb kDialogFrame = {191, 217, 255};
@@ -90,13 +89,13 @@ class LevelScreenTest : public ::testing::Test, protected cContentGame
 {
 protected:
     void SetUp() override { ASSERT_TRUE(Start()) << display.Error(); }
-    bool WaitForLog(const std::string& text, double seconds = kStepSeconds) const
+    bool WaitForLog(const std::string& text, double seconds = kLevelStepSeconds) const
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
     // Frames begun after the call until the condition holds for one of them, or the time is up; the last one stays
     // in `image`.
-    bool WaitForScreen(TitledWindow& window, const std::function<bool()>& shows, double seconds = kStepSeconds)
+    bool WaitForScreen(TitledWindow& window, const std::function<bool()>& shows, double seconds = kLevelStepSeconds)
     {
         return window.WaitForFrame(image, seconds, shows, std::chrono::milliseconds(250));
     }
@@ -112,7 +111,7 @@ protected:
                          size_t shownBefore = 0)
     {
         return ButtonClicks::ClickButton(window, LogPath(), screen, button,
-                                         [&] { return Log().find(line) != std::string::npos; }, kStepSeconds,
+                                         [&] { return Log().find(line) != std::string::npos; }, kLevelStepSeconds,
                                          shownBefore);
     }
     // Where the last line with the marker says a thing stands.
@@ -128,7 +127,7 @@ protected:
         const bool goalsShown = WaitForScreen(window, [&] { return ScreenPixels::ShowsGoalsWindow(image); });
         KeepScreenshot("level_goals");
         ASSERT_TRUE(goalsShown) << "waited for the goals window";
-        const std::string closed = LevelSteps::CloseGoalsWindow(window, LogPath(), kStepSeconds);
+        const std::string closed = LevelSteps::CloseGoalsWindow(window, LogPath(), kLevelStepSeconds);
         ASSERT_TRUE(closed.empty()) << closed << "\n" << Log();
     }
 
@@ -148,14 +147,14 @@ protected:
         EXPECT_TRUE(WaitForLog("The random generator starts from the seed")) << "a run can be replayed\n" << Log();
         ASSERT_NO_FATAL_FAILURE(CloseGoalsWindow(window));
         const bool shown = WaitForScreen(window, [&] {
-            return Share(image, 0.81, 0.825, kStrip) > 0.5 && GroundFaults(image).empty() &&
-                   Share(image, 0.46, 0.5, kStartSign) > 0.05;
+            return Share(image, 0.81, 0.825, kLevelStrip) > 0.5 && GroundFaults(image).empty() &&
+                   Share(image, 0.46, 0.5, kLevelStartSign) > 0.05;
         });
         KeepScreenshot("level_location1");
-        ASSERT_TRUE(shown) << "waited for the level's pixels: strip " << Share(image, 0.81, 0.825, kStrip)
-                           << ", start sign " << Share(image, 0.46, 0.5, kStartSign) << "\n"
+        ASSERT_TRUE(shown) << "waited for the level's pixels: strip " << Share(image, 0.81, 0.825, kLevelStrip)
+                           << ", start sign " << Share(image, 0.46, 0.5, kLevelStartSign) << "\n"
                            << GroundFaults(image);
-        ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kStepSeconds), "") << Log();
+        ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kLevelStepSeconds), "") << Log();
         KeepNewFrame(window, "level_started");
         ASSERT_TRUE(WaitForLog("The level \"location1\": play begins")) << Log();
     }
@@ -171,10 +170,10 @@ protected:
         ASSERT_TRUE(hotel && field) << "the panel's hotel and the field are stated in the log\n" << Log();
         const sPoint meadow = field->CellCentre(kMeadowX, kMeadowY);
         const std::string chose = "The player chose \"hotel_button_0\" to place";
-        const bool placed = WaitUntil(kStepSeconds, [&] {
+        const bool placed = WaitUntil(kLevelStepSeconds, [&] {
             const size_t chosen = PlayerEyes::Count(Log(), chose);
             return ButtonClicks::ClickUntil(window, *hotel, [&] { return PlayerEyes::Count(Log(), chose) > chosen; },
-                                            kStepSeconds) &&
+                                            kLevelStepSeconds) &&
                    ButtonClicks::ClickAndWait(window, meadow, [&] {
                        return Log().find("the player placed \"hotel_button_0\" at cell 245") != std::string::npos;
                    });
@@ -183,11 +182,11 @@ protected:
         ASSERT_TRUE(placed) << "waited for the hotel's placement\n" << Log();
         EXPECT_TRUE(WaitForLog("location1: building")) << "the script heard OnBuild\n" << Log();
         const std::string works = "\"hotel_button_0\" has its workers and starts its work";
-        EXPECT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), works, kWorkSeconds)) << Log();
+        EXPECT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), works, kLevelWorkSeconds)) << Log();
         EXPECT_TRUE(WaitForScreen(window, [&] { return Share(image, kHotelTop, kHotelBottom, kScaffold) > 0.002; }))
             << "waited for the construction site";
         KeepScreenshot("level_building");
-        EXPECT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), " complete", kWorkSeconds))
+        EXPECT_TRUE(ButtonClicks::WaitForPlay(window, LogPath(), " complete", kLevelWorkSeconds))
             << "the script heard OnBuildComplete\n" << Log();
         const bool built = WaitForScreen(window, [&] {
             return Share(image, kHotelTop, kHotelBottom, kHotelWalls) > 0.02 &&
@@ -210,7 +209,7 @@ protected:
         const size_t pages = ButtonClicks::ButtonShown(LogPath(), kContextPage, kBalloonButton);
         ASSERT_TRUE(ButtonClicks::ClickUntil(window, *heliport, [&] {
             return ButtonClicks::ButtonShown(LogPath(), kContextPage, kBalloonButton) > pages;
-        }, kStepSeconds)) << "waited for the heliport's page\n" << Log();
+        }, kLevelStepSeconds)) << "waited for the heliport's page\n" << Log();
         const std::string started = ClickFor(window, kContextPage, kBalloonButton, "a balloon flight starts", pages);
         KeepNewFrame(window, "heliport_flight");
         ASSERT_EQ(started, "") << "waited for the flight to start\n" << Log();
@@ -232,7 +231,7 @@ protected:
         const std::string menuShown = ButtonClicks::ClickButton(window, LogPath(), LevelSteps::kGamePanel,
                                                                 LevelSteps::kMenuButton, [&] {
             return ButtonClicks::ButtonShown(LogPath(), kInGameMenu, kToMainMenu) > menus;
-        }, kStepSeconds);
+        }, kLevelStepSeconds);
         KeepNewFrame(window, "level_menu");
         ASSERT_EQ(menuShown, "") << "waited for the in-game menu\n" << Log();
         const size_t asked =
@@ -240,7 +239,7 @@ protected:
         ASSERT_EQ(ButtonClicks::ClickButton(window, LogPath(), kInGameMenu, kToMainMenu, [&] {
             return ButtonClicks::ButtonShown(LogPath(), MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton) >
                    asked;
-        }, kStepSeconds), "") << "waited for the question box\n" << Log();
+        }, kLevelStepSeconds), "") << "waited for the question box\n" << Log();
         ASSERT_EQ(ClickFor(window, MainMenuSteps::kQuestionBox, MainMenuSteps::kYesButton, "The main menu shows again",
                            asked),
                   "")
@@ -263,7 +262,7 @@ TEST_F(LevelScreenTest, TheFirstLocationOpensBuildsFliesAndLeavesForTheMainMenu)
 {
     ChildProcess game(OptionsOpening("location1"));
     ASSERT_TRUE(game.Started());
-    TitledWindow window(display.Display(), kTitle, &game);
+    TitledWindow window(display.Display(), kGameTitle, &game);
     ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
     ASSERT_NO_FATAL_FAILURE(OpenAndStartTheLevel(window));
     ASSERT_NO_FATAL_FAILURE(PlaceAHotelAndWatchItsConstruction(window));

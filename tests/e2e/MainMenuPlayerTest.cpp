@@ -19,10 +19,8 @@
 
 namespace {
 
-constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 using MainMenuSteps::kCornerX;
 using MainMenuSteps::kCornerY;
-using MainMenuSteps::kProfileFolder;
 using MainMenuSteps::kQuitSeconds;
 using MainMenuSteps::kStorySeconds;
 // The menu's credits button and the page it opens: the credits' page (the scene's 0.97 0.94 0.86) covers about a
@@ -36,7 +34,7 @@ constexpr double kCreditsPageShare = 0.15;
 // The page's pixels after its line.
 constexpr double kCreditsPageSeconds = 60.0;
 // "Skier" as its player file is named (each UTF-8 byte in decimal), written when the game saves at its end.
-const char* const kPlayerFile = "83107105101114.profile";
+const char* const kMenuPlayerFile = "83107105101114.profile";
 // The profile list, written as soon as a player becomes the current one.
 const char* const kProfileList = "profiles.data";
 
@@ -79,7 +77,7 @@ protected:
 
     bool Exists(const std::string& file) const
     {
-        return std::filesystem::exists(root.Path() / kProfileFolder / file);
+        return std::filesystem::exists(root.Path() / kGameProfileFolder / file);
     }
     std::string StderrPath() const { return (root.Path() / "stderr.txt").string(); }
     std::string Stderr() const { return ReadWholeFile(StderrPath()); }
@@ -90,7 +88,7 @@ protected:
     {
         game = std::make_unique<ChildProcess>(GameProcessOptions(display, root, "stderr.txt"));
         ASSERT_TRUE(game->Started());
-        window = std::make_unique<TitledWindow>(display.Display(), kTitle, game.get());
+        window = std::make_unique<TitledWindow>(display.Display(), kGameTitle, game.get());
         ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Stderr();
         ASSERT_TRUE(WaitForFileText(StderrPath(), "The main menu shows", kGameStartSeconds))
             << "waited for the log line of the main menu\n" << Stderr();
@@ -205,9 +203,9 @@ TEST_F(MainMenuPlayerTest, ANewPlayersRunFillsTheWindowKeepsTheVolumeShowsTheCre
     int exitCode = -1;
     ASSERT_EQ(QuitThroughTheQuestion(exitCode), "") << Stderr();
     EXPECT_EQ(exitCode, 0) << Stderr();
-    EXPECT_TRUE(Exists(kPlayerFile)) << "the player typed is saved\n"
-                                     << MainMenuSteps::FolderListing(root.Path() / kProfileFolder) << Stderr();
-    const std::string config = ReadWholeFile((root.Path() / kProfileFolder / "Frostmarrowbay.xml").string());
+    EXPECT_TRUE(Exists(kMenuPlayerFile)) << "the player typed is saved\n"
+                                         << MainMenuSteps::FolderListing(root.Path() / kGameProfileFolder) << Stderr();
+    const std::string config = ReadWholeFile((root.Path() / kGameProfileFolder / "Frostmarrowbay.xml").string());
     EXPECT_FALSE(config.empty()) << "the configuration is saved at the end";
     EXPECT_NE(config.find("0.900000"), std::string::npos) << "the options' sound volume is kept\n" << config;
 }

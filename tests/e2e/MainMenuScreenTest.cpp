@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
-const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay";
 // The game's log line when the window's close button (or the menu's quit button) reaches it.
 const char* const kAsksLine = "The player asks to end the game";
 
@@ -32,7 +30,7 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
 {
     ChildProcess game(GameProcessOptions(display, root, "stderr.txt"));
     ASSERT_TRUE(game.Started());
-    TitledWindow window(display.Display(), kTitle, &game);
+    TitledWindow window(display.Display(), kGameTitle, &game);
     ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
     ASSERT_TRUE(WaitForFileText(LogPath(), "The main menu shows", kGameStartSeconds))
         << "waited for the log line of the main menu\n" << Log();
@@ -63,7 +61,7 @@ TEST_F(MainMenuScreenTest, TheGameReachesItsMainMenuOnScreenAndQuitsThroughTheCl
                                              exitCode);
     ASSERT_EQ(waited, "") << Log();
     EXPECT_EQ(exitCode, 0) << Log();
-    const std::filesystem::path profile = root.Path() / kProfileFolder;
+    const std::filesystem::path profile = root.Path() / kGameProfileFolder;
     EXPECT_NE(ReadWholeFile((profile / "Frostmarrowbay_0.txt").string()).find("Frostmarrowbay Log end: "),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(profile / "Frostmarrowbay.xml")) << "the configuration is saved at the end";

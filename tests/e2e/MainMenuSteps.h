@@ -35,8 +35,6 @@ const char* const kPlayerEndsLine = "The player ends the game";
 // of the game's time, at most a tenth of a second a frame, and a loaded machine draws a frame every few seconds).
 constexpr auto kSettleTime = std::chrono::seconds(4);
 constexpr unsigned long kSettleFrames = 40;
-// The profile folder under a test's root, whose data folder is "<root>/appdata".
-const char* const kProfileFolder = "appdata/Tamberlyn labs/Frostmarrowbay/";
 // The window's top-left corner: beside the letter's page (a click there closes it) and on no button of the menu.
 constexpr double kCornerX = 5.0 / 1024.0, kCornerY = 5.0 / 768.0;
 // The screens the main menu's steps click, and their buttons' paths, as the game's log names them.

@@ -25,6 +25,8 @@ namespace MapOpening {
 constexpr double kStepSeconds = 60.0;
 // The main menu's play button, as the menu's log lines name it.
 const char* const kPlayButton = "buttons/start";
+// The panel over the map, as its log lines name it.
+const char* const kGlobalPanel = "global_panel";
 
 // Empty once the map shows; else what was waited for in vain.
 inline std::string OpenMap(TitledWindow& window, const std::string& logPath)
@@ -60,7 +62,7 @@ protected:
         options.environment.emplace_back("FROSTMARROWBAY_PLAYER=1");
         game.emplace(options);
         ASSERT_TRUE(game->Started());
-        window.emplace(display.Display(), "Frostmarrowbay", &*game);
+        window.emplace(display.Display(), kGameTitle, &*game);
         const std::string opened = MapOpening::OpenMap(*window, LogPath());
         ASSERT_TRUE(opened.empty()) << opened << "\n" << Log();
     }

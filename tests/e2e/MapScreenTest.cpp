@@ -8,9 +8,9 @@
 
 namespace {
 
+using MapOpening::kGlobalPanel;
 using MapOpening::kStepSeconds;
 // The global panel's lab button at the bottom and the lab's back button, as their screens' log lines name them.
-const char* const kGlobalPanel = "global_panel";
 const char* const kLabButton = "line/bonus/research";
 const char* const kResearchLab = "research_lab";
 const char* const kBackButton = "back/back";

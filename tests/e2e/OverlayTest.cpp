@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
-
 // Bright pixels (any channel above half) inside the rectangle.
 int CountBright(const cWindowImage& image, int x0, int y0, int x1, int y1)
 {
@@ -38,7 +36,7 @@ TEST(OverlayTest, StatisticsLineAppearsInTheTopLeftCornerWhenSwitchedOn)
     // can name them. The other whole-program tests check the game's leaks; this one checks what it draws.
     options.environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
     ChildProcess game(options);
-    TitledWindow window(display.Display(), kTitle, &game);
+    TitledWindow window(display.Display(), kFirstTitle, &game);
     ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n"
                                             << ReadWholeFile((root.Path() / "game.log").string());
 

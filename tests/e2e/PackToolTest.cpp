@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kRunSeconds = 240.0; // a sanitizer build on a loaded machine packs slowly
+constexpr double kPackRunSeconds = 240.0; // a sanitizer build on a loaded machine packs slowly
 
 // "frostmarrowbay -pack" in a game folder of its own: the archives land in the working folder and the program
 // ends without running the game.
@@ -29,7 +29,7 @@ protected:
     {
         ChildProcess game(GameProcessOptions(display, root, "pack.log", switches));
         int exitCode = -1;
-        EXPECT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the packing run did not end";
+        EXPECT_TRUE(game.Wait(kPackRunSeconds, exitCode)) << "the packing run did not end";
         return exitCode;
     }
 

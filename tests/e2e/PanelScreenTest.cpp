@@ -15,15 +15,14 @@ namespace {
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
-constexpr const char* kTitle = "Frostmarrowbay"; // the game's title, set once the game object exists
 // A panel's pixels once its log line is there, and the panels a Tab brings (each Tab given a click's frames to show).
-constexpr double kStepSeconds = 60.0;
+constexpr double kPanelStepSeconds = 60.0;
 
 // The panels' dark strips (the scenes' 0.1 0.17 0.32), the cream of their buttons (1 0.96 0.86) and the game
 // panel's "start" sign (1 0.84 0.3): colours nothing else on the plain background has.
-constexpr sRgb kStrip = {26, 43, 82};
+constexpr sRgb kPanelStrip = {26, 43, 82};
 constexpr sRgb kCream = {255, 245, 219};
-constexpr sRgb kStartSign = {255, 214, 77};
+constexpr sRgb kPanelStartSign = {255, 214, 77};
 // The windows' light frames (0.75 0.85 1) and the award room's wall (0.16 0.22 0.36).
 constexpr sRgb kFrame = {191, 217, 255};
 constexpr sRgb kRoomWall = {41, 56, 92};
@@ -41,7 +40,7 @@ struct sFeature
 
 sFeature Page(const ScreenPixels::sArea& area)
 {
-    return {0.0, 0.0, kStrip, 0.0, true, area};
+    return {0.0, 0.0, kPanelStrip, 0.0, true, area};
 }
 
 struct sPanelCase
@@ -56,10 +55,10 @@ const std::vector<sPanelCase>& PanelCases()
 {
     static const std::vector<sPanelCase> cases = {
         // The game panel: its strip along the bottom, and the start sign in the middle of the screen.
-        {"game_panel", {0.81, 0.825, kStrip, 0.5}, {0.46, 0.5, kStartSign, 0.05}},
+        {"game_panel", {0.81, 0.825, kPanelStrip, 0.5}, {0.46, 0.5, kPanelStartSign, 0.05}},
         // The global panel: its strip along the top, and the cream award room button at the bottom right (without
         // a player no upgrade is offered).
-        {"global_panel", {0.01, 0.03, kStrip, 0.5}, {0.925, 0.95, kCream, 0.03}},
+        {"global_panel", {0.01, 0.03, kPanelStrip, 0.5}, {0.925, 0.95, kCream, 0.03}},
         // The goals window over the game panel (the preview's two sample goals above): its page left of the goals,
         // its "ok" under them.
         {"goals", Page(ScreenPixels::kGoalsPage), {0.705, 0.725, kCream, 0.05}},
@@ -70,7 +69,7 @@ const std::vector<sPanelCase>& PanelCases()
         // The map revealing the first group's building: the global panel's strip along the top, and the top of
         // the light frame of the balloon that names the building (it shows for ten seconds once the building is
         // up).
-        {"level_map_effect", {0.01, 0.03, kStrip, 0.5}, {0.0825, 0.0885, kFrame, 0.3}},
+        {"level_map_effect", {0.01, 0.03, kPanelStrip, 0.5}, {0.0825, 0.0885, kFrame, 0.3}},
     };
     return cases;
 }
@@ -121,7 +120,7 @@ TEST_F(PanelScreenTest, EachPanelShowsOnItsOwnOverAPlainBackground)
     options.environment.emplace_back("FROSTMARROWBAY_PREVIEW_PANEL=").append(PreviewList());
     ChildProcess game(options);
     ASSERT_TRUE(game.Started());
-    TitledWindow window(display.Display(), kTitle, &game);
+    TitledWindow window(display.Display(), kGameTitle, &game);
     ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
     for (size_t step = 0; step < PanelCases().size(); ++step)
     {
@@ -134,13 +133,13 @@ TEST_F(PanelScreenTest, EachPanelShowsOnItsOwnOverAPlainBackground)
         else
         {
             // One Tab at a time, each given time to show: a second Tab to the same panel would skip the next one.
-            ASSERT_TRUE(WaitUntil(kStepSeconds, [&] {
+            ASSERT_TRUE(WaitUntil(kPanelStepSeconds, [&] {
                 return window.Key("Tab") &&
                        window.WaitForAnswer([&] { return ShownSoFar() > step; }, ButtonClicks::kClickAnswerFrames);
             })) << "waited after Tab for: " << line << "\n" << Log();
         }
         ASSERT_NE(Log().find(line), std::string::npos) << "another panel showed instead\n" << Log();
-        const bool shown = WaitForPanel(window, c, kStepSeconds);
+        const bool shown = WaitForPanel(window, c, kPanelStepSeconds);
         KeepScreenshot(c.panel);
         EXPECT_TRUE(shown) << c.panel << ": waited for the panel's pixels; first: " << Missing(c.first)
                            << "; second: " << Missing(c.second);

@@ -103,7 +103,7 @@ void ShowEach(const cContentGame& content, const std::vector<sScreen>& screens, 
     options.environment.emplace_back("FROSTMARROWBAY_PREVIEW_PANEL=").append(PreviewList(screens));
     ChildProcess game(options);
     ASSERT_TRUE(game.Started());
-    TitledWindow window(content.display.Display(), "Frostmarrowbay", &game);
+    TitledWindow window(content.display.Display(), kGameTitle, &game);
     ASSERT_TRUE(window.Find(kGameStartSeconds)) << "waited for the game's window\n" << content.Log();
     const auto shownSoFar = [&] { return CountOf(content.Log(), "shows on its own"); };
     for (size_t step = 0; step < screens.size(); ++step)

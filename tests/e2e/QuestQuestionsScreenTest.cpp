@@ -12,11 +12,12 @@ namespace {
 
 using MapOpening::kStepSeconds;
 using PlayerEyes::sPoint;
+using ScreenPixels::ShowsAnswerButton;
 
 constexpr const char* kRidge = "A quest shows \"quests/lost_things/offer\"";
 constexpr const char* kLodge = "A quest shows \"quests/lodge_cards/invite\"";
 constexpr const char* kLater = "offers its answer 2 at ";
-constexpr const char* kAnswered = "is answered with";
+constexpr const char* kQuestionAnswered = "is answered with";
 
 // A player with two questions open: grandpa's search for the ridge's lost things and the instructor's cards at the
 // lodge, both asked again at the next start.
@@ -29,19 +30,6 @@ void TwoQuestionsOpen(const std::filesystem::path& file)
     progress.questStartup = {{"lost_things", "on_resume"}, {"lodge_cards", "on_resume"}};
     progress.characterQuests = {{"grandpa", {"lost_things"}}, {"instructor", {"lodge_cards"}}};
     SavedGame::WriteProgress(file, progress);
-}
-
-// A small box on an answer button: its face, not its caption's letters alone.
-ScreenPixels::sArea ButtonArea(const sPoint& at)
-{
-    return {at.x - 0.015, at.y - 0.008, at.x + 0.015, at.y + 0.008};
-}
-
-// The answer buttons are cream, warmer than the blue-white snow and sea of the map beneath them.
-bool ShowsAnswerButton(const cWindowImage& image, const sPoint& at)
-{
-    const ScreenPixels::sRgb face = ScreenPixels::MeanOf(image, ButtonArea(at));
-    return face.r >= face.b + 8;
 }
 
 // The map asks one question at a time: the cards wait for the search's answer, then show.
@@ -60,8 +48,9 @@ TEST_F(QuestQuestionsScreenTest, TheSecondQuestionShowsOnceTheFirstIsAnswered)
     ScreenPixels::KeepScreenshot(image, "questions_first");
     EXPECT_EQ(Log().find(kLodge), std::string::npos) << "the cards asked over the search\n" << Log();
     // Clicked until the search's question takes the answer: a second click once it has would answer the cards'.
-    const size_t answered = PlayerEyes::Count(Log(), kAnswered);
-    ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *later, [&] { return PlayerEyes::Count(Log(), kAnswered) > answered; },
+    const size_t answered = PlayerEyes::Count(Log(), kQuestionAnswered);
+    ASSERT_TRUE(ButtonClicks::ClickUntil(*window, *later,
+                                         [&] { return PlayerEyes::Count(Log(), kQuestionAnswered) > answered; },
                                          kStepSeconds))
         << "waited for the search's question to take its answer\n" << Log();
     ASSERT_TRUE(WaitForFileText(LogPath(), kLodge, kStepSeconds))

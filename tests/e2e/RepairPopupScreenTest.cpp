@@ -14,10 +14,9 @@ namespace {
 
 using PlayerEyes::sPoint;
 
-constexpr double kStepSeconds = 60.0;
-constexpr const char* kTitle = "Frostmarrowbay";
+constexpr double kPopupStepSeconds = 60.0;
 // The hotel that breaks down a second into play; its repair takes 4 materials and 1 worker.
-constexpr const char* kBreaks = "hotel_button_1";
+constexpr const char* kBrokenHotel = "hotel_button_1";
 
 // The shortage font's crimson (game_config.xml gives font 31 the colour 0.8 0 0.35): its glyphs, drawn small and
 // blended into the pop-up's pale paper, keep far more red and blue than green. Neither the red of a broken
@@ -78,7 +77,7 @@ protected:
         ASSERT_TRUE(Start()) << display.Error();
         ReplaceContentFile(root.Path() / "game", "location1_settings.xml", ShortSettings(GetParam()));
     }
-    bool WaitForLog(const std::string& text, double seconds = kStepSeconds) const
+    bool WaitForLog(const std::string& text, double seconds = kPopupStepSeconds) const
     {
         return WaitForFileText(LogPath(), text, seconds);
     }
@@ -96,10 +95,10 @@ TEST_P(RepairPopupScreenTest, RestingOnABrokenBuildingShowsTheMissingFigureInThe
 {
     ChildProcess game(OptionsOpening("location1"));
     ASSERT_TRUE(game.Started());
-    TitledWindow window(display.Display(), kTitle, &game);
-    ASSERT_EQ(LevelSteps::ComeToTheField(window, LogPath(), "location1", kStepSeconds), "") << Log();
-    ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kStepSeconds), "") << Log();
-    const std::string broke = std::string("Building \"") + kBreaks + "\" at ";
+    TitledWindow window(display.Display(), kGameTitle, &game);
+    ASSERT_EQ(LevelSteps::ComeToTheField(window, LogPath(), "location1", kPopupStepSeconds), "") << Log();
+    ASSERT_EQ(LevelSteps::ReleaseTheLevel(window, LogPath(), kPopupStepSeconds), "") << Log();
+    const std::string broke = std::string("Building \"") + kBrokenHotel + "\" at ";
     ASSERT_TRUE(WaitForLog(broke + "(")) << Log();
     const std::optional<sPoint> broken = PlayerEyes::PointAfter(PlayerEyes::LastLine(Log(), broke), broke);
     ASSERT_TRUE(broken) << Log();
@@ -108,7 +107,8 @@ TEST_P(RepairPopupScreenTest, RestingOnABrokenBuildingShowsTheMissingFigureInThe
     // pointer may have rested on the hotel before, where the start sign was clicked, and a pop-up shown then plays
     // its disappearance over a few of the game's frames once the pointer has left.
     ASSERT_TRUE(window.MoveTo(0.05, 0.5));
-    const bool clear = window.WaitForFrame(image, kStepSeconds, [&] { return ShortagePixels(image, *broken) == 0; },
+    const bool clear = window.WaitForFrame(image, kPopupStepSeconds,
+                                           [&] { return ShortagePixels(image, *broken) == 0; },
                                            std::chrono::milliseconds(250));
     Keep("away");
     EXPECT_TRUE(clear) << "before the pointer rests on the hotel, seen " << ShortagePixels(image, *broken)
@@ -116,14 +116,15 @@ TEST_P(RepairPopupScreenTest, RestingOnABrokenBuildingShowsTheMissingFigureInThe
 
     // The pointer rests on the building's middle, where the player looks for it, not on the sign above it.
     ASSERT_TRUE(window.MoveTo(broken->x, broken->y));
-    const bool shows = window.WaitForFrame(image, kStepSeconds, [&] {
+    const bool shows = window.WaitForFrame(image, kPopupStepSeconds, [&] {
         return ShortagePixels(image, *broken) >= kFigurePixels;
     }, std::chrono::milliseconds(250));
     Keep("resting");
     EXPECT_TRUE(shows) << "waited for the repair pop-up's missing figure in the shortage colour; seen "
                        << ShortagePixels(image, *broken) << " pixels\n"
                        << Log();
-    EXPECT_EQ(Log().find("\"" + std::string(kBreaks) + "\" has its workers and starts its work"), std::string::npos);
+    EXPECT_EQ(Log().find("\"" + std::string(kBrokenHotel) + "\" has its workers and starts its work"),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shortages, RepairPopupScreenTest,

@@ -18,7 +18,6 @@ using PlayerEyes::sPoint;
 using ScreenPixels::Share;
 using ScreenPixels::sRgb;
 
-constexpr const char* kRescueTitle = "Frostmarrowbay";
 // The game's time runs twice as fast as the clock: the first location's drowning comes 240 s into play, and the
 // tourist struggles 15 s of game time before it sinks.
 constexpr const char* kRescueClockScale = "FROSTMARROWBAY_CLOCK_SCALE=2";
@@ -59,7 +58,7 @@ protected:
         options.environment.emplace_back(kRescueClockScale);
         game.emplace(options);
         ASSERT_TRUE(game->Started());
-        window.emplace(display.Display(), kRescueTitle, &*game);
+        window.emplace(display.Display(), kGameTitle, &*game);
         ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
         ASSERT_TRUE(WaitForLog("The level \"location1\" shows", kGameStartSeconds)) << Log();
         const std::string closed = LevelSteps::CloseGoalsWindow(*window, LogPath(), kRescueStepSeconds);

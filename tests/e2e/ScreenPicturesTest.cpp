@@ -67,25 +67,25 @@ const std::vector<sPictureArea> kFieldPictures = {
 
 // A screen the game's window opens on, and the size the window takes there (the logical screen's shape, most of a
 // large screen; a small one keeps the windowed fit of 1024 x 768, three quarters of the screen's height).
-struct sScreen
+struct sScreenWindow
 {
     int width, height;
     int windowWidth, windowHeight;
 };
 
-const sScreen kScreens[] = {{1280, 720, 720, 540}, {1920, 1080, 1224, 918}};
+const sScreenWindow kScreens[] = {{1280, 720, 720, 540}, {1920, 1080, 1224, 918}};
 
-std::string SizeName(const sScreen& screen)
+std::string SizeName(const sScreenWindow& screen)
 {
     return std::to_string(screen.width) + "x" + std::to_string(screen.height);
 }
 
-void PrintTo(const sScreen& screen, std::ostream* out)
+void PrintTo(const sScreenWindow& screen, std::ostream* out)
 {
     *out << SizeName(screen);
 }
 
-std::string ScreenCaseName(const ::testing::TestParamInfo<sScreen>& info)
+std::string ScreenCaseName(const ::testing::TestParamInfo<sScreenWindow>& info)
 {
     // Appended, not "s" + ...: GCC's string-overflow warning misreads the sum.
     std::string name = "s";
@@ -114,7 +114,7 @@ std::string Faults(const cWindowImage& image, const std::vector<sPictureArea>& a
 class ScreenPicturesBase : public MapGameTest
 {
 protected:
-    void StartOn(const sScreen& screen)
+    void StartOn(const sScreenWindow& screen)
     {
         this->screen = screen;
         display.SetScreenSize(screen.width, screen.height);
@@ -128,7 +128,7 @@ protected:
             options.environment.push_back(clock);
         game.emplace(options);
         ASSERT_TRUE(game->Started());
-        window.emplace(display.Display(), "Frostmarrowbay", &*game);
+        window.emplace(display.Display(), kGameTitle, &*game);
         ASSERT_TRUE(window->Find(kGameStartSeconds)) << "waited for the game's window\n" << Log();
     }
     std::string Named(const std::string& name) const { return name + "_" + SizeName(screen); }
@@ -150,11 +150,11 @@ protected:
         EXPECT_EQ(image.height, screen.windowHeight) << SizeName(screen);
     }
 
-    sScreen screen{};
+    sScreenWindow screen{};
     cWindowImage image;
 };
 
-class ScreenPicturesTest : public ScreenPicturesBase, public ::testing::WithParamInterface<sScreen>
+class ScreenPicturesTest : public ScreenPicturesBase, public ::testing::WithParamInterface<sScreenWindow>
 {
 protected:
     void SetUp() override { StartOn(GetParam()); }
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenPicturesTest, ::testing::ValuesIn(kScree
 // The hand-over from the loading screen: once the game has logged the main menu or the first dialog as shown, no
 // frame it draws until that screen is on screen holds the loading screen's title, caption or bar. The frame on
 // screen when the line is read may be one drawn before it: a loaded machine draws the last frame of the fade late.
-class LoadingHandOverTest : public ScreenPicturesBase, public ::testing::WithParamInterface<sScreen>
+class LoadingHandOverTest : public ScreenPicturesBase, public ::testing::WithParamInterface<sScreenWindow>
 {
 protected:
     void SetUp() override { StartOn(GetParam()); }
@@ -305,7 +305,7 @@ std::string FirstHotelOffered(const std::string& log)
 // order the game shows them, the level at work: running, its field in pictures, the shop's count on its roof, a new
 // hotel's construction site, and the shop's smoke and glint moving.
 class IslandLevelPicturesTest : public ScreenPicturesBase,
-                                public ::testing::WithParamInterface<std::tuple<sScreen, sIslandLevel>>
+                                public ::testing::WithParamInterface<std::tuple<sScreenWindow, sIslandLevel>>
 {
 protected:
     void SetUp() override { StartOn(std::get<0>(GetParam())); }
@@ -381,7 +381,7 @@ TEST_P(IslandLevelPicturesTest, TheLevelShowsItsGoalsAndThenItsBuildingsAtWork)
 // The first location of each of the four islands.
 INSTANTIATE_TEST_SUITE_P(Islands, IslandLevelPicturesTest,
                          ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kIslandLevels)),
-                         [](const ::testing::TestParamInfo<std::tuple<sScreen, sIslandLevel>>& info) {
+                         [](const ::testing::TestParamInfo<std::tuple<sScreenWindow, sIslandLevel>>& info) {
                              return std::string(std::get<1>(info.param).location) + "_" +
                                     SizeName(std::get<0>(info.param));
                          });

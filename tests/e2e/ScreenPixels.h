@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/e2e/PlayerEyes.h"
 #include "tests/support/XWindowCommands.h"
 
 #include <algorithm>
@@ -190,6 +191,14 @@ constexpr sArea kGoalsPage = {0.273, 0.323, 0.293, 0.674};
 inline bool ShowsGoalsWindow(const cWindowImage& image)
 {
     return PanelPageFault(image, kGoalsPage, "the goals window's page").empty();
+}
+
+// A question's answer button at a point the log names: cream, warmer than the blue-white snow and sea of the map
+// beneath it, in a small box on the button's face (not its caption's letters alone).
+inline bool ShowsAnswerButton(const cWindowImage& image, const PlayerEyes::sPoint& at)
+{
+    const sRgb face = MeanOf(image, {at.x - 0.015, at.y - 0.008, at.x + 0.015, at.y + 0.008});
+    return face.r >= face.b + 8;
 }
 
 inline int Brightness(uint32_t rgb)

@@ -10,8 +10,7 @@
 namespace {
 
 // A sanitizer build takes most of a minute to start on a machine loaded ten times over.
-constexpr double kRunSeconds = 240.0;
-const char* const kProfile = "appdata/Tamberlyn labs/Frostmarrowbay/";
+constexpr double kStartupRunSeconds = 240.0;
 
 // The files the game keeps in its profile folder: the log of each run and the configuration.
 class StartupFilesTest : public ::testing::Test
@@ -31,7 +30,7 @@ protected:
     }
 
     std::string Stderr() const { return ReadWholeFile((root.Path() / "stderr.txt").string()); }
-    std::string Profile(const std::string& name) const { return root.Read(std::string(kProfile) + name); }
+    std::string Profile(const std::string& name) const { return root.Read(std::string(kGameProfileFolder) + name); }
 
     XvfbServer display;
     TempDir root;
@@ -43,7 +42,7 @@ TEST_F(StartupFilesTest, EveryRunWritesItsLogAndToolRunsLeaveTheConfigurationAlo
     {
         ChildProcess game(Options({"-pack"}));
         int exitCode = -1;
-        ASSERT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the run did not end\n" << Stderr();
+        ASSERT_TRUE(game.Wait(kStartupRunSeconds, exitCode)) << "the run did not end\n" << Stderr();
         EXPECT_EQ(exitCode, 0) << Stderr();
     }
     // The header's and the footer's blank lines are the only empty ones: no message leaves one.
@@ -51,18 +50,18 @@ TEST_F(StartupFilesTest, EveryRunWritesItsLogAndToolRunsLeaveTheConfigurationAlo
                          "\n======== Frostmarrowbay Log end: .+ ========\n");
     EXPECT_TRUE(std::regex_match(Profile("Frostmarrowbay_0.txt"), log)) << Profile("Frostmarrowbay_0.txt");
     EXPECT_TRUE(std::regex_match(Profile("Frostmarrowbay_1.txt"), log)) << Profile("Frostmarrowbay_1.txt");
-    EXPECT_FALSE(std::filesystem::exists(root.Path() / kProfile / "Frostmarrowbay.xml"));
+    EXPECT_FALSE(std::filesystem::exists(root.Path() / kGameProfileFolder / "Frostmarrowbay.xml"));
 }
 
 TEST_F(StartupFilesTest, ClosingTheGameSavesTheConfiguration)
 {
     ChildProcess game(Options({}));
     ASSERT_TRUE(game.Started());
-    const unsigned long window = FindWindowByTitle(display.Display(), "Loading...", kRunSeconds, &game);
+    const unsigned long window = FindWindowByTitle(display.Display(), kFirstTitle, kStartupRunSeconds, &game);
     ASSERT_NE(window, 0u) << Stderr();
     ASSERT_TRUE(SendCloseRequest(display.Display(), window));
     int exitCode = -1;
-    ASSERT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the game did not end";
+    ASSERT_TRUE(game.Wait(kStartupRunSeconds, exitCode)) << "the game did not end";
     EXPECT_EQ(exitCode, 0) << Stderr();
     const std::string config = Profile("Frostmarrowbay.xml");
     EXPECT_EQ(config.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config", 0), 0u) << config;
@@ -73,7 +72,7 @@ TEST_F(StartupFilesTest, WithoutItsEngineConfigurationTheGameEndsWithAFatalLine)
     std::filesystem::remove(root.Path() / "game" / "data" / "game_config.xml");
     ChildProcess game(Options({}));
     int exitCode = -1;
-    ASSERT_TRUE(game.Wait(kRunSeconds, exitCode)) << "the game did not end";
+    ASSERT_TRUE(game.Wait(kStartupRunSeconds, exitCode)) << "the game did not end";
     EXPECT_NE(exitCode, 0);
     EXPECT_NE(Profile("Frostmarrowbay_0.txt").find("game_config.xml is missing!"), std::string::npos)
         << Profile("Frostmarrowbay_0.txt");

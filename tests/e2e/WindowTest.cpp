@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "Loading..."; // no texts here, so the window keeps its first title
-
 // One game process in a private display, with its own data and working folders.
 class GameWindowTest : public ::testing::Test
 {
@@ -39,7 +37,7 @@ TEST_F(GameWindowTest, WindowOpensWithTitleInTheNewPlayersModeAndItsCloseCommand
 {
     ChildProcess game(GameOptions("first.log"));
     ASSERT_TRUE(game.Started());
-    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kGameStartSeconds, &game);
+    const unsigned long window = FindWindowByTitle(display.Display(), kFirstTitle, kGameStartSeconds, &game);
     ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
     ASSERT_TRUE(WaitForFileText(LogPath("first.log"), "The screen mode is", kGameStartSeconds))
         << ReadWholeFile(LogPath("first.log"));
@@ -75,7 +73,7 @@ std::map<std::string, std::string> PlayerFiles(const std::filesystem::path& fold
 TEST_F(GameWindowTest, SecondStartExitsAndRaisesTheFirst)
 {
     ChildProcess first(GameOptions("first.log"));
-    const unsigned long window = FindWindowByTitle(display.Display(), kTitle, kGameStartSeconds, &first);
+    const unsigned long window = FindWindowByTitle(display.Display(), kFirstTitle, kGameStartSeconds, &first);
     ASSERT_NE(window, 0u) << ReadWholeFile(LogPath("first.log"));
     const auto before = PlayerFiles(root.Path() / "appdata");
     ASSERT_FALSE(before.empty()) << "the first instance's log";
@@ -98,7 +96,7 @@ TEST_F(GameWindowTest, SecondStartExitsAndRaisesTheFirst)
 TEST_F(GameWindowTest, OtherDataFolderIsAnotherInstance)
 {
     ChildProcess first(GameOptions("first.log"));
-    ASSERT_NE(FindWindowByTitle(display.Display(), kTitle, kGameStartSeconds, &first), 0u);
+    ASSERT_NE(FindWindowByTitle(display.Display(), kFirstTitle, kGameStartSeconds, &first), 0u);
 
     TempDir otherData;
     auto options = GameOptions("other.log");
