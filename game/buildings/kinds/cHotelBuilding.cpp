@@ -124,20 +124,19 @@ void cHotelBuilding::LeaveResort()
     m_tourists = 0;
 }
 
-std::vector<cBoundingBox> cHotelBuilding::ReachOf(const cGameObject* range)
+void cHotelBuilding::ReachOf(const cGameObject* range, std::vector<cBoundingBox>& reach)
 {
-    std::vector<cBoundingBox> reach;
+    reach.clear();
     if (!range)
-        return reach;
+        return;
     for (cGameObject* child : range->GetChildren())
     {
         reach.push_back(child->GetNode().GetWorldBox());
         Shrink(reach.back());
     }
-    return reach;
 }
 
-int32_t cHotelBuilding::GetTouristsInArea(const std::vector<cBoundingBox>& reach, bool showArea)
+int32_t cHotelBuilding::GetTouristsInArea(std::span<const cBoundingBox> reach, bool showArea)
 {
     if (reach.empty() || !IsWorking())
         return 0;

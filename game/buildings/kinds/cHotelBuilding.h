@@ -4,6 +4,7 @@
 #include "game/progress/GameLimits.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,12 @@ public:
     bool CountsAsWorking() const override { return true; }
 
     // The boxes of the range object's children, shrunk by 2 units in x and y: the reach GetTouristsInArea tests,
-    // taken once for all the hotels; none without a range.
-    static std::vector<cBoundingBox> ReachOf(const cGameObject* range);
+    // taken once for all the hotels; none without a range. They replace what `reach` held: a caller that asks every
+    // frame keeps its list, so the question allocates only when a range grows.
+    static void ReachOf(const cGameObject* range, std::vector<cBoundingBox>& reach);
     // The hotel's tourists when the working hotel's box (shrunk alike) overlaps in x and y one of the reach boxes,
     // else 0; with showArea the area marker shows on a hit.
-    int32_t GetTouristsInArea(const std::vector<cBoundingBox>& reach, bool showArea);
+    int32_t GetTouristsInArea(std::span<const cBoundingBox> reach, bool showArea);
     void HideAreaMarker();
 
     // The tourist count; the free-place sign and the income sign follow.

@@ -48,12 +48,12 @@ int32_t cIncomeBuilding::GetKindIndex() const
 
 int32_t cIncomeBuilding::CountTouristsInRange() const
 {
-    const std::vector<cBoundingBox> reach = cHotelBuilding::ReachOf(GetRangeMarker());
+    cHotelBuilding::ReachOf(GetRangeMarker(), m_reach);
     const bool selected = GetSelectedBuilding() == this;
     int64_t count = 0;
     for (cHotelBuilding* hotel : GetBuildingHost().GetHotels())
         if (hotel->IsOwned())
-            count += hotel->GetTouristsInArea(reach, selected);
+            count += hotel->GetTouristsInArea(m_reach, selected);
     return ClampedIncome(double(count));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class cIncomeInfoWindow;
 
@@ -49,6 +50,9 @@ private:
 
     cIncomeInfoWindow* m_infoWindow = nullptr;
     cGameObject* m_rangeMarkers[GameLimits::kTopResearchLevel + 1] = {};
+    // The reach boxes of the count, kept between frames so that counting allocates nothing; only the count uses
+    // them, so the const count may refill them.
+    mutable std::vector<cBoundingBox> m_reach;
     // The look whose badge place the quantity took last.
     const cGameObject* m_quantityLook = nullptr;
     int32_t m_quantity = 0;
