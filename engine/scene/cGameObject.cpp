@@ -42,15 +42,18 @@ bool IsCulled(cSceneNode& node, const cCamera* camera)
 // for memory; the children a few places ahead are fetched while the walk is busy with this one and its subtree.
 constexpr size_t kChildAhead = 3;
 
-void PrefetchChild(const cObjectChildList& children, size_t index)
+// Its flags, the node's marks and its world colour lie in its first three cache lines.
+constexpr int kWalkLines = 3;
+// The hierarchy refresh also reads the local matrix and writes the world matrix, in the two lines after those.
+constexpr int kRefreshLines = 5;
+
+void PrefetchChild(const cObjectChildList& children, size_t index, int lines = kWalkLines)
 {
     if (index + kChildAhead >= children.Size())
         return;
     const char* child = reinterpret_cast<const char*>(children[index + kChildAhead]);
-    // Its flags, the node's marks and its world colour lie in its first three cache lines.
-    __builtin_prefetch(child);
-    __builtin_prefetch(child + 64);
-    __builtin_prefetch(child + 128);
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(child + 64 * line);
 }
 
 } // namespace
@@ -402,7 +405,7 @@ void cGameObject::UpdateHierarchy(bool forceTransform, bool forceColor)
     const bool forced = forceTransform || forceColor || inTreeChanged;
     for (size_t index = 0; index < m_children.Size(); ++index)
     {
-        PrefetchChild(m_children, index);
+        PrefetchChild(m_children, index, forceTransform ? kRefreshLines : kWalkLines);
         cGameObject* child = m_children[index];
         if (forced || child->m_node.IsSubtreeStale())
             child->UpdateHierarchy(forceTransform, forceColor);

@@ -7,9 +7,12 @@ cColor ColorMin(const cColor& a, const cColor& b)
     return {b.r < a.r ? b.r : a.r, b.g < a.g ? b.g : a.g, b.b < a.b ? b.b : a.b, b.a < a.a ? b.a : a.a};
 }
 
-cMatrix cSceneNode::ComposeWorld() const
+void cSceneNode::ComposeWorld(cMatrix& out) const
 {
-    return m_pParentNode ? m_local * m_pParentNode->m_world : m_local;
+    if (m_pParentNode)
+        MatrixMultiply(m_local, out, m_pParentNode->m_world);
+    else
+        out = m_local;
 }
 
 bool cSceneNode::UpdateWorldMatrix(bool force)
@@ -17,7 +20,8 @@ bool cSceneNode::UpdateWorldMatrix(bool force)
     if (!force && !m_bWorldMatrixDirty)
         return false;
     m_bWorldMatrixDirty = false;
-    m_world = ComposeWorld();
+    // Straight into place: the refresh composes thousands of these a frame, and a returned matrix is copied twice.
+    ComposeWorld(m_world);
     m_bInverseValid = false;
     m_bWorldBoxStale = true;
     m_bMatrixChanged = true;
@@ -38,7 +42,10 @@ const cMatrix& cSceneNode::GetInverseWorld()
 {
     if (m_bInverseValid)
         return m_inverseWorld;
-    m_inverseWorld = m_bWorldMatrixDirty ? ComposeWorld() : m_world;
+    if (m_bWorldMatrixDirty)
+        ComposeWorld(m_inverseWorld);
+    else
+        m_inverseWorld = m_world;
     m_inverseWorld.MatrixInvertInPlace();
     m_bInverseValid = true;
     return m_inverseWorld;
@@ -51,7 +58,10 @@ void cSceneNode::SetWorldMatrix(const cMatrix& world)
     m_bWorldMatrixDirty = true;
     MarkSubtreeStale();
     m_world = world;
-    m_local = m_pParentNode ? world * m_pParentNode->GetInverseWorld() : world;
+    if (m_pParentNode)
+        MatrixMultiply(m_world, m_local, m_pParentNode->GetInverseWorld());
+    else
+        m_local = m_world;
 }
 
 void cSceneNode::UpdateBounds()

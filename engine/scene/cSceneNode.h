@@ -87,7 +87,8 @@ public:
     }
 
 private:
-    cMatrix ComposeWorld() const;
+    // out = local x parent world.
+    void ComposeWorld(cMatrix& out) const;
 
     // The marks the refresh tests on every node come first, beside the parent link.
     cSceneNode* m_pParentNode = nullptr;
