@@ -88,9 +88,10 @@ endfunction()
 # and for a suite whose cases need a process each.
 #
 # A program's sources are compiled in batches of kFmTestUnityBatch (FM_UNITY, above). GoogleTest's headers are
-# precompiled once for all programs.
+# precompiled once for all programs. Every test object of the sanitizer build, on two cores: 321 s (590 CPU-s) in
+# batches of 12, 312 s (566) in batches of 32, which leave fewer copies of the same templates to compile.
 set(kFmCasesPerShard 80)
-set(kFmTestUnityBatch 12)
+set(kFmTestUnityBatch 32)
 function(fm_test_suite name)
   cmake_parse_arguments(A "EACH_CASE" "" "LIBS;SOURCES;LABELS" ${ARGN})
   if(A_SOURCES)

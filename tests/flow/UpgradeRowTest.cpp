@@ -12,11 +12,11 @@
 namespace {
 
 // One group of alpha and beta; a complete group would give way to gamma after the second location.
-constexpr const char* kUpgradeButtons = R"(<upgrade_buttons>
+constexpr const char* kRowUpgradeButtons = R"(<upgrade_buttons>
     <group><button name="alpha" opens_after="0"/><button name="beta" opens_after="0"/></group>
     <group><button name="gamma" opens_after="2"/></group>
 </upgrade_buttons>)";
-constexpr const char* kBuildingConfig = R"(<config><building_config/><researches>
+constexpr const char* kRowBuildingConfig = R"(<config><building_config/><researches>
     <research building="alpha#1" money_time="100"/><research building="alpha#2" money_time="200"/>
     <research building="alpha#3" money_time="300"/><research building="beta#1" money_time="50"/>
     <research building="beta#2" money_time="80"/><research building="gamma#1" money_time="10"/>
@@ -29,8 +29,8 @@ class UpgradeRowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit.WriteData("upgrade_buttons.xml", kUpgradeButtons);
-        kit.WriteData("building_config.xml", kBuildingConfig);
+        kit.WriteData("upgrade_buttons.xml", kRowUpgradeButtons);
+        kit.WriteData("building_config.xml", kRowBuildingConfig);
         kit.Start();
         state->MakeCurrent();
         auto* line = new cGameObject("line", &GetSceneManager()->GetRoot());
