@@ -175,6 +175,24 @@ function(fm_count_test_cases out)
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
+# Programs of one source each (a fuzz target, a benchmark) spent most of their compile time on the standard headers:
+# the first program of a group precompiles the given headers and the others reuse its result (41 fuzz targets: 94
+# CPU-s alone, 50 with the shared header). Clang takes a precompiled header beside macros of a program's own (SDL's
+# _REENTRANT); GCC would refuse it, so only clang shares.
+#   fm_share_pch(<target> <group> <headers...>)
+function(fm_share_pch target group)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  get_property(carrier GLOBAL PROPERTY FM_PCH_CARRIER_${group})
+  if(carrier)
+    target_precompile_headers(${target} REUSE_FROM ${carrier})
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  set_property(GLOBAL PROPERTY FM_PCH_CARRIER_${group} ${target})
+endfunction()
+
 # A benchmark program: bench_<name> from the given sources, which find the project's files through FM_SOURCE_DIR.
 # In a sanitizer build it takes the tests' sanitizer options (bench/CMakeLists.txt) and is a test: it runs each of
 # its benchmarks for one short round (kFmBenchTestTime seconds at least, one iteration in practice), so that a
@@ -185,6 +203,7 @@ function(fm_benchmark name)
   add_executable(bench_${name} ${A_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(bench_${name} PRIVATE FM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  fm_share_pch(bench_${name} bench <benchmark/benchmark.h> ${kFmCommonStdHeaders})
   if(NOT FM_SANITIZE)
     return()
   endif()
@@ -202,6 +221,7 @@ function(fm_fuzz_target name)
   cmake_parse_arguments(A "" "" "LIBS;SOURCES" ${ARGN})
   add_executable(fuzz_${name} ${A_SOURCES})
   target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
+  fm_share_pch(fuzz_${name} fuzz ${kFmCommonStdHeaders})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzz_all fuzz_${name})
 endfunction()
