@@ -142,8 +142,17 @@ function(fm_test_suite name)
       # bound, which ends a case that waits in vain first.
       set(timeout 1800)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${label} TIMEOUT ${timeout} COST ${cost} ENVIRONMENT "${FM_TEST_ENVIRONMENT}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} TIMEOUT ${timeout} COST ${cost})
+    # The environment is a list too (given here it kept its first entry, and every game a whole-program case started
+    # drew with a rasteriser thread per core): CTest sets it on the found cases after reading them.
+    set(environment ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment} "if(${name}_TESTS)
+"
+         "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${FM_TEST_ENVIRONMENT}\")
+"
+         "endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
     return()
   endif()
   fm_count_test_cases(cases ${srcs})

@@ -10,7 +10,9 @@
 // A committed content file (below content/data/) as bytes; empty when it is missing.
 inline std::string ContentFile(const std::string& path)
 {
-    std::ifstream in(std::string(FM_SOURCE_DIR) + "/content/data/" + path, std::ios::binary);
+    std::string file = FM_SOURCE_DIR;
+    file.append("/content/data/").append(path);
+    std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
