@@ -77,7 +77,9 @@ function(fm_library name)
 endfunction()
 
 # One GoogleTest program per test folder: every .cpp of the folder and its topic subfolders (or SOURCES when given).
-#   fm_test_suite(<name> LIBS <targets...> [SOURCES <files...>] [LABELS <labels...>] [EACH_CASE])
+#   fm_test_suite(<name> LIBS <targets...> [SOURCES <files...>] [LABELS <labels...>] [EACH_CASE] [COST <n>])
+# COST starts a program's entries before those without one (CTest's order in a tree that has not run them yet):
+# for a program whose few cases take about a minute, which would otherwise be left to run alone at the end.
 # Tests find their fixtures through FM_SOURCE_DIR.
 #
 # CTest runs a program in a few shards (GoogleTest's own sharding, about kFmCasesPerShard cases each): starting a
@@ -93,7 +95,7 @@ endfunction()
 set(kFmCasesPerShard 80)
 set(kFmTestUnityBatch 32)
 function(fm_test_suite name)
-  cmake_parse_arguments(A "EACH_CASE" "" "LIBS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(A "EACH_CASE" "COST" "LIBS;SOURCES;LABELS" ${ARGN})
   if(A_SOURCES)
     set(srcs ${A_SOURCES})
   else()
@@ -170,6 +172,9 @@ function(fm_test_suite name)
     add_test(NAME ${entry} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${entry} PROPERTIES LABELS "unit;${A_LABELS}" TIMEOUT 600
       ENVIRONMENT "${FM_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    if(A_COST)
+      set_tests_properties(${entry} PROPERTIES COST ${A_COST})
+    endif()
   endforeach()
 endfunction()
 
