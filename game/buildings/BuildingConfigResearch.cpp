@@ -15,6 +15,10 @@ public:
     {
         cBuildingConfig::GetInstance()->GetSpecialBuildings(names);
     }
+    bool IsSpecialBuilding(const std::string& name) const override
+    {
+        return cBuildingConfig::GetInstance()->IsSpecialBuilding(name);
+    }
     void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const override
     {
         cBuildingConfig::GetInstance()->GetAvailableButtons(names, location);

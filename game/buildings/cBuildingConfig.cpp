@@ -205,6 +205,11 @@ void cBuildingConfig::GetSpecialBuildings(std::vector<std::string>& names) const
     AppendNames(m_specialBuildings, names);
 }
 
+bool cBuildingConfig::IsSpecialBuilding(const std::string& name) const
+{
+    return FindEntry(m_specialBuildings, name) != nullptr;
+}
+
 void cBuildingConfig::GetAvailableButtons(std::vector<std::string>& names, int32_t location) const
 {
     GetSpecialBuildings(names);

@@ -62,6 +62,7 @@ public:
     // Every group's names in group order, then the special buildings.
     void GetAllButtons(std::vector<std::string>& names) const override;
     void GetSpecialBuildings(std::vector<std::string>& names) const override;
+    bool IsSpecialBuilding(const std::string& name) const override;
     // The special buildings, then every group button whose opens_after is at most the location number.
     void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const override;
     // The price of the level index (0 to one below the top research level) of the first group button of the name,

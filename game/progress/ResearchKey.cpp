@@ -12,10 +12,8 @@ namespace {
 // which is unavailable: read as plain keys they would need no research at all.
 bool IsSpecialBuilding(const std::string& name)
 {
-    std::vector<std::string> specials;
-    if (cResearchButtons* buttons = GetResearchButtons())
-        buttons->GetSpecialBuildings(specials);
-    return std::ranges::find(specials, name) != specials.end() || IsLeftOutForDamage(name);
+    const cResearchButtons* buttons = GetResearchButtons();
+    return (buttons && buttons->IsSpecialBuilding(name)) || IsLeftOutForDamage(name);
 }
 
 template <class IsSpecial>

@@ -1,5 +1,14 @@
 #include "game/progress/cResearchButtons.h"
 
+#include <algorithm>
+
+bool cResearchButtons::IsSpecialBuilding(const std::string& name) const
+{
+    std::vector<std::string> specials;
+    GetSpecialBuildings(specials);
+    return std::ranges::find(specials, name) != specials.end();
+}
+
 cServiceSlot<cResearchButtons>& ResearchButtonsSlot()
 {
     static cServiceSlot<cResearchButtons> slot("research configuration");

@@ -16,6 +16,9 @@ public:
     // Every group's button names in group order, then the special building names.
     virtual void GetAllButtons(std::vector<std::string>& names) const = 0;
     virtual void GetSpecialBuildings(std::vector<std::string>& names) const = 0;
+    // Whether the name is one of the special buildings. Asked for every research key a check reads (the map's
+    // routes, the panels' pages, each frame): the configuration answers without copying its list.
+    virtual bool IsSpecialBuilding(const std::string& name) const;
     // The special building names, then the group buttons that open after at most this location number.
     virtual void GetAvailableButtons(std::vector<std::string>& names, int32_t location) const = 0;
     // Whether the configuration left the name's whole line out for damage (a research number it could not read).

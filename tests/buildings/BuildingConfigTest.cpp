@@ -1,4 +1,5 @@
 #include "game/buildings/cBuildingConfig.h"
+#include "game/buildings/BuildingConfigResearch.h"
 #include "tests/gamekit/cGameLogicKit.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,21 @@ TEST_F(BuildingConfigTest, GroupsAndSpecialBuildingsKeepDocumentOrder)
     {
         config.GetGroupButtons(outside, names);
         EXPECT_TRUE(names.empty()) << outside;
+    }
+}
+
+TEST_F(BuildingConfigTest, OnlyTheListedSpecialBuildingsAreSpecialForTheConfigAndTheGameState)
+{
+    WriteAll();
+    // The configuration itself, and the forwarder the game's start-up installs for the game state.
+    const cResearchButtons& config = Config();
+    const cResearchButtons& forwarder = BuildingConfigResearch();
+    for (const cResearchButtons* asked : {&config, &forwarder})
+    {
+        for (const char* special : {"cafe", "snow_park"})
+            EXPECT_TRUE(asked->IsSpecialBuilding(special)) << special;
+        for (const char* other : {"hotel", "lift", "shop", "snow", "snow_park_1", "Cafe", ""})
+            EXPECT_FALSE(asked->IsSpecialBuilding(other)) << other;
     }
 }
 
