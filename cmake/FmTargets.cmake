@@ -148,12 +148,9 @@ function(fm_test_suite name)
     # The environment is a list too (given here it kept its first entry, and every game a whole-program case started
     # drew with a rasteriser thread per core): CTest sets it on the found cases after reading them.
     set(environment ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-    file(WRITE ${environment} "if(${name}_TESTS)
-"
-         "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${FM_TEST_ENVIRONMENT}\")
-"
-         "endif()
-")
+    file(WRITE ${environment} "if(${name}_TESTS)\n"
+         "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${FM_TEST_ENVIRONMENT}\")\n"
+         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
     return()
   endif()
